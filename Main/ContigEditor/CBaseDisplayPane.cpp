@@ -6,6 +6,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -321,6 +322,15 @@ bool CBaseList::ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_
 
 void CBaseDisplayPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
+    // Whole rows selected: the names column answers the row keys.
+    if (selection_ && selection_->GetKind() == CContigSelection::kRows && document_ && document_->GetNamesList() &&
+        document_->GetNamesList()->HandleKey(character, event))
+        return;
+    // The arrows move a base selection (Return and Enter stay the typing keys here).
+    const auto key = static_cast<unsigned char>(character);
+    if (key >= 28 && key <= 31 && selection_ && selection_->GetKind() != CContigSelection::kRows &&
+        selection_->HandleArrowKey(character, event))
+        return;
     if (!HandleBaseKey(character, keyCode, event))
         CScrollingCells::HandleKeyDown(character, keyCode, event);
 }

@@ -10,6 +10,9 @@
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CNamesList.h"
+#include "Main/ContigEditor/COverviewPane.h"
+#include "Main/ContigEditor/ConsensusWindow.h"
+#include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -17,10 +20,19 @@
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/Features/Dialogs/QuickFeature.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/CHSplitPane.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Platform/Events.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -116,10 +128,23 @@ void CConcensusDoc::BuildWindow()
     CursorAnimator::Spin();
     selection_ = std::make_unique<CContigSelection>();
     selection_->AttachDocument(this);
-    MakeItemWindow(kWindowWidth, kWindowHeight, placement_, GetItem().GetName().substr(0, 255));
+    Rect bounds{60, 60, SInt16(60 + kWindowHeight), SInt16(60 + kWindowWidth)};
+    if (!EmptyRect(&placement_))
+        bounds = placement_;
+    window_ = new ConsensusWindow(&bounds, this);
+    window_->SetTitleFromCString(GetItem().GetName().substr(0, 255).c_str());
     MeasureFont();
     BuildBasesView();
-    mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
+    mapView_ = std::make_unique<RestrictionMapView>(
+        window_, this, GetItem(),
+        std::vector<ButtonDescriptor>{{0, kOverviewButton, std::int16_t(kCommandShowOverview), 0, "Shows the whole contig at a glance."}});
+    // The overview's own row of buttons shares the strip; shown with the overview.
+    overviewButtons_ = new CButtonGroupPane;
+    overviewButtons_->InitButtonGroup(
+        mapView_->GetStrip(), this, 8, false, false, -1,
+        {{0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
+         {0, RestrictionMapView::kMapButton, std::int16_t(RestrictionMapView::cmdShowMapButton), 0, "Shows the restriction map."}});
+    overviewButtons_->Hide();
     selection_->DeselectAll();
 }
 
@@ -334,6 +359,71 @@ void CConcensusDoc::RemoveSource(CCollaborator* source)
 
 void CConcensusDoc::HandleCommand(long command)
 {
+    switch (command) {
+    case kCommandShowOverview:
+        ShowOverview();
+        return;
+    case kCommandShowBases:
+        if (overviewShown_) {
+            HideOverview();
+            return;
+        }
+        break;
+    case RestrictionMapView::cmdShowMapView:
+    case RestrictionMapView::cmdShowMapButton:
+        // The map hides whatever the window shows and gives back the same: the bases.
+        HideOverview();
+        break;
+    case kCommandFindAminoAcid:
+        FindAminoAcid();
+        return;
+    case kCommandSelectAll:
+        if (selection_)
+            selection_->SelectAll();
+        if (overviewShown_)
+            overviewPane_->InvalidateFrame();
+        return;
+    case kCommandDeselect:
+    case kCommandDeselectAll:
+        DeselectAll();
+        if (overviewShown_)
+            overviewPane_->InvalidateFrame();
+        return;
+    case kCommandInvertRows:
+        if (selection_)
+            selection_->InvertRowSelection();
+        return;
+    case kCommandRecomputeConsensus:
+        RecomputeConsensus();
+        return;
+    case kCommandNextConflict:
+    case kCommandPreviousConflict:
+    case kCommandNextEdit:
+    case kCommandPreviousEdit:
+    case kCommandNextLowConfidence:
+    case kCommandPreviousLowConfidence:
+    case kCommandNextWeakColumn:
+    case kCommandPreviousWeakColumn:
+        (void)SelectNextOrPrevious(command);
+        return;
+    case kCommandCollectGapsLeft:
+    case kCommandCollectGapsRight:
+        CollectGaps(command == kCommandCollectGapsRight);
+        return;
+    case kCommandEditModeReplace:
+    case kCommandEditModeAdvance:
+    case kCommandEditModeInsert:
+        SetEditMode(std::int32_t(command - kCommandEditModeReplace));
+        return;
+    case kCommandRefreshView:
+        if (overviewShown_) {
+            overviewPane_->ResetAndRedraw();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     if (mapView_ && mapView_->HandleCommand(command))
         return;
     switch (command) {
@@ -383,6 +473,26 @@ void CConcensusDoc::EnableCommands()
     if (mapView_)
         mapView_->EnableCommands();
     gBartender->EnableCommand(kCommandReAlign);
+    gBartender->EnableCommand(kCommandShowOverview);
+    gBartender->EnableCommand(kCommandShowBases);
+    gBartender->EnableCommand(kCommandFindAminoAcid);
+    gBartender->EnableCommand(kCommandSelectAll);
+    gBartender->EnableCommand(kCommandDeselect);
+    gBartender->EnableCommand(kCommandRecomputeConsensus);
+    if (IsBasesViewCurrent())
+        for (const long command : {kCommandNextConflict, kCommandNextEdit, kCommandNextLowConfidence, kCommandNextWeakColumn})
+            gBartender->EnableCommand(command);
+    if (selection_ && selection_->GetKind() == CContigSelection::kRows)
+        gBartender->EnableCommand(kCommandInvertRows);
+    if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases) {
+        gBartender->EnableCommand(kCommandCollectGapsLeft);
+        gBartender->EnableCommand(kCommandCollectGapsRight);
+    }
+    if (selection_ && selection_->GetKind() >= CContigSelection::kOutsideFragment)
+        for (long command = kCommandEditModeReplace; command <= kCommandEditModeInsert; ++command) {
+            gBartender->EnableCommand(command);
+            gBartender->CheckCommand(command, command - kCommandEditModeReplace == editMode_);
+        }
     CPersistentAlignment* item = nullptr;
     std::int32_t start = 0, end = 0;
     if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())
@@ -394,7 +504,29 @@ void CConcensusDoc::EnableCommands()
 void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
+    if (overviewShown_) {
+        if (controlOption && overviewPane_->HandleOptionKey(character, keyCode, event))
+            return;
+        // Enter and Return take the base rows to the selection, which the overview's frame shows.
+        if (character == 3 || character == 13) {
+            if (selection_ && baseList_) {
+                CPersistentAlignment* item = nullptr;
+                std::int32_t start = 0, end = 0;
+                if (selection_->GetBaseSelection(&item, &start, &end) && item)
+                    baseList_->RevealCell(LongPoint{std::max(selection_->RowOfItem(item), 1), start}, false);
+                else if (CPersistentAlignment* row = selection_->GetSelectedItem(); row && row != &GetItem())
+                    baseList_->RevealCell(LongPoint{selection_->RowOfItem(row), row->GetData()->GetOffset()}, false);
+            }
+            overviewPane_->InvalidateFrame();
+            return;
+        }
+    }
     if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
+        return;
+    // Whole rows selected in the bases view: the names column answers the row keys, whichever
+    // pane had the keys.
+    if (IsBasesViewCurrent() && selection_ && selection_->GetKind() == CContigSelection::kRows && namesList_ &&
+        !(mapView_ && mapView_->IsMapShown()) && namesList_->HandleKey(character, event))
         return;
     CItemDocument::HandleKeyDown(character, keyCode, event);
 }
@@ -431,6 +563,8 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         case ChangeCode::kContents:
             ReadColumnRange();
             RedrawBasesView();
+            if (overviewPane_)
+                overviewPane_->ResetAndRedraw();
             break;
         case ChangeCode::kChildren:
             ReadColumnRange();
@@ -438,6 +572,8 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
             SubscribeToFragments();
             PostEditTask(nullptr);
             RedrawBasesView();
+            if (overviewPane_)
+                overviewPane_->ResetAndRedraw();
             break;
         case ChangeCode::kRenamed:
             window_->SetTitleFromCString(contig.GetName().substr(0, 255).c_str());
@@ -446,8 +582,12 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
             baseList_->InvalidateFrame();
             if (namesList_)
                 namesList_->InvalidateFrame();
+            if (overviewPane_)
+                overviewPane_->InvalidateFrame();
             break;
         case ChangeCode::kSelection:
+            if (overviewShown_)
+                overviewPane_->RedrawFragments();
             UpdateSelectionStatus();
             if (namesList_)
                 namesList_->InvalidateFrame();
@@ -457,8 +597,11 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         }
         return;
     }
-    if (reason == ChangeCode::kContents)
+    if (reason == ChangeCode::kContents) {
         RedrawBasesView();
+        if (overviewShown_)
+            overviewPane_->InvalidateFrame();
+    }
 }
 
 void CConcensusDoc::ReloadItem()
@@ -528,6 +671,264 @@ void CConcensusDoc::RefreshAfterRefit()
 {
     ReadColumnRange();
     RedrawBasesView();
+    if (overviewPane_)
+        overviewPane_->ResetAndRedraw();
+}
+
+void CConcensusDoc::RecomputeConsensus()
+{
+    CPersistentAlignment& contig = GetItem();
+    // The panes wait for the whole recomputation rather than follow each column.
+    bulkUpdate_ = true;
+    contig.GetData()->RecomputeConsensus(0, contig.GetData()->GetStoredLength(false));
+    bulkUpdate_ = false;
+    contig.Touch(this);
+    if (overviewPane_)
+        overviewPane_->ResetAndRedraw();
+    if (IsBasesViewCurrent() && selection_ && selection_->GetKind() != CContigSelection::kNone)
+        selection_->CenterSelection(true, false);
+    RedrawBasesView();
+}
+
+bool CConcensusDoc::SelectNextOrPrevious(long command)
+{
+    if (!selection_ || !IsItemAttached())
+        return false;
+    // Shift turns a next command round.
+    if (Platform::CurrentModifiers() & shiftKey) {
+        switch (command) {
+        case kCommandNextConflict: command = kCommandPreviousConflict; break;
+        case kCommandNextEdit: command = kCommandPreviousEdit; break;
+        case kCommandNextLowConfidence: command = kCommandPreviousLowConfidence; break;
+        case kCommandNextWeakColumn: command = kCommandPreviousWeakColumn; break;
+        default: break;
+        }
+    }
+    const bool forward = command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
+                         command == kCommandNextWeakColumn;
+    const bool needsThresholds = command == kCommandNextLowConfidence || command == kCommandPreviousLowConfidence ||
+                                 command == kCommandNextWeakColumn || command == kCommandPreviousWeakColumn;
+    WindowPtr window = window_ ? window_->GetMacWindow() : nullptr;
+    if (needsThresholds && LegacyPreferenceRecord().highConfidence == 0 && LegacyPreferenceRecord().lowConfidence == 0) {
+        PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kNoThresholdsAlert, window, 2);
+        (void)CautionAlert(kNoThresholdsAlert, nullptr);
+        return false;
+    }
+    CPersistentAlignment& contig = GetItem();
+    const std::int16_t kind = selection_->GetKind();
+    const std::int32_t start = selection_->GetStart(), end = selection_->GetEnd();
+    CPersistentAlignment* fragment = kind == CContigSelection::kOutsideFragment || kind == CContigSelection::kFragmentBases
+                                         ? selection_->GetItem()
+                                         : nullptr;
+    const std::int32_t offset = fragment ? fragment->GetData()->GetOffset() : 0;
+    CPersistentAlignment* firstRow = nullptr;
+    if (kind == CContigSelection::kRows)
+        for (std::int32_t row = 1; row <= contig.CountChildren() && !firstRow; ++row)
+            if (selection_->IsRowSelected(contig.GetChild(row)))
+                firstRow = contig.GetChild(row);
+    // Where each search looks and from which position (in that item's own positions).
+    CPersistentAlignment* item = nullptr;
+    std::int32_t from = 0;
+    bool searched = false, found = false;
+    std::int32_t position = 0;
+    switch (command) {
+    case kCommandNextConflict:
+        item = &contig;
+        from = kind >= CContigSelection::kOutsideFragment ? start + 1 : 0;
+        found = contig.FindNextMarked(from, position);
+        searched = true;
+        break;
+    case kCommandPreviousConflict:
+        if (kind == CContigSelection::kFragmentBases || kind == CContigSelection::kConsensus) {
+            item = &contig;
+            found = contig.FindPrevMarked(start, position);
+        }
+        searched = true;
+        break;
+    case kCommandNextEdit:
+        if (fragment) {
+            item = fragment;
+            from = std::max(start - offset + 1, 0);
+        } else if (kind == CContigSelection::kRows) {
+            item = firstRow;
+        } else {
+            item = &contig;
+            from = kind == CContigSelection::kConsensus ? start + 1 : 0;
+        }
+        found = item && item->FindNextEdited(from, position);
+        searched = true;
+        break;
+    case kCommandPreviousEdit:
+        if (kind == CContigSelection::kConsensus) {
+            item = &contig;
+            found = contig.FindPrevEdited(start, position);
+        } else if (kind == CContigSelection::kFragmentBases && fragment) {
+            item = fragment;
+            found = fragment->FindPrevEdited(start - offset, position);
+        }
+        searched = true;
+        break;
+    case kCommandNextLowConfidence:
+    case kCommandPreviousLowConfidence: {
+        const bool next = command == kCommandNextLowConfidence;
+        if (fragment) {
+            item = fragment;
+            from = std::max((next ? end : start) - offset + 1, 0);
+        } else if (kind == CContigSelection::kRows) {
+            item = firstRow;
+        } else {
+            item = &contig;
+            if (kind == CContigSelection::kConsensus) {
+                const std::int32_t at = next ? end : start;
+                selection_->SelectRange(&contig, at, at);
+                from = next ? at + 1 : at;
+            }
+        }
+        found = item && (next ? item->FindNextLowQuality(from, position) : item->FindPrevLowQuality(from, position));
+        searched = true;
+        break;
+    }
+    case kCommandNextWeakColumn:
+    case kCommandPreviousWeakColumn: {
+        const bool next = command == kCommandNextWeakColumn;
+        item = &contig;
+        from = kind >= CContigSelection::kOutsideFragment ? (next ? start + 1 : start) : 0;
+        found = next ? contig.FindNextUnconfirmedColumn(from, position) : contig.FindPrevUnconfirmedColumn(from, position);
+        searched = true;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!searched)
+        return false;
+    if (!found || !item) {
+        CursorAnimator::ShowArrow();
+        PositionDialogResource(FOUR_CHAR_CODE("ALRT"), forward ? kNothingAfterAlert : kNothingBeforeAlert, window, 2);
+        (void)CautionAlert(forward ? kNothingAfterAlert : kNothingBeforeAlert, nullptr);
+        RedrawBasesView();
+        return false;
+    }
+    const std::int32_t column = position + (item == &contig ? 0 : item->GetData()->GetOffset());
+    if (item == &contig)
+        selection_->SelectConsensusRange(column, column);
+    else
+        selection_->SelectRange(item, column, column);
+    selection_->CenterSelection(true, true);
+    CursorAnimator::ShowArrow();
+    RedrawBasesView();
+    return true;
+}
+
+void CConcensusDoc::CollectGaps(bool toTheRight)
+{
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (!selection_ || selection_->GetKind() < CContigSelection::kFragmentBases || !selection_->GetBaseSelection(&item, &start, &end) || !item)
+        return;
+    const std::int32_t offset = item == &GetItem() ? 0 : item->GetData()->GetOffset();
+    auto task = std::make_unique<CollectGapsTask>(item, start - offset, end - offset, toTheRight);
+    if (task->ChangedAnything())
+        SetUndoTask(task.release());
+    if (window_)
+        window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+}
+
+void CConcensusDoc::SetEditMode(std::int32_t mode)
+{
+    editMode_ = std::clamp(mode, 0, 2);
+    if (baseList_)
+        baseList_->SetEditMode(editMode_);
+    if (consensusRow_)
+        consensusRow_->SetEditMode(editMode_);
+}
+
+void CConcensusDoc::FindAminoAcid()
+{
+    // Find Again repeats an amino-acid search from now on.
+    LastFindDialogKind() = 2;
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    FindAminoAcidSettings last;
+    last.query = preferences.GetString("LastFindAminoAcidQuery");
+    last.frames = preferences.GetInteger("LastFindAminoAcidFrames");
+    // Kept however the dialog ended, so that the next opening shows it again.
+    const FindAminoAcidSettings used = RunFindAminoAcidDialog(gApplication, *this, last);
+    preferences.SetString("LastFindAminoAcidQuery", used.query);
+    preferences.SetInteger("LastFindAminoAcidFrames", used.frames);
+}
+
+bool CConcensusDoc::FindItem(long mode, long kind, const std::string& query)
+{
+    return FindInContig(mode, kind, query);
+}
+
+bool CConcensusDoc::IsBasesViewCurrent() const
+{
+    return baseList_ != nullptr && !overviewShown_;
+}
+
+void CConcensusDoc::BuildOverviewView()
+{
+    LongRect frame{};
+    window_->GetFrame(&frame);
+    const SInt16 top = RestrictionMapView::kStripHeight;
+    const SInt16 width = SInt16(frame.right - frame.left), height = SInt16(frame.bottom - frame.top - top);
+    overviewScroll_ = new CScrollPane(window_, this, width, height, 0, top, kSizeElastic, kSizeElastic, false, true, true);
+    overviewPane_ = new COverviewPane;
+    overviewPane_->InitOverviewPane(overviewScroll_, this, selection_.get(), &GetItem(), baseList_);
+    overviewScroll_->SetPanorama(overviewPane_);
+    overviewScroll_->SetSteps(5, 10);
+    overviewScroll_->Hide();
+}
+
+void CConcensusDoc::ShowOverview()
+{
+    if (overviewShown_ || !window_ || !baseList_)
+        return;
+    if (mapView_ && mapView_->IsMapShown())
+        (void)mapView_->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    if (!overviewScroll_)
+        BuildOverviewView();
+    hiddenByOverview_.clear();
+    CPane* strip = mapView_ ? mapView_->GetStrip() : nullptr;
+    if (CVoidPtrArray* subviews = window_->GetSubviews())
+        for (long index = 1; index <= subviews->GetCount(); ++index) {
+            auto* view = static_cast<CView*>(subviews->GetItem(index));
+            if (view != strip && view != overviewScroll_ && view->IsVisible()) {
+                view->Hide();
+                hiddenByOverview_.push_back(view);
+            }
+        }
+    overviewShown_ = true;
+    overviewScroll_->Show();
+    if (mapView_)
+        mapView_->GetButtons(false)->Hide();
+    overviewButtons_->Show();
+    if (strip)
+        strip->InvalidateFrame();
+    // Typing must not edit the hidden bases: the overview takes the keys (and hands on all but its own).
+    SetRememberedTarget(overviewPane_);
+    (void)overviewPane_->BecomeTarget(true);
+    overviewPane_->ResetAndRedraw();
+}
+
+void CConcensusDoc::HideOverview()
+{
+    if (!overviewShown_)
+        return;
+    overviewScroll_->Hide();
+    for (CView* view : hiddenByOverview_)
+        view->Show();
+    hiddenByOverview_.clear();
+    overviewShown_ = false;
+    overviewButtons_->Hide();
+    if (mapView_) {
+        mapView_->GetButtons(false)->Show();
+        mapView_->GetStrip()->InvalidateFrame();
+    }
+    SetRememberedTarget(baseList_);
+    (void)baseList_->BecomeTarget(true);
+    RedrawBasesView();
 }
 
 void CConcensusDoc::Dispose()
@@ -559,6 +960,11 @@ void CConcensusDoc::Dispose()
         parent->BroadcastChange(5, this, &notice);
     }
     // The panes go with the window, after this; nothing may reach them through the document.
+    overviewPane_ = nullptr;
+    overviewScroll_ = nullptr;
+    overviewButtons_ = nullptr;
+    overviewShown_ = false;
+    hiddenByOverview_.clear();
     baseList_ = nullptr;
     namesList_ = nullptr;
     splitPane_ = nullptr;

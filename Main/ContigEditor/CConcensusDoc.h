@@ -8,19 +8,24 @@
 // Between the rows and the consensus row runs the base-number ruler; the fragment names stand left
 // of the rows, beyond a divider the user drags; the status line is at the bottom.
 //
-// Not supported yet: the overview, restriction map, summary and coverage views with their tool
-// strips (the window always shows the bases view), the base map,
-// printing, keys beyond the panes' own, and the commands other than the gap optimisation (11412)
-// and the view refresh (11600-11602).
+// Three views share the window: the bases (where a new editor opens), the overview (11250, built
+// the first time it is shown) and the restriction map (11252, 15010); 11251 comes back to the
+// bases. The strip across the top holds each view's buttons.
+//
+// Not supported yet: the summary and coverage views, the base map, printing, keys beyond the
+// panes' own, and the commands other than the view switches, the gap optimisation (11412) and the
+// view refresh (11600-11602).
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
+#include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/UIExtensions/CScrollingCells.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class CAgentPane;
 class CBaseList;
@@ -29,13 +34,36 @@ class CHSplitPane;
 class CNamesList;
 class CConcensusBaseList;
 class CConcensusScrollControl;
+class CButtonGroupPane;
+class COverviewPane;
+class CScrollPane;
+class CView;
 class CContigSelection;
 class CScrollControl32;
 class RestrictionMapView;
 
-class CConcensusDoc : public CItemDocument, public CCellDocument {
+class CConcensusDoc : public CItemDocument, public CCellDocument, public AminoAcidSearchTarget {
 public:
+    static constexpr long kCommandShowOverview = 11250;
+    static constexpr long kCommandShowBases = 11251;
+    // The overview view's button and the bases view's.
+    static constexpr std::int16_t kOverviewButton = 5001, kBasesButton = 5002;
+    static constexpr long kCommandSelectAll = 10000, kCommandDeselect = 10001, kCommandDeselectAll = 11028;
+    // What a typed base does: 11307 replaces, 11308 replaces and moves on, 11309 inserts.
+    static constexpr long kCommandEditModeReplace = 11307, kCommandEditModeAdvance = 11308, kCommandEditModeInsert = 11309;
+    // Gather the gaps of the selected bases at the range's left end (15138) or right end (15139).
+    static constexpr long kCommandCollectGapsLeft = 15138, kCommandCollectGapsRight = 15139;
+    static constexpr long kCommandInvertRows = 10002, kCommandRecomputeConsensus = 15000;
+    // The next and previous searches: conflicting consensus columns, edited bases, bases of low
+    // confidence and weak columns. With Shift held a next command searches backwards.
+    static constexpr long kCommandNextConflict = 15559, kCommandPreviousConflict = 15563, kCommandNextEdit = 15560,
+                          kCommandPreviousEdit = 15564, kCommandNextLowConfidence = 15561,
+                          kCommandPreviousLowConfidence = 15566, kCommandNextWeakColumn = 15562,
+                          kCommandPreviousWeakColumn = 15570;
+    // Alerts: nothing further on, nothing further back, no confidence thresholds set.
+    static constexpr std::int16_t kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
     static constexpr long kCommandReAlign = 11412;
+    static constexpr long kCommandFindAminoAcid = 15651;
     static constexpr long kCommandRedrawConsensus = 11600;
     static constexpr long kCommandRefreshView = 11602;
     // 'acur' resource and interval (ticks) of the busy cursor while the gap optimisation runs.
@@ -75,6 +103,26 @@ public:
     // Command 9987: the other fragments take the selected fragment's bases over the selected
     // columns, as one undoable task. False when nothing was done.
     bool MatchSelectedBases();
+    // The find dialogs' two requests. FindInContig: operation 'Find' (from the start) or 'Next'
+    // (after the selection's first base, or after the last selected row for a name); kind 'Base',
+    // 'Ambi', 'Text', 'Amn3', 'Amn6' (a pattern searched in the one selected row's fragment, the
+    // fragment of a base selection or the contig) or 'NAME' (a fragment by name, never wrapping
+    // round). True when something was found, selected and shown. SelectByCriterion: 'Slct' and
+    // 'DSlt' select or deselect the rows of the fragments that meet the criterion (and the second
+    // pattern, for the base criteria) and answer how many did; 'None' deselects everything (1);
+    // 'CntI' and 'CntS' count the fragments and the selected rows; anything else answers 0.
+    //
+    // Not supported: the search of the contig's reference sequence beside its consensus (the
+    // preference record keeps no such switch).
+    bool FindInContig(long operation, long kind, const std::string& pattern);
+    // The amino-acid find dialog's request: FindInContig.
+    bool FindItem(long mode, long kind, const std::string& query) override;
+    // Command 15651: the amino-acid find dialog on this editor, starting from the last search kept
+    // in the preferences, which keep what it ends with.
+    void FindAminoAcid();
+    std::int32_t SelectByCriterion(long operation, long criterion, const std::string& text, long secondKind,
+                                   const std::string& secondText);
+
     // After the contig was refitted: the column range is read again and the panes' bounds follow
     // it. (The overview and restriction map, whose caches would be dropped here, are not built.)
     // The contig's window link reaches it (CDataToUIInterface::RefreshEditorAfterRefit).
@@ -94,8 +142,23 @@ public:
     CScrollControl32* GetVerticalBar() const { return verticalBar_; }
     CConcensusScrollControl* GetConsensusBar() const { return consensusBar_; }
     // The bases view is the only view built, so it is current whenever the window exists.
-    bool IsBasesViewCurrent() const { return baseList_ != nullptr; }
+    bool IsBasesViewCurrent() const;
+    bool IsOverviewCurrent() const { return overviewShown_; }
+    // The overview pane once the overview was shown (null before).
+    COverviewPane* GetOverviewPane() const { return overviewPane_; }
+    CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
     std::int32_t GetEditMode() const { return editMode_; }
+    // 0 replace, 1 replace and advance, 2 insert and advance; the base rows and consensus row take it.
+    void SetEditMode(std::int32_t mode);
+    // Commands 15138 and 15139 on the selected bases (a fragment's, or consensus columns through
+    // every fragment): one undoable task when it changed anything.
+    void CollectGaps(bool toTheRight);
+    // Command 15000: the whole consensus computed again (the project's method), the views redrawn
+    // and the base rows brought to the selection's columns.
+    void RecomputeConsensus();
+    // One of the next and previous searches; true when something was found and selected. Nothing
+    // found is said by alert 2011 (forward) or 2012 (backward) over the window.
+    bool SelectNextOrPrevious(long command);
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;
@@ -131,6 +194,10 @@ public:
 private:
     void BuildWindow();
     void BuildBasesView();
+    void BuildOverviewView();
+    void ShowOverview();
+    // Back to the bases from the overview; nothing while the overview is not shown.
+    void HideOverview();
     void UpdateRowHeights();
     void MeasureFont();
     // The base list's columns follow the contig's length, keeping its rows.
@@ -140,6 +207,9 @@ private:
     // The sentence alone, and the sentence into the status line.
     void UpdateSelectionSentence();
     void ShowStatusText();
+    bool FindFragmentByName(long operation, const std::string& text);
+    // The base rows go to the found selection (the overview, when shown, redraws).
+    void ShowFoundSelection(CPersistentAlignment* item, std::int32_t column);
     void UnsubscribeFromFragments();
     void Dispose();
 
@@ -164,6 +234,12 @@ private:
     std::string standingStatus_;
     std::string statusText_;
     std::unique_ptr<RestrictionMapView> mapView_;
+    CScrollPane* overviewScroll_ = nullptr;
+    COverviewPane* overviewPane_ = nullptr;
+    CButtonGroupPane* overviewButtons_ = nullptr;
+    bool overviewShown_ = false;
+    // The window's panes the overview hid, shown again with the bases.
+    std::vector<CView*> hiddenByOverview_;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.

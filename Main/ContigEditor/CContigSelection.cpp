@@ -3,6 +3,7 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -261,6 +262,35 @@ void CContigSelection::SelectAllRows()
     Notify();
 }
 
+void CContigSelection::SelectAll()
+{
+    if (!contig_)
+        return;
+    if (kind_ == kOutsideFragment || kind_ == kFragmentBases || kind_ == kConsensus) {
+        // The last column, not one past it: a consensus range never runs beyond the contig.
+        const std::int32_t last = std::max(contig_->GetData()->GetStoredLength(false) - 1, 0);
+        SelectRange(kind_ == kConsensus ? contig_ : item_, 0, last);
+    } else {
+        SelectAllRows();
+    }
+    ScrollToSelection(true, true);
+}
+
+void CContigSelection::InvertRowSelection()
+{
+    if (!contig_ || kind_ != kRows)
+        return;
+    for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row) {
+        CPersistentAlignment* child = contig_->GetChild(row);
+        child->SetDisplayFlag(kRowSelectedFlag, !child->HasDisplayFlag(kRowSelectedFlag));
+    }
+    if (BasesViewShown() && document_->GetNamesList())
+        document_->GetNamesList()->InvalidateFrame();
+    if (contig_->CountChildren() > 0)
+        RedrawRows(1, contig_->CountChildren());
+    Notify();
+}
+
 void CContigSelection::RowSelectionChanged()
 {
     if (kind_ == kRows)
@@ -488,7 +518,7 @@ void CContigSelection::RedrawConsensusColumns(std::int32_t from, std::int32_t to
 
 void CContigSelection::Notify()
 {
-    // The overview and text views, which would show the new selection first, are not built.
+    // The editor hears the notice: the overview, when shown, redraws its fragments from it.
     if (contig_)
         contig_->BroadcastChange(ChangeCode::kSelection, this);
 }
@@ -512,4 +542,270 @@ bool CContigSelection::BasesViewShown() const
 std::uint16_t CContigSelection::ContigStrand() const
 {
     return contig_ && contig_->GetData()->IsComplemented() ? 1 : 0;
+}
+
+namespace {
+
+constexpr unsigned char kEnterChar = 3, kReturnChar = 13, kLeftArrowChar = 28, kRightArrowChar = 29, kUpArrowChar = 30,
+                        kDownArrowChar = 31;
+
+} // namespace
+
+CBaseList* CContigSelection::BaseGrid() const
+{
+    return document_ ? document_->GetBaseList() : nullptr;
+}
+
+bool CContigSelection::VisibleCells(std::int32_t* firstRow, std::int32_t* firstColumn, std::int32_t* lastRow,
+                                    std::int32_t* lastColumn) const
+{
+    CBaseList* grid = BaseGrid();
+    if (!grid)
+        return false;
+    LongPoint position{};
+    grid->GetCellPosition(&position);
+    *firstRow = position.v;
+    *firstColumn = position.h;
+    *lastRow = std::max(grid->LastVisibleRow(), position.v);
+    *lastColumn = std::max(grid->LastVisibleColumn(), position.h);
+    return true;
+}
+
+std::int32_t CContigSelection::ShownSelectedRow() const
+{
+    if (!contig_ || kind_ != kRows)
+        return 0;
+    std::int32_t r0 = 0, c0 = 0, r1 = -1, c1 = 0;
+    const bool grid = VisibleCells(&r0, &c0, &r1, &c1);
+    std::int32_t firstSelected = 0;
+    for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row) {
+        if (!contig_->GetChild(row)->HasDisplayFlag(kRowSelectedFlag))
+            continue;
+        if (grid && row >= r0 && row <= r1)
+            return row;
+        if (firstSelected == 0)
+            firstSelected = row;
+    }
+    return firstSelected;
+}
+
+bool CContigSelection::GetSelectionColumns(std::int32_t* first, std::int32_t* count) const
+{
+    *first = 0;
+    *count = 0;
+    if (kind_ == kRows) {
+        if (CPersistentAlignment* row = contig_ ? contig_->GetChild(ShownSelectedRow()) : nullptr) {
+            *first = row->GetData()->GetOffset();
+            *count = row->GetData()->GetStoredLength(false);
+        }
+    } else if (kind_ != kNone) {
+        *first = start_;
+        *count = end_ - start_ + 1;
+    } else {
+        return true;
+    }
+    std::int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    if (!VisibleCells(&r0, &c0, &r1, &c1))
+        return true;
+    const std::int32_t last = *first + std::max(*count, 1) - 1;
+    return (*first >= c0 && *first <= c1) || (*first <= c0 && last >= c1) || (last >= c0 && last <= c1);
+}
+
+bool CContigSelection::GetSelectionRows(std::int32_t* first, std::int32_t* count) const
+{
+    *first = 0;
+    *count = 1;
+    std::int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    const bool grid = VisibleCells(&r0, &c0, &r1, &c1);
+    switch (kind_) {
+    case kRows:
+        *first = ShownSelectedRow();
+        break;
+    case kOutsideFragment:
+    case kFragmentBases:
+        *first = RowOfItem(item_);
+        break;
+    case kConsensus: {
+        std::int32_t firstHolding = 0, lastHolding = 0, firstShown = 0;
+        for (std::int32_t row = 1; contig_ && row <= contig_->CountChildren(); ++row) {
+            std::int32_t from = 0, to = 0;
+            if (!GetRangeIn(contig_->GetChild(row), &from, &to))
+                continue;
+            if (firstHolding == 0)
+                firstHolding = row;
+            lastHolding = row;
+            if (firstShown == 0 && grid && row >= r0 && row <= r1)
+                firstShown = row;
+        }
+        *first = firstShown != 0 ? firstShown : firstHolding;
+        *count = std::max(lastHolding - firstHolding + 1, 1);
+        return !grid || firstShown != 0 || firstHolding == 0;
+    }
+    default:
+        return true;
+    }
+    return !grid || (*first >= r0 && *first <= r1);
+}
+
+void CContigSelection::ScrollToSelection(bool horizontal, bool vertical)
+{
+    std::int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    if (!VisibleCells(&r0, &c0, &r1, &c1))
+        return;
+    std::int32_t left = c0, top = r0;
+    std::int32_t firstColumn = 0, columns = 0, firstRow = 0, rows = 0;
+    if (horizontal && !GetSelectionColumns(&firstColumn, &columns))
+        left = firstColumn > c1 ? c0 + firstColumn - c1 : firstColumn;
+    if (vertical && !GetSelectionRows(&firstRow, &rows)) {
+        top = firstRow;
+        if (firstRow > r0)
+            top = firstRow + r0 - r1;
+    }
+    if (left == c0 && top == r0)
+        return;
+    BaseGrid()->ScrollToCell(LongPoint{std::max(top, 1), std::max(left, 0)}, true);
+}
+
+void CContigSelection::CenterSelection(bool horizontal, bool vertical)
+{
+    std::int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    if (!VisibleCells(&r0, &c0, &r1, &c1))
+        return;
+    std::int32_t firstColumn = 0, columns = 0, firstRow = 0, rows = 0;
+    (void)GetSelectionColumns(&firstColumn, &columns);
+    (void)GetSelectionRows(&firstRow, &rows);
+    std::int32_t left = c0, top = r0;
+    if (horizontal) {
+        const std::int32_t width = c1 - c0;
+        left = firstColumn - (columns < width - 2 ? (width - columns) / 2 : width / 4);
+    }
+    if (vertical) {
+        const std::int32_t height = r1 - r0;
+        top = rows < height ? firstRow - (r1 - r0 + 1 - rows) / 2 : firstRow;
+    }
+    BaseGrid()->ScrollToCell(LongPoint{std::max(top, 1), std::max(left, 0)}, true);
+}
+
+void CContigSelection::ScrollToCell(std::int32_t row, std::int32_t column)
+{
+    std::int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    if (!VisibleCells(&r0, &c0, &r1, &c1))
+        return;
+    const std::int32_t rows = r1 - r0, columns = c1 - c0;
+    const std::int32_t top = rows > 1 ? row - rows / 2 : row;
+    BaseGrid()->ScrollToCell(LongPoint{std::max(top, 1), std::max(column - columns / 2, 0)}, true);
+}
+
+bool CContigSelection::HandleRowKey(char character, EventRecord* event)
+{
+    if (!contig_ || kind_ != kRows)
+        return false;
+    const EventModifiers modifiers = event ? event->modifiers : 0;
+    const auto key = static_cast<unsigned char>(character);
+    if (key == kEnterChar || key == kReturnChar) {
+        CenterSelection(true, true);
+        return true;
+    }
+    const std::int32_t count = contig_->CountChildren();
+    std::int32_t first = 0, last = 0;
+    for (std::int32_t row = 1; row <= count; ++row)
+        if (contig_->GetChild(row)->HasDisplayFlag(kRowSelectedFlag)) {
+            if (first == 0)
+                first = row;
+            last = row;
+        }
+    if (first == 0)
+        return false;
+    if ((key == kUpArrowChar && first > 1) || (key == kDownArrowChar && last < count)) {
+        std::int32_t target = key == kUpArrowChar ? first - 1 : last + 1;
+        if (modifiers & cmdKey)
+            target = key == kUpArrowChar ? 1 : count;
+        if (!(modifiers & shiftKey))
+            DeselectAll();
+        SelectRow(contig_->GetChild(target));
+        RowSelectionChanged();
+        ScrollToSelection(false, true);
+        return true;
+    }
+    if (key == kLeftArrowChar || key == kRightArrowChar) {
+        CPersistentAlignment* row = contig_->GetChild(first);
+        const std::int32_t offset = row->GetData()->GetOffset();
+        const std::int32_t column = key == kLeftArrowChar ? offset : offset + row->GetData()->GetStoredLength(false) - 1;
+        if (modifiers & cmdKey) {
+            SelectRange(row, column, column);
+            CenterSelection(true, true);
+            return true;
+        }
+        ScrollToCell(first, column);
+        return false;
+    }
+    return false;
+}
+
+bool CContigSelection::HandleArrowKey(char character, EventRecord* event)
+{
+    if (!contig_ || kind_ == kNone)
+        return false;
+    const auto key = static_cast<unsigned char>(character);
+    if (key == kEnterChar || key == kReturnChar) {
+        CenterSelection(true, true);
+        return true;
+    }
+    if (key < kLeftArrowChar || key > kDownArrowChar)
+        return false;
+    if (kind_ == kRows)
+        return HandleRowKey(character, event);
+    const EventModifiers modifiers = event ? event->modifiers : 0;
+    const bool command = modifiers & cmdKey, shift = modifiers & shiftKey;
+    const int fast = ((modifiers & optionKey) ? 1 : 0) + ((modifiers & controlKey) ? 1 : 0);
+    const std::int32_t step = fast == 2 ? 9 : fast == 1 ? 3 : 1;
+    CPersistentAlignment* item = kind_ == kConsensus ? contig_ : item_;
+    const std::int32_t length = contig_->GetData()->GetStoredLength(false);
+    if (!item || length <= 0)
+        return false;
+    // A fragment's first and last column, for the Command jumps.
+    const bool fragment = item != contig_;
+    const std::int32_t firstBase = fragment ? item->GetData()->GetOffset() : 0;
+    const std::int32_t lastBase = fragment ? firstBase + item->GetData()->GetStoredLength(false) - 1 : length - 1;
+    std::int32_t start = start_, end = end_;
+    if (key == kLeftArrowChar) {
+        if (shift) {
+            start = command ? 0 : start - step;
+        } else {
+            std::int32_t position = start - step;
+            if (command && fragment)
+                position = start > lastBase ? lastBase : start > firstBase ? firstBase : start - 1;
+            start = end = position;
+        }
+        start = std::max(start, 0);
+        end = std::max(end, start);
+    } else if (key == kRightArrowChar) {
+        if (shift) {
+            end = command ? length - 1 : end + step;
+        } else {
+            std::int32_t position = end + step;
+            if (command && fragment)
+                position = start < firstBase ? firstBase : start < lastBase ? lastBase : start + 1;
+            start = end = position;
+        }
+        end = std::min(end, length - 1);
+        start = std::min(start, end);
+    } else {
+        // Up and down take the same columns to the row above or below; consensus columns and the
+        // trace window's steps (Command) are not answered here.
+        if (command || kind_ == kConsensus)
+            return false;
+        const std::int32_t rows = contig_->CountChildren();
+        const std::int32_t row = std::clamp(RowOfItem(item_) + (key == kUpArrowChar ? -1 : 1), 1, std::max(rows, 1));
+        if (row == RowOfItem(item_))
+            return true;
+        SelectRange(contig_->GetChild(row), start_, end_);
+        ScrollToSelection(true, true);
+        return true;
+    }
+    if (start == start_ && end == end_)
+        return false;
+    SelectRange(item, std::clamp(std::min(start, end), 0, length - 1), std::clamp(std::max(start, end), 0, length - 1));
+    ScrollToSelection(true, true);
+    return true;
 }

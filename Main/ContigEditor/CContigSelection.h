@@ -12,14 +12,20 @@
 // display flags), which counts only while the kind is 1. The flags are cleared on attaching and
 // whenever kind 1 is left.
 //
+// The base rows scroll to the selection (ScrollToSelection, CenterSelection, ScrollToCell) and a row
+// selection answers the arrows, Return and Enter (HandleRowKey).
+//
 // Not supported yet: the selection intervals and base counts that the find and export commands
-// ask for, and the names pane's redraw of a row whose flag changed (there is no names pane).
+// ask for, the trace window's steps (Command-up and -down), and the next and previous searches.
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
 
 #include <cstdint>
 
+struct EventRecord;
+
+class CBaseList;
 class CConcensusDoc;
 class CPersistentAlignment;
 
@@ -64,6 +70,11 @@ public:
     void ExtendRowSelection(CPersistentAlignment* item);
     // Every row selected; announces.
     void SelectAllRows();
+    // Select All: a base selection grows to every position of its fragment (or every column of
+    // the consensus), anything else becomes every row; then the selection is shown.
+    void SelectAll();
+    // In a row selection: every row's flag flips; announces. Nothing for other kinds.
+    void InvertRowSelection();
     // In a row selection: announces it.
     void RowSelectionChanged();
     bool IsRowSelected(CPersistentAlignment* item) const;
@@ -95,6 +106,28 @@ public:
     // Each given x becomes (contig length - 1) - x.
     void MirrorPositions(std::int32_t* p1, std::int32_t* p2, std::int32_t* p3, std::int32_t* p4) const;
 
+    // The keys of a row selection: up and down arrows select the row above the first or below the
+    // last selected one (with Command the first or last row; with Shift the rows selected so far
+    // stay), and show it; left and right with Command select the first selected row's first or
+    // last base and centre it, without Command they only centre that base (and are not taken);
+    // Return and Enter centre the selection. True when the key was taken.
+    bool HandleRowKey(char character, EventRecord* event);
+    // The arrows of any selection (a row selection goes to HandleRowKey). Bases: left and right
+    // move the selection one position (3 with Option or Control, 9 with both), with Shift they
+    // move only its start or end (with Command to the contig's first or last column); Command
+    // alone jumps to the fragment's first or last base; up and down take the same columns to the
+    // row above or below. Return and Enter centre the selection. True when the key was taken.
+    bool HandleArrowKey(char character, EventRecord* event);
+    // The base rows scrolled as little as needed to show the selection, or with it centred; a
+    // cell centred. Nothing without the document's base rows.
+    void ScrollToSelection(bool horizontal, bool vertical);
+    void CenterSelection(bool horizontal, bool vertical);
+    void ScrollToCell(std::int32_t row, std::int32_t column);
+    // The selection's first column and column count, and first row and row count, as the base
+    // rows show them; true when those columns (rows) are in sight.
+    bool GetSelectionColumns(std::int32_t* first, std::int32_t* count) const;
+    bool GetSelectionRows(std::int32_t* first, std::int32_t* count) const;
+
     // Redraws the rows (either order) across the base grid's visible columns.
     void RedrawRows(std::int32_t firstRow, std::int32_t lastRow);
 
@@ -112,6 +145,11 @@ private:
     void Notify();
     void HoldItem(CPersistentAlignment* item);
     bool BasesViewShown() const;
+    CBaseList* BaseGrid() const;
+    // The base rows' first and last visible row and column; false without them.
+    bool VisibleCells(std::int32_t* firstRow, std::int32_t* firstColumn, std::int32_t* lastRow, std::int32_t* lastColumn) const;
+    // In a row selection: the topmost selected row the base rows show, else the first selected.
+    std::int32_t ShownSelectedRow() const;
     std::uint16_t ContigStrand() const;
 
     CPersistentAlignment* contig_ = nullptr; // counted

@@ -136,11 +136,17 @@ void CNamesList::DrawCell(const LongPoint& cell, const Rect& rect)
 
     const bool selected = selection_ && selection_->IsRowSelected(fragment);
     const Rect icon{SInt16(rect.bottom - 16), SInt16(rect.left + 2), rect.bottom, SInt16(rect.left + 18)};
+    // The icon wears the fragment's label colour, as in the project window.
+    std::int16_t labelColor = 0;
+    fragment->GetLabel(nullptr, &labelColor);
+    const RGBColor iconColor = ColorIndexToRGB(labelColor);
+    RGBForeColor(&iconColor);
     if (printing)
         DrawResourceIconPlain(FOUR_CHAR_CODE("SICN"), fragment->GetIconID(), icon);
     else
         DrawResourceIcon(FOUR_CHAR_CODE("SICN"), fragment->GetIconID(), icon, true, fragment->WasWindowOpened(),
                          selected);
+    ForeColor(blackColor);
 
     MoveTo(SInt16(rect.left + 22), SInt16(rect.bottom - 3));
     std::int32_t kind = 0;
@@ -216,6 +222,17 @@ std::int16_t CNamesList::SplitForLargest(std::int16_t largest)
 {
     const std::int32_t split = largest > 88 && largest < 32765 ? largest + 2 : 90;
     return std::int16_t(std::min(split, 450));
+}
+
+bool CNamesList::HandleKey(char character, EventRecord* event)
+{
+    return contig_ && selection_ && selection_->HandleRowKey(character, event);
+}
+
+void CNamesList::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (!HandleKey(character, event))
+        CScrollingCells::HandleKeyDown(character, keyCode, event);
 }
 
 void CNamesList::SetViewCursor(Point, RgnHandle)

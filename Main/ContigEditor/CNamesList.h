@@ -3,10 +3,12 @@
 // a double click opens the fragments' editors, and a drag of selected rows up or down reorders
 // the fragments. Added and removed fragments change the row count at once.
 //
-// Not supported: the label colour of the icons (every icon is drawn in black), the row keys (the
-// selection has no row-key handling yet), the narrower font 3 (the platform reports no such font,
-// so names are drawn in font 4), and re-listing the contig's rows in the project window after a
-// reorder (the project window is above this library).
+// Each icon is drawn in its fragment's label colour. The editor hands the names the keys of a row
+// selection (HandleKey): the arrows walk or extend it, Return and Enter centre it.
+//
+// Not supported: the narrower font 3 (the platform reports no such font, so names are drawn in
+// font 4), and re-listing the contig's rows in the project window after a reorder (the project
+// window is above this library).
 #pragma once
 
 #include "Main/UIExtensions/CScrollingCells.h"
@@ -39,6 +41,9 @@ public:
     // The split the editor gives the column for the largest row width.
     static std::int16_t SplitForLargest(std::int16_t largest);
 
+    // True when the row selection took the key (CContigSelection::HandleRowKey).
+    bool HandleKey(char character, EventRecord* event);
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
     void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
     void SetViewCursor(Point windowPoint, RgnHandle mouseRegion) override;

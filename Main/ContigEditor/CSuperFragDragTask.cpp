@@ -5,8 +5,11 @@
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/Resources.h"
 
 #include <algorithm>
@@ -251,16 +254,22 @@ std::string CSuperFragDragTask::FeedbackText(std::int32_t columnChange) const
             ++moving;
             single = &state;
         }
+    return FeedbackLine(moving, single ? single->item->GetName() : std::string(),
+                        single ? single->item->GetData()->GetOffset() : 0, columnChange, GetItem());
+}
+
+std::string CSuperFragDragTask::FeedbackLine(std::int32_t moving, const std::string& name, std::int32_t firstColumn,
+                                             std::int32_t columnChange, CPersistentAlignment* contig)
+{
     std::string text = {kBullet, ' '};
     text += "Moving ";
-    text += moving == 1 ? single->item->GetName() : std::to_string(moving) + " fragments";
+    text += moving == 1 ? name : std::to_string(moving) + " fragments";
     if (columnChange != 0) {
         text += columnChange < 0 ? " left " : " right ";
         text += std::to_string(columnChange < 0 ? -std::int64_t(columnChange) : std::int64_t(columnChange));
         text += " bases";
         if (moving == 1) {
-            CPersistentAlignment* contig = GetItem();
-            const std::int32_t column = std::max(0, single->item->GetData()->GetOffset() + columnChange);
+            const std::int32_t column = std::max(0, firstColumn + columnChange);
             const std::int32_t length = contig ? contig->GetData()->GetStoredLength(false) : 0;
             text += " to position ";
             // Past the contig's end there is no numbered column yet: the count of columns goes on.
@@ -270,6 +279,67 @@ std::string CSuperFragDragTask::FeedbackText(std::int32_t columnChange) const
     text += ' ';
     text += kBullet;
     return text;
+}
+
+bool CSuperFragDragTask::TrackOverviewDrag(COverviewPane* overview, Point start, const Rect& limits, EventModifiers modifiers)
+{
+    if (!overview)
+        return false;
+    feedbackTarget_ = overview;
+    dragStart_ = start;
+    RgnHandle outline = NewRgn();
+    overview->BuildDragOutline(outline, grabbed_.Get());
+    grabbed_ = {};
+    Point mouse = start;
+    overview->Prepare();
+    const std::int32_t offset =
+        DragRegionOutline(&mouse, outline, limits, (modifiers & shiftKey) ? kDragFirstAxis : kDragFree,
+                          [this](std::int32_t packed) { DrawDragFeedback(std::int16_t(packed & 0xFFFF)); });
+    DisposeRgn(outline);
+    // The band goes back to blank with the drag.
+    overview->Prepare();
+    Rect band = overview->GetDrawingFrame();
+    band.bottom = SInt16(band.top + COverviewPane::kFeedbackBandHeight);
+    EraseRect(&band);
+    feedbackTarget_ = nullptr;
+    if (offset == 0)
+        return false;
+    const Point end{SInt16(start.v + std::int16_t(std::uint32_t(offset) >> 16)), SInt16(start.h + std::int16_t(offset & 0xFFFF))};
+    std::int32_t rowChange = 0, columnChange = 0;
+    overview->ConvertDrag(start, end, &rowChange, &columnChange);
+    return MoveRowsInOverview(columnChange, rowChange);
+}
+
+void CSuperFragDragTask::DrawDragFeedback(std::int32_t horizontalOffset)
+{
+    COverviewPane* overview = feedbackTarget_;
+    if (!overview)
+        return;
+    std::int32_t rowChange = 0, columnChange = 0;
+    overview->ConvertDrag(dragStart_, Point{dragStart_.v, SInt16(dragStart_.h + horizontalOffset)}, &rowChange, &columnChange);
+    std::string name;
+    std::int32_t firstColumn = 0;
+    const std::int32_t moving = overview->GetDragInfo(&name, &firstColumn);
+    std::string line = FeedbackLine(moving, name, firstColumn, columnChange, overview->GetContig());
+    if (line.size() > 255)
+        line.resize(255);
+    lastFeedback_ = line;
+    overview->Prepare();
+    Rect band = overview->GetDrawingFrame();
+    band.bottom = SInt16(band.top + COverviewPane::kFeedbackBandHeight);
+    const SInt16 savedMode = [] {
+        GrafPtr port = nullptr;
+        GetPort(&port);
+        return port ? port->pnMode : SInt16(patCopy);
+    }();
+    PenMode(patCopy);
+    EraseRect(&band);
+    TextSize(9);
+    const SInt16 width = TextWidth(line.data(), 0, SInt16(line.size()));
+    const SInt16 left = std::max<SInt16>(SInt16(band.left + 3), SInt16((band.left + band.right) / 2 - width / 2));
+    MoveTo(left, SInt16(band.bottom - 2));
+    DrawText(line.data(), 0, SInt16(line.size()));
+    PenMode(savedMode);
 }
 
 void CSuperFragDragTask::UpdateHoleState()

@@ -11,18 +11,19 @@
 // drag bit is also set on each row's display flags, so that a changed row selection ends the
 // continuation.
 //
-// Not supported yet: the overview pane's outline drag itself (TrackOverviewDrag's tracking; the
-// overview, which is not built, would call MoveRowsInOverview and FeedbackText with what it
-// tracked).
+// In the overview the user drags a grey outline of the moving rows (TrackOverviewDrag), and a line
+// in the overview's top band says what the drop would do (DrawDragFeedback).
 #pragma once
 
 #include "Main/ContigEditor/ContigEditTask.h"
+#include "Platform/Events.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CConcensusDoc;
+class COverviewPane;
 
 class CSuperFragDragTask : public CContigEditTask {
 public:
@@ -63,6 +64,20 @@ public:
     // the one moving row's name or the number of rows and " fragments", the direction and distance,
     // and for one row the position it would start at.
     std::string FeedbackText(std::int32_t columnChange) const;
+    // The line for `moving` rows, the one moving row's name and first column before the drag.
+    static std::string FeedbackLine(std::int32_t moving, const std::string& name, std::int32_t firstColumn,
+                                    std::int32_t columnChange, CPersistentAlignment* contig);
+
+    // The overview's drag of the selected rows (and the grabbed one) from the press at `start`
+    // (the overview's drawing coordinates): the outline moves within `limits`, along the first
+    // axis moved with Shift, and the drop moves the rows as MoveRowsInOverview does. False when
+    // the outline came back unmoved or the drop changed nothing.
+    bool TrackOverviewDrag(COverviewPane* overview, Point start, const Rect& limits, EventModifiers modifiers);
+    // Called as the outline moves, with its horizontal offset so far: the feedback line, drawn in
+    // the overview's top band.
+    void DrawDragFeedback(std::int32_t horizontalOffset);
+    // The line the last feedback drew.
+    const std::string& GetLastFeedback() const { return lastFeedback_; }
 
     // Whether the rows leave a column that no row covers: the first time for this task the caution
     // alert, then the editor's standing status text and the contig's flag (and icon); when they do
@@ -100,4 +115,8 @@ private:
     HXCounted<CPersistentAlignment> grabbed_;
     bool warned_ = false;
     std::int32_t lastColumn_ = 0;
+    // The overview while its drag runs, and where the drag began.
+    COverviewPane* feedbackTarget_ = nullptr;
+    Point dragStart_{};
+    std::string lastFeedback_;
 };

@@ -306,6 +306,9 @@ void CPersistentAlignmentData::MoveChild(std::int32_t from, std::int32_t to)
         return;
     fChildren.MoveItem(from, to);
     ChildrenMovedFrom(std::min(from, to));
+    // The stored order follows at once: a project saved after rows were reordered (dragged in the
+    // contig editor's names or overview, or put back by Undo) opened with the old order.
+    RenumberChangedChildren();
     SetModified(2);
     ForgetNumberingReference();
 }

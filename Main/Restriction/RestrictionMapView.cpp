@@ -20,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -114,14 +115,15 @@ void RestrictionMapView::ShiftPanes(SInt16 height, const std::vector<CView*>& ex
         }
 }
 
-RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item)
+RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item,
+                                       std::vector<ButtonDescriptor> basesButtons)
     : window_(window), document_(document), item_(item)
 {
     ShiftPanes(kStripHeight, {});
     LongRect frame{};
     window_->GetFrame(&frame);
     strip_ = new ViewStrip(window_, document_, SInt16(frame.right - frame.left));
-    BuildButtons();
+    BuildButtons(std::move(basesButtons));
 }
 
 RestrictionMapView::~RestrictionMapView()
@@ -138,15 +140,15 @@ CRestEnzMgr& RestrictionMapView::Manager()
     return *scratchManager_;
 }
 
-void RestrictionMapView::BuildButtons()
+void RestrictionMapView::BuildButtons(std::vector<ButtonDescriptor> basesButtons)
 {
     // Both views' buttons are made once and swapped by showing one row and hiding the other: the
     // button clicked is still running its click when the view changes, so it must not go then.
     basesButtons_ = new CButtonGroupPane;
-    std::vector<ButtonDescriptor> bases{{0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."}};
+    basesButtons.push_back({0, kMapButton, std::int16_t(cmdShowMapButton), 0, "Shows the restriction map."});
     if (!item_.IsContig())
-        bases.push_back({1, kCutMapBox, std::int16_t(cmdToggleCutMap), 0, "Shows or hides the cut map over the bases."});
-    basesButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1, bases);
+        basesButtons.push_back({1, kCutMapBox, std::int16_t(cmdToggleCutMap), 0, "Shows or hides the cut map over the bases."});
+    basesButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1, basesButtons);
     mapButtons_ = new CButtonGroupPane;
     mapButtons_->InitButtonGroup(strip_, document_, kButtonRowLayout, false, false, -1,
                                  {{0, kBasesButton, std::int16_t(cmdShowBasesView), 0, "Shows the bases."},

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "Main/Framework/CPane.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 
 #include <cstdint>
 #include <string>
@@ -61,7 +62,9 @@ public:
     // Puts the strip along the top of the window: every pane already in the window gives up the
     // strip's height at its top, as if the window had shrunk from above. The manager is the
     // application's (or, without one, a scratch manager over the built-in table).
-    RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item);
+    // The bases view's row starts with `basesButtons` (the host's other views) before the map button.
+    RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item,
+                       std::vector<ButtonDescriptor> basesButtons = {});
     // The panes belong to the window, which deletes them; the scratch manager goes here.
     ~RestrictionMapView();
     RestrictionMapView(const RestrictionMapView&) = delete;
@@ -87,12 +90,14 @@ public:
     CScrollPane* GetMapScrollPane() const { return scroll_; }
     // The row of buttons of the map view (true) or of the bases view.
     CButtonGroupPane* GetButtons(bool mapView) const { return mapView ? mapButtons_ : basesButtons_; }
+    // The strip across the top of the window, where a host's other views put their own rows.
+    CPane* GetStrip() const { return strip_; }
 
 private:
     void ShowMap();
     void ShowBases();
     void BuildMap();
-    void BuildButtons();
+    void BuildButtons(std::vector<ButtonDescriptor> basesButtons);
     void ShowButtons(bool mapView);
     void ChooseEnzymes();
     CRestEnzMgr& Manager();

@@ -1,6 +1,7 @@
 #include "Main/UIExtensions/ApplicationResources.h"
 
 #include "Platform/LowMem.h"
+#include "Platform/UI/Windows.h"
 
 #include <cstring>
 
@@ -79,6 +80,12 @@ CWindow* GetPaneWindow(CPane* pane) { return pane ? pane->GetWindow() : nullptr;
 
 InterceptRightClickWindow::InterceptRightClickWindow(SInt16 windID, bool floating, CDirector* director)
     : CWindow(windID, floating, director)
+{
+    SetAcceptsClicks(true);
+}
+
+InterceptRightClickWindow::InterceptRightClickWindow(const Rect* bounds, CDirector* director)
+    : CWindow(bounds, false, documentProc, false, true, director)
 {
     SetAcceptsClicks(true);
 }

@@ -23,6 +23,8 @@ CWindow* GetPaneWindow(CPane* pane);
 class InterceptRightClickWindow : public CWindow {
 public:
     InterceptRightClickWindow(SInt16 windID, bool floating, CDirector* director);
+    // A document window of the given content bounds, made without a template.
+    InterceptRightClickWindow(const Rect* bounds, CDirector* director);
     void DispatchClick(EventRecord* event) override;
     // A click with the control key held, at its global point.
     virtual void HandleRightClick(Point global) { (void)global; }

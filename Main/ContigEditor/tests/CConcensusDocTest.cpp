@@ -13,12 +13,17 @@
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
+#include "Main/ContigEditor/CNamesList.h"
+#include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
+#include "Main/ContigEditor/ConsensusWindow.h"
+#include "Main/ContigEditor/CollectGapsTask.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
@@ -28,7 +33,11 @@
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/BaseRuns.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Platform/Events.h"
+#include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 
@@ -102,6 +111,64 @@ protected:
         CDirector* director = nullptr;
         EXPECT_TRUE(contig.OpenEditor(nullptr, true, &director));
         return dynamic_cast<CConcensusDoc*>(director);
+    }
+
+    // Runs the application's loop until its queue is empty.
+    void Pump()
+    {
+        EventRecord next{};
+        for (int round = 0; round < 200 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+        app->ProcessOneEvent();
+    }
+    // A press at `down` (global), moved through `path` and released at its end, as the mouse
+    // sends it through the platform's queue and the application's loop.
+    void MouseThrough(Point down, const std::vector<Point>& path = {}, EventModifiers modifiers = 0)
+    {
+        auto post = [&](EventKind what, Point where, UInt32 message) {
+            EventRecord event{};
+            event.what = what;
+            event.where = where;
+            event.modifiers = modifiers;
+            event.message = message;
+            event.when = TickCount();
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        };
+        post(mouseDown, down, 0);
+        for (const Point& through : path)
+            post(osEvt, through, UInt32(mouseMovedMessage) << 24);
+        post(mouseUp, path.empty() ? down : path.back(), 0);
+        Pump();
+    }
+    // The middle of a pane (a button, say) in global coordinates.
+    static Point MiddleOf(CPane& pane)
+    {
+        LongRect frame{};
+        pane.GetFrame(&frame);
+        Rect drawing{};
+        pane.FrameToDrawingRect(&frame, &drawing);
+        Point middle{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
+        LocalToGlobal(&middle);
+        return middle;
+    }
+
+    // A contig of random reads, one per (length, offset), opened in its editor: bases and gaps,
+    // never a gap at a read's ends. The reads are drawn from `random` in order, so a seed gives
+    // one contig.
+    Item OpenRandomContig(std::mt19937& random, const std::vector<std::pair<int, std::int32_t>>& shapes,
+                          const std::string& name, CConcensusDoc** editor)
+    {
+        const std::string letters = "ACGT:";
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        for (const auto& [length, offset] : shapes) {
+            std::string read;
+            for (int k = 0; k < length; ++k)
+                read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
+            reads.emplace_back(std::move(read), offset);
+        }
+        Item contig = ContigOf(reads, name);
+        *editor = Open(*contig);
+        return contig;
     }
 
     // The letters a pane draws in one row, left to right, each with the column whose cell holds it.
@@ -1107,16 +1174,8 @@ TEST_F(ContigEditor, MatchingMakesTheOtherRowsTakeTheSelectedBases)
 TEST_F(ContigEditor, RandomEditsKeepTheConsensusAndUndoExact)
 {
     std::mt19937 random(31);
-    const std::string letters = "ACGT:";
-    auto randomRead = [&](int length) {
-        std::string read;
-        for (int k = 0; k < length; ++k)
-            read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
-        return read;
-    };
-    Item contig = ContigOf({{randomRead(30), 0}, {randomRead(18), 4}, {randomRead(12), 15}, {randomRead(20), 9}},
-                           "Contig random edits");
-    CConcensusDoc* editor = Open(*contig);
+    CConcensusDoc* editor = nullptr;
+    Item contig = OpenRandomContig(random, {{30, 0}, {18, 4}, {12, 15}, {20, 9}}, "Contig random edits", &editor);
     ASSERT_NE(editor, nullptr);
     CContigSelection& selection = *editor->GetContigSelection();
     CBaseList& rows = *editor->GetBaseList();
@@ -1451,16 +1510,8 @@ TEST_F(ContigEditor, AFragmentDragOfEveryRowMovesNothing)
 TEST_F(ContigEditor, RandomDragsKeepTheConsensusAndUndoExact)
 {
     std::mt19937 random(1122);
-    const std::string letters = "ACGT:";
-    auto randomRead = [&](int length) {
-        std::string read;
-        for (int k = 0; k < length; ++k)
-            read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
-        return read;
-    };
-    Item contig = ContigOf({{randomRead(24), 0}, {randomRead(14), 3}, {randomRead(12), 10}, {randomRead(16), 6}, {randomRead(9), 14}},
-                           "Contig random drags");
-    CConcensusDoc* editor = Open(*contig);
+    CConcensusDoc* editor = nullptr;
+    Item contig = OpenRandomContig(random, {{24, 0}, {14, 3}, {12, 10}, {16, 6}, {9, 14}}, "Contig random drags", &editor);
     ASSERT_NE(editor, nullptr);
     CContigSelection& selection = *editor->GetContigSelection();
     CBaseList& rows = *editor->GetBaseList();
@@ -1823,4 +1874,692 @@ TEST_F(ContigEditor, TheMapTabShowsTheContigsRestrictionMapInPlaceOfTheRows)
     EXPECT_TRUE(editor->GetBaseList()->IsShown());
     EXPECT_FALSE(map->IsShown());
     EXPECT_EQ(Kept(*contig->GetData()), before);
+}
+
+namespace {
+
+// Four reads of one contig (r1 to r4), all in the same phase of ACGT, so the consensus is clean:
+// r1 over all 300 columns, the others starting at 100, 150 and 200. Every row covers column 220,
+// far right of the columns the hidden base rows show.
+Item OverviewContig(const std::string& name)
+{
+    auto read = [](std::int32_t offset, std::int32_t length) {
+        std::string letters;
+        for (std::int32_t k = 0; k < length; ++k)
+            letters.push_back("ACGT"[(offset + k) % 4]);
+        return std::make_pair(letters, offset);
+    };
+    Item contig = ContigOf({read(0, 300), read(100, 150), read(150, 120), read(200, 100)}, name);
+    for (std::int32_t row = 1; row <= 4; ++row)
+        contig->GetChild(row)->Rename("r" + std::to_string(row), false);
+    return contig;
+}
+
+std::vector<std::string> NamesInOrder(CPersistentAlignment& contig)
+{
+    std::vector<std::string> names;
+    for (std::int32_t row = 1; row <= contig.CountChildren(); ++row)
+        names.push_back(contig.GetChild(row)->GetName());
+    return names;
+}
+
+// Where the row's arrow crosses the column, in global coordinates.
+Point OverviewPoint(COverviewPane& overview, std::int32_t row, std::int32_t column)
+{
+    overview.Prepare();
+    Point point{overview.RowRect(row).top, overview.ColumnToPixel(column)};
+    LocalToGlobal(&point);
+    return point;
+}
+
+std::vector<std::int32_t> SelectedRowsOf(CConcensusDoc& editor)
+{
+    std::vector<std::int32_t> rows;
+    CPersistentAlignment& contig = *editor.GetContig();
+    for (std::int32_t row = 1; row <= contig.CountChildren(); ++row)
+        if (editor.GetContigSelection()->IsRowSelected(contig.GetChild(row)))
+            rows.push_back(row);
+    return rows;
+}
+
+} // namespace
+
+// The strip's Overview button shows the contig at a glance in place of the rows: every fragment's
+// name over its arrow, the positions under the coverage strip; the overview takes the keys; Bases
+// brings the rows back, and the map tab can be reached from the overview and left for the bases.
+TEST_F(ContigEditor, TheOverviewButtonShowsTheWholeContigInPlaceOfTheRows)
+{
+    Item contig = OverviewContig("Contig overview shown");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CButton* overviewButton = editor->GetMapView()->GetButtons(false)->FindButtonById(CConcensusDoc::kOverviewButton);
+    ASSERT_NE(overviewButton, nullptr);
+    MouseThrough(MiddleOf(*overviewButton));
+    ASSERT_TRUE(editor->IsOverviewCurrent());
+    COverviewPane* overview = editor->GetOverviewPane();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->IsShown());
+    EXPECT_FALSE(editor->GetBaseList()->IsShown());
+    EXPECT_FALSE(editor->GetNamesList()->IsShown());
+    EXPECT_FALSE(editor->IsBasesViewCurrent());
+    EXPECT_EQ(gTarget, overview) << "typing must not reach the hidden rows";
+
+    screen.clear();
+    // A picture of the window as the screen shows it, when one is asked for (the painting canvas
+    // loads the system's fonts, whose library keeps some memory to the end).
+    const char* shots = std::getenv("RW_SCREENSHOT_DIR");
+    std::unique_ptr<Platform::Canvas> image = shots ? Platform::NewImageCanvas(Rect{0, 0, 600, 800}) : nullptr;
+    {
+        std::unique_ptr<Platform::TeeCanvas> both = image ? std::make_unique<Platform::TeeCanvas>(screen, *image) : nullptr;
+        if (both)
+            Platform::SetScreenCanvas(both.get());
+        editor->GetWindow()->InvalidateRect(&GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect);
+        editor->GetWindow()->Update();
+        app->ProcessOneEvent();
+        Platform::SetScreenCanvas(&screen);
+    }
+    if (image)
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(shots) + "/contig-overview.png"));
+    const std::vector<std::string> texts = screen.texts();
+    for (const char* expected : {"r1", "r2", "r3", "r4", "1", "300"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+    // The rows fill the width: r1 from the left margin to the right one, r4 over its last third.
+    const Rect& area = overview->GetFragmentArea();
+    EXPECT_EQ(overview->RowRect(1).left, area.left);
+    EXPECT_NEAR(overview->RowRect(1).right, area.right, 3);
+    EXPECT_NEAR(overview->RowRect(4).left, area.left + 2 * (area.right - area.left) / 3, 1);
+    EXPECT_GT(overview->RowRect(2).top, overview->RowRect(1).top);
+    EXPECT_FALSE(EmptyRect(&overview->GetVisibleFrame())) << "the columns the rows show are framed";
+
+    // Control-Option-N hides the names (known by its key code, or by its character alone as the
+    // screen sends it) and shows them again.
+    for (const UInt32 message : {UInt32('n') | (45u << 8), UInt32('n')}) {
+        const std::uint16_t before = overview->GetOptions();
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = message;
+        key.modifiers = controlKey | optionKey;
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        Pump();
+        EXPECT_EQ(overview->GetOptions(), before ^ COverviewPane::kShowNames) << message;
+    }
+
+    CButton* basesButton = editor->GetOverviewButtons()->FindButtonById(CConcensusDoc::kBasesButton);
+    ASSERT_NE(basesButton, nullptr);
+    MouseThrough(MiddleOf(*basesButton));
+    EXPECT_FALSE(editor->IsOverviewCurrent());
+    EXPECT_FALSE(overview->IsShown());
+    EXPECT_TRUE(editor->GetBaseList()->IsShown());
+    EXPECT_TRUE(editor->GetNamesList()->IsShown());
+    EXPECT_EQ(gTarget, editor->GetBaseList());
+
+    // Overview, then the map, then the bases: the map's Bases brings back the rows, not the overview.
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    editor->HandleCommand(RestrictionMapView::cmdShowMapButton);
+    EXPECT_FALSE(editor->IsOverviewCurrent());
+    EXPECT_TRUE(editor->GetMapView()->IsMapShown());
+    EXPECT_FALSE(overview->IsShown());
+    editor->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    EXPECT_TRUE(editor->GetBaseList()->IsShown());
+    EXPECT_FALSE(overview->IsShown());
+    EXPECT_FALSE(editor->GetMapView()->GetMapScrollPane()->IsShown());
+}
+
+// Clicks on the fragments' arrows in the overview select as the names column does: a plain click
+// only that fragment, Command adds or removes one, Shift extends; a click beside every fragment
+// clears the selection.
+TEST_F(ContigEditor, ClicksInTheOverviewSelectFragments)
+{
+    Item contig = OverviewContig("Contig overview clicks");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    Pump();
+    COverviewPane& overview = *editor->GetOverviewPane();
+    struct ClickCase {
+        const char* name;
+        std::vector<std::int32_t> before;
+        std::int32_t row, column;
+        EventModifiers modifiers;
+        std::vector<std::int32_t> after;
+    };
+    const std::vector<ClickCase> cases = {
+        {"APlainClickSelectsOnlyThatFragment", {1, 2}, 3, 220, 0, {3}},
+        {"CommandClickOnASelectedFragmentDeselectsIt", {2, 3}, 2, 220, cmdKey, {3}},
+        {"CommandClickAddsAnUnselectedFragment", {2}, 4, 220, cmdKey, {2, 4}},
+        {"ShiftClickExtendsToTheFragment", {2}, 4, 220, shiftKey, {2, 3, 4}},
+        {"AClickBesideEveryFragmentClearsTheSelection", {2, 3}, 4, 120, 0, {}},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->DeselectAll();
+        for (std::int32_t row : c.before)
+            editor->GetContigSelection()->SelectRow(contig->GetChild(row));
+        editor->GetContigSelection()->RowSelectionChanged();
+        Platform::AdvanceVirtualClock(120);
+        MouseThrough(OverviewPoint(overview, c.row, c.column), {}, c.modifiers);
+        EXPECT_EQ(SelectedRowsOf(*editor), c.after);
+        EXPECT_EQ(app->GetUndoTask(), nullptr) << "a click without a drag keeps no task";
+    }
+}
+
+// Command-drags in the overview, through the mouse: one fragment three columns right and two rows
+// down lands two rows lower and three columns right, the rows it passed move up by one, and the
+// feedback line names it and its new position; two fragments straight down say how many move.
+// The consensus equals a full recomputation; Undo restores offsets and row order, redo the drop.
+TEST_F(ContigEditor, CommandDragsInTheOverviewMoveFragmentsWithAFeedbackLine)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> selectedBefore;
+        std::int32_t row, columns, rows;
+        std::vector<std::string> namesAfter;
+        std::vector<std::int32_t> offsetsAfter;
+        std::string feedback;
+    };
+    const std::vector<Case> cases = {
+        {"OneFragmentRightAndDown", {}, 2, 3, 2, {"r1", "r3", "r4", "r2"}, {0, 150, 200, 103},
+         "\xA5 Moving r2 right 3 bases to position 104 \xA5"},
+        {"TwoFragmentsStraightDown", {1}, 2, 0, 1, {"r3", "r1", "r2", "r4"}, {150, 0, 100, 200}, "\xA5 Moving 2 fragments \xA5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = OverviewContig(std::string("Contig overview drag ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+        Pump();
+        app->SetUndoTask(nullptr);
+        COverviewPane& overview = *editor->GetOverviewPane();
+        for (std::int32_t row : c.selectedBefore)
+            editor->GetContigSelection()->SelectRow(contig->GetChild(row));
+        editor->GetContigSelection()->RowSelectionChanged();
+        const ContigState before = StateOf(*contig);
+        const std::vector<std::string> namesBefore = NamesInOrder(*contig);
+
+        // The pixels that make the columns wanted, and a little short of the rows wanted.
+        const Rect& area = overview.GetFragmentArea();
+        const std::int32_t width = area.right - area.left, length = contig->GetData()->GetStoredLength(false);
+        const SInt16 dh = SInt16((c.columns * width + length - 1) / length);
+        const SInt16 dv = SInt16(c.rows * overview.GetRowHeight() - 2);
+        const Point down = OverviewPoint(overview, c.row, 220);
+        const Point halfway{SInt16(down.v + dv / 2), SInt16(down.h + dh / 2 + 3)};
+        const Point up{SInt16(down.v + dv), SInt16(down.h + dh)};
+        screen.clear();
+        Platform::AdvanceVirtualClock(120);
+        MouseThrough(down, {halfway, up}, cmdKey);
+
+        EXPECT_EQ(NamesInOrder(*contig), c.namesAfter);
+        // The stored order is the new one, so that a saved project opens with it.
+        for (std::int32_t row = 1; row <= 4; ++row)
+            EXPECT_EQ(contig->GetChild(row)->GetRecord()->GetSortOrder(), row) << "row " << row;
+        std::vector<std::int32_t> offsets;
+        for (std::int32_t row = 1; row <= 4; ++row)
+            offsets.push_back(contig->GetChild(row)->GetData()->GetOffset());
+        EXPECT_EQ(offsets, c.offsetsAfter);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        auto* task = dynamic_cast<CSuperFragDragTask*>(app->GetUndoTask());
+        ASSERT_NE(task, nullptr) << "the drop is one undoable task";
+        EXPECT_EQ(task->GetLastFeedback(), c.feedback);
+        const std::vector<std::string> drawn = screen.texts();
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), MacRomanToUTF8(c.feedback)), drawn.end())
+            << "drawn in the overview's top band";
+
+        const ContigState after = StateOf(*contig);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        EXPECT_EQ(NamesInOrder(*contig), namesBefore);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        EXPECT_EQ(NamesInOrder(*contig), c.namesAfter);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// A Command-click on a selected fragment that never moves the outline takes it out of the selection
+// and keeps no task; on an unselected one it adds it, again without a task.
+TEST_F(ContigEditor, ACommandClickInTheOverviewWithoutADragOnlyTogglesTheFragment)
+{
+    Item contig = OverviewContig("Contig overview toggle");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    Pump();
+    app->SetUndoTask(nullptr);
+    COverviewPane& overview = *editor->GetOverviewPane();
+    editor->GetContigSelection()->SelectRow(contig->GetChild(3));
+    editor->GetContigSelection()->RowSelectionChanged();
+    const ContigState before = StateOf(*contig);
+    Platform::AdvanceVirtualClock(120);
+    const Point on3 = OverviewPoint(overview, 3, 220);
+    MouseThrough(on3, {Point{SInt16(on3.v + 1), SInt16(on3.h + 1)}}, cmdKey);
+    EXPECT_EQ(SelectedRowsOf(*editor), (std::vector<std::int32_t>{}));
+    EXPECT_EQ(app->GetUndoTask(), nullptr);
+    Platform::AdvanceVirtualClock(120);
+    MouseThrough(OverviewPoint(overview, 4, 220), {}, cmdKey);
+    EXPECT_EQ(SelectedRowsOf(*editor), (std::vector<std::int32_t>{4}));
+    EXPECT_EQ(app->GetUndoTask(), nullptr);
+    EXPECT_EQ(StateOf(*contig), before);
+}
+
+// The find dialogs' requests to the editor: names found by the strictest pass first and never past
+// the last row, patterns found from the start and after the selection in the contig or in the one
+// selected fragment, and fragments selected by a criterion with their count.
+TEST_F(ContigEditor, FindRequestsSelectWhatTheyFind)
+{
+    Item contig = ContigOf({{"ACGTTGCAAC", 0}, {"CGTTGCA", 1}, {"GTTG", 2}, {"TTGCAAC", 3}}, "Contig find");
+    const std::vector<std::string> names = {"ABC", "abc1", "abc", "xyz"};
+    for (std::int32_t row = 1; row <= 4; ++row)
+        contig->GetChild(row)->Rename(names[std::size_t(row - 1)], false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    constexpr long kFind = FOUR_CHAR_CODE("Find"), kNext = FOUR_CHAR_CODE("Next");
+
+    // abc is found by the first pass (exact), before ABC (third) and abc1 (prefix).
+    ASSERT_TRUE(editor->FindInContig(kFind, FOUR_CHAR_CODE("NAME"), "abc"));
+    EXPECT_EQ(selection.GetKind(), CContigSelection::kRows);
+    EXPECT_EQ(selection.GetSelectedItem(), contig->GetChild(3));
+    // From the row after it on, abc matches no name.
+    EXPECT_FALSE(editor->FindInContig(kNext, FOUR_CHAR_CODE("NAME"), "abc"));
+    selection.DeselectAll();
+    selection.SelectRow(contig->GetChild(4));
+    EXPECT_FALSE(editor->FindInContig(kNext, FOUR_CHAR_CODE("NAME"), "x")) << "the last row selected: nothing after it";
+    EXPECT_FALSE(editor->FindInContig(FOUR_CHAR_CODE("Slct"), FOUR_CHAR_CODE("NAME"), "abc")) << "not a find operation";
+
+    // Base patterns: in the consensus from the start, then after the selection's first base.
+    editor->DeselectAll();
+    ASSERT_TRUE(editor->FindInContig(kFind, FOUR_CHAR_CODE("Base"), "TTG"));
+    CPersistentAlignment* item = nullptr;
+    std::int32_t first = 0, last = 0;
+    ASSERT_TRUE(selection.GetBaseSelection(&item, &first, &last));
+    EXPECT_EQ(item, contig.Get());
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(3, 5));
+    EXPECT_FALSE(editor->FindInContig(kNext, FOUR_CHAR_CODE("Base"), "TTG")) << "one TTG in the consensus";
+    EXPECT_TRUE(editor->FindInContig(kNext, FOUR_CHAR_CODE("Base"), "CA"));
+    ASSERT_TRUE(selection.GetBaseSelection(&item, &first, &last));
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(6, 7));
+    // In the one selected row, in contig columns: the fourth fragment's GCA starts at its
+    // position 2, column 5.
+    editor->DeselectAll();
+    selection.SelectRow(contig->GetChild(4));
+    selection.RowSelectionChanged();
+    ASSERT_TRUE(editor->FindInContig(kFind, FOUR_CHAR_CODE("Text"), "GCA"));
+    ASSERT_TRUE(selection.GetBaseSelection(&item, &first, &last));
+    EXPECT_EQ(item, contig->GetChild(4));
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(5, 7));
+    // The selected fragment's GCA is found again from its own first base, not from the consensus.
+    EXPECT_FALSE(editor->FindInContig(kNext, FOUR_CHAR_CODE("Text"), "GCA"));
+    EXPECT_FALSE(editor->FindInContig(kFind, FOUR_CHAR_CODE("Base"), "ACGTTGCAACACGT")) << "longer than the contig";
+
+    // Selecting by a criterion.
+    struct SelectCase {
+        const char* name;
+        long operation, criterion;
+        std::string text;
+        long secondKind;
+        std::string secondText;
+        std::vector<std::int32_t> before;
+        std::int32_t answer;
+        std::vector<std::int32_t> after;
+    };
+    const std::vector<SelectCase> cases = {
+        {"NamesContainingTheTextWithoutCase", FOUR_CHAR_CODE("Slct"), FOUR_CHAR_CODE("NAME"), "BC", 0, "", {}, 3, {1, 2, 3}},
+        {"NamesContainingTheTextExactly", FOUR_CHAR_CODE("Slct"), FOUR_CHAR_CODE("Name"), "bc", 0, "", {}, 2, {2, 3}},
+        {"DeselectingKeepsTheOthers", FOUR_CHAR_CODE("DSlt"), FOUR_CHAR_CODE("Name"), "abc1", 0, "", {1, 2, 4}, 1, {1, 4}},
+        {"BasesAndASecondPattern", FOUR_CHAR_CODE("Slct"), FOUR_CHAR_CODE("Base"), "TTG", FOUR_CHAR_CODE("Text"), "CGT", {}, 2, {1, 2}},
+        {"EmptyPatternsSelectEveryFragment", FOUR_CHAR_CODE("Slct"), FOUR_CHAR_CODE("Base"), "", FOUR_CHAR_CODE("Base"), "", {}, 4, {1, 2, 3, 4}},
+        {"AWhenThatIsNotADateSelectsNothing", FOUR_CHAR_CODE("Slct"), FOUR_CHAR_CODE("When"), "not a date", 0, "", {}, 0, {}},
+        {"ChangedByTodaySelectsEveryFragment", FOUR_CHAR_CODE("Slct"), FOUR_CHAR_CODE("Befr"), "today", 0, "", {}, 4, {1, 2, 3, 4}},
+        {"CountsTheFragments", FOUR_CHAR_CODE("CntI"), 0, "", 0, "", {2}, 4, {2}},
+        {"CountsTheSelectedRows", FOUR_CHAR_CODE("CntS"), 0, "", 0, "", {2, 3}, 2, {2, 3}},
+        {"NoneDeselectsEverything", FOUR_CHAR_CODE("None"), 0, "", 0, "", {2, 3}, 1, {}},
+        {"AnUnknownOperationDoesNothing", FOUR_CHAR_CODE("Find"), FOUR_CHAR_CODE("NAME"), "abc", 0, "", {2}, 0, {2}},
+    };
+    for (const SelectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->DeselectAll();
+        for (std::int32_t row : c.before)
+            selection.SelectRow(contig->GetChild(row));
+        selection.RowSelectionChanged();
+        EXPECT_EQ(editor->SelectByCriterion(c.operation, c.criterion, c.text, c.secondKind, c.secondText), c.answer);
+        std::vector<std::int32_t> rows;
+        for (std::int32_t row = 1; row <= 4; ++row)
+            if (selection.IsRowSelected(contig->GetChild(row)))
+                rows.push_back(row);
+        EXPECT_EQ(rows, c.after);
+    }
+}
+
+namespace {
+
+// What the last pop-up menu was and which item the test chooses in it.
+struct PopUpChoice {
+    static inline SInt16 shownMenu = 0;
+    static inline SInt16 chosenItem = 0;
+    static long Choose(MenuHandle menu, SInt16, SInt16, SInt16)
+    {
+        shownMenu = menu ? (**menu).menuID : 0;
+        return chosenItem == 0 ? 0 : (long(shownMenu) << 16) | chosenItem;
+    }
+};
+
+} // namespace
+
+// A Control-click in the editor's window pops up the menu for what is selected, and its choice
+// reaches the editor; over the restriction map no menu comes up.
+TEST_F(ContigEditor, AControlClickPopsUpTheMenuForTheSelection)
+{
+    Item contig = ContigOf({{"ATGAAATTTCCC", 0}, {"AAATTTCC", 3}, {"ATTTC", 5}}, "Contig context menus");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &PopUpChoice::Choose;
+    Platform::SetMenuHost(&host);
+    CContigSelection& selection = *editor->GetContigSelection();
+    struct MenuCase {
+        const char* name;
+        std::function<void()> select;
+        SInt16 menu;
+    };
+    const std::vector<MenuCase> cases = {
+        {"NothingSelected", [&] { editor->DeselectAll(); }, 5011},
+        {"TwoRows", [&] { editor->DeselectAll(); selection.SelectRow(contig->GetChild(1)); selection.SelectRow(contig->GetChild(2)); }, 5014},
+        {"ConsensusColumns", [&] { selection.SelectConsensusRange(2, 4); }, 5013},
+        {"FragmentBases", [&] { selection.SelectRange(contig->GetChild(2), 4, 5); }, 5012},
+    };
+    // The status line takes clicks without changing the selection.
+    const Point where = MiddleOf(*editor->GetStatusPane());
+    PopUpChoice::chosenItem = 0;
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        PopUpChoice::shownMenu = 0;
+        Platform::AdvanceVirtualClock(120);
+        MouseThrough(where, {}, controlKey);
+        EXPECT_EQ(PopUpChoice::shownMenu, c.menu);
+    }
+    // The rows' menu: its first item shows the overview.
+    editor->DeselectAll();
+    selection.SelectRow(contig->GetChild(1));
+    selection.RowSelectionChanged();
+    PopUpChoice::chosenItem = 1;
+    Platform::AdvanceVirtualClock(120);
+    MouseThrough(where, {}, controlKey);
+    EXPECT_TRUE(editor->IsOverviewCurrent()) << "the chosen command went to the editor";
+    PopUpChoice::chosenItem = 0;
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
+
+    editor->HandleCommand(RestrictionMapView::cmdShowMapButton);
+    PopUpChoice::shownMenu = 0;
+    Platform::AdvanceVirtualClock(120);
+    MouseThrough(MiddleOf(*editor->GetMapView()->GetMapScrollPane()), {}, controlKey);
+    EXPECT_EQ(PopUpChoice::shownMenu, 0) << "no menu over the map";
+    Platform::SetMenuHost(nullptr);
+
+    // The amino-acid find dialog's request: MKF read in the consensus, then after it nothing more.
+    editor->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    editor->DeselectAll();
+    ASSERT_TRUE(editor->FindItem(AminoAcidSearchTarget::kFromStart, AminoAcidSearchTarget::kThreeFrames, "MKF"));
+    CPersistentAlignment* item = nullptr;
+    std::int32_t first = 0, last = 0;
+    ASSERT_TRUE(selection.GetBaseSelection(&item, &first, &last));
+    EXPECT_EQ(item, contig.Get());
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, 8));
+    EXPECT_FALSE(editor->FindItem(AminoAcidSearchTarget::kAfterSelection, AminoAcidSearchTarget::kThreeFrames, "MKF"));
+}
+
+// Select All grows a base selection to its whole fragment or the whole consensus and selects every
+// row otherwise; Deselect clears; the edit-mode commands decide whether a typed base replaces or
+// is inserted.
+TEST_F(ContigEditor, SelectAllDeselectAndTheEditModeCommands)
+{
+    Item contig = ContigOf({{"ACGTACGTAC", 0}, {"GTACGT", 2}, {"ACGT", 4}}, "Contig select all");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    struct AllCase {
+        const char* name;
+        std::function<void()> select;
+        std::int16_t kind;
+        CPersistentAlignment* item;
+        std::int32_t first, last;
+    };
+    const std::vector<AllCase> cases = {
+        {"NothingBecomesEveryRow", [&] { editor->DeselectAll(); }, CContigSelection::kRows, nullptr, 0, 0},
+        {"FragmentBasesBecomeTheWholeFragment", [&] { selection.SelectRange(contig->GetChild(2), 3, 4); },
+         CContigSelection::kFragmentBases, contig->GetChild(2), 2, 7},
+        {"ConsensusColumnsBecomeTheWholeConsensus", [&] { selection.SelectConsensusRange(3, 4); }, CContigSelection::kConsensus,
+         contig.Get(), 0, 9},
+    };
+    for (const AllCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        editor->HandleCommand(CConcensusDoc::kCommandSelectAll);
+        EXPECT_EQ(selection.GetKind(), c.kind);
+        if (c.kind == CContigSelection::kRows) {
+            EXPECT_EQ(selection.CountSelectedRows(), 3);
+            continue;
+        }
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = 0, last = 0;
+        ASSERT_TRUE(selection.GetBaseSelection(&item, &first, &last));
+        EXPECT_EQ(item, c.item);
+        EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.first, c.last));
+    }
+    editor->HandleCommand(CConcensusDoc::kCommandDeselect);
+    EXPECT_EQ(selection.GetKind(), CContigSelection::kNone);
+
+    // Insert mode: a typed base goes in before the selected one, and the row grows.
+    editor->HandleCommand(CConcensusDoc::kCommandEditModeInsert);
+    EXPECT_EQ(editor->GetEditMode(), 2);
+    Press(*editor->GetBaseList(), LongPoint{1, 3}, LongPoint{1, 3});
+    TypeKey(*app, 'g');
+    EXPECT_EQ(RowTexts(*contig)[0], "ACGGTACGTAC") << "inserted";
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+    editor->HandleCommand(CConcensusDoc::kCommandEditModeReplace);
+    EXPECT_EQ(editor->GetEditMode(), 0);
+    Press(*editor->GetBaseList(), LongPoint{1, 0}, LongPoint{1, 0});
+    TypeKey(*app, 't');
+    EXPECT_EQ(RowTexts(*contig)[0], "TCGGTACGTAC") << "replaced";
+}
+
+// The gap-gathering commands on the selected bases: the gaps of a fragment's range (or of the
+// consensus columns in every fragment) go to the range's right or left end in one undoable task,
+// the bases keep their order and their confidences, and the consensus equals a full recomputation;
+// a range of one position changes nothing and keeps no task.
+TEST_F(ContigEditor, GapsGatherAtOneEndOfTheSelectedRange)
+{
+    struct Case {
+        const char* name;
+        std::int32_t row; // 0: consensus columns
+        std::int32_t first, last;
+        long command;
+        std::vector<std::string> rowsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"FragmentBasesToTheRight", 1, 1, 4, CConcensusDoc::kCommandCollectGapsRight, {"ACG::TA", " C:G:TA"}},
+        {"FragmentBasesToTheLeft", 1, 1, 4, CConcensusDoc::kCommandCollectGapsLeft, {"A::CGTA", " C:G:TA"}},
+        {"ConsensusColumnsInEveryRow", 0, 1, 4, CConcensusDoc::kCommandCollectGapsRight, {"ACG::TA", " CG::TA"}},
+        {"OnePositionChangesNothing", 1, 2, 2, CConcensusDoc::kCommandCollectGapsRight, {"AC:G:TA", " C:G:TA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"AC:G:TA", 0}, {"C:G:TA", 1}}, std::string("Contig gaps ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        app->SetUndoTask(nullptr);
+        if (c.row == 0)
+            editor->GetContigSelection()->SelectConsensusRange(c.first, c.last);
+        else
+            editor->GetContigSelection()->SelectRange(contig->GetChild(c.row), c.first, c.last);
+        const ContigState before = StateOf(*contig);
+        editor->HandleCommand(c.command);
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        if (c.first == c.last) {
+            EXPECT_EQ(app->GetUndoTask(), nullptr);
+            EXPECT_EQ(StateOf(*contig), before);
+            static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+            continue;
+        }
+        ASSERT_NE(dynamic_cast<CollectGapsTask*>(app->GetUndoTask()), nullptr);
+        const ContigState after = StateOf(*contig);
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), before) << "undo";
+        TypeKey(*app, 'z', cmdKey);
+        EXPECT_EQ(StateOf(*contig), after) << "redo";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Each confidence moves with its base: a fragment with confidences 10, 20, 30, 40 over A : C :
+// keeps 10 on A, 30 on C when the gaps go right.
+TEST_F(ContigEditor, GatheredGapsTakeNoConfidenceFromTheBases)
+{
+    Item contig = ContigOf({{"A:C:", 0}, {"A:C:", 0}}, "Contig gaps confidences");
+    CPersistentAlignmentData& data = *contig->GetChild(1)->GetData();
+    std::uint8_t values[4] = {10, 20, 30, 40};
+    contig->GetChild(1)->GetRecord()->SetConfidences(values, 4);
+    ASSERT_TRUE(data.HasConfidences());
+    CollectGapsTask task(contig->GetChild(1), 0, 3, true);
+    std::uint8_t after[4] = {};
+    data.ReadConfidences(0, 4, after, false);
+    EXPECT_EQ(RowTexts(*contig)[0], "AC::");
+    EXPECT_EQ(std::vector<std::uint8_t>(after, after + 4), (std::vector<std::uint8_t>{10, 30, 20, 40}));
+    task.Undo();
+    data.ReadConfidences(0, 4, after, false);
+    EXPECT_EQ(std::vector<std::uint8_t>(after, after + 4), (std::vector<std::uint8_t>{10, 20, 30, 40}));
+}
+
+// Recompute Consensus (15000) puts right a consensus that was left stale, and Invert Selection
+// (10002) flips every row of a row selection and leaves a base selection alone.
+TEST_F(ContigEditor, RecomputeConsensusAndInvertRowSelection)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"CGTACG", 1}, {"GTAC", 2}}, "Contig recompute");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    const std::vector<std::uint8_t> right = FullConsensus(*contig);
+    std::vector<std::uint8_t> stale = right;
+    stale[3] = 15; // an N where every row has T
+    ASSERT_TRUE(contig->GetData()->WriteBases(stale.data(), 0, std::int32_t(stale.size()), false));
+    ASSERT_NE(contig->GetData()->GetKeptBases(), right);
+    editor->HandleCommand(CConcensusDoc::kCommandRecomputeConsensus);
+    EXPECT_EQ(contig->GetData()->GetKeptBases(), right);
+    EXPECT_FALSE(editor->IsBulkUpdate());
+
+    CContigSelection& selection = *editor->GetContigSelection();
+    selection.SelectRow(contig->GetChild(2));
+    selection.RowSelectionChanged();
+    editor->HandleCommand(CConcensusDoc::kCommandInvertRows);
+    std::vector<bool> rows;
+    for (std::int32_t row = 1; row <= 3; ++row)
+        rows.push_back(selection.IsRowSelected(contig->GetChild(row)));
+    EXPECT_EQ(rows, (std::vector<bool>{true, false, true}));
+    selection.SelectRange(contig->GetChild(1), 2, 3);
+    editor->HandleCommand(CConcensusDoc::kCommandInvertRows);
+    EXPECT_EQ(selection.GetKind(), CContigSelection::kFragmentBases) << "a base selection is not inverted";
+}
+
+// The arrows on a base selection, pressed as the keyboard sends them after a click: one position,
+// three with Option or Control, nine with both; Shift moves only the end (or start); Command jumps
+// to the fragment's ends; the ends of the contig stop the selection; up and down change rows.
+TEST_F(ContigEditor, ArrowKeysMoveAndExtendABaseSelection)
+{
+    auto phase = [](std::int32_t offset, std::int32_t length) {
+        std::string letters;
+        for (std::int32_t k = 0; k < length; ++k)
+            letters.push_back("ACGT"[(offset + k) % 4]);
+        return std::make_pair(letters, offset);
+    };
+    Item contig = ContigOf({phase(0, 32), phase(5, 20)}, "Contig arrows");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    constexpr char kLeft = 28, kRight = 29, kDown = 31;
+    struct ArrowCase {
+        const char* name;
+        std::int32_t row, first, last; // the click: row 0 is the consensus row
+        char key;
+        EventModifiers modifiers;
+        std::int32_t row2, first2, last2; // the selection after the key
+    };
+    const std::vector<ArrowCase> cases = {
+        {"ShiftRightWidensByOne", 0, 10, 12, kRight, shiftKey, 0, 10, 13},
+        {"ShiftOptionRightWidensByThree", 0, 10, 12, kRight, EventModifiers(shiftKey | optionKey), 0, 10, 15},
+        {"ShiftOptionControlRightWidensByNine", 0, 10, 12, kRight, EventModifiers(shiftKey | optionKey | controlKey), 0, 10, 21},
+        {"LeftMovesToTheColumnBefore", 0, 10, 12, kLeft, 0, 0, 9, 9},
+        {"LeftAtTheFirstColumnStays", 0, 0, 0, kLeft, 0, 0, 0, 0},
+        {"RightAtTheLastColumnStays", 0, 31, 31, kRight, 0, 0, 31, 31},
+        {"CommandLeftGoesToTheFragmentsFirstBase", 2, 12, 12, kLeft, cmdKey, 2, 5, 5},
+        {"CommandRightGoesToTheFragmentsLastBase", 2, 12, 12, kRight, cmdKey, 2, 24, 24},
+        {"DownTakesTheColumnsToTheNextRow", 1, 12, 13, kDown, 0, 2, 12, 13},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->DeselectAll();
+        if (c.row == 0)
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.first}, LongPoint{1, c.last});
+        else
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.first}, LongPoint{c.row, c.last});
+        TypeKey(*app, c.key, c.modifiers);
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = 0, last = 0;
+        ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &first, &last));
+        EXPECT_EQ(item, c.row2 == 0 ? contig.Get() : contig->GetChild(c.row2));
+        EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.first2, c.last2));
+    }
+}
+
+// The next and previous searches: the next edited base from nothing selected is found at its
+// contig column, a further search says nothing more was found and leaves the selection; the
+// previous edit from a fragment position finds the fragment's own edit; conflicting consensus
+// columns are found forward and back; low-confidence searches without thresholds ask for them.
+TEST_F(ContigEditor, NextAndPreviousSearchesSelectWhatTheyFind)
+{
+    Item contig = ContigOf({{"ACGTACGTACGTAC", 0}, {"CGTACGTAC", 1}}, "Contig searches");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    // Fragment 2's base 5 (column 6) edited; consensus column 9 conflicting.
+    CPersistentAlignmentData& row = *contig->GetChild(2)->GetData();
+    std::uint8_t edited = std::uint8_t(row.GetBaseAt(5, false) | 0x80);
+    ASSERT_TRUE(row.WriteBases(&edited, 5, 1, false));
+    std::uint8_t conflict = std::uint8_t(contig->GetData()->GetBaseAt(9, false) | 0xC0);
+    ASSERT_TRUE(contig->GetData()->WriteBases(&conflict, 9, 1, false));
+    auto selected = [&] {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        (void)selection.GetBaseSelection(&item, &first, &last);
+        return std::make_tuple(item, first, last);
+    };
+
+    editor->DeselectAll();
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextEdit));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 6, 6));
+    std::size_t asked = Platform::ResponderLog().size();
+    EXPECT_FALSE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextEdit));
+    EXPECT_TRUE(LoggedSince(asked, "Nothing more was found after the selection."));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 6, 6)) << "left as it was";
+
+    selection.SelectRange(contig->GetChild(2), 9, 9);
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousEdit));
+    EXPECT_EQ(selected(), std::make_tuple(contig->GetChild(2), 6, 6));
+
+    editor->DeselectAll();
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextConflict));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 9, 9));
+    selection.SelectConsensusRange(12, 12);
+    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousConflict));
+    EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 9, 9));
+
+    LegacyPreferenceValues& record = LegacyPreferenceRecord();
+    const std::uint8_t high = record.highConfidence, low = record.lowConfidence;
+    record.highConfidence = record.lowConfidence = 0;
+    asked = Platform::ResponderLog().size();
+    EXPECT_FALSE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextLowConfidence));
+    EXPECT_TRUE(LoggedSince(asked, "both are 0. Set them in the preferences first.")) << "the thresholds are asked for";
+    record.highConfidence = high;
+    record.lowConfidence = low;
 }

@@ -17,6 +17,7 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/UIExtensions/CHSplitPane.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/CScrollControl32.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -328,3 +330,77 @@ TEST_F(NamesColumn, ADoubleClickAsksBeforeOpeningManyEditors)
 }
 
 } // namespace
+
+// The row keys, pressed as the keyboard sends them while whole rows are selected: the arrows walk
+// the selection up and down (Shift keeps the rows selected so far, Command goes to the first or
+// last row), stop at the ends, and Command-right selects the row's last base.
+TEST_F(NamesColumn, ArrowKeysWalkAndExtendTheRowSelection)
+{
+    Item contig = ContigNamed({"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CNamesList& names = *editor->GetNamesList();
+    constexpr char kLeft = 28, kRight = 29, kUp = 30, kDown = 31, kReturn = 13;
+    Press(RowPoint(names, 3));
+    ASSERT_EQ(SelectedRows(*editor), (std::vector<std::int32_t>{3}));
+    struct KeyCase {
+        const char* name;
+        char key;
+        EventModifiers modifiers;
+        std::vector<std::int32_t> after;
+    };
+    const std::vector<KeyCase> cases = {
+        {"DownSelectsTheNextRow", kDown, 0, {4}},
+        {"ShiftDownAddsTheRowBelow", kDown, shiftKey, {4, 5}},
+        {"UpGoesAboveTheFirstSelectedRow", kUp, 0, {3}},
+        {"CommandDownGoesToTheLastRow", kDown, cmdKey, {8}},
+        {"DownOnTheLastRowStaysThere", kDown, 0, {8}},
+        {"CommandUpGoesToTheFirstRow", kUp, cmdKey, {1}},
+        {"UpOnTheFirstRowStaysThere", kUp, 0, {1}},
+        {"ReturnKeepsTheSelection", kReturn, 0, {1}},
+        {"LeftAloneOnlyShowsTheRowsStart", kLeft, 0, {1}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Post(keyDown, Point{}, c.modifiers, static_cast<unsigned char>(c.key));
+        Pump();
+        EXPECT_EQ(SelectedRows(*editor), c.after);
+        EXPECT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kRows);
+    }
+    Post(keyDown, Point{}, cmdKey, static_cast<unsigned char>(kRight));
+    Pump();
+    CPersistentAlignment* item = nullptr;
+    std::int32_t first = 0, last = 0;
+    ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &first, &last));
+    EXPECT_EQ(item, contig->GetChild(1));
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(7, 7)) << "the row's last base";
+}
+
+// Each icon is drawn in its fragment's label colour; an unlabelled fragment's in black.
+TEST_F(NamesColumn, IconsWearTheirFragmentsLabelColour)
+{
+    Item contig = ContigNamed({"f1", "f2"});
+    contig->GetChild(2)->SetLabel("Checked", 2, false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CNamesList& names = *editor->GetNamesList();
+    for (std::int32_t row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        screen.clear();
+        names.Prepare();
+        names.RedrawCellRange(row, 0, row, 0);
+        Rect cell{};
+        ASSERT_TRUE(names.GetCellRect(LongPoint{row, 0}, false, &cell));
+        const RGBColor expected = row == 2 ? ColorIndexToRGB(2) : RGBColor{0, 0, 0};
+        std::size_t pixels = 0;
+        for (const auto& op : screen.ops) {
+            if (op.kind != Platform::DrawKind::PaintRect || op.local.left < cell.left + 2 || op.local.right > cell.left + 18)
+                continue;
+            ++pixels;
+            EXPECT_EQ(std::make_tuple(op.fore.red, op.fore.green, op.fore.blue),
+                      std::make_tuple(expected.red, expected.green, expected.blue));
+        }
+        EXPECT_GT(pixels, 0u) << "the icon was drawn";
+    }
+    EXPECT_NE(ColorIndexToRGB(2).red + ColorIndexToRGB(2).green + ColorIndexToRGB(2).blue, 0) << "a colour that is not black";
+}

@@ -1,0 +1,142 @@
+// The contig editor's overview as a person uses it: a project with a contig of three reads opened
+// with a double click, the strip's Overview button clicked, and the third read dragged with Ctrl
+// (the command key) one row up and some columns right in the overview; the contig's length and
+// its rows' order are read back over the scripting socket, Ctrl+Z undoes and redoes the move, and
+// the saved project holds the moved read's place and column.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+// Read 1 over all 400 columns, read 2 from column 200 and read 3 from column 250, all in one phase
+// of ACGT, so they agree wherever they overlap.
+void makeLongContigProject(const fs::path& path)
+{
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    CPersistentAlignment* root = project->GetRootFolder();
+    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    root->AppendChild(contig.Get(), false, true);
+    auto add = [&](const char* name, std::int32_t offset, std::int32_t length) {
+        std::string letters;
+        for (std::int32_t k = 0; k < length; ++k)
+            letters.push_back("ACGT"[(offset + k) % 4]);
+        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+        std::vector<std::uint8_t> codes = ContigTest::Encode(letters.c_str());
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->GetRecord()->SetContigOffset(offset);
+        fragment->Rename(name, false);
+        contig->AppendChild(fragment.Get(), false, true);
+    };
+    add("read-1", 0, 400);
+    add("read-2", 200, 150);
+    add("read-3", 250, 150);
+    (void)contig->GetChildExtent();
+    FSSpec location{};
+    (void)FSSpecFromPOSIXPath(path.string(), &location);
+    ASSERT_TRUE(project->GetDatabase()->Save(&location));
+}
+
+class ReadweaverContigOverviewProcess : public ReadweaverToolProcess {
+protected:
+    // The overview stands under the 30-pixel strip; its rows start 10 pixels in from its left
+    // edge and end 10 pixels short of its vertical scroll bar (15 wide), so 400 columns share
+    // 560 - 15 - 20 pixels. Row r's arrow runs 10 + 17 r - 3 pixels below the overview's top, with
+    // the name above it; a point 4 pixels above the arrow takes the row.
+    static constexpr int kStrip = 30, kLeft = 10, kWidth = 560 - 15 - 20, kColumns = 400, kRowHeight = 17;
+    std::pair<int, int> overviewPoint(int row, int column)
+    {
+        return contentPoint(log_, "Contig[0001]", kLeft + column * kWidth / kColumns, kStrip + 10 + kRowHeight * row - 3 - 4);
+    }
+};
+
+TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlongTheContig)
+{
+    makeLongContigProject(project_);
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-overview").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+    const std::string editor = windowNamed("Contig[0001]");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(300ms);
+
+    // The strip's first button (10 to 90, 6 to 26): the overview in place of the rows.
+    clickAt("Contig[0001]", 50, 16);
+    std::this_thread::sleep_for(500ms);
+    screenshot("contig-overview-1.png");
+
+    // Read 3 pressed with Ctrl at its column 320 (right of the frame that marks the columns the
+    // hidden rows show), moved 15 pixels up (one row) and 8 right (about 6 columns), released.
+    auto [fromX, fromY] = overviewPoint(3, 320);
+    const int toX = fromX + 8, toY = fromY - 15;
+    xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY)});
+    xdotool({"keydown", "ctrl"});
+    xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 8; ++step)
+        xdotool({"mousemove", "--sync", std::to_string(fromX + step), std::to_string(fromY - step * 15 / 8)});
+    xdotool({"mousemove", "--sync", std::to_string(toX), std::to_string(toY)});
+    xdotool({"mouseup", "1"});
+    xdotool({"keyup", "ctrl"});
+    // The columns moved depend on the overview's width on this screen (about 6): whatever they
+    // are, read 3 ends the contig, so the length tells how far it went.
+    std::string moved = "400";
+    for (int wait = 0; wait < 100 && moved == "400"; ++wait) {
+        std::this_thread::sleep_for(100ms);
+        moved = client({"get", "length", "contig", "1"});
+    }
+    const int shift = std::atoi(moved.c_str()) - 400;
+    EXPECT_GE(shift, 4) << readFile(log_);
+    EXPECT_LE(shift, 9);
+    EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), "read-3");
+    EXPECT_EQ(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-2");
+    std::this_thread::sleep_for(300ms);
+    screenshot("contig-overview-2.png");
+
+    // Ctrl+Z puts the read back in its row and column, and again moves it once more.
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-3");
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    EXPECT_EQ(eventually({"get", "length", "contig", "1"}, moved), moved) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    FSSpec location{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
+    bool readOnly = false;
+    OpenProject(factory, project, -1, location, readOnly, false);
+    CPersistentAlignment* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->CountChildren(), 1);
+    CPersistentAlignment* contig = root->GetChild(1);
+    ASSERT_EQ(contig->CountChildren(), 3);
+    EXPECT_EQ(contig->GetChild(2)->GetName(), "read-3");
+    EXPECT_EQ(contig->GetChild(2)->GetData()->GetOffset(), 250 + shift);
+    EXPECT_EQ(contig->GetChild(3)->GetName(), "read-2");
+    EXPECT_EQ(contig->GetChild(3)->GetData()->GetOffset(), 200);
+    CPersistentAlignmentData& data = *contig->GetData();
+    EXPECT_EQ(data.GetStoredLength(false), 400 + shift);
+    const std::vector<std::uint8_t> stored = data.GetKeptBases();
+    data.RecomputeConsensus(0, data.GetStoredLength(false));
+    EXPECT_EQ(data.GetKeptBases(), stored) << "the saved consensus is a full recomputation's";
+}
+
+} // namespace

@@ -1,0 +1,699 @@
+#include "Main/ContigEditor/COverviewPane.h"
+
+#include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/CSuperFragDragTask.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
+#include "Platform/Events.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr SInt16 kOverviewMargin = 10;
+constexpr SInt16 kOverviewLabelColumnLeft = 108;
+constexpr SInt16 kOverviewRulerTextSize = 9;
+
+void UseOverviewCursor(SInt16 id)
+{
+    if (CursHandle cursor = GetCursor(id); cursor && *cursor)
+        SetCursor(*cursor);
+}
+
+// A forward and a reverse count per pixel column, four bits each. A count never carries into the
+// other half: past 14 it falls back to 13.
+std::uint8_t AddToCoverageCount(std::uint8_t byte, bool reverse)
+{
+    const int shift = reverse ? 4 : 0;
+    int count = (byte >> shift) & 0xF;
+    count = count < 14 ? count + 1 : 13;
+    return std::uint8_t((byte & ~(0xF << shift)) | (count << shift));
+}
+
+struct OverviewCoverageClass {
+    int index;
+    long color;
+    bool inset;
+};
+
+OverviewCoverageClass CoverageClassOf(std::uint8_t byte)
+{
+    const int forward = byte & 0xF, reverse = byte >> 4;
+    if (forward == 0 && reverse == 0)
+        return {0, whiteColor, false};
+    if (forward == 0 || reverse == 0)
+        return std::max(forward, reverse) == 1 ? OverviewCoverageClass{1, cyanColor, false} : OverviewCoverageClass{2, blueColor, true};
+    if (forward == 1 && reverse == 1)
+        return {3, greenColor, true};
+    return {4, greenColor, false};
+}
+
+void DrawOverviewText(const std::string& text, SInt16 h, SInt16 v)
+{
+    MoveTo(h, v);
+    DrawText(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 255)));
+}
+
+SInt16 OverviewTextWidth(const std::string& text)
+{
+    return TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 255)));
+}
+
+} // namespace
+
+COverviewPane::~COverviewPane()
+{
+    ForgetContig();
+}
+
+void COverviewPane::InitOverviewPane(CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
+                                     CPersistentAlignment* contig, CBaseList* linkedPane)
+{
+    selection_ = selection;
+    document_ = dynamic_cast<CConcensusDoc*>(supervisor);
+    InitPanorama(enclosure, supervisor, 1, 1, 0, 0, kSizeElastic, kSizeElastic);
+    // Inside the scroll pane's bars.
+    FitToEnclosureInterior(true, true);
+    SetAcceptsClicks(true);
+    labelFontSize_ = 10;
+    if (contig != contig_) {
+        ForgetContig();
+        contig_ = contig;
+        if (contig_)
+            contig_->Retain();
+    }
+    linkedPane_ = linkedPane;
+    // The left label column needs something to show in it.
+    if (!(options_ & (kShowNames | kShowPositions)))
+        options_ = std::uint16_t(options_ & ~kLabelsInColumn);
+    ResetAndRedraw();
+}
+
+void COverviewPane::ForgetContig()
+{
+    if (lastClicked_) {
+        lastClicked_->Release();
+        lastClicked_ = nullptr;
+    }
+    if (contig_) {
+        contig_->Release();
+        contig_ = nullptr;
+    }
+}
+
+void COverviewPane::SetOptions(std::uint16_t options)
+{
+    options_ = options;
+    InvalidateFrame();
+}
+
+std::int32_t COverviewPane::CountRows() const
+{
+    return contig_ ? contig_->CountChildren() : 0;
+}
+
+CPersistentAlignment* COverviewPane::RowItem(std::int32_t row) const
+{
+    if (!contig_)
+        return nullptr;
+    if (CountRows() == 0)
+        return row == 1 ? contig_ : nullptr;
+    return contig_->GetChild(row);
+}
+
+bool COverviewPane::RowColumns(std::int32_t row, std::int32_t* first, std::int32_t* last) const
+{
+    CPersistentAlignment* item = RowItem(row);
+    if (!item)
+        return false;
+    const std::int32_t offset = item == contig_ ? 0 : item->GetData()->GetOffset();
+    *first = offset;
+    *last = offset + item->GetData()->GetStoredLength(false) - 1;
+    return true;
+}
+
+std::int32_t COverviewPane::ColumnCount() const
+{
+    return contig_ ? std::max(contig_->GetData()->GetStoredLength(false), 1) : 1;
+}
+
+SInt16 COverviewPane::ColumnToPixel(std::int32_t column) const
+{
+    const std::int64_t width = fragmentArea_.right - fragmentArea_.left;
+    return SInt16(fragmentArea_.left + std::int64_t(column) * width / ColumnCount());
+}
+
+std::int32_t COverviewPane::PixelToColumn(SInt16 x) const
+{
+    const std::int64_t width = std::max<std::int64_t>(fragmentArea_.right - fragmentArea_.left, 1);
+    return std::int32_t(std::int64_t(x - fragmentArea_.left) * ColumnCount() / width);
+}
+
+void COverviewPane::ComputeLayout()
+{
+    if (!contig_)
+        return;
+    const std::int32_t rows = CountRows();
+    LongRect frame{};
+    GetFrame(&frame);
+    const std::int32_t width = frame.right - frame.left;
+    const std::int32_t height = rows == 0 || (options_ & kFitToWindow) ? frame.bottom - frame.top : 30000;
+
+    labelFontSize_ = 10;
+    const bool labelled = options_ & (kShowNames | kShowLabels | kShowPositions);
+    rowHeight_ = labelled ? ((options_ & kLabelsInColumn) ? 12 : 17) : 7;
+    if (rows > 0) {
+        const std::int32_t perRow = (height - 30) / rows;
+        if (perRow < rowHeight_) {
+            rowHeight_ = SInt16(std::max(perRow, 1));
+            labelFontSize_ = SInt16(std::max(rowHeight_ - 6, 3));
+        }
+    }
+    fragmentArea_.top = kOverviewMargin;
+    fragmentArea_.left = (options_ & kLabelsInColumn) ? kOverviewLabelColumnLeft : kOverviewMargin;
+    fragmentArea_.right = SInt16(std::max<std::int32_t>(width - kOverviewMargin, fragmentArea_.left + 1));
+    fragmentArea_.bottom = SInt16(std::min<std::int64_t>(kOverviewMargin + std::int64_t(rowHeight_) * std::max(rows, 1), 30000));
+    if (rows > 0) {
+        coverageStrip_ = Rect{SInt16(fragmentArea_.bottom + 10), fragmentArea_.left, SInt16(fragmentArea_.bottom + 20),
+                              fragmentArea_.right};
+        labelBand_ = coverageStrip_;
+        OffsetRect(&labelBand_, 0, 12);
+    } else {
+        coverageStrip_ = labelBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
+    }
+    // The pane scrolls down to the label band under the strip, and never less than its window.
+    const std::int32_t bottom = std::max<std::int32_t>(coverageStrip_.bottom + 15 + 5, frame.bottom - frame.top);
+    LongRect current{};
+    GetBounds(&current);
+    const LongRect wanted{0, 0, bottom, width};
+    if (current.top != wanted.top || current.left != wanted.left || current.bottom != wanted.bottom ||
+        current.right != wanted.right)
+        SetBounds(&wanted);
+}
+
+void COverviewPane::ResetAndRedraw()
+{
+    InvalidateFrame();
+}
+
+void COverviewPane::InvalidateFrame()
+{
+    ComputeLayout();
+    CPanorama::InvalidateFrame();
+}
+
+void COverviewPane::RedrawFragments()
+{
+    InvalidateFrame();
+}
+
+void COverviewPane::ResizeFrame(const Rect* delta)
+{
+    CPanorama::ResizeFrame(delta);
+    ComputeLayout();
+}
+
+Rect COverviewPane::RowRect(std::int32_t row) const
+{
+    std::int32_t first = 0, last = -1;
+    if (!RowColumns(row, &first, &last))
+        return Rect{};
+    const std::int32_t y = fragmentArea_.top + std::int32_t(rowHeight_) * row;
+    return Rect{SInt16(y - 3), ColumnToPixel(first), SInt16(y + 7), SInt16(ColumnToPixel(std::max(last, first)) + 1)};
+}
+
+Rect COverviewPane::GetDrawingFrame()
+{
+    LongRect frame{};
+    GetFrame(&frame);
+    Rect drawing{};
+    FrameToDrawingRect(&frame, &drawing);
+    return drawing;
+}
+
+bool COverviewPane::IsSelected(CPersistentAlignment* fragment) const
+{
+    return selection_ && fragment && fragment != contig_ && selection_->IsRowSelected(fragment);
+}
+
+void COverviewPane::Draw(const Rect* area)
+{
+    if (!contig_)
+        return;
+    ComputeLayout();
+    PenNormal();
+    TextFont(fontNumber_);
+    TextSize(labelFontSize_);
+    const Rect update = area ? *area : GetDrawingFrame();
+    DrawFragments(update);
+    DrawVisibleFrame();
+}
+
+void COverviewPane::DrawFragments(const Rect& area)
+{
+    const std::int32_t rows = std::max(CountRows(), 1);
+    for (std::int32_t row = 1; row <= rows; ++row) {
+        const Rect rect = RowRect(row);
+        if (rect.bottom < area.top - 15 || rect.top > area.bottom + 15)
+            continue;
+        DrawFragmentRow(row, rect, IsSelected(RowItem(row)));
+    }
+    if (CountRows() > 0)
+        DrawCoverage(area);
+}
+
+void COverviewPane::DrawFragmentRow(std::int32_t row, const Rect& rect, bool selected)
+{
+    CPersistentAlignment* item = RowItem(row);
+    if (!item)
+        return;
+    const bool hasBases = item->GetData()->GetStoredLength(false) > 0;
+    const bool inRange = selection_ && item != contig_ && [&] {
+        std::int32_t from = 0, to = 0;
+        return selection_->GetKind() >= CContigSelection::kFragmentBases && selection_->GetRangeIn(item, &from, &to);
+    }();
+    // The label: the name (always for a selected fragment), then the first and last position.
+    std::string label;
+    if ((options_ & kShowNames) || selected)
+        label = item->GetName();
+    if ((options_ & kShowPositions) && hasBases) {
+        if (!label.empty())
+            label += ", ";
+        const std::int32_t length = item->GetData()->GetStoredLength(false);
+        label += item->GetPositionString(0, false) + " to " + item->GetPositionString(length - 1, false);
+    }
+    if (label.size() > 255)
+        label.resize(255);
+    const SInt16 baseline = SInt16(rect.top - 3);
+    if (!label.empty() && labelFontSize_ > 3) {
+        TextSize(labelFontSize_);
+        TextFace(hasBases ? normal : italic);
+        SInt16 width = OverviewTextWidth(label);
+        SInt16 x = 0;
+        if (options_ & kLabelsInColumn) {
+            x = kOverviewMargin;
+            while (!label.empty() && width > rect.left - 5 - kOverviewMargin) {
+                label.pop_back();
+                width = OverviewTextWidth(label);
+            }
+        } else {
+            x = SInt16((rect.left + rect.right) / 2 - width / 2);
+            if (x + width > fragmentArea_.right)
+                x = SInt16(fragmentArea_.right - width);
+            if (x < fragmentArea_.left)
+                x = fragmentArea_.left;
+        }
+        const RGBColor black{0, 0, 0}, gray{49150, 49150, 49150};
+        RGBForeColor(hasBases ? &black : &gray);
+        DrawOverviewText(label, x, baseline);
+        RGBForeColor(&black);
+        TextFace(normal);
+        if (selected) {
+            Rect highlight{SInt16(baseline - labelFontSize_ + 1), SInt16(x - 2), SInt16(baseline + 1), SInt16(x + width + 4)};
+            InvertRect(&highlight);
+        }
+    }
+    if (!hasBases)
+        return;
+    // The arrow: green and pointing right for a forward fragment, red and left for a reversed one;
+    // a fragment holding the selected bases is drawn thick.
+    const SInt16 y = rect.top, left = rect.left, right = SInt16(std::max<SInt16>(rect.right, SInt16(left + 3)));
+    const bool reversed = item != contig_ && item->GetData()->IsComplemented();
+    PenSize(inRange ? 2 : 1, inRange ? 2 : 1);
+    ForeColor(reversed ? redColor : greenColor);
+    if (reversed)
+        PenPat(&DarkGrayPattern());
+    const SInt16 tail = reversed ? right : left, head = reversed ? left : right;
+    const SInt16 inward = reversed ? -2 : 2;
+    MoveTo(tail, SInt16(y + 2));
+    LineTo(SInt16(tail + inward), y);
+    MoveTo(tail, SInt16(y - 2));
+    LineTo(SInt16(tail + inward), y);
+    MoveTo(SInt16(tail + inward), y);
+    LineTo(head, y);
+    LineTo(SInt16(head - inward), SInt16(y - 2));
+    MoveTo(head, y);
+    LineTo(SInt16(head - inward), SInt16(y + 2));
+    PenNormal();
+    ForeColor(blackColor);
+}
+
+void COverviewPane::DrawCoverage(const Rect& area)
+{
+    Rect strip = coverageStrip_, labels = labelBand_;
+    Rect common{};
+    if (!SectRect(&area, &strip, &common) && !SectRect(&area, &labels, &common))
+        return;
+    std::vector<std::uint8_t> coverage(std::size_t(std::max<SInt16>(fragmentArea_.right, 0)) + 10, 0);
+    for (std::int32_t row = 1; row <= CountRows(); ++row) {
+        CPersistentAlignment* item = RowItem(row);
+        if (!item || item->GetData()->GetStoredLength(false) <= 0 || item->GetData()->IsReferenceSequence())
+            continue;
+        const Rect rect = RowRect(row);
+        const bool reversed = item->GetData()->IsComplemented();
+        for (SInt16 x = std::max<SInt16>(rect.left, 0); x < rect.right && x < fragmentArea_.right; ++x)
+            coverage[std::size_t(x)] = AddToCoverageCount(coverage[std::size_t(x)], reversed);
+    }
+    // Runs of one class are painted as one rectangle.
+    SInt16 runStart = fragmentArea_.left;
+    while (runStart < fragmentArea_.right) {
+        const OverviewCoverageClass kind = CoverageClassOf(coverage[std::size_t(runStart)]);
+        SInt16 runEnd = runStart;
+        while (runEnd + 1 < fragmentArea_.right && CoverageClassOf(coverage[std::size_t(runEnd + 1)]).index == kind.index)
+            ++runEnd;
+        Rect run{coverageStrip_.top, runStart, coverageStrip_.bottom, std::min<SInt16>(SInt16(runEnd + 1), coverageStrip_.right)};
+        if (kind.inset)
+            InsetRect(&run, 0, 2);
+        ForeColor(kind.color);
+        PaintRect(&run);
+        runStart = SInt16(runEnd + 1);
+    }
+    ForeColor(blackColor);
+    PenNormal();
+    FrameRect(&coverageStrip_);
+    // The first and last position under the strip's ends.
+    TextSize(kOverviewRulerTextSize);
+    TextFace((options_ & kCondensedLabels) ? condense : normal);
+    const std::string first = contig_->GetPositionString(0, false);
+    const std::string last = contig_->GetPositionString(ColumnCount() - 1, false);
+    const SInt16 baseline = SInt16(coverageStrip_.bottom + 11);
+    DrawOverviewText(first, fragmentArea_.left, baseline);
+    DrawOverviewText(last, SInt16(fragmentArea_.right - OverviewTextWidth(last)), baseline);
+    TextFace(normal);
+    TextSize(labelFontSize_);
+}
+
+Rect COverviewPane::ComputeVisibleFrame()
+{
+    visibleFrame_ = Rect{};
+    if (!linkedPane_ || CountRows() == 0)
+        return visibleFrame_;
+    LongPoint position{};
+    linkedPane_->GetCellPosition(&position);
+    LongRect cells{};
+    linkedPane_->GetCellBounds(&cells);
+    const std::int32_t firstRow = std::max(position.v, 1);
+    const std::int32_t lastRow = std::clamp<std::int32_t>(linkedPane_->LastVisibleRow(), firstRow, std::max(CountRows(), 1));
+    const std::int32_t firstColumn = std::max(position.h, 0);
+    const std::int32_t lastColumn = std::clamp<std::int32_t>(linkedPane_->LastVisibleColumn(), firstColumn, ColumnCount() - 1);
+    visibleFrame_.top = SInt16(fragmentArea_.top + rowHeight_ * (firstRow - 1) + 1);
+    visibleFrame_.bottom = SInt16(fragmentArea_.top + rowHeight_ * lastRow + 9);
+    visibleFrame_.left = SInt16(ColumnToPixel(firstColumn) - 1);
+    visibleFrame_.right = SInt16(ColumnToPixel(lastColumn + 1) + 1);
+    return visibleFrame_;
+}
+
+void COverviewPane::DrawVisibleFrame()
+{
+    const Rect frame = ComputeVisibleFrame();
+    if (EmptyRect(&frame))
+        return;
+    PenPat(&GrayPattern());
+    PenSize(rowHeight_ <= 3 ? 2 : 1, rowHeight_ <= 3 ? 2 : 1);
+    FrameRect(&frame);
+    PenNormal();
+}
+
+CPersistentAlignment* COverviewPane::FindFragmentAt(Point point)
+{
+    ComputeLayout();
+    for (std::int32_t row = 1; row <= CountRows(); ++row) {
+        const Rect rect = RowRect(row);
+        const std::int32_t below = point.v - rect.top;
+        if (4 - rowHeight_ < below && below <= 3 && rect.left <= point.h && point.h <= rect.right)
+            return RowItem(row);
+        // In the label column a click on the row's name takes the row too.
+        if ((options_ & kLabelsInColumn) && 4 - rowHeight_ < below && below <= 3 && point.h < rect.left && point.h >= kOverviewMargin)
+            return RowItem(row);
+    }
+    return nullptr;
+}
+
+void COverviewPane::SelectFragment(CPersistentAlignment* fragment, EventModifiers modifiers)
+{
+    if (!selection_ || !fragment || fragment == contig_)
+        return;
+    if (fragment == lastClicked_ && gClickCount == 2) {
+        Rect from = RowRect(selection_->RowOfItem(fragment));
+        (void)fragment->OpenEditor(&from, true, nullptr);
+    }
+    if (!(modifiers & (shiftKey | cmdKey)))
+        selection_->DeselectAll();
+    if (modifiers & shiftKey)
+        selection_->ExtendRowSelection(fragment);
+    else if ((modifiers & cmdKey) && selection_->IsRowSelected(fragment))
+        selection_->DeselectRow(fragment);
+    else
+        selection_->SelectRow(fragment);
+    selection_->RowSelectionChanged();
+    RedrawFragments();
+    if (lastClicked_ != fragment) {
+        fragment->Retain();
+        if (lastClicked_)
+            lastClicked_->Release();
+        lastClicked_ = fragment;
+    }
+}
+
+void COverviewPane::SelectFragmentAt(Point point, EventModifiers modifiers)
+{
+    if (!selection_)
+        return;
+    if (CPersistentAlignment* fragment = FindFragmentAt(point))
+        SelectFragment(fragment, modifiers);
+    else
+        selection_->DeselectAll();
+}
+
+void COverviewPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
+{
+    (void)when;
+    if (!contig_)
+        return;
+    ComputeLayout();
+    (void)ComputeVisibleFrame();
+    const std::int32_t rows = CountRows();
+    CPersistentAlignment* fragment = FindFragmentAt(drawingPoint);
+    // Control-click (the contextual click) on a selected fragment, or on nothing, keeps the selection.
+    if ((modifiers & controlKey) && (!fragment || IsSelected(fragment)))
+        return;
+    const bool inArea = PtInRect(drawingPoint, &fragmentArea_);
+    const bool inFrame = !EmptyRect(&visibleFrame_) && PtInRect(drawingPoint, &visibleFrame_);
+    if (modifiers & cmdKey) {
+        if (rows == 0)
+            return;
+        if (inArea && !inFrame) {
+            if (!fragment)
+                return;
+            const bool wasSelected = IsSelected(fragment);
+            if (!wasSelected)
+                SelectFragment(fragment, modifiers);
+            DragFragments(fragment, drawingPoint, modifiers, wasSelected);
+            return;
+        }
+    }
+    if (rows > 0 && inFrame) {
+        DragVisibleFrame(drawingPoint, modifiers);
+        return;
+    }
+    Rect labelledArea = fragmentArea_;
+    if (options_ & kLabelsInColumn)
+        labelledArea.left = 0;
+    if (PtInRect(drawingPoint, &labelledArea)) {
+        if (modifiers & optionKey) {
+            SetOptions(std::uint16_t(options_ ^ kShowNames));
+        } else {
+            if (rows > 0)
+                SelectFragmentAt(drawingPoint, modifiers);
+            return;
+        }
+    }
+    if (lastClicked_) {
+        lastClicked_->Release();
+        lastClicked_ = nullptr;
+    }
+    gClickCount = 1;
+}
+
+void COverviewPane::DragFragments(CPersistentAlignment* fragment, Point start, EventModifiers modifiers, bool wasSelected)
+{
+    CConcensusDoc* document = document_;
+    if (!document)
+        return;
+    // The outline may leave the rows by their own width on either side.
+    const SInt16 width = SInt16(fragmentArea_.right - fragmentArea_.left);
+    const Rect bounds{fragmentArea_.top, SInt16(fragmentArea_.left - width), fragmentArea_.bottom,
+                      SInt16(fragmentArea_.right + width)};
+    auto* kept = dynamic_cast<CSuperFragDragTask*>(gApplication ? gApplication->GetUndoTask() : nullptr);
+    if (kept && kept->CanContinue(document)) {
+        if (kept->IsUndone())
+            kept->ResetTask(CSuperFragDragTask::kNameIndex);
+        kept->SetGrabbedItem(fragment);
+        if (kept->TrackOverviewDrag(this, start, bounds, modifiers))
+            ResetAndRedraw();
+        else if (wasSelected)
+            SelectFragment(fragment, modifiers);
+        // Kept again: the next Undo undoes this drag rather than redoing an undone one.
+        document->SetUndoTask(kept);
+        return;
+    }
+    auto task = std::make_unique<CSuperFragDragTask>();
+    // Every fragment selected: the user is told, and the drag goes on (it moves nothing sideways).
+    (void)task->InitFragmentDrag(document);
+    task->PrepareRows();
+    task->SetGrabbedItem(fragment);
+    if (task->TrackOverviewDrag(this, start, bounds, modifiers)) {
+        document->SetUndoTask(task.release());
+        ResetAndRedraw();
+    } else if (wasSelected) {
+        SelectFragment(fragment, modifiers);
+    }
+}
+
+void COverviewPane::DragVisibleFrame(Point start, EventModifiers modifiers)
+{
+    Rect limit = fragmentArea_;
+    limit.top = 0;
+    limit.bottom = SInt16(limit.bottom + 5);
+    Point mouse = start;
+    const std::int32_t offset = DragRectOutline(&mouse, visibleFrame_, limit, (modifiers & shiftKey) ? kDragFirstAxis : kDragFree);
+    if (offset != 0 && linkedPane_) {
+        const SInt16 dv = SInt16(offset >> 16), dh = SInt16(offset & 0xFFFF);
+        const SInt16 top = SInt16(visibleFrame_.top + dv), left = SInt16(visibleFrame_.left + 1 + dh);
+        const std::int32_t row = std::clamp<std::int32_t>((top - 1 - fragmentArea_.top) / std::max<SInt16>(rowHeight_, 1) + 1, 1,
+                                                          std::max(CountRows(), 1));
+        const std::int32_t column = std::clamp<std::int32_t>(PixelToColumn(left), 0, ColumnCount() - 1);
+        linkedPane_->ScrollToCell(LongPoint{row, column}, true);
+        InvalidateFrame();
+    }
+    if (lastClicked_) {
+        lastClicked_->Release();
+        lastClicked_ = nullptr;
+    }
+    gClickCount = 1;
+}
+
+void COverviewPane::SetViewCursor(Point windowPoint, RgnHandle mouseRegion)
+{
+    if (mouseRegion)
+        SetEmptyRgn(mouseRegion);
+    LongPoint framePoint{};
+    WindowToFramePoint(windowPoint, &framePoint);
+    Point drawing{};
+    FrameToDrawingPoint(&framePoint, &drawing);
+    if (CountRows() > 0 && PtInRect(drawing, &fragmentArea_)) {
+        if (!EmptyRect(&visibleFrame_) && PtInRect(drawing, &visibleFrame_))
+            UseOverviewCursor(kFrameCursor);
+        else if (Platform::CurrentModifiers() & cmdKey)
+            UseOverviewCursor(kMoveCursor);
+        else
+            InitCursor();
+        return;
+    }
+    CPanorama::SetViewCursor(windowPoint, mouseRegion);
+}
+
+bool COverviewPane::HandleOptionKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    (void)event;
+    // By virtual key code; a key that comes without one (the on-screen level names only the
+    // special keys) is known by its character.
+    static constexpr struct {
+        std::uint8_t keyCode;
+        char character;
+        std::uint16_t option;
+    } kKeys[] = {{45, 'n', kShowNames},       {37, 'l', kShowLabels},    {123, 28, kLabelsInColumn}, {40, 'k', kShowLegend},
+                 {1, 's', kShowReadingFrames}, {13, 'w', kFitToWindow},  {35, 'p', kShowPositions},  {17, 't', kCoverageLabels},
+                 {7, 'x', kRegularTicks},      {8, 'c', kCondensedLabels}};
+    const char lower = character >= 'A' && character <= 'Z' ? char(character - 'A' + 'a') : character;
+    for (const auto& key : kKeys)
+        if (keyCode != 0 ? key.keyCode == keyCode : key.character == lower) {
+            SetOptions(std::uint16_t(options_ ^ key.option));
+            return true;
+        }
+    return false;
+}
+
+void COverviewPane::ToggleReadingFrames()
+{
+    SetOptions(std::uint16_t(options_ ^ kShowReadingFrames));
+}
+
+void COverviewPane::ConvertDrag(Point from, Point to, std::int32_t* rowsMoved, std::int32_t* basesMoved) const
+{
+    const std::int32_t dv = to.v - from.v, dh = to.h - from.h;
+    const std::int32_t height = std::max<std::int32_t>(rowHeight_, 1);
+    // A little short of a whole row counts as one, once rows are tall enough to aim at.
+    if (height < 4)
+        *rowsMoved = dv / height;
+    else
+        *rowsMoved = dv > 0 ? (dv + 3) / height : dv < 0 ? (dv - 3) / height : 0;
+    const std::int64_t width = std::max<std::int64_t>(fragmentArea_.right - fragmentArea_.left, 1);
+    const std::int64_t bases = std::int64_t(dh < 0 ? -dh : dh) * ColumnCount() / width;
+    *basesMoved = std::int32_t(dh < 0 ? -bases : bases);
+}
+
+void COverviewPane::BuildDragOutline(RgnHandle region, CPersistentAlignment* dragged)
+{
+    if (!region || !contig_)
+        return;
+    ComputeLayout();
+    SetEmptyRgn(region);
+    std::vector<std::int32_t> rows;
+    const std::int32_t draggedRow = dragged && selection_ ? selection_->RowOfItem(dragged) : 0;
+    if (draggedRow > 0)
+        rows.push_back(draggedRow);
+    for (std::int32_t row = 1; row <= CountRows(); ++row)
+        if (row != draggedRow && IsSelected(RowItem(row)))
+            rows.push_back(row);
+    // Past the 99th outline the rest go as one rectangle round them all.
+    RgnHandle rowOutline = NewRgn();
+    Rect rest{};
+    bool anyRest = false;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        Rect rect = RowRect(rows[k]);
+        rect.bottom = SInt16(rect.top + 10);
+        OffsetRect(&rect, 0, -4);
+        if (k < 99) {
+            RectRgn(rowOutline, &rect);
+            UnionRgn(region, rowOutline, region);
+        } else if (!anyRest) {
+            rest = rect;
+            anyRest = true;
+        } else {
+            UnionRect(&rest, &rect, &rest);
+        }
+    }
+    if (anyRest) {
+        RectRgn(rowOutline, &rest);
+        UnionRgn(region, rowOutline, region);
+    }
+    DisposeRgn(rowOutline);
+}
+
+std::int32_t COverviewPane::GetDragInfo(std::string* name, std::int32_t* firstColumn) const
+{
+    std::int32_t count = 0;
+    CPersistentAlignment* leftmost = nullptr;
+    for (std::int32_t row = 1; selection_ && row <= CountRows(); ++row) {
+        CPersistentAlignment* item = RowItem(row);
+        if (!IsSelected(item))
+            continue;
+        ++count;
+        if (!leftmost || item->GetData()->GetOffset() < leftmost->GetData()->GetOffset())
+            leftmost = item;
+    }
+    if (name)
+        *name = leftmost ? leftmost->GetName() : std::string();
+    if (firstColumn)
+        *firstColumn = leftmost ? leftmost->GetData()->GetOffset() : 0;
+    return count;
+}

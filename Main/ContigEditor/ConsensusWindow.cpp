@@ -1,0 +1,40 @@
+#include "Main/ContigEditor/ConsensusWindow.h"
+
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/ContextMenus.h"
+#include "Platform/UI/Quickdraw.h"
+
+ConsensusWindow::ConsensusWindow(const Rect* bounds, CConcensusDoc* document)
+    : InterceptRightClickWindow(bounds, document), document_(document)
+{
+}
+
+SInt16 ConsensusWindow::ContextMenuID() const
+{
+    if (!document_ || (document_->GetMapView() && document_->GetMapView()->IsMapShown()))
+        return 0;
+    CContigSelection* selection = document_->GetContigSelection();
+    switch (selection ? selection->GetKind() : CContigSelection::kNone) {
+    case CContigSelection::kRows: return kRowsMenu;
+    case CContigSelection::kOutsideFragment:
+    case CContigSelection::kFragmentBases: return kFragmentBasesMenu;
+    case CContigSelection::kConsensus: return kConsensusMenu;
+    default: return kNothingSelectedMenu;
+    }
+}
+
+void ConsensusWindow::HandleRightClick(Point global)
+{
+    const SInt16 menu = ContextMenuID();
+    if (menu == 0)
+        return;
+    Point local = global;
+    GrafPtr saved = nullptr;
+    ::GetPort(&saved);
+    SetPort(GetWindowPort(GetMacWindow()));
+    GlobalToLocal(&local);
+    SetPort(saved);
+    (void)ShowContextMenu(menu, local, document_, this);
+}
