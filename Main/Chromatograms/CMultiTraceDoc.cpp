@@ -8,6 +8,7 @@
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
@@ -151,6 +152,7 @@ CMultiTraceDoc* CMultiTraceDoc::InitMultiTraceDoc()
 
 CMultiTraceDoc::~CMultiTraceDoc()
 {
+    Listen(nullptr);
     if (gMultiTraceDoc == this)
         gMultiTraceDoc = nullptr;
     if (panorama_)
@@ -308,8 +310,20 @@ void CMultiTraceDoc::AddTrace(CPersistentAlignment* fragment, std::int32_t centr
     panorama_->panes.back().last = last;
 }
 
+void CMultiTraceDoc::Listen(CDataToUIInterface* link)
+{
+    if (link == listening_)
+        return;
+    if (listening_)
+        listening_->Unsubscribe(this);
+    listening_ = link;
+    if (listening_)
+        listening_->Subscribe(this);
+}
+
 void CMultiTraceDoc::EndFill()
 {
+    Listen(contig_ ? &contig_->Windows() : nullptr);
     rebuild_ = false;
     panorama_->InvalidateFrame();
 }
@@ -416,11 +430,24 @@ CWrappedABIPlot* CMultiTraceDoc::ActivePlot() const
 
 void CMultiTraceDoc::HideAndEmpty()
 {
+    Listen(nullptr);
     if (window_)
         window_->Hide();
     ClearTraces();
     shown_ = false;
     contig_ = HXCounted<CPersistentAlignment>();
+}
+
+void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (!listening_ || source != listening_) {
+        CDocument::OnSourceChanged(source, reason, info);
+        return;
+    }
+    if (reason == ChangeCode::kClosing)
+        HideAndEmpty();
+    else if (reason != ChangeCode::kSelection)
+        RefreshTraces();
 }
 
 void CMultiTraceDoc::HandleCommand(long command)

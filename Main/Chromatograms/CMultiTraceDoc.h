@@ -4,7 +4,9 @@
 // the trace size preference says. The contig editor that filled it owns it: keys and commands the
 // traces do not take go to that editor, so typing in a trace edits the contig.
 //
-// A fill is BeginFill (count), AddTrace per read in child order, EndFill. A fill with as many reads
+// A fill is BeginFill (count), AddTrace per read in child order, EndFill, after which the window
+// hears the shown contig's changes: a contig that closes (deleted, or its project closing) empties
+// the window, so that no pane holds a read past its project. A fill with as many reads
 // as the last one and unchanged preferences reuses the panes in order (they keep their places);
 // any other fill lays them out anew. Closing hides and empties the window; the next request shows
 // it again. While refresh is suspended a fill request is only remembered, and runs once on resume.
@@ -27,6 +29,7 @@
 
 class CABIPlotController;
 class CConcensusDoc;
+class CDataToUIInterface;
 class CPersistentAlignment;
 class CScrollPane;
 class CWrappedABIPlot;
@@ -111,11 +114,14 @@ public:
     // The close box and command 4 hide and empty the window; the document stays for the next fill.
     bool RequestClose(bool quitting) override;
     void CloseWindow(CView* window) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
 
 private:
     CMultiTraceDoc();
     void MakeWindow();
     void HideAndEmpty();
+    // Hears the given contig interface's changes from now on (none: nothing).
+    void Listen(CDataToUIInterface* link);
     // Alert 2090; button 1 opens the editor of the first pane's read.
     void OfferToOpenEditor();
     void MakePane(std::int32_t k, CPersistentAlignment* fragment, std::int32_t centre);
@@ -132,6 +138,7 @@ private:
     bool refreshRequested_ = false;
     std::int16_t placementHint_ = 2;
     std::int32_t layouts_ = 0;
+    CDataToUIInterface* listening_ = nullptr;
 };
 
 // Fills the multi-trace window from the editor's selection (the reads that overlap the selected

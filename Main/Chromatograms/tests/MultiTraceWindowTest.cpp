@@ -13,6 +13,7 @@
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
@@ -222,6 +223,19 @@ TEST_F(MultiTraceWindow, ClosingHidesAndEmptiesTheWindowForTheNextRequest)
     (void)Fill();
     EXPECT_TRUE(window.GetWindow()->IsVisible());
     EXPECT_EQ(window.CountPanes(), 3);
+}
+
+// Its reads must not outlive their project: the shown contig closing empties the window.
+TEST_F(MultiTraceWindow, TheContigClosingEmptiesTheWindow)
+{
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.CountPanes(), 3);
+    ChangeNotice closing;
+    closing.item = contig.Get();
+    contig->Windows().Broadcast(ChangeCode::kClosing, nullptr, closing);
+    EXPECT_EQ(window.CountPanes(), 0);
+    EXPECT_EQ(window.GetShownContig(), nullptr);
+    EXPECT_FALSE(window.GetWindow()->IsVisible());
 }
 
 TEST_F(MultiTraceWindow, ARequestWhileSuspendedRunsOnceOnResume)
