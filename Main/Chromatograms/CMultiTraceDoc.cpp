@@ -18,6 +18,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -48,15 +49,33 @@ bool HasTraceOfItsOwn(CPersistentAlignment& fragment)
     return data && data->HasChromatogram() && data->GetOriginalData() && data->GetOriginalData()->HasTrace();
 }
 
-// A trace pane's plot: the panorama places and sizes its panes itself, column by column.
+// A trace pane's plot: the panorama places and sizes its panes itself, column by column. A
+// Command-drag drops the trace on another to reorder the contig's reads.
 class CMultiTracePlot : public CWrappedABIPlot {
 public:
-    CMultiTracePlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace)
-        : CWrappedABIPlot(enclosure, supervisor, width, height, std::move(trace), 0)
+    CMultiTracePlot(CView* enclosure, CMultiTraceDoc* window, SInt16 width, SInt16 height, Trace trace)
+        : CWrappedABIPlot(enclosure, window, width, height, std::move(trace), 0), window_(window)
     {
         hSizing_ = kSizeFixed;
         vSizing_ = kSizeFixed;
     }
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override
+    {
+        if (!(modifiers & cmdKey) || !window_ || !window_->GetOwner()) {
+            CWrappedABIPlot::HandleClick(drawingPoint, modifiers, when);
+            return;
+        }
+        Prepare();
+        Point global = drawingPoint;
+        LocalToGlobal(&global);
+        while (Platform::StillDownStep(&global)) {
+        }
+        if (!window_->DropTraceOnto(this, window_->TraceAtGlobalPoint(global)))
+            InvalidateFrame();
+    }
+
+private:
+    CMultiTraceDoc* window_;
 };
 
 class MultiTraceHook : public MultiTraceWindowHook {
@@ -379,6 +398,84 @@ void CMultiTraceDoc::GetShownRange(std::int32_t* first, std::int32_t* last) cons
     }
 }
 
+CWrappedABIPlot* CMultiTraceDoc::TraceAtGlobalPoint(Point global) const
+{
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes) {
+        if (!pane.plot)
+            continue;
+        pane.plot->Prepare();
+        Point local = global;
+        GlobalToLocal(&local);
+        LongRect frame{};
+        pane.plot->GetFrame(&frame);
+        Rect drawing{};
+        pane.plot->FrameToDrawingRect(&frame, &drawing);
+        if (PtInRect(local, &drawing))
+            return pane.plot;
+    }
+    return nullptr;
+}
+
+bool CMultiTraceDoc::DropTraceOnto(CWrappedABIPlot* dragged, CWrappedABIPlot* target)
+{
+    if (!dragged || !target || dragged == target || !contig_)
+        return false;
+    CPersistentAlignment* moved = dragged->GetFragment();
+    CPersistentAlignment* onto = target->GetFragment();
+    std::int32_t from = 0, to = 0;
+    for (std::int32_t index = 1; index <= contig_->CountChildren(); ++index) {
+        CPersistentAlignment* child = contig_->GetChild(index);
+        if (child == moved)
+            from = index;
+        if (child == onto)
+            to = index;
+    }
+    if (from == 0 || to == 0)
+        return false;
+    // The move is heard back from the contig (FollowChildMove); its editor redraws its rows on 9.
+    contig_->MoveChild(from, to);
+    contig_->BroadcastChange(9, nullptr);
+    return true;
+}
+
+void CMultiTraceDoc::FollowChildMove(CPersistentAlignment* moved, CPersistentAlignment* target)
+{
+    std::vector<CMultiTracePanorama::TracePane>& panes = panorama_->panes;
+    std::int32_t from = -1, to = -1;
+    for (std::size_t k = 0; k < panes.size(); ++k) {
+        if (panes[k].fragment == moved)
+            from = std::int32_t(k);
+        if (panes[k].fragment == target)
+            to = std::int32_t(k);
+    }
+    if (from < 0 || to < 0 || from == to)
+        return;
+    struct Contents {
+        CPersistentAlignment* fragment;
+        std::int32_t centre, first, last;
+    };
+    std::vector<Contents> shown;
+    for (const CMultiTracePanorama::TracePane& pane : panes)
+        shown.push_back(Contents{pane.fragment, pane.centre, pane.first, pane.last});
+    // The reads keep each other alive while their panes change hands.
+    std::vector<HXCounted<CPersistentAlignment>> hold;
+    for (const Contents& one : shown)
+        hold.push_back(HXCounted<CPersistentAlignment>::Share(one.fragment));
+    const std::int32_t step = from < to ? 1 : -1;
+    for (std::int32_t k = from; k != to; k += step)
+        shown[std::size_t(k)] = Contents{panes[std::size_t(k + step)].fragment, panes[std::size_t(k + step)].centre,
+                                         panes[std::size_t(k + step)].first, panes[std::size_t(k + step)].last};
+    shown[std::size_t(to)] = Contents{panes[std::size_t(from)].fragment, panes[std::size_t(from)].centre,
+                                      panes[std::size_t(from)].first, panes[std::size_t(from)].last};
+    for (std::int32_t k = std::min(from, to); k <= std::max(from, to); ++k) {
+        CMultiTracePanorama::TracePane& pane = panes[std::size_t(k)];
+        const Contents& now = shown[std::size_t(k)];
+        ShowInPane(pane, now.fragment, now.centre);
+        pane.first = now.first;
+        pane.last = now.last;
+    }
+}
+
 std::int32_t CMultiTraceDoc::GetFillCount() const { return panorama_->fillIndex; }
 std::int32_t CMultiTraceDoc::CountPanes() const { return std::int32_t(panorama_->panes.size()); }
 
@@ -444,8 +541,11 @@ void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* i
         CDocument::OnSourceChanged(source, reason, info);
         return;
     }
+    const auto* notice = static_cast<const ChangeNotice*>(info);
     if (reason == ChangeCode::kClosing)
         HideAndEmpty();
+    else if (reason == ChangeCode::kContents && notice && notice->tag == NoticeTag::kMovedChild)
+        FollowChildMove(notice->item, notice->secondItem);
     else if (reason != ChangeCode::kSelection)
         RefreshTraces();
 }

@@ -15,8 +15,11 @@
 // wide (W for one column) and H high: a new row at the bottom when m is 0, else in the last row at
 // left m × (w + 1). Its controller strip takes the cell's left 28 pixels, the plot the rest.
 //
-// Not here yet: reordering the reads by dragging one trace onto another and following moves made
-// elsewhere, printing, the title's path pop-up and the saved window frame.
+// Command-dragging one trace onto another moves its read to the other's place in the contig; the
+// panes follow any move of the contig's reads (their contents shift one pane along) without being
+// laid out anew.
+//
+// Not here yet: printing, the title's path pop-up and the saved window frame.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -89,6 +92,11 @@ public:
     CConcensusDoc* GetOwner() const { return owner_; }
     CPersistentAlignment* GetShownContig() const { return contig_.Get(); }
     CWrappedABIPlot* FindTraceForItem(CPersistentAlignment* item) const;
+    // The dragged trace's read goes to the dropped-on trace's place among the contig's reads;
+    // nothing for a drop on the dragged trace itself or outside every trace. True when it moved.
+    bool DropTraceOnto(CWrappedABIPlot* dragged, CWrappedABIPlot* target);
+    // The trace under a global point, none outside them.
+    CWrappedABIPlot* TraceAtGlobalPoint(Point global) const;
     // The contig columns the panes show, from their shown positions; both unchanged without panes.
     void GetShownRange(std::int32_t* first, std::int32_t* last) const;
     std::int32_t GetFillCount() const;
@@ -120,6 +128,9 @@ private:
     CMultiTraceDoc();
     void MakeWindow();
     void HideAndEmpty();
+    // A read moved among the contig's reads: the panes from the moved read's to the target's pass
+    // their contents one along, and the target's pane shows the moved read.
+    void FollowChildMove(CPersistentAlignment* moved, CPersistentAlignment* target);
     // Hears the given contig interface's changes from now on (none: nothing).
     void Listen(CDataToUIInterface* link);
     // Alert 2090; button 1 opens the editor of the first pane's read.

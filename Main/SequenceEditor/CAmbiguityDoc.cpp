@@ -17,6 +17,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/SequenceEditor/CEditChar.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -428,7 +429,9 @@ void CAmbiguityDoc::HandleCommand(long command)
     case kAmbiguityCancel:
         CDialogDirector::HandleCommand(command);
         return;
-    case cmdAmbiguityHelp: break;
+    case cmdAmbiguityHelp:
+        OpenHelpTopic(kAmbiguityHelpTopic);
+        break;
     case CEditChar::cmdBaseLetterFixed:
         SysBeep(1);
         ShowMessage(2);

@@ -5,7 +5,7 @@
 // with items, asks whether the project's Probably and Maybe bases become N (alert 2020).
 //
 // A key that another code already types is not taken: the message pane names that code. The
-// letters of A, C, G and T cannot be changed. Not supported: the help topic (no help viewer here).
+// letters of A, C, G and T cannot be changed.
 #pragma once
 
 #include "Main/Framework/CDialog.h"
@@ -30,6 +30,7 @@ inline constexpr long cmdEditAmbiguityCodes = 10013;
 inline constexpr long cmdOpenAmbiguityFile = 11106, cmdSaveAmbiguityFile = 11107;
 inline constexpr long cmdFirstCodeColour = 1030, cmdLastCodeColour = 1037;
 inline constexpr long cmdAmbiguityHelp = 10099;
+inline constexpr const char* kAmbiguityHelpTopic = "x_cscc_ambiguity";
 // Items of 788.
 inline constexpr SInt16 kAmbiguityToolsItem = 3, kAmbiguitySetNameItem = 4, kAmbiguityDescriptionItem = 5,
                         kAmbiguityListItem = 10, kAmbiguityColourItem = 12, kAmbiguityLetterItem = 13,

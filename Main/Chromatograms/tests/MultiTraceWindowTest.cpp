@@ -23,7 +23,9 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 
@@ -236,6 +238,56 @@ TEST_F(MultiTraceWindow, TheContigClosingEmptiesTheWindow)
     EXPECT_EQ(window.CountPanes(), 0);
     EXPECT_EQ(window.GetShownContig(), nullptr);
     EXPECT_FALSE(window.GetWindow()->IsVisible());
+}
+
+// A Command-drag from the third trace onto the first puts the third read first in the contig, and
+// the panes show the reads in their new order without being laid out anew; a drop on the window's
+// background changes nothing.
+TEST_F(MultiTraceWindow, DraggingATraceOntoAnotherReordersTheReads)
+{
+    LegacyPreferenceRecord().multiTraceColumns = 1;
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.CountPanes(), 3);
+    const std::int32_t layouts = window.CountLayouts();
+    auto middleOf = [](CPane& view) {
+        LongRect frame{};
+        view.GetFrame(&frame);
+        Rect drawing{};
+        view.FrameToDrawingRect(&frame, &drawing);
+        return Point{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
+    };
+    auto drag = [&](CWrappedABIPlot& from, Point releaseGlobal) {
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = releaseGlobal;
+        up.modifiers = cmdKey;
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        from.HandleClick(middleOf(from), cmdKey, 0);
+    };
+    auto global = [&](CPane& view, Point local) {
+        view.Prepare();
+        LocalToGlobal(&local);
+        return local;
+    };
+    std::vector<CMultiTracePanorama::TracePane>& panes = window.GetPanorama()->panes;
+
+    // Below the last row: the background.
+    CWrappedABIPlot& third = *panes[2].plot;
+    Point below = global(third, middleOf(third));
+    below.v = SInt16(below.v + 150);
+    drag(third, below);
+    EXPECT_EQ(contig->GetChild(1), reads[0].Get());
+    EXPECT_EQ(panes[2].fragment, reads[2].Get());
+
+    drag(third, global(*panes[0].plot, middleOf(*panes[0].plot)));
+    EXPECT_EQ(contig->GetChild(1), reads[2].Get());
+    EXPECT_EQ(contig->GetChild(2), reads[0].Get());
+    EXPECT_EQ(contig->GetChild(3), reads[1].Get());
+    EXPECT_EQ(panes[0].fragment, reads[2].Get());
+    EXPECT_EQ(panes[1].fragment, reads[0].Get());
+    EXPECT_EQ(panes[2].fragment, reads[1].Get());
+    EXPECT_EQ(panes[0].centre, 62 - 12) << "each read keeps its own centre";
+    EXPECT_EQ(window.CountLayouts(), layouts) << "the panes stay where they are";
 }
 
 TEST_F(MultiTraceWindow, ARequestWhileSuspendedRunsOnceOnResume)
