@@ -48,10 +48,10 @@ TEST_F(ReadweaverProcess, TheAmbiguityCodesEditorChangesTheProjectsLetters)
 
     CProjectFactory factory;
     HXCounted<CProject> project;
-    FSSpec spec{};
-    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &spec), noErr);
+    FSSpec location{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
     bool readOnly = false;
-    OpenProject(factory, project, -1, spec, readOnly, false);
+    OpenProject(factory, project, -1, location, readOnly, false);
     ASSERT_NE(project->GetAmbiguityManager(), nullptr);
     EXPECT_EQ(project->GetAmbiguityManager()->GetLetterForCode(3, true), 'Q') << readFile(log_);
 }
