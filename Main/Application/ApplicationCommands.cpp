@@ -38,6 +38,7 @@
 #include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/SequenceEditor/CAmbiguityDoc.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/FileDialogs.h"
@@ -455,6 +456,17 @@ void CGelApp::HandleCommand(long command)
     case kMotifManagerCommand:
         ShowMotifManager(this);
         return;
+    case cmdEditAmbiguityCodes:
+        if (!fProject)
+            return;
+        try {
+            if (RunAmbiguityEditor(this, *fProject))
+                if (CPersistentAlignment* root = fProject->GetRootFolder())
+                    MarkProjectModified(root, 2);
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4001, 19);
+        }
+        return;
     case kGeneticCodeCommand:
         try {
             (void)ShowGeneticCodeDialog(this);
@@ -501,7 +513,7 @@ void CGelApp::EnableCommands()
     for (long command : {Cmd::kModeAFirst, Cmd::kModeALast, Cmd::kModeBOne, Cmd::kModeBZero, Cmd::kModeBTwo})
         gBartender->EnableCommand(command);
     if (IsProjectOpen())
-        for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs})
+        for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs, cmdEditAmbiguityCodes})
             gBartender->EnableCommand(command);
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})

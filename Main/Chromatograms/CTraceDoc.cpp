@@ -147,24 +147,7 @@ void CTraceDoc::RemovePanes()
 
 void CTraceDoc::MakePlot()
 {
-    COriginalData& original = *GetItem().GetData()->GetOriginalData();
-    CWrappedABIPlot::Trace trace;
-    const std::int32_t samples = original.GetSamplesPerChannel();
-    for (std::int32_t channel = 0; channel < 4; ++channel) {
-        std::vector<std::uint16_t>& values = trace.channels[std::size_t(channel)];
-        values.assign(std::size_t(samples), 0);
-        std::int32_t read = 0;
-        if (const std::int16_t error = original.ReadTraceChannel(channel, 0, samples, read, values.data()))
-            throw CException(error);
-        values.resize(std::size_t(read));
-    }
-    trace.peaks = original.ReadCalledPositions();
-    trace.normaliser = TraceNormaliser(original);
-    std::vector<std::uint8_t> codes = original.ReadBases();
-    if (!codes.empty())
-        CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
-    trace.bases.assign(codes.begin(), codes.end());
-
+    CWrappedABIPlot::Trace trace = CWrappedABIPlot::ReadTraceOf(GetItem());
     const Rect content = ContentOf(*window_);
     const SInt16 width = SInt16(content.right - content.left - kMarginWidth);
     const SInt16 height = SInt16(content.bottom - content.top);

@@ -3,7 +3,9 @@
 #include "Main/Preferences/LegacyPreferences.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/Framework/CDocument.h"
 #include "Main/Framework/CPrinter.h"
 #include "Platform/PascalStrings.h"
@@ -22,6 +24,28 @@ constexpr std::uint8_t kEditedFlags = 0xC0, kEdited = 0x80;
 } // namespace
 
 SInt16 CWrappedABIPlot::RowHeightFromPreferences() { return CABIPlotHeight(LegacyPreferenceRecord().traceSize); }
+
+CWrappedABIPlot::Trace CWrappedABIPlot::ReadTraceOf(CPersistentAlignment& item)
+{
+    COriginalData& original = *item.GetData()->GetOriginalData();
+    Trace trace;
+    const std::int32_t samples = original.GetSamplesPerChannel();
+    for (std::int32_t channel = 0; channel < 4; ++channel) {
+        std::vector<std::uint16_t>& values = trace.channels[std::size_t(channel)];
+        values.assign(std::size_t(std::max(samples, 0)), 0);
+        std::int32_t read = 0;
+        if (const std::int16_t error = original.ReadTraceChannel(channel, 0, samples, read, values.data()))
+            throw CException(error);
+        values.resize(std::size_t(std::max(read, 0)));
+    }
+    trace.peaks = original.ReadCalledPositions();
+    trace.normaliser = TraceNormaliser(original);
+    std::vector<std::uint8_t> codes = original.ReadBases();
+    if (!codes.empty())
+        CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
+    trace.bases.assign(codes.begin(), codes.end());
+    return trace;
+}
 
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
                                  std::int32_t rowSamples)

@@ -46,6 +46,10 @@ public:
         std::int32_t normaliser = 1200;                     // TraceNormaliser of the original data
     };
 
+    // The item's trace, peaks and called letters from its original data; CException with the
+    // store's error when a channel cannot be read.
+    static Trace ReadTraceOf(CPersistentAlignment& item);
+
     // `rowSamples`: the row width in pixels (0: the whole trace in one row).
     CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace, std::int32_t rowSamples);
 

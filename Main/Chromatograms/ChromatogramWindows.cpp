@@ -1,5 +1,6 @@
 #include "Main/Chromatograms/ChromatogramWindows.h"
 
+#include "Main/Chromatograms/CMultiTraceDoc.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 
@@ -11,4 +12,5 @@ void InstallChromatogramWindows(bool horizontalScroll)
         slot = window;
         window->ITraceDoc(TraceWindowLineMode(horizontalScroll), request.stayHidden);
     });
+    InstallMultiTraceWindow();
 }

@@ -13,6 +13,7 @@
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -69,15 +70,27 @@ CConcensusDoc::CConcensusDoc(CPersistentAlignment& contig) : CItemDocument(conti
 
 CConcensusDoc::~CConcensusDoc()
 {
+    if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
+        traces->EditorClosing(*this);
     Dispose();
     // The inherited destructor lets go only of the sources in its own list.
     UnsubscribeFromFragments();
 }
 
 namespace {
+MultiTraceWindowHook* gMultiTraceWindowHook = nullptr;
 SInt16 gNewEditorFont = kEditorFont;
 SInt16 gNewEditorFontSize = kEditorFontSize;
 } // namespace
+
+MultiTraceWindowHook* InstallMultiTraceWindowHook(MultiTraceWindowHook* hook)
+{
+    MultiTraceWindowHook* previous = gMultiTraceWindowHook;
+    gMultiTraceWindowHook = hook;
+    return previous;
+}
+
+MultiTraceWindowHook* TheMultiTraceWindowHook() { return gMultiTraceWindowHook; }
 
 void CConcensusDoc::SetNewEditorFont(std::int16_t fontNumber, std::int16_t fontSize)
 {
@@ -440,6 +453,10 @@ void CConcensusDoc::HandleCommand(long command)
     case CConBaseMatchTask::kCommand:
         MatchSelectedBases();
         return;
+    case MultiTraceWindowHook::cmdShowSelectionTraces:
+        if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
+            traces->ShowSelectionTraces(*this);
+        return;
     case CContigSelection::kConsensusSelectedCommand:
         // A linked trace window would follow the consensus selection; none is linked yet.
         return;
@@ -493,6 +510,8 @@ void CConcensusDoc::EnableCommands()
             gBartender->EnableCommand(command);
             gBartender->CheckCommand(command, command - kCommandEditModeReplace == editMode_);
         }
+    if (TheMultiTraceWindowHook())
+        gBartender->EnableCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
     CPersistentAlignment* item = nullptr;
     std::int32_t start = 0, end = 0;
     if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())

@@ -33,6 +33,8 @@ public:
     std::int32_t GetCount() const { return std::int32_t(fItems.size()); }
     CPersistentAlignmentData* GetAt(std::int32_t index) const;
     std::int32_t IndexOf(const CPersistentAlignmentData* item) const;
+    // Whether the item is one of the list's entries (the same object, not an equal one).
+    bool Contains(const CPersistentAlignmentData* item) const { return IndexOf(item) > 0; }
     // The index is clamped into 1..count+1.
     void InsertAt(std::int32_t index, CPersistentAlignmentData* item);
     void InsertAt(CPersistentAlignmentData* item, std::int32_t index) { InsertAt(index, item); }

@@ -1,8 +1,12 @@
 #include "Main/SequenceEditor/CAlignmentListPane.h"
 
+#include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 
 CAlignmentListPane::~CAlignmentListPane() { ReleaseList(); }
@@ -105,4 +109,38 @@ void CAlignmentListPane::ResizeByDelta(const Rect* delta, bool redraw)
     CTable::ResizeByDelta(delta, redraw);
     if (GetColumnCount() == 1)
         SetColumnWidth(0, SInt16(width_));
+}
+
+namespace {
+
+// The data's item; a new one, with items for the children below that have none, when it has none.
+HXCounted<CPersistentAlignment> ItemRepresenting(CPersistentAlignmentData& data)
+{
+    if (CPersistentAlignment* owner = data.GetOwner())
+        return HXCounted<CPersistentAlignment>::Share(owner);
+    auto item = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(&data));
+    for (CPersistentAlignmentData* child : data.Children().Items())
+        if (child && !child->GetOwner())
+            (void)ItemRepresenting(*child);
+    return item;
+}
+
+} // namespace
+
+CAlignmentList* MakeAlignmentListFromData(const std::vector<CPersistentAlignmentData*>& data)
+{
+    auto list = std::make_unique<CAlignmentList>();
+    for (CPersistentAlignmentData* one : data)
+        if (one)
+            list->Append(ItemRepresenting(*one).Get());
+    return list.release();
+}
+
+CAlignmentDataList* MakeAlignmentDataListFromItems(const std::vector<CPersistentAlignment*>& items)
+{
+    auto list = std::make_unique<CAlignmentDataList>();
+    for (CPersistentAlignment* item : items)
+        if (item && item->GetData())
+            list->Append(item->GetData());
+    return list.release();
 }

@@ -9,7 +9,12 @@
 
 #include "Main/Framework/CTable.h"
 
+#include <vector>
+
+class CAlignmentDataList;
 class CAlignmentList;
+class CPersistentAlignment;
+class CPersistentAlignmentData;
 
 class CAlignmentListPane : public CTable {
 public:
@@ -39,3 +44,10 @@ private:
     CAlignmentList* list_ = nullptr;
     bool owned_ = false;
 };
+
+// The items of the data, in order, in a new list the caller owns: each data's own item, or, for
+// data that has none yet, a new item for it and (recursively) for each of its children that has
+// none, so that the tree below is whole before the item is listed.
+CAlignmentList* MakeAlignmentListFromData(const std::vector<CPersistentAlignmentData*>& data);
+// The items' data, in order, in a new list the caller owns.
+CAlignmentDataList* MakeAlignmentDataListFromItems(const std::vector<CPersistentAlignment*>& items);

@@ -3,9 +3,13 @@
 
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Platform/Resources.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,8 +32,17 @@ void CGetAbiInfoDoc::IGetAbiInfoDoc()
 {
     if (!GetItem().GetData()->HasChromatogram())
         throw CException(kNoChromatogram);
-    MakeTextWindow(Rect{}, "Trace Info: " + GetItem().GetName(), false);
-    ReloadItem();
+    const Rect screen = Platform::ScreenBounds();
+    MakeItemWindow(CGetAbiInfoPane::kWidth, CGetAbiInfoPane::kHeight, Rect{}, kTitlePrefix + GetItem().GetName());
+    pane_ = new CGetAbiInfoPane(window_, this, CGetAbiInfoPane::kWidth, CGetAbiInfoPane::kHeight);
+    SetMainPane(pane_);
+    // As wide as the widest value needs, but never past the screen's right edge; always 300 high.
+    Rect frame{};
+    (void)GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &frame);
+    const SInt16 width = std::min<SInt16>(CGetAbiInfoPane::WidthFor(WidestValue()), SInt16(screen.right - frame.left));
+    const Rect limits = window_->GetSizeLimits();
+    window_->SetSizeLimits(Rect{CGetAbiInfoPane::kHeight, limits.left, CGetAbiInfoPane::kHeight, limits.right});
+    window_->ChangeSize(width, CGetAbiInfoPane::kHeight);
 }
 
 COriginalData* CGetAbiInfoDoc::Original() const
@@ -152,8 +165,12 @@ std::int32_t CGetAbiInfoDoc::MeasureText() const
 
 void CGetAbiInfoDoc::ReloadItem()
 {
-    if (!text_ || !IsItemAttached())
-        return;
+    if (pane_ && IsItemAttached())
+        pane_->InvalidateFrame();
+}
+
+std::vector<std::string> CGetAbiInfoDoc::GetLines() const
+{
     std::vector<std::string> lines;
     if (Original())
         for (int line = 0; line < kLineCount; ++line) {
@@ -161,5 +178,118 @@ void CGetAbiInfoDoc::ReloadItem()
             (void)GetValueText(line, value);
             lines.push_back(IsHeading(line) ? GetLabelText(line) : GetLabelText(line) + " " + value);
         }
-    ShowLines(lines);
+    return lines;
+}
+
+SInt16 CGetAbiInfoDoc::WidestValue() const
+{
+    TextFont(3);
+    TextSize(9);
+    TextFace(normal);
+    SInt16 widest = 0;
+    for (int line = 0; line < kLineCount; ++line) {
+        std::string value;
+        (void)GetValueText(line, value);
+        Str255 text;
+        text[0] = std::uint8_t(std::min<std::size_t>(value.size(), 255));
+        std::copy_n(value.begin(), text[0], text + 1);
+        widest = std::max(widest, StringWidth(text));
+    }
+    return widest;
+}
+
+// ---- the pane
+
+CGetAbiInfoPane::CGetAbiInfoPane(CView* enclosure, CGetAbiInfoDoc* document, SInt16 width, SInt16 height)
+    : CPane(enclosure, document, width, height, 0, 0, kSizeElastic, kSizeFixed), document_(document)
+{
+    SetAcceptsClicks(true);
+}
+
+SInt16 CGetAbiInfoPane::LineBottom(int line)
+{
+    int headingsAbove = 0;
+    for (int above = 0; above < line; ++above)
+        headingsAbove += CGetAbiInfoDoc::IsHeading(above) ? 1 : 0;
+    return SInt16(50 + 11 * line + 3 * headingsAbove);
+}
+
+namespace {
+
+void DrawInfoText(const std::string& text, SInt16 h, SInt16 v)
+{
+    Str255 pascal;
+    pascal[0] = std::uint8_t(std::min<std::size_t>(text.size(), 255));
+    std::copy_n(text.begin(), pascal[0], pascal + 1);
+    MoveTo(h, v);
+    DrawString(pascal);
+}
+
+SInt16 InfoTextWidth(const std::string& text)
+{
+    Str255 pascal;
+    pascal[0] = std::uint8_t(std::min<std::size_t>(text.size(), 255));
+    std::copy_n(text.begin(), pascal[0], pascal + 1);
+    return StringWidth(pascal);
+}
+
+constexpr long kInfoLabelColours[8] = {blackColor, whiteColor, redColor, greenColor, blueColor, cyanColor, magentaColor, yellowColor};
+
+} // namespace
+
+void CGetAbiInfoPane::Draw(const Rect* area)
+{
+    (void)area;
+    if (!document_ || !document_->IsItemAttached())
+        return;
+    CPersistentAlignment& item = document_->GetItem();
+    LongRect frame{};
+    GetFrame(&frame);
+    Rect drawing{};
+    FrameToDrawingRect(&frame, &drawing);
+    const SInt16 left = drawing.left, top = drawing.top, width = SInt16(drawing.right - drawing.left);
+
+    std::string label;
+    std::int16_t colour = 0;
+    item.GetLabel(&label, &colour);
+    icon_ = Rect{SInt16(top + 5), SInt16(left + 50), SInt16(top + 37), SInt16(left + 82)};
+    ForeColor(kInfoLabelColours[colour & 7]);
+    DrawResourceIconPlain(FOUR_CHAR_CODE("ICN#"), item.GetIconID(), icon_);
+    ForeColor(blackColor);
+
+    TextFont(3);
+    TextSize(9);
+    TextFace(normal);
+    DrawInfoText(item.GetName(), SInt16(left + 95), SInt16(top + 20));
+    if (!label.empty())
+        DrawInfoText(label, SInt16(left + 95), SInt16(top + 32));
+
+    const bool hasData = document_->Original() != nullptr;
+    for (int line = 0; line < CGetAbiInfoDoc::kLineCount; ++line) {
+        const SInt16 bottom = SInt16(top + LineBottom(line));
+        const std::string text = CGetAbiInfoDoc::GetLabelText(line);
+        if (CGetAbiInfoDoc::IsHeading(line)) {
+            TextFace(bold | underline);
+            DrawInfoText(text, SInt16(left + (width - InfoTextWidth(text)) / 2), bottom);
+            TextFace(normal);
+            continue;
+        }
+        DrawInfoText(text, SInt16(left + kLabelRight - InfoTextWidth(text)), bottom);
+        if (!hasData)
+            continue;
+        std::string value;
+        const bool missing = document_->GetValueText(line, value);
+        TextFace(missing ? italic : normal);
+        DrawInfoText(value, SInt16(left + kValueLeft), bottom);
+        TextFace(normal);
+    }
+}
+
+void CGetAbiInfoPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
+{
+    (void)modifiers, (void)when;
+    if (gClickCount != 2 || !PtInRect(drawingPoint, &icon_) || !document_ || !document_->IsItemAttached())
+        return;
+    CDirector* editor = nullptr;
+    (void)document_->GetItem().OpenEditor(nullptr, true, &editor);
 }

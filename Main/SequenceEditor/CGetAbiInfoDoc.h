@@ -5,16 +5,44 @@
 // as plain text. An item without chromatogram data has none: making the window fails with
 // CException 10012.
 //
-// Not here yet: the drawn pane (icon, name and label, right-aligned labels in Geneva 9) and the
-// window's placement; the window shows the lines as text.
+// The window, titled "{Chromatogram Info} " and the item's name, draws the lines in a pane of its
+// own (CGetAbiInfoPane): the item's icon and name at the top, then each label right-aligned beside
+// its value (in italics where the value is not available), headings bold and centred. A double
+// click on the icon opens the item's editor.
+//
+// Not here yet: the window's placement by the count of information windows, its label menu and
+// path pop-up.
 #pragma once
 
+#include "Main/Framework/CPane.h"
 #include "Main/SequenceEditor/CItemTextDocument.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class CGetAbiInfoDoc;
 class COriginalData;
+
+class CGetAbiInfoPane : public CPane {
+public:
+    static constexpr SInt16 kWidth = 242, kHeight = 300;
+    static constexpr SInt16 kLabelRight = 90, kValueLeft = 96;
+    CGetAbiInfoPane(CView* enclosure, CGetAbiInfoDoc* document, SInt16 width, SInt16 height);
+    void Draw(const Rect* area) override;
+    // A double click on the icon opens the item's editor.
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
+    // Where the icon was drawn last (empty before the first drawing).
+    const Rect& IconRect() const { return icon_; }
+    // The bottom of line n: 50 + 11 n, and 3 more for each heading above it.
+    static SInt16 LineBottom(int line);
+    // The pane's width for the widest value in Geneva 9: 177 under 72 pixels, else that plus 105.
+    static SInt16 WidthFor(SInt16 widestValue) { return widestValue < 72 ? SInt16(177) : SInt16(widestValue + 105); }
+
+private:
+    CGetAbiInfoDoc* document_;
+    Rect icon_{0, 0, 0, 0};
+};
 
 class CGetAbiInfoDoc : public CItemTextDocument {
 public:
@@ -24,9 +52,17 @@ public:
     // What a value that the original data lacks shows.
     static constexpr const char* kNotAvailable = "  (not available)";
 
+    static constexpr const char* kTitlePrefix = "{Chromatogram Info} ";
+
     explicit CGetAbiInfoDoc(CPersistentAlignment& item) : CItemTextDocument(item, false) {}
     void IGetAbiInfoDoc();
+    // The pane draws again with what the item holds now.
     void ReloadItem() override;
+    CGetAbiInfoPane* GetInfoPane() const { return pane_; }
+    // Each line as one text: a heading alone, else the label, a space and the value.
+    std::vector<std::string> GetLines() const;
+    // The widest value in Geneva 9, in pixels.
+    SInt16 WidestValue() const;
 
     // The label of a line: item line + 1 of 'STR#' 2012.
     static std::string GetLabelText(int line);
@@ -39,6 +75,8 @@ public:
     std::string WriteText() const;
     std::int32_t MeasureText() const;
 
-private:
     COriginalData* Original() const;
+
+private:
+    CGetAbiInfoPane* pane_ = nullptr;
 };

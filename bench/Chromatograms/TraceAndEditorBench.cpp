@@ -139,6 +139,9 @@ int main(int argc, char** argv)
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         Report("trace window, 10,000-sample view redrawn", times);
+        // The figure depends on the row's length in pixels: say what was drawn.
+        std::printf("  (%d pixels per sample, a row of %d pixels)\n", int(plot->GetHorizontalScale()),
+                    int(plot->GetLinearWidth()));
         std::fflush(stdout);
         trace->CloseWindow(trace->GetWindow());
     }

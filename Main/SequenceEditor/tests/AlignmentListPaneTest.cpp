@@ -1,9 +1,13 @@
 // The item table of the manual alignment window: its rows follow the list it shows, as the list
 // changes and when it is replaced, and a watched list that goes away first leaves the pane with
-// no list and no rows rather than a dangling one.
+// no list and no rows rather than a dangling one. Item lists made from item data and back, the
+// data's missing items made with their children's.
 #include "Main/SequenceEditor/CAlignmentListPane.h"
 
+#include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CDocument.h"
 #include "Main/Framework/CWindow.h"
@@ -129,3 +133,37 @@ TEST_F(AlignmentListPane, ItsOneColumnIsAsWideAsThePane)
 }
 
 } // namespace
+
+TEST(AlignmentListBuilders, DataWithoutItemsGetThemWithTheirChildren)
+{
+    using namespace ContigTest;
+    // A contig's data with two fragments, none of them with an item yet, and a fragment that has one.
+    auto contig = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    HXCounted<CPersistentAlignmentData> first = Fragment(nullptr, "ACGT"), second = Fragment(nullptr, "GGCC", 2);
+    contig->AddChild(first.Get(), 100000);
+    contig->AddChild(second.Get(), 100000);
+    HXCounted<CPersistentAlignment> owned = ItemOf("TTAA");
+    ASSERT_EQ(contig->GetOwner(), nullptr);
+    ASSERT_EQ(first->GetOwner(), nullptr);
+
+    std::unique_ptr<CAlignmentList> list(MakeAlignmentListFromData({contig.Get(), owned->GetData()}));
+    ASSERT_EQ(list->GetCount(), 2);
+    ASSERT_NE(contig->GetOwner(), nullptr);
+    EXPECT_EQ(list->GetAt(1), contig->GetOwner());
+    EXPECT_EQ(list->GetAt(1)->GetData(), contig.Get());
+    EXPECT_EQ(list->GetAt(2), owned.Get()) << "an item that exists is the one listed";
+    for (CPersistentAlignmentData* child : {first.Get(), second.Get()}) {
+        ASSERT_NE(child->GetOwner(), nullptr) << "the children got their items before the contig was listed";
+        EXPECT_EQ(child->GetOwner()->GetData(), child);
+    }
+
+    std::unique_ptr<CAlignmentDataList> back(MakeAlignmentDataListFromItems({list->GetAt(2), list->GetAt(1)}));
+    ASSERT_EQ(back->GetCount(), 2);
+    EXPECT_EQ(back->GetAt(1), owned->GetData());
+    EXPECT_EQ(back->GetAt(2), contig.Get());
+    EXPECT_TRUE(back->Contains(contig.Get()));
+    EXPECT_FALSE(back->Contains(first.Get())) << "a child of a listed item is not itself listed";
+    // Identity, not equality: a fragment with the same letters is another entry.
+    HXCounted<CPersistentAlignmentData> twin = Fragment(nullptr, "TTAA");
+    EXPECT_FALSE(back->Contains(twin.Get()));
+}

@@ -27,6 +27,7 @@
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Responder.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <functional>
 #include <string>
@@ -400,6 +402,57 @@ TEST_F(ItemWindows, ChromatogramInformationLinesAndTheirTextForm)
     EXPECT_NE(text.find("\r" + lane), std::string::npos) << text;
     EXPECT_EQ(info->MeasureText(), std::int32_t(23 * (widest + 6) + values + 23));
     EXPECT_EQ(std::int32_t(text.size()), info->MeasureText());
+}
+
+// The chromatogram information window draws its lines in its own pane: the item's name beside
+// its icon, each label right-aligned against x 90 and its value from x 96, headings centred, and
+// lines moved 3 pixels down for each heading above them; a double click on the icon opens the
+// item's editor, a single one does nothing.
+TEST_F(ItemWindows, TheChromatogramInformationPaneDrawsItsLines)
+{
+    Item item = ChromatogramItem("ACGTACGT");
+    item->Rename("read-12", false);
+    item->Windows().ShowTraceInfo();
+    auto* info = static_cast<CGetAbiInfoDoc*>(item->Windows().GetTraceInfoWindow());
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->GetInfoPane(), nullptr);
+    Str255 title{};
+    info->GetWindow()->GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "{Chromatogram Info} read-12");
+    const struct {
+        int line;
+        SInt16 bottom;
+    } bottoms[] = {{0, 50}, {1, 64}, {13, 196}, {14, 207}, {15, 221}, {22, 298}};
+    for (const auto& c : bottoms)
+        EXPECT_EQ(CGetAbiInfoPane::LineBottom(c.line), c.bottom) << c.line;
+    EXPECT_EQ(CGetAbiInfoPane::WidthFor(71), 177);
+    EXPECT_EQ(CGetAbiInfoPane::WidthFor(100), 205);
+
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 600, 800});
+    Platform::TeeCanvas both(screen, *image);
+    Platform::SetScreenCanvas(&both);
+    screen.clear();
+    CWindow* window = info->GetWindow();
+    window->Select();
+    window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+    window->Update();
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = screen.texts();
+    for (const char* text : {"read-12", "Chromatogram", "Lane:", "8", CGetAbiInfoDoc::kNotAvailable})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/chromatogram-info.png"));
+
+    CGetAbiInfoPane& pane = *info->GetInfoPane();
+    const Rect icon = pane.IconRect();
+    const Point inIcon{SInt16((icon.top + icon.bottom) / 2), SInt16((icon.left + icon.right) / 2)};
+    gClickCount = 1;
+    pane.HandleClick(inIcon, 0, 0);
+    EXPECT_EQ(item->Windows().GetDocument(), nullptr) << "one click opens nothing";
+    gClickCount = 2;
+    pane.HandleClick(inIcon, 0, 0);
+    gClickCount = 0;
+    EXPECT_NE(dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument()), nullptr);
 }
 
 TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)

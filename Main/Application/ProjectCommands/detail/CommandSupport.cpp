@@ -2,6 +2,7 @@
 
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Chromatograms/CMultiTraceDoc.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
@@ -36,6 +37,12 @@ DialogItemIndex CentredAlert(SInt16 alertId)
     }
     InitCursor();
     return Alert(alertId, nullptr);
+}
+
+void CloseMultiTraceWindow()
+{
+    if (CMultiTraceDoc* window = CMultiTraceDoc::Current())
+        window->HandleCommand(CMultiTraceDoc::cmdClose);
 }
 
 } // namespace ProjectWindowCommands::CommandSupport

@@ -36,7 +36,7 @@ CFinderView* CurrentView(CProjectGelsDoc& document);
 DialogItemIndex PlacedAlert(CProjectGelsDoc& document, SInt16 alertId, const std::string& parameter = std::string());
 // The alert centred on the main screen; its answer.
 DialogItemIndex CentredAlert(SInt16 alertId);
-// The shared multiple-trace window is not built yet; with none open there is nothing to close.
-inline void CloseMultiTraceWindow() {}
+// The shared multi-trace window hides and lets go of its reads before a command changes them.
+void CloseMultiTraceWindow();
 
 } // namespace ProjectWindowCommands::CommandSupport

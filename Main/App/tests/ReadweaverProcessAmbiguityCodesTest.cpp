@@ -1,0 +1,59 @@
+// The ambiguity code editor as a person reaches it: Display > Ambiguity Codes, the row of "A or C"
+// clicked, Q typed into its letter field, OK; the project saved with Ctrl+S and quit keeps the new
+// letter in its file. Screenshots of the dialog are taken.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ContigModel/CAmbiguityMgr.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, TheAmbiguityCodesEditorChangesTheProjectsLetters)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("ambiguity-codes").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+
+    // Display > Ambiguity Codes: with nothing selected the items between Genetic Code and Show
+    // Chromatogram, the menu's last, are off, so it is the third enabled item from the bottom.
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "Display");
+    xdotool({"key", "Up"});
+    xdotool({"key", "Up"});
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Ambiguity Codes")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Ambiguity Codes\"")) << readFile(log_);
+    const std::string dialog = windowNamed("Ambiguity Codes");
+    xdotool({"windowactivate", "--sync", dialog});
+    std::this_thread::sleep_for(1s);
+    screenshot("ambiguity-codes-1.png");
+
+    // Row 5 of the list (13 pixels a row from y 44) is "A or C"; its letter field, then Q.
+    clickAt("Ambiguity Codes", 60, 44 + 4 * 13 + 6);
+    clickAt("Ambiguity Codes", 303, 116);
+    xdotool({"type", "--delay", "20", "q"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("ambiguity-codes-2.png");
+    clickAt("Ambiguity Codes", 367, 306);
+    ASSERT_TRUE(windowGone("Ambiguity Codes")) << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    FSSpec location{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
+    bool readOnly = false;
+    OpenProject(factory, project, -1, location, readOnly, false);
+    ASSERT_NE(project->GetAmbiguityManager(), nullptr);
+    EXPECT_EQ(project->GetAmbiguityManager()->GetLetterForCode(3, true), 'Q') << readFile(log_);
+}
+
+} // namespace

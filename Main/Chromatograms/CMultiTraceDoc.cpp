@@ -1,0 +1,704 @@
+// The multi-trace window (see the header).
+#include "Main/Chromatograms/CMultiTraceDoc.h"
+
+#include "Main/Chromatograms/CABIPlotController.h"
+#include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Chromatograms/TracePlotScale.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPanorama.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Reports/HelpTopics.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+namespace {
+
+CMultiTraceDoc* gMultiTraceDoc = nullptr;
+
+constexpr std::uint8_t kMultiTraceScrollKeys[] = {115, 116, 119, 121}; // Home, Page Up, End, Page Down
+constexpr std::int16_t kMultiTraceErrorContexts = 4003, kMultiTraceContext = 19;
+constexpr SInt16 kMultiTraceWindowWidth = 620, kMultiTraceWindowHeight = 360;
+constexpr SInt16 kMultiTraceScrollBar = 16;
+
+bool IsMultiTraceScrollKey(std::uint8_t keyCode)
+{
+    return std::find(std::begin(kMultiTraceScrollKeys), std::end(kMultiTraceScrollKeys), keyCode) != std::end(kMultiTraceScrollKeys);
+}
+
+// Whether the read has a trace of its own to show.
+bool HasTraceOfItsOwn(CPersistentAlignment& fragment)
+{
+    CPersistentAlignmentData* data = fragment.GetData();
+    return data && data->HasChromatogram() && data->GetOriginalData() && data->GetOriginalData()->HasTrace();
+}
+
+// A trace pane's plot: the panorama places and sizes its panes itself, column by column. A
+// Command-drag drops the trace on another to reorder the contig's reads.
+class CMultiTracePlot : public CWrappedABIPlot {
+public:
+    CMultiTracePlot(CView* enclosure, CMultiTraceDoc* window, SInt16 width, SInt16 height, Trace trace)
+        : CWrappedABIPlot(enclosure, window, width, height, std::move(trace), 0), window_(window)
+    {
+        hSizing_ = kSizeFixed;
+        vSizing_ = kSizeFixed;
+    }
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override
+    {
+        if (!(modifiers & cmdKey) || !window_ || !window_->GetOwner()) {
+            CWrappedABIPlot::HandleClick(drawingPoint, modifiers, when);
+            return;
+        }
+        Prepare();
+        Point global = drawingPoint;
+        LocalToGlobal(&global);
+        while (Platform::StillDownStep(&global)) {
+        }
+        if (!window_->DropTraceOnto(this, window_->TraceAtGlobalPoint(global)))
+            InvalidateFrame();
+    }
+
+private:
+    CMultiTraceDoc* window_;
+};
+
+class MultiTraceHook : public MultiTraceWindowHook {
+public:
+    void ShowSelectionTraces(CConcensusDoc& editor) override { ShowMultiTraceWindow(editor); }
+    void EditorClosing(CConcensusDoc& editor) override
+    {
+        if (CMultiTraceDoc* window = CMultiTraceDoc::Current(); window && window->GetOwner() == &editor)
+            window->DetachOwner();
+    }
+};
+
+} // namespace
+
+// ---- the panorama
+
+CMultiTracePanorama::CMultiTracePanorama(CView* enclosure, CMultiTraceDoc* owner, SInt16 width, SInt16 height)
+    : CPanorama(enclosure, owner, width, height, 0, 0, kSizeElastic, kSizeElastic)
+{
+    SetAcceptsClicks(true);
+}
+
+void CMultiTracePanorama::Draw(const Rect* area)
+{
+    (void)area;
+    if (fillIndex != 0 && !panes.empty())
+        return;
+    // An empty window says how it gets its traces, a third of the way down.
+    Str255 text;
+    const std::string line = "Select bases in a contig, then choose Show Chromatogram.";
+    text[0] = std::uint8_t(line.size());
+    std::memcpy(text + 1, line.data(), line.size());
+    LongRect frame{};
+    GetFrame(&frame);
+    Rect drawing{};
+    FrameToDrawingRect(&frame, &drawing);
+    TextFont(3);
+    TextSize(10);
+    const SInt16 width = StringWidth(text);
+    MoveTo(SInt16(drawing.left + (drawing.right - drawing.left - width) / 2),
+           SInt16(drawing.top + (drawing.bottom - drawing.top) / 3));
+    DrawString(text);
+}
+
+void CMultiTracePanorama::ResizeByDelta(const Rect* delta, bool redraw)
+{
+    const std::int32_t change = delta ? delta->right - delta->left : 0;
+    if (change != 0 && !panes.empty()) {
+        const std::int32_t columns = CMultiTraceDoc::ColumnCount(columnsPreference);
+        std::int32_t column = 0;
+        for (TracePane& pane : panes) {
+            const std::int32_t leftMove = change * column / columns;
+            const std::int32_t rightMove = change * (column + 1) / columns;
+            pane.cell.left += leftMove;
+            pane.cell.right += rightMove;
+            if (pane.plot) {
+                Rect plotDelta{0, SInt16(leftMove), 0, SInt16(rightMove)};
+                pane.plot->ResizeByDelta(&plotDelta, false);
+                pane.plot->InvalidateFrame();
+            }
+            if (pane.controller) {
+                Rect controllerDelta{0, SInt16(leftMove), 0, SInt16(leftMove)};
+                pane.controller->ResizeByDelta(&controllerDelta, false);
+                pane.controller->InvalidateFrame();
+            }
+            column = (column + 1) % columns;
+        }
+    }
+    CPanorama::ResizeByDelta(delta, redraw);
+}
+
+// ---- the window
+
+CMultiTraceDoc* CMultiTraceDoc::Current() { return gMultiTraceDoc; }
+
+CMultiTraceDoc::CMultiTraceDoc() = default;
+
+CMultiTraceDoc* CMultiTraceDoc::InitMultiTraceDoc()
+{
+    if (gMultiTraceDoc)
+        return gMultiTraceDoc;
+    // A document is a director of the application from its making.
+    auto* document = new CMultiTraceDoc;
+    try {
+        document->MakeWindow();
+    } catch (...) {
+        delete document;
+        throw;
+    }
+    gMultiTraceDoc = document;
+    return document;
+}
+
+CMultiTraceDoc::~CMultiTraceDoc()
+{
+    Listen(nullptr);
+    if (gMultiTraceDoc == this)
+        gMultiTraceDoc = nullptr;
+    if (panorama_)
+        panorama_->panes.clear();
+}
+
+std::int32_t CMultiTraceDoc::ColumnCount(std::int16_t columnsPreference)
+{
+    return columnsPreference >= 1 && columnsPreference <= 4 ? columnsPreference + 1 : 1;
+}
+
+SInt16 CMultiTraceDoc::TraceHeight(std::int16_t traceSize) { return CABIPlotHeight(traceSize); }
+
+LongRect CMultiTraceDoc::CellFor(std::int32_t k, std::int32_t columns, std::int32_t width, std::int32_t bottom, SInt16 height)
+{
+    const std::int32_t cellWidth = columns > 1 ? width / columns : width;
+    const std::int32_t column = (k - 1) % columns;
+    LongRect cell{};
+    if (column == 0) {
+        cell.top = bottom;
+        cell.left = 0;
+    } else {
+        cell.top = bottom - height;
+        cell.left = column * (cellWidth + 1);
+    }
+    cell.bottom = cell.top + height;
+    cell.right = cell.left + cellWidth;
+    return cell;
+}
+
+void CMultiTraceDoc::MakeWindow()
+{
+    Rect bounds{60, 40, SInt16(60 + kMultiTraceWindowHeight), SInt16(40 + kMultiTraceWindowWidth)};
+    window_ = new CWindow(&bounds, false, documentProc, false, true, this);
+    Rect content = GetWindowPort(window_->GetMacWindow())->portRect;
+    const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
+    scroll_ = new CScrollPane(window_, this, width, height, 0, 0, kSizeElastic, kSizeElastic, false, true, true);
+    panorama_ = new CMultiTracePanorama(scroll_, this, SInt16(width - kMultiTraceScrollBar), height);
+    scroll_->SetPanorama(panorama_);
+    scroll_->SetSteps(5, TraceHeight(LegacyPreferenceRecord().traceSize));
+    SetMainPane(panorama_);
+    rebuild_ = true;
+    placementHint_ = 2;
+    refreshAllowed_ = true;
+}
+
+void CMultiTraceDoc::SetContig(CConcensusDoc* editor, const std::string& contigName)
+{
+    owner_ = editor;
+    contig_ = editor ? HXCounted<CPersistentAlignment>::Share(&editor->GetItem()) : HXCounted<CPersistentAlignment>();
+    const std::string title = (kTitlePrefix + contigName).substr(0, 255);
+    window_->SetTitleFromCString(title.c_str());
+}
+
+void CMultiTraceDoc::ClearTraces()
+{
+    rebuild_ = true;
+    ++layouts_;
+    if (gTarget)
+        for (const CMultiTracePanorama::TracePane& pane : panorama_->panes)
+            if (gTarget == pane.plot || gTarget == pane.controller)
+                gTarget = this;
+    for (CMultiTracePanorama::TracePane& pane : panorama_->panes) {
+        delete pane.controller;
+        delete pane.plot;
+    }
+    panorama_->panes.clear();
+    panorama_->fillIndex = 0;
+    panorama_->columnsPreference = 0;
+    panorama_->traceHeightPreference = 0;
+    LongRect empty{0, 0, 0, 0};
+    panorama_->SetBounds(&empty);
+    LongPoint origin{0, 0};
+    panorama_->ScrollTo(&origin, false);
+    scroll_->SetSteps(5, TraceHeight(LegacyPreferenceRecord().traceSize));
+    panorama_->InvalidateFrame();
+}
+
+void CMultiTraceDoc::BeginFill(std::int32_t count)
+{
+    const LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    if (!rebuild_ && count == panorama_->fillIndex && !panorama_->panes.empty() &&
+        panorama_->columnsPreference == preferences.multiTraceColumns &&
+        panorama_->traceHeightPreference == preferences.traceSize) {
+        panorama_->fillIndex = 0;
+        return;
+    }
+    ClearTraces();
+}
+
+void CMultiTraceDoc::ShowInPane(CMultiTracePanorama::TracePane& pane, CPersistentAlignment* fragment, std::int32_t centre)
+{
+    pane.fragment = fragment;
+    pane.centre = centre;
+    pane.plot->ShowFragment(owner_, fragment);
+    // The pane is a window onto the read's one-line trace, with the centre base in its middle.
+    LongRect frame{};
+    pane.plot->GetFrame(&frame);
+    const std::int32_t x = pane.plot->FragmentBaseX(centre);
+    LongPoint position{0, std::max<std::int32_t>(0, x - (frame.right - frame.left) / 2)};
+    pane.plot->ScrollTo(&position, false);
+    pane.plot->InvalidateFrame();
+    if (pane.controller)
+        pane.controller->InvalidateFrame();
+}
+
+void CMultiTraceDoc::MakePane(std::int32_t k, CPersistentAlignment* fragment, std::int32_t centre)
+{
+    const LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    const SInt16 height = TraceHeight(preferences.traceSize);
+    LongRect frame{};
+    panorama_->GetFrame(&frame);
+    LongRect bounds{};
+    panorama_->GetBounds(&bounds);
+    const std::int32_t columns = ColumnCount(preferences.multiTraceColumns);
+    const LongRect cell = CellFor(k, columns, frame.right - frame.left, panorama_->panes.empty() ? 0 : bounds.bottom, height);
+
+    CMultiTracePanorama::TracePane pane;
+    pane.cell = cell;
+    pane.plot = new CMultiTracePlot(panorama_, this, SInt16(cell.right - cell.left - CMultiTracePanorama::kControllerWidth),
+                                    height, CWrappedABIPlot::ReadTraceOf(*fragment));
+    pane.plot->MoveBy(cell.left + CMultiTracePanorama::kControllerWidth, cell.top, false);
+    pane.controller = new CABIPlotController;
+    pane.controller->InitController(panorama_, this, pane.plot, cell.left, cell.top, height,
+                                    CMultiTracePanorama::kControllerWidth);
+    panorama_->panes.push_back(pane);
+    ShowInPane(panorama_->panes.back(), fragment, centre);
+    if (!pane.plot->HasData())
+        pane.controller->Hide();
+    panorama_->columnsPreference = preferences.multiTraceColumns;
+    panorama_->traceHeightPreference = preferences.traceSize;
+    LongRect grown{0, 0, std::max(bounds.bottom, cell.bottom), std::max(bounds.right, cell.right)};
+    panorama_->SetBounds(&grown);
+}
+
+void CMultiTraceDoc::AddTrace(CPersistentAlignment* fragment, std::int32_t centre, std::int32_t first, std::int32_t last)
+{
+    const std::int32_t k = ++panorama_->fillIndex;
+    if (!fragment)
+        return;
+    auto reuse = [&](CMultiTracePanorama::TracePane& pane) {
+        ShowInPane(pane, fragment, centre);
+        pane.first = first;
+        pane.last = last;
+    };
+    if (!rebuild_ || std::int32_t(panorama_->panes.size()) >= k) {
+        if (std::int32_t(panorama_->panes.size()) >= k)
+            reuse(panorama_->panes[std::size_t(k - 1)]);
+        return;
+    }
+    if (!HasTraceOfItsOwn(*fragment))
+        return;
+    MakePane(k, fragment, centre);
+    panorama_->panes.back().first = first;
+    panorama_->panes.back().last = last;
+}
+
+void CMultiTraceDoc::Listen(CDataToUIInterface* link)
+{
+    if (link == listening_)
+        return;
+    if (listening_)
+        listening_->Unsubscribe(this);
+    listening_ = link;
+    if (listening_)
+        listening_->Subscribe(this);
+}
+
+void CMultiTraceDoc::EndFill()
+{
+    Listen(contig_ ? &contig_->Windows() : nullptr);
+    rebuild_ = false;
+    panorama_->InvalidateFrame();
+}
+
+void CMultiTraceDoc::SetOwner(CConcensusDoc* editor)
+{
+    owner_ = editor;
+    for (CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (pane.plot && pane.fragment)
+            pane.plot->ShowFragment(editor, pane.fragment);
+    panorama_->InvalidateFrame();
+}
+
+void CMultiTraceDoc::DetachOwner()
+{
+    owner_ = nullptr;
+    for (CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (pane.plot && pane.fragment)
+            pane.plot->ShowFragment(nullptr, pane.fragment);
+}
+
+CWrappedABIPlot* CMultiTraceDoc::FindTraceForItem(CPersistentAlignment* item) const
+{
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (item && pane.fragment == item)
+            return pane.plot;
+    return nullptr;
+}
+
+void CMultiTraceDoc::GetShownRange(std::int32_t* first, std::int32_t* last) const
+{
+    if (panorama_->panes.empty() || !first || !last)
+        return;
+    *first = 100000000;
+    *last = -1;
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes) {
+        if (!pane.fragment || !pane.plot)
+            continue;
+        CPersistentAlignmentData& data = *pane.fragment->GetData();
+        const std::int32_t offset = data.GetOffset(), length = data.GetLength(false);
+        // The bases at the pane's two edges.
+        LongRect frame{};
+        pane.plot->GetFrame(&frame);
+        std::int32_t h = 0, v = 0;
+        pane.plot->GetPosition(&h, &v);
+        std::int32_t b = pane.plot->FragmentBaseAtPixel(h, 2);
+        std::int32_t c = pane.plot->FragmentBaseAtPixel(h + (frame.right - frame.left), 2);
+        const std::int32_t low = std::min(b, c), high = std::max(b, c);
+        if (low >= 0)
+            *first = std::min(*first, offset + low + (low > 0 ? 3 : 0));
+        if (high <= length - 1)
+            *last = std::max(*last, offset + high - (high < length - 1 ? 3 : 0));
+    }
+}
+
+CWrappedABIPlot* CMultiTraceDoc::TraceAtGlobalPoint(Point global) const
+{
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes) {
+        if (!pane.plot)
+            continue;
+        pane.plot->Prepare();
+        Point local = global;
+        GlobalToLocal(&local);
+        LongRect frame{};
+        pane.plot->GetFrame(&frame);
+        Rect drawing{};
+        pane.plot->FrameToDrawingRect(&frame, &drawing);
+        if (PtInRect(local, &drawing))
+            return pane.plot;
+    }
+    return nullptr;
+}
+
+bool CMultiTraceDoc::DropTraceOnto(CWrappedABIPlot* dragged, CWrappedABIPlot* target)
+{
+    if (!dragged || !target || dragged == target || !contig_)
+        return false;
+    CPersistentAlignment* moved = dragged->GetFragment();
+    CPersistentAlignment* onto = target->GetFragment();
+    std::int32_t from = 0, to = 0;
+    for (std::int32_t index = 1; index <= contig_->CountChildren(); ++index) {
+        CPersistentAlignment* child = contig_->GetChild(index);
+        if (child == moved)
+            from = index;
+        if (child == onto)
+            to = index;
+    }
+    if (from == 0 || to == 0)
+        return false;
+    // The move is heard back from the contig (FollowChildMove); its editor redraws its rows on 9.
+    contig_->MoveChild(from, to);
+    contig_->BroadcastChange(9, nullptr);
+    return true;
+}
+
+void CMultiTraceDoc::FollowChildMove(CPersistentAlignment* moved, CPersistentAlignment* target)
+{
+    std::vector<CMultiTracePanorama::TracePane>& panes = panorama_->panes;
+    std::int32_t from = -1, to = -1;
+    for (std::size_t k = 0; k < panes.size(); ++k) {
+        if (panes[k].fragment == moved)
+            from = std::int32_t(k);
+        if (panes[k].fragment == target)
+            to = std::int32_t(k);
+    }
+    if (from < 0 || to < 0 || from == to)
+        return;
+    struct Contents {
+        CPersistentAlignment* fragment;
+        std::int32_t centre, first, last;
+    };
+    std::vector<Contents> shown;
+    for (const CMultiTracePanorama::TracePane& pane : panes)
+        shown.push_back(Contents{pane.fragment, pane.centre, pane.first, pane.last});
+    // The reads keep each other alive while their panes change hands.
+    std::vector<HXCounted<CPersistentAlignment>> hold;
+    for (const Contents& one : shown)
+        hold.push_back(HXCounted<CPersistentAlignment>::Share(one.fragment));
+    const std::int32_t step = from < to ? 1 : -1;
+    for (std::int32_t k = from; k != to; k += step)
+        shown[std::size_t(k)] = Contents{panes[std::size_t(k + step)].fragment, panes[std::size_t(k + step)].centre,
+                                         panes[std::size_t(k + step)].first, panes[std::size_t(k + step)].last};
+    shown[std::size_t(to)] = Contents{panes[std::size_t(from)].fragment, panes[std::size_t(from)].centre,
+                                      panes[std::size_t(from)].first, panes[std::size_t(from)].last};
+    for (std::int32_t k = std::min(from, to); k <= std::max(from, to); ++k) {
+        CMultiTracePanorama::TracePane& pane = panes[std::size_t(k)];
+        const Contents& now = shown[std::size_t(k)];
+        ShowInPane(pane, now.fragment, now.centre);
+        pane.first = now.first;
+        pane.last = now.last;
+    }
+}
+
+std::int32_t CMultiTraceDoc::GetFillCount() const { return panorama_->fillIndex; }
+std::int32_t CMultiTraceDoc::CountPanes() const { return std::int32_t(panorama_->panes.size()); }
+
+void CMultiTraceDoc::RefreshTraces()
+{
+    for (CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (pane.plot)
+            pane.plot->InvalidateBand(1, false);
+}
+
+void CMultiTraceDoc::SuspendRefresh()
+{
+    refreshAllowed_ = false;
+    refreshRequested_ = false;
+}
+
+void CMultiTraceDoc::ResumeRefresh()
+{
+    refreshAllowed_ = true;
+    if (!refreshRequested_)
+        return;
+    refreshRequested_ = false;
+    if (owner_)
+        ShowMultiTraceWindow(*owner_);
+}
+
+bool CMultiTraceDoc::DeferFill()
+{
+    if (refreshAllowed_)
+        return false;
+    refreshRequested_ = true;
+    return true;
+}
+
+void CMultiTraceDoc::RedrawControllers()
+{
+    for (CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (pane.controller)
+            pane.controller->InvalidateFrame();
+}
+
+CWrappedABIPlot* CMultiTraceDoc::ActivePlot() const
+{
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (pane.plot && gTarget == pane.plot)
+            return pane.plot;
+    return nullptr;
+}
+
+void CMultiTraceDoc::HideAndEmpty()
+{
+    Listen(nullptr);
+    if (window_)
+        window_->Hide();
+    ClearTraces();
+    shown_ = false;
+    contig_ = HXCounted<CPersistentAlignment>();
+}
+
+void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (!listening_ || source != listening_) {
+        CDocument::OnSourceChanged(source, reason, info);
+        return;
+    }
+    const auto* notice = static_cast<const ChangeNotice*>(info);
+    if (reason == ChangeCode::kClosing)
+        HideAndEmpty();
+    else if (reason == ChangeCode::kContents && notice && notice->tag == NoticeTag::kMovedChild)
+        FollowChildMove(notice->item, notice->secondItem);
+    else if (reason != ChangeCode::kSelection)
+        RefreshTraces();
+}
+
+void CMultiTraceDoc::HandleCommand(long command)
+{
+    switch (command) {
+    case cmdClose: HideAndEmpty(); return;
+    case cmdHelp:
+    case cmdHelpToo: OpenHelpTopic(kHelpTopic); return;
+    case cmdRedraw:
+    case cmdRedrawToo: panorama_->InvalidateFrame(); return;
+    case 8:
+    case 9:
+    case 1025: CDocument::HandleCommand(command); return;
+    default: break;
+    }
+    // What the window does not do itself is the editor's: the traces stand for its rows.
+    if (owner_ && !panorama_->panes.empty()) {
+        owner_->HandleCommand(command);
+        return;
+    }
+    CDocument::HandleCommand(command);
+}
+
+void CMultiTraceDoc::EnableCommands()
+{
+    CDocument::EnableCommands();
+    if (!gBartender)
+        return;
+    gBartender->EnableCommand(cmdHelpToo);
+    if (CWrappedABIPlot* plot = ActivePlot())
+        plot->EnablePlotCommands();
+    if (owner_ && !panorama_->panes.empty()) {
+        owner_->EnableCommands();
+        gBartender->DisableCommand(20220);
+    }
+}
+
+void CMultiTraceDoc::OfferToOpenEditor()
+{
+    if (CautionAlert(kOpenEditorAlert, nullptr) != 1 || panorama_->panes.empty() || !panorama_->panes.front().fragment)
+        return;
+    CDirector* editor = nullptr;
+    (void)panorama_->panes.front().fragment->OpenEditor(nullptr, true, &editor);
+}
+
+void CMultiTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    const bool command = event && (event->modifiers & cmdKey);
+    if (panorama_->panes.empty() || !owner_) {
+        if (command) {
+            CDocument::HandleKeyDown(character, keyCode, event);
+            return;
+        }
+    }
+    if (IsMultiTraceScrollKey(keyCode)) {
+        panorama_->HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    if (command) {
+        CDocument::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    if (panorama_->panes.empty() || !owner_) {
+        OfferToOpenEditor();
+        return;
+    }
+    if (CWrappedABIPlot* plot = ActivePlot(); plot && plot->IsSelectingCalledBases()) {
+        (void)StopAlert(kLockedAlert, nullptr);
+        return;
+    }
+    owner_->HandleKeyDown(character, keyCode, event);
+}
+
+void CMultiTraceDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    HandleKeyDown(character, keyCode, event);
+}
+
+bool CMultiTraceDoc::RequestClose(bool quitting)
+{
+    if (quitting)
+        return CDocument::RequestClose(quitting);
+    HideAndEmpty();
+    return true;
+}
+
+void CMultiTraceDoc::CloseWindow(CView* window)
+{
+    (void)window;
+    HideAndEmpty();
+    if (gTarget == this && GetNextHandler())
+        GetNextHandler()->BecomeTarget(true);
+}
+
+// ---- filling from the contig editor
+
+void ShowMultiTraceWindow(CConcensusDoc& editor)
+{
+    if (CMultiTraceDoc* existing = CMultiTraceDoc::Current(); existing && existing->DeferFill())
+        return;
+    CPersistentAlignment& contig = editor.GetItem();
+    CContigSelection* selection = editor.GetContigSelection();
+    CPersistentAlignment* selected = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (!selection || !selection->GetBaseSelection(&selected, &start, &end)) {
+        SysBeep(1);
+        return;
+    }
+    struct Read {
+        CPersistentAlignment* fragment;
+        std::int32_t first, last;
+    };
+    std::vector<Read> reads;
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index) {
+        CPersistentAlignment* child = contig.GetChild(index);
+        if (!child || !HasTraceOfItsOwn(*child))
+            continue;
+        CPersistentAlignmentData& data = *child->GetData();
+        const std::int32_t offset = data.GetOffset(), length = data.GetLength(false);
+        if (offset > end || offset + length - 1 < start)
+            continue;
+        reads.push_back(Read{child, start - offset, end - offset});
+    }
+    CMultiTraceDoc* window = nullptr;
+    try {
+        window = CMultiTraceDoc::InitMultiTraceDoc();
+        window->SetContig(&editor, contig.GetName());
+        window->BeginFill(std::int32_t(reads.size()));
+        for (const Read& read : reads)
+            window->AddTrace(read.fragment, (read.first + read.last) / 2, read.first, read.last);
+        window->EndFill();
+        if (!window->IsShown()) {
+            // Beside the editor: below its window, as far as the screen allows.
+            if (CWindow* beside = editor.GetWindow()) {
+                Rect frame{};
+                (void)GetWindowBounds(beside->GetMacWindow(), kWindowStructureRgn, &frame);
+                window->GetWindow()->MoveTo(frame.left, SInt16(frame.bottom + 4));
+                (void)window->GetWindow()->MoveOntoScreen();
+            }
+            window->GetWindow()->Show();
+            window->MarkShown();
+        }
+        window->GetWindow()->Select();
+    } catch (const std::exception& failure) {
+        delete CMultiTraceDoc::Current();
+        (void)ReportException(&failure, kMultiTraceErrorContexts, kMultiTraceContext);
+    }
+}
+
+void InstallMultiTraceWindow()
+{
+    static MultiTraceHook hook;
+    (void)InstallMultiTraceWindowHook(&hook);
+}

@@ -1,0 +1,160 @@
+// CMultiTraceDoc: the one multi-trace window, which shows the chromatograms of a contig's reads
+// that overlap the contig editor's selection, one trace pane per read, each centred on the
+// selected stretch, in one to five columns (the multi-trace columns preference) of rows as high as
+// the trace size preference says. The contig editor that filled it owns it: keys and commands the
+// traces do not take go to that editor, so typing in a trace edits the contig.
+//
+// A fill is BeginFill (count), AddTrace per read in child order, EndFill, after which the window
+// hears the shown contig's changes: a contig that closes (deleted, or its project closing) empties
+// the window, so that no pane holds a read past its project. A fill with as many reads
+// as the last one and unchanged preferences reuses the panes in order (they keep their places);
+// any other fill lays them out anew. Closing hides and empties the window; the next request shows
+// it again. While refresh is suspended a fill request is only remembered, and runs once on resume.
+//
+// Pane k (from 1) of C columns in a panorama W wide sits in cell column m = (k - 1) mod C, w = W / C
+// wide (W for one column) and H high: a new row at the bottom when m is 0, else in the last row at
+// left m × (w + 1). Its controller strip takes the cell's left 28 pixels, the plot the rest.
+//
+// Command-dragging one trace onto another moves its read to the other's place in the contig; the
+// panes follow any move of the contig's reads (their contents shift one pane along) without being
+// laid out anew.
+//
+// Not here yet: printing, the title's path pop-up and the saved window frame.
+#pragma once
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CDocument.h"
+#include "Main/Framework/CPanorama.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CABIPlotController;
+class CConcensusDoc;
+class CDataToUIInterface;
+class CPersistentAlignment;
+class CScrollPane;
+class CWrappedABIPlot;
+class CMultiTraceDoc;
+
+class CMultiTracePanorama : public CPanorama {
+public:
+    static constexpr SInt16 kControllerWidth = 28;
+    struct TracePane {
+        CWrappedABIPlot* plot = nullptr;
+        CABIPlotController* controller = nullptr;
+        LongRect cell{};
+        CPersistentAlignment* fragment = nullptr; // not counted: the plot holds it
+        std::int32_t centre = 0, first = 0, last = 0;
+    };
+
+    CMultiTracePanorama(CView* enclosure, CMultiTraceDoc* owner, SInt16 width, SInt16 height);
+    // With no trace filled in: a line saying how the window is filled.
+    void Draw(const Rect* area) override;
+    // Each pane keeps its column: its edges move by the share of the change its column takes.
+    void ResizeByDelta(const Rect* delta, bool redraw) override;
+
+    std::vector<TracePane> panes;
+    std::int32_t fillIndex = 0;
+    std::int16_t columnsPreference = 0, traceHeightPreference = 0;
+};
+
+class CMultiTraceDoc : public CDocument {
+public:
+    static constexpr long cmdClose = 4, cmdRedraw = 11601, cmdRedrawToo = 11602;
+    static constexpr long cmdHelp = 10099, cmdHelpToo = 200101;
+    static constexpr short kOpenEditorAlert = 2090, kLockedAlert = 2185;
+    static constexpr const char* kTitlePrefix = "Chromatograms from ";
+    static constexpr const char* kHelpTopic = "x_contig_chrom_editor";
+
+    // The window, none before the first request or after its window was deleted.
+    static CMultiTraceDoc* Current();
+    // Makes the window (hidden) under the application when there is none; answers it.
+    static CMultiTraceDoc* InitMultiTraceDoc();
+    ~CMultiTraceDoc() override;
+
+    // The columns preference's count (1 to 5) and the trace height for the trace size preference.
+    static std::int32_t ColumnCount(std::int16_t columnsPreference);
+    static SInt16 TraceHeight(std::int16_t traceSize);
+    // Where pane k (from 1) goes in a panorama `width` wide whose bounds end at `bottom`.
+    static LongRect CellFor(std::int32_t k, std::int32_t columns, std::int32_t width, std::int32_t bottom, SInt16 height);
+
+    // The editor becomes the owner, its contig the shown one; the title names the contig.
+    void SetContig(CConcensusDoc* editor, const std::string& contigName);
+    void BeginFill(std::int32_t count);
+    void AddTrace(CPersistentAlignment* fragment, std::int32_t centre, std::int32_t first, std::int32_t last);
+    void EndFill();
+    // Removes every pane: the window shows nothing.
+    void ClearTraces();
+    void SetOwner(CConcensusDoc* editor);
+    void DetachOwner();
+    CConcensusDoc* GetOwner() const { return owner_; }
+    CPersistentAlignment* GetShownContig() const { return contig_.Get(); }
+    CWrappedABIPlot* FindTraceForItem(CPersistentAlignment* item) const;
+    // The dragged trace's read goes to the dropped-on trace's place among the contig's reads;
+    // nothing for a drop on the dragged trace itself or outside every trace. True when it moved.
+    bool DropTraceOnto(CWrappedABIPlot* dragged, CWrappedABIPlot* target);
+    // The trace under a global point, none outside them.
+    CWrappedABIPlot* TraceAtGlobalPoint(Point global) const;
+    // The contig columns the panes show, from their shown positions; both unchanged without panes.
+    void GetShownRange(std::int32_t* first, std::int32_t* last) const;
+    std::int32_t GetFillCount() const;
+    std::int32_t CountPanes() const;
+    // How many times the panes were laid out anew (emptied for a fill or a close).
+    std::int32_t CountLayouts() const { return layouts_; }
+    CMultiTracePanorama* GetPanorama() const { return panorama_; }
+    void SetPlacementHint(std::int16_t hint) { placementHint_ = hint; }
+    std::int16_t GetPlacementHint() const { return placementHint_; }
+    bool IsShown() const { return shown_; }
+    void MarkShown() { shown_ = true; }
+    void RefreshTraces();
+    void SuspendRefresh();
+    void ResumeRefresh();
+    // True while refresh is suspended: a fill request is only remembered.
+    bool DeferFill();
+    void RedrawControllers();
+
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The close box and command 4 hide and empty the window; the document stays for the next fill.
+    bool RequestClose(bool quitting) override;
+    void CloseWindow(CView* window) override;
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+
+private:
+    CMultiTraceDoc();
+    void MakeWindow();
+    void HideAndEmpty();
+    // A read moved among the contig's reads: the panes from the moved read's to the target's pass
+    // their contents one along, and the target's pane shows the moved read.
+    void FollowChildMove(CPersistentAlignment* moved, CPersistentAlignment* target);
+    // Hears the given contig interface's changes from now on (none: nothing).
+    void Listen(CDataToUIInterface* link);
+    // Alert 2090; button 1 opens the editor of the first pane's read.
+    void OfferToOpenEditor();
+    void MakePane(std::int32_t k, CPersistentAlignment* fragment, std::int32_t centre);
+    void ShowInPane(CMultiTracePanorama::TracePane& pane, CPersistentAlignment* fragment, std::int32_t centre);
+    CWrappedABIPlot* ActivePlot() const;
+
+    CScrollPane* scroll_ = nullptr;
+    CMultiTracePanorama* panorama_ = nullptr;
+    HXCounted<CPersistentAlignment> contig_;
+    CConcensusDoc* owner_ = nullptr;
+    bool rebuild_ = true;
+    bool shown_ = false;
+    bool refreshAllowed_ = true;
+    bool refreshRequested_ = false;
+    std::int16_t placementHint_ = 2;
+    std::int32_t layouts_ = 0;
+    CDataToUIInterface* listening_ = nullptr;
+};
+
+// Fills the multi-trace window from the editor's selection (the reads that overlap the selected
+// contig columns and have a trace), making it and showing it beside the editor the first time. A
+// failure deletes the window and is reported ('STR#' 4003 item 19).
+void ShowMultiTraceWindow(CConcensusDoc& editor);
+// The contig editor's way to the window (MultiTraceWindowHook); the program installs it once.
+void InstallMultiTraceWindow();

@@ -1,0 +1,316 @@
+// The multi-trace window filled by the contig editor: one pane per read with a trace that overlaps
+// the selected columns, laid out in the preference's columns and trace height and centred on the
+// selection; a refill of as many reads with unchanged preferences keeps the panes, a changed
+// preference lays them out anew; closing hides and empties it and the next request shows it again;
+// a request while refresh is suspended runs once on resume; the editor's closing leaves it without
+// an owner; keys and commands the window does not take reach the editor.
+#include "Main/Chromatograms/CMultiTraceDoc.h"
+
+#include "Main/Chromatograms/CABIPlotController.h"
+#include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Platform/Events.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ContigTest;
+using Item = HXCounted<CPersistentAlignment>;
+
+// Long enough that a pane centred on the selection never meets either end of a trace.
+const std::string kLetters = std::string("ACGTTGCAACGTACGTTTGACCAGTACGATCGATCGGATC") +
+                             "TTGACCAGTACGATCGATCGGATCACGTTGCAACGTACGT" + "CGATCGGATCACGTTGCAACGTACGTTTGACCAGTACGAT";
+
+class MultiTraceWindow : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        InstallChromatogramWindows();
+        InstallSequenceEditorWindows();
+        InstallContigEditorWindows();
+        Platform::ResetResponder();
+        LegacyPreferenceRecord().multiTraceColumns = 0;
+        LegacyPreferenceRecord().traceSize = 2;
+        // Three reads with traces, one without between them, and the editor on the contig.
+        contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+        contig->Rename("contig-1", false);
+        for (std::int32_t offset : {0, 6, 12}) {
+            Item read = ChromatogramItem(kLetters);
+            read->GetData()->SetOffset(offset);
+            contig->AddChild(read.Get(), 100000, false);
+            reads.push_back(read);
+            if (offset == 6)
+                contig->AddChild(ItemOf(kLetters, 3).Get(), 100000, false);
+        }
+        (void)contig->GetChildExtent();
+        CDirector* director = nullptr;
+        ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+        editor = dynamic_cast<CConcensusDoc*>(director);
+        ASSERT_NE(editor, nullptr);
+        editor->GetContigSelection()->SelectConsensusRange(60, 64);
+    }
+    void TearDown() override
+    {
+        Platform::ResetResponder();
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        delete CMultiTraceDoc::Current();
+        LegacyPreferenceRecord().multiTraceColumns = 0;
+        LegacyPreferenceRecord().traceSize = 0;
+        stopApplication();
+    }
+    CMultiTraceDoc& Fill()
+    {
+        editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+        CMultiTraceDoc* window = CMultiTraceDoc::Current();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    static std::string Title(CWindow& window)
+    {
+        Str255 title{};
+        window.GetTitle(title);
+        return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+    }
+
+    Item contig;
+    std::vector<Item> reads;
+    CConcensusDoc* editor = nullptr;
+};
+
+} // namespace
+
+TEST(MultiTraceLayout, CellsFollowTheColumnsAndTheTraceHeight)
+{
+    struct Case {
+        const char* name;
+        std::int32_t k, columns, width, bottom;
+        LongRect cell;
+    };
+    const SInt16 h = 108;
+    const Case cases[] = {
+        {"first of two columns starts a row", 1, 2, 400, 0, {0, 0, h, 200}},
+        {"second of two columns shares the row", 2, 2, 400, h, {0, 201, h, 401}},
+        {"third of two columns starts the next row", 3, 2, 400, h, {h, 0, 2 * h, 200}},
+        {"one column spans the width", 2, 1, 400, h, {h, 0, 2 * h, 400}},
+        {"fifth of five columns", 5, 5, 500, h, {0, 404, h, 504}},
+    };
+    for (const Case& c : cases) {
+        const LongRect cell = CMultiTraceDoc::CellFor(c.k, c.columns, c.width, c.bottom, h);
+        EXPECT_EQ(cell.top, c.cell.top) << c.name;
+        EXPECT_EQ(cell.left, c.cell.left) << c.name;
+        EXPECT_EQ(cell.bottom, c.cell.bottom) << c.name;
+        EXPECT_EQ(cell.right, c.cell.right) << c.name;
+    }
+    const struct {
+        std::int16_t preference;
+        std::int32_t columns;
+    } counts[] = {{0, 1}, {1, 2}, {4, 5}, {5, 1}, {-1, 1}};
+    for (const auto& c : counts)
+        EXPECT_EQ(CMultiTraceDoc::ColumnCount(c.preference), c.columns) << c.preference;
+    const struct {
+        std::int16_t size;
+        SInt16 height;
+    } heights[] = {{1, 161}, {2, 108}, {3, 78}, {4, 59}, {0, 108}, {9, 108}};
+    for (const auto& c : heights)
+        EXPECT_EQ(CMultiTraceDoc::TraceHeight(c.size), c.height) << c.size;
+}
+
+TEST_F(MultiTraceWindow, TheEditorFillsOnePanePerReadWithATrace)
+{
+    LegacyPreferenceRecord().multiTraceColumns = 1;
+    CMultiTraceDoc& window = Fill();
+    EXPECT_EQ(Title(*window.GetWindow()), "Chromatograms from contig-1");
+    EXPECT_TRUE(window.GetWindow()->IsVisible());
+    EXPECT_EQ(window.GetOwner(), editor);
+    ASSERT_EQ(window.CountPanes(), 3) << "the read without a trace gets no pane";
+    const std::vector<CMultiTracePanorama::TracePane>& panes = window.GetPanorama()->panes;
+    LongRect frame{};
+    window.GetPanorama()->GetFrame(&frame);
+    const std::int32_t w = (frame.right - frame.left) / 2;
+    for (std::size_t k = 0; k < panes.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(panes[k].fragment, reads[k].Get()) << "child order";
+        EXPECT_EQ(panes[k].cell.left, k == 1 ? w + 1 : 0);
+        EXPECT_EQ(panes[k].cell.top, k == 2 ? 108 : 0);
+        LongRect plot{};
+        panes[k].plot->GetFrame(&plot);
+        EXPECT_EQ(plot.right - plot.left, w - 28) << "the controller strip takes 28 pixels";
+        EXPECT_EQ(plot.bottom - plot.top, 108);
+        // The selected columns 60 to 64 in the read's own positions, centred.
+        const std::int32_t offset = reads[k]->GetData()->GetOffset();
+        EXPECT_EQ(panes[k].first, 60 - offset);
+        EXPECT_EQ(panes[k].last, 64 - offset);
+        EXPECT_EQ(panes[k].centre, 62 - offset);
+        std::int32_t h = 0, v = 0;
+        panes[k].plot->GetPosition(&h, &v);
+        const std::int32_t centreX = panes[k].plot->FragmentBaseX(panes[k].centre);
+        EXPECT_LE(std::abs(centreX - (h + (plot.right - plot.left) / 2)), 1) << "the centre base in the middle";
+        EXPECT_TRUE(panes[k].plot->HasData());
+    }
+    std::int32_t first = -5, last = -5;
+    window.GetShownRange(&first, &last);
+    EXPECT_LE(first, 62);
+    EXPECT_GE(last, 62);
+
+    // A look at the window.
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1400});
+    Platform::TeeCanvas both(screen, *image);
+    Platform::SetScreenCanvas(&both);
+    screen.clear();
+    window.GetWindow()->InvalidateRect(&GetWindowPort(window.GetWindow()->GetMacWindow())->portRect);
+    window.GetWindow()->Update();
+    Platform::SetScreenCanvas(&screen);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/multi-trace.png"));
+}
+
+TEST_F(MultiTraceWindow, ARefillKeepsThePanesUnlessThePreferencesChanged)
+{
+    CMultiTraceDoc& window = Fill();
+    const std::int32_t layouts = window.CountLayouts();
+    editor->GetContigSelection()->SelectConsensusRange(25, 26);
+    (void)Fill();
+    EXPECT_EQ(window.CountLayouts(), layouts) << "as many reads, the same preferences";
+    EXPECT_EQ(window.GetPanorama()->panes[0].centre, 25);
+    EXPECT_EQ(window.GetFillCount(), 3);
+
+    LegacyPreferenceRecord().traceSize = 1;
+    (void)Fill();
+    EXPECT_EQ(window.CountLayouts(), layouts + 1);
+    LongRect plot{};
+    window.GetPanorama()->panes[0].plot->GetFrame(&plot);
+    EXPECT_EQ(plot.bottom - plot.top, 161);
+
+    // Fewer reads under the selection: laid out anew, for the one that remains.
+    editor->GetContigSelection()->SelectConsensusRange(2, 3);
+    (void)Fill();
+    EXPECT_EQ(window.CountLayouts(), layouts + 2);
+    EXPECT_EQ(window.CountPanes(), 1);
+}
+
+TEST_F(MultiTraceWindow, ClosingHidesAndEmptiesTheWindowForTheNextRequest)
+{
+    CMultiTraceDoc& window = Fill();
+    window.HandleCommand(CMultiTraceDoc::cmdClose);
+    EXPECT_EQ(CMultiTraceDoc::Current(), &window) << "the window stays for the next request";
+    EXPECT_FALSE(window.GetWindow()->IsVisible());
+    EXPECT_EQ(window.CountPanes(), 0);
+    EXPECT_EQ(window.GetShownContig(), nullptr);
+    (void)Fill();
+    EXPECT_TRUE(window.GetWindow()->IsVisible());
+    EXPECT_EQ(window.CountPanes(), 3);
+}
+
+// Its reads must not outlive their project: the shown contig closing empties the window.
+TEST_F(MultiTraceWindow, TheContigClosingEmptiesTheWindow)
+{
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.CountPanes(), 3);
+    ChangeNotice closing;
+    closing.item = contig.Get();
+    contig->Windows().Broadcast(ChangeCode::kClosing, nullptr, closing);
+    EXPECT_EQ(window.CountPanes(), 0);
+    EXPECT_EQ(window.GetShownContig(), nullptr);
+    EXPECT_FALSE(window.GetWindow()->IsVisible());
+}
+
+// A Command-drag from the third trace onto the first puts the third read first in the contig, and
+// the panes show the reads in their new order without being laid out anew; a drop on the window's
+// background changes nothing.
+TEST_F(MultiTraceWindow, DraggingATraceOntoAnotherReordersTheReads)
+{
+    LegacyPreferenceRecord().multiTraceColumns = 1;
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.CountPanes(), 3);
+    const std::int32_t layouts = window.CountLayouts();
+    auto middleOf = [](CPane& view) {
+        LongRect frame{};
+        view.GetFrame(&frame);
+        Rect drawing{};
+        view.FrameToDrawingRect(&frame, &drawing);
+        return Point{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
+    };
+    auto drag = [&](CWrappedABIPlot& from, Point releaseGlobal) {
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = releaseGlobal;
+        up.modifiers = cmdKey;
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        from.HandleClick(middleOf(from), cmdKey, 0);
+    };
+    auto global = [&](CPane& view, Point local) {
+        view.Prepare();
+        LocalToGlobal(&local);
+        return local;
+    };
+    std::vector<CMultiTracePanorama::TracePane>& panes = window.GetPanorama()->panes;
+
+    // Below the last row: the background.
+    CWrappedABIPlot& third = *panes[2].plot;
+    Point below = global(third, middleOf(third));
+    below.v = SInt16(below.v + 150);
+    drag(third, below);
+    EXPECT_EQ(contig->GetChild(1), reads[0].Get());
+    EXPECT_EQ(panes[2].fragment, reads[2].Get());
+
+    drag(third, global(*panes[0].plot, middleOf(*panes[0].plot)));
+    EXPECT_EQ(contig->GetChild(1), reads[2].Get());
+    EXPECT_EQ(contig->GetChild(2), reads[0].Get());
+    EXPECT_EQ(contig->GetChild(3), reads[1].Get());
+    EXPECT_EQ(panes[0].fragment, reads[2].Get());
+    EXPECT_EQ(panes[1].fragment, reads[0].Get());
+    EXPECT_EQ(panes[2].fragment, reads[1].Get());
+    EXPECT_EQ(panes[0].centre, 62 - 12) << "each read keeps its own centre";
+    EXPECT_EQ(window.CountLayouts(), layouts) << "the panes stay where they are";
+}
+
+TEST_F(MultiTraceWindow, ARequestWhileSuspendedRunsOnceOnResume)
+{
+    CMultiTraceDoc& window = Fill();
+    window.SuspendRefresh();
+    editor->GetContigSelection()->SelectConsensusRange(30, 31);
+    (void)Fill();
+    (void)Fill();
+    EXPECT_EQ(window.GetPanorama()->panes[0].centre, 62) << "nothing happens while suspended";
+    window.ResumeRefresh();
+    EXPECT_EQ(window.GetPanorama()->panes[0].centre, 30);
+}
+
+TEST_F(MultiTraceWindow, TheEditorClosingLeavesTheWindowWithoutOwner)
+{
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.GetOwner(), editor);
+    ASSERT_TRUE(editor->RequestClose(false));
+    EXPECT_EQ(window.GetOwner(), nullptr);
+    // A key then offers to open the editor (alert 2090); declined, nothing opens.
+    Platform::SetResponderScript("alert 2090 -> item 2\n");
+    window.HandleKeyDown('A', 0, nullptr);
+    ASSERT_EQ(Platform::ResponderLog().size(), 1u);
+    EXPECT_NE(Platform::ResponderLog()[0].find("alert 2090"), std::string::npos);
+}
