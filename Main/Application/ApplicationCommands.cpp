@@ -294,6 +294,28 @@ void CGelApp::NewProjectFromTemplate(short item)
         doc->HandleCommand(10001);
 }
 
+void CGelApp::ApplyDefaultTemplate()
+{
+    const Path path = ThePreferenceTable().GetTemplateDefaultProjectBlob();
+    if (path.empty())
+        return;
+    bool applied = false;
+    try {
+        FSSpec spec{};
+        if (FSSpecFromPOSIXPath(path.utf8(), &spec) == noErr && ImportFromProject(*this, spec, true, true) == 0)
+            if (CProjectGelsDoc* doc = TheProjectGelsDoc()) {
+                doc->HandleCommand(10001);
+                applied = true;
+            }
+    } catch (const CException&) {
+    }
+    if (!applied) {
+        ShowMessageAlert("Unable to create new project from default template.  Created an empty project with "
+                         "default settings instead.");
+        ThePreferenceTable().SetTemplateDefaultProjectBlob(Path());
+    }
+}
+
 std::int16_t CGelApp::ReplaceProjectWithFile(const FSSpec& file)
 {
     if (!CloseProject(*this, false))
@@ -407,8 +429,10 @@ void CGelApp::HandleCommand(long command)
     case Cmd::kOpenProject:
     case Cmd::kOpenProjectAgain: OpenProjectCommand(); return;
     case Cmd::kNewProject:
-        if (CloseProject(*this, false))
+        if (CloseProject(*this, false)) {
             CreateUntitledProject(*this);
+            ApplyDefaultTemplate();
+        }
         return;
     case Cmd::kCloseProject: (void)CloseProject(*this, false); return;
     case RecentProjectList::kClearCommand:

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,13 @@ public:
     // Item n of the New from Template menu: the project closes (its save question), and a new
     // untitled one takes the n-th template's items and settings.
     void NewProjectFromTemplate(short item);
+    // The default template of the preferences (none when unset or gone) imported into the current
+    // project with its settings. A template that cannot be imported is reported and forgotten, so
+    // that the next new project does not fail the same way.
+    void ApplyDefaultTemplate();
+    // True the first time it is asked in the application's life: the untitled project made then
+    // takes the default template.
+    bool FirstUntitledProject() { return !std::exchange(fMadeUntitledProject, true); }
     TemplateProjectFileManager* GetTemplateManager() const { return fTemplates.get(); }
     // The recent projects behind the Open Recent menu (164), made over the preference table once
     // it has the user's preferences; none before.
@@ -148,6 +156,7 @@ private:
     std::unique_ptr<TemplateProjectFileManager> fTemplates;
     std::unique_ptr<RecentProjectList> fRecentProjects;
     bool fQuitting = false;
+    bool fMadeUntitledProject = false;
     bool fStarted = false;
     std::int32_t fLastFindKind = 0;
 };

@@ -276,6 +276,8 @@ void CreateUntitledProject(CGelApp& app)
         root->Rename(kUntitledProject, true);
     ShowProjectInWindow(app, *doc, kUntitledProject, DefaultViewCommand());
     MarkProjectSaved(app);
+    if (app.FirstUntitledProject())
+        app.ApplyDefaultTemplate();
 }
 
 // ---- close ----

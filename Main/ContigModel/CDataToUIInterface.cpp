@@ -115,9 +115,11 @@ void CDataToUIInterface::Unsubscribe(CCollaborator* observer)
 
 void CDataToUIInterface::NotifyObservers(long reason, void* info)
 {
-    std::int32_t zero = 0;
+    // Watchers read the record as a notice: a change sent without one reaches them as an empty
+    // notice (its first word the zero older readers take), never as a shorter record.
+    ChangeNotice none{};
     if (!info)
-        info = &zero;
+        info = &none;
     if (!GetObservers())
         return;
     CPtrArrayIterator<CCollaborator> it(GetObservers());

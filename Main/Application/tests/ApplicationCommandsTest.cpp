@@ -549,4 +549,47 @@ TEST_F(RecentProjectsWithPreferences, ThePagesEffectsReachTheApplication)
     CloseMotifManager();
 }
 
+// New Project takes the preferences' default template with its items. A default that cannot be
+// imported is reported once, leaves an empty project and is forgotten, so the next New Project is
+// quiet; an unset default makes an empty project without a word.
+TEST_F(RecentProjectsWithPreferences, NewProjectTakesTheDefaultTemplateOrForgetsABrokenOne)
+{
+    OwnDataHome home(folder / "data");
+    const std::string good = MakeTemplate("Default pair " + std::to_string(::getpid()));
+    const std::string broken = (folder / "not a project.rwp").string();
+    std::ofstream(broken) << "these are no project's bytes\n";
+    const std::string message = "Unable to create new project from default template.";
+    auto reports = [&] {
+        return std::count_if(Platform::ResponderLog().begin(), Platform::ResponderLog().end(),
+                             [&](const std::string& entry) { return entry.find(message) != std::string::npos; });
+    };
+    struct Case {
+        std::string stored;
+        std::vector<std::string> names;
+        bool reported;
+        std::string storedAfter;
+    };
+    const Case cases[] = {
+        {good, {"template read"}, false, good},
+        {broken, {}, true, ""},
+        {"", {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ThePreferenceTable().SetTemplateDefaultProjectBlob(Path(c.stored));
+        MarkProjectSaved(*app); // no save question for what the last case imported
+        const auto before = reports();
+        app->HandleCommand(10070);
+        std::vector<std::string> names;
+        CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+        for (std::int32_t index = 1; index <= root.CountChildren(); ++index)
+            names.push_back(root.GetChild(index)->GetName());
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(reports() - before, c.reported ? 1 : 0);
+        EXPECT_EQ(ThePreferenceTable().GetTemplateDefaultProjectBlob().utf8(), c.storedAfter);
+        EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "Untitled Project");
+    }
+    std::filesystem::remove(good);
+}
+
 } // namespace

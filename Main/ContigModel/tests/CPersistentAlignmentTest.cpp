@@ -204,6 +204,10 @@ TEST(ProjectItem, CollaboratorsHearChangesButNotTheirOwn)
     item->Touch(nullptr);
     EXPECT_EQ(second.heard.size(), 1u);
     EXPECT_EQ(first.heard.size(), 1u) << "a change nobody started reaches every watcher";
+
+    item->Windows().NotifyObservers(ChangeCode::kContents, nullptr);
+    ASSERT_EQ(first.heard.size(), 2u);
+    EXPECT_EQ(first.heard[1].item, nullptr) << "a change without a notice arrives as an empty one";
     item->Windows().Unsubscribe(&first);
 }
 
