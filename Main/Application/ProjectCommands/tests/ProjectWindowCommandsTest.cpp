@@ -251,6 +251,25 @@ protected:
         EXPECT_EQ(OpenProjectFile(*app, spec, false), 0);
         return TheProjectGelsDoc() ? Shape(Root()) : std::string("(not open)");
     }
+    // A contig assembled (11152) from a reference read of the sample's first 900 bases and two
+    // reads with one planted change each: base 121 of the first, base 451 of the second, which
+    // lies reversed. Null when the assembly did not give exactly one contig.
+    CPersistentAlignment* AssembleContigWithPlantedDifferences()
+    {
+        const std::string reference = SampleReference().substr(0, 900);
+        auto changed = [](std::string letters, std::size_t at) {
+            letters[at] = letters[at] == 'A' ? 'C' : 'A';
+            return letters;
+        };
+        CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
+        CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
+        CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
+        referenceRead->SetAsReference(true, false);
+        Select({referenceRead, first, second});
+        Return(); // the completion dialog
+        Run(11152);
+        return Contigs().size() == 1 ? Contigs()[0] : nullptr;
+    }
     std::vector<CPersistentAlignment*> Contigs()
     {
         std::vector<CPersistentAlignment*> contigs;
@@ -847,20 +866,8 @@ TEST_F(ProjectWindowCommandsTest, TrimToReferenceWarnsWhenAnyMemberLiesOutside)
 // open table after the question), lists exactly the planted positions, and closes with the project.
 TEST_F(ProjectWindowCommandsTest, VarianceTablesOfTheSelectedContigShowThePlantedDifferences)
 {
-    const std::string reference = SampleReference().substr(0, 900);
-    auto changed = [&](std::string letters, std::size_t at) {
-        letters[at] = letters[at] == 'A' ? 'C' : 'A';
-        return letters;
-    };
-    CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
-    CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
-    CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
-    referenceRead->SetAsReference(true, false);
-    Select({referenceRead, first, second});
-    Return(); // the completion dialog
-    Run(11152);
-    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
-    CPersistentAlignment* contig = Contigs()[0];
+    CPersistentAlignment* contig = AssembleContigWithPlantedDifferences();
+    ASSERT_NE(contig, nullptr) << Shape(Root());
 
     CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
     Select({contig});
@@ -975,20 +982,8 @@ TEST_F(ProjectWindowCommandsTest, MitoValidationAsksForTheRcrsOnceAndOpensTheWin
 // closes the editor; closing the editor by itself ends the review too.
 TEST_F(ProjectWindowCommandsTest, ReviewFollowsTheTablesSelectionInTheContigEditor)
 {
-    const std::string reference = SampleReference().substr(0, 900);
-    auto changed = [&](std::string letters, std::size_t at) {
-        letters[at] = letters[at] == 'A' ? 'C' : 'A';
-        return letters;
-    };
-    CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
-    CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
-    CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
-    referenceRead->SetAsReference(true, false);
-    Select({referenceRead, first, second});
-    Return(); // the completion dialog
-    Run(11152);
-    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
-    CPersistentAlignment* contig = Contigs()[0];
+    CPersistentAlignment* contig = AssembleContigWithPlantedDifferences();
+    ASSERT_NE(contig, nullptr) << Shape(Root());
     CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
     Select({contig});
     Run(11165);
