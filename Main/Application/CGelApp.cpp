@@ -273,6 +273,9 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     // The Open key, the start-stop item's length and the user's own command keys.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         preferences->ApplyMenuShortcuts(true);
+    // The motif manager exists from the start, its window hidden until asked for, so that the
+    // displays mark the user's motifs before the manager was ever shown.
+    OpenMotifManager(this);
     // Every item an import or an assembly makes stays resident until the project is saved: the
     // store's small default budget would stop an import of a few thousand reads.
     CNeoDatabaseFactory::SetMemoryBudget(std::int32_t(NeoStartupMemoryBudget()));
@@ -518,6 +521,9 @@ void CGelApp::Exit()
     (void)quitReportViewer();
     SetProject(HXCounted<CProject>());
     ReleaseAutoSave();
+    // The motif manager lives from start-up on, its window hidden: it goes while its window still
+    // stands, before the framework's shut-down disposes of every window.
+    CloseMotifManager();
     if (TheProjectGelsDoc())
         CProjectGelsDoc::DisposeCurrent();
     CWindowStagger::Destroy();

@@ -5,6 +5,7 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
@@ -66,8 +67,12 @@ CModalProgress::~CModalProgress()
 {
     if (gDrawing == this)
         gDrawing = nullptr;
-    if (dialog_)
+    if (dialog_) {
+        // The sheet lets go of its parent first, so the parent takes its clicks again.
+        if (sheet_)
+            (void)HideSheetWindow(GetDialogWindow(dialog_));
         DisposeDialog(dialog_);
+    }
     dialog_ = nullptr;
 }
 
@@ -80,8 +85,8 @@ std::int16_t CModalProgress::Create(std::int16_t dialogId)
         const OSErr err = ResError();
         return std::int16_t(err ? err : resNotFound);
     }
-    // Sheets are not offered: a dialog for a parent window shows in front of it.
-    sheet_ = false;
+    // For a parent window the dialog is its sheet: attached now, shown over the parent by Show.
+    sheet_ = parent_ && SetWindowModality(GetDialogWindow(dialog_), kWindowModalityWindowModal, parent_) == noErr;
     SetWRefCon(GetDialogWindow(dialog_), SInt32(reinterpret_cast<std::intptr_t>(this) & 0x7FFFFFFF));
     DialogItemType type;
     Handle handle;
@@ -298,8 +303,14 @@ void CModalProgress::Show()
     nextPoleTick_ = TickCount() + poleInterval_;
     gDrawing = this;
     WindowPtr window = GetDialogWindow(dialog_);
-    ShowWindow(window);
-    SelectWindow(window);
+    // A parent that already holds another sheet gets the dialog as a window of its own in front.
+    if (!sheet_ || ShowSheetWindow(window, parent_) != noErr) {
+        if (sheet_)
+            (void)SetWindowModality(window, kWindowModalityNone, nullptr);
+        sheet_ = false;
+        ShowWindow(window);
+        SelectWindow(window);
+    }
     PortSaver port(dialog_);
     DrawDialog(dialog_);
     Draw(percent_, kDrawFrame | kDrawProgress);

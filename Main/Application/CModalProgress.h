@@ -8,8 +8,12 @@
 // complete (or has no total); Idle 3 once the percent has reached 100, else 0; Poll a button item
 // or Idle's answer.
 //
-// Not supported: sheets (a dialog with a parent window is shown as a window of its own, in front),
-// the pole's pixel pattern resource (the pole is drawn with diagonal stripes of its own).
+// Given a parent window, the dialog is the parent's sheet: attached to it, modal to it alone, and
+// never hidden by Hide (it goes with the object). A parent that already has a sheet gets the
+// dialog as a window of its own, in front.
+//
+// Not supported: the pole's pixel pattern resource (the pole is drawn with diagonal stripes of
+// its own).
 #pragma once
 
 #include "Platform/MacTypes.h"
@@ -64,6 +68,7 @@ public:
     DialogRecord* GetDialog() const { return dialog_; }
     bool IsBarShown() const { return barShown_; }
     bool IsCountShown() const { return countShown_; }
+    bool IsSheet() const { return sheet_; }
     std::int16_t GetCountShown() const { return countValue_; }
     // The right edge of the filled part of the bar (0 before anything was filled).
     static std::int16_t FilledEdge();

@@ -35,6 +35,19 @@
 
 namespace {
 
+// The windows a script sees are those a person sees, front first: a window kept hidden (the motif
+// manager's until it is asked for) is none of them.
+std::vector<CWindow*> ScriptableWindows()
+{
+    std::vector<CWindow*> windows;
+    if (!gDesktop)
+        return windows;
+    for (long index = 1; index <= gDesktop->CountWindows(); ++index)
+        if (CWindow* window = gDesktop->GetWindowByIndex(index); window && window->IsVisible())
+            windows.push_back(window);
+    return windows;
+}
+
 // The registry of live scripting objects: tokens carry the number, never an address.
 struct Registry {
     std::map<std::int32_t, CAE_ClassDesc*> live;
@@ -718,7 +731,7 @@ long CAE_Application::CountElements(DescType desiredClass)
     }
     case ScriptingClass::kProject: return app_.IsProjectOpen() ? 1 : 0;
     case ScriptingClass::kTrimPhase: return 5;
-    case ScriptingClass::kWindow: return gDesktop ? gDesktop->CountWindows() : 0;
+    case ScriptingClass::kWindow: return long(ScriptableWindows().size());
     default: return 0;
     }
 }
@@ -745,17 +758,14 @@ CAE_ClassDesc* CAE_Application::GetElement(DescType desiredClass, DescType keyFo
         throw CException(errAEWrongDataType);
     }
     case ScriptingClass::kWindow: {
-        if (!gDesktop)
-            return nullptr;
-        const long count = gDesktop->CountWindows();
+        const std::vector<CWindow*> windows = ScriptableWindows();
+        const long count = long(windows.size());
         if (keyForm == formName) {
             const std::string name = TextOf(keyData);
-            for (long index = 1; index <= count; ++index) {
-                CWindow* window = gDesktop->GetWindowByIndex(index);
+            for (CWindow* window : windows) {
                 Str255 title{};
-                if (window)
-                    window->GetTitle(title);
-                if (window && std::string(reinterpret_cast<const char*>(title + 1), title[0]) == name)
+                window->GetTitle(title);
+                if (std::string(reinterpret_cast<const char*>(title + 1), title[0]) == name)
                     return new CAE_Window(window);
             }
             return nullptr;
@@ -764,8 +774,7 @@ CAE_ClassDesc* CAE_Application::GetElement(DescType desiredClass, DescType keyFo
             long index = ShortOf(keyData);
             if (index < 0)
                 index = count + 1 + index;
-            CWindow* window = index >= 1 && index <= count ? gDesktop->GetWindowByIndex(index) : nullptr;
-            return window ? new CAE_Window(window) : nullptr;
+            return index >= 1 && index <= count ? new CAE_Window(windows[std::size_t(index - 1)]) : nullptr;
         }
         throw CException(errAEWrongDataType);
     }

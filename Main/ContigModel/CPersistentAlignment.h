@@ -317,6 +317,9 @@ public:
     // trace window or a hidden one made for the purpose (closed again after); the printing's
     // result, false for any other item or when no trace window can be had.
     bool PrintTrace(std::int16_t flag);
+    // The project window's Print Experimental Data: the same printing, with or without the print
+    // dialog.
+    bool PrintExperimentalData(bool showPrintDialog) { return PrintTrace(showPrintDialog ? 1 : 0); }
     // The base behaviour of items that gather features for a listing: none.
     virtual std::vector<HXCounted<CFeature>> CollectFeatures() { return {}; }
 

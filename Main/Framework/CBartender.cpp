@@ -161,6 +161,7 @@ void CBartender::LoadMenuBar(short menuBarID)
 
 void CBartender::ParseMenuItems(MenuEntry* entry)
 {
+    forgetSubmenuLinks();
     UInt16 count = CountMenuItems(entry->menu);
     std::vector<std::int32_t> numbers(count);
     for (UInt16 item = 1; item <= count; ++item) {
@@ -202,6 +203,7 @@ void CBartender::SplitCommandFromItemText(unsigned char* text, long* number)
 
 void CBartender::LoadSubmenus(MenuHandle menu, short index)
 {
+    forgetSubmenuLinks();
     for (SInt16 item = SInt16(CountMenuItems(menu)); item >= 1; --item) {
         SInt16 key = 0, mark = 0;
         GetItemCmd(menu, item, &key);
@@ -216,6 +218,7 @@ void CBartender::LoadSubmenus(MenuHandle menu, short index)
 
 void CBartender::AddMenu(MenuHandle menu, short menuID, bool install, short beforeID)
 {
+    forgetSubmenuLinks();
     short index = FindMenuIndex(menuID);
     if (index < 0) {
         MenuEntry entry{};
@@ -264,6 +267,7 @@ void CBartender::AddMenuByID(short menuID, bool install, short beforeID)
 
 void CBartender::RemoveMenu(short menuID)
 {
+    forgetSubmenuLinks();
     short index = FindMenuIndex(menuID);
     if (index < 0) {
         RemoveMenuFromBar(menuID);
@@ -319,6 +323,7 @@ void CBartender::RemoveMenuFromBar(short menuID)
 
 void CBartender::AddSubmenuItem(short submenuID, long command, short parentMenuID, short afterItem)
 {
+    forgetSubmenuLinks();
     short parent = FindMenuIndex(parentMenuID);
     if (parent < 0)
         return;
@@ -378,9 +383,12 @@ void CBartender::SetCommandKey(long command, char key)
         SetItemCmd(menu, item, static_cast<unsigned char>(key));
 }
 
-void CBartender::setEnabledRelatives(short submenuID, bool enable)
+const std::vector<CBartender::SubmenuLink>& CBartender::submenuLinks()
 {
-    // The items that lead to a submenu follow it.
+    if (submenuLinksKnown_ && inEnablingPass_)
+        return submenuLinks_;
+    submenuLinks_.clear();
+    // The items that lead to a submenu carry the submenu's ID as their mark.
     for (short i = 0; i < menuCount_; ++i) {
         if (!(entries()[i].flags & kMenuHasSubmenus))
             continue;
@@ -391,10 +399,20 @@ void CBartender::setEnabledRelatives(short submenuID, bool enable)
             if (key != hMenuCmd)
                 continue;
             GetItemMark(menu, item, &mark);
-            if (mark == submenuID)
-                enable ? EnableItem(menu, item) : DisableItem(menu, item);
+            submenuLinks_.push_back({mark, menu, item});
         }
     }
+    submenuLinksKnown_ = true;
+    return submenuLinks_;
+}
+
+void CBartender::setEnabledRelatives(short submenuID, bool enable)
+{
+    // Every enabled item of a pass asks this: with the links kept for the pass, the menus are read
+    // once a pass, not once an item.
+    for (const SubmenuLink& link : submenuLinks())
+        if (link.submenuID == submenuID)
+            enable ? EnableItem(link.menu, link.item) : DisableItem(link.menu, link.item);
 }
 
 void CBartender::EnableCommand(long command)
@@ -506,6 +524,7 @@ long CBartender::SetMenusEnabledMask(long mask)
 
 void CBartender::InsertCommandItem(long command, const unsigned char* text, short menuID, short afterItem)
 {
+    forgetSubmenuLinks();
     short index = FindMenuIndex(menuID);
     if (index < 0 || !text)
         return;
@@ -519,6 +538,7 @@ void CBartender::InsertCommandItem(long command, const unsigned char* text, shor
 
 void CBartender::RemoveCommandItem(long command)
 {
+    forgetSubmenuLinks();
     short menuID = 0, item = 0;
     MenuHandle menu = nullptr;
     FindCommand(command, &menuID, &menu, &item);
@@ -631,11 +651,15 @@ void CBartender::PrepareMenusForUpdate()
     }
     HSetState(table_, state);
     // The chain enables what it can; a failure there leaves the menus dimmed.
+    forgetSubmenuLinks();
+    inEnablingPass_ = true;
     try {
         if (gTarget)
             gTarget->EnableCommands();
     } catch (...) {
     }
+    inEnablingPass_ = false;
+    forgetSubmenuLinks();
 }
 
 void CBartender::RedrawMenuBarIfChanged()

@@ -16,6 +16,7 @@
 #include "Platform/UI/Menus.h"
 
 #include <cstdint>
+#include <vector>
 
 // Command numbers of the framework.
 enum : long {
@@ -97,12 +98,26 @@ private:
     // Every (menu, item) a command names: all matches of a positive command, the one item of a
     // negative command (the menu from the table or the 'MENU' resource).
     std::vector<std::pair<MenuHandle, short>> itemsFor(long command);
+    // Enables or disables the items that lead to the submenu.
     void setEnabledRelatives(short submenuID, bool enable);
+    // The items that lead to a submenu: (submenu, menu, item). During an enabling pass they are
+    // read from the menus once and kept until the pass ends or this object changes its menus;
+    // outside a pass they are read again on every use, as anyone may have changed the menus.
+    struct SubmenuLink {
+        short submenuID;
+        MenuHandle menu;
+        SInt16 item;
+    };
+    const std::vector<SubmenuLink>& submenuLinks();
+    void forgetSubmenuLinks() { submenuLinksKnown_ = false; }
 
     short menuCount_ = 0;
     Handle table_ = nullptr;
     bool redrawPending_ = false;
     bool menuBarChanged_ = false;
+    std::vector<SubmenuLink> submenuLinks_;
+    bool submenuLinksKnown_ = false;
+    bool inEnablingPass_ = false;
 };
 
 // The chore that redraws the menu bar once after the current event. It works on gBartender,

@@ -7,6 +7,7 @@
 #include "Main/Framework/MenuOpenings.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
 #include <cstdlib>
@@ -344,6 +345,11 @@ void CDesktop::DispatchClick(EventRecord* event)
     WindowPartCode part = FindWindow(event->where, &hitMac);
     CWindow* hit = FindWindowObject(hitMac);
     if (hit && hit != top_ && top_ && top_->IsModal() && part != inMenuBar) {
+        SysBeep(kBeepVolume);
+        return;
+    }
+    // A window whose sheet is up holds still for it: it can be dragged, nothing more.
+    if (hitMac && IsWindowBlockedBySheet(hitMac) && part != inDrag && part != inMenuBar) {
         SysBeep(kBeepVolume);
         return;
     }

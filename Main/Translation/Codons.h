@@ -132,6 +132,9 @@ public:
     std::int32_t GetStart() const { return start_; }
     std::int32_t GetEnd() const { return end_; }
     std::int32_t GetFrame() const { return frame_; }
+    // The index pairs the codons were read over, and whether gap codons were kept.
+    const std::vector<CodonIndexPair>& GetPairs() const { return pairs_; }
+    bool KeepsGapCodons() const { return gapCodons_; }
     Codons::const_iterator FindCodonAtOrAfter(std::int32_t position) const;
     // The frame's first base at or after the position over the ranges, or -1.
     std::int32_t FindFrameStartFrom(std::int32_t position) const;

@@ -30,6 +30,7 @@ struct WindowManager {
     std::vector<WindowPtr> windows;  // front to back
     std::map<UInt32, WindowPtr> bySerial;
     std::map<UInt32, UInt32> modality;  // by serial, only the windows that have one
+    std::map<UInt32, UInt32> sheetParents;  // a window-modal window's serial -> its parent's
     UInt32 nextSerial = 1;
     std::vector<PendingActivate> activates;
     GrafPort desktopPort{};
@@ -277,6 +278,21 @@ bool updateSource(EventMask mask, EventRecord* event, bool take)
 
 WindowPtr liveOrNull(WindowPtr w) { return Platform::IsLiveWindow(w) ? w : nullptr; }
 
+// The sheet attached to the window (shown or not), or null.
+WindowPtr sheetOf(WindowPtr parent)
+{
+    if (!parent)
+        return nullptr;
+    for (const auto& [sheetSerial, parentSerial] : wm().sheetParents) {
+        if (parentSerial != parent->serial)
+            continue;
+        auto found = wm().bySerial.find(sheetSerial);
+        if (found != wm().bySerial.end())
+            return found->second;
+    }
+    return nullptr;
+}
+
 WindowPtr windowOfCurrentPort()
 {
     GrafPtr p = QuickdrawState().current;
@@ -368,6 +384,16 @@ void CloseWindow(WindowPtr window)
     m.windows.erase(std::find(m.windows.begin(), m.windows.end(), window));
     m.bySerial.erase(window->serial);
     m.modality.erase(window->serial);
+    m.sheetParents.erase(window->serial);
+    // A sheet outlives the parent that goes first: it stays where it is, modal to nothing.
+    for (auto it = m.sheetParents.begin(); it != m.sheetParents.end();) {
+        if (it->second == window->serial) {
+            m.modality.erase(it->first);
+            it = m.sheetParents.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Its events go with it.
     m.activates.erase(std::remove_if(m.activates.begin(), m.activates.end(), [&](const PendingActivate& a) { return a.serial == window->serial; }), m.activates.end());
     if (QuickdrawState().current == &window->port)
@@ -450,6 +476,9 @@ void SelectWindow(WindowPtr w)
     if (!liveOrNull(w))
         return;
     BringToFront(w);
+    // A window whose sheet is up comes forward with the sheet in front, which takes the keys.
+    if (WindowPtr sheet = sheetOf(w); sheet && sheet->visible)
+        BringToFront(sheet);
     refreshHighlight();
 }
 
@@ -545,6 +574,11 @@ void MoveWindow(WindowPtr w, SInt16 hGlobal, SInt16 vGlobal, Boolean front)
         // Our screen keeps no pixels of its own: the moved content is drawn again.
         WriteRegion(w->updateRgn, Rects{contentRect(*w)});
         drawAllFrames();
+    }
+    // Its sheet hangs from it wherever it goes.
+    if (WindowPtr sheet = sheetOf(w)) {
+        const Rect sheetContent = contentRect(*sheet);
+        MoveWindow(sheet, SInt16(sheetContent.left + dh), SInt16(sheetContent.top + dv), false);
     }
     if (front)
         SelectWindow(w);
@@ -699,16 +733,25 @@ void SetWindowKind(WindowPtr w, SInt16 kind)
         w->windowKind = kind;
 }
 
-OSStatus SetWindowModality(WindowPtr w, UInt32 modality, WindowPtr)
+OSStatus SetWindowModality(WindowPtr w, UInt32 modality, WindowPtr parent)
 {
     if (!liveOrNull(w))
         return paramErr;
-    if (modality == kWindowModalityNone)
-        wm().modality.erase(w->serial);
-    else if (modality == kWindowModalityAppModal)
-        wm().modality[w->serial] = modality;
-    else
+    WindowManager& m = wm();
+    if (modality == kWindowModalityNone) {
+        m.modality.erase(w->serial);
+        m.sheetParents.erase(w->serial);
+    } else if (modality == kWindowModalityAppModal) {
+        m.modality[w->serial] = modality;
+        m.sheetParents.erase(w->serial);
+    } else if (modality == kWindowModalityWindowModal) {
+        if (!liveOrNull(parent) || parent == w)
+            return paramErr;
+        m.modality[w->serial] = modality;
+        m.sheetParents[w->serial] = parent->serial;
+    } else {
         return paramErr;
+    }
     return noErr;
 }
 
@@ -722,8 +765,55 @@ OSStatus GetWindowModality(WindowPtr w, UInt32* modality, WindowPtr* parent)
         auto it = wm().modality.find(w->serial);
         *modality = it == wm().modality.end() ? kWindowModalityNone : it->second;
     }
+    if (parent) {
+        auto it = wm().sheetParents.find(w->serial);
+        if (it != wm().sheetParents.end()) {
+            auto found = wm().bySerial.find(it->second);
+            *parent = found == wm().bySerial.end() ? nullptr : found->second;
+        }
+    }
     return noErr;
 }
+
+OSStatus ShowSheetWindow(WindowPtr sheet, WindowPtr parent)
+{
+    if (!liveOrNull(sheet) || !liveOrNull(parent) || sheet == parent)
+        return paramErr;
+    WindowManager& m = wm();
+    if (m.sheetParents.count(parent->serial) != 0 || sheetOf(sheet) != nullptr)
+        return paramErr;
+    if (WindowPtr current = sheetOf(parent); current && current != sheet)
+        return paramErr;
+    (void)SetWindowModality(sheet, kWindowModalityWindowModal, parent);
+    const Rect parentContent = contentRect(*parent);
+    const Rect sheetContent = contentRect(*sheet);
+    const int width = sheetContent.right - sheetContent.left;
+    const int left = parentContent.left + (parentContent.right - parentContent.left - width) / 2;
+    MoveWindow(sheet, SInt16(left), parentContent.top, false);
+    ShowWindow(sheet);
+    BringToFront(parent);
+    BringToFront(sheet);
+    refreshHighlight();
+    return noErr;
+}
+
+OSStatus HideSheetWindow(WindowPtr sheet)
+{
+    if (!liveOrNull(sheet) || wm().sheetParents.count(sheet->serial) == 0)
+        return paramErr;
+    HideWindow(sheet);
+    (void)SetWindowModality(sheet, kWindowModalityNone, nullptr);
+    return noErr;
+}
+
+WindowPtr GetSheetOfWindow(WindowPtr parent) { return sheetOf(liveOrNull(parent)); }
+
+bool IsWindowBlockedBySheet(WindowPtr window)
+{
+    WindowPtr sheet = GetSheetOfWindow(window);
+    return sheet && sheet->visible;
+}
+
 Boolean IsWindowVisible(WindowPtr w) { return liveOrNull(w) && w->visible; }
 Boolean IsWindowHilited(WindowPtr w) { return liveOrNull(w) && w->hilited; }
 CGrafPtr GetWindowPort(WindowPtr w) { return w ? &w->port : nullptr; }

@@ -1,9 +1,10 @@
 // Times the project window's menu enabling pass (the selection's facts read from the project,
 // the rules applied, the answer handed to the menu bar) with 10,000 top-level items of which all
 // are selected, then a mixed selection of 10,000 reads and contigs; the target is under 1 ms per
-// pass. It also times filling the project one append at a time (and, for comparison, with the
-// whole child list renumbered after every append, as appends once did) and closing it. The
-// templates folder is one of its own with twenty templates. Headless, on the recording canvas:
+// pass. The first selection is also timed as the menu bar runs the pass (every menu dimmed first).
+// It also times filling the project one append at a time (and, for comparison, with the whole
+// child list renumbered after every append, as appends once did) and closing it. The templates
+// folder is one of its own with twenty templates. Headless, on the recording canvas:
 //     build/bench/Application/CommandEnablingBench [--passes N]
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
@@ -19,6 +20,8 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CCollaborator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +146,14 @@ int main(int argc, char** argv)
     // The whole pass, and its reading of the selection's facts alone.
     const auto pass = [] { TheProjectGelsDoc()->EnableCommands(); };
     const auto facts = [app] { (void)SelectionFactsOf(app->GetProject()->GetRootFolder(), 0, true); };
+    // The pass as the menu bar runs it before a menu shows: every menu dimmed, then the chain from
+    // the project window enables what it can.
+    const auto menuBarPass = [] {
+        CBureaucrat* saved = gTarget;
+        gTarget = TheProjectGelsDoc();
+        gBartender->PrepareMenusForUpdate();
+        gTarget = saved;
+    };
     const double formerFill = Fill(*app, 10000, 0, true);
     const Pass formerClose = CloseProjectTimed(*app);
     std::printf("filling 10,000 items, whole list renumbered per append %8.1f ms; closing %8.1f ms (%.1f ms CPU)\n",
@@ -152,6 +163,8 @@ int main(int argc, char** argv)
     Pass whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
     std::printf("enabling, 10,000 reads selected             %8.3f ms (%.3f ms CPU; the facts %.3f ms)\n", whole.wall,
                 whole.cpu, part.cpu);
+    whole = MedianPass(menuBarPass, passes);
+    std::printf("menu bar's pass, 10,000 reads selected      %8.3f ms (%.3f ms CPU)\n", whole.wall, whole.cpu);
     Fill(*app, 10000, 10);
     whole = MedianPass(pass, passes), part = MedianPass(facts, passes);
     std::printf("enabling, 10,000 reads and contigs selected %8.3f ms (%.3f ms CPU; the facts %.3f ms)\n", whole.wall,

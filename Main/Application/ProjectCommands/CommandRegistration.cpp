@@ -16,10 +16,7 @@ std::string NotAvailableMessage(const std::string& what)
 
 const std::map<long, std::string>& WaitingCommands()
 {
-    static const std::map<long, std::string> waiting = {
-        // Printing the experimental data: the model prints no trace yet.
-        {1053, "Printing the experimental data"},
-    };
+    static const std::map<long, std::string> waiting = {};
     return waiting;
 }
 
@@ -37,6 +34,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11179, AdoptSelectionAtTopLevel);
     on(11180, ToggleReferenceSequence);
     on(10090, RevertToExperimentalData);
+    on(1053, PrintExperimentalData);
     on(11410, RenameSelectedItem);
     on(11411, RenameSelectedItem);
     on(11152, AssembleSelection);

@@ -513,6 +513,16 @@ void RevertToExperimentalData(CProjectGelsDoc& document)
         pane->InvalidateFrame();
 }
 
+void PrintExperimentalData(CProjectGelsDoc& document)
+{
+    const CAlignmentList list = SelectedItems(document);
+    if (list.GetCount() == 0)
+        return;
+    CPersistentAlignment* item = list.GetAt(1);
+    if (item && item->GetData()->CanRevert())
+        (void)item->PrintExperimentalData(true);
+}
+
 void RenameSelectedItem(CProjectGelsDoc& document)
 {
     const CAlignmentList list = SelectionInOrder(document);

@@ -81,6 +81,9 @@ void AdoptSelectionAtTopLevel(CProjectGelsDoc& document);
 
 void ToggleReferenceSequence(CProjectGelsDoc& document);
 void RevertToExperimentalData(CProjectGelsDoc& document);
+// 1053: the first selected item's chromatogram, printed with the print dialog; nothing for an item
+// without revertible original data.
+void PrintExperimentalData(CProjectGelsDoc& document);
 void RenameSelectedItem(CProjectGelsDoc& document);
 // 9975 (to the clipboard) and 9976 (to a text file): the protein translation of the one selected
 // fragment or contig; false after the message when the selection is not one such item.

@@ -1,11 +1,13 @@
 // The progress dialog: the percentages its phases report, the answers its poll gives for the keys
-// a person presses, the bar that only grows between full redraws and the count text's step.
+// a person presses, the bar that only grows between full redraws and the count text's step, and
+// the sheet it becomes for a parent window.
 #include "Main/Application/tests/ApplicationFixture.h"
 
 #include "Main/Application/CModalProgress.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Dialogs.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,70 @@ TEST_F(ModalProgress, TheDialogShowsWhatItDoesWithItsBarAndCount)
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/progress-dialog.png"));
+}
+
+// For a parent window the dialog is its sheet: at the top of the parent's content, centred, in
+// front; the parent alone is held, keeps its sheet when the progress hides and takes clicks again
+// once the progress is gone. A second progress for the same parent shows as a window of its own.
+TEST_F(ModalProgress, ForAParentWindowTheDialogIsItsSheet)
+{
+    const Rect parentBounds{100, 60, 500, 760};
+    const unsigned char title[] = "\x07Project";
+    WindowPtr parent = NewCWindow(nullptr, &parentBounds, title, true, documentProc, WindowPtr(-1), true, 0);
+    WindowPtr other = NewCWindow(nullptr, &parentBounds, title, true, documentProc, WindowPtr(-1), true, 0);
+    ASSERT_NE(parent, nullptr);
+    SelectWindow(parent);
+
+    auto sheet = std::make_unique<CModalProgress>(parent);
+    ASSERT_EQ(sheet->CreateWithParams(kProgressDialog, "Assembling", "", "", ""), 0);
+    EXPECT_TRUE(sheet->IsSheet());
+    EXPECT_FALSE(IsWindowBlockedBySheet(parent)) << "attached, not shown yet";
+    sheet->Show();
+    WindowPtr dialogWindow = GetDialogWindow(sheet->GetDialog());
+    EXPECT_EQ(FrontWindow(), dialogWindow);
+    EXPECT_EQ(GetNextWindow(dialogWindow), parent) << "the sheet stands right in front of its parent";
+    EXPECT_EQ(GetSheetOfWindow(parent), dialogWindow);
+    UInt32 modality = 0;
+    WindowPtr modalTo = nullptr;
+    ASSERT_EQ(GetWindowModality(dialogWindow, &modality, &modalTo), noErr);
+    EXPECT_EQ(modality, UInt32(kWindowModalityWindowModal));
+    EXPECT_EQ(modalTo, parent);
+    EXPECT_TRUE(IsWindowBlockedBySheet(parent));
+    EXPECT_FALSE(IsWindowBlockedBySheet(other)) << "the other windows are not held";
+
+    Rect content{}, sheetContent{};
+    ASSERT_EQ(GetWindowBounds(parent, kWindowContentRgn, &content), noErr);
+    ASSERT_EQ(GetWindowBounds(dialogWindow, kWindowContentRgn, &sheetContent), noErr);
+    EXPECT_EQ(sheetContent.top, content.top);
+    EXPECT_LE(std::abs((sheetContent.left + sheetContent.right) - (content.left + content.right)), 1) << "centred";
+
+    // Moving the parent takes the sheet along; selecting another window and then the parent again
+    // brings the sheet forward with it.
+    MoveWindow(parent, SInt16(content.left + 40), SInt16(content.top + 30), false);
+    Rect moved{};
+    ASSERT_EQ(GetWindowBounds(dialogWindow, kWindowContentRgn, &moved), noErr);
+    EXPECT_EQ(moved.top, sheetContent.top + 30);
+    EXPECT_EQ(moved.left, sheetContent.left + 40);
+    SelectWindow(other);
+    EXPECT_EQ(FrontWindow(), other);
+    SelectWindow(parent);
+    EXPECT_EQ(FrontWindow(), dialogWindow);
+
+    auto second = std::make_unique<CModalProgress>(parent);
+    ASSERT_EQ(second->CreateDefault(kProgressDialog), 0);
+    second->Show();
+    EXPECT_FALSE(second->IsSheet()) << "a parent has one sheet at a time";
+    EXPECT_TRUE(IsWindowVisible(GetDialogWindow(second->GetDialog())));
+    EXPECT_EQ(GetSheetOfWindow(parent), dialogWindow);
+    second.reset();
+
+    sheet->Hide();
+    EXPECT_TRUE(IsWindowVisible(dialogWindow)) << "a sheet goes with its progress, not with Hide";
+    sheet.reset();
+    EXPECT_FALSE(IsWindowBlockedBySheet(parent));
+    EXPECT_EQ(GetSheetOfWindow(parent), nullptr);
+    DisposeWindow(other);
+    DisposeWindow(parent);
 }
 
 } // namespace

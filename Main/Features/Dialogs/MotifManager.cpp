@@ -206,6 +206,12 @@ bool CMotifEntryTable::ExactAmbiguousButtons::IsExact()
     return exact_->GetValue() != 0;
 }
 
+CMotifEntryTable::~CMotifEntryTable()
+{
+    if (manager_)
+        manager_->ForgetEntryTable(this);
+}
+
 CMotifEntryTable::CMotifEntryTable(CView* enclosure, CMotifMgrDoc* manager, SInt16 width, SInt16 height,
                                    std::int32_t h, std::int32_t v)
     : CTable(enclosure, manager, width, height, h, v, kSizeFixed, kSizeFixed), manager_(manager)
@@ -338,6 +344,8 @@ CMotifMgrDoc::CMotifMgrDoc(CDirectorOwner* supervisor) : CDialogDirector(supervi
 
 CMotifMgrDoc::~CMotifMgrDoc()
 {
+    if (table_)
+        table_->ForgetManager();
     if (TheMotifManager == this)
         TheMotifManager = nullptr;
 }

@@ -89,6 +89,10 @@ public:
 
     CMotifEntryTable(CView* enclosure, CMotifMgrDoc* manager, SInt16 width, SInt16 height, std::int32_t h,
                      std::int32_t v);
+    // The manager forgets the table before its rows' fields go, which still tell it of their end.
+    ~CMotifEntryTable() override;
+    // A manager that goes first (its window goes with it) is not told.
+    void ForgetManager() { manager_ = nullptr; }
     void DrawCell(Cell cell, const Rect* rect) override;
     // The selected row shows by its example's frame instead.
     void HiliteCell(const Rect* range, bool on) override;
@@ -136,6 +140,11 @@ public:
     const MotifDefinitionRecord& GetRecord() const { return *record_; }
     CDLOGMotifMgr* GetDialogView() const { return dialog_; }
     CMotifEntryTable* GetEntryTable() const { return table_; }
+    void ForgetEntryTable(const CMotifEntryTable* table)
+    {
+        if (table_ == table)
+            table_ = nullptr;
+    }
     CEnhancedPopupMenu* GetStylePopup() const { return popup_; }
     CButtonGroupPane* GetButtonGroup() const { return buttons_; }
     std::int32_t GetSelectedEntry() const { return selected_; }

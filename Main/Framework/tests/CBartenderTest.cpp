@@ -175,6 +175,36 @@ TEST_F(Bartender, UpdateDimsThenTheChainEnables)
     gTarget = saved;
 }
 
+// Within a pass the items leading to submenus are read from the menus once; a submenu item the
+// pass itself adds must still carry its parent item along.
+class SubmenuEnabler : public CBureaucrat {
+public:
+    void EnableCommands() override
+    {
+        CBureaucrat::EnableCommands();
+        gBartender->EnableCommand(cmdBold);
+        gBartender->AddSubmenuItem(kSizeMenuID, 0, 3, 10);
+        gBartender->EnableCommand(-(long(kSizeMenuID) * 65536 + 2));
+    }
+};
+
+TEST_F(Bartender, ItemsLeadingToSubmenusFollowThemWithinAPass)
+{
+    SubmenuEnabler target;
+    CBureaucrat* saved = gTarget;
+    gTarget = &target;
+    bartender->PrepareMenusForUpdate();
+    MenuHandle edit = bartender->GetMenuForID(3);
+    EXPECT_TRUE(IsMenuItemEnabled(edit, 10)) << "Text Style, leading to the style menu";
+    EXPECT_EQ(itemText(edit, 11), "Size");
+    EXPECT_TRUE(IsMenuItemEnabled(edit, 11)) << "the item added during the pass leads to the size menu";
+    gTarget = saved;
+    // Outside a pass the menus are read again on every change.
+    bartender->DisableCommand(cmdBold);
+    EXPECT_FALSE(IsMenuItemEnabled(edit, 10));
+    EXPECT_TRUE(IsMenuItemEnabled(edit, 11));
+}
+
 TEST_F(Bartender, EnabledMaskAndOneRedrawPerEvent)
 {
     delete bartender;

@@ -1,5 +1,5 @@
 // Directors, the desktop and framework windows, driven by mouse events taken from the queue:
-// activation and the top window, modal windows blocking clicks, closing through the chain of
+// activation and the top window, modal windows and sheets blocking clicks, closing through the chain of
 // directors, staggering, moving away and back, growing within limits, and content clicks
 // reaching panes in window coordinates.
 #include "Main/Framework/CControl.h"
@@ -15,10 +15,12 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/TextEdit.h"
 #include "Platform/UI/Help.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -132,6 +134,31 @@ protected:
     Platform::RecordingCanvas screen;
     CDirectorOwner* application = nullptr;
 };
+
+// A window whose sheet is up passes no click to its panes, outside the sheet too; once the sheet
+// goes they take clicks again.
+TEST_F(Frameworks, AWindowWithItsSheetUpTakesNoClicks)
+{
+    auto* doc = new Document(application);
+    CWindow* w = doc->GetWindow();
+    auto* probe = new Probe(w, 300, 60, 0, 140);
+    const Rect sheetBounds{0, 0, 50, 100};
+    WindowPtr sheet = NewCWindow(nullptr, &sheetBounds, reinterpret_cast<const unsigned char*>("\x05Sheet"), false,
+                                 movableDBoxProc, WindowPtr(-1), false, 0);
+    ASSERT_EQ(ShowSheetWindow(sheet, w->GetMacWindow()), noErr);
+    EXPECT_EQ(ShowSheetWindow(sheet, sheet), paramErr);
+    const Point corner = contentCorner(w);
+    heard.clear();
+    clickAt(Point{SInt16(corner.v + 170), SInt16(corner.h + 20)});
+    EXPECT_TRUE(std::find(heard.begin(), heard.end(), "click 20,30") == heard.end()) << "held by its sheet";
+    ASSERT_EQ(HideSheetWindow(sheet), noErr);
+    EXPECT_EQ(HideSheetWindow(sheet), paramErr) << "no longer a sheet";
+    clickAt(Point{SInt16(corner.v + 170), SInt16(corner.h + 20)});
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "click 20,30");
+    DisposeWindow(sheet);
+    (void)probe;
+}
 
 TEST_F(Frameworks, WindowsActivateWithTheirDirectors)
 {

@@ -8,6 +8,7 @@
 #include "Main/Framework/CPicture.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/UIExtensions/CHXStaticText.h"
 #include "Main/UIExtensions/FileHelpers.h"
 #include "Main/UIExtensions/SafeSaves.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
@@ -146,7 +147,8 @@ void CUserNoticeDoc::BuildWindow()
     const SInt16 inset = settings_.showIcon ? 38 : 4;
     scrollPane_ = new CScrollPane(window_, this, SInt16(width - inset), height, inset, 0, kSizeElastic, kSizeElastic,
                                   false, true, true);
-    text_ = new CStaticText(scrollPane_, this, SInt16(width - inset - 16), height, 0, 0, kSizeElastic, kSizeElastic, -1);
+    // The notice can be selected and copied from, never edited, and prints to the page's width.
+    text_ = new CHXStaticText(scrollPane_, this, SInt16(width - inset - 16), height, 0, 0, kSizeElastic, kSizeElastic, -1);
     if (settings_.showIcon)
         icon_ = new CIconPane(window_, this, 3, 3, kSizeFixed, kSizeFixed, settings_.iconId, false);
     scrollPane_->SetPanorama(text_);

@@ -49,6 +49,7 @@
 #include "Platform/Events.h"
 
 #include "Platform/UI/tests/PostedEvents.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,40 @@ protected:
         MarkProjectModified(fragment.Get(), 1);
         return fragment.Get();
     }
+    // A read of its chromatogram: four samples a base, each base's peak (1000) in its channel, and
+    // the further peaks given as (channel, base, height).
+    struct Peak {
+        int channel;
+        std::size_t base;
+        std::uint16_t height;
+    };
+    CPersistentAlignment* AddTraceRead(CPersistentAlignment& parent, const std::string& name, const std::string& letters,
+                                       const std::vector<Peak>& furtherPeaks = {})
+    {
+        CPersistentAlignment* read = AddRead(parent, name, letters);
+        COriginalData& original = *read->GetData()->GetOrCreateOriginalData();
+        CDBOriginalData& record = *original.GetDBRecord();
+        record.SetDataKind(DataKind::kChromatogram);
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        original.WriteBases(codes.data(), std::int32_t(codes.size()));
+        const auto samples = std::int32_t(4 * letters.size());
+        std::vector<std::uint16_t> positions;
+        std::array<std::vector<std::uint16_t>, 4> channels;
+        for (auto& channel : channels)
+            channel.assign(std::size_t(samples), 0);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            positions.push_back(std::uint16_t(4 * i + 2));
+            channels[std::string("ACGT").find(letters[i])][4 * i + 2] = 1000;
+        }
+        for (const Peak& peak : furtherPeaks)
+            channels[std::size_t(peak.channel)][4 * peak.base + 2] = peak.height;
+        record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
+        record.SetTraceByteCount(samples * 8);
+        for (int channel = 0; channel < 4; ++channel)
+            record.WriteTrace(channel, samples, channels[std::size_t(channel)].data());
+        read->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
+        return read;
+    }
     // Four overlapping reads of the sample reference (500 bases every 300), the second reversed.
     std::vector<CPersistentAlignment*> AddOverlappingReads(const std::string& prefix, std::size_t start = 0)
     {
@@ -215,6 +250,25 @@ protected:
         EXPECT_TRUE(CloseProject(*app, true));
         EXPECT_EQ(OpenProjectFile(*app, spec, false), 0);
         return TheProjectGelsDoc() ? Shape(Root()) : std::string("(not open)");
+    }
+    // A contig assembled (11152) from a reference read of the sample's first 900 bases and two
+    // reads with one planted change each: base 121 of the first, base 451 of the second, which
+    // lies reversed. Null when the assembly did not give exactly one contig.
+    CPersistentAlignment* AssembleContigWithPlantedDifferences()
+    {
+        const std::string reference = SampleReference().substr(0, 900);
+        auto changed = [](std::string letters, std::size_t at) {
+            letters[at] = letters[at] == 'A' ? 'C' : 'A';
+            return letters;
+        };
+        CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
+        CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
+        CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
+        referenceRead->SetAsReference(true, false);
+        Select({referenceRead, first, second});
+        Return(); // the completion dialog
+        Run(11152);
+        return Contigs().size() == 1 ? Contigs()[0] : nullptr;
     }
     std::vector<CPersistentAlignment*> Contigs()
     {
@@ -447,31 +501,9 @@ TEST_F(ProjectWindowCommandsTest, SecondaryPeaksAreCalledInTheSelectedFragments)
 {
     const LegacyPreferenceValues saved = LegacyPreferenceRecord();
     LegacyPreferenceRecord().heterozygoteThreshold = 50;
-    // A read of its chromatogram: four samples a base, each base's peak in its channel; base 4
-    // (an A) also has a peak in C's channel, 60% as tall.
+    // Base 4 (an A) also has a peak in C's channel, 60% as tall.
     const auto addTrace = [&](CPersistentAlignment& parent, const std::string& name) {
-        const std::string letters = "ACGTACGTAC";
-        CPersistentAlignment* read = AddRead(parent, name, letters);
-        COriginalData& original = *read->GetData()->GetOrCreateOriginalData();
-        CDBOriginalData& record = *original.GetDBRecord();
-        record.SetDataKind(DataKind::kChromatogram);
-        const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
-        original.WriteBases(codes.data(), std::int32_t(codes.size()));
-        std::vector<std::uint16_t> positions;
-        std::array<std::vector<std::uint16_t>, 4> channels;
-        for (auto& channel : channels)
-            channel.assign(40, 0);
-        for (std::size_t i = 0; i < letters.size(); ++i) {
-            positions.push_back(std::uint16_t(4 * i + 2));
-            channels[std::string("ACGT").find(letters[i])][4 * i + 2] = 1000;
-        }
-        channels[1][4 * 4 + 2] = 600;
-        record.WritePeakPositions(positions.data(), std::int32_t(positions.size()));
-        record.SetTraceByteCount(40 * 8);
-        for (int channel = 0; channel < 4; ++channel)
-            record.WriteTrace(channel, 40, channels[std::size_t(channel)].data());
-        read->GetData()->SetTracePositions(positions.data(), std::int32_t(positions.size()), true);
-        return read;
+        return AddTraceRead(parent, name, "ACGTACGTAC", {{1, 4, 600}});
     };
     CPersistentAlignment* loose = addTrace(Root(), "loose");
     Doc().RefreshItemList();
@@ -488,6 +520,44 @@ TEST_F(ProjectWindowCommandsTest, SecondaryPeaksAreCalledInTheSelectedFragments)
     EXPECT_EQ(ContigTest::Kept(*loose->GetData()), "ACGTMCGTAC");
     FlushEvents(everyEvent, 0);
     LegacyPreferenceRecord() = saved;
+}
+
+// Print Experimental Data prints the first selected read's chromatogram through a trace window
+// made for it and closed again (its called bases read back from the PDF); a read without a trace
+// prints nothing.
+TEST_F(ProjectWindowCommandsTest, PrintExperimentalDataPrintsTheFirstSelectedReadsTrace)
+{
+    CPersistentAlignment* traced = AddTraceRead(Root(), "Clone7", "ACGTTGCATTGA");
+    CPersistentAlignment* plain = AddRead(Root(), "plain", "GGGGCCCC");
+    Doc().RefreshItemList();
+    const auto countWindows = [] {
+        int count = 0;
+        for (WindowPtr window = GetWindowList(); window; window = GetNextWindow(window))
+            ++count;
+        return count;
+    };
+    const int windowsBefore = countWindows();
+
+    const fs::path printed = folder / "traced.pdf";
+    Answer("print dialog -> " + printed.string() + "\n");
+    Select({traced, plain});
+    Run(1053);
+    ASSERT_TRUE(fs::exists(printed)) << "the print dialog was answered with the file";
+    const TestSupport::ProgramRun text = TestSupport::RunProgram({"pdftotext", printed.string(), "-"});
+    ASSERT_EQ(text.status, 0) << text.errors;
+    std::string letters;
+    for (char c : text.output)
+        if (std::string("ACGT").find(c) != std::string::npos)
+            letters += c;
+    EXPECT_NE(letters.find("ACGTTGCATTGA"), std::string::npos) << text.output;
+    EXPECT_EQ(traced->Windows().GetTraceWindow(), nullptr) << "the window made for printing is closed again";
+    EXPECT_EQ(countWindows(), windowsBefore);
+
+    const fs::path notPrinted = folder / "plain.pdf";
+    Answer("print dialog -> " + notPrinted.string() + "\n");
+    Select({plain});
+    Run(1053);
+    EXPECT_FALSE(fs::exists(notPrinted)) << "a read without a trace: nothing is printed";
 }
 
 TEST_F(ProjectWindowCommandsTest, TheLimitMessageNamesWhatWasAdded)
@@ -796,20 +866,8 @@ TEST_F(ProjectWindowCommandsTest, TrimToReferenceWarnsWhenAnyMemberLiesOutside)
 // open table after the question), lists exactly the planted positions, and closes with the project.
 TEST_F(ProjectWindowCommandsTest, VarianceTablesOfTheSelectedContigShowThePlantedDifferences)
 {
-    const std::string reference = SampleReference().substr(0, 900);
-    auto changed = [&](std::string letters, std::size_t at) {
-        letters[at] = letters[at] == 'A' ? 'C' : 'A';
-        return letters;
-    };
-    CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
-    CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
-    CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
-    referenceRead->SetAsReference(true, false);
-    Select({referenceRead, first, second});
-    Return(); // the completion dialog
-    Run(11152);
-    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
-    CPersistentAlignment* contig = Contigs()[0];
+    CPersistentAlignment* contig = AssembleContigWithPlantedDifferences();
+    ASSERT_NE(contig, nullptr) << Shape(Root());
 
     CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
     Select({contig});
@@ -924,20 +982,8 @@ TEST_F(ProjectWindowCommandsTest, MitoValidationAsksForTheRcrsOnceAndOpensTheWin
 // closes the editor; closing the editor by itself ends the review too.
 TEST_F(ProjectWindowCommandsTest, ReviewFollowsTheTablesSelectionInTheContigEditor)
 {
-    const std::string reference = SampleReference().substr(0, 900);
-    auto changed = [&](std::string letters, std::size_t at) {
-        letters[at] = letters[at] == 'A' ? 'C' : 'A';
-        return letters;
-    };
-    CPersistentAlignment* referenceRead = AddRead(Root(), "reference", reference);
-    CPersistentAlignment* first = AddRead(Root(), "first", changed(reference.substr(0, 500), 120));
-    CPersistentAlignment* second = AddRead(Root(), "second", ReverseComplement(changed(reference.substr(300, 500), 150)));
-    referenceRead->SetAsReference(true, false);
-    Select({referenceRead, first, second});
-    Return(); // the completion dialog
-    Run(11152);
-    ASSERT_EQ(Contigs().size(), 1u) << Shape(Root());
-    CPersistentAlignment* contig = Contigs()[0];
+    CPersistentAlignment* contig = AssembleContigWithPlantedDifferences();
+    ASSERT_NE(contig, nullptr) << Shape(Root());
     CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
     Select({contig});
     Run(11165);
