@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <regex>
 
+namespace SplitFeatures {
+
 namespace {
 
 const std::regex& SplitPartPattern()
@@ -134,3 +136,5 @@ void SplitFeatureMerger::MergeAll(std::vector<FeatureRecord>& output) const
     for (const auto& group : fGroups)
         output.push_back(Merge(group.first));
 }
+
+} // namespace SplitFeatures

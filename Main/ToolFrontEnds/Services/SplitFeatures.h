@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// A namespace of their own: the feature import has a base range list of the same name and
+// another shape, and one program links both.
+namespace SplitFeatures {
+
 struct BaseRangeList {
     std::vector<std::pair<std::int32_t, std::int32_t>> ranges; // [start, end), ascending
     bool flag = false;
@@ -53,3 +57,5 @@ public:
 private:
     std::map<std::string, std::vector<FeatureRecord>> fGroups;
 };
+
+} // namespace SplitFeatures

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace SplitFeatures;
+
 FeatureRecord Record(const std::string& name, const std::string& location, std::vector<std::pair<std::int32_t, std::int32_t>> ranges,
                      std::int32_t offset = 0)
 {
