@@ -291,18 +291,29 @@ protected:
     // closing) closes the menu again: it is then opened anew before the walk.
     void choose(const std::string& menu, const std::string& key, int presses)
     {
+        // A window that comes or goes while the menu is open (a run's notice closing, say) closes
+        // the menu: before the keys, it is opened anew; after them the keys reached nothing, and
+        // the whole walk is made again.
         const std::string closed = "menu \"" + menu + "\" closed without a choice";
+        const std::string chose = "menu \"" + menu + "\" chose ";
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int closedBefore = occurrences(log_, closed);
+            const int choseBefore = occurrences(log_, chose);
             xdotool({"windowactivate", "--sync", window_});
             openMenu("Untitled Project", menu);
             std::this_thread::sleep_for(300ms);
-            if (occurrences(log_, closed) == closedBefore)
-                break;
+            if (occurrences(log_, closed) != closedBefore && attempt < 2)
+                continue;
+            for (int press = 0; press < presses; ++press)
+                xdotool({"key", key});
+            xdotool({"key", "Return"});
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (occurrences(log_, chose) == choseBefore && occurrences(log_, closed) == closedBefore
+                   && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(100ms);
+            if (occurrences(log_, chose) != choseBefore || occurrences(log_, closed) == closedBefore)
+                return;
         }
-        for (int press = 0; press < presses; ++press)
-            xdotool({"key", key});
-        xdotool({"key", "Return"});
     }
     void selectAll()
     {

@@ -242,7 +242,7 @@ TEST_F(ProjectCommandTable, SelectionCommandsActOnTheListAndTheMenusFollow)
 TEST_F(ProjectCommandTable, RegisteredCommandsRunAndUnknownOnesGoOnToTheApplication)
 {
     CProjectGelsDoc* doc = TheProjectGelsDoc();
-    constexpr long kPluggedIn = 11268; // a tool command no library of this program registers
+    constexpr long kPluggedIn = 19999; // a command number no library of this program registers
     std::vector<std::string> ran;
     ASSERT_FALSE(HasProjectCommand(kPluggedIn));
     doc->HandleCommand(kPluggedIn);
@@ -253,7 +253,7 @@ TEST_F(ProjectCommandTable, RegisteredCommandsRunAndUnknownOnesGoOnToTheApplicat
     });
     app->commands.clear();
     doc->HandleCommand(kPluggedIn);
-    EXPECT_EQ(ran, (std::vector<std::string>{"11268 on the document"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"19999 on the document"}));
     EXPECT_TRUE(app->commands.empty());
     RegisterProjectCommand(kPluggedIn, nullptr);
     EXPECT_FALSE(HasProjectCommand(kPluggedIn));
