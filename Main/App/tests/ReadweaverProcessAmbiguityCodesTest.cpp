@@ -18,17 +18,8 @@ TEST_F(ReadweaverProcess, TheAmbiguityCodesEditorChangesTheProjectsLetters)
 
     // Display > Ambiguity Codes: with nothing selected the items between Genetic Code and Show
     // Chromatogram, the menu's last, are off, so it is the third enabled item from the bottom.
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Display");
-    xdotool({"key", "Up"});
-    xdotool({"key", "Up"});
-    xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Ambiguity Codes")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Ambiguity Codes\"")) << readFile(log_);
-    const std::string dialog = windowNamed("Ambiguity Codes");
-    xdotool({"windowactivate", "--sync", dialog});
-    std::this_thread::sleep_for(1s);
+    const std::string dialog = dialogFromMenu(window, "Display", 3, "Ambiguity Codes", "Ambiguity Codes");
+    ASSERT_FALSE(dialog.empty()) << readFile(log_);
     screenshot("ambiguity-codes-1.png");
 
     // Row 5 of the list (13 pixels a row from y 44) is "A or C"; its letter field, then Q.
@@ -46,12 +37,8 @@ TEST_F(ReadweaverProcess, TheAmbiguityCodesEditorChangesTheProjectsLetters)
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 
-    CProjectFactory factory;
-    HXCounted<CProject> project;
-    FSSpec location{};
-    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
-    bool readOnly = false;
-    OpenProject(factory, project, -1, location, readOnly, false);
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
     ASSERT_NE(project->GetAmbiguityManager(), nullptr);
     EXPECT_EQ(project->GetAmbiguityManager()->GetLetterForCode(3, true), 'Q') << readFile(log_);
 }

@@ -117,12 +117,8 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
-    CProjectFactory factory;
-    HXCounted<CProject> project;
-    FSSpec location{};
-    ASSERT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
-    bool readOnly = false;
-    OpenProject(factory, project, -1, location, readOnly, false);
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
     CPersistentAlignment* root = project->GetRootFolder();
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->CountChildren(), 1);

@@ -109,6 +109,35 @@ protected:
         return found.substr(0, found.find('\n'));
     }
 
+    // Chooses the item `upPresses` Up from the end of the project window's menu and brings the
+    // dialog it opens to the front; the dialog's X window, empty when it did not come.
+    std::string dialogFromMenu(const std::string& window, const std::string& menu, int upPresses,
+                               const std::string& item, const std::string& dialog)
+    {
+        xdotool({"windowactivate", "--sync", window});
+        openMenu("sample.rwp", menu);
+        for (int press = 0; press < upPresses; ++press)
+            xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+        if (!waitForText(log_, "menu \"" + menu + "\" chose " + item) || !waitForText(log_, "shown \"" + dialog + "\""))
+            return {};
+        const std::string found = windowNamed(dialog);
+        xdotool({"windowactivate", "--sync", found});
+        std::this_thread::sleep_for(1s);
+        return found;
+    }
+
+    // The project file as the program left it, read without the program.
+    HXCounted<CProject> savedProject()
+    {
+        HXCounted<CProject> project;
+        FSSpec location{};
+        EXPECT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);
+        bool readOnly = false;
+        OpenProject(savedFactory_, project, -1, location, readOnly, false);
+        return project;
+    }
+
     // Types a path into the file dialog the program shows and accepts it.
     void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
     {
@@ -250,6 +279,7 @@ protected:
     }
 
     fs::path folder_, project_, log_;
+    CProjectFactory savedFactory_;
     fs::path programFile_ = kProgram; // a case may start a copy laid out elsewhere
     Child program_;
 };

@@ -17,16 +17,8 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
 
     // Display > Genetic Code: with nothing selected the items between it and Show Chromatogram, the
     // menu's last, are off, so it is the second enabled item from the bottom.
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Display");
-    xdotool({"key", "Up"});
-    xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Genetic Code")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Genetic Code\"")) << readFile(log_);
-    const std::string dialog = windowNamed("Genetic Code");
-    xdotool({"windowactivate", "--sync", dialog});
-    std::this_thread::sleep_for(1s);
+    const std::string dialog = dialogFromMenu(window, "Display", 2, "Genetic Code", "Genetic Code");
+    ASSERT_FALSE(dialog.empty()) << readFile(log_);
     screenshot("genetic-code-1.png");
 
     // TGA (first base U, second G, third A: row 2, column 3), then Trp of the palette (row 17).
