@@ -9,6 +9,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/PreferencesDialog.h"
@@ -121,21 +122,7 @@ protected:
         ExtendedAttributeStore& store = ThePreferenceManager()->UserStore();
         return store.Has("TemplateDefaultProjectBlob") ? store.GetBlob("TemplateDefaultProjectBlob") : std::string("(absent)");
     }
-    void Screenshot(const std::string& name)
-    {
-        const char* where = std::getenv("RW_SCREENSHOT_DIR");
-        if (!where)
-            return;
-        CWindow* window = ThePreferenceDialog()->GetWindow();
-        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 800, 900});
-        Platform::TeeCanvas both(screen, *image);
-        Platform::SetScreenCanvas(&both);
-        window->Show();
-        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
-        window->Update();
-        Platform::SetScreenCanvas(&screen);
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + name + ".png"));
-    }
+    void Screenshot(const std::string& name) { WriteWindowPicture(screen, *ThePreferenceDialog()->GetWindow(), name + ".png"); }
 
     fs::path folder, templates;
     bool hadDataHome = false;

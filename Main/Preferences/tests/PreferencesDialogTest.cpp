@@ -9,6 +9,7 @@
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -144,21 +145,7 @@ protected:
     {
         Dialog()->CategoryTable()->SelectCell(Cell{SInt16(row), 0}, false, true);
     }
-    void Screenshot(const std::string& name)
-    {
-        const char* where = std::getenv("RW_SCREENSHOT_DIR");
-        if (!where)
-            return;
-        CWindow* window = Dialog()->GetWindow();
-        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 800, 900});
-        Platform::TeeCanvas both(screen, *image);
-        Platform::SetScreenCanvas(&both);
-        window->Show();
-        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
-        window->Update();
-        Platform::SetScreenCanvas(&screen);
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + name + ".png"));
-    }
+    void Screenshot(const std::string& name) { WriteWindowPicture(screen, *Dialog()->GetWindow(), name + ".png"); }
 
     fs::path folder;
 };

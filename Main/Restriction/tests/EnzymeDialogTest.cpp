@@ -9,6 +9,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/UIExtensions/ValueControls.h"
 #include "Platform/Events.h"
@@ -65,20 +66,7 @@ protected:
         dialog.HandleCommand(cmdEditEnzymes);
     }
     // A person's look at the dialog, written where RW_SCREENSHOT_DIR says.
-    void Look(CWindow* window, const std::string& name)
-    {
-        const char* where = std::getenv("RW_SCREENSHOT_DIR");
-        if (!where)
-            return;
-        window->Show();
-        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
-        Platform::TeeCanvas both(screen, *image);
-        Platform::SetScreenCanvas(&both);
-        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
-        window->Update();
-        Platform::SetScreenCanvas(&screen);
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + name));
-    }
+    void Look(CWindow* window, const std::string& name) { WriteWindowPicture(screen, *window, name, Rect{0, 0, 900, 1280}); }
     std::unique_ptr<CRestEnzMgr> manager;
 };
 
