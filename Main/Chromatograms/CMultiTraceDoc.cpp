@@ -7,6 +7,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
+#include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

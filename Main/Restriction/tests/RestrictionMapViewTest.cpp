@@ -10,6 +10,7 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/RestEnzEntry.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/CRestSiteList.h"

@@ -9,6 +9,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Platform/Events.h"
+#include "Platform/MacMemory.h"
 #include "Platform/UI/Scrap.h"
 
 #include <gtest/gtest.h>

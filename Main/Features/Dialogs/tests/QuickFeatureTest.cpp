@@ -13,6 +13,7 @@
 #include "Main/Features/CFeatureManager.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Framework/CDocument.h"
+#include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
