@@ -14,29 +14,7 @@ using namespace ReadweaverProcessTesting;
 // Read 2 overlaps read 1 from column 7 on; read 2 is the one that ends last.
 void makeContigProject(const fs::path& path)
 {
-    CProjectFactory factory;
-    HXCounted<CProject> project;
-    NewProject(factory, project, -1);
-    CPersistentAlignment* root = project->GetRootFolder();
-    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-    contig->Rename("Contig[0001]", false);
-    root->AppendChild(contig.Get(), false, true);
-    auto add = [&](const char* name, const char* letters, std::int32_t offset) {
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->GetRecord()->SetContigOffset(offset);
-        fragment->Rename(name, false);
-        contig->AppendChild(fragment.Get(), false, true);
-    };
-    add("read-1", "ACGTACGTTTGACCA", 0);
-    add("read-2", "TTTGACCAGGTACCA", 7);
-    (void)contig->GetChildExtent();
-    FSSpec location{};
-    (void)FSSpecFromPOSIXPath(path.string(), &location);
-    ASSERT_TRUE(project->GetDatabase()->Save(&location));
+    saveContigProject(path, {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}});
 }
 
 class ReadweaverContigEditorProcess : public ReadweaverToolProcess {

@@ -17,33 +17,13 @@ using namespace ReadweaverProcessTesting;
 // of ACGT, so they agree wherever they overlap.
 void makeLongContigProject(const fs::path& path)
 {
-    CProjectFactory factory;
-    HXCounted<CProject> project;
-    NewProject(factory, project, -1);
-    CPersistentAlignment* root = project->GetRootFolder();
-    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-    contig->Rename("Contig[0001]", false);
-    root->AppendChild(contig.Get(), false, true);
-    auto add = [&](const char* name, std::int32_t offset, std::int32_t length) {
+    auto read = [](const char* name, std::int32_t offset, std::int32_t length) {
         std::string letters;
         for (std::int32_t k = 0; k < length; ++k)
             letters.push_back("ACGT"[(offset + k) % 4]);
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        std::vector<std::uint8_t> codes = ContigTest::Encode(letters.c_str());
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->GetRecord()->SetContigOffset(offset);
-        fragment->Rename(name, false);
-        contig->AppendChild(fragment.Get(), false, true);
+        return PlacedRead{name, letters, offset};
     };
-    add("read-1", 0, 400);
-    add("read-2", 200, 150);
-    add("read-3", 250, 150);
-    (void)contig->GetChildExtent();
-    FSSpec location{};
-    (void)FSSpecFromPOSIXPath(path.string(), &location);
-    ASSERT_TRUE(project->GetDatabase()->Save(&location));
+    saveContigProject(path, {read("read-1", 0, 400), read("read-2", 200, 150), read("read-3", 250, 150)});
 }
 
 class ReadweaverContigOverviewProcess : public ReadweaverToolProcess {

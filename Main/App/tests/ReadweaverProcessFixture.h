@@ -26,6 +26,8 @@
 #include <sys/un.h>
 #include <thread>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace ReadweaverProcessTesting {
 
@@ -58,6 +60,38 @@ inline void makeProject(const fs::path& path)
     FSSpec spec{};
     (void)FSSpecFromPOSIXPath(path.string(), &spec);
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+}
+
+// A read placed in a contig: its name, its letters (all kept) and its column.
+struct PlacedRead {
+    std::string name;
+    std::string letters;
+    std::int32_t offset = 0;
+};
+
+// A project file holding one contig, "Contig[0001]", of the reads in their order.
+inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads)
+{
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project->GetRootFolder()->AppendChild(contig.Get(), false, true);
+    for (const PlacedRead& read : reads) {
+        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(read.letters.c_str());
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->GetRecord()->SetContigOffset(read.offset);
+        fragment->Rename(read.name, false);
+        contig->AppendChild(fragment.Get(), false, true);
+    }
+    (void)contig->GetChildExtent();
+    FSSpec location{};
+    (void)FSSpecFromPOSIXPath(path.string(), &location);
+    ASSERT_TRUE(project->GetDatabase()->Save(&location));
 }
 
 class ReadweaverProcess : public testing::Test {
