@@ -39,5 +39,8 @@ step "fuzzing"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+# One test more than there are cores: the process roads, the companion's protocol timeouts and the
+# outside tools' own pauses (gmap_build waits between its steps) leave a core idle for much of
+# their run, and the extra test takes up that slack.
+(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( $(nproc) + 1 ))" --timeout 900)
 step "the tests"

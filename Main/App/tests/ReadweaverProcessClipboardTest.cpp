@@ -44,7 +44,7 @@ TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
         std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
         int x = 0, y = 0, w = 0, h = 0;
         place >> x >> y >> w >> h;
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        pointerTo(x + w / 2, y + h / 2);
         xdotool({"click", "1"});
         ASSERT_TRUE(waitForCount(log_, "menu \"Edit\" open", choice)) << readFile(log_);
         // Up from the menu's end: Text Style, then Show Clipboard.

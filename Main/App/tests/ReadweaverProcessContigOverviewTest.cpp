@@ -65,12 +65,12 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     // hidden rows show), moved 15 pixels up (one row) and 8 right (about 6 columns), released.
     auto [fromX, fromY] = overviewPoint(3, 320);
     const int toX = fromX + 8, toY = fromY - 15;
-    xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY)});
+    pointerTo(fromX, fromY);
     xdotool({"keydown", "ctrl"});
     xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step)
-        xdotool({"mousemove", "--sync", std::to_string(fromX + step), std::to_string(fromY - step * 15 / 8)});
-    xdotool({"mousemove", "--sync", std::to_string(toX), std::to_string(toY)});
+        pointerTo(fromX + step, fromY - step * 15 / 8);
+    pointerTo(toX, toY);
     xdotool({"mouseup", "1"});
     xdotool({"keyup", "ctrl"});
     // The columns moved depend on the overview's width on this screen (about 6): whatever they

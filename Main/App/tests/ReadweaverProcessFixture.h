@@ -228,7 +228,7 @@ protected:
         place >> x >> y >> w >> h;
         const std::string opened = "menu \"" + menu + "\" open";
         const int openedBefore = occurrences(log, opened);
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        pointerTo(x + w / 2, y + h / 2);
         xdotool({"click", "1"});
         ASSERT_TRUE(waitForMore(log, opened, openedBefore)) << readFile(log);
     }
@@ -237,7 +237,7 @@ protected:
     void clickAt(const std::string& title, int h, int v)
     {
         auto [x, y] = contentPoint(log_, title, h, v);
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        pointerTo(x, y);
         xdotool({"click", "1"});
     }
     // One click, or a double click that opens it, on the icon of a project window's first row:
@@ -245,7 +245,7 @@ protected:
     void clickFirstRow(const fs::path& log, const std::string& projectTitle, int clicks = 1)
     {
         auto [x, y] = contentPoint(log, projectTitle, 25, 74);
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        pointerTo(x, y);
         if (clicks == 2)
             xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
         else
@@ -270,6 +270,16 @@ protected:
             return {};
         std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^sample\\.rwp$"});
         return found.substr(0, found.find('\n'));
+    }
+
+    // Moves the pointer there and waits until it is there. xdotool's own wait (--sync) waits for a
+    // motion, so a move to where the pointer already was sat out its whole timeout (16 s).
+    void pointerTo(int x, int y)
+    {
+        const std::string here = run({"/usr/bin/xdotool", "getmouselocation"});
+        if (here.rfind("x:" + std::to_string(x) + " y:" + std::to_string(y) + " ", 0) == 0)
+            return;
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     }
 
     void xdotool(std::vector<std::string> args)

@@ -40,7 +40,7 @@ TEST_F(ReadweaverProcess, TheFileMenuOpensWithAClickInTheWindowsBar)
     std::istringstream place(log.substr(at + std::string("bar \"sample.rwp\" File at ").size()));
     int x = 0, y = 0, w = 0, h = 0;
     place >> x >> y >> w >> h;
-    xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+    pointerTo(x + w / 2, y + h / 2);
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" open")) << readFile(log_);
     // The program's enabling ran before the menu showed; Escape closes it without a choice.
@@ -471,7 +471,7 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     xdotool({"windowactivate", "--sync", window});
     screenshot("main-road-2.png");
     auto [x, y] = contentPoint(log_, "Untitled Project", 25, 74 + 16);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    pointerTo(x, y);
     xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Contig")) << readFile(log_);
     screenshot("main-road-3.png");
@@ -564,7 +564,7 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
         std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
         int bx = 0, by = 0, bw = 0, bh = 0;
         place >> bx >> by >> bw >> bh;
-        xdotool({"mousemove", "--sync", std::to_string(bx + bw / 2), std::to_string(by + bh / 2)});
+        pointerTo(bx + bw / 2, by + bh / 2);
         xdotool({"click", "1"});
     }
     ASSERT_TRUE(waitForText(log_, "menu \"Display\" open")) << readFile(log_);
@@ -661,7 +661,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     // cancelled with Escape.
     {
         auto [px, py] = contentPoint(log_, "Ends Trimming", 145, 15);
-        xdotool({"mousemove", "--sync", std::to_string(px), std::to_string(py)});
+        pointerTo(px, py);
         xdotool({"click", "1"});
         ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
         std::this_thread::sleep_for(1s);
@@ -671,7 +671,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
 
     // The Trim button, the first of the window's tool bar.
     auto [x, y] = contentPoint(log_, "Ends Trimming", 40, 15);
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    pointerTo(x, y);
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Trim Ends\"")) << readFile(log_);
     xdotool({"key", "Return"});
@@ -743,7 +743,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
                 ++count;
             return count;
         }();
-        xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)});
+        pointerTo(x + w / 2, y + h / 2);
         xdotool({"click", "1"});
         ASSERT_TRUE(waitForText(log_, "menu \"Project\" open")) << readFile(log_);
         for (int step = 0; step < up; ++step)

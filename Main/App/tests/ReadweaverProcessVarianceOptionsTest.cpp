@@ -29,7 +29,7 @@ TEST_F(ReadweaverProcess, TheVarianceTableOptionsButtonOpensTheVarianceTablePref
 
     // The tool strip's fourth button: Review, Refresh, Reports..., Options...
     auto [bx, by] = contentPoint(log_, title, 284, 15);
-    xdotool({"mousemove", "--sync", std::to_string(bx), std::to_string(by)});
+    pointerTo(bx, by);
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
     const std::string preferences = windowNamed("Preferences");

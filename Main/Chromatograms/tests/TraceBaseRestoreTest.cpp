@@ -36,9 +36,9 @@ using namespace ContigTest;
 using Item = HXCounted<CPersistentAlignment>;
 
 // A document of one fragment whose main pane is a plain trace plot; it counts its refreshes.
-class PlotDocument : public CItemDocument {
+class CountingPlotDocument : public CItemDocument {
 public:
-    explicit PlotDocument(CPersistentAlignment& item) : CItemDocument(item, false)
+    explicit CountingPlotDocument(CPersistentAlignment& item) : CItemDocument(item, false)
     {
         MakeItemWindow(400, 200, Rect{}, "plot");
         plot = new CABIPlot(window_, this, 400, 160, kSizeFixed, kSizeFixed);
@@ -215,7 +215,7 @@ TEST_F(TraceRestore, ARestoreRefreshesThePlotAndItsDocument)
 {
     Item item = Read("ACGTTGCA");
     Overwrite(*item, 3, "C");
-    auto* document = new PlotDocument(*item);
+    auto* document = new CountingPlotDocument(*item);
     CABIPlot& plot = *document->plot;
     item->SetSelection(5, 6);
     plot.UpdateVisibleRange(0, 400, false);
@@ -258,7 +258,7 @@ TEST_F(TraceRestore, VisibleCalledBases)
         Item item = Read("ACGTTGCA"); // peaks 2, 6, ... 30 of 32 samples
         if (r.reversed)
             item->GetData()->Complement(Codes());
-        auto* document = new PlotDocument(*item);
+        auto* document = new CountingPlotDocument(*item);
         CABIPlot& plot = *document->plot;
         EXPECT_EQ(plot.IsShownForward(), !r.reversed) << r.name;
         plot.UpdateVisibleRange(r.left, r.right, true);
@@ -273,7 +273,7 @@ TEST_F(TraceRestore, VisibleCalledBases)
 TEST_F(TraceRestore, BandsOfThePlot)
 {
     Item item = Read("ACGTTGCA");
-    auto* document = new PlotDocument(*item);
+    auto* document = new CountingPlotDocument(*item);
     CABIPlot& plot = *document->plot;
     document->GetWindow()->Show(); // a hidden pane invalidates nothing
     WindowPtr window = document->GetWindow()->GetMacWindow();
@@ -312,7 +312,7 @@ TEST_F(TraceRestore, ASequenceEditorSelectsTheRestoredBases)
     CDirector* editor = nullptr;
     ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
     ASSERT_NE(editor, nullptr);
-    auto* document = new PlotDocument(*item);
+    auto* document = new CountingPlotDocument(*item);
     document->plot->SelectCalledBases(4, 2);
     CTraceBaseRestoreTask task;
     task.InitTraceBaseRestoreTask();
@@ -333,7 +333,7 @@ TEST_F(TraceRestore, AFragmentOfAContigWithoutItsEditor)
     contig->AppendChild(item.Get(), false, true);
     Overwrite(*item, 1, "G");
     item->SetSelection(0, 1);
-    auto* document = new PlotDocument(*item);
+    auto* document = new CountingPlotDocument(*item);
     document->plot->SelectCalledBases(0, 2);
     CTraceBaseRestoreTask task;
     task.InitTraceBaseRestoreTask();
@@ -363,7 +363,7 @@ TEST_F(TraceRestore, AFragmentOfAContigIsSelectedInItsEditor)
         ASSERT_NE(editor, nullptr);
         CContigSelection& selection = *editor->GetContigSelection();
 
-        auto* document = new PlotDocument(*item);
+        auto* document = new CountingPlotDocument(*item);
         if (backwards)
             document->plot->SelectCalledBases(3, 1);
         else
@@ -396,7 +396,7 @@ TEST_F(TraceRestore, AGuardedFragmentAsksFirst)
         Overwrite(*item, 2, "A");
         item->GetData()->SetReferenceSequence(true);
         ASSERT_TRUE(item->GetData()->GetGuardFlag());
-        auto* document = new PlotDocument(*item);
+        auto* document = new CountingPlotDocument(*item);
         document->plot->SelectCalledBases(1, 3);
         Platform::ResetResponder();
         Platform::SetResponderScript(std::string("standard alert -> ") + r.answer + "\n");
@@ -420,7 +420,7 @@ TEST_F(TraceRestore, AFailedRestoreIsReportedAndRefreshesNothing)
     CDirector* editor = nullptr;
     ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
     item->SetSelection(1, 2);
-    auto* document = new PlotDocument(*item);
+    auto* document = new CountingPlotDocument(*item);
     CABIPlot& plot = *document->plot;
     plot.SelectCalledBases(4, 6);
     // The original data loses its last calls after the plot read them.
@@ -445,7 +445,7 @@ TEST_F(TraceRestore, AFailedRestoreIsReportedAndRefreshesNothing)
 TEST_F(TraceRestore, NoTraceNoRestore)
 {
     Item item = ItemOf("ACGT");
-    auto* document = new PlotDocument(*item);
+    auto* document = new CountingPlotDocument(*item);
     EXPECT_FALSE(document->plot->HasData());
     document->plot->SelectCalledBases(0, 1);
     EXPECT_FALSE(document->plot->IsSelectingCalledBases()) << "no called bases to select";
