@@ -90,7 +90,7 @@ TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
     // Openbox's own close key sends the window manager's close request, as its button does.
     xdotool({"key", "--clearmodifiers", "alt+F4"});
     ASSERT_TRUE(waitForText(log_, "menu bar window shown")) << readFile(log_);
-    std::string bar = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Readweaver$"});
+    std::string bar = run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"});
     bar = bar.substr(0, bar.find('\n'));
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});

@@ -209,7 +209,7 @@ TEST_F(ScreenProbe, TheFrameCloseButtonIsTheCloseBox)
     xdotool({"key", "--clearmodifiers", "alt+F4"});
     EXPECT_TRUE(waitForText(log_, "\nclosed\n")) << readFile(log_);
     EXPECT_TRUE(waitForText(log_, "menu bar window shown")) << readFile(log_);
-    std::string bar = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Readweaver$"});
+    std::string bar = run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"});
     bar = bar.substr(0, bar.find('\n'));
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});
