@@ -1173,3 +1173,14 @@ bool CSummaryPane::ShowSummaryOptions()
     InvalidateFrame();
     return true;
 }
+
+void InstallContigSummaryView()
+{
+    (void)InstallSummaryViewMaker([](CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
+                                     CPersistentAlignment& contig) -> SummaryView* {
+        auto* pane = new CSummaryPane(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic);
+        pane->FitToEnclosureFrame(true, true);
+        pane->InitSummaryPane(selection, contig);
+        return pane;
+    });
+}

@@ -20,8 +20,9 @@
 // as 0), and the picture comments that framed rows in printed pictures.
 #pragma once
 
-#include "Main/SequenceEditor/CCellsFormatted.h"
+#include "Main/ContigEditor/SummaryViewHook.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/SequenceEditor/CCellsFormatted.h"
 
 #include <cstdint>
 #include <map>
@@ -34,7 +35,7 @@ class CContigSelection;
 class CPrintLayoutSet;
 class Path;
 
-class CSummaryPane : public CCellsFormatted {
+class CSummaryPane : public CCellsFormatted, public SummaryView {
 public:
     // Row kinds; a positive code is the 1-based child index of a fragment.
     enum RowCode : std::int16_t {
@@ -111,17 +112,17 @@ public:
 
     // Draws row `row` on screen, or appends its export form to `out` when it is given.
     void DrawRow(std::int32_t row, std::string* out = nullptr);
-    void GoToSelection();
+    void GoToSelection() override;
     void Layout();
     void Rebuild();
     // The name column ends before the column given.
     void SetNameColumnWidth(std::int16_t firstBaseColumn);
     // Dialog 4200; true when it was applied.
-    bool ShowSummaryOptions();
+    bool ShowSummaryOptions() override;
     // A key code with Control and Option held; true when it toggled something.
-    bool ToggleOption(std::uint8_t keyCode);
-    void UpdateComparisonTarget();
-    void RebuildTranslations();
+    bool ToggleOption(std::uint8_t keyCode) override;
+    void UpdateComparisonTarget() override;
+    void RebuildTranslations() override;
     void BuildRows();
     // The block holding the contig position: the cell of the position in the block's target row
     // (or its first row without one) and the block's first and last rows; false with (0, 0)
@@ -129,16 +130,19 @@ public:
     bool FindRowForPosition(std::int32_t position, LongPoint* cell, std::int32_t* firstRow, std::int32_t* lastRow);
     // Asks for a file ("Summary of " and the contig's name) and writes the export there; 0 when
     // written or cancelled, else the error code, which was reported.
-    std::int32_t ExportSummary();
+    std::int32_t ExportSummary() override;
     // The export written to the path, replacing a file there only once the text is complete.
     std::int32_t ExportSummaryTo(const Path& path);
     // The whole export text.
     std::string SummaryText();
     // The ruler rows come and go.
-    void ToggleRuler();
+    void ToggleRuler() override;
     bool IsRulerShown() const { return rulerShown_; }
     // A one-page layout over the whole content (kind 1, 200 x 200) printing this pane down pages.
-    void BuildSummaryPrintLayout(CPrintLayoutSet& set);
+    void BuildSummaryPrintLayout(CPrintLayoutSet& set) override;
+    CPane* GetSummaryPane() override { return this; }
+    void SetSummaryMode(std::int16_t mode) override { SetDisplayMode(mode); }
+    void RefreshSummary() override { Rebuild(); }
 
     CPersistentAlignment* GetContig() const { return contig_.Get(); }
     CPersistentAlignment* GetTarget() const { return target_.Get(); }
@@ -213,3 +217,6 @@ private:
     std::map<CPersistentAlignment*, std::unique_ptr<CCodonDisplayAdapter>> fragmentAdapters_;
     std::unique_ptr<CCodonDisplayAdapter> targetAdapters_[3];
 };
+
+// Lets the contig window make its summary view (SummaryViewHook.h); called once at start.
+void InstallContigSummaryView();

@@ -552,6 +552,35 @@ TEST_F(ContigSummary, ThePrintedPagesCarryTheRows)
     document->RequestClose(false);
 }
 
+// The contig window makes its summary through the maker the library installs: a pane filling the
+// window, its rows built, reached through the window's interface.
+TEST_F(ContigSummary, TheWindowMakesItsSummaryThroughTheInstalledMaker)
+{
+    Item contig = ContigOf({{"A", Letters(50), 0}});
+    CDirector* director = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+    editor = dynamic_cast<CConcensusDoc*>(director);
+    ASSERT_NE(editor, nullptr);
+    const SummaryViewMaker before = InstallSummaryViewMaker(nullptr);
+    InstallContigSummaryView();
+    ASSERT_NE(TheSummaryViewMaker(), nullptr);
+    SummaryView* view = TheSummaryViewMaker()(editor->GetWindow(), editor, editor->GetContigSelection(), *contig);
+    auto* made = dynamic_cast<CSummaryPane*>(view->GetSummaryPane());
+    ASSERT_NE(made, nullptr);
+    SInt16 width = 0, height = 0;
+    made->GetSize(&width, &height);
+    LongRect window{};
+    editor->GetWindow()->GetFrame(&window);
+    EXPECT_EQ(width, window.right - window.left);
+    EXPECT_GT(made->GetRowCount(), 3);
+    view->SetSummaryMode(1);
+    EXPECT_EQ(made->GetDisplayMode(), 1);
+    const std::int32_t builds = made->GetBuildCount();
+    view->RefreshSummary();
+    EXPECT_EQ(made->GetBuildCount(), builds + 1);
+    (void)InstallSummaryViewMaker(before);
+}
+
 // A person's look at the summary in the contig window.
 TEST_F(ContigSummary, APictureOfTheSummary)
 {
