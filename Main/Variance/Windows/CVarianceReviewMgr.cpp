@@ -26,7 +26,26 @@ CVarianceReviewMgr& CVarianceReviewMgr::Instance()
     return *manager;
 }
 
-bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording)
+bool CVarianceReviewMgr::OpenTableWithSameData(std::int32_t kind, const CAlignmentList& items, bool translated,
+                                               const VarianceDoc& from)
+{
+    const TranslationComparisonOptions& theirs = from.GetRangeOptions();
+    TranslationComparisonOptions passed = theirs;
+    if (from.GetTableKind() == 0) {
+        storedRange_ = theirs;
+        passed.flankingBases = 0;
+    } else {
+        storedRange_.range = theirs.range;
+        storedRange_.filtered = theirs.filtered;
+        passed.flankingBases = storedRange_.flankingBases;
+    }
+    // Copies: opening may close `from`.
+    const FeatureRangeSet chosen = from.GetChosenRanges();
+    return OpenTable(kind, items, translated, true, &passed, &chosen);
+}
+
+bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording,
+                                   const TranslationComparisonOptions* range, const FeatureRangeSet* chosen)
 {
     VarianceDoc*& slot = translated ? translatedTable_ : basesTable_;
     if (slot && !slot->MatchesComparison(kind, items)) {
@@ -43,10 +62,20 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
             document = new TranslationComparisonDoc(kind, items);
         else
             document = new CMultiDifferenceDoc(kind, items);
+        if (range)
+            document->RangeOptions() = *range;
+        if (chosen && !chosen->GetEntries().empty()) {
+            document->ChosenRanges() = *chosen;
+            document->RecomputeComparison();
+        }
     } catch (const std::string& text) {
+        if (document)
+            document->RequestClose(false);
         ShowMessageAlertString(text);
         return false;
     } catch (const std::exception& failure) {
+        if (document)
+            document->RequestClose(false);
         ShowMessageAlertString(failure.what());
         return false;
     }

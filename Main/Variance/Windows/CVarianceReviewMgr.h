@@ -13,6 +13,8 @@
 
 #include "Main/Framework/CCollaborator.h"
 #include "Main/Variance/CDifference.h"
+#include "Main/Variance/FeatureRange.h"
+#include "Main/Variance/TranslationComparison.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,14 +30,17 @@ public:
     static CVarianceReviewMgr& Instance();
 
     // Opens a table of the kind over the items; true when one was opened. A failure of the
-    // comparison is shown as a message, and the slot is left empty.
-    bool OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording);
-    // The other table's button: a table of the other family over the same comparison, asking
-    // with the "data" wording before it replaces one.
-    bool OpenTableWithSameData(std::int32_t kind, const CAlignmentList& items, bool translated)
-    {
-        return OpenTable(kind, items, translated, true);
-    }
+    // comparison is shown as a message, and the slot is left empty. With range settings and chosen
+    // feature ranges the new table starts restricted to them.
+    bool OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording,
+                   const TranslationComparisonOptions* range = nullptr, const FeatureRangeSet* chosen = nullptr);
+    // The other table's button: a table of the other family over the same comparison and the
+    // same comparison range as the table `from`, asking with the "data" wording before it replaces
+    // one. The translated table takes no flanking bases; the bases table opened from it gets back
+    // the flanking bases the last bases table passed on.
+    bool OpenTableWithSameData(std::int32_t kind, const CAlignmentList& items, bool translated, const VarianceDoc& from);
+    // The range settings kept by the last same-data opening.
+    const TranslationComparisonOptions& GetStoredRange() const { return storedRange_; }
 
     VarianceDoc* GetBasesTable() const { return basesTable_; }
     VarianceDoc* GetTranslatedTable() const { return translatedTable_; }
@@ -83,6 +88,7 @@ private:
     bool reviewing_ = false;
     CApplication* application_ = nullptr;
     CCollaborator* project_ = nullptr;
+    TranslationComparisonOptions storedRange_;
 };
 
 // "You already have a variance table open. Do you wish to close it and create a new one based on

@@ -558,7 +558,7 @@ void CMultiDifferenceDoc::HandleCommand(long command)
     case cmdVarianceTranslated: {
         // A copy: opening may close this window and its controller with it.
         const CAlignmentList items = controller_->GetComparisonList();
-        CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, true);
+        CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, true, *this);
         return;
     }
     case kPreferencesChanged:

@@ -627,6 +627,22 @@ TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
             EXPECT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13"}));
     }
     EXPECT_NE(document->GetShownDescription().find("Filtered by features"), std::string::npos) << document->GetShownDescription();
+
+    // The translated table opened with the same data starts over the same range (without the
+    // flanking bases); the bases table opened back from it gets them again.
+    document->HandleCommand(cmdVarianceTranslated);
+    auto* translated = dynamic_cast<TranslationComparisonDoc*>(manager.GetTranslatedTable());
+    ASSERT_NE(translated, nullptr);
+    ASSERT_EQ(translated->GetChosenRanges().GetEntries().size(), 1u);
+    EXPECT_EQ(translated->GetChosenRanges().GetEntries().front()->name, "g1");
+    EXPECT_EQ(translated->GetRangeOptions().flankingBases, 0);
+    EXPECT_TRUE(translated->GetTranslationOptions().filtered) << "the first run is restricted already";
+    EXPECT_EQ(manager.GetStoredRange().flankingBases, 10);
+    translated->HandleCommand(cmdVarianceTranslated);
+    document = manager.GetBasesTable();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetRangeOptions().flankingBases, 10);
+    EXPECT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13"})) << "restricted from the start";
 }
 
 } // namespace
