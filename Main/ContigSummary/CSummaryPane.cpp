@@ -977,10 +977,50 @@ void CSummaryPane::ScrollToTopRow(std::int32_t row)
     InvalidateFrame();
 }
 
+CScrollingCells* CSummaryPane::EditorRows() const
+{
+    auto* document = dynamic_cast<CCellDocument*>(nextHandler_);
+    CScrollingCells* rows = document ? document->GetMainCellPane() : nullptr;
+    return rows != this ? rows : nullptr;
+}
+
 void CSummaryPane::StoreVisibleRange()
 {
-    // The editor keeps no shared range of its own yet; the summary's top block is what it would
-    // hold, and the next activation goes back there.
+    // The editor's base rows are where the window keeps its place: they move to the first
+    // position of the block at the top here, so switching views keeps the same stretch in sight.
+    CScrollingCells* rows = EditorRows();
+    if (!rows || firstVisible_.v < 1 || firstVisible_.v >= rowCount_)
+        return;
+    const std::int32_t block = rows_[std::size_t(firstVisible_.v)].block;
+    if (block < 1)
+        return;
+    LongPoint position{};
+    rows->GetAbsolutePosition(&position);
+    position.h = (block - 1) * basesPerLine_;
+    rows->SetCellPosition(position);
+}
+
+void CSummaryPane::ShowEditorsPlace()
+{
+    CScrollingCells* rows = EditorRows();
+    if (!rows || basesPerLine_ <= 0)
+        return;
+    std::int32_t column = 0;
+    rows->GetPosition(&column, nullptr);
+    const std::int32_t block = column / basesPerLine_ + 1;
+    std::int32_t first = 0;
+    for (std::int32_t i = 1; i < rowCount_; ++i) {
+        const Row& row = rows_[std::size_t(i)];
+        if (row.block != block || row.code == kFillerRow)
+            continue;
+        if (first == 0)
+            first = i;
+        // Some row of the block is in sight already: stay.
+        if (i >= firstVisible_.v && i <= lastVisibleRow_)
+            return;
+    }
+    if (first > 0)
+        ScrollToTopRow(first);
 }
 
 void CSummaryPane::GoToSelection()
@@ -1077,8 +1117,10 @@ void CSummaryPane::HandleCommand(long command)
 void CSummaryPane::Activate()
 {
     CCellsFormatted::Activate();
-    if (contig_)
+    if (contig_) {
         Layout();
+        ShowEditorsPlace();
+    }
 }
 
 void CSummaryPane::Deactivate()

@@ -192,7 +192,11 @@ private:
     void DrawNameAndLabel(CPersistentAlignment* item, std::int32_t block, bool asTarget, SInt16 top, SInt16 baseline);
     void DrawTextAt(const std::string& text, SInt16 h, SInt16 v);
     void HighlightSelection(CPersistentAlignment* item, std::int32_t row, std::int32_t block, SInt16 top);
+    // The window's base rows (the contig editor's), or null.
+    CScrollingCells* EditorRows() const;
     void StoreVisibleRange();
+    // Activated: to the block of the position the base rows show, unless it is in sight.
+    void ShowEditorsPlace();
     void ScrollToTopRow(std::int32_t row);
     void Unsubscribe();
 

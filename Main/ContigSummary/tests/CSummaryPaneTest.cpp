@@ -274,6 +274,10 @@ TEST_F(ContigSummary, TheExportWritesEachRowAsFixedWidthText)
     ASSERT_EQ(pane->ExportSummaryTo(Path(path)), 0);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    // A file that cannot be written leaves nothing behind under its name.
+    const std::string nowhere = folder + "/missing/Summary";
+    EXPECT_NE(pane->ExportSummaryTo(Path(nowhere)), 0);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
     const std::string asked = folder + "/asked.txt";
     Platform::SetResponderScript("save dialog -> " + asked + "\nalways alert * -> item 1\n");
     EXPECT_EQ(pane->ExportSummary(), 0);
@@ -507,6 +511,30 @@ TEST_F(ContigSummary, ReturnScrollsToTheSelectedBases)
     EXPECT_EQ(pane->GetRows()[std::size_t(last)].code, CSummaryPane::kMarkRow);
     EXPECT_FALSE(pane->FindRowForPosition(600, &cell, &first, &last));
     EXPECT_EQ(cell.v, 0);
+}
+
+// The summary and the editor's base rows keep one place: activated, the summary shows the block of
+// the rows' first column (unless part of it is in sight); deactivated, the rows go to the first
+// position of the block at the top.
+TEST_F(ContigSummary, TheSummaryAndTheBaseRowsKeepOnePlace)
+{
+    Item contig = ContigOf({{"A", Letters(100), 0}});
+    ASSERT_NE(Open(*contig, kColumns, 6), nullptr);
+    CScrollingCells* rows = editor->GetMainCellPane();
+    ASSERT_NE(rows, nullptr);
+    rows->SetCellPosition(LongPoint{0, 45});
+    pane->Activate();
+    std::int32_t column = 0, top = 0;
+    pane->GetPosition(&column, &top);
+    EXPECT_EQ(pane->GetRows()[std::size_t(top)].block, 3) << "positions 40-59";
+    pane->SetCellPosition(LongPoint{1, 0});
+    pane->Deactivate();
+    rows->GetPosition(&column, nullptr);
+    EXPECT_EQ(column, 0);
+    // Activated again with block 1 in sight: it stays.
+    pane->Activate();
+    pane->GetPosition(&column, &top);
+    EXPECT_EQ(top, 1);
 }
 
 // A document that prints the summary through the layout the contig window builds for it.
