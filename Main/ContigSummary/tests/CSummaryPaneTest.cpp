@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -487,6 +488,26 @@ TEST_F(ContigSummary, TheOptionsDialogAppliesOnlyWithOK)
     EXPECT_EQ(pane->GetTarget(), contig.Get());
 }
 
+// With a reference, the dialog's second radio button compares with it: the reference leaves the
+// fragment rows and takes the target row, named in the export with its strand marker.
+TEST_F(ContigSummary, TheReferenceCanBeTheTarget)
+{
+    Item contig = ContigOf({{"ref", Letters(40), 0}, {"A", Letters(20), 0}, {"B", Letters(20), 20}});
+    CPersistentAlignment* reference = contig->GetChild(1);
+    reference->SetAsReference(true);
+    ASSERT_NE(Open(*contig, kColumns, 200), nullptr);
+    EXPECT_EQ(FragmentsPerBlock(), (std::vector<std::vector<std::int16_t>>{{1, 2}, {1, 3}}));
+    Platform::SetResponderScript("dialog 4200 -> item 13\ndialog 4200 -> item 1\n");
+    ASSERT_TRUE(pane->ShowSummaryOptions());
+    EXPECT_EQ(pane->GetTarget(), reference);
+    EXPECT_EQ(FragmentsPerBlock(), (std::vector<std::vector<std::int16_t>>{{2}, {3}}));
+    const std::vector<std::string> lines = Lines(pane->SummaryText());
+    EXPECT_EQ(lines[5].substr(0, 41), ">" + Padded("ref", 20) + Padded("#1", 20));
+    Platform::SetResponderScript("dialog 4200 -> item 12\ndialog 4200 -> item 1\n");
+    ASSERT_TRUE(pane->ShowSummaryOptions());
+    EXPECT_EQ(pane->GetTarget(), contig.Get());
+}
+
 // Return goes to the selection: the row above the selected fragment's row in its block is the
 // top row.
 TEST_F(ContigSummary, ReturnScrollsToTheSelectedBases)
@@ -577,6 +598,10 @@ TEST_F(ContigSummary, ThePrintedPagesCarryTheRows)
     EXPECT_NE(text.output.find("Beta"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find(">#1>"), std::string::npos) << "Beta starts inside a block";
     EXPECT_EQ(text.output.find("Page #"), std::string::npos) << "page rows are for the screen";
+    // A person's look at the printed pages.
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(printed, std::string(where) + "/contig-summary-printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
     document->RequestClose(false);
 }
 
