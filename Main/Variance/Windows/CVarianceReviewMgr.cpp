@@ -198,8 +198,9 @@ void PlaceContent(CDocument* document, const Rect& content)
     CWindow* window = document ? document->GetWindow() : nullptr;
     if (!window || !window->GetMacWindow() || content.right <= content.left || content.bottom <= content.top)
         return;
-    MoveWindow(window->GetMacWindow(), content.left, content.top, false);
-    SizeWindow(window->GetMacWindow(), SInt16(content.right - content.left), SInt16(content.bottom - content.top), true);
+    // Through the window, so that its panes follow the new size.
+    window->MoveTo(content.left, content.top);
+    window->ChangeSize(SInt16(content.right - content.left), SInt16(content.bottom - content.top));
 }
 
 // Content and structure differ by the title bar and frame: the content that makes the structure
