@@ -381,9 +381,9 @@ public:
     const std::vector<AlignFitRec>* GetOverlapCandidates() const { return fOverlapCandidates.get(); }
     void RememberOrientation();
     // Cuts a contig whose children fall apart into pieces; lone fragments go to `projectRoot`.
-    // Returns true when the contig has no children left. When pieces were cut off and the contig
-    // keeps children, the contig announces it (ChangeCode::kSplit): what was built over the
-    // whole contig (a variance table) no longer holds.
+    // Returns true when the contig has no children left. When new contigs were cut off and the
+    // contig keeps children, the contig announces it (ChangeCode::kSplit): what was built over
+    // the whole contig (a variance table) no longer holds.
     bool SplitAtCoverageBreaks(CPersistentAlignment& projectRoot, bool& changed);
     // The fragments outside the reference go to `projectRoot`; their names are returned.
     std::vector<std::string> TrimToReference(CPersistentAlignment& projectRoot);

@@ -535,7 +535,7 @@ TEST_F(ContigSummary, ReturnScrollsToTheSelectedBases)
 }
 
 // The summary and the editor's base rows keep one place: activated, the summary shows the block of
-// the rows' first column (unless part of it is in sight); deactivated, the rows go to the first
+// the rows' first column (unless some of it is in sight); deactivated, the rows go to the first
 // position of the block at the top.
 TEST_F(ContigSummary, TheSummaryAndTheBaseRowsKeepOnePlace)
 {

@@ -82,7 +82,7 @@ TEST(VarianceController, ACutContigInvalidatesItsTable)
         std::vector<std::pair<std::string, std::int32_t>> reads;
         bool split;
     } const cases[] = {
-        {"two pieces", {{"ACGTACGTAC", 5}, {"GTACGTACGT", 30}, {"ACGTACGTAC", 35}}, true},
+        {"cut in two", {{"ACGTACGTAC", 5}, {"GTACGTACGT", 30}, {"ACGTACGTAC", 35}}, true},
         {"a lone fragment leaves", {{"ACGTACGTAC", 5}, {"GTACGTACGT", 30}}, false},
     };
     for (const Case& c : cases) {
