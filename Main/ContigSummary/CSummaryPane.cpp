@@ -12,6 +12,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/Reports/PrintLayout.h"
+#include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/Translation/CodonDisplay.h"
 #include "Main/Translation/Codons.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -230,14 +231,12 @@ void CSummaryPane::Layout()
     const bool unchanged = cache_.valid && cache_.basesPerLine == bases && cache_.rowsFit == rowsPerPage_ &&
                            cache_.columnsFit == columnsFit && cache_.cellWidth == cellWidth_ &&
                            cache_.cellHeight == cellHeight_ && cache_.gapRows == gapRows_ &&
-                           cache_.mode == displayMode_ && StructurallyEqual(cache_.options, options_) &&
-                           cache_.ruler == rulerShown_;
+                           cache_.mode == displayMode_ && StructurallyEqual(cache_.options, options_);
     basesPerLine_ = bases;
     separatorsPerLine_ = separators;
     if (unchanged)
         return;
-    cache_ = LayoutCache{bases, rowsPerPage_, columnsFit, cellWidth_, cellHeight_, gapRows_, displayMode_, options_,
-                         rulerShown_, true};
+    cache_ = LayoutCache{bases, rowsPerPage_, columnsFit, cellWidth_, cellHeight_, gapRows_, displayMode_, options_, true};
     if (rowsPerPage_ <= 1)
         ShowOnlyMessage(kNarrowMarginsRow);
     else
@@ -343,9 +342,7 @@ void CSummaryPane::BuildRows()
                 AddRow(block, std::int16_t(k), std::int16_t(mode == 1 ? 4 : mode - 1));
             }
         }
-        if (rulerShown_) {
-            AddRow(block, kRulerRow, 0);
-        }
+        AddRow(block, kRulerRow, 0);
         if (options_.target) {
             AddRow(block, kTargetRow, 0);
         }
@@ -436,10 +433,28 @@ void CSummaryPane::SetOptions(const Options& options)
     Rebuild();
 }
 
+bool CSummaryPane::IsRulerShown()
+{
+    return ruler_ && ruler_->IsShown();
+}
+
 void CSummaryPane::ToggleRuler()
 {
-    rulerShown_ = !rulerShown_;
-    Rebuild();
+    // The view's ruler strip above the rows: hidden, the rows take its place; shown, they make room.
+    if (!ruler_)
+        return;
+    SInt16 width = 0, height = 0;
+    ruler_->GetSize(&width, &height);
+    const bool hide = ruler_->IsShown();
+    if (hide)
+        ruler_->Hide();
+    else
+        ruler_->Show();
+    const SInt16 shift = hide ? SInt16(-height) : height;
+    MoveBy(0, shift, false);
+    const Rect delta{0, 0, SInt16(-shift), 0};
+    ResizeByDelta(&delta, false);
+    InvalidateFrame();
 }
 
 void CSummaryPane::SetNameColumnWidth(std::int16_t firstBaseColumn)

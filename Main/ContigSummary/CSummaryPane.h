@@ -135,9 +135,10 @@ public:
     std::int32_t ExportSummaryTo(const Path& path);
     // The whole export text.
     std::string SummaryText();
-    // The ruler rows come and go.
+    // Shows or hides the ruler strip attached with SetRulerPane (the view's strip over the rows),
+    // the rows taking its place or making room for it.
     void ToggleRuler() override;
-    bool IsRulerShown() const { return rulerShown_; }
+    bool IsRulerShown();
     // A one-page layout over the whole content (kind 1, 200 x 200) printing this pane down pages.
     void BuildSummaryPrintLayout(CPrintLayoutSet& set) override;
     CPane* GetSummaryPane() override { return this; }
@@ -168,7 +169,6 @@ private:
         SInt16 cellWidth = -1, cellHeight = -1;
         std::int16_t gapRows = -1, mode = -1;
         Options options;
-        bool ruler = true;
         bool valid = false;
     };
 
@@ -212,7 +212,6 @@ private:
     std::int16_t gapRows_ = 2;
     std::int32_t rowsPerPage_ = 0;
     bool keepTogether_ = true;
-    bool rulerShown_ = true;
     bool subscribed_ = false;
     bool gaveUp_ = false;
     Options options_;

@@ -2,6 +2,7 @@
 // in, the page breaks, the rows of each display mode, the export read back line by line, the
 // options by key and by dialog, going to the selection, and the printed pages read from the PDF.
 #include "Main/ContigSummary/CSummaryPane.h"
+#include "Main/SequenceEditor/CCellsRulerPane.h"
 
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -459,13 +460,44 @@ TEST_F(ContigSummary, ControlOptionKeysToggleTheOptions)
     EXPECT_EQ(Lines(pane->SummaryText())[3].substr(41), "---------- ----------");
     EXPECT_TRUE(pane->ToggleOption(46));
     EXPECT_FALSE(pane->GetOptions().baseDashes || pane->GetOptions().aminoDashes);
+}
 
-    // The ruler comes and goes.
+// The view's ruler strip over the rows comes and goes; the rows take its place and give it back.
+TEST_F(ContigSummary, TheRulerToggleHidesAndShowsTheStripOverTheRows)
+{
+    Item contig = ContigOf({{"A", Letters(20), 0}});
+    ASSERT_NE(Open(*contig, kColumns, 20), nullptr);
     pane->ToggleRuler();
-    for (const auto& [code, extra] : Codes())
-        EXPECT_NE(code, CSummaryPane::kRulerRow);
+    EXPECT_FALSE(pane->IsRulerShown()) << "without a strip nothing happens";
+    auto* ruler = new CCellsRulerPane;
+    ruler->InitRulerPane(editor->GetWindow(), editor, pane, false);
+    pane->SetRulerPane(ruler);
+    SInt16 rulerWidth = 0, rulerHeight = 0;
+    ruler->GetSize(&rulerWidth, &rulerHeight);
+    pane->MoveBy(0, rulerHeight, false);
+    const auto paneTop = [&] {
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        const LongPoint corner{frame.top, frame.left};
+        Point inWindow{};
+        pane->FrameToWindowPoint(&corner, &inWindow);
+        return std::int32_t(inWindow.v);
+    };
+    SInt16 width = 0, height = 0;
+    pane->GetSize(&width, &height);
+    const std::int32_t shownTop = paneTop();
+    ASSERT_TRUE(pane->IsRulerShown());
     pane->ToggleRuler();
-    EXPECT_EQ(pane->GetRows()[2].code, CSummaryPane::kRulerRow);
+    EXPECT_FALSE(pane->IsRulerShown());
+    SInt16 hiddenWidth = 0, hiddenHeight = 0;
+    pane->GetSize(&hiddenWidth, &hiddenHeight);
+    EXPECT_EQ(hiddenHeight, height + rulerHeight);
+    EXPECT_EQ(paneTop(), shownTop - rulerHeight);
+    pane->ToggleRuler();
+    EXPECT_TRUE(pane->IsRulerShown());
+    pane->GetSize(&hiddenWidth, &hiddenHeight);
+    EXPECT_EQ(hiddenHeight, height);
+    EXPECT_EQ(pane->GetRows()[2].code, CSummaryPane::kRulerRow) << "the ruler rows stay";
 }
 
 // The dialog's check boxes and Cancel; OK applies and the word is kept in the preference record.
