@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -664,6 +665,26 @@ TEST_F(ContigSummary, TheWindowMakesItsSummaryThroughTheInstalledMaker)
     view->RefreshSummary();
     EXPECT_EQ(made->GetBuildCount(), builds + 1);
     (void)InstallSummaryViewMaker(before);
+}
+
+// Copy Picture takes the whole summary from its first row, also the rows beyond the window.
+TEST_F(ContigSummary, ThePictureHoldsTheWholeSummary)
+{
+    Item contig = ContigOf({{"Alpha", Letters(100), 0}, {"Omega", Letters(20), 80}});
+    ASSERT_NE(Open(*contig, kColumns, 8), nullptr);
+    std::int32_t width = 0, height = 0;
+    pane->GetPixelExtent(&width, &height);
+    SInt16 cellWidth = 0, cellHeight = 0;
+    pane->GetCellSize(&cellWidth, &cellHeight);
+    ASSERT_GT(height, 8 * cellHeight) << "more rows than the window shows";
+    pane->Prepare();
+    const Rect whole{0, 0, SInt16(std::min<std::int32_t>(height, 32000)), SInt16(std::min<std::int32_t>(width, 32000))};
+    PicHandle picture = pane->CreatePicture(&whole);
+    ASSERT_NE(picture, nullptr);
+    const std::vector<std::string> texts = textsOf(picture);
+    KillPicture(picture);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Omega"), texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "#81"), texts.end()) << "Alpha's row in the last block";
 }
 
 // A person's look at the summary in the contig window.
