@@ -417,16 +417,19 @@ void CConcensusDoc::BuildBasesView()
     consensusBar_->BindCells(consensusRow_, false);
     consensusBar_->BindCells(baseNumberPane_, false);
     consensusBar_->BindCells(baseMapPane_, false);
+    // The first fragment's row at the top and column 0 at the left, whatever room the rows have
+    // (a bar whose rows all fit does not scroll, so the position is set).
     baseList_->ScrollToCell(LongPoint{1, 0}, false);
+    baseList_->SetFirstRow(1);
+    baseList_->SetFirstColumn(0);
+    verticalBar_->ComputeValue();
+    consensusBar_->ComputeValue();
     consensusRow_->SetFirstRow(1);
     baseNumberPane_->SetFirstRow(1);
     baseMapPane_->SetFirstRow(1);
     ApplyBaseMapPreferences(false);
-    // The rows stand below a margin of two rows (the first visible row lies above the first
-    // fragment); the names start level with them, and the vertical bar moves both from here on.
-    LongPoint rowsPosition{};
-    baseList_->GetCellPosition(&rowsPosition);
-    namesList_->SetFirstRow(rowsPosition.v);
+    // The names start level with the rows, and the vertical bar moves both from here on.
+    namesList_->SetFirstRow(1);
     verticalBar_->BindCells(namesList_, false);
     basesView_->DetachFromWindow();
     BuildBasesPrintLayout();

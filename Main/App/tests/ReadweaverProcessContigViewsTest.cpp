@@ -11,9 +11,9 @@ using namespace ReadweaverProcessTesting;
 
 class ReadweaverContigViewsProcess : public ReadweaverToolProcess {
 protected:
-    // The rows as the contig editor road finds them: 5-pixel cells 17 high, the first row's top 64
-    // pixels below the content's top (under the 30-pixel strip), right of the 90-pixel names.
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 64, kRowsLeft = 93;
+    // The rows as the contig editor road finds them: 5-pixel cells 17 high, the first row's top
+    // right under the 30-pixel strip, right of the 90-pixel names.
+    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30, kRowsLeft = 93;
     // The strips' buttons are 20 high from 6 down, the first 10 pixels in, 5 apart: Hide (60
     // wide), then in the bases strip Overview (80), Summary (80), Restriction Map (120); in the
     // overview's and the map's strips Bases (70) follows Hide.
@@ -46,21 +46,21 @@ TEST_F(ReadweaverContigViewsProcess, TheStripsButtonsSwitchTheViewsAndTheRowsCom
     ASSERT_FALSE(editor.empty());
     xdotool({"windowactivate", "--sync", editor});
     std::this_thread::sleep_for(300ms);
-    screenshot("contig-views-bases.png");
+    screenshot("contig-views-1.png");
 
     clickStrip(kOverviewButton);
-    screenshot("contig-views-overview.png");
+    screenshot("contig-views-2.png");
     clickStrip(kBasesButton);
     clickStrip(kMapButton);
-    screenshot("contig-views-map.png");
+    screenshot("contig-views-3.png");
     clickStrip(kBasesButton);
     // The strip hidden leaves a thin band whose icons bring it back (command 10031): shown again
     // here through the band's middle.
     clickStrip(kHideButton);
-    screenshot("contig-views-strip-hidden.png");
+    screenshot("contig-views-4.png");
     clickAt("Contig[0001]", 31, 3);
     std::this_thread::sleep_for(400ms);
-    screenshot("contig-views-bases-again.png");
+    screenshot("contig-views-5.png");
 
     // Read 2's base at column 9, pressed with Ctrl and released three columns right.
     auto [fromX, fromY] = cellPoint(2, 9);
