@@ -353,11 +353,21 @@ void CBaseMapSwitch::InitBaseMapSwitch(CView* enclosure, CBureaucrat* supervisor
     map_ = map;
     agent_ = agent;
     SetAcceptsClicks(true);
-    auto place = [this, height](CButton& button, std::int32_t fromBottom) {
+    // The template places a control in window coordinates: each button goes to its place in the
+    // switch, both measured in the window.
+    auto windowRect = [](CPane& pane) {
         LongRect frame{};
-        button.GetFrame(&frame);
-        const std::int32_t buttonHeight = frame.bottom - frame.top;
-        button.MoveBy(1 - frame.left, height - fromBottom * buttonHeight - (fromBottom > 1 ? 1 : 0) - frame.top, false);
+        pane.GetFrame(&frame);
+        Rect rect{};
+        pane.FrameToWindowRect(&frame, &rect);
+        return rect;
+    };
+    auto place = [this, height, &windowRect](CButton& button, std::int32_t fromBottom) {
+        const Rect own = windowRect(*this);
+        const Rect now = windowRect(button);
+        const std::int32_t buttonHeight = now.bottom - now.top;
+        const std::int32_t top = own.top + height - fromBottom * buttonHeight - (fromBottom > 1 ? 1 : 0);
+        button.MoveBy(own.left + 1 - now.left, top - now.top, false);
     };
     modeButton_ = new CHelpTagButton;
     modeButton_->InitFromCNTL(kButtonTemplate, this, supervisor);

@@ -24,6 +24,7 @@
 #include "Main/Features/Dialogs/QuickFeature.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -572,6 +573,9 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandShowCoverage:
         SwitchToView(View::kCoverage);
         return;
+    case kCommandCopyPicture:
+        (void)CopyViewPicture();
+        return;
     case kCommandHideToolStrip:
     case kCommandShowToolStrip:
         if (currentView_) {
@@ -702,6 +706,8 @@ void CConcensusDoc::EnableCommands()
     gBartender->EnableCommand(RestrictionMapView::cmdChooseEnzymes);
     if (coverageView_)
         gBartender->EnableCommand(kCommandShowCoverage);
+    if (PictureSource())
+        gBartender->EnableCommand(kCommandCopyPicture);
     // 11253 stays off until the summary view has its pane.
     if (currentView_)
         gBartender->EnableCommand(currentView_->IsCollapsed() ? kCommandShowToolStrip : kCommandHideToolStrip);
@@ -1481,4 +1487,40 @@ void CConcensusDoc::ToggleLiveReferenceTranslation()
     baseMapPane_->InvalidateFrame();
     if (baseMapSwitch_)
         baseMapSwitch_->Update();
+}
+
+CPane* CConcensusDoc::PictureSource() const
+{
+    // The bases view makes no picture; the summary has no pane yet.
+    if (IsMapViewCurrent())
+        return restrictionMap_ ? restrictionMap_->GetMapPane() : nullptr;
+    if (IsOverviewCurrent())
+        return overviewPane_;
+    if (IsViewCurrent(View::kCoverage))
+        return coveragePane_;
+    return nullptr;
+}
+
+bool CConcensusDoc::CopyViewPicture()
+{
+    CursorAnimator::Spin();
+    CPane* pane = PictureSource();
+    PicHandle picture = nullptr;
+    if (pane) {
+        pane->Prepare();
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        Rect area{};
+        pane->FrameToDrawingRect(&frame, &area);
+        picture = pane->CreatePicture(&area);
+    }
+    CursorAnimator::ShowArrow();
+    if (!picture)
+        return false;
+    if (gClipboard) {
+        gClipboard->ClearScrap();
+        gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
+    }
+    KillPicture(picture);
+    return gClipboard != nullptr;
 }

@@ -46,6 +46,7 @@ class CPrintLayoutSet;
 class CScrollPane;
 class CToolPane;
 struct ButtonDescriptor;
+class CPane;
 class CView;
 class CContigSelection;
 class CScrollControl32;
@@ -63,6 +64,8 @@ public:
     static constexpr std::int16_t kHideStripButton = 5000, kOverviewButton = 5001, kBasesButton = 5002,
                                   kSummaryButton = 5008, kMapButton = 5010, kChromatogramsButton = 3023;
     static constexpr SInt16 kToolStripHeight = 30;
+    // A picture of the current view on the clipboard.
+    static constexpr long kCommandCopyPicture = 9970;
     enum class View { kBases, kOverview, kMap, kSummary, kCoverage };
     static constexpr long kCommandSelectAll = 10000, kCommandDeselect = 10001, kCommandDeselectAll = 11028;
     // What a typed base does: 11307 replaces, 11308 replaces and moves on, 11309 inserts.
@@ -171,6 +174,10 @@ public:
     // Detaches the current view and attaches this one, whose pane becomes the target; the rows
     // are measured again. Nothing for a view that was not built.
     void SwitchToView(View view);
+    // Command 9970: the current view's pane drawn as a picture onto the emptied clipboard (the
+    // map, overview or coverage pane over its frame); the bases view copies nothing. True when a
+    // picture went to the clipboard.
+    bool CopyViewPicture();
     // The page layouts of the bases view from the panes' present sizes (run before printing it).
     void BuildBasesPrintLayout();
     COverviewPane* GetOverviewPane() const { return overviewPane_; }
@@ -250,6 +257,7 @@ private:
     void BuildCoverageView();
     // A set of one page layout, width x height, placing one pane for the first and the other pages.
     static std::unique_ptr<CPrintLayoutSet> SinglePaneLayout(CPane* pane, SInt16 width, SInt16 height, bool splitAcross);
+    CPane* PictureSource() const;
     // The rows measured again and the window's panes laid out for its present size.
     void RelayoutWindow();
     void DeleteViews();

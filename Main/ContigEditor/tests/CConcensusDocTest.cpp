@@ -27,6 +27,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -40,6 +41,7 @@
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Platform/Events.h"
+#include "Platform/MacMemory.h"
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
@@ -2639,6 +2641,28 @@ TEST_F(ContigEditor, TheBaseMapShowsConflictsAndTranslationsInTheirColumns)
     map->SetReferenceFrame(2, false);
     EXPECT_EQ(map->GetReferenceFrame(), 0) << "no reference sequence";
     EXPECT_FALSE(editor->GetBaseMapSwitch()->IsReferenceButtonEnabled());
+
+    // The switch's two buttons stand one over the other at its bottom, inside it and the window.
+    auto inWindow = [](CPane& pane) {
+        LongRect frame{};
+        pane.GetFrame(&frame);
+        Rect rect{};
+        pane.FrameToWindowRect(&frame, &rect);
+        return rect;
+    };
+    const Rect switchRect = inWindow(*editor->GetBaseMapSwitch());
+    const Rect mode = inWindow(*editor->GetBaseMapSwitch()->GetModeButton());
+    const Rect reference = inWindow(*editor->GetBaseMapSwitch()->GetReferenceButton());
+    const Rect& port = GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect;
+    for (const Rect& button : {mode, reference}) {
+        EXPECT_GE(button.top, switchRect.top);
+        EXPECT_LE(button.bottom, switchRect.bottom);
+        EXPECT_GE(button.left, switchRect.left);
+        EXPECT_LE(button.right, switchRect.right);
+        EXPECT_LE(button.bottom, port.bottom);
+    }
+    EXPECT_LT(mode.bottom, reference.bottom);
+    EXPECT_GE(reference.top, mode.bottom);
 }
 
 // With a reference sequence: its translation in the chosen frame at its own columns, and the
@@ -2871,4 +2895,36 @@ TEST_F(ContigEditor, RevealingTheLastRowNeverScrollsTheRowsAway)
         Rect cell{};
         EXPECT_TRUE(rows.GetCellRect(LongPoint{3, 6}, false, &cell)) << time;
     }
+}
+
+// Copy Picture (9970): the overview and the map put a picture of their pane on the emptied
+// clipboard; the bases view copies nothing and leaves the clipboard as it was.
+TEST_F(ContigEditor, CopyPictureCopiesTheCurrentViewsPane)
+{
+    Item contig = ContigOf({{"AAGAATTCAAGGATCCAA", 0}, {"GGATCCAAGAATTCTT", 10}}, "Contig picture");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(gClipboard, nullptr);
+    Handle block = NewHandle(0);
+    auto putText = [] {
+        Handle text = NewHandle(4);
+        std::copy_n("kept", 4, *text);
+        gClipboard->PutScrapData(FOUR_CHAR_CODE("TEXT"), text);
+        DisposeHandle(text);
+    };
+    gClipboard->ClearScrap();
+    putText();
+    EXPECT_FALSE(editor->CopyViewPicture()) << "the bases view has no picture";
+    EXPECT_FALSE(gClipboard->GetScrapData(FOUR_CHAR_CODE("PICT"), block));
+    EXPECT_TRUE(gClipboard->GetScrapData(FOUR_CHAR_CODE("TEXT"), block)) << "left as it was";
+
+    for (const long view : {CConcensusDoc::kCommandShowOverview, CConcensusDoc::kCommandShowMap}) {
+        editor->HandleCommand(view);
+        putText();
+        editor->HandleCommand(CConcensusDoc::kCommandCopyPicture);
+        EXPECT_TRUE(gClipboard->GetScrapData(FOUR_CHAR_CODE("PICT"), block)) << view;
+        EXPECT_GT(GetHandleSize(block), 0) << view;
+        EXPECT_FALSE(gClipboard->GetScrapData(FOUR_CHAR_CODE("TEXT"), block)) << "the clipboard was emptied first: " << view;
+    }
+    DisposeHandle(block);
 }
