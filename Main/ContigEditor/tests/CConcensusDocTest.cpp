@@ -2876,15 +2876,20 @@ TEST_F(ContigEditor, RowsDoubleTheirHeightForTheConfidenceHistogram)
     ThePreferenceTable().SetInteger("ConfidenceHistogram", histogram);
 }
 
-// Rows that all fit in the view: revealing the last one again and again leaves them where they
-// are (a step down past the bar's end used to turn into a step up, a little further each time,
-// until the rows left the view).
+// Rows that all fit in the view, standing below an empty row or two: revealing the last one again
+// and again leaves them where they are (a step down past the bar's end used to turn into a step
+// up, a little further each time, until the rows left the view).
 TEST_F(ContigEditor, RevealingTheLastRowNeverScrollsTheRowsAway)
 {
     Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}, {"ACGTAC", 4}}, "Contig reveal");
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
     CBaseList& rows = *editor->GetBaseList();
+    rows.SetFirstRow(-1);
+    editor->GetNamesList()->SetFirstRow(-1);
+    // As a change of the contig measures the bar again.
+    editor->GetVerticalBar()->Calibrate();
+    editor->GetVerticalBar()->ComputeValue();
     LongPoint before{};
     rows.GetCellPosition(&before);
     for (int time = 0; time < 5; ++time) {
