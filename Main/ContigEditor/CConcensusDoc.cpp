@@ -1211,8 +1211,7 @@ void CConcensusDoc::BuildMapView()
 
 void CConcensusDoc::BuildSummaryView()
 {
-    // TODO: the summary pane and its ruler (CSummaryPane, CCellsRulerPane) in the content area;
-    // until then the strip stands alone and 11253 stays off.
+    // TODO: CSummaryPane with its CCellsRulerPane below the strip (11253 stays off until then).
     summaryView_ = MakeToolPane(&summaryButtons_,
                                 {{0, kHideStripButton, std::int16_t(kCommandHideToolStrip), 0, "Hides the tool bar."},
                                  {0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
