@@ -2638,6 +2638,25 @@ TEST_F(ContigEditor, TheBaseMapShowsConflictsAndTranslationsInTheirColumns)
         map->SetMode(asked, false);
         EXPECT_EQ(map->GetMode(), kept) << asked;
     }
+    // Mode 4 drawn: the three frames' letters over their codons (a picture when one is asked for).
+    map->SetMode(4, true);
+    screen.clear();
+    const char* shots = std::getenv("RW_SCREENSHOT_DIR");
+    std::unique_ptr<Platform::Canvas> image = shots ? Platform::NewImageCanvas(Rect{0, 0, 400, 600}) : nullptr;
+    {
+        std::unique_ptr<Platform::TeeCanvas> both = image ? std::make_unique<Platform::TeeCanvas>(screen, *image) : nullptr;
+        if (both)
+            Platform::SetScreenCanvas(both.get());
+        editor->GetWindow()->InvalidateRect(&GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect);
+        editor->GetWindow()->Update();
+        app->ProcessOneEvent();
+        Platform::SetScreenCanvas(&screen);
+    }
+    if (image)
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(shots) + "/contig-base-map.png"));
+    const std::vector<std::string> texts = screen.texts();
+    for (const char* letter : {"M", "W", "G", "A", "P", "Q", "K"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), letter), texts.end()) << letter;
     map->SetReferenceFrame(2, false);
     EXPECT_EQ(map->GetReferenceFrame(), 0) << "no reference sequence";
     EXPECT_FALSE(editor->GetBaseMapSwitch()->IsReferenceButtonEnabled());
