@@ -369,9 +369,8 @@ void CBaseMapSwitch::InitBaseMapSwitch(CView* enclosure, CBureaucrat* supervisor
         const std::int32_t top = own.top + height - fromBottom * buttonHeight - (fromBottom > 1 ? 1 : 0);
         button.MoveBy(own.left + 1 - now.left, top - now.top, false);
     };
-    modeButton_ = new CHelpTagButton;
+    modeButton_ = new ToolTipView<CButton>("Consensus translation reading frame");
     modeButton_->InitFromCNTL(kButtonTemplate, this, supervisor);
-    modeButton_->SetHelpTag("Consensus translation reading frame");
     modeButton_->SetClickCommand(CBaseMapPane::kCommandNextMode);
     place(*modeButton_, 2);
     referenceButton_ = new RefSeqToggleButton;

@@ -85,12 +85,11 @@ private:
     std::function<void()> modeDropped_;
 };
 
-// A button with a fixed help tag.
-class CHelpTagButton : public CButton {
+// A view with a fixed help tag.
+template <class View>
+class ToolTipView : public View {
 public:
-    using CButton::CButton;
-    CHelpTagButton() = default;
-    void SetHelpTag(std::string text) { helpTag_ = std::move(text); }
+    explicit ToolTipView(std::string helpTag) : helpTag_(std::move(helpTag)) {}
     std::string GetHelpText(Point) override { return helpTag_; }
 
 private:
@@ -122,7 +121,7 @@ public:
 
 private:
     SInt16 separatorHeight_ = 0;
-    CHelpTagButton* modeButton_ = nullptr;
+    ToolTipView<CButton>* modeButton_ = nullptr;
     RefSeqToggleButton* referenceButton_ = nullptr;
     CBaseMapPane* map_ = nullptr;
     CAgentPane* agent_ = nullptr;
