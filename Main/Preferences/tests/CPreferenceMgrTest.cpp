@@ -11,6 +11,8 @@
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/UI/Printing.h"
+#include "Platform/Resources.h"
+#include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -376,6 +379,53 @@ TEST_F(PreferenceFile, TableAccessorsOverTheLoadedStore)
     table.SetRefSeqFillsInHolesInConsensus(false);
     manager.Save();
     EXPECT_EQ(manager.UserStore().GetInteger("RefSeqFillsInHolesInConsensus"), 0);
+}
+
+// The project window's columns through the file: a list comes back from the next start as it was
+// stored, and a damaged column text (its count beyond anything the text holds) gives the built-in
+// columns on the next start while every other value of the file is kept.
+TEST_F(PreferenceFile, ColumnSettingsSurviveARunAndADamagedOneCostsNothingElse)
+{
+    const std::vector<ColumnSizeInfo> stored = {{240, true}, {90, false}, {120, true}, {69, true}, {10, false}};
+    const struct {
+        const char* name;
+        std::string damagedText; // empty: the list above is stored
+    } cases[] = {
+        {"Stored", ""},
+        {"CountBeyondAnyMemory", "22 serialization::archive 18 0 0 4000000000 0 0 0 166 1 90 0"},
+        {"CountOneTooLarge", "22 serialization::archive 18 0 0 3 0 0 0 166 1 90 0"},
+        {"Truncated", "22 serialization::archive 18 0 0 2 0 0 0 16"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(File());
+        {
+            CPreferenceMgr manager(folder.string());
+            ThePreferenceTable().SetExportContigFormat(19049);
+            ThePreferenceTable().SetBinningMode(2);
+            manager.UserStore().SetString("LastFindAminoAcidQuery", "M*K");
+            LegacyPreferenceRecord().highConfidence = 55;
+            if (c.damagedText.empty())
+                ThePreferenceTable().SetProjectWindowColumnSettings(stored);
+            else
+                manager.UserStore().SetString("ProjectWindowColumnSettings", c.damagedText);
+        }
+        LegacyPreferenceRecord() = LegacyPreferenceValues{};
+        CPreferenceMgr manager(folder.string());
+        EXPECT_TRUE(manager.LoadMessage().empty()) << c.name << ": " << manager.LoadMessage();
+        const std::vector<ColumnSizeInfo> columns = ThePreferenceTable().GetProjectWindowColumnSettings();
+        if (c.damagedText.empty()) {
+            EXPECT_EQ(columns, stored) << c.name;
+        } else {
+            EXPECT_EQ(columns, ThePreferenceTable().DefaultProjectWindowColumnSettings()) << c.name;
+            ASSERT_EQ(columns.size(), 10u) << c.name;
+            EXPECT_EQ(columns[0].width, 166) << c.name;
+            EXPECT_TRUE(columns[1].visible) << c.name << ": the MID column, binning by MID";
+        }
+        EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049) << c.name;
+        EXPECT_EQ(ThePreferenceTable().GetBinningMode(), 2) << c.name;
+        EXPECT_EQ(manager.UserStore().GetString("LastFindAminoAcidQuery"), "M*K") << c.name;
+        EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55) << c.name;
+    }
 }
 
 // The colour of a base by its confidence, against the record's two thresholds (20 and 40 here).
