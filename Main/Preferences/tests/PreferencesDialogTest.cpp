@@ -239,6 +239,36 @@ TEST_F(PreferencesDialog, ContextAndRememberedCategory)
     EXPECT_EQ(Dialog()->CurrentCategory(), 10) << "contig editor text view without its ruler: Report";
 }
 
+// The dialog at start-up: only a record that asks for it queues the chore, the chore opens the
+// dialog at Settings after the next event rather than at once, and a chore that runs after the
+// manager is gone does nothing.
+TEST_F(PreferencesDialog, TheRecordsStartUpSwitchOpensTheDialogAfterTheFirstEvent)
+{
+    const struct {
+        const char* name;
+        std::int16_t startUpSwitch;
+        bool opens;
+    } cases[] = {{"SwitchOff", 0, false}, {"SwitchOn", 1, true}};
+    for (const auto& c : cases) {
+        Record().SetInt16(kOpenPreferencesAtStartup, c.startUpSwitch);
+        Record().SetInt16(kLastPreferenceCategory, 9);
+        QueueUserLoginChore();
+        EXPECT_EQ(ThePreferenceDialog(), nullptr) << c.name << ": not before the first event";
+        app->ProcessOneEvent();
+        EXPECT_EQ(ThePreferenceDialog() != nullptr, c.opens) << c.name;
+        if (CPreferenceDlg* dialog = ThePreferenceDialog()) {
+            EXPECT_EQ(dialog->CurrentCategory(), 1) << c.name << ": Settings";
+            (void)dialog->RequestClose(false);
+        }
+    }
+    CUserLoginChore late;
+    ReleasePreferenceManager();
+    long sleep = 0;
+    late.Perform(&sleep);
+    EXPECT_EQ(ThePreferenceDialog(), nullptr) << "no manager: nothing opens";
+    CreatePreferenceManager(folder.string());
+}
+
 // ---- the page base
 
 class ProbePage : public CPrefPane {
