@@ -6,7 +6,6 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/detail/register_archive.hpp>
 #include <boost/archive/impl/archive_serializer_map.ipp>
 #include <boost/archive/impl/basic_text_iarchive.ipp>
 #include <boost/archive/impl/text_iarchive_impl.ipp>
@@ -14,9 +13,7 @@
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/vector.hpp>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <exception>
 #include <sstream>
 
