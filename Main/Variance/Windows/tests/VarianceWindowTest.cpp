@@ -625,8 +625,11 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
         filter.HandleCommand(100);
         EXPECT_NE(Asked().find("Your chosen feature's ranges overlap. They cannot be translated."), std::string::npos) << Asked();
         EXPECT_EQ(document->GetChosenRanges().GetEntries().front()->name, "tail");
-        // Back to the whole sequence.
+        // Back to the whole sequence: the range table is disabled with the other filter controls,
+        // as a pane, so that it is drawn dimmed (its SetEnabled once hid the pane's).
         filter.HandleCommand(cmdFilterUnfiltered);
+        EXPECT_FALSE(static_cast<CPane*>(ranges)->IsEnabled());
+        EXPECT_FALSE(ranges->IsEnabled());
         SetItemValueForTest(filter.GetFilterDialog(), 5, 1);
         SetItemValueForTest(filter.GetFilterDialog(), 6, 0);
         filter.HandleCommand(100);
