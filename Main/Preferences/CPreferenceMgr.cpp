@@ -693,6 +693,9 @@ OSErr CPreferenceMgr::WritePreferenceResource(ResType type, ResID id, Handle dat
 {
     if (!data)
         return paramErr;
+    // A newer version's file is never changed, its resources no more than its record.
+    if (fNewerFileOnDisk)
+        return wrPermErr;
     std::error_code missing;
     if (!std::filesystem::exists(fFilePath, missing))
         WriteFiles();

@@ -82,7 +82,8 @@ public:
     OSErr ReadPreferenceResource(ResType type, ResID id, Handle* data) const;
     // Replaces the resource's data, or adds a copy of the data as a new purgeable resource named
     // "VozEvuv Alias", and writes the resource part. A preference file not written yet is written
-    // first, so that it is never left empty beside its resources.
+    // first, so that it is never left empty beside its resources; a newer version's file is left
+    // alone (wrPermErr).
     OSErr WritePreferenceResource(ResType type, ResID id, Handle data);
 
     LegacyPreferenceFileRecord& Record() { return fRecord; }

@@ -338,9 +338,15 @@ TEST_F(PreferenceFile, ANewerFileIsNeverOverwritten)
         CPreferenceMgr manager(folder.string());
         EXPECT_NE(manager.LoadMessage().find("newer version"), std::string::npos);
         EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047);
+        Handle alias = NewHandle(4);
+        EXPECT_EQ(manager.WritePreferenceResource(CPreferenceMgr::kVectorLibraryAliasType, CPreferenceMgr::kVectorLibraryAliasId, alias),
+                  wrPermErr)
+            << "nor its resources";
+        DisposeHandle(alias);
     }
     EXPECT_EQ(ReadFile(File()), newer);
     EXPECT_FALSE(fs::exists(folder / CPreferenceMgr::kPlistFileName));
+    EXPECT_FALSE(fs::exists(folder / ".Readweaver Prefs.rwrsrc")) << "no resource part made for it";
 }
 
 TEST_F(PreferenceFile, ResetRunsTheListenersInOrder)
@@ -473,6 +479,7 @@ TEST_F(PreferenceFile, ResourcesOfThePreferenceFileAreKeptBesideIt)
         EXPECT_EQ(manager.ReadPreferenceResource(alias, 501, &other), resNotFound);
         EXPECT_EQ(other, nullptr);
         EXPECT_GE(ReadFile(File()).size(), LegacyPreferenceFileRecord::kSize) << "the preference file was written first";
+        EXPECT_TRUE(fs::exists(folder / ".Readweaver Prefs.rwrsrc")) << "the resource part beside it";
     }
     CPreferenceMgr next(folder.string());
     EXPECT_TRUE(next.LoadMessage().empty()) << next.LoadMessage();
