@@ -53,6 +53,7 @@ fuzzers=(
   "Glancer/GlancerReportFuzzer Glancer/fuzz/corpus 20000"
   "Main/Trimming/VectorSitesFuzzer Main/Trimming/fuzz/corpus 20000"
   "Main/Features/FeatureTextFuzzer Main/Features/fuzz/corpus 40000"
+  "Main/Preferences/PreferenceTextFuzzer Main/Preferences/fuzz/corpus 40000"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -14,6 +14,7 @@
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
 #include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Preferences/RecentProjectList.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
@@ -314,6 +315,7 @@ void CGelApp::ApplyDefaultTemplate()
         ShowMessageAlert("Unable to create new project from default template.  Created an empty project with "
                          "default settings instead.");
         ThePreferenceTable().SetTemplateDefaultProjectBlob(Path());
+        AssemblyPreferences().templateProjectPath.clear();
     }
 }
 

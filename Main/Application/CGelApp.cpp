@@ -404,6 +404,7 @@ void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table)
     values.exprIsDelimiter = table.GetFlag("AssemblyExprIsDelimiter");
     values.userParseRules = table.GetString("AssemblyUserParseRules");
     values.binningMode = table.GetBinningMode();
+    values.templateProjectPath = table.GetTemplateDefaultProjectBlob().utf8();
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
         values.handleNames[index] =
             table.GetString("AssemblyUserHandleName" + std::to_string(index + 1)).substr(0, kHandleNameLimit);
@@ -469,6 +470,8 @@ void CGelApp::FinishStartUp()
         return;
     fStarted = true;
     InstallScriptingHandlers(*this);
+    // The Preferences dialog opens after the first events when the preference file asks for it.
+    QueueUserLoginChore();
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();

@@ -1,6 +1,7 @@
 #include "Main/Application/NewProjectPreferencePane.h"
 
 #include "Main/Application/TemplateProjectFileManager.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -165,5 +166,7 @@ void CNewProjectPane::Deactivate()
     auto* group = ItemAs<RadioGroupBox>(kChoiceGroup);
     const bool empty = !group || group->GetSelectedId() != kTemplateRadio || !popUp_;
     Preferences().SetTemplateDefaultProjectBlob(empty ? Path() : Path(popUp_->SelectedPath()));
+    // The assembly parameters' "save as defaults" tells of the template it will not change.
+    AssemblyPreferences().templateProjectPath = Preferences().GetTemplateDefaultProjectBlob().utf8();
     CPrefPane::Deactivate();
 }

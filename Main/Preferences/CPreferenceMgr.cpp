@@ -3,6 +3,7 @@
 #include "Main/Framework/CPrinter.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/DefaultFeatureKeys.h"
 #include "Main/Preferences/PreferenceStringEscaping.h"
 #include "Main/Preferences/RecentGenomeSizeList.h"
 #include "Main/Preferences/SharedRunFlags.h"
@@ -17,6 +18,7 @@
 #include "Platform/UI/Menus.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Platform/Folders.h"
+#include "Platform/Resources.h"
 
 #include <tinyxml.h>
 
@@ -75,7 +77,7 @@ constexpr DefaultRow kDefaultRows[] = {
     {"CufflinksLibraryType", "integer", "0"},
     {"CuffmergeMinimumIsoformFraction", "string", "0.05"},
     {"CurrentFeatureKeyCount", "integer", "71"},
-    {"CurrentFeatureKeys", "string", ""},
+    {"CurrentFeatureKeys", "string", ""}, // the built-in keys' text, made below
     {"DefaultMotifDefs", "string", ""},
     {"DontShowAgainCallSecondaryPeaks", "integer", "0"},
     {"DontShowAgainDissolveContig", "integer", "0"},
@@ -167,8 +169,11 @@ constexpr DefaultRow kDefaultRows[] = {
 std::string BuildDefaultDocument()
 {
     std::string text = "<HXPrefDoc>\n";
-    for (const DefaultRow& row : kDefaultRows)
-        text += std::string("<element key=\"") + row.key + "\" type=\"" + row.type + "\">" + row.text + "</element>\n";
+    for (const DefaultRow& row : kDefaultRows) {
+        // The older feature key list is the built-in keys, each shown by its own name.
+        const std::string content = std::string_view(row.key) == "CurrentFeatureKeys" ? DefaultCurrentFeatureKeysText() : row.text;
+        text += std::string("<element key=\"") + row.key + "\" type=\"" + row.type + "\">" + content + "</element>\n";
+    }
     text += "</HXPrefDoc>\n";
     return text;
 }
@@ -612,6 +617,118 @@ void CPreferenceMgr::WriteFiles()
 }
 
 CPrinter* CPreferenceMgr::ApplicationPrinter() const { return fApplicationPrinter.get(); }
+
+namespace {
+
+constexpr OSType kPreferenceFileType = FOUR_CHAR_CODE("PREF");
+constexpr OSType kApplicationCreator = 0xA447454C;
+const unsigned char kVectorLibraryAliasName[] = "\x0dVozEvuv Alias";
+
+// Makes the named resource file current for its lifetime and the one before current afterwards.
+class PreferenceResourceFile {
+public:
+    PreferenceResourceFile(const std::string& path, SInt8 permission) : previous_(CurResFile())
+    {
+        FSSpec spec{};
+        error_ = FSSpecFromPOSIXPath(path, &spec);
+        if (error_ != noErr)
+            return;
+        if (permission != fsRdPerm) {
+            // A file without a resource part gets an empty one; dupFNErr says it has one.
+            FSpCreateResFile(&spec, kApplicationCreator, kPreferenceFileType, smSystemScript);
+            if (ResError() != noErr && ResError() != dupFNErr) {
+                error_ = ResError();
+                return;
+            }
+        }
+        file_ = FSpOpenResFile(&spec, permission);
+        if (file_ == -1)
+            error_ = ResError() != noErr ? ResError() : resFNotFound;
+    }
+    ~PreferenceResourceFile()
+    {
+        if (file_ != -1)
+            CloseResFile(file_);
+        UseResFile(previous_);
+    }
+    PreferenceResourceFile(const PreferenceResourceFile&) = delete;
+    PreferenceResourceFile& operator=(const PreferenceResourceFile&) = delete;
+
+    OSErr Error() const { return error_; }
+
+private:
+    ResFileRefNum previous_;
+    ResFileRefNum file_ = -1;
+    OSErr error_ = noErr;
+};
+
+} // namespace
+
+OSErr CPreferenceMgr::ReadPreferenceResource(ResType type, ResID id, Handle* data) const
+{
+    if (!data)
+        return paramErr;
+    *data = nullptr;
+    std::error_code missing;
+    if (!std::filesystem::exists(fFilePath, missing))
+        return resNotFound;
+    PreferenceResourceFile file(fFilePath, fsRdPerm);
+    // No resource part is the same as no resource.
+    if (file.Error() != noErr)
+        return file.Error() == eofErr ? resNotFound : file.Error();
+    Handle resource = Get1Resource(type, id);
+    if (!resource)
+        return ResError() != noErr ? ResError() : resNotFound;
+    const Size size = GetHandleSize(resource);
+    Handle copy = NewHandle(size);
+    if (!copy)
+        return memFullErr;
+    std::memcpy(*copy, *resource, std::size_t(size));
+    ReleaseResource(resource);
+    *data = copy;
+    return noErr;
+}
+
+OSErr CPreferenceMgr::WritePreferenceResource(ResType type, ResID id, Handle data)
+{
+    if (!data)
+        return paramErr;
+    // A newer version's file is never changed, its resources no more than its record.
+    if (fNewerFileOnDisk)
+        return wrPermErr;
+    std::error_code missing;
+    if (!std::filesystem::exists(fFilePath, missing))
+        WriteFiles();
+    PreferenceResourceFile file(fFilePath, fsRdWrPerm);
+    if (file.Error() != noErr)
+        return file.Error();
+    const Size size = GetHandleSize(data);
+    if (Handle resource = Get1Resource(type, id)) {
+        SetHandleSize(resource, size);
+        if (GetHandleSize(resource) < size)
+            return -116; // the resource could not be made large enough
+        std::memcpy(*resource, *data, std::size_t(size));
+        ChangedResource(resource);
+        WriteResource(resource);
+    } else {
+        Handle copy = NewHandle(size);
+        if (!copy)
+            return memFullErr;
+        std::memcpy(*copy, *data, std::size_t(size));
+        AddResource(copy, type, id, kVectorLibraryAliasName);
+        if (const OSErr error = ResError(); error != noErr) {
+            DisposeHandle(copy);
+            return error;
+        }
+        SetResAttrs(copy, resPurgeable);
+        WriteResource(copy);
+    }
+    OSErr error = ResError();
+    UpdateResFile(CurResFile());
+    if (error == noErr)
+        error = ResError();
+    return error;
+}
 
 RGBColor CPreferenceMgr::ConfidenceColor(std::int32_t confidence) const
 {

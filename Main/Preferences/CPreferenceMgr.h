@@ -18,13 +18,18 @@
 // the default page format; while it lives, every printer made later starts from its page format.
 // Every save writes its page format back to the property list.
 //
+// The file's resource part holds the vector library's alias ('alis' 500, named "VozEvuv Alias"),
+// read and written through ReadPreferenceResource and WritePreferenceResource; it follows the file
+// when another preference file is adopted.
+//
 // Not here: the document and dialog side (closing with the application, the Preferences dialog,
-// menus) and the vector-database alias resource.
+// menus).
 // Main thread only.
 #pragma once
 
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Platform/QuickdrawTypes.h"
+#include "Platform/Resources.h"
 
 #include <functional>
 #include <memory>
@@ -68,6 +73,18 @@ public:
     bool AdoptPreferenceFile(const std::string& path);
 
     void AddResetListener(std::function<void()> listener) { fResetListeners.push_back(std::move(listener)); }
+
+    // A copy of the resource from the preference file's resource part alone (the caller disposes
+    // it): noErr, resNotFound (-192) when the file or its resource part lacks it, or the resource
+    // manager's error. The current resource file is the same afterwards.
+    static constexpr ResType kVectorLibraryAliasType = FOUR_CHAR_CODE("alis");
+    static constexpr ResID kVectorLibraryAliasId = 500;
+    OSErr ReadPreferenceResource(ResType type, ResID id, Handle* data) const;
+    // Replaces the resource's data, or adds a copy of the data as a new purgeable resource named
+    // "VozEvuv Alias", and writes the resource part. A preference file not written yet is written
+    // first, so that it is never left empty beside its resources; a newer version's file is left
+    // alone (wrPermErr).
+    OSErr WritePreferenceResource(ResType type, ResID id, Handle data);
 
     LegacyPreferenceFileRecord& Record() { return fRecord; }
     ExtendedAttributeStore& UserStore() { return *fUserStore; }

@@ -23,6 +23,21 @@
 
 class ExtendedAttributeStore;
 
+// One column of the project window's item list: its width in pixels and whether it shows. A
+// hidden column is drawn 0 wide and keeps its width for when it is shown again.
+struct ColumnSizeInfo {
+    std::uint16_t width = 0;
+    bool visible = true;
+
+    template <class Archive>
+    void serialize(Archive& archive, unsigned /*version*/)
+    {
+        archive & width;
+        archive & visible;
+    }
+    bool operator==(const ColumnSizeInfo&) const = default;
+};
+
 class CentralizedPreferenceManager {
 public:
     static CentralizedPreferenceManager& Instance();
@@ -148,6 +163,17 @@ public:
     // else 1 when the older "AssemblyUseAssemblyByName" is set; the setter writes both.
     std::int32_t GetBinningMode() const;
     void SetBinningMode(std::int32_t mode);
+
+    // The project window's ten columns (Name, MID, Handle, Sample, Size, Quality, Kind, Label,
+    // Modified, Comments), kept under "ProjectWindowColumnSettings" as a text archive of the list.
+    // Without that key the older 36-byte "ProjectWindowColumnWidths" is converted, else the built-in
+    // list is used; a text that does not load as an archive (a damaged count included) also gives
+    // the built-in list, never a partial one. The list comes back as long as it was stored.
+    std::vector<ColumnSizeInfo> GetProjectWindowColumnSettings() const;
+    void SetProjectWindowColumnSettings(const std::vector<ColumnSizeInfo>& columns);
+    // The built-in list; the MID and Handle columns show as the current binning mode says.
+    std::vector<ColumnSizeInfo> DefaultProjectWindowColumnSettings() const;
+    std::vector<ColumnSizeInfo> MigrateProjectWindowColumnWidths() const;
 
     // The project template new projects start from: the stored path while it names something
     // that exists, else the empty path (an empty project).

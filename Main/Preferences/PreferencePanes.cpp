@@ -204,7 +204,7 @@ void CPrefPane::BuildItems()
 
         Rect enclosureRect;
         item.enclosure = FindItemEnclosure(item.rect, &enclosureRect);
-        PlaceInEnclosure(item);
+        PlaceItemInEnclosure(item);
         item.width = SInt16(item.rect.right - item.rect.left);
         item.height = SInt16(item.rect.bottom - item.rect.top);
         currentItem_ = SInt16(n);
@@ -236,7 +236,7 @@ void CPrefPane::BuildItems()
     }
 }
 
-void CPrefPane::PlaceInEnclosure(PrefItem& item)
+void CPrefPane::PlaceItemInEnclosure(PrefItem& item)
 {
     // The item's rectangle is in the page's coordinates; the enclosure keeps positions relative
     // to its own frame, which need not start where the page's does (a group box's does not).

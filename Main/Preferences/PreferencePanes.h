@@ -131,7 +131,7 @@ public:
 protected:
     void BuildItems();
     CView* FindItemEnclosure(const Rect& rect, Rect* enclosureRect);
-    void PlaceInEnclosure(PrefItem& item);
+    void PlaceItemInEnclosure(PrefItem& item);
     std::int32_t ItemValue(std::int32_t item);
     void SetItemValue(std::int32_t item, std::int32_t value);
     void SetItemText(std::int32_t item, const std::string& text);

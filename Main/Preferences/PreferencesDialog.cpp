@@ -581,3 +581,16 @@ void OpenPreferencesAtStartup()
         record->SetInt16(LegacyOffset::kLastPreferenceCategory, 1);
     ShowPreferences(0);
 }
+
+void CUserLoginChore::Perform(long* /*maxSleep*/)
+{
+    if (ThePreferenceManager())
+        OpenPreferencesAtStartup();
+}
+
+void QueueUserLoginChore()
+{
+    const LegacyPreferenceFileRecord* record = PreferenceRecord();
+    if (record && record->Int16(LegacyOffset::kOpenPreferencesAtStartup) != 0)
+        AddUrgentFrameworkChore(new CUserLoginChore);
+}

@@ -4,6 +4,7 @@
 // manager's ShowPreferences opens it, or brings it to the front when it is open.
 #pragma once
 
+#include "Main/Framework/CChore.h"
 #include "Main/Framework/CDialog.h"
 #include "Main/Framework/CTable.h"
 
@@ -115,3 +116,13 @@ private:
 CPreferenceDlg* ThePreferenceDialog();
 void ShowPreferences(int category);
 void OpenPreferencesAtStartup();
+
+// Opens the Preferences dialog after start-up, once the first events are handled; does nothing
+// once the preference manager is gone.
+class CUserLoginChore : public CChore {
+public:
+    void Perform(long* maxSleep) override;
+};
+// The application's start-up action: queues a CUserLoginChore as an urgent chore when the
+// preference record asks for the dialog at start-up (its field is only ever set in the file).
+void QueueUserLoginChore();

@@ -78,11 +78,14 @@ CMoleculeDoc::~CMoleculeDoc()
 {
     if (subscription_)
         GetItemWindows().Unsubscribe(subscription_);
-    // The next editor of the item opens where this one was.
+    // The next editor of the item opens where this one was; the next editor of any item opens
+    // as large.
     if (IsItemAttached() && window_ && window_->GetMacWindow()) {
         Rect frame;
-        if (GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &frame) == noErr)
+        if (GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &frame) == noErr) {
             GetItem().SetWindowFrame(frame);
+            ThePreferenceTable().SetSequenceEditorSize(frame);
+        }
     }
 }
 
@@ -112,6 +115,11 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
+    // The size the last sequence window closed with, at the place this one was given (the
+    // window's size limits still hold).
+    const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
+    if (!EmptyRect(&lastSize))
+        window_->ChangeSize(SInt16(lastSize.right - lastSize.left), SInt16(lastSize.bottom - lastSize.top));
     // The bases take the keys whenever the window comes to the front, before any click: a new
     // window, and one coming back from a dialog, used to leave typed letters to the document,
     // which dropped them.

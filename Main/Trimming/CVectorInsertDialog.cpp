@@ -11,8 +11,7 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/MacMemory.h"
 #include "Main/UIExtensions/FolderHelpers.h"
-#include "Main/Preferences/CentralizedPreferenceManager.h"
-#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Platform/Aliases.h"
 #include "Main/Trimming/TrimColors.h"
 #include "Platform/PascalStrings.h"
@@ -285,27 +284,26 @@ std::string& RememberedVectorLibrary()
 
 void StoreVectorLibraryAlias(const std::string& path)
 {
-    ExtendedAttributeStore* store = ThePreferenceTable().GetUserStore();
+    CPreferenceMgr* preferences = ThePreferenceManager();
     FSSpec spec{};
-    if (!store || FSSpecFromPOSIXPath(path, &spec) != noErr)
+    if (!preferences || FSSpecFromPOSIXPath(path, &spec) != noErr)
         return;
     AliasHandle alias = nullptr;
     if (NewAliasIfAvailable(nullptr, &spec, &alias) != noErr || !alias)
         return;
-    store->SetBlob(kVectorLibraryAliasKey, std::string(*alias, std::size_t(GetHandleSize(alias))));
-    DisposeHandle(alias);
+    (void)preferences->WritePreferenceResource(CPreferenceMgr::kVectorLibraryAliasType, CPreferenceMgr::kVectorLibraryAliasId,
+                                               reinterpret_cast<Handle>(alias));
+    DisposeHandle(reinterpret_cast<Handle>(alias));
 }
 
 std::string StoredVectorLibrary()
 {
-    const ExtendedAttributeStore* store = ThePreferenceTable().GetUserStore();
-    const std::string bytes = store ? store->GetBlob(kVectorLibraryAliasKey) : std::string();
-    if (bytes.empty())
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    Handle alias = nullptr;
+    if (!preferences ||
+        preferences->ReadPreferenceResource(CPreferenceMgr::kVectorLibraryAliasType, CPreferenceMgr::kVectorLibraryAliasId, &alias) != noErr ||
+        !alias)
         return {};
-    Handle alias = NewHandle(Size(bytes.size()));
-    if (!alias)
-        return {};
-    std::memcpy(*alias, bytes.data(), bytes.size());
     FSSpec target{};
     bool updated = false;
     std::string path;

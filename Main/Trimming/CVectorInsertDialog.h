@@ -141,8 +141,7 @@ private:
 // The library file chosen last in this session.
 std::string& RememberedVectorLibrary();
 // The library is also remembered between sessions: an alias record of the file kept in the
-// preferences under this key (the preference file has no resource fork to hold it).
-inline constexpr const char* kVectorLibraryAliasKey = "VozEvuvAlias";
+// preference file's resources ('alis' 500). Nothing is kept while no preference manager exists.
 void StoreVectorLibraryAlias(const std::string& path);
 // The file the stored alias names, found again (with the search notice while it is looked for);
 // empty when none is stored or it cannot be found.

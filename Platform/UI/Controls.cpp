@@ -400,6 +400,16 @@ void drawIn(ControlHandle c)
     PenNormal();
     Kind kind = kindOf(r);
     useControlFont(r, kind == Kind::GroupBox && (r.procID & 15) == 4 ? 10 : 12);
+    // An inactive button, box or pop-up is drawn dimmed, frame and title alike, so that a person
+    // sees it will not answer a click.
+    RGBColor fore{};
+    GetForeColor(&fore);
+    const bool dimmed = r.contrlHilite == kControlInactivePart &&
+                        (kind == Kind::Push || kind == Kind::Check || kind == Kind::Radio || kind == Kind::Popup || kind == Kind::Bevel);
+    if (dimmed) {
+        const RGBColor grey{0x8000, 0x8000, 0x8000};
+        RGBForeColor(&grey);
+    }
     switch (kind) {
     case Kind::Bevel: drawBevel(r); break;
     case Kind::Slider: drawSlider(r); break;
@@ -418,6 +428,8 @@ void drawIn(ControlHandle c)
     port->txFace = before.txFace;
     port->txMode = before.txMode;
     port->txSize = before.txSize;
+    if (dimmed)
+        RGBForeColor(&fore);
     SetPort(saved);
 }
 

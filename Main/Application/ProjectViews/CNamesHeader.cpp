@@ -23,9 +23,8 @@ constexpr long kLargeIconsCommand = 10112;
 
 const char* const kTitles[] = {"Name", "MID", "Handle", "Sample", "Size", "Quality", "Kind", "Label", "Modified", "Comments", ""};
 constexpr long kSortCommands[] = {10113, 10124, 10122, 10121, 10115, 10123, 10116, 10117, 10114, 10120};
-// Until the preference store keeps column settings, every list starts from these.
-constexpr ColumnSizeInfo kBuiltInSizes[] = {{220, true}, {80, false}, {80, false}, {100, true}, {110, true},
-                                            {70, true},  {130, true}, {90, true},  {180, true}, {240, true}};
+// Stored widths are unsigned 16-bit; the list's columns are signed.
+constexpr std::uint16_t kLargestWidth = 0x7FFF;
 
 bool IsRightAligned(long column)
 {
@@ -58,13 +57,24 @@ long CNamesHeader::SortCommandOf(long column)
     return column >= 0 && column < kSizedColumns ? kSortCommands[column] : 0;
 }
 
+CNamesHeader::~CNamesHeader()
+{
+    ThePreferenceTable().SetProjectWindowColumnSettings(std::vector<ColumnSizeInfo>(sizes_.begin(), sizes_.end()));
+}
+
 void CNamesHeader::LoadColumnWidths()
 {
+    const CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    const std::vector<ColumnSizeInfo> stored = preferences.GetProjectWindowColumnSettings();
+    const std::vector<ColumnSizeInfo> builtIn = preferences.DefaultProjectWindowColumnSettings();
     for (long column = 0; column < kSizedColumns; ++column) {
-        const ColumnSizeInfo& entry = kBuiltInSizes[column];
-        sizes_[std::size_t(column)].width = entry.width;
-        sizes_[std::size_t(column)].visible = entry.visible;
-        SetColumnWidth(column, entry.visible ? entry.width : 0);
+        const std::size_t index = std::size_t(column);
+        const ColumnSizeInfo& entry = index < stored.size() ? stored[index] : builtIn[index];
+        // A width of 0 (the older record's missing entries) would leave the column out of reach
+        // of a drag and of showing it again: it takes the built-in width.
+        const std::uint16_t width = entry.width > 0 ? entry.width : builtIn[index].width;
+        SetColumnWidth(column, entry.visible ? SInt16(std::min(width, kLargestWidth)) : 0);
+        sizes_[index].width = std::min(width, kLargestWidth);
     }
     SetColumnWidth(kFillerColumn, kFillerWidth);
 }
@@ -77,7 +87,7 @@ void CNamesHeader::SetColumnWidth(long column, SInt16 width)
     // Hiding keeps the width for showing the column again.
     ColumnSizeInfo& entry = sizes_[std::size_t(column)];
     if (width > 0) {
-        entry.width = width;
+        entry.width = std::uint16_t(width);
         entry.visible = true;
     } else {
         entry.visible = false;
@@ -88,7 +98,7 @@ void CNamesHeader::ShowColumn(long column, bool show)
 {
     if (column < 0 || column >= kSizedColumns)
         return;
-    const SInt16 width = sizes_[std::size_t(column)].width;
+    const SInt16 width = SInt16(sizes_[std::size_t(column)].width);
     SetColumnWidth(column, show ? width : 0);
     InvalidateFrame();
     if (!show && column == sortedColumn_) {
@@ -110,7 +120,7 @@ bool CNamesHeader::IsColumnShown(long column) const
 
 SInt16 CNamesHeader::GetStoredWidth(long column) const
 {
-    return column >= 0 && column < kSizedColumns ? sizes_[std::size_t(column)].width : 0;
+    return column >= 0 && column < kSizedColumns ? SInt16(sizes_[std::size_t(column)].width) : 0;
 }
 
 void CNamesHeader::DrawCell(Cell cell, const Rect* rect)

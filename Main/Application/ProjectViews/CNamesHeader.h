@@ -3,23 +3,19 @@
 // filler 2000 wide. Its column widths are the list's column widths: dragging a title's edge
 // resizes the list's column, and a click on a title (not within 4 pixels of its right edge) sorts
 // the list by that column and marks the column as the sorted one. A hidden column keeps its width
-// for when it is shown again; hiding the sorted column sorts by name.
+// for when it is shown again; hiding the sorted column sorts by name. The widths come from the
+// preference table when the strip is built and go back to it when the strip is closed.
 //
-// Not supported yet: keeping the widths in the preferences (the preference store has no column
-// settings; every list starts from the built-in widths) and the columns menu.
+// Not supported yet: the columns menu.
 #pragma once
 
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 
 #include <array>
 #include <cstdint>
 
 class CFinderPane;
-
-struct ColumnSizeInfo {
-    SInt16 width = 0;
-    bool visible = true;
-};
 
 class CNamesHeader : public CTableHeaders {
 public:
@@ -31,10 +27,14 @@ public:
     // Placed at the owner pane's top left, fitted to its width; the owner receives the sort
     // commands; the listener hears every width change.
     CNamesHeader(CFinderPane* ownerPane, CBureaucrat* supervisor, ColumnWidthListener* listener);
+    // Stores the widths and shown columns for the next list.
+    ~CNamesHeader() override;
 
     // The sort command of a column, 0 for the filler.
     static long SortCommandOf(long column);
-    // Gives every column its built-in width, shown or hidden as stored, and the filler 2000.
+    // Gives every column its stored width, shown or hidden as stored, and the filler 2000. A stored
+    // list shorter than the columns leaves the rest at their built-in settings; a longer one has
+    // its extra entries ignored.
     void LoadColumnWidths();
     void ShowColumn(long column, bool show);
     void ToggleColumn(long column);

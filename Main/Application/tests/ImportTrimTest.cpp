@@ -236,6 +236,16 @@ TEST_F(ImportTrim, TheAssemblyParametersComeFromThePreferencesAndGoBack)
         EXPECT_EQ(AssemblyPreferences().binningMode, 2);
         AssemblyPreferences().binningMode = 0;
         StoreAssemblyPreferences(table);
+        // The default template goes to the assembly parameters' "save as defaults" while its file
+        // exists.
+        const std::filesystem::path blank = folder / "assembly-prefs" / "blank template";
+        std::ofstream(blank) << "template";
+        table.SetTemplateDefaultProjectBlob(Path(blank.string()));
+        ApplyAssemblyPreferences(table);
+        EXPECT_EQ(AssemblyPreferences().templateProjectPath, blank.string());
+        std::filesystem::remove(blank);
+        ApplyAssemblyPreferences(table);
+        EXPECT_EQ(AssemblyPreferences().templateProjectPath, "") << "the template is gone";
 
         // A project with a set of its own takes the reset defaults as well.
         CParameterMgr* const projectManager = GetCurrentParameterMgr();

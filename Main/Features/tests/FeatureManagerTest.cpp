@@ -6,6 +6,7 @@
 #include "Main/Features/DefaultStyleApply.h"
 #include "Main/Features/FeatureKeyOrder.h"
 #include "Main/Features/FeatureNaming.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
@@ -73,6 +74,27 @@ TEST(FeatureManager, EmptyPreferencesGiveTheBuiltInKeys)
         attributes += std::string(attribute->Name()) + "=" + attribute->Value() + " ";
     EXPECT_EQ(attributes, "name=misc_feature level=0 color=0 alsoShow=0 underline=0 invertCase=0 display=0 "
                           "displayName=misc feature [note] ");
+}
+
+// The factory preferences hold the older text form of the 71 built-in keys (each shown by its own
+// name): a manager over them knows the same keys, in the same order and styles, as over none.
+TEST(FeatureManager, FactoryPreferencesGiveTheBuiltInKeysThroughTheOlderText)
+{
+    auto factory = ExtendedAttributeStore::FromText(CPreferenceMgr::DefaultPreferenceDocument());
+    ASSERT_EQ(factory->GetInteger("CurrentFeatureKeyCount"), 71);
+    ASSERT_FALSE(factory->GetString("CurrentFeatureKeys").empty());
+    CFeatureManager manager(*factory);
+    auto empty = EmptyStore();
+    CFeatureManager builtIn(*empty);
+    ASSERT_EQ(manager.GetKeyList().size(), 71u);
+    auto expected = builtIn.GetKeyList().begin();
+    for (const CFeatureManager::Entry& entry : manager.GetKeyList()) {
+        EXPECT_EQ(entry.key.GetName(), expected->key.GetName());
+        EXPECT_EQ(entry.key.GetLevel(), expected->key.GetLevel()) << entry.key.GetName();
+        EXPECT_EQ(entry.style, expected->style) << entry.key.GetName();
+        ++expected;
+    }
+    EXPECT_NE(&manager.FindKey("Immunogobulin related"), &manager.GetUnknownKey()) << "the blank came back from 0x07";
 }
 
 TEST(FeatureManager, StoredFormsAndTheirPrecedence)

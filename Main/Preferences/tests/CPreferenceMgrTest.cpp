@@ -11,6 +11,8 @@
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/UI/Printing.h"
+#include "Platform/Resources.h"
+#include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
+#include <vector>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -334,9 +338,15 @@ TEST_F(PreferenceFile, ANewerFileIsNeverOverwritten)
         CPreferenceMgr manager(folder.string());
         EXPECT_NE(manager.LoadMessage().find("newer version"), std::string::npos);
         EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047);
+        Handle alias = NewHandle(4);
+        EXPECT_EQ(manager.WritePreferenceResource(CPreferenceMgr::kVectorLibraryAliasType, CPreferenceMgr::kVectorLibraryAliasId, alias),
+                  wrPermErr)
+            << "nor its resources";
+        DisposeHandle(alias);
     }
     EXPECT_EQ(ReadFile(File()), newer);
     EXPECT_FALSE(fs::exists(folder / CPreferenceMgr::kPlistFileName));
+    EXPECT_FALSE(fs::exists(folder / ".Readweaver Prefs.rwrsrc")) << "no resource part made for it";
 }
 
 TEST_F(PreferenceFile, ResetRunsTheListenersInOrder)
@@ -376,6 +386,144 @@ TEST_F(PreferenceFile, TableAccessorsOverTheLoadedStore)
     table.SetRefSeqFillsInHolesInConsensus(false);
     manager.Save();
     EXPECT_EQ(manager.UserStore().GetInteger("RefSeqFillsInHolesInConsensus"), 0);
+}
+
+// The project window's columns through the file: a list comes back from the next start as it was
+// stored, and a damaged column text (its count beyond anything the text holds) gives the built-in
+// columns on the next start while every other value of the file is kept.
+TEST_F(PreferenceFile, ColumnSettingsSurviveARunAndADamagedOneCostsNothingElse)
+{
+    const std::vector<ColumnSizeInfo> stored = {{240, true}, {90, false}, {120, true}, {69, true}, {10, false}};
+    const struct {
+        const char* name;
+        std::string damagedText; // empty: the list above is stored
+    } cases[] = {
+        {"Stored", ""},
+        {"CountBeyondAnyMemory", "22 serialization::archive 18 0 0 4000000000 0 0 0 166 1 90 0"},
+        {"CountOneTooLarge", "22 serialization::archive 18 0 0 3 0 0 0 166 1 90 0"},
+        {"Truncated", "22 serialization::archive 18 0 0 2 0 0 0 16"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(File());
+        {
+            CPreferenceMgr manager(folder.string());
+            ThePreferenceTable().SetExportContigFormat(19049);
+            ThePreferenceTable().SetBinningMode(2);
+            manager.UserStore().SetString("LastFindAminoAcidQuery", "M*K");
+            LegacyPreferenceRecord().highConfidence = 55;
+            if (c.damagedText.empty())
+                ThePreferenceTable().SetProjectWindowColumnSettings(stored);
+            else
+                manager.UserStore().SetString("ProjectWindowColumnSettings", c.damagedText);
+        }
+        LegacyPreferenceRecord() = LegacyPreferenceValues{};
+        CPreferenceMgr manager(folder.string());
+        EXPECT_TRUE(manager.LoadMessage().empty()) << c.name << ": " << manager.LoadMessage();
+        const std::vector<ColumnSizeInfo> columns = ThePreferenceTable().GetProjectWindowColumnSettings();
+        if (c.damagedText.empty()) {
+            EXPECT_EQ(columns, stored) << c.name;
+        } else {
+            EXPECT_EQ(columns, ThePreferenceTable().DefaultProjectWindowColumnSettings()) << c.name;
+            ASSERT_EQ(columns.size(), 10u) << c.name;
+            EXPECT_EQ(columns[0].width, 166) << c.name;
+            EXPECT_TRUE(columns[1].visible) << c.name << ": the MID column, binning by MID";
+        }
+        EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049) << c.name;
+        EXPECT_EQ(ThePreferenceTable().GetBinningMode(), 2) << c.name;
+        EXPECT_EQ(manager.UserStore().GetString("LastFindAminoAcidQuery"), "M*K") << c.name;
+        EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55) << c.name;
+    }
+}
+
+// The preference file's resources (the vector library's alias): missing before anything is
+// written, written into a file that did not exist yet without leaving it empty, replaced at any
+// size, read back by the next run, and never leaving another resource file current.
+TEST_F(PreferenceFile, ResourcesOfThePreferenceFileAreKeptBesideIt)
+{
+    const ResType alias = CPreferenceMgr::kVectorLibraryAliasType;
+    const ResID id = CPreferenceMgr::kVectorLibraryAliasId;
+    auto handleOf = [](const std::string& bytes) {
+        Handle data = NewHandle(Size(bytes.size()));
+        std::memcpy(*data, bytes.data(), bytes.size());
+        return data;
+    };
+    auto read = [&](const CPreferenceMgr& manager, std::string& bytes) {
+        Handle data = nullptr;
+        const OSErr error = manager.ReadPreferenceResource(alias, id, &data);
+        bytes = data ? std::string(*data, std::size_t(GetHandleSize(data))) : std::string();
+        if (data)
+            DisposeHandle(data);
+        return error;
+    };
+    const ResFileRefNum current = CurResFile();
+    {
+        CPreferenceMgr manager(folder.string());
+        std::string bytes;
+        EXPECT_EQ(read(manager, bytes), resNotFound) << "no file yet";
+        ASSERT_FALSE(fs::exists(File()));
+        const struct {
+            const char* name;
+            std::string bytes;
+        } writes[] = {{"New", std::string(40, 'a')}, {"Larger", std::string(300, 'b')}, {"Smaller", "c"}};
+        for (const auto& w : writes) {
+            Handle data = handleOf(w.bytes);
+            EXPECT_EQ(manager.WritePreferenceResource(alias, id, data), noErr) << w.name;
+            DisposeHandle(data);
+            EXPECT_EQ(CurResFile(), current) << w.name;
+            EXPECT_EQ(read(manager, bytes), noErr) << w.name;
+            EXPECT_EQ(bytes, w.bytes) << w.name;
+            EXPECT_EQ(CurResFile(), current) << w.name;
+        }
+        EXPECT_EQ(manager.ReadPreferenceResource(alias, 501, nullptr), paramErr);
+        Handle other = nullptr;
+        EXPECT_EQ(manager.ReadPreferenceResource(alias, 501, &other), resNotFound);
+        EXPECT_EQ(other, nullptr);
+        EXPECT_GE(ReadFile(File()).size(), LegacyPreferenceFileRecord::kSize) << "the preference file was written first";
+        EXPECT_TRUE(fs::exists(folder / ".Readweaver Prefs.rwrsrc")) << "the resource part beside it";
+    }
+    CPreferenceMgr next(folder.string());
+    EXPECT_TRUE(next.LoadMessage().empty()) << next.LoadMessage();
+    std::string bytes;
+    EXPECT_EQ(read(next, bytes), noErr);
+    EXPECT_EQ(bytes, "c");
+
+    // Seen as a resource file: one resource, named and purgeable.
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(File().string(), &spec), noErr);
+    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_NE(file, -1);
+    EXPECT_EQ(Count1Resources(alias), 1);
+    Handle resource = Get1Resource(alias, id);
+    ASSERT_NE(resource, nullptr);
+    ResID foundId = 0;
+    ResType foundType = 0;
+    Str255 name{};
+    GetResInfo(resource, &foundId, &foundType, name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "VozEvuv Alias");
+    EXPECT_NE(GetResAttrs(resource) & resPurgeable, 0);
+    CloseResFile(file);
+    UseResFile(current);
+}
+
+// The older feature key list of the factory settings: the 71 built-in keys as text records, each
+// shown by its own name, with the blank of "Immunogobulin related" written as 0x07; it comes back
+// from the file as it went in.
+TEST_F(PreferenceFile, TheFactoryFeatureKeyTextListsTheBuiltInKeysAndSurvivesTheFile)
+{
+    std::string written;
+    {
+        CPreferenceMgr manager(folder.string());
+        written = ThePreferenceTable().GetCurrentFeatureKeys();
+        EXPECT_EQ(ThePreferenceTable().GetCurrentFeatureKeyCount(), 71);
+    }
+    EXPECT_EQ(written.rfind("misc_feature 0 0 0 0 0 0 misc_feature misc_difference 1 2 0 0 0 1 misc_difference ", 0), 0u) << written;
+    EXPECT_NE(written.find(" intron 4 5 0 0 1 1 intron "), std::string::npos);
+    EXPECT_NE(written.find(" Immunogobulin\x07related 1 0 0 0 0 0 Immunogobulin\x07related "), std::string::npos);
+    EXPECT_EQ(written.size() - written.rfind(" - 1 0 0 0 0 0 - "), std::string(" - 1 0 0 0 0 0 - ").size()) << "\"-\" last";
+    std::istringstream words(written);
+    EXPECT_EQ(std::distance(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()), 71 * 8);
+    CPreferenceMgr next(folder.string());
+    EXPECT_EQ(ThePreferenceTable().GetCurrentFeatureKeys(), written);
 }
 
 // The colour of a base by its confidence, against the record's two thresholds (20 and 40 here).

@@ -10,10 +10,12 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -222,6 +224,92 @@ TEST_F(PreferenceTable, BinningModeFromEitherKeyAndWrittenToBoth)
     EXPECT_EQ(store->GetString("AssemblyUseAssemblyByName"), "1");
     Use("<HXExtendedAttributes></HXExtendedAttributes>");
     EXPECT_EQ(table.GetBinningMode(), 0);
+}
+
+
+// The project window's column list. Damaged texts are cut from a good archive of two columns
+// ("... 0 0 <count> 0 0 0 <width> <visible> ..."): a count the text cannot hold must give the
+// built-in list without trying to make room for it, a count one too large must not give a
+// half-read list.
+struct ColumnSettingsCase {
+    const char* name;
+    std::int32_t binningMode;
+    const char* settings; // nullptr: the key is absent
+    std::string olderWidths; // empty: the key is absent
+    std::vector<ColumnSizeInfo> expected; // empty: the built-in list
+};
+
+class ProjectWindowColumns : public PreferenceTable, public testing::WithParamInterface<ColumnSettingsCase> {};
+
+std::vector<ColumnSizeInfo> BuiltInColumns(std::int32_t binningMode)
+{
+    return {{166, true}, {90, binningMode == 2}, {90, binningMode == 1}, {69, false}, {69, true},
+            {111, true}, {79, true},             {85, true},             {165, true}, {200, true}};
+}
+
+TEST_P(ProjectWindowColumns, ReadFromTheStore)
+{
+    const ColumnSettingsCase& c = GetParam();
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    table.SetBinningMode(c.binningMode);
+    if (c.settings)
+        store->SetString("ProjectWindowColumnSettings", c.settings);
+    if (!c.olderWidths.empty())
+        store->SetBlob("ProjectWindowColumnWidths", c.olderWidths);
+    const std::vector<ColumnSizeInfo> expected = c.expected.empty() ? BuiltInColumns(c.binningMode) : c.expected;
+    const std::vector<ColumnSizeInfo> got = table.GetProjectWindowColumnSettings();
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t column = 0; column < got.size(); ++column) {
+        EXPECT_EQ(got[column].width, expected[column].width) << "column " << column;
+        EXPECT_EQ(got[column].visible, expected[column].visible) << "column " << column;
+    }
+}
+
+std::string OlderRecord(std::initializer_list<std::array<std::uint8_t, 4>> records)
+{
+    std::string bytes;
+    for (const auto& record : records)
+        bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectWindowColumns,
+    testing::Values(
+        ColumnSettingsCase{"NeitherKey", 0, nullptr, {}, {}},
+        ColumnSettingsCase{"NeitherKeyBinningByMID", 2, nullptr, {}, {}},
+        ColumnSettingsCase{"Stored", 0, "22 serialization::archive 18 0 0 2 0 0 0 300 0 12 1", {}, {{300, false}, {12, true}}},
+        ColumnSettingsCase{"NotAnArchive", 1, "Name 166 MID 90", {}, {}},
+        ColumnSettingsCase{"Empty", 0, "", {}, {}},
+        ColumnSettingsCase{"CountBeyondAnyMemory", 0, "22 serialization::archive 18 0 0 4000000000 0 0 0 166 1 90 0", {}, {}},
+        ColumnSettingsCase{"CountBeyondTheText", 0, "22 serialization::archive 18 0 0 40 0 0 0 166 1 90 0", {}, {}},
+        ColumnSettingsCase{"CountOneTooLarge", 2, "22 serialization::archive 18 0 0 3 0 0 0 166 1 90 0", {}, {}},
+        ColumnSettingsCase{"NegativeCount", 0, "22 serialization::archive 18 0 0 -1 0 0 0 166 1 90 0", {}, {}},
+        ColumnSettingsCase{"NewerArchiveVersion", 0, "22 serialization::archive 99 0 0 1 0 0 0 166 1", {}, {}},
+        ColumnSettingsCase{"OlderRecordBigEndian", 1, nullptr,
+                           OlderRecord({{0x00, 0xC8, 1, 0}, {0x01, 0x02, 0, 0}, {0, 5, 1, 0}, {0, 6, 0, 0}, {0, 7, 1, 0},
+                                        {0, 8, 1, 0}, {0, 9, 1, 0}, {0, 10, 1, 0}, {0, 11, 7, 0}}),
+                           {{200, true}, {90, false}, {0x0102, true}, {5, true}, {6, false}, {7, true}, {8, true}, {9, true}, {10, true}, {11, true}}},
+        ColumnSettingsCase{"OlderRecordShort", 2, nullptr, OlderRecord({{0x00, 0xC8, 1, 0}}),
+                           {{200, true}, {90, true}, {0, false}, {0, true}, {0, true}, {0, true}, {0, true}, {0, true}, {0, true}, {0, true}}},
+        ColumnSettingsCase{"NewerKeyWins", 0, "22 serialization::archive 18 0 0 1 0 0 0 50 1", OlderRecord({{0x00, 0xC8, 1, 0}}), {{50, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What is stored reads back as it was, whatever its length, and is kept as a string.
+TEST_F(PreferenceTable, ColumnSettingsReadBackAtAnyLength)
+{
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    const std::vector<std::vector<ColumnSizeInfo>> lists = {
+        {},
+        {{1, false}, {65535, true}, {0, true}},
+        BuiltInColumns(1),
+        std::vector<ColumnSizeInfo>(25, ColumnSizeInfo{77, false}),
+    };
+    for (const auto& list : lists) {
+        table.SetProjectWindowColumnSettings(list);
+        EXPECT_EQ(table.GetProjectWindowColumnSettings(), list) << "a list of " << list.size();
+    }
+    EXPECT_EQ(store->GetString("ProjectWindowColumnSettings").rfind("22 serialization::archive ", 0), 0u);
 }
 
 } // namespace

@@ -239,6 +239,36 @@ TEST_F(PreferencesDialog, ContextAndRememberedCategory)
     EXPECT_EQ(Dialog()->CurrentCategory(), 10) << "contig editor text view without its ruler: Report";
 }
 
+// The dialog at start-up: only a record that asks for it queues the chore, the chore opens the
+// dialog at Settings after the next event rather than at once, and a chore that runs after the
+// manager is gone does nothing.
+TEST_F(PreferencesDialog, TheRecordsStartUpSwitchOpensTheDialogAfterTheFirstEvent)
+{
+    const struct {
+        const char* name;
+        std::int16_t startUpSwitch;
+        bool opens;
+    } cases[] = {{"SwitchOff", 0, false}, {"SwitchOn", 1, true}};
+    for (const auto& c : cases) {
+        Record().SetInt16(kOpenPreferencesAtStartup, c.startUpSwitch);
+        Record().SetInt16(kLastPreferenceCategory, 9);
+        QueueUserLoginChore();
+        EXPECT_EQ(ThePreferenceDialog(), nullptr) << c.name << ": not before the first event";
+        app->ProcessOneEvent();
+        EXPECT_EQ(ThePreferenceDialog() != nullptr, c.opens) << c.name;
+        if (CPreferenceDlg* dialog = ThePreferenceDialog()) {
+            EXPECT_EQ(dialog->CurrentCategory(), 1) << c.name << ": Settings";
+            (void)dialog->RequestClose(false);
+        }
+    }
+    CUserLoginChore late;
+    ReleasePreferenceManager();
+    long sleep = 0;
+    late.Perform(&sleep);
+    EXPECT_EQ(ThePreferenceDialog(), nullptr) << "no manager: nothing opens";
+    CreatePreferenceManager(folder.string());
+}
+
 // ---- the page base
 
 class ProbePage : public CPrefPane {
@@ -1017,6 +1047,53 @@ public:
     void HandleCommand(long command) override { commands.push_back(command); }
     std::vector<long> commands;
 };
+
+// The Open key at start-up moves only between Open (10005) and Open Project (10071) when both
+// have menu items: with Open missing from the menus the key stays on Open Project, where a person
+// can still use it, whatever the record asks.
+TEST_F(PreferencesDialog, TheOpenKeyMovesOnlyBetweenTwoItemsThatExist)
+{
+    delete gBartender;
+    gBartender = nullptr;
+    CreateMenuBarManager(0);
+    struct ForgetManager {
+        ~ForgetManager() { gBetterBartender = nullptr; }
+    } forget;
+    const struct {
+        const char* name;
+        std::vector<const char*> items; // the File menu's; the first has the key O
+        std::int16_t onOpenProject;     // the record's choice
+        int openKey, openProjectKey;    // afterwards; -1: no item
+    } cases[] = {
+        {"BothItemsToOpen", {"Open Project\xC9#10071", "Open\xC9#10005"}, 0, 'O', 0},
+        {"BothItemsStay", {"Open Project\xC9#10071", "Open\xC9#10005"}, 1, 0, 'O'},
+        {"OpenMissing", {"Open Project\xC9#10071"}, 0, -1, 'O'},
+    };
+    short id = 140;
+    for (const auto& c : cases) {
+        Str255 pascal;
+        StringToPascal("File", pascal);
+        MenuHandle menu = NewMenu(++id, pascal);
+        for (const char* item : c.items) {
+            StringToPascal(item, pascal);
+            AppendMenuItemText(menu, pascal);
+        }
+        SetItemCmd(menu, 1, 'O');
+        gBetterBartender->AddMenu(menu, id, true, 0);
+        Record().SetInt16(kOpenKeyOnCommand10071, c.onOpenProject);
+        ThePreferenceManager()->ApplyMenuShortcuts(false);
+        const auto keyOf = [&](std::size_t index) {
+            if (index >= c.items.size())
+                return -1;
+            SInt16 key = 0;
+            GetItemCmd(menu, SInt16(index + 1), &key);
+            return int(key);
+        };
+        EXPECT_EQ(keyOf(0), c.openProjectKey) << c.name;
+        EXPECT_EQ(keyOf(1), c.openKey) << c.name;
+        gBetterBartender->RemoveMenu(id);
+    }
+}
 
 } // namespace
 

@@ -21,6 +21,8 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -489,6 +491,45 @@ TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)
         EXPECT_EQ(item->GetWindowFrame().left, 60) << c.name << ": the frame it closed with is remembered";
         EXPECT_EQ(item->GetWindowFrame().top, 70) << c.name;
     }
+}
+
+// The size a sequence window closes with is kept in the preferences, and the next sequence
+// window, of any item, opens that large at its own place.
+TEST_F(ItemWindows, TheNextEditorOpensAsLargeAsTheLastOneClosed)
+{
+    auto store = ExtendedAttributeStore::FromText("<HXExtendedAttributes></HXExtendedAttributes>");
+    ThePreferenceTable().SetUserStore(store.get());
+    const Rect passed{100, 120, 300, 520};
+    // The items outlive their editors: an item that goes closes its windows.
+    std::vector<Item> items;
+    auto open = [&](const char* bases) {
+        items.push_back(ItemOf(bases));
+        CDirector* editor = nullptr;
+        EXPECT_TRUE(items.back()->OpenEditor(&passed, true, &editor));
+        Rect frame{};
+        if (editor)
+            GetWindowBounds(editor->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+        return std::make_pair(editor, frame);
+    };
+    auto [first, ownFrame] = open("ACGT");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(ownFrame.right - ownFrame.left, 600) << "a size of its own to begin with";
+    EXPECT_FALSE(store->Has("SequenceEditorSize")) << "nothing kept until a window closes";
+    first->GetWindow()->ChangeSize(600, 350);
+    Rect closedWith{};
+    GetWindowBounds(first->GetWindow()->GetMacWindow(), kWindowContentRgn, &closedWith);
+    first->CloseWindow(first->GetWindow());
+    const Rect kept = ThePreferenceTable().GetSequenceEditorSize();
+    EXPECT_EQ((std::array<SInt16, 4>{kept.top, kept.left, kept.bottom, kept.right}),
+              (std::array<SInt16, 4>{closedWith.top, closedWith.left, closedWith.bottom, closedWith.right}));
+
+    auto [second, frame] = open("GGCCAA");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(frame.right - frame.left, 600) << "another item's editor";
+    EXPECT_EQ(frame.bottom - frame.top, 350);
+    second->CloseWindow(second->GetWindow());
+
+    ThePreferenceTable().SetUserStore(nullptr);
 }
 
 TEST_F(ItemWindows, TheFeatureListShowsTheItemsFeaturesAndRefreshes)

@@ -6,8 +6,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
-#include "Main/Preferences/CentralizedPreferenceManager.h"
-#include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
 
@@ -63,11 +62,13 @@ TEST_F(VectorInsertDialog, ThePaneCopiesItselfAsAPicture)
 // the dialog opens on it without asking for a file; once the file is gone the user is asked.
 TEST_F(VectorInsertDialog, TheLibraryIsFoundAgainThroughTheStoredAlias)
 {
-    auto store = ExtendedAttributeStore::FromText("");
-    ThePreferenceTable().SetUserStore(store.get());
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rw-vector-alias-" + std::to_string(::getpid()));
+    const std::filesystem::path preferencesFolder = folder.string() + "-preferences";
     std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(preferencesFolder);
+    CreatePreferenceManager(preferencesFolder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
     const std::filesystem::path path = folder / "my vectors.txt";
     std::ofstream(path) << "Vector library\n\\\\\\\nENTRY   PDEMO   \nPOLYLINKER EcoRI\nSEQUENCE\n  1 "
                         << std::string(300, 'A') << "\n";
@@ -75,8 +76,14 @@ TEST_F(VectorInsertDialog, TheLibraryIsFoundAgainThroughTheStoredAlias)
     EXPECT_EQ(StoredVectorLibrary(), "") << "nothing stored yet";
 
     StoreVectorLibraryAlias(path.string());
-    EXPECT_FALSE(store->GetBlob(kVectorLibraryAliasKey).empty());
+    Handle stored = nullptr;
+    ASSERT_EQ(ThePreferenceManager()->ReadPreferenceResource(FOUR_CHAR_CODE("alis"), 500, &stored), noErr)
+        << "kept in the preference file's resources";
+    DisposeHandle(stored);
     EXPECT_EQ(StoredVectorLibrary(), path.string());
+    // A later session reads the preference file again.
+    ReleasePreferenceManager();
+    CreatePreferenceManager(preferencesFolder.string());
     // A later session: nothing remembered in memory; the dialog opens on the stored library and
     // is cancelled with Escape, with no file dialog asked for.
     Platform::SetResponderScript("always alert * -> item 1\nopen dialog -> cancel");
@@ -106,5 +113,6 @@ TEST_F(VectorInsertDialog, TheLibraryIsFoundAgainThroughTheStoredAlias)
     for (const std::string& entry : Platform::ResponderLog())
         asked = asked || entry.find("open dialog") != std::string::npos;
     EXPECT_TRUE(asked) << Platform::ResponderLog().size();
-    ThePreferenceTable().SetUserStore(nullptr);
+    ReleasePreferenceManager();
+    std::filesystem::remove_all(preferencesFolder);
 }

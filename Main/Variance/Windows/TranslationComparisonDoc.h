@@ -10,6 +10,8 @@
 // Not supported yet: reviewing the differences.
 #pragma once
 
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+
 #include "Main/Variance/TranslationComparisonAdapter.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 
@@ -42,6 +44,8 @@ public:
 
 protected:
     void BuildButtons() override;
+    void SaveWindowFrame(const Rect& frame) override { ThePreferenceTable().SetTranslationSolo(frame); }
+    Rect SavedWindowFrame() const override { return ThePreferenceTable().GetTranslationSolo(); }
     VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "Main/Preferences/PreferencesDialog.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/StaticTexts.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -164,6 +165,12 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     const std::int32_t wanted = std::clamp<std::int32_t>(table_->GetPreferredWidth(GetMinimumWidth()), 360, 1000);
     window_->ChangeSize(SInt16(wanted), 400);
     window_->MoveOntoScreen();
+    const Rect saved = SavedWindowFrame();
+    if (saved.right > saved.left && saved.bottom > saved.top && IsRectOnScreen(saved)) {
+        window_->MoveTo(saved.left, saved.top);
+        window_->ChangeSize(SInt16(saved.right - saved.left), SInt16(saved.bottom - saved.top));
+    }
+    (void)GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &openedFrame_);
     window_->Select();
     window_->Show();
     table_->InvalidateFrame();
@@ -433,6 +440,10 @@ bool VarianceDoc::RequestClose(bool quitting)
 {
     if (!closing_) {
         closing_ = true;
+        Rect frame{};
+        if (window_ && window_->GetMacWindow() && GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &frame) == noErr &&
+            !EqualRect(&frame, &openedFrame_))
+            SaveWindowFrame(frame);
         NotifyObservers(kVarianceDocClosing, this);
     }
     return CDocument::RequestClose(quitting);

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "Main/Framework/CDocument.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Variance/FeatureRange.h"
 #include "Main/Variance/TranslationComparison.h"
 #include "Main/Variance/VarianceController.h"
@@ -104,6 +105,11 @@ public:
 protected:
     virtual void BuildButtons() = 0;
     virtual VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) = 0;
+    // The window's content rectangle kept between sessions, one per kind of table: a new window
+    // takes the kept one when it is wider than nothing and lies on a screen; a window that was
+    // moved or sized keeps its rectangle when it closes.
+    virtual void SaveWindowFrame(const Rect& frame) = 0;
+    virtual Rect SavedWindowFrame() const = 0;
     void BuildButtonBar(const std::vector<struct ButtonDescriptor>& buttons);
     // After either table's comparison ran again: a comparison that went invalid throws its reason,
     // and one that found no differences beeps.
@@ -126,6 +132,7 @@ protected:
     TranslationComparisonOptions rangeOptions_;
     bool refreshing_ = false;
     bool closing_ = false;
+    Rect openedFrame_{};
 };
 
 class CMultiDifferenceDoc : public VarianceDoc {
@@ -146,6 +153,8 @@ public:
     void OpenReportsDialog();
 
 protected:
+    void SaveWindowFrame(const Rect& frame) override { ThePreferenceTable().SetVarianceBasesSolo(frame); }
+    Rect SavedWindowFrame() const override { return ThePreferenceTable().GetVarianceBasesSolo(); }
     void BuildButtons() override;
     VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) override;
 

@@ -50,7 +50,12 @@ public:
     void ResizeByDelta(const Rect* delta, bool redraw) override;
     void SelectCell(Cell cell, bool extend, bool redraw) override;
     std::vector<long> SelectedRows();
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    // A disabled table also draws dimmed, as every disabled pane does.
+    void SetEnabled(bool enabled) override
+    {
+        enabled_ = enabled;
+        CTable::SetEnabled(enabled);
+    }
     bool IsEnabled() const { return enabled_; }
 
 private:

@@ -485,6 +485,37 @@ TEST_F(ControlKinds, DrawingLeavesThePortsTextAsItWas)
     EXPECT_EQ(port->txFace, bold);
 }
 
+// An inactive button, check box, radio button or pop-up draws its title grey, an active one in the
+// port's colour, and the port's colour is the same afterwards.
+TEST_F(ControlKinds, InactiveControlsAreDrawnDimmed)
+{
+    SetPort(GetWindowPort(window));
+    const RGBColor black{0, 0, 0};
+    RGBForeColor(&black);
+    const struct {
+        const char* name;
+        SInt16 procID;
+    } kinds[] = {{"push button", pushButProc}, {"check box", checkBoxProc}, {"radio button", radioButProc}};
+    for (const auto& kind : kinds) {
+        const Rect bounds{40, 10, 60, 150};
+        ControlHandle control = NewControl(window, &bounds, reinterpret_cast<const unsigned char*>("\x05Title"), true, 0, 0, 1,
+                                           kind.procID, 0);
+        ASSERT_NE(control, nullptr) << kind.name;
+        for (const bool active : {false, true}) {
+            screen.clear();
+            HiliteControl(control, active ? 0 : kControlInactivePart);
+            Draw1Control(control);
+            const std::vector<Platform::DrawOp> texts = opsOf(Platform::DrawKind::Text);
+            ASSERT_FALSE(texts.empty()) << kind.name;
+            EXPECT_EQ(texts.back().fore.red, active ? 0 : 0x8000) << kind.name << (active ? " active" : " inactive");
+            RGBColor after{};
+            GetForeColor(&after);
+            EXPECT_EQ(after.red, 0) << kind.name;
+        }
+        DisposeControl(control);
+    }
+}
+
 // Templates from a resource file of the test's own.
 class ControlTemplates : public ControlKinds {
 protected:

@@ -318,6 +318,9 @@ TEST_F(RefrigeratorWindow, FragmentsReadFromTracesShowTheirSample)
     fridge->AppendChild(traced.Get(), false, true);
     CFreezerDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
+    const std::vector<std::string> hidden = Drawn(doc);
+    EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "Well B7"), 0) << "the Sample column starts hidden";
+    ASSERT_TRUE(List(doc)->DoViewCommand(CNamesPanorama::kToggleColumnBase + 3));
     const std::vector<std::string> texts = Drawn(doc);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Well B7"), 1);
 }
@@ -813,9 +816,10 @@ TEST_F(RefrigeratorWindow, TheTitleStripSortsAndSizesTheColumns)
     // Wide enough to show the titles up to "Modified".
     doc->GetWindow()->ChangeSize(900, 300);
     const std::vector<std::string> texts = Drawn(doc);
-    for (const char* title : {"Name", "Sample", "Size", "Quality", "Kind", "Label", "Modified"})
+    for (const char* title : {"Name", "Size", "Quality", "Kind", "Label", "Modified"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "MID"), texts.end()) << "no binning: no MID column";
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Sample"), texts.end()) << "hidden until asked for";
 
     // A point of the header, `fromRight` pixels left of the column's right edge, in global
     // coordinates.
@@ -906,6 +910,69 @@ TEST_F(RefrigeratorWindow, TheTitleStripSortsAndSizesTheColumns)
     click(titlePoint(4, 40), optionKey);
     EXPECT_EQ(doc->GetItemPane()->GetCurrentView(), static_cast<CFinderView*>(doc->GetItemPane()->GetIconView()));
     EXPECT_FALSE(header->IsVisible());
+}
+
+// The columns come from the preferences when the list is built and go back when its window
+// closes: a stored list gives its widths and hidden columns, one shorter than the columns leaves
+// the rest built-in, and a damaged one (a count no text can hold) gives the built-in columns.
+TEST_F(RefrigeratorWindow, TheColumnsComeFromThePreferencesAndGoBackWhenTheWindowCloses)
+{
+    auto store = ExtendedAttributeStore::FromText("<HXExtendedAttributes></HXExtendedAttributes>");
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    preferences.SetUserStore(store.get());
+    const std::vector<ColumnSizeInfo> builtIn = preferences.DefaultProjectWindowColumnSettings();
+    auto widthsOf = [](CNamesHeader* header) {
+        std::vector<std::int32_t> widths;
+        for (long column = 0; column < CNamesHeader::kSizedColumns; ++column)
+            widths.push_back(header->GetColumnWidth(column));
+        return widths;
+    };
+    auto shownWidths = [](const std::vector<ColumnSizeInfo>& columns) {
+        std::vector<std::int32_t> widths;
+        for (const ColumnSizeInfo& column : columns)
+            widths.push_back(column.visible ? column.width : 0);
+        return widths;
+    };
+    std::vector<ColumnSizeInfo> longer = builtIn;
+    longer[3] = {75, true};
+    longer[8] = {140, false};
+    longer.push_back({500, true});
+    std::vector<ColumnSizeInfo> shorter = {{300, true}, {90, false}, {90, false}, {69, true}};
+    std::vector<ColumnSizeInfo> shorterFilled = builtIn;
+    std::copy(shorter.begin(), shorter.end(), shorterFilled.begin());
+    const struct {
+        const char* name;
+        std::vector<ColumnSizeInfo> stored; // empty: the damaged text below
+        std::vector<ColumnSizeInfo> expected;
+    } cases[] = {
+        {"LongerThanTheColumns", longer, std::vector<ColumnSizeInfo>(longer.begin(), longer.begin() + 10)},
+        {"ShorterThanTheColumns", shorter, shorterFilled},
+        {"Damaged", {}, builtIn},
+    };
+    for (const auto& c : cases) {
+        if (c.stored.empty())
+            store->SetString("ProjectWindowColumnSettings", "22 serialization::archive 18 0 0 4000000000 0 0 0 166 1");
+        else
+            preferences.SetProjectWindowColumnSettings(c.stored);
+        CFreezerDoc* doc = Open();
+        ASSERT_NE(doc, nullptr) << c.name;
+        CNamesHeader* header = List(doc)->GetHeader();
+        EXPECT_EQ(widthsOf(header), shownWidths(c.expected)) << c.name;
+        EXPECT_EQ(header->GetStoredWidth(8), c.expected[8].width) << c.name << ": a hidden column keeps its width";
+
+        // The window closes with the Sample column shown 10 wider: the next list starts so.
+        header->SetColumnWidth(3, SInt16(header->GetStoredWidth(3) + 10));
+        const std::vector<std::int32_t> closedWith = widthsOf(header);
+        doc->CloseWindow(doc->GetWindow());
+        const std::vector<ColumnSizeInfo> kept = preferences.GetProjectWindowColumnSettings();
+        EXPECT_EQ(kept.size(), std::size_t(CNamesHeader::kSizedColumns)) << c.name;
+        EXPECT_EQ(shownWidths(kept), closedWith) << c.name;
+        CFreezerDoc* again = Open();
+        ASSERT_NE(again, nullptr) << c.name;
+        EXPECT_EQ(widthsOf(List(again)->GetHeader()), closedWith) << c.name;
+        again->CloseWindow(again->GetWindow());
+    }
+    preferences.SetUserStore(nullptr);
 }
 
 TEST_F(RefrigeratorWindow, ViewsShowNoContextMenus)

@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -260,6 +262,55 @@ TEST_F(VarianceWindow, AnEqualComparisonShowsNoDifferences)
     Platform::SetResponderScript("alert * -> 1\n");
     document->HandleCommand(cmdVarianceReview);
     EXPECT_NE(Asked().find("The table cannot be reviewed. The table is empty."), std::string::npos) << Asked();
+}
+
+// Each kind of table keeps its window's rectangle between sessions: a window moved and sized
+// keeps it when it closes, the next window of that kind opens there, the other kind does not,
+// and a kept rectangle that lies on no screen is not used.
+TEST_F(VarianceWindow, EachKindOfTableOpensWhereItsLastWindowClosed)
+{
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    auto contentOf = [](VarianceDoc* document) {
+        Rect frame{};
+        GetWindowBounds(document->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+        return std::array<SInt16, 4>{frame.top, frame.left, frame.bottom, frame.right};
+    };
+    struct Kind {
+        const char* name;
+        bool translated;
+        const char* key;
+        VarianceDoc* (CVarianceReviewMgr::*slot)() const;
+    };
+    const Kind kinds[] = {{"bases", false, "VarianceBasesSolo", &CVarianceReviewMgr::GetBasesTable},
+                          {"translated", true, "TranslationSolo", &CVarianceReviewMgr::GetTranslatedTable}};
+    for (const Kind& kind : kinds) {
+        ASSERT_TRUE(manager.OpenTable(1, Reads(table), kind.translated, false)) << kind.name;
+        VarianceDoc* first = (manager.*kind.slot)();
+        const std::array<SInt16, 4> ownPlace = contentOf(first);
+        first->RequestClose(false);
+        EXPECT_FALSE(store->Has(kind.key)) << kind.name << ": a window left where it opened keeps nothing";
+
+        ASSERT_TRUE(manager.OpenTable(1, Reads(table), kind.translated, false)) << kind.name;
+        VarianceDoc* second = (manager.*kind.slot)();
+        second->GetWindow()->MoveTo(70, 90);
+        second->GetWindow()->ChangeSize(500, 300);
+        const std::array<SInt16, 4> moved = contentOf(second);
+        second->RequestClose(false);
+        EXPECT_TRUE(store->Has(kind.key)) << kind.name;
+
+        ASSERT_TRUE(manager.OpenTable(1, Reads(table), kind.translated, false)) << kind.name;
+        VarianceDoc* third = (manager.*kind.slot)();
+        EXPECT_EQ(contentOf(third), moved) << kind.name;
+        third->RequestClose(false);
+
+        const Rect offScreen{-10000, -10000, -500, -500};
+        ThePreferenceTable().SetRecord(kind.key, &offScreen, sizeof offScreen);
+        ASSERT_TRUE(manager.OpenTable(1, Reads(table), kind.translated, false)) << kind.name;
+        VarianceDoc* fourth = (manager.*kind.slot)();
+        EXPECT_EQ(contentOf(fourth), ownPlace) << kind.name << ": off every screen";
+        fourth->RequestClose(false);
+    }
 }
 
 TEST_F(VarianceWindow, OneBasesTableIsKept)
@@ -578,8 +629,11 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
         filter.HandleCommand(100);
         EXPECT_NE(Asked().find("Your chosen feature's ranges overlap. They cannot be translated."), std::string::npos) << Asked();
         EXPECT_EQ(document->GetChosenRanges().GetEntries().front()->name, "tail");
-        // Back to the whole sequence.
+        // Back to the whole sequence: the range table is disabled with the other filter controls,
+        // as a pane, so that it is drawn dimmed (its SetEnabled once hid the pane's).
         filter.HandleCommand(cmdFilterUnfiltered);
+        EXPECT_FALSE(static_cast<CPane*>(ranges)->IsEnabled());
+        EXPECT_FALSE(ranges->IsEnabled());
         SetItemValueForTest(filter.GetFilterDialog(), 5, 1);
         SetItemValueForTest(filter.GetFilterDialog(), 6, 0);
         filter.HandleCommand(100);
