@@ -59,13 +59,15 @@ OpenOutcome CheckDocument(const std::string& path)
     return OpenOutcome::Opened;
 }
 
-OpenOutcome StartOpener(std::string item)
+OpenOutcome StartOpener(std::string item, int* openerProcess)
 {
     std::string opener = kDesktopOpener;
     char* arguments[] = {opener.data(), item.data(), nullptr};
     pid_t child = 0;
     if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0)
         return OpenOutcome::NoOpener;
+    if (openerProcess)
+        *openerProcess = int(child);
     // The opener may outlive its work by far; it is collected when it ends, so none lingers.
     std::thread([child] {
         int status = 0;
@@ -115,7 +117,7 @@ std::optional<std::string> FileUrlPath(const std::string& url)
 
 } // namespace
 
-OpenOutcome OpenUrlWithDesktop(const std::string& url)
+OpenOutcome CheckUrlForDesktop(const std::string& url, std::string* item)
 {
     const std::size_t colon = url.find(':');
     if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
@@ -127,16 +129,19 @@ OpenOutcome OpenUrlWithDesktop(const std::string& url)
     }
     std::string scheme = url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (scheme != "file")
-        return StartOpener(url);
+    if (scheme != "file") {
+        if (item)
+            *item = url;
+        return OpenOutcome::Opened;
+    }
     // The opener gets the path that was checked, not an address it might read differently.
     const std::optional<std::string> path = FileUrlPath(url);
     if (!path)
         return OpenOutcome::Refused;
-    return OpenDocumentWithDesktop(*path);
+    return CheckDocumentForDesktop(*path, item);
 }
 
-OpenOutcome OpenDocumentWithDesktop(const std::string& path)
+OpenOutcome CheckDocumentForDesktop(const std::string& path, std::string* item)
 {
     if (path.empty() || path.find('\0') != std::string::npos)
         return OpenOutcome::Refused;
@@ -145,7 +150,23 @@ OpenOutcome OpenDocumentWithDesktop(const std::string& path)
     if (error)
         return OpenOutcome::NotFound;
     const OpenOutcome checked = CheckDocument(absolute);
-    return checked == OpenOutcome::Opened ? StartOpener(absolute) : checked;
+    if (checked == OpenOutcome::Opened && item)
+        *item = absolute;
+    return checked;
+}
+
+OpenOutcome OpenUrlWithDesktop(const std::string& url)
+{
+    std::string item;
+    const OpenOutcome checked = CheckUrlForDesktop(url, &item);
+    return checked == OpenOutcome::Opened ? StartOpener(item, nullptr) : checked;
+}
+
+OpenOutcome OpenDocumentWithDesktop(const std::string& path, int* openerProcess)
+{
+    std::string item;
+    const OpenOutcome checked = CheckDocumentForDesktop(path, &item);
+    return checked == OpenOutcome::Opened ? StartOpener(item, openerProcess) : checked;
 }
 
 } // namespace Platform

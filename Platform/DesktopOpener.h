@@ -23,7 +23,14 @@ enum class OpenOutcome {
 // An absolute address with a scheme ("https://...", "mailto:...", "file:///..."), passed as it is.
 OpenOutcome OpenUrlWithDesktop(const std::string& url);
 // A file or folder; a relative path is taken from the current folder and handed over absolute, so
-// that it can never be read as one of the opener's options.
-OpenOutcome OpenDocumentWithDesktop(const std::string& path);
+// that it can never be read as one of the opener's options. The opener's process id goes to
+// openerProcess when it was started.
+OpenOutcome OpenDocumentWithDesktop(const std::string& path, int* openerProcess = nullptr);
+
+// The same rules for a program that starts an opener of its own: nothing is started; Opened means
+// the item may be handed over, and item receives it as it must be handed over (a checked address,
+// or the absolute path of the document, also for a "file:" address).
+OpenOutcome CheckUrlForDesktop(const std::string& url, std::string* item);
+OpenOutcome CheckDocumentForDesktop(const std::string& path, std::string* item);
 
 } // namespace Platform

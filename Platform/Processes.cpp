@@ -1,32 +1,16 @@
 #include "Platform/Processes.h"
 
+#include "Platform/DesktopOpener.h"
 #include "Platform/LaunchedProcesses.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
-#include <thread>
 
 extern char** environ;
-
-namespace {
-
-constexpr const char* kDesktopOpener = "xdg-open";
-
-void ReapInBackground(pid_t child)
-{
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-}
-
-} // namespace
 
 OSErr LaunchApplication(LaunchParamBlockRec* launchParams)
 {
@@ -51,14 +35,15 @@ OSErr LaunchApplication(LaunchParamBlockRec* launchParams)
         launchParams->launchProcessSN = ProcessSerialNumber{0, UInt32(program)};
         return noErr;
     }
-    // An argument vector: the path is one argument whatever characters it holds.
-    std::string opener = kDesktopOpener;
-    char* arguments[] = {opener.data(), path.data(), nullptr};
-    pid_t child = 0;
-    const int spawnError = ::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ);
-    if (spawnError != 0)
-        return OSErrFromErrno(spawnError);
-    ReapInBackground(child);
-    launchParams->launchProcessSN = ProcessSerialNumber{0, UInt32(child)};
+    // Anything else is a document: the desktop's opener shows it, under the opener's own rules
+    // (a file that is a program to someone else, or begins as one, is never handed over).
+    int opener = 0;
+    switch (Platform::OpenDocumentWithDesktop(path, &opener)) {
+    case Platform::OpenOutcome::Opened: break;
+    case Platform::OpenOutcome::Refused: return permErr;
+    case Platform::OpenOutcome::NotFound: return fnfErr;
+    case Platform::OpenOutcome::NoOpener: return fnfErr;
+    }
+    launchParams->launchProcessSN = ProcessSerialNumber{0, UInt32(opener)};
     return noErr;
 }

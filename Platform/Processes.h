@@ -1,8 +1,8 @@
 // Launching another application: LaunchApplication with the extended launch block. A program file
 // (a regular file this user may execute) is started itself with no arguments, and the launched
-// process is watched (LaunchedProcesses.h). Any other application file is handed to the desktop's
-// opener (`xdg-open`, found on PATH) as one argument of an argument vector, never through a
-// shell, so a file name cannot become a command.
+// process is watched (LaunchedProcesses.h). Any other application file is a document, handed to
+// the desktop's opener under its rules (DesktopOpener.h): one argument of an argument vector,
+// never through a shell, and never a file that is a program to someone else or begins as one.
 //
 // Not supported: launch parameters (Apple events sent at launch), the memory sizes, and bringing
 // the launched process to the front; the control flags are kept in the block but change nothing
@@ -45,7 +45,8 @@ struct LaunchParamBlockRec {
 };
 
 // Starts the opener on the block's application file and fills launchProcessSN. paramErr for a
-// block that is not an extended one or names no file; fnfErr when the file does not exist; the
-// errno of a failed start as its classic code (OSErrFromErrno), e.g. fnfErr when no opener is
-// installed. The opener is reaped in the background, so no finished child lingers.
+// block that is not an extended one or names no file; fnfErr when the file does not exist or no
+// opener can be started; the errno of a program's failed start as its classic code
+// (OSErrFromErrno); permErr for a document the opener refuses. The opener is reaped in the background, so no
+// finished child lingers.
 OSErr LaunchApplication(LaunchParamBlockRec* launchParams);

@@ -1,6 +1,8 @@
 // Starting the desktop opener through Boost.Process, and collecting it when it ends.
 #include "Utilities/Launch.h"
 
+#include "Platform/DesktopOpener.h"
+
 #include <boost/filesystem/operations.hpp>
 #include <boost/process/args.hpp>
 #include <boost/process/child.hpp>
@@ -73,16 +75,28 @@ fs::path openerPath()
 
 void launchFile(const fs::path& path)
 {
-    boost::system::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status))
-        throw ProcessLaunchItemNotFound();
-    startOpener(fs::absolute(path).string());
+    std::string item;
+    switch (Platform::CheckDocumentForDesktop(path.string(), &item)) {
+    case Platform::OpenOutcome::Opened: break;
+    case Platform::OpenOutcome::NotFound: throw ProcessLaunchItemNotFound();
+    default: throw ProcessItemRefused();
+    }
+    startOpener(item);
 }
 
 void openWithOs(const std::string& text)
 {
-    startOpener(!text.empty() && text[0] == '-' ? fs::absolute(text).string() : text);
+    std::string item;
+    // An address is held to the address rules; anything else can only be a document.
+    Platform::OpenOutcome checked = Platform::CheckUrlForDesktop(text, &item);
+    if (checked == Platform::OpenOutcome::Refused && text.find(':') == std::string::npos)
+        checked = Platform::CheckDocumentForDesktop(text, &item);
+    switch (checked) {
+    case Platform::OpenOutcome::Opened: break;
+    case Platform::OpenOutcome::NotFound: throw ProcessLaunchItemNotFound();
+    default: throw ProcessItemRefused();
+    }
+    startOpener(item);
 }
 
 } // namespace HXUtilities

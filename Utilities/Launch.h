@@ -37,17 +37,25 @@ public:
     const char* what() const noexcept override { return "the item to open does not exist"; }
 };
 
+// The item is refused: a program (or what begins as one) rather than a document, or text that is
+// neither an address nor a path. Nothing is started.
+class ProcessItemRefused : public ProcessError {
+public:
+    const char* what() const noexcept override { return "the item is not a document or an address"; }
+};
+
 // The opener started for launchFile and openWithOs.
 boost::filesystem::path openerPath();
 
-// Opens the item at path. It is handed over as an absolute path, so that it means the same in the
-// opener (which runs in its own folder) and cannot be read as an option. Throws
-// ProcessLaunchItemNotFound (nothing is started), ProcessNotFound or ProcessFailed.
+// Opens the document or folder at path under the desktop opener's rules (Platform/DesktopOpener.h).
+// It is handed over as an absolute path, so that it means the same in the opener (which runs in
+// its own folder) and cannot be read as an option. Throws ProcessLaunchItemNotFound or
+// ProcessItemRefused (nothing is started), ProcessNotFound or ProcessFailed.
 void launchFile(const boost::filesystem::path& path);
 
-// Hands text (a web address, say) to the opener without checking what it names. A text starting
-// with "-" is passed as a path below the current folder, never as an option. Throws ProcessNotFound
-// or ProcessFailed.
+// Hands text to the opener: an address (a "file:" one names a document) or, without a scheme, the
+// path of a document, each under the same rules; a path is handed over absolute, never as an
+// option. Throws as launchFile does.
 void openWithOs(const std::string& text);
 
 } // namespace HXUtilities

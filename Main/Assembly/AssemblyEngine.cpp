@@ -15,8 +15,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 const CAmbiguityMgr& Complements()
@@ -305,6 +310,71 @@ struct PreparedItem {
     bool complemented = false;
 };
 
+// The comparing threads of one pass, started once and handed one item's pairs after another:
+// starting and ending threads for every item cost the assembly's own thread more than the
+// comparisons of most items.
+class PairWorkers {
+public:
+    explicit PairWorkers(unsigned count)
+    {
+        for (unsigned w = 0; w < count; ++w)
+            threads_.emplace_back([this] { Serve(); });
+    }
+    ~PairWorkers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    PairWorkers(const PairWorkers&) = delete;
+    PairWorkers& operator=(const PairWorkers&) = delete;
+
+    // Every thread runs the work once (the work takes its pairs from a shared counter); returns
+    // when all have finished it.
+    void RunOnAll(const std::function<void()>& work)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_ = &work;
+        busy_ = threads_.size();
+        ++round_;
+        wake_.notify_all();
+        done_.wait(lock, [this] { return busy_ == 0; });
+        work_ = nullptr;
+    }
+
+private:
+    void Serve()
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            if (stopping_)
+                return;
+            seen = round_;
+            const std::function<void()>* work = work_;
+            lock.unlock();
+            (*work)();
+            lock.lock();
+            if (--busy_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void()>* work_ = nullptr;
+    std::size_t busy_ = 0;
+    std::uint64_t round_ = 0;
+    bool stopping_ = false;
+};
+
 // Dirty Data without references: each item's pairs with the items after it are compared on
 // worker threads, and the findings are stored in the order the single-threaded loop stores them,
 // so the joins (and the contigs) do not depend on the number of threads.
@@ -332,6 +402,7 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
             candidates = std::make_unique<SharedWordPairs>(sequences, group.size(), wordLength);
     }
     std::vector<std::uint32_t> everyPartner;
+    PairWorkers workers(threads);
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (AssemblyCancelRequested()) {
             ReleaseWordIndex();
@@ -354,7 +425,7 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> firstFailed{pairs};
         std::vector<std::exception_ptr> failures(pairs);
-        const auto work = [&] {
+        const std::function<void()> work = [&] {
             ScopedComparingWorker worker;
             for (std::size_t n; (n = next++) < pairs;) {
                 const PreparedItem& f = prepared[i];
@@ -371,11 +442,8 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
                 }
             }
         };
-        std::vector<std::thread> workers;
-        for (unsigned w = 0; w < threads && w < pairs; ++w)
-            workers.emplace_back(work);
-        for (std::thread& worker : workers)
-            worker.join();
+        if (pairs > 0)
+            workers.RunOnAll(work);
 
         const std::size_t complete = firstFailed;
         for (std::size_t n = 0; n < complete; ++n)

@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -108,11 +109,25 @@ Rect contentBounds(WindowPtr window)
     return r;
 }
 
+// The parent a window hangs from as its sheet, or null.
+WindowPtr sheetParentOf(WindowPtr window)
+{
+    UInt32 modality = kWindowModalityNone;
+    WindowPtr parent = nullptr;
+    if (GetWindowModality(window, &modality, &parent) != noErr || modality != kWindowModalityWindowModal)
+        return nullptr;
+    return parent;
+}
+
+// Whether the window holds the whole program while it shows. A sheet never does, whatever its
+// kind: it holds only its parent.
 bool isModalKind(WindowPtr window)
 {
     UInt32 modality = kWindowModalityNone;
     if (GetWindowModality(window, &modality, nullptr) == noErr && modality == kWindowModalityAppModal)
         return true;
+    if (modality == kWindowModalityWindowModal)
+        return false;
     SInt16 kind = GetWindowKind(window);
     SInt16 proc = window->procID;
     return kind == dialogKind && (proc == dBoxProc || proc == plainDBox || proc == altDBoxProc || proc == movableDBoxProc);
@@ -197,6 +212,11 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.drawImage(0, 0, image);
+        // A sheet has no frame of its own: an edge sets it off from the parent's content.
+        if (window()->windowFlags() & Qt::FramelessWindowHint) {
+            painter.setPen(QColor(0x80, 0x80, 0x80));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
     }
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
@@ -298,8 +318,7 @@ public:
         }
         if (shown != isVisible()) {
             if (shown) {
-                if (isModalKind(window_))
-                    setWindowModality(Qt::ApplicationModal);
+                followModality();
                 show();
                 trace("shown \"" + text.toStdString() + "\"");
             } else {
@@ -309,6 +328,11 @@ public:
     }
 
     void markDirty(const QRect& area) { content_->update(area); }
+
+    // Read just before the window shows (Qt takes a window's modality when it shows). A sheet is
+    // window-modal to its parent's window, which the window system keeps it in front of; the
+    // person's clicks and keys still reach every other window.
+    void followModality();
 
     // Where the menu of the bar's action index drops down, in screen coordinates.
     QPoint menuPlace(int actionIndex) const
@@ -399,6 +423,33 @@ private:
     std::string barSignature_;
     std::string tracedBar_;
 };
+
+// The widget already showing a classic window, or null (never makes one).
+ClassicWindow* shownWindowOf(WindowPtr window);
+
+void ClassicWindow::followModality()
+{
+    ClassicWindow* parent = nullptr;
+    if (WindowPtr classicParent = sheetParentOf(window_))
+        parent = shownWindowOf(classicParent);
+    const bool sheet = parent && parent->isVisible() && parent->windowHandle();
+    // A dialog to the window system, so that it says whose window it belongs to, and without a
+    // frame: it hangs from the top of the parent's content and goes where the parent goes.
+    const Qt::WindowFlags flags = sheet ? Qt::Dialog | Qt::FramelessWindowHint : Qt::Window;
+    if ((windowFlags() & (Qt::WindowType_Mask | Qt::FramelessWindowHint)) != flags)
+        setWindowFlags((windowFlags() & ~(Qt::WindowType_Mask | Qt::FramelessWindowHint)) | flags);
+    if (sheet) {
+        setWindowModality(Qt::WindowModal);
+        create();
+        windowHandle()->setTransientParent(parent->windowHandle());
+        trace("sheet of \"" + parent->windowTitle().toStdString() + "\"");
+        return;
+    }
+    // The same window may show again as a window of its own: nothing is kept from a sheet.
+    if (windowHandle())
+        windowHandle()->setTransientParent(nullptr);
+    setWindowModality(isModalKind(window_) ? Qt::ApplicationModal : Qt::NonModal);
+}
 
 Point ContentWidget::classicPoint(const QPoint& local) const
 {
@@ -520,7 +571,6 @@ void ContentWidget::keyReleaseEvent(QKeyEvent* e)
     postAt(keyUp, MouseLocation(), (code << 8) | ch);
 }
 
-// The widget already showing a classic window, or null (never makes one).
 ClassicWindow* shownWindowOf(WindowPtr window)
 {
     auto it = screenState().windows.find(GetWindowEventMessage(window));

@@ -92,10 +92,31 @@ TEST_F(LaunchThroughOpener, RefusedLaunches)
     EXPECT_EQ(LaunchApplication(&noFile), paramErr);
     EXPECT_EQ(LaunchApplication(nullptr), paramErr);
 
+    // A program that is not ours to run is no document either: the opener might run it.
+    const struct {
+        const char* name;
+        const char* contents;
+    } programs[] = {
+        {"Script.app", "#!/bin/sh\ntouch ran\n"},
+        {"Viewer.desktop", "[Desktop Entry]\nExec=touch ran\n"},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        std::ofstream(folder / program.name) << program.contents;
+        FSSpec programSpec{};
+        ASSERT_EQ(FSSpecFromPOSIXPath((folder / program.name).string(), &programSpec), noErr);
+        LaunchParamBlockRec refused = Block(&programSpec);
+        EXPECT_EQ(LaunchApplication(&refused), permErr);
+        EXPECT_EQ(refused.launchProcessSN.lowLongOfPSN, 0u);
+    }
+
     const fs::path application = folder / "Tool.app";
     std::ofstream(application) << "x";
     FSSpec spec{};
     ASSERT_EQ(FSSpecFromPOSIXPath(application.string(), &spec), noErr);
+    LaunchParamBlockRec document = Block(&spec);
+    ASSERT_EQ(LaunchApplication(&document), noErr);
+    EXPECT_EQ(Arguments(), "[" + application.string() + "]\n") << "the opener saw the document alone";
     ::setenv("PATH", (folder / "nowhere").string().c_str(), 1);
     LaunchParamBlockRec noOpener = Block(&spec);
     EXPECT_EQ(LaunchApplication(&noOpener), fnfErr) << "no opener installed";

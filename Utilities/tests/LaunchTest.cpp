@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -126,10 +127,46 @@ TEST_F(LaunchTest, OpenWithOsPassesTheTextAsItsOnlyArgument)
 
 TEST_F(LaunchTest, OptionLikeTextNeverBecomesAnOption)
 {
+    std::ofstream((folder / "--help").string()) << "text";
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
     HXUtilities::openWithOs("--help");
+    fs::current_path(previous);
     const auto lines = recorded();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1], (fs::current_path() / "--help").string());
+    EXPECT_EQ(lines[1], (folder / "--help").string());
+}
+
+// The desktop opener's rules hold here too: a program, or what begins as one, is never handed to
+// the opener (which might run it), neither as a file nor as an address; text that names nothing
+// is no document.
+TEST_F(LaunchTest, ProgramsAndNothingAreNeverHandedOver)
+{
+    std::ofstream((folder / "run.txt").string()) << "#!/bin/sh\ntouch ran\n";
+    std::ofstream((folder / "Viewer.desktop").string()) << "[Desktop Entry]\nExec=touch ran\n";
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        bool missing;
+    } cases[] = {
+        {"a script file", [&] { HXUtilities::launchFile(folder / "run.txt"); }, false},
+        {"a desktop launcher", [&] { HXUtilities::launchFile(folder / "Viewer.desktop"); }, false},
+        {"the opener itself", [&] { HXUtilities::launchFile(opener); }, false},
+        {"a script by its path", [&] { HXUtilities::openWithOs((folder / "run.txt").string()); }, false},
+        {"a script by its address", [&] { HXUtilities::openWithOs("file://" + (folder / "run.txt").string()); }, false},
+        {"an address on another host", [&] { HXUtilities::openWithOs("file://server/share/run.txt"); }, false},
+        {"text that names nothing", [&] { HXUtilities::openWithOs("x"); }, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        if (entry.missing)
+            EXPECT_THROW(entry.open(), HXUtilities::ProcessLaunchItemNotFound);
+        else
+            EXPECT_THROW(entry.open(), HXUtilities::ProcessItemRefused);
+    }
+    // An opener started by any of them would have written its record before this one's.
+    HXUtilities::openWithOs("https://example.org/");
+    EXPECT_EQ(recorded(), (std::vector<std::string> { "1", "https://example.org/", (folder / "bin").string(), "closed" }));
 }
 
 TEST_F(LaunchTest, OpenerInheritsNoOtherDescriptor)
@@ -137,7 +174,7 @@ TEST_F(LaunchTest, OpenerInheritsNoOtherDescriptor)
     const int descriptor = ::open("/dev/null", O_RDONLY); // deliberately without close-on-exec
     ASSERT_GE(descriptor, 0);
     environment.set("LEAK_FD", std::to_string(descriptor));
-    HXUtilities::openWithOs("x");
+    HXUtilities::openWithOs("https://example.org/x");
     const auto lines = recorded();
     ::close(descriptor);
     ASSERT_EQ(lines.size(), 4u);
@@ -176,7 +213,7 @@ TEST_F(LaunchTest, FinishedOpenersAreCollected)
     for (const char* end : { "", "exit3", "killed", "", "killed" }) {
         environment.set("OPENER_END", std::string(end));
         fs::remove(record);
-        EXPECT_NO_THROW(HXUtilities::openWithOs(std::string("item ") + end));
+        EXPECT_NO_THROW(HXUtilities::openWithOs(std::string("https://example.org/item ") + end));
         ASSERT_EQ(recorded().size(), 4u) << end;
     }
     int remaining = childProcesses(true);

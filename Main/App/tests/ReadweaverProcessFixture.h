@@ -337,7 +337,7 @@ protected:
     {
         runtime_ = privateRuntime();
         launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                "RW_SCREENSHOT=" + screenshotPath(shotName).string()});
+                "RW_SCREENSHOT=" + screenshotPath(shotName).string(), "CORVANT_LOG=" + companionLog().string()});
         std::string window = projectWindow();
         ASSERT_FALSE(window.empty()) << readFile(log_);
         xdotool({"windowactivate", "--sync", window});
@@ -347,6 +347,24 @@ protected:
         // The first picture is taken a second after the first window shows; a menu opened while it
         // is taken may close again on a loaded machine, so the case starts once it is written.
         ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    }
+    // What the companion the tool commands start writes down (CORVANT_LOG), among it each showing
+    // of its data browser.
+    fs::path companionLog() const { return folder_ / "corvant.log"; }
+    // The tool commands ask the companion to show its data browser, a run's own request two seconds
+    // after the run has started; each showing brings the browser forward and takes the activation
+    // from the project window, which closes a menu that is open there. On a loaded machine the
+    // delayed one may come after the run has ended, in the middle of the next menu walk: before
+    // that walk the case waits until the browser has been shown as often as it was asked.
+    bool companionBrowserShown(int times, std::chrono::seconds limit = 60s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (occurrences(companionLog(), "browseExternalData: ") < times) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
     }
     std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
     // What the socket answers once it says the wanted thing (runs end after their dialogs), or

@@ -51,6 +51,9 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     // The run's notice closes after its contig arrives; a menu opened before would close with it.
     ASSERT_TRUE(windowGone("Aligning")) << readFile(log_);
+    // So would one open when the companion brings its data browser forward: the aligner's dialog
+    // asked for it at once, the run two seconds after it started.
+    ASSERT_TRUE(companionBrowserShown(2)) << readFile(companionLog());
 
     // The run's contig alone is selected, as the run leaves it: the dialog opens with its
     // alignment and reference chosen, so "Analyze" is live at once.

@@ -297,8 +297,8 @@ void ShowProjectWindowHelp(CProjectGelsDoc& document);
 // The web BLAST search (6080) of the one selected item, opened in the user's browser; nothing
 // unless exactly one item is selected.
 void SearchBlastForSelection(CProjectGelsDoc& document);
-// Hands an address to the desktop's opener (xdg-open on PATH) as one argument; false when the
-// opener could not be started.
+// Hands an address to the desktop's opener under its rules (Platform/DesktopOpener.h); false when
+// the address was refused or the opener could not be started.
 bool OpenUrlInBrowser(const std::string& url);
 
 std::string NotAvailableMessage(const std::string& what);

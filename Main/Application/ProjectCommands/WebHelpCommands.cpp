@@ -6,12 +6,7 @@
 #include "Main/Reports/HelpTopics.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
 
-#include <cerrno>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
+#include "Platform/DesktopOpener.h"
 
 namespace ProjectWindowCommands {
 
@@ -31,19 +26,7 @@ void SearchBlastForSelection(CProjectGelsDoc& document)
 
 bool OpenUrlInBrowser(const std::string& url)
 {
-    // One argument of an argument vector: an address never becomes a command.
-    std::string opener = "xdg-open", address = url;
-    char* arguments[] = {opener.data(), address.data(), nullptr};
-    pid_t child = 0;
-    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0)
-        return false;
-    // The opener is reaped in the background, so no finished child lingers.
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
+    return Platform::OpenUrlWithDesktop(url) == Platform::OpenOutcome::Opened;
 }
 
 } // namespace ProjectWindowCommands

@@ -3,17 +3,20 @@
 // way, and a line on the standard output for everything the person did, so the test can follow.
 // The Edit menu also opens a dialog ('DLOG' 128), a movable modal window tagged with a program
 // kind of its own (as a class library tags its dialogs) and an alert ('ALRT' 129), the resources
-// coming from the file RW_PROBE_RESOURCES names.
+// coming from the file RW_PROBE_RESOURCES names. Its Sheet item hangs a sheet from the first window,
+// or takes it away again.
 //
 // Usage: ScreenProbe (ends with status 0 when Quit is chosen, 3 when the screen cannot start)
 #include "Platform/Events.h"
 #include "Platform/Files.h"
+#include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/Screen/Screen.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/TextEdit.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
 #include <cstdio>
@@ -61,7 +64,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ScreenProbe: no resources in %s\n", resources);
     }
     MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
-    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L"));
+    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T"));
     InsertMenu(edit, 0);
     DrawMenuBar();
 
@@ -92,6 +95,26 @@ int main(int argc, char** argv)
             WindowPtr w = NewWindow(nullptr, &modal, pascal("Movable Modal"), false, movableDBoxProc, kFirstWindowOfClass, false, 0);
             SetWindowKind(w, kLibraryWindowKind);
             ShowWindow(w);
+        } else if (choice == ((long(kEditMenu) << 16) | 6)) {
+            if (WindowPtr sheet = GetSheetOfWindow(window)) {
+                (void)HideSheetWindow(sheet);
+                DisposeDialog(GetDialogFromWindow(sheet));
+                say("sheet gone");
+            } else {
+                // A movable modal dialog, which on its own would hold the whole program.
+                Rect box{0, 0, 100, 300};
+                Handle items = GetResource(FOUR_CHAR_CODE("DITL"), kProbeDialog);
+                if (items)
+                    (void)HandToHand(&items);
+                DialogPtr d = items ? NewDialog(nullptr, &box, pascal("Probe Sheet"), false, movableDBoxProc, kFirstWindowOfClass, false, 0, items) : nullptr;
+                if (d && ShowSheetWindow(GetDialogWindow(d), window) == noErr) {
+                    say("sheet shown");
+                } else {
+                    if (d)
+                        DisposeDialog(d);
+                    say("no sheet");
+                }
+            }
         } else if (choice == ((long(kEditMenu) << 16) | 5)) {
             HiliteMenu(0);
             say("alert " + std::to_string(Alert(kProbeAlert, nullptr)));

@@ -91,6 +91,19 @@ protected:
         place >> x >> y >> word >> r[0] >> r[1];
         return word == "size" ? r : std::vector<int>{};
     }
+    // Where the content sits on the screen as the trace last said it: x, y, width, height.
+    std::vector<int> contentPlace(const std::string& title)
+    {
+        std::string key = "content \"" + title + "\" at ";
+        if (!waitForText(log_, key))
+            return {};
+        std::string log = readFile(log_);
+        std::istringstream place(log.substr(log.rfind(key) + key.size()));
+        std::vector<int> r(4);
+        std::string word;
+        place >> r[0] >> r[1] >> word >> r[2] >> r[3];
+        return word == "size" ? r : std::vector<int>{};
+    }
     // The client area of an X window as the window system has it: width, height.
     std::vector<int> windowSize(const std::string& window)
     {
@@ -268,6 +281,53 @@ TEST_F(ScreenProbe, OnlyDocumentWindowsCarryTheMenuBarAndContentIsTheResourcesSi
     }
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitForText(log_, "\nalert 1\n")) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectQuit();
+}
+
+// A sheet holds only the window it hangs from: while it shows, another window of the program comes
+// forward and takes clicks, and the parent takes none until the sheet goes.
+TEST_F(ScreenProbe, ASheetHoldsOnlyItsParent)
+{
+    xdotool({"key", "--clearmodifiers", "ctrl+n"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Probe 2\"")) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+t"});
+    ASSERT_TRUE(waitForText(log_, "\nsheet shown\n")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "sheet of \"Probe\"")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Probe Sheet\"")) << readFile(log_);
+    std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe Sheet$"});
+    std::string sheet = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(sheet.empty()) << readFile(log_);
+    EXPECT_NE(run({"/usr/bin/xprop", "-id", sheet, "WM_TRANSIENT_FOR"}).find("window id"), std::string::npos)
+        << "the window system keeps the sheet with its parent";
+    if (std::getenv("RW_KEEP_SCREENSHOTS")) {
+        ::kill(probe_.pid, SIGUSR1);
+        std::this_thread::sleep_for(1s);
+    }
+    const std::vector<int> parent = contentPlace("Probe"), other = contentPlace("Probe 2"), hanging = contentPlace("Probe Sheet");
+    ASSERT_EQ(parent.size(), 4u) << readFile(log_);
+    ASSERT_EQ(other.size(), 4u) << readFile(log_);
+    ASSERT_EQ(hanging.size(), 4u) << readFile(log_);
+    EXPECT_EQ(hanging[1], parent[1]) << "the sheet hangs from the top of the parent's content";
+
+    // The other window comes forward (the sheet brought its parent up over it) and takes a click.
+    const int activated = occurrences(log_, "\nactivate\n");
+    found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe 2$"});
+    xdotool({"windowactivate", "--sync", found.substr(0, found.find('\n'))});
+    ASSERT_TRUE(waitForMore(log_, "\nactivate\n", activated)) << "the other window stayed behind\n" << readFile(log_);
+    clickAt(other[0] + other[2] / 2, other[1] + other[3] - 10);
+    ASSERT_TRUE(waitForText(log_, "click at ")) << "the other window took no click while the sheet showed\n" << readFile(log_);
+    // The parent, where neither the other window nor the sheet covers it: it comes forward with
+    // its sheet and takes no click. The sheet goes, and the next click there is taken: a first
+    // click that had been taken would have been counted before it.
+    ASSERT_GT(other[0] - parent[0], 10) << readFile(log_);
+    const int uncoveredX = parent[0] + (other[0] - parent[0]) / 2;
+    clickAt(uncoveredX, parent[1] + parent[3] - 10);
+    xdotool({"key", "--clearmodifiers", "ctrl+t"});
+    ASSERT_TRUE(waitForText(log_, "\nsheet gone\n")) << readFile(log_);
+    clickAt(uncoveredX, parent[1] + parent[3] - 10);
+    ASSERT_TRUE(waitForMore(log_, "click at ", 1)) << "the parent stayed held after its sheet went\n" << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "click at "), 2) << "the parent took a click under its sheet\n" << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();
 }
