@@ -76,9 +76,9 @@ std::vector<std::uint8_t> PolylinkerCodes(const std::string& text)
     return codes;
 }
 
-CDLOGVectorEntry::CDLOGVectorEntry(SInt16 id, CVectorEntryDoc* director) : fDirector(director)
+CDLOGVectorEntry::CDLOGVectorEntry(SInt16 id, CDirector* supervisor)
 {
-    InitDLOGDialog(id, director);
+    InitDLOGDialog(id, supervisor);
 }
 
 void CDLOGVectorEntry::MakeContents(bool, bool, bool)
@@ -94,7 +94,7 @@ CPane* CDLOGVectorEntry::CreateUserItem(const Rect* rect, CView* enclosure)
     if (item == kRowsItem) {
         placeIn(enclosure, rect, &h, &v);
         auto* scroller = new CScrollPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeElastic, false, true, true);
-        fTable = new CVectorEntryTable(scroller, fDirector, SInt16(width - kScrollBarWidth), height, 0, 0);
+        fTable = new CVectorEntryTable(scroller, this, SInt16(width - kScrollBarWidth), height, 0, 0);
         fTable->InitVectorEntryTable();
         scroller->SetPanorama(fTable);
         return scroller;

@@ -34,11 +34,9 @@ inline constexpr std::size_t kPolylinkerLimit = 250;
 std::string PolylinkerText(const std::uint8_t* codes, std::int32_t count);
 std::vector<std::uint8_t> PolylinkerCodes(const std::string& text);
 
-class CVectorEntryDoc;
-
 class CDLOGVectorEntry : public CDLOGDialog {
 public:
-    CDLOGVectorEntry(SInt16 id, CVectorEntryDoc* director);
+    CDLOGVectorEntry(SInt16 id, CDirector* supervisor);
     // The contents never scroll: the rows' own scroll pane does.
     void MakeContents(bool hBar, bool vBar, bool sizeBox) override;
     // Items 12 to 16: the little arrows of the settings; item 18: the rows' scroll pane and table.
@@ -47,7 +45,6 @@ public:
     CVectorEntryTable* GetTable() const { return fTable; }
 
 private:
-    CVectorEntryDoc* fDirector;
     CVectorEntryTable* fTable = nullptr;
 };
 

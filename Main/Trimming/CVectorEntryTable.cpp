@@ -3,7 +3,6 @@
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
 #include "Main/Trimming/CPolyLinkerText.h"
-#include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/Trimming/CVectorInsertDialog.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
@@ -24,9 +23,9 @@ void DrawRowLabel(const char* text, SInt16 right, SInt16 baseline)
 
 } // namespace
 
-CVectorEntryTable::CVectorEntryTable(CView* enclosure, CVectorEntryDoc* director, SInt16 width, SInt16 height,
-                                     std::int32_t h, std::int32_t v)
-    : CTable(enclosure, director, width, height, h, v, kSizeElastic, kSizeElastic), director_(director)
+CVectorEntryTable::CVectorEntryTable(CView* enclosure, CBureaucrat* window, SInt16 width, SInt16 height, std::int32_t h,
+                                     std::int32_t v)
+    : CTable(enclosure, window, width, height, h, v, kSizeElastic, kSizeElastic)
 {
 }
 
@@ -45,15 +44,15 @@ void CVectorEntryTable::InitVectorEntryTable()
     for (int row = 0; row < kRows; ++row) {
         const std::int32_t top = row * kRowHeight;
         auto* name = new CDialogText;
-        name->InitDialogText(this, director_, kFieldWidth, kNameHeight, kFieldLeft, top + kNameTop, kSizeFixed,
+        name->InitDialogText(this, GetNextHandler(), kFieldWidth, kNameHeight, kFieldLeft, top + kNameTop, kSizeFixed,
                              kSizeFixed, -1);
         name->SetFontNumber(kRowNumberFont);
         name->SetFontSize(kRowTextSize);
         names_[std::size_t(row)] = name;
         polylinkers_[std::size_t(row)] =
-            new CPolyLinkerText(this, director_, kFieldWidth, kPolylinkerHeight, kFieldLeft, top + kPolylinkerTop);
+            new CPolyLinkerText(this, GetNextHandler(), kFieldWidth, kPolylinkerHeight, kFieldLeft, top + kPolylinkerTop);
         auto* button = new CButton;
-        button->InitButton(this, director_, kButtonWidth, kButtonHeight, kButtonLeft, top + kButtonTop, title, true,
+        button->InitButton(this, GetNextHandler(), kButtonWidth, kButtonHeight, kButtonLeft, top + kButtonTop, title, true,
                            pushButProc);
         button->SetClickCommand(cmdFirstVectorLibraryButton + row);
         buttons_[std::size_t(row)] = button;

@@ -11,7 +11,6 @@
 class CButton;
 class CDialogText;
 class CPolyLinkerText;
-class CVectorEntryDoc;
 
 class CVectorEntryTable : public CTable {
 public:
@@ -23,7 +22,9 @@ public:
     static constexpr SInt16 kButtonLeft = 4, kButtonTop = 40, kButtonWidth = 84, kButtonHeight = 20;
     static constexpr SInt16 kLabelLeft = 36, kLabelRight = 92;
 
-    CVectorEntryTable(CView* enclosure, CVectorEntryDoc* director, SInt16 width, SInt16 height, std::int32_t h,
+    // The table and its fields answer to the window (whose Tab moves between the fields, as
+    // between any dialog's), and through it to the window's director.
+    CVectorEntryTable(CView* enclosure, CBureaucrat* window, SInt16 width, SInt16 height, std::int32_t h,
                       std::int32_t v);
     void InitVectorEntryTable();
 
@@ -36,7 +37,6 @@ public:
     CButton* LibraryButton(int row) const { return buttons_[std::size_t(row)]; }
 
 private:
-    CVectorEntryDoc* director_;
     std::array<CDialogText*, kRows> names_{};
     std::array<CPolyLinkerText*, kRows> polylinkers_{};
     std::array<CButton*, kRows> buttons_{};

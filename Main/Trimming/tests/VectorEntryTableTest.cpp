@@ -102,8 +102,9 @@ protected:
 
 TEST_F(VectorEntryTable, ATypedPolylinkerKeepsItsSiteThroughANewWindow)
 {
-    Type(window->NameField(0), "pUC19 SmaI");
-    Type(window->PolylinkerField(0), kLeftFlank + kBullet + kRightFlank);
+    // Tab goes from a row's name to its polylinker, as between any dialog's fields.
+    Type(window->NameField(0), "pUC19 SmaI\t" + kLeftFlank + kBullet + kRightFlank);
+    EXPECT_EQ(window->NameField(0)->GetTextAsString(), "pUC19 SmaI");
     EXPECT_EQ(window->PolylinkerField(0)->GetTextAsString(), kLeftFlank + kBullet + kRightFlank);
     window->Deactivate();
     const VectorEntry& stored = TheVectorMgr().GetVector(0);
