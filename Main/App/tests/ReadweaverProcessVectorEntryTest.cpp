@@ -28,9 +28,18 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     ASSERT_FALSE(vectors.empty()) << readFile(log_);
 
     const std::string left = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCC", right = "GGGTACCGAGCTCGAATTC";
-    xdotool({"type", "--delay", "20", "pUC19 SmaI"});
+    // On a loaded machine keys are given time to land before the next field is chosen.
+    xdotool({"type", "--delay", "40", "pUC19 SmaI"});
+    std::this_thread::sleep_for(500ms);
     xdotool({"key", "Tab"});
-    xdotool({"type", "--delay", "20", left + "\xE2\x80\xA2" + right});
+    std::this_thread::sleep_for(500ms);
+    // The bullet is not on the keyboard map: xdotool maps a spare key to it for the moment it
+    // types it, which a busy program must see before the map changes back.
+    xdotool({"type", "--delay", "40", left});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "200", "\xE2\x80\xA2"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "40", right});
     std::this_thread::sleep_for(500ms);
     screenshot("vector-entry-1.png");
 
@@ -45,13 +54,13 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
         bytes = readFile(saved);
     }
     ASSERT_EQ(bytes.size(), 6118u) << readFile(log_);
-    EXPECT_NE(bytes.find("pUC19 SmaI"), std::string::npos);
+    EXPECT_NE(bytes.find("pUC19 SmaI"), std::string::npos) << readFile(log_);
     std::vector<std::uint8_t> codes = ContigTest::Encode(left);
     codes.push_back(0);
     const std::vector<std::uint8_t> after = ContigTest::Encode(right);
     codes.insert(codes.end(), after.begin(), after.end());
     EXPECT_NE(bytes.find(std::string(codes.begin(), codes.end())), std::string::npos)
-        << "the polylinker with its site where the bullet was typed";
+        << "the polylinker with its site where the bullet was typed\n" << readFile(log_);
     screenshot("vector-entry-2.png");
 
     scriptClient(runtime, {"quit", "discard"});
