@@ -6,6 +6,8 @@
 #include "Main/Framework/CEnvirons.h"
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CTask.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
@@ -760,11 +762,54 @@ void CPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
     printer->GetPageRect(page, &pageRect);
     // The page's size, placed at the frame's top-left.
     LongRect area{frame_.top, frame_.left, frame_.top + (pageRect.bottom - pageRect.top), frame_.left + (pageRect.right - pageRect.left)};
-    FrameToWindowRect(&area, &gPageRect);
-    ForgetPreparedView();
-    Rect drawn = gPageRect;
-    DrawWithin(&drawn);
-    gPageRect = Rect{0, 0, 0, 0};
+    PrintAreaOnPage(&area);
+}
+
+void CPane::PrintAreaOnPage(const LongRect* area)
+{
+    // Panes draw where they sit in their window. Drawn straight into the printing port, a pane
+    // 100 pixels down its window printed every page 100 pixels down the paper, losing its last
+    // rows below the page; and subpanes that clip to their own frame drew past the page. So the
+    // page is recorded where the pane draws it and played back from the page's top-left, clipped.
+    GrafPtr printPort = nullptr;
+    ::GetPort(&printPort);
+    Rect windowArea{};
+    FrameToWindowRect(area, &windowArea);
+    Platform::RecordingCanvas discarded;
+    GrafPort scratch;
+    OpenPort(&scratch);
+    scratch.canvas = &discarded;
+    PicHandle picture = OpenPicture(&windowArea);
+    gPageRect = windowArea;
+    auto restore = [&] {
+        ClosePicture();
+        gPageRect = Rect{0, 0, 0, 0};
+        ClosePort(&scratch);
+        SetPort(printPort);
+        ForgetPreparedView();
+    };
+    try {
+        ForgetPreparedView();
+        Prepare();
+        Rect drawn = windowArea;
+        DrawWithin(&drawn);
+    } catch (...) {
+        restore();
+        if (picture)
+            KillPicture(picture);
+        throw;
+    }
+    restore();
+    if (!picture)
+        return;
+    const Rect page{0, 0, SInt16(windowArea.bottom - windowArea.top), SInt16(windowArea.right - windowArea.left)};
+    RgnHandle clip = NewRgn();
+    GetClip(clip);
+    ClipRect(&page);
+    DrawPicture(picture, &page);
+    SetClip(clip);
+    DisposeRgn(clip);
+    KillPicture(picture);
 }
 
 void CPane::PreparePrinting(SInt16* firstPage, SInt16* lastPage)

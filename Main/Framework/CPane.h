@@ -148,6 +148,9 @@ protected:
     // The window's port with origin (0, 0), for drawing borders and invalidating around frames.
     void PrepareWindow();
     void SetPortOriginForDrawing();
+    // Prints the area (frame coordinates) onto the current page from its top-left, clipped to the
+    // page; while it draws, the area in window coordinates is the page rectangle.
+    void PrintAreaOnPage(const LongRect* area);
     // The frame in window coordinates, grown by the border.
     Rect BorderArea();
 

@@ -539,12 +539,7 @@ void CLinearRPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
     LongPoint position{pageRect.top / vScale_, pageRect.left / hScale_};
     ScrollTo(&position, false);
     SetPort(port);
-    FrameToWindowRect(&pageRect, &gPageRect);
-    ForgetPreparedView();
-    Prepare();
-    Rect drawn = gPageRect;
-    DrawWithin(&drawn);
-    gPageRect = Rect{0, 0, 0, 0};
+    PrintAreaOnPage(&pageRect);
 }
 
 void CLinearRPane::FinishPrinting()

@@ -139,6 +139,10 @@ void CircularGenomeSizeDirector::EnableSizeControls(bool on)
     if (on) {
         fSizeField->SelectAll(true);
         SetRememberedTarget(fSizeField);
+        // Remembering alone left the target where the click put it: a size typed after checking
+        // the box went nowhere. While the dialog is the active window the field takes the keys now.
+        if (CWindow* window = GetWindow(); window && window->IsActive())
+            (void)fSizeField->BecomeTarget(true);
     }
     fSizeField->InvalidateFrame();
     fTable->InvalidateFrame();

@@ -2,11 +2,15 @@
 #include "Main/Trimming/CVectorEntryDoc.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/Framework/CCollaborator.h"
 #include "Main/Framework/CDialogText.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/Trimming/CVectorInsertDialog.h"
+#include "Main/Trimming/CPolyLinkerText.h"
+#include "Main/Trimming/CVectorEntryTable.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/VectorScreen.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -14,6 +18,7 @@
 #include "Main/UIExtensions/ValueControls.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Controls.h"
 
 #include <algorithm>
@@ -23,7 +28,8 @@
 namespace {
 
 constexpr char kSiteBullet = char(0xA5);
-constexpr SInt16 kFirstSettingsItem = 7, kFirstArrowsItem = 12, kFirstNameItem = 20, kFirstPolylinkerItem = 25;
+constexpr SInt16 kFirstSettingsItem = 7, kFirstArrowsItem = 12, kNoteItem = 17, kRowsItem = 18;
+constexpr SInt16 kVectorEntryStrings = 134, kGenevaFont = 3, kScrollBarWidth = 16;
 // The settings' ranges, in the manager's order.
 constexpr std::int32_t kSettingsMinimum[5] = {1, 50, 5, 0, 0};
 constexpr std::int32_t kSettingsMaximum[5] = {8, 100, 20, 99, 99};
@@ -75,14 +81,27 @@ CDLOGVectorEntry::CDLOGVectorEntry(SInt16 id, CDirector* supervisor)
     InitDLOGDialog(id, supervisor);
 }
 
+void CDLOGVectorEntry::MakeContents(bool, bool, bool)
+{
+    CDLOGDialog::MakeContents(false, false, false);
+}
+
 CPane* CDLOGVectorEntry::CreateUserItem(const Rect* rect, CView* enclosure)
 {
     const SInt16 item = GetCurrentItem();
+    std::int32_t h = 0, v = 0;
+    const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
+    if (item == kRowsItem) {
+        placeIn(enclosure, rect, &h, &v);
+        auto* scroller = new CScrollPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeElastic, false, true, true);
+        fTable = new CVectorEntryTable(scroller, this, SInt16(width - kScrollBarWidth), height, 0, 0);
+        fTable->InitVectorEntryTable();
+        scroller->SetPanorama(fTable);
+        return scroller;
+    }
     if (item < kFirstArrowsItem || item >= kFirstArrowsItem + 5)
         return CDLOGDialog::CreateUserItem(rect, enclosure);
-    std::int32_t h = 0, v = 0;
     placeIn(enclosure, rect, &h, &v);
-    const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
     auto* arrows = new CLittleArrows(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
     static const unsigned char kTitle[] = "\x06" "Arrows";
     arrows->InitLittleArrows(width, height, h, v, kTitle, 10, 0, 100);
@@ -92,51 +111,81 @@ CPane* CDLOGVectorEntry::CreateUserItem(const Rect* rect, CView* enclosure)
 CVectorEntryDoc::CVectorEntryDoc(CDirectorOwner* application, CVectorMgr& manager)
     : CDialogDirector(application), fManager(manager)
 {
+    BuildWindow();
+    TheEntryWindow() = this;
+}
+
+void CVectorEntryDoc::BuildWindow()
+{
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kVectorEntryDialogID, nullptr, 2);
     auto* dialog = new CDLOGVectorEntry(kVectorEntryDialogID, this);
     window_ = dialog;
-    bool complete = true;
-    for (int index = 0; index < 5; ++index) {
+    fTable = dialog->GetTable();
+    bool complete = fTable != nullptr;
+    for (int index = 0; complete && index < 5; ++index) {
         fSettings[std::size_t(index)] = dynamic_cast<CIntegerText*>(dialog->FindSubviewByID(kFirstSettingsItem + index));
-        fNames[std::size_t(index)] = dynamic_cast<CDialogText*>(dialog->FindSubviewByID(kFirstNameItem + index));
-        fPolylinkers[std::size_t(index)] = dynamic_cast<CDialogText*>(dialog->FindSubviewByID(kFirstPolylinkerItem + index));
         auto* arrows = dynamic_cast<CLittleArrows*>(dialog->FindSubviewByID(kFirstArrowsItem + index));
-        complete = complete && fSettings[std::size_t(index)] && fNames[std::size_t(index)] &&
-                   fPolylinkers[std::size_t(index)] && arrows;
+        fNames[std::size_t(index)] = fTable->NameField(index);
+        fPolylinkers[std::size_t(index)] = fTable->PolylinkerField(index);
+        complete = fSettings[std::size_t(index)] && arrows;
         if (!complete)
             break;
         // The settings change only through their arrows.
         fSettings[std::size_t(index)]->SetEditingMode(false, false, false);
+        fSettings[std::size_t(index)]->SetAcceptsClicks(false);
+        fSettings[std::size_t(index)]->ShowFrame(false);
         fSettings[std::size_t(index)]->SetRange(kSettingsMinimum[index], kSettingsMaximum[index]);
         arrows->SetMinValue(short(kSettingsMinimum[index]));
         arrows->SetMaxValue(short(kSettingsMaximum[index]));
-        fPolylinkers[std::size_t(index)]->SetConstraints(false, std::int32_t(kPolylinkerLimit));
     }
     if (!complete) {
         delete window_;
         window_ = nullptr;
         throw CException(-108);
     }
-    // Each row's library button sits under the row's labels, left of its polylinker field.
-    for (int row = 0; row < 5; ++row) {
-        CDialogText* name = fNames[std::size_t(row)];
-        LongRect frame;
-        name->GetFrame(&frame);
-        name->FrameToEnclosureRect(&frame);
-        auto* button = new CButton;
-        Str255 title;
-        StringToPascal("Library...", title);
-        button->InitButton(name->GetEnclosure(), this, 76, 16, std::max<std::int32_t>(frame.left - 84, 0), frame.top + 44,
-                           title, true, pushButProc);
-        button->SetClickCommand(cmdFirstVectorLibraryButton + row);
+    if (auto* note = dynamic_cast<CEditText*>(dialog->FindSubviewByID(kNoteItem))) {
+        note->SetFontNumber(kGenevaFont);
+        note->SetFontSize(9);
+        Str255 text{};
+        GetIndString(text, kVectorEntryStrings, 1);
+        if (text[0] != 0)
+            note->SetTextString(text);
     }
     LoadSettings();
     for (int index = 0; index < 5; ++index)
         if (auto* arrows = dynamic_cast<CLittleArrows*>(dialog->FindSubviewByID(kFirstArrowsItem + index)))
             arrows->SetLinkedIntegerText(fSettings[std::size_t(index)]);
     LoadRows();
+    SizeAndPlaceWindow();
     SetRememberedTarget(fNames[0]);
-    TheEntryWindow() = this;
+}
+
+void CVectorEntryDoc::SizeAndPlaceWindow()
+{
+    CWindow* window = GetWindow();
+    auto* arrows = dynamic_cast<CPane*>(window->FindSubviewByID(kFirstArrowsItem));
+    auto windowRect = [](CPane* pane) {
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        Rect inWindow{};
+        pane->FrameToWindowRect(&frame, &inWindow);
+        return inWindow;
+    };
+    const SInt16 width = SInt16(windowRect(arrows).right + 62);
+    const SInt16 smallest = SInt16(windowRect(fPolylinkers[0]).bottom + 5);
+    SInt16 height = SInt16(windowRect(fPolylinkers[4]).bottom + 5);
+    Rect screen{};
+    bool isMain = false;
+    GetScreenBoundsForWindow(window->GetMacWindow(), &screen, &isMain);
+    const SInt16 room = SInt16(screen.bottom - screen.top);
+    if (room > 0)
+        height = std::min(height, room);
+    window->SetSizeLimits(Rect{smallest, width, std::max(room, smallest), width});
+    window->ChangeSize(width, height);
+    if (room > 0)
+        window->MoveTo(SInt16(screen.left + (screen.right - screen.left - width) / 2),
+                       SInt16(screen.top + (room - height) / 2));
+    (void)KeepWindowOnScreen(window->GetMacWindow());
 }
 
 CVectorEntryDoc::~CVectorEntryDoc()
@@ -179,11 +228,39 @@ void CVectorEntryDoc::LoadRows()
 
 void CVectorEntryDoc::SetCurrentRow(const std::string& name, const std::vector<std::uint8_t>& codes)
 {
-    const auto row = std::size_t(fCurrentRow);
-    fNames[row]->SetTextPtr(name.data(), long(name.size()));
+    CDialogText* nameField = fCurrentText ? fCurrentText : fNames[0];
+    CPolyLinkerText* polylinker = fCurrentPolylinker ? fCurrentPolylinker : fPolylinkers[0];
+    nameField->SetTextPtr(name.data(), long(name.size()));
     const auto count = std::int32_t(std::min(codes.size(), kPolylinkerLimit));
     const std::string text = PolylinkerText(codes.data(), count);
-    fPolylinkers[row]->SetTextPtr(text.data(), long(text.size()));
+    polylinker->SetTextPtr(text.data(), long(text.size()));
+    nameField->InvalidateFrame();
+    polylinker->InvalidateFrame();
+}
+
+void CVectorEntryDoc::SetCurrentRowIndex(int row)
+{
+    row = std::clamp(row, 0, 4);
+    fCurrentText = fNames[std::size_t(row)];
+    fCurrentPolylinker = fPolylinkers[std::size_t(row)];
+}
+
+int CVectorEntryDoc::GetCurrentRowIndex() const
+{
+    const auto found = std::find(fPolylinkers.begin(), fPolylinkers.end(), fCurrentPolylinker);
+    return found == fPolylinkers.end() ? 0 : int(found - fPolylinkers.begin());
+}
+
+void CVectorEntryDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (reason == kBecameTarget) {
+        const auto polylinker = std::find(fPolylinkers.begin(), fPolylinkers.end(), source);
+        if (polylinker != fPolylinkers.end())
+            fCurrentPolylinker = *polylinker;
+        else if (auto* text = dynamic_cast<CDialogText*>(source))
+            fCurrentText = text;
+    }
+    CDialogDirector::OnSourceChanged(source, reason, info);
 }
 
 void CVectorEntryDoc::StoreRows()

@@ -5,9 +5,9 @@
 // another window comes to the front and when the window closes, so a screen started elsewhere
 // always uses what the user typed.
 //
-// Each row's library button opens the vector library dialog for that row (and from it the
-// insertion sites dialog). Not supported yet: the rows are laid out in the window itself rather
-// than in a scrolling table.
+// The rows are a table in a scroll pane that grows with the window, so a short screen still
+// reaches all five. Each row's library button opens the vector library dialog for that row (and
+// from it the insertion sites dialog).
 #pragma once
 
 #include "Main/Framework/CDialog.h"
@@ -20,6 +20,8 @@
 
 class CDialogText;
 class CIntegerText;
+class CPolyLinkerText;
+class CVectorEntryTable;
 class CVectorMgr;
 
 inline constexpr SInt16 kVectorEntryDialogID = 802;
@@ -35,8 +37,15 @@ std::vector<std::uint8_t> PolylinkerCodes(const std::string& text);
 class CDLOGVectorEntry : public CDLOGDialog {
 public:
     CDLOGVectorEntry(SInt16 id, CDirector* supervisor);
-    // Items 12 to 16: the little arrows of the settings.
+    // The contents never scroll: the rows' own scroll pane does.
+    void MakeContents(bool hBar, bool vBar, bool sizeBox) override;
+    // Items 12 to 16: the little arrows of the settings; item 18: the rows' scroll pane and table.
     CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
+
+    CVectorEntryTable* GetTable() const { return fTable; }
+
+private:
+    CVectorEntryTable* fTable = nullptr;
 };
 
 class CVectorEntryDoc : public CDialogDirector {
@@ -44,6 +53,7 @@ public:
     CVectorEntryDoc(CDirectorOwner* application, CVectorMgr& manager);
     ~CVectorEntryDoc() override;
 
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void HandleCommand(long command) override;
     void Deactivate() override;
     bool RequestClose(bool quitting) override;
@@ -53,22 +63,31 @@ public:
     void StoreSettings();
     void StoreRows();
 
-    // The current row (the one whose library button was last used; the first at the start) gets the
-    // name and the polylinker codes (code 0 an insertion site), at most 250 of them.
+    // The current text field gets the name and the current polylinker field the codes (code 0 an
+    // insertion site), at most 250 of them. Before any field was chosen both are the first row's.
     void SetCurrentRow(const std::string& name, const std::vector<std::uint8_t>& codes);
-    void SetCurrentRowIndex(int row) { fCurrentRow = std::clamp(row, 0, 4); }
-    int GetCurrentRowIndex() const { return fCurrentRow; }
+    // Both current fields become the row's, as its library button does.
+    void SetCurrentRowIndex(int row);
+    // The row of the current polylinker field.
+    int GetCurrentRowIndex() const;
 
     CIntegerText* SettingsField(int index) const { return fSettings[std::size_t(index)]; }
     CDialogText* NameField(int row) const { return fNames[std::size_t(row)]; }
-    CDialogText* PolylinkerField(int row) const { return fPolylinkers[std::size_t(row)]; }
+    CPolyLinkerText* PolylinkerField(int row) const { return fPolylinkers[std::size_t(row)]; }
+    CVectorEntryTable* GetTable() const { return fTable; }
 
 private:
+    void BuildWindow();
+    // Width by the fifth row's height, within the screen that holds the window, centred there.
+    void SizeAndPlaceWindow();
+
     CVectorMgr& fManager;
+    CVectorEntryTable* fTable = nullptr;
     std::array<CIntegerText*, 5> fSettings{};
     std::array<CDialogText*, 5> fNames{};
-    std::array<CDialogText*, 5> fPolylinkers{};
-    int fCurrentRow = 0;
+    std::array<CPolyLinkerText*, 5> fPolylinkers{};
+    CDialogText* fCurrentText = nullptr;
+    CPolyLinkerText* fCurrentPolylinker = nullptr;
 };
 
 // The process's one entry window, made (over the vector manager, made too when missing) and

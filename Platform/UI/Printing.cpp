@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -101,6 +102,15 @@ bool askResponder(const char* question)
     return accepted;
 }
 
+bool offPage(const Platform::DrawOp& op, const Rect& page)
+{
+    Rect r = op.local;
+    if (op.kind == Platform::DrawKind::Line)
+        r = Rect{std::min(op.from.v, op.to.v), std::min(op.from.h, op.to.h), std::max(op.from.v, op.to.v),
+                 std::max(op.from.h, op.to.h)};
+    return r.left > page.right || r.right < page.left || r.top > page.bottom || r.bottom < page.top;
+}
+
 void writePDF(OpaquePMPrintSession& s)
 {
     Platform::detail::EnsureGuiApplication();
@@ -119,6 +129,10 @@ void writePDF(OpaquePMPrintSession& s)
         Rect frame;
         if (!Platform::detail::ReadPictureOps(page, &ops, &frame))
             continue;
+        // A drawing wholly off the page would not show, but its text would still be in the
+        // file: found by a search, or read on a page it does not belong to.
+        ops.erase(std::remove_if(ops.begin(), ops.end(), [&frame](const Platform::DrawOp& op) { return offPage(op, frame); }),
+                  ops.end());
         for (Platform::DrawOp& op : ops) {
             // Picture operations are in page coordinates; the whole page is visible.
             op.global = op.local;

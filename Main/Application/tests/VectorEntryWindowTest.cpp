@@ -6,6 +6,7 @@
 
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Trimming/CPolyLinkerText.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/CVectorInsertDialog.h"

@@ -1,0 +1,70 @@
+// The vector window as a person reaches it: Project > Vectors…, a name typed into the first row,
+// Tab to its polylinker and a pUC19 polylinker typed with a bullet (•) at SmaI's cut, then Save
+// into a vector sites file through the file dialog. The file, read without the program, holds the
+// row: its name, and its bases as codes with code 0, the insertion site, where the bullet was
+// typed. Screenshots of the window are taken.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
+{
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("vector-entry").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+
+    // With every item selected, the Project menu from the bottom: Feature Listings, Find Sequence,
+    // Find, Restriction Enzymes, Screen for Vectors, then Vectors.
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "Project");
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    const std::string vectors = dialogFromMenu(window, "Project", 6, "Vectors", "Vectors");
+    ASSERT_FALSE(vectors.empty()) << readFile(log_);
+
+    const std::string left = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCC", right = "GGGTACCGAGCTCGAATTC";
+    // On a loaded machine keys are given time to land before the next field is chosen.
+    xdotool({"type", "--delay", "40", "pUC19 SmaI"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Tab"});
+    std::this_thread::sleep_for(500ms);
+    // The bullet is not on the keyboard map: xdotool maps a spare key to it for the moment it
+    // types it, which a busy program must see before the map changes back.
+    xdotool({"type", "--delay", "40", left});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "200", "\xE2\x80\xA2"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "40", right});
+    std::this_thread::sleep_for(500ms);
+    screenshot("vector-entry-1.png");
+
+    // Save, the second button of the window's top row.
+    clickAt("Vectors", 160, 20);
+    const fs::path saved = folder_ / "mine.vct";
+    answerFileDialog(log_, "save", saved);
+    // A vector sites file is 6118 bytes; the row's polylinker is kept as base codes.
+    std::string bytes;
+    for (int tries = 0; tries < 50 && bytes.size() < 6118; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        bytes = readFile(saved);
+    }
+    ASSERT_EQ(bytes.size(), 6118u) << readFile(log_);
+    EXPECT_NE(bytes.find("pUC19 SmaI"), std::string::npos) << readFile(log_);
+    std::vector<std::uint8_t> codes = ContigTest::Encode(left);
+    codes.push_back(0);
+    const std::vector<std::uint8_t> after = ContigTest::Encode(right);
+    codes.insert(codes.end(), after.begin(), after.end());
+    EXPECT_NE(bytes.find(std::string(codes.begin(), codes.end())), std::string::npos)
+        << "the polylinker with its site where the bullet was typed\n" << readFile(log_);
+    screenshot("vector-entry-2.png");
+
+    scriptClient(runtime, {"quit", "discard"});
+    expectCleanExit();
+}
+
+} // namespace
