@@ -3,15 +3,18 @@
 // that is missing, fails or is cancelled leaves the project as it was and says which tool and why.
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
+#include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectCommands/detail/CommandSupport.h"
+#include "Main/Assembly/AssemblyDialogs.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
 #include "Main/ToolFrontEnds/Services/BinsMonitor.h"
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
+#include "Main/ToolFrontEnds/Services/ClustalPreferencesDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/CuffdiffDialogs.h"
 #include "Main/ToolFrontEnds/Services/CufflinksDialogs.h"
@@ -522,10 +525,8 @@ CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document)
 
 void AlignWithClustalCommandLine(CProjectGelsDoc& document)
 {
-    std::string argumentText = ThePreferenceTable().GetString("ClustalCommandLineAddition");
-    if (argumentText.empty())
-        argumentText = ClustalWArgumentText(ClustalWParameters());
-    AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable, argumentText);
+    AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable,
+                                                         StoredClustalArgumentText());
 }
 
 void AlignWithClustal(CProjectGelsDoc& document)
@@ -538,11 +539,31 @@ void AlignWithClustal(CProjectGelsDoc& document)
     CAlignmentList selection = GetAlignmentSelection(document);
     if (selection.GetCount() == 0)
         return;
-    // The run takes the stored ClustalW arguments (the preferences dialog that edits them before a
-    // run is not built), and assemble-by-name mode aligns the selection as one group.
+    if (!AskForClustalPreferences(TheGelApp()))
+        return;
     std::vector<CPersistentAlignment*> items;
     for (const auto& item : selection)
         items.push_back(item.Get());
+    if (document.GetAssemblyMode() == 1) {
+        ClustalByNameGroups groups(items);
+        {
+            AssemblyPreviewFromChunker preview(groups.SharedGrouping(), nullptr);
+            CAssemblyPreview dialog(TheGelApp(), preview);
+            if (dialog.RunModal(100) == 101)
+                return;
+        }
+        ClustalByNameResults results;
+        {
+            BusyUntilScopeEnds busy;
+            // Each group's contig joins the project as it is made: a later failure keeps it.
+            results = AlignByNameWithClustalW(groups, ClustalTempFolder(),
+                                              [](CPersistentAlignment& contig) { AddItemsToRoot({&contig}); });
+        }
+        results.selected = std::int32_t(selectedCount);
+        ShowAddedItems(document, CAlignmentList(groups.items.begin(), groups.items.end()), true);
+        ShowMessageAlertString(results.Summary());
+        return;
+    }
     HXCounted<CPersistentAlignment> contig;
     ClustalResults results;
     {
