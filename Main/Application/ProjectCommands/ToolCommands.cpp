@@ -80,6 +80,29 @@ void ShowToolFailure(const std::string& toolName)
     }
 }
 
+// A tool command's body with the bridge up: a refused selection or a failure of the bridge is
+// shown for the tool's name, and the project stays as it was.
+template <class Body>
+void RunToolCommand(const std::string& toolName, Body&& body)
+{
+    try {
+        BridgeStartIfNotStarted();
+        body();
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
+    }
+}
+
+// The companion's browser of run results is asked for again before a run, with a delay by when
+// the run's monitor is up.
+void RunSessionWithBrowser(CProjectGelsDoc& document, BasicSession& session)
+{
+    OpenExternalDataBrowser(2000);
+    session.Run(&document);
+}
+
 } // namespace
 
 std::string NoContigsMessage(const std::string& kind, const std::string& toolName)
@@ -118,20 +141,14 @@ void RunSessionCommand(CProjectGelsDoc& document, const std::string& toolName, c
 {
     // The multiplex monitor's status report names the open project.
     BinsServiceMonitorDialog::SetProjectNameSource(&CurrentProjectName);
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         std::shared_ptr<BasicDataSession> session = askForSession();
         if (!session)
             return;
         BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
+        RunSessionWithBrowser(document, *session);
         RunMappingSessionResults(document, *session, kind, toolName);
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 // A reference-guided aligner's dialog from the preferences and the selected reference.
@@ -164,8 +181,7 @@ void AlignWithGsnap(CProjectGelsDoc& document)
 void AlignWithMaq(CProjectGelsDoc& document)
 {
     const std::string toolName = "Maq";
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         MaqService::VerifyAvailable();
         CAlignmentList selected = SelectionInOrder(document);
         if (selected.GetCount() != 1)
@@ -210,11 +226,7 @@ void AlignWithMaq(CProjectGelsDoc& document)
             ViewRunInTablet(service->RunFolder());
         else if (service->Options().Viewer() == 2)
             ViewRunInMaqview(service->RunFolder());
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 void AssembleWithVelvet(CProjectGelsDoc& document)
@@ -231,9 +243,7 @@ void AssembleWithVelvet(CProjectGelsDoc& document)
 
 void RunFastQc(CProjectGelsDoc& document)
 {
-    const std::string toolName = "FastQC";
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand("FastQC", [&] {
         FastQcService::VerifyAvailable();
         std::shared_ptr<BasicDataSession> session;
         {
@@ -248,11 +258,7 @@ void RunFastQc(CProjectGelsDoc& document)
         // The reports are asked for whenever the choice is set, whatever became of the run.
         if (fastQc.ViewResultsNow())
             FastQCResult{true, fastQc.ReportFiles()}.Show();
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 namespace {
@@ -264,8 +270,7 @@ template <class Dialog, class Options, class Service>
 void RunRnaSeqCommand(CProjectGelsDoc& document, const std::string& toolName)
 {
     // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         Service::VerifyAvailable();
         OpenExternalDataBrowser(0);
         std::shared_ptr<BasicDataSession> session;
@@ -277,13 +282,8 @@ void RunRnaSeqCommand(CProjectGelsDoc& document, const std::string& toolName)
         if (!session)
             return;
         BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+        RunSessionWithBrowser(document, *session);
+    });
 }
 
 } // namespace
@@ -315,9 +315,7 @@ void RunCuffnorm(CProjectGelsDoc& document)
 
 void RunVariantCalling(CProjectGelsDoc& document)
 {
-    const std::string toolName = VariantCallingWithSamtoolsOptions::kPackage;
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(VariantCallingWithSamtoolsOptions::kPackage, [&] {
         VariantCallingWithSamtoolsService::VerifyAvailable();
         const CAlignmentList selection = SelectionInOrder(document);
         const SelectionRange selected = SelectedContigsAndFragments(selection);
@@ -342,9 +340,7 @@ void RunVariantCalling(CProjectGelsDoc& document)
             return;
         BusyUntilScopeEnds busy;
         session->Run(&document);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 namespace {
@@ -372,8 +368,7 @@ void BuildReferenceDatabase(CProjectGelsDoc& document, const std::string& kindNa
         if (!session)
             return;
         BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
+        RunSessionWithBrowser(document, *session);
     } catch (const InvalidSelectionException& e) {
         ShowMessageAlertString(e.messageFor(kindName));
     } catch (const ServiceException& e) {
@@ -455,8 +450,7 @@ template <class Service, class Options>
 void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName, void (*verify)(),
                           const std::string& argumentText)
 {
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         verify();
         BusyUntilScopeEnds busy;
         CAlignmentList selection = GetAlignmentSelection(document);
@@ -477,11 +471,7 @@ void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName
             return;
         HXCounted<CPersistentAlignment> contig = service.BuildContig(items);
         CheckProjectLimit(document, {contig.Get()}, true);
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 } // namespace
