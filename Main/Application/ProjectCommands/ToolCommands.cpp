@@ -9,6 +9,7 @@
 #include "Main/Application/ProjectCommands/detail/CommandSupport.h"
 #include "Main/Assembly/AssemblyDialogs.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
@@ -34,6 +35,7 @@
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Platform/LaunchedProcesses.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ProjectWindowCommands {
@@ -519,6 +521,21 @@ void AlignWithClustalCommandLine(CProjectGelsDoc& document)
                                                          StoredClustalArgumentText());
 }
 
+namespace {
+
+// Shows a run's summary over the project window, which is drawn first: the alert's modal loop
+// would take the list's update without drawing it, leaving the rows from before the run on the
+// screen. The summaries break their lines with '\n'; the alert's text breaks at returns.
+void ShowClustalSummary(CProjectGelsDoc& document, std::string summary)
+{
+    if (CWindow* window = document.GetWindow())
+        window->Update();
+    std::replace(summary.begin(), summary.end(), '\n', '\r');
+    ShowMessageAlert138(summary.c_str());
+}
+
+} // namespace
+
 void AlignWithClustal(CProjectGelsDoc& document)
 {
     if (!IsClustalWInstalled()) {
@@ -551,7 +568,7 @@ void AlignWithClustal(CProjectGelsDoc& document)
         }
         results.selected = std::int32_t(selectedCount);
         ShowAddedItems(document, CAlignmentList(groups.items.begin(), groups.items.end()), true);
-        ShowMessageAlertString(results.Summary());
+        ShowClustalSummary(document, results.Summary());
         return;
     }
     HXCounted<CPersistentAlignment> contig;
@@ -559,11 +576,12 @@ void AlignWithClustal(CProjectGelsDoc& document)
     {
         BusyUntilScopeEnds busy;
         results = AlignWithClustalW(ClustalTempFolder(), items, contig);
+        if (contig)
+            CheckProjectLimit(document, {contig.Get()}, true);
     }
     results.selected = std::int32_t(selectedCount);
-    if (contig)
-        CheckProjectLimit(document, {contig.Get()}, true);
-    ShowMessageAlertString(results.Summary());
+    // The summary takes more lines than the plain message alert holds.
+    ShowClustalSummary(document, results.Summary());
 }
 
 void AlignWithMuscleCommandLine(CProjectGelsDoc& document)

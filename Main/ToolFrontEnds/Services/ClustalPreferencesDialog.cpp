@@ -36,9 +36,15 @@ void ToPString(const std::string& text, Str255 out)
     std::memcpy(out + 1, text.data(), length);
 }
 
+// A dead field still shows its value, dimmed: it takes neither clicks nor typing.
 void SetFieldActive(CDialogText& field, bool on)
 {
-    field.SetFieldEnabled(on);
+    if (on)
+        field.Activate();
+    else
+        field.Deactivate();
+    field.SetEditingMode(on, on, field.IsStylable());
+    field.SetInactive(!on);
     field.InvalidateFrame();
 }
 

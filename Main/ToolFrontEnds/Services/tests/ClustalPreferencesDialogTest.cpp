@@ -21,7 +21,13 @@ class ClustalPreferences : public ToolDialogTest {
 protected:
     static std::string Preview(C& dialog) { return dialog.ItemAt<CEditText>(C::kArgumentText)->GetTextAsString(); }
     static std::string Stored() { return ThePreferenceTable().GetString("ClustalCommandLineAddition"); }
-    static bool FieldLive(C& dialog, SInt16 id) { return dialog.ItemAt<CDialogText>(id)->IsEnabled(); }
+    static bool FieldLive(C& dialog, SInt16 id)
+    {
+        CDialogText* field = dialog.ItemAt<CDialogText>(id);
+        const bool live = field->IsActive() && field->AcceptsClicks() && field->IsEditable();
+        EXPECT_EQ(live, field->IsActive() || field->AcceptsClicks() || field->IsEditable()) << "half live: " << id;
+        return live;
+    }
     static bool PopUpLive(C& dialog, SInt16 id) { return Live(*dialog.ItemAt<CPopUpMenuExt>(id)); }
     // Which of the fast and slow groups' items are live, in the order 6, 8, 10, 12, 14, 16, 18, 20.
     static std::vector<bool> LiveItems(C& dialog)
