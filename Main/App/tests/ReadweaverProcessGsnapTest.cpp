@@ -42,7 +42,7 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
             consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", "1"});
     ASSERT_GT(consensus.size(), 2500u) << "the reads cover most of the genome\n" << readFile(log_);
     const std::size_t first = sample.find(consensus.substr(0, 60));
-    ASSERT_NE(first, std::string::npos) << "the consensus is not a piece of the sample";
+    ASSERT_NE(first, std::string::npos) << "the consensus is not a stretch of the sample";
     EXPECT_EQ(sample.substr(first, consensus.size()), consensus) << "error-free reads give the sample's bases";
     std::size_t found = 0;
     for (std::size_t position : simulation.snps)
