@@ -322,7 +322,7 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
                 --fDirtyPages;
             entry = fPages.erase(entry);
         } else {
-            std::fill(entry->second.bytes.begin() + static_cast<long>(length - pageStart), entry->second.bytes.end(), 0);
+            std::fill(entry->second.bytes.get() + (length - pageStart), entry->second.bytes.get() + kPageSize, 0);
             ++entry;
         }
     }
@@ -342,23 +342,43 @@ void CNeoFileStream::FillReadBuffer(NeoMark position, size_t)
 CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
 {
     auto found = fPages.find(pageNumber);
-    if (found != fPages.end())
+    if (found != fPages.end()) {
+        found->second.used = true;
         return found->second;
+    }
     if (fPages.size() - fDirtyPages >= kCleanPageLimit)
         DropCleanPages();
     Page page;
     const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
+    size_t count = 0;
     if (pageStart < fReadableSize) {
-        const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fReadableSize - pageStart));
-        ThrowIfOSErr(fFile->Read(pageStart, page.bytes.data(), count));
+        count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fReadableSize - pageStart));
+        ThrowIfOSErr(fFile->Read(pageStart, page.bytes.get(), count));
     }
+    std::memset(page.bytes.get() + count, 0, kPageSize - count);
     return fPages.emplace(pageNumber, std::move(page)).first->second;
 }
 
+// The clean pages read again since the last thinning stay (once): dropping every clean page at
+// once emptied the cache a search was still working in, and under a small memory budget, where
+// index nodes are purged and read back all the time, each thinning sent their pages to the disk
+// again. When every clean page was in use, all of them go, as before.
 void CNeoFileStream::DropCleanPages()
 {
-    for (auto entry = fPages.begin(); entry != fPages.end();)
-        entry = entry->second.dirty ? std::next(entry) : fPages.erase(entry);
+    size_t dropped = 0;
+    for (auto entry = fPages.begin(); entry != fPages.end();) {
+        Page& page = entry->second;
+        if (page.dirty || page.used) {
+            page.used = false;
+            ++entry;
+        } else {
+            entry = fPages.erase(entry);
+            ++dropped;
+        }
+    }
+    if (dropped == 0)
+        for (auto entry = fPages.begin(); entry != fPages.end();)
+            entry = entry->second.dirty ? std::next(entry) : fPages.erase(entry);
 }
 
 void CNeoFileStream::RawRead(void* buffer, size_t count)
@@ -372,7 +392,7 @@ void CNeoFileStream::RawRead(void* buffer, size_t count)
     auto* out = static_cast<unsigned char*>(buffer);
     ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
         const Page& page = LoadPage(pageNumber);
-        std::memcpy(out + done, page.bytes.data() + offset, take);
+        std::memcpy(out + done, page.bytes.get() + offset, take);
     });
 }
 
@@ -389,7 +409,7 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
     const auto* in = static_cast<const unsigned char*>(buffer);
     ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
         Page& page = LoadPage(pageNumber);
-        std::memcpy(page.bytes.data() + offset, in + done, take);
+        std::memcpy(page.bytes.get() + offset, in + done, take);
         if (!page.dirty) {
             page.dirty = true;
             ++fDirtyPages;
@@ -478,7 +498,7 @@ void CNeoFileStream::WriteOut(bool final)
         const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
         if (pageStart < target) {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, target - pageStart));
-            ThrowIfOSErr(fFile->Write(pageStart, page.bytes.data(), count));
+            ThrowIfOSErr(fFile->Write(pageStart, page.bytes.get(), count));
         }
         page.dirty = false;
         --fDirtyPages;

@@ -81,9 +81,13 @@ public:
     static bool RecoverJournal(const std::string& path, NeoFile* openFile = nullptr);
 
 private:
+    // A page's bytes are not cleared when it is made: loading fills them (zeros past the end of
+    // what the disk holds), and the read-ahead cache makes and drops thousands of pages.
     struct Page {
-        std::vector<unsigned char> bytes = std::vector<unsigned char>(kPageSize);
+        std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
         bool dirty = false;
+        // Read again since the read cache was last thinned: kept the next time.
+        bool used = false;
     };
 
     Page& LoadPage(uint32_t pageNumber);

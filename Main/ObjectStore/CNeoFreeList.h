@@ -43,6 +43,7 @@ class CNeoFreeSpaceSelect : public CNeoULongSelect {
 public:
     CNeoFreeSpaceSelect(NeoMark mark, uint32_t length) : CNeoULongSelect(NeoFourCC("mard"), mark), fLength(length) {}
     uint32_t GetLength() const { return fLength; }
+    bool ChangesLeaves() const override { return true; }
 
 private:
     uint32_t fLength;

@@ -252,6 +252,41 @@ bool CNeoInode::Purge(int32_t& wanted)
     return false;
 }
 
+namespace {
+
+// What Locate answers for one child, found from the child's end entries alone whenever the key lies
+// outside the child's range: at or before its first entry, the first leaf at index 0 with that
+// entry's relation; past its last entry, the last leaf at its count, below. Only a key inside the
+// range needs the search within the child. A search used to descend into every child it probed,
+// so a lookup read a number of nodes that grew as a power of the tree's depth. A search that
+// changes the leaves it passes (placing freed space) still goes the whole way.
+CNeoCollection* LocateInChild(CNeoCollection* child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+{
+    if (!select || child->GetFlag(kNeoLeaf) || child->GetCount() == 0 || select->ChangesLeaves())
+        return child->Locate(select, index, relation, match);
+    NeoBusyGuard busy(child);
+    CNeoCollection* first = child->FirstLeaf();
+    if (!first || first->GetCount() == 0)
+        return child->Locate(select, index, relation, match);
+    CNeoCollection* found = first->Locate(select, index, relation, match);
+    if (relation != kNeoBelow)
+        return found;
+    CNeoCollection* last = child->LastLeaf();
+    if (!last || last == first || last->GetCount() == 0)
+        return child->Locate(select, index, relation, match);
+    int16_t lastIndex = 0, lastRelation = kNeoBetween, lastMatch = kNeoBetween;
+    found = last->Locate(select, lastIndex, lastRelation, lastMatch);
+    if (lastRelation == kNeoBelow) {
+        index = found ? found->GetCount() : lastIndex;
+        relation = lastRelation;
+        match = lastMatch;
+        return found;
+    }
+    return child->Locate(select, index, relation, match);
+}
+
+} // namespace
+
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
     // Loading a child may purge: the nodes on the way down stay while the search stands in them.
@@ -264,7 +299,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     }
     auto locateIn = [&](int16_t child) -> CNeoCollection* {
         auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
-        return node->Locate(select, index, relation, match);
+        return LocateInChild(node, select, index, relation, match);
     };
 
     CNeoCollection* found = locateIn(0);
@@ -293,7 +328,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         int16_t probeRelation = kNeoBetween;
         int16_t probeMatch = kNeoBetween;
         auto* child = static_cast<CNeoCollection*>(GetEntryObject(probe));
-        CNeoCollection* probed = child->Locate(select, probeIndex, probeRelation, probeMatch);
+        CNeoCollection* probed = LocateInChild(child, select, probeIndex, probeRelation, probeMatch);
         found = probed;
         index = probeIndex;
         if (probeRelation == kNeoBetween)

@@ -48,6 +48,9 @@ public:
     virtual int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) = 0;
     virtual CNeoSelect* GetLeadSelect();
     virtual bool IsReversed() const { return false; }
+    // Whether a leaf changes under the search (the free list merges a released block into its
+    // neighbours while it is placed): such a search must visit exactly the nodes it always did.
+    virtual bool ChangesLeaves() const { return false; }
     // The kind code under which the record is stored ("rvrs", "AND ", a value type ...).
     virtual NeoTag GetKind() const = 0;
     // A new select of the same kind and value (stores never share selects between owners).

@@ -6,7 +6,7 @@
 #include "Main/ObjectStore/NeoRef.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 class CNeoDatabase;
@@ -51,7 +51,8 @@ private:
     CNeoTransaction* fFirstChild = nullptr;
     // The dirty objects in the order they were first changed, so commits write in a stable
     // order; keyed by object for the removal a clean mark needs.
-    std::map<const CNeoPersist*, std::pair<uint64_t, NeoRef>> fLaundry;
+    // The commit writes in the order of fNextOrder, so the laundry itself needs no order.
+    std::unordered_map<const CNeoPersist*, std::pair<uint64_t, NeoRef>> fLaundry;
     uint64_t fNextOrder = 0;
     // Objects that entered the laundry deleted, for DropDeleted (no reference: each is looked up
     // in the laundry before it is touched).

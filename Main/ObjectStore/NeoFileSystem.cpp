@@ -3,11 +3,16 @@
 
 #include "Platform/Files.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-// One open data fork of the platform's file manager.
+// One open data fork of the platform's file manager. Positioning the fork asks the system for the
+// file's size each time, as every read and write did before (and every write asked for the end of
+// the file besides): the fork's mark and the end of the file as far as this fork made it are kept
+// here, so that a read or write where the last one ended, or a write within the file, asks nothing.
 class PlatformFile final : public NeoFile {
 public:
     explicit PlatformFile(SInt16 refNum) : fRefNum(refNum) {}
@@ -17,10 +22,11 @@ public:
     {
         if (offset + count > 0x7FFFFFFFu)
             return eofErr;
-        if (const OSErr error = SetFPos(fRefNum, fsFromStart, static_cast<SInt32>(offset)))
+        if (const OSErr error = MoveTo(offset))
             return error;
         SInt32 wanted = static_cast<SInt32>(count);
         const OSErr error = FSRead(fRefNum, &wanted, buffer);
+        fMark = error == noErr ? offset + count : kUnknown;
         if (error == noErr && wanted != static_cast<SInt32>(count))
             return eofErr;
         return error;
@@ -30,17 +36,30 @@ public:
     {
         if (offset + count > 0x7FFFFFFFu)
             return dskFulErr;  // the file manager's positions are 31-bit
-        SInt32 endOfFile = 0;
-        if (const OSErr error = GetEOF(fRefNum, &endOfFile))
-            return error;
-        // Positioning past the end answers eofErr: grow the file first.
-        if (offset > static_cast<uint64_t>(endOfFile))
-            if (const OSErr error = SetEOF(fRefNum, static_cast<SInt32>(offset)))
+        // Positioning past the end answers eofErr: grow the file first. The end this fork knows
+        // may be short of the file's (another fork may have grown it), never past it, so the
+        // file's own end is asked for before anything is grown.
+        if (fEnd == kUnknown || offset > fEnd) {
+            SInt32 endOfFile = 0;
+            if (const OSErr error = GetEOF(fRefNum, &endOfFile))
                 return error;
-        if (const OSErr error = SetFPos(fRefNum, fsFromStart, static_cast<SInt32>(offset)))
+            fEnd = static_cast<uint64_t>(endOfFile);
+            if (offset > fEnd) {
+                if (const OSErr error = SetEOF(fRefNum, static_cast<SInt32>(offset)))
+                    return error;
+                fEnd = offset;
+            }
+        }
+        if (const OSErr error = MoveTo(offset))
             return error;
         SInt32 written = static_cast<SInt32>(count);
-        return FSWrite(fRefNum, &written, buffer);
+        const OSErr error = FSWrite(fRefNum, &written, buffer);
+        fMark = error == noErr ? offset + count : kUnknown;
+        if (error == noErr)
+            fEnd = std::max(fEnd, offset + count);
+        else
+            fEnd = kUnknown;
+        return error;
     }
 
     int16_t GetSize(uint64_t& size) override
@@ -48,6 +67,7 @@ public:
         SInt32 endOfFile = 0;
         const OSErr error = GetEOF(fRefNum, &endOfFile);
         size = endOfFile > 0 ? static_cast<uint64_t>(endOfFile) : 0;
+        fEnd = error == noErr ? size : kUnknown;
         return error;
     }
 
@@ -55,13 +75,29 @@ public:
     {
         if (size > 0x7FFFFFFFu)
             return dskFulErr;
-        return SetEOF(fRefNum, static_cast<SInt32>(size));
+        // The mark may now lie past the end.
+        fMark = kUnknown;
+        const OSErr error = SetEOF(fRefNum, static_cast<SInt32>(size));
+        fEnd = error == noErr ? size : kUnknown;
+        return error;
     }
 
     int16_t Sync() override { return FlushFile(fRefNum); }
 
 private:
+    static constexpr uint64_t kUnknown = UINT64_MAX;
+
+    OSErr MoveTo(uint64_t offset)
+    {
+        if (offset == fMark)
+            return noErr;
+        fMark = kUnknown;
+        return SetFPos(fRefNum, fsFromStart, static_cast<SInt32>(offset));
+    }
+
     SInt16 fRefNum;
+    uint64_t fMark = kUnknown;
+    uint64_t fEnd = kUnknown;
 };
 
 // Files named by POSIX paths, through the platform's file manager.

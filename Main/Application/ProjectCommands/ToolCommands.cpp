@@ -3,15 +3,19 @@
 // that is missing, fails or is cancelled leaves the project as it was and says which tool and why.
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
+#include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectCommands/detail/CommandSupport.h"
+#include "Main/Assembly/AssemblyDialogs.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
 #include "Main/ToolFrontEnds/Services/BinsMonitor.h"
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
+#include "Main/ToolFrontEnds/Services/ClustalPreferencesDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/ToolFrontEnds/Services/CuffdiffDialogs.h"
 #include "Main/ToolFrontEnds/Services/CufflinksDialogs.h"
@@ -31,6 +35,7 @@
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Platform/LaunchedProcesses.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace ProjectWindowCommands {
@@ -77,6 +82,29 @@ void ShowToolFailure(const std::string& toolName)
     }
 }
 
+// A tool command's body with the bridge up: a refused selection or a failure of the bridge is
+// shown for the tool's name, and the project stays as it was.
+template <class Body>
+void RunToolCommand(const std::string& toolName, Body&& body)
+{
+    try {
+        BridgeStartIfNotStarted();
+        body();
+    } catch (const InvalidSelectionException&) {
+        ShowToolFailure(toolName);
+    } catch (const VXRException&) {
+        ShowToolFailure(toolName);
+    }
+}
+
+// The companion's browser of run results is asked for again before a run, with a delay by when
+// the run's monitor is up.
+void RunSessionWithBrowser(CProjectGelsDoc& document, BasicSession& session)
+{
+    OpenExternalDataBrowser(2000);
+    session.Run(&document);
+}
+
 } // namespace
 
 std::string NoContigsMessage(const std::string& kind, const std::string& toolName)
@@ -115,20 +143,14 @@ void RunSessionCommand(CProjectGelsDoc& document, const std::string& toolName, c
 {
     // The multiplex monitor's status report names the open project.
     BinsServiceMonitorDialog::SetProjectNameSource(&CurrentProjectName);
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         std::shared_ptr<BasicDataSession> session = askForSession();
         if (!session)
             return;
         BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
+        RunSessionWithBrowser(document, *session);
         RunMappingSessionResults(document, *session, kind, toolName);
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 // A reference-guided aligner's dialog from the preferences and the selected reference.
@@ -161,8 +183,7 @@ void AlignWithGsnap(CProjectGelsDoc& document)
 void AlignWithMaq(CProjectGelsDoc& document)
 {
     const std::string toolName = "Maq";
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         MaqService::VerifyAvailable();
         CAlignmentList selected = SelectionInOrder(document);
         if (selected.GetCount() != 1)
@@ -207,11 +228,7 @@ void AlignWithMaq(CProjectGelsDoc& document)
             ViewRunInTablet(service->RunFolder());
         else if (service->Options().Viewer() == 2)
             ViewRunInMaqview(service->RunFolder());
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 void AssembleWithVelvet(CProjectGelsDoc& document)
@@ -228,9 +245,7 @@ void AssembleWithVelvet(CProjectGelsDoc& document)
 
 void RunFastQc(CProjectGelsDoc& document)
 {
-    const std::string toolName = "FastQC";
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand("FastQC", [&] {
         FastQcService::VerifyAvailable();
         std::shared_ptr<BasicDataSession> session;
         {
@@ -245,11 +260,7 @@ void RunFastQc(CProjectGelsDoc& document)
         // The reports are asked for whenever the choice is set, whatever became of the run.
         if (fastQc.ViewResultsNow())
             FastQCResult{true, fastQc.ReportFiles()}.Show();
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 namespace {
@@ -261,8 +272,7 @@ template <class Dialog, class Options, class Service>
 void RunRnaSeqCommand(CProjectGelsDoc& document, const std::string& toolName)
 {
     // Every supported system here is 64-bit, so the check for a 32-bit system always passes.
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         Service::VerifyAvailable();
         OpenExternalDataBrowser(0);
         std::shared_ptr<BasicDataSession> session;
@@ -274,13 +284,8 @@ void RunRnaSeqCommand(CProjectGelsDoc& document, const std::string& toolName)
         if (!session)
             return;
         BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+        RunSessionWithBrowser(document, *session);
+    });
 }
 
 } // namespace
@@ -312,9 +317,7 @@ void RunCuffnorm(CProjectGelsDoc& document)
 
 void RunVariantCalling(CProjectGelsDoc& document)
 {
-    const std::string toolName = VariantCallingWithSamtoolsOptions::kPackage;
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(VariantCallingWithSamtoolsOptions::kPackage, [&] {
         VariantCallingWithSamtoolsService::VerifyAvailable();
         const CAlignmentList selection = SelectionInOrder(document);
         const SelectionRange selected = SelectedContigsAndFragments(selection);
@@ -339,9 +342,7 @@ void RunVariantCalling(CProjectGelsDoc& document)
             return;
         BusyUntilScopeEnds busy;
         session->Run(&document);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 namespace {
@@ -369,8 +370,7 @@ void BuildReferenceDatabase(CProjectGelsDoc& document, const std::string& kindNa
         if (!session)
             return;
         BusyUntilScopeEnds busy;
-        OpenExternalDataBrowser(2000);
-        session->Run(&document);
+        RunSessionWithBrowser(document, *session);
     } catch (const InvalidSelectionException& e) {
         ShowMessageAlertString(e.messageFor(kindName));
     } catch (const ServiceException& e) {
@@ -452,8 +452,7 @@ template <class Service, class Options>
 void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName, void (*verify)(),
                           const std::string& argumentText)
 {
-    try {
-        BridgeStartIfNotStarted();
+    RunToolCommand(toolName, [&] {
         verify();
         BusyUntilScopeEnds busy;
         CAlignmentList selection = GetAlignmentSelection(document);
@@ -474,11 +473,7 @@ void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName
             return;
         HXCounted<CPersistentAlignment> contig = service.BuildContig(items);
         CheckProjectLimit(document, {contig.Get()}, true);
-    } catch (const InvalidSelectionException&) {
-        ShowToolFailure(toolName);
-    } catch (const VXRException&) {
-        ShowToolFailure(toolName);
-    }
+    });
 }
 
 } // namespace
@@ -522,11 +517,24 @@ CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document)
 
 void AlignWithClustalCommandLine(CProjectGelsDoc& document)
 {
-    std::string argumentText = ThePreferenceTable().GetString("ClustalCommandLineAddition");
-    if (argumentText.empty())
-        argumentText = ClustalWArgumentText(ClustalWParameters());
-    AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable, argumentText);
+    AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable,
+                                                         StoredClustalArgumentText());
 }
+
+namespace {
+
+// Shows a run's summary over the project window, which is drawn first: the alert's modal loop
+// would take the list's update without drawing it, leaving the rows from before the run on the
+// screen. The summaries break their lines with '\n'; the alert's text breaks at returns.
+void ShowClustalSummary(CProjectGelsDoc& document, std::string summary)
+{
+    if (CWindow* window = document.GetWindow())
+        window->Update();
+    std::replace(summary.begin(), summary.end(), '\n', '\r');
+    ShowMessageAlert138(summary.c_str());
+}
+
+} // namespace
 
 void AlignWithClustal(CProjectGelsDoc& document)
 {
@@ -538,21 +546,42 @@ void AlignWithClustal(CProjectGelsDoc& document)
     CAlignmentList selection = GetAlignmentSelection(document);
     if (selection.GetCount() == 0)
         return;
-    // The run takes the stored ClustalW arguments (the preferences dialog that edits them before a
-    // run is not built), and assemble-by-name mode aligns the selection as one group.
+    if (!AskForClustalPreferences(TheGelApp()))
+        return;
     std::vector<CPersistentAlignment*> items;
     for (const auto& item : selection)
         items.push_back(item.Get());
+    if (document.GetAssemblyMode() == 1) {
+        ClustalByNameGroups groups(items);
+        {
+            AssemblyPreviewFromChunker preview(groups.SharedGrouping(), nullptr);
+            CAssemblyPreview dialog(TheGelApp(), preview);
+            if (dialog.RunModal(100) == 101)
+                return;
+        }
+        ClustalByNameResults results;
+        {
+            BusyUntilScopeEnds busy;
+            // Each group's contig joins the project as it is made: a later failure keeps it.
+            results = AlignByNameWithClustalW(groups, ClustalTempFolder(),
+                                              [](CPersistentAlignment& contig) { AddItemsToRoot({&contig}); });
+        }
+        results.selected = std::int32_t(selectedCount);
+        ShowAddedItems(document, CAlignmentList(groups.items.begin(), groups.items.end()), true);
+        ShowClustalSummary(document, results.Summary());
+        return;
+    }
     HXCounted<CPersistentAlignment> contig;
     ClustalResults results;
     {
         BusyUntilScopeEnds busy;
         results = AlignWithClustalW(ClustalTempFolder(), items, contig);
+        if (contig)
+            CheckProjectLimit(document, {contig.Get()}, true);
     }
     results.selected = std::int32_t(selectedCount);
-    if (contig)
-        CheckProjectLimit(document, {contig.Get()}, true);
-    ShowMessageAlertString(results.Summary());
+    // The summary takes more lines than the plain message alert holds.
+    ShowClustalSummary(document, results.Summary());
 }
 
 void AlignWithMuscleCommandLine(CProjectGelsDoc& document)

@@ -123,10 +123,9 @@ CuffdiffDialog::Dlg::Dlg(CuffdiffDialog* controller, const CuffdiffOptions& opti
 }
 
 CuffdiffDialog::CuffdiffDialog(CDirectorOwner* supervisor, const CuffdiffOptions& options)
-    : RnaSeqDialog(supervisor), fSettings(RunSettingsOf(options, "Cuffdiff")), dlg(this, options)
+    : RnaSeqDialog(supervisor, RunSettingsOf(options, "Cuffdiff"), options.InputFolder()), dlg(this, options)
 {
-    SetWindow(&dlg);
-    fInputDataPath = options.InputFolder();
+    Attach(dlg, dlg.inputBox.files, dlg.buttons.ok);
     SetFromOptions(options);
     UpdateAcceptButton();
 }
@@ -186,10 +185,9 @@ CuffnormDialog::Dlg::Dlg(CuffnormDialog* controller, const CuffnormOptions& opti
 }
 
 CuffnormDialog::CuffnormDialog(CDirectorOwner* supervisor, const CuffnormOptions& options)
-    : RnaSeqDialog(supervisor), fSettings(RunSettingsOf(options, "Cuffnorm")), dlg(this, options)
+    : RnaSeqDialog(supervisor, RunSettingsOf(options, "Cuffnorm"), options.InputFolder()), dlg(this, options)
 {
-    SetWindow(&dlg);
-    fInputDataPath = options.InputFolder();
+    Attach(dlg, dlg.inputBox.files, dlg.buttons.ok);
     dlg.libraryType.popUp.SetValue(LibraryTypeItemForCode(options.LibraryType()));
     dlg.normalization.popUp.SetValue(NormalizationMethodItemForCode(options.NormalizationMethod()));
     UpdateAcceptButton();

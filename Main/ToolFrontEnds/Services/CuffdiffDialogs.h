@@ -79,12 +79,6 @@ public:
         bool timeSeries;
     };
 
-private:
-    InputFilesBox& FilesBox() override { return dlg.inputBox.files; }
-    CControl& AcceptButton() override { return dlg.buttons.ok; }
-    ServiceSettings fSettings;
-
-public:
     Dlg dlg;
 };
 
@@ -110,11 +104,5 @@ public:
         DialogButtonRow buttons;
     };
 
-private:
-    InputFilesBox& FilesBox() override { return dlg.inputBox.files; }
-    CControl& AcceptButton() override { return dlg.buttons.ok; }
-    ServiceSettings fSettings;
-
-public:
     Dlg dlg;
 };

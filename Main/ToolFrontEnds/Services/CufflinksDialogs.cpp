@@ -124,7 +124,9 @@ void RnaSeqDialog::OnFileChosen(std::size_t index, const Path& path)
 
 void RnaSeqDialog::UpdateAcceptButton()
 {
-    ActivateWhen(AcceptButton(), IsReady());
+    // The window's own controls may speak while it is still being built.
+    if (fAcceptButton)
+        ActivateWhen(AcceptButton(), IsReady());
 }
 
 // ---- Cufflinks
@@ -152,10 +154,9 @@ CufflinksDialog::Dlg::Dlg(CufflinksDialog* controller, const CufflinksOptions& o
 }
 
 CufflinksDialog::CufflinksDialog(CDirectorOwner* supervisor, const CufflinksOptions& options)
-    : RnaSeqDialog(supervisor), fSettings(RunSettingsOf(options, "Cufflinks")), dlg(this, options)
+    : RnaSeqDialog(supervisor, RunSettingsOf(options, "Cufflinks"), options.InputFolder()), dlg(this, options)
 {
-    SetWindow(&dlg);
-    fInputDataPath = options.InputFolder();
+    Attach(dlg, dlg.inputBox, dlg.buttons.ok);
     UpdateAcceptButton();
 }
 
@@ -208,13 +209,12 @@ CuffmergeDialog::Dlg::Dlg(CuffmergeDialog* controller, const CuffmergeOptions& o
 }
 
 CuffmergeDialog::CuffmergeDialog(CDirectorOwner* supervisor, const CuffmergeOptions& options)
-    : RnaSeqDialog(supervisor), fSettings(RunSettingsOf(options, "Cuffmerge")),
+    : RnaSeqDialog(supervisor, RunSettingsOf(options, "Cuffmerge"), options.InputFolder()),
       fList(std::make_shared<FileList>("transcripts.gtf files created by Cufflinks", MakeGtfFilters(),
                                        options.InputFolder().utf8())),
       dlg(this, options, fList)
 {
-    SetWindow(&dlg);
-    fInputDataPath = options.InputFolder();
+    Attach(dlg, dlg.inputBox, dlg.buttons.ok);
     // Every run folder holds a transcripts.gtf: one name many times is what this list is for.
     dlg.files.uniqueFileNames = false;
     dlg.files.SetNotifications([this] { OnFilesAdded(); }, [this] { UpdateAcceptButton(); });
@@ -278,10 +278,9 @@ CuffquantDialog::Dlg::Dlg(CuffquantDialog* controller, const CuffquantOptions& o
 }
 
 CuffquantDialog::CuffquantDialog(CDirectorOwner* supervisor, const CuffquantOptions& options)
-    : RnaSeqDialog(supervisor), fSettings(RunSettingsOf(options, "Cuffquant")), dlg(this, options)
+    : RnaSeqDialog(supervisor, RunSettingsOf(options, "Cuffquant"), options.InputFolder()), dlg(this, options)
 {
-    SetWindow(&dlg);
-    fInputDataPath = options.InputFolder();
+    Attach(dlg, dlg.inputBox, dlg.buttons.ok);
     UpdateAcceptButton();
 }
 

@@ -88,7 +88,10 @@ public:
 // incomplete.
 class RnaSeqDialog : public DialogController {
 public:
-    using DialogController::DialogController;
+    RnaSeqDialog(CDirectorOwner* supervisor, ServiceSettings settings, Path inputDataPath)
+        : DialogController(supervisor), fInputDataPath(std::move(inputDataPath)), fSettings(std::move(settings))
+    {
+    }
     void HandleCommand(long command) override;
     // A file taken by the selector at the index (what a choice in its chooser does).
     void OnFileChosen(std::size_t index, const Path& path);
@@ -98,12 +101,25 @@ public:
     const Path& InputDataPath() const { return fInputDataPath; }
 
 protected:
-    virtual InputFilesBox& FilesBox() = 0;
-    virtual CControl& AcceptButton() = 0;
+    // The dialog's window, built, with its input files and its accepting button.
+    void Attach(Dialog& window, InputFilesBox& files, CControl& acceptButton)
+    {
+        SetWindow(&window);
+        fFilesBox = &files;
+        fAcceptButton = &acceptButton;
+    }
+    InputFilesBox& FilesBox() { return *fFilesBox; }
+    CControl& AcceptButton() { return *fAcceptButton; }
     // Modal: true when the dialog closed with its accepting button.
     bool RunAccepted() { return RunModal(kCommandOK) == kCommandOK; }
 
     Path fInputDataPath;
+    // What every run of the dialog's tool is given.
+    ServiceSettings fSettings;
+
+private:
+    InputFilesBox* fFilesBox = nullptr;
+    CControl* fAcceptButton = nullptr;
 };
 
 class CufflinksDialog : public RnaSeqDialog {
@@ -126,12 +142,6 @@ public:
         DialogButtonRow buttons;
     };
 
-private:
-    InputFilesBox& FilesBox() override { return dlg.inputBox; }
-    CControl& AcceptButton() override { return dlg.buttons.ok; }
-    ServiceSettings fSettings;
-
-public:
     Dlg dlg;
 };
 
@@ -162,9 +172,6 @@ public:
     };
 
 private:
-    InputFilesBox& FilesBox() override { return dlg.inputBox; }
-    CControl& AcceptButton() override { return dlg.buttons.ok; }
-    ServiceSettings fSettings;
     std::shared_ptr<FileList> fList;
 
 public:
@@ -190,11 +197,5 @@ public:
         DialogButtonRow buttons;
     };
 
-private:
-    InputFilesBox& FilesBox() override { return dlg.inputBox; }
-    CControl& AcceptButton() override { return dlg.buttons.ok; }
-    ServiceSettings fSettings;
-
-public:
     Dlg dlg;
 };

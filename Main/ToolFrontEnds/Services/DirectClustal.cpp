@@ -2,10 +2,14 @@
 #include "Main/ToolFrontEnds/Services/DirectClustal.h"
 
 #include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CChunk.h"
+#include "Main/Assembly/CChunker.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/Services/ClustalPreferencesDialog.h"
 #include "Main/ToolFrontEnds/Services/ClustalWParameters.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Utilities/Paths.h"
@@ -130,11 +134,7 @@ std::chrono::microseconds ClustalJobTimer::Elapsed() const
 
 void LaunchClustal(const ClustalJob& job)
 {
-    std::string argumentText = ThePreferenceTable().GetUserStore() ? ThePreferenceTable().GetString("ClustalCommandLineAddition")
-                                                                   : std::string();
-    if (argumentText.empty())
-        argumentText = ClustalWArgumentText(ClustalWParameters());
-    const std::string line = ClustalArgsLine(job.id, argumentText);
+    const std::string line = ClustalArgsLine(job.id, StoredClustalArgumentText());
     {
         std::ofstream arguments(job.ArgumentsFilePath().utf8(), std::ios::binary | std::ios::trunc);
         arguments << line;
@@ -344,4 +344,82 @@ ClustalResults AlignWithClustalW(const Path& folder, std::vector<CPersistentAlig
     results.elapsed = timer.Elapsed();
     RemoveClustalMessages(job);
     return results;
+}
+
+std::string ClustalByNameResults::Summary() const
+{
+    return ClustalResults::Summary() + " in " + std::to_string(contigCount) + " Contigs" + "\n" + "Assembled by " +
+           methodName;
+}
+
+void ClustalByNameResults::Add(const ClustalResults& group)
+{
+    if (status == 0) {
+        status = group.status;
+        if (status != 0) {
+            message = group.message;
+            errorCode = group.errorCode;
+        }
+    }
+    elapsed += group.elapsed;
+    aligned += group.aligned;
+}
+
+namespace {
+
+ItemList HeldItems(const std::vector<CPersistentAlignment*>& selection)
+{
+    ItemList held;
+    for (CPersistentAlignment* item : selection)
+        if (item)
+            held.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    return held;
+}
+
+} // namespace
+
+ClustalByNameGroups::ClustalByNameGroups(const std::vector<CPersistentAlignment*>& selection)
+    : ClustalByNameGroups(selection, GetEffectiveActiveHandle())
+{
+}
+
+ClustalByNameGroups::ClustalByNameGroups(const std::vector<CPersistentAlignment*>& selection, std::int32_t handleNumber)
+    : fGrouping(NewChunker(true, handleNumber, HeldItems(selection), false)), fHandleNumber(handleNumber)
+{
+}
+
+ClustalByNameGroups::~ClustalByNameGroups() = default;
+
+ClustalByNameResults AlignByNameWithClustalW(ClustalByNameGroups& groups, const Path& folder,
+                                             const std::function<void(CPersistentAlignment&)>& placeContig)
+{
+    groups.items.clear();
+    ClustalByNameResults totals;
+    totals.methodName = GetEffectiveHandleName(groups.HandleNumber());
+    for (const auto& [key, group] : groups.Grouping().Groups()) {
+        ItemList& members = group->GetItems();
+        const auto withSequence = std::count_if(members.begin(), members.end(), [](const HXCounted<CPersistentAlignment>& item) {
+            return item->GetData()->GetLength(false) > 0;
+        });
+        if (group->IsUnmatched() || withSequence < 2) {
+            for (const auto& item : members)
+                groups.items.push_back(item.Get());
+            continue;
+        }
+        std::vector<CPersistentAlignment*> list;
+        for (const auto& item : members)
+            list.push_back(item.Get());
+        HXCounted<CPersistentAlignment> contig;
+        totals.Add(AlignWithClustalW(folder, list, contig));
+        if (totals.status != 0)
+            break;
+        // The group now holds its contig alone, which is placed and then named after the handle.
+        members.assign(1, contig);
+        if (placeContig)
+            placeContig(*contig);
+        group->ApplyHandles();
+        groups.items.push_back(contig.Get());
+    }
+    totals.contigCount = groups.Grouping().CountContigs();
+    return totals;
 }

@@ -11,15 +11,18 @@
 // the messages, and the finished marker "CLUSTAL_FINISHED__" + id written when ClustalW has ended.
 // All of them go when the run is over; "ClustalArgs.txt" stays until the next job.
 //
-// Not here: the by-name road (one job per name group).
+// In assemble-by-name mode the selection is grouped by the active name handle and each group of
+// two or more sequences is one job; the first group that does not complete ends the road.
 #pragma once
 
+#include "Main/Assembly/CChunker.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ToolFrontEnds/Services/AlignmentNameTable.h"
 #include "Main/UIExtensions/Path.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,3 +113,40 @@ public:
 // cancelled or failed run leaves the items as they were.
 ClustalResults AlignWithClustalW(const Path& folder, std::vector<CPersistentAlignment*>& items,
                                  HXCounted<CPersistentAlignment>& contig);
+
+class ClustalByNameResults : public ClustalResults {
+public:
+    // The plain summary, then " in " the contig count " Contigs" and the grouping's method.
+    std::string Summary() const override;
+    // One group's run: the first status other than completed is kept with its message and code;
+    // times and aligned counts add up.
+    void Add(const ClustalResults& group);
+
+    std::string methodName;
+};
+
+// The selection grouped by name with the active assemble-by-name handle (or the one given), and
+// the items the by-name road hands back: the new contigs and what was passed over.
+class ClustalByNameGroups {
+public:
+    explicit ClustalByNameGroups(const std::vector<CPersistentAlignment*>& selection);
+    ClustalByNameGroups(const std::vector<CPersistentAlignment*>& selection, std::int32_t handleNumber);
+    ~ClustalByNameGroups();
+    ClustalByNameGroups(const ClustalByNameGroups&) = delete;
+    ClustalByNameGroups& operator=(const ClustalByNameGroups&) = delete;
+
+    CChunker& Grouping() const { return *fGrouping; }
+    HXCounted<CChunker> SharedGrouping() const { return fGrouping; }
+    std::int32_t HandleNumber() const { return fHandleNumber; }
+
+    std::vector<CPersistentAlignment*> items;
+
+private:
+    HXCounted<CChunker> fGrouping;
+    std::int32_t fHandleNumber = 0;
+};
+
+// One job per group in `folder`; `placeContig` puts each group's new contig into the project as
+// soon as it is made, so the groups done before a failure keep theirs.
+ClustalByNameResults AlignByNameWithClustalW(ClustalByNameGroups& groups, const Path& folder,
+                                             const std::function<void(CPersistentAlignment&)>& placeContig);

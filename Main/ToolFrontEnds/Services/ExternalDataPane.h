@@ -7,8 +7,18 @@
 
 #include <memory>
 
-// The "External Data" page of the preferences: the explanation, the home in a titled box and
-// "Browse..." (command 123), which stores a newly chosen home at once.
+// The folder structure the run folders lie in, as the page pictures it: the home, a tool's folder
+// in it and the run folders in that, drawn at the pane's top left.
+class FolderStructurePicture : public CPane {
+public:
+    static constexpr SInt16 kWidth = 146, kHeight = 78;
+
+    FolderStructurePicture(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v);
+    void Draw(const Rect* area) override;
+};
+
+// The "External Data" page of the preferences: the explanation, the folder structure, the home in
+// a titled box and "Browse..." (command 123), which stores a newly chosen home at once.
 class ExternalDataPane : public CPrefPane {
 public:
     static constexpr long kBrowse = 123;
@@ -22,6 +32,7 @@ public:
 
     CStaticText* firstText = nullptr; // these are owned by the pane once built
     CStaticText* secondText = nullptr;
+    FolderStructurePicture* picture = nullptr;
     std::unique_ptr<CGroupBox> box;
     std::unique_ptr<EllidedPath> homeText;
     CButton* browseButton = nullptr;

@@ -8,6 +8,7 @@
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/Framework/CApplication.h"
@@ -323,6 +324,136 @@ TEST_F(ToolAlignment, AClustalWThatFailsLeavesTheItemsAsTheyWereAndSaysWhy)
     for (const auto& entry : fs::directory_iterator(folder))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"ClustalArgs.txt"}) << "the failed job's files are gone too";
+}
+
+// The by-name road over two name groups of sequences, a one-sequence group and a name without a
+// value; the items are named after their clone ("A01_1" carries the value A01).
+class ClustalByName : public ToolAlignment {
+protected:
+    void SetUp() override
+    {
+        ToolAlignment::SetUp();
+        const struct {
+            const char* name;
+            std::size_t sequence;
+        } named[] = {{"A01_1", 0}, {"A01_2", 1}, {"B02_1", 0}, {"B02_2", 1}, {"B02_3", 2}, {"C03_1", 2}, {"plain", 0}};
+        for (const auto& item : items)
+            root->RemoveChild(item.Get(), false, false);
+        items.clear();
+        for (const auto& row : named) {
+            items.push_back(ItemOf(kSequences[row.sequence]));
+            items.back()->Rename(row.name, false);
+            root->AppendChild(items.back().Get(), false, true);
+        }
+        folder = home / "job";
+        fs::create_directories(folder);
+    }
+    ClustalByNameResults Run(ClustalByNameGroups& groups)
+    {
+        return AlignByNameWithClustalW(groups, Path(folder.string()), [this](CPersistentAlignment& contig) {
+            root->AddChild(&contig, 1, true);
+            placed.push_back(&contig);
+        });
+    }
+    std::vector<std::string> NamesOf(const std::vector<CPersistentAlignment*>& list) const
+    {
+        std::vector<std::string> names;
+        for (CPersistentAlignment* item : list)
+            names.push_back(item->GetName());
+        return names;
+    }
+    std::vector<std::string> JobFiles() const
+    {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder))
+            left.push_back(entry.path().filename().string());
+        return left;
+    }
+
+    fs::path folder;
+    std::vector<CPersistentAlignment*> placed;
+};
+
+TEST_F(ClustalByName, EachNameGroupBecomesAContigNamedAfterItsValue)
+{
+    ASSERT_TRUE(IsClustalWInstalled()) << ClustalWProgramPath().utf8();
+    ClustalByNameGroups groups(Selection(), 0);
+    groups.items.push_back(items[0].Get()); // the road starts its list afresh
+    ClustalByNameResults results = Run(groups);
+    ASSERT_EQ(results.status, 0) << results.Summary();
+    EXPECT_EQ(results.aligned, 5) << "the one-sequence group and the name without a value are not aligned";
+    EXPECT_EQ(results.contigCount, 2);
+    EXPECT_GE(results.elapsed, std::chrono::seconds(2)) << "two jobs of at least one poll each";
+    // The unmatched group comes first in the grouping's order, then the values.
+    EXPECT_EQ(NamesOf(groups.items), (std::vector<std::string>{"plain", "A01", "B02", "C03_1"}));
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0]->CountChildren(), 2);
+    EXPECT_EQ(placed[1]->CountChildren(), 3);
+    EXPECT_EQ(placed[1]->GetParent(), root.Get());
+    EXPECT_EQ(root->CountChildren(), 4) << "two contigs, C03_1 and plain";
+    EXPECT_EQ(JobFiles(), std::vector<std::string>{"ClustalArgs.txt"});
+    results.selected = 7;
+    EXPECT_EQ(results.Summary(), "Alignment Completed\n\nTime Elapsed: " + results.ElapsedText() +
+                                     "\nItems Selected: 7\nItems Aligned: 5 in 2 Contigs\nAssembled by " +
+                                     GetEffectiveHandleName(0));
+    for (CPersistentAlignment* contig : placed)
+        contig->ReleaseTree();
+}
+
+TEST_F(ClustalByName, AGroupThatFailsEndsTheRoadAndKeepsTheGroupsDone)
+{
+    // A ClustalW that aligns the first job and refuses every later one.
+    const fs::path tools = home / "once-tools";
+    fs::create_directories(tools);
+    const fs::path ran = home / "ran-once";
+    std::ofstream(tools / "clustalw") << "#!/bin/sh\nif [ -e '" << ran.string()
+                                     << "' ]; then printf 'Clustal run\\nERROR: refused'; exit 1; fi\n: > '"
+                                     << ran.string() << "'\nexec /usr/bin/clustalw \"$@\"\n";
+    fs::permissions(tools / "clustalw", fs::perms::owner_all);
+    setenv("READWEAVER_TOOL_ROOT", tools.string().c_str(), 1);
+    ClustalByNameGroups groups(Selection(), 0);
+    ClustalByNameResults results = Run(groups);
+    unsetenv("READWEAVER_TOOL_ROOT");
+    EXPECT_EQ(results.status, 1);
+    EXPECT_EQ(results.message, "ERROR: refused");
+    EXPECT_EQ(results.aligned, 2) << "the first group's items stay aligned";
+    EXPECT_EQ(results.contigCount, 1);
+    EXPECT_EQ(NamesOf(groups.items), (std::vector<std::string>{"plain", "A01"})) << "later groups are not passed on";
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->CountChildren(), 2);
+    // B02's items were not touched: still at the top level with C03_1 and plain.
+    EXPECT_EQ(root->CountChildren(), 1 + 3 + 1 + 1);
+    EXPECT_EQ(results.Summary().rfind("Alignment Failed: Error -108\nClustal: ERROR: refused\n\n", 0), 0u) << results.Summary();
+    EXPECT_EQ(JobFiles(), std::vector<std::string>{"ClustalArgs.txt"});
+    placed[0]->ReleaseTree();
+}
+
+TEST(DirectClustalText, ByNameTotalsKeepTheFirstFailure)
+{
+    ClustalByNameResults totals;
+    totals.methodName = "Clone";
+    totals.contigCount = 2;
+    ClustalResults done;
+    done.elapsed = std::chrono::seconds(61);
+    done.aligned = 3;
+    ClustalResults failed;
+    failed.status = 1;
+    failed.errorCode = -43;
+    failed.message = "first";
+    failed.elapsed = std::chrono::seconds(4);
+    ClustalResults cancelled;
+    cancelled.status = 2;
+    cancelled.message = "later";
+    for (const ClustalResults& group : {done, failed, cancelled})
+        totals.Add(group);
+    EXPECT_EQ(totals.status, 1);
+    EXPECT_EQ(totals.errorCode, -43);
+    EXPECT_EQ(totals.message, "first");
+    EXPECT_EQ(totals.aligned, 3);
+    EXPECT_EQ(totals.elapsed, std::chrono::seconds(65));
+    totals.selected = 4;
+    EXPECT_EQ(totals.Summary(), "Alignment Failed: File not found\nClustal: first\n\nTime Elapsed: 00:01:05\n"
+                                "Items Selected: 4\nItems Aligned: 3 in 2 Contigs\nAssembled by Clone");
 }
 
 TEST_F(ToolAlignment, WithoutClustalWTheDirectRunIsNotOffered)

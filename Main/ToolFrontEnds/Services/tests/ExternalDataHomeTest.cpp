@@ -6,6 +6,8 @@
 #include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/Folders.h"
 
+#include <algorithm>
+
 namespace {
 
 class ExternalDataHomeTest : public ToolDialogTest {
@@ -69,6 +71,20 @@ TEST_F(ExternalDataHomeTest, ThePageShowsTheHomeAndStoresANewOneAtOnce)
     EXPECT_EQ(pane.homeText->text, Chosen().utf8());
     EXPECT_EQ(GetExternalDataHome().utf8(), Chosen().utf8());
     Snapshot(host.dlg, "external-data-page.png");
+    // The picture of the folder structure below the explanation, above the box.
+    ASSERT_NE(pane.picture, nullptr);
+    LongRect frame{};
+    pane.picture->GetFrame(&frame);
+    EXPECT_EQ(frame.right - frame.left, 146);
+    EXPECT_EQ(frame.bottom - frame.top, 78);
+    screen.clear();
+    host.dlg.Show();
+    host.dlg.InvalidateRect(&GetWindowPort(host.dlg.GetMacWindow())->portRect);
+    host.dlg.Update();
+    const std::vector<std::string> texts = screen.texts();
+    for (const char* text : {"Home Directory", "Tool Folder", "Run Folders"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    EXPECT_GE(screen.count(Platform::DrawKind::FrameRect), 8u) << "four folders of two rectangles each";
 }
 
 } // namespace

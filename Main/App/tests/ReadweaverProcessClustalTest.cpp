@@ -1,0 +1,132 @@
+// ClustalW from the project window as a person runs it: five sequences of two clones imported over
+// the scripting socket, everything selected, Assemble > ClustalW Alignment chosen with keys, the
+// parameters dialog accepted with Return; the real clustalw aligns them into one contig, or in
+// assemble-by-name mode (after the grouping's preview) into one contig per clone named after it.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+// Five copies of one 240-base sequence, each with three bases deleted at a place of its own, named
+// after two clones ("A01_1" carries the clone A01).
+struct CloneReads {
+    explicit CloneReads(const fs::path& file) : file(file)
+    {
+        std::mt19937 random(37);
+        std::string ancestor;
+        for (int i = 0; i < 240; ++i)
+            ancestor.push_back("ACGT"[random() % 4]);
+        const std::pair<const char*, int> reads[] = {{"A01_1", 30}, {"A01_2", 90}, {"B02_1", 50}, {"B02_2", 120}, {"B02_3", 170}};
+        std::ofstream out(file);
+        for (const auto& [name, deletion] : reads) {
+            std::string sequence = ancestor;
+            sequence.erase(std::size_t(deletion), 3);
+            sequences[name] = sequence;
+            out << ">" << name << "\n" << sequence << "\n";
+        }
+    }
+    fs::path file;
+    std::map<std::string, std::string> sequences;
+};
+
+class ReadweaverClustalProcess : public ReadweaverToolProcess {
+protected:
+    // Assemble > ClustalW Alignment on the selection: from the bottom of the menu Send RNA-Seq
+    // Results, Variant Calling, View FastQC Reports, FastQC, MUSCLE (dim in assemble-by-name
+    // mode, so the keys pass it), ClustalW; the parameters dialog accepted with Return after its
+    // picture.
+    void startClustal(bool byName, const std::string& shot)
+    {
+        choose("Assemble", "Up", byName ? 5 : 6);
+        ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Clustal")) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, "shown \"ClustalW Parameters\"", 30s)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        screenshot(shot);
+        xdotool({"key", "Return"});
+    }
+    // Each job shows its progress note, then the summary waits for its OK (the socket answers once
+    // it has gone): `windows` untitled windows after the count given.
+    void acceptSummary(int untitledBefore, int windows, const std::string& shot)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (occurrences(log_, "shown \"\"") < untitledBefore + windows && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(200ms);
+        ASSERT_EQ(occurrences(log_, "shown \"\""), untitledBefore + windows) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        screenshot(shot);
+        xdotool({"key", "Return"});
+    }
+    // The reads of each contig by its name; each read keeps its bases and is gapped.
+    std::map<std::string, std::vector<std::string>> contigMembers(const CloneReads& input, int contigs)
+    {
+        std::map<std::string, std::vector<std::string>> members;
+        for (int contig = 1; contig <= contigs; ++contig) {
+            const std::string which = std::to_string(contig);
+            const std::string name = client({"get", "name", "contig", which});
+            // Past the contig's last child the answer names no read.
+            for (int index = 1; index <= 6; ++index) {
+                const std::string where = std::to_string(index);
+                const std::string read = client({"get", "name", "fragment", where, "of", "contig", which});
+                if (!input.sequences.count(read))
+                    break;
+                std::string letters = client({"get", "bases", "fragment", where, "of", "contig", which});
+                const bool gapped = letters.find_first_of("-:*") != std::string::npos;
+                letters.erase(std::remove_if(letters.begin(), letters.end(), [](char c) { return c == '-' || c == '*' || c == ':'; }),
+                              letters.end());
+                EXPECT_EQ(letters, input.sequences.at(read)) << read << " keeps its own bases";
+                EXPECT_TRUE(gapped) << read << " is gapped where the others hold its deleted bases";
+                members[name].push_back(read);
+            }
+            std::sort(members[name].begin(), members[name].end());
+        }
+        return members;
+    }
+};
+
+TEST_F(ReadweaverClustalProcess, ClustalAlignsTheSelectionIntoOneContig)
+{
+    const CloneReads input(folder_ / "clones.fasta");
+    launchForTools("clustal");
+    EXPECT_EQ(client({"open", input.file.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "5"), "5") << readFile(log_);
+    selectAll();
+    const int untitled = occurrences(log_, "shown \"\"");
+    startClustal(false, "clustal-1.png");
+    acceptSummary(untitled, 2, "clustal-2.png");
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 60s), "1") << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "0") << "every sequence moved into the contig";
+    const auto members = contigMembers(input, 1);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members.begin()->second, (std::vector<std::string>{"A01_1", "A01_2", "B02_1", "B02_2", "B02_3"}));
+    screenshot("clustal-3.png");
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverClustalProcess, ClustalByNameAlignsEachCloneIntoItsOwnContig)
+{
+    const CloneReads input(folder_ / "clones.fasta");
+    launchForTools("clustal-by-name");
+    EXPECT_EQ(client({"open", input.file.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "5"), "5") << readFile(log_);
+    EXPECT_EQ(client({"set-enum", "pBMD", "pBmN", "project", "1"}), "");
+    ASSERT_EQ(client({"get", "pBMD", "project", "1"}), "pBmN");
+    selectAll();
+    startClustal(true, "clustal-by-name-1.png");
+    ASSERT_TRUE(waitForText(log_, "shown \"Assemble by Name\"", 30s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("clustal-by-name-2.png");
+    const int untitled = occurrences(log_, "shown \"\"");
+    xdotool({"key", "Return"});
+    acceptSummary(untitled, 3, "clustal-by-name-3.png");
+    ASSERT_EQ(eventually({"count", "contigs"}, "2", 60s), "2") << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "0") << "every sequence moved into its clone's contig";
+    EXPECT_EQ(contigMembers(input, 2), (std::map<std::string, std::vector<std::string>>{
+                                           {"A01", {"A01_1", "A01_2"}}, {"B02", {"B02_1", "B02_2", "B02_3"}}}));
+    screenshot("clustal-by-name-4.png");
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+} // namespace
