@@ -7,7 +7,13 @@
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/PreferencesDialog.h"
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/HelpTopics.h"
+#include "Main/Reports/ReportViewer.h"
+#include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/StaticTexts.h"
@@ -294,17 +300,12 @@ void VarianceDoc::StartReview()
         return;
     }
     CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
-    if (GetTableKind() == 1) {
-        if (buttons_)
-            buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
-        SayNotAvailable("Reviewing the translated table in the contig editor");
-        return;
-    }
-    if (manager.IsReviewing(0) && manager.GetActiveTable() == this) {
+    if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this) {
         manager.FollowSelection();
         return;
     }
-    (void)manager.StartReview(0);
+    // Either table drives the review; the other keeps it on.
+    (void)manager.StartReview(GetTableKind());
 }
 
 void VarianceDoc::Refresh()
@@ -316,13 +317,16 @@ void VarianceDoc::Refresh()
         bool& flag;
         ~ClearFlag() { flag = false; }
     } clear{refreshing_};
+    refreshFailed_ = false;
     ShowWaitNotice("Refreshing Table", GetTitle());
     try {
         RecomputeComparison();
     } catch (const std::string& text) {
+        refreshFailed_ = true;
         CloseWaitNotice();
         ShowMessageAlertString("The table cannot be refreshed.  " + text);
     } catch (const std::exception&) {
+        refreshFailed_ = true;
     }
     CloseWaitNotice();
     UpdateDescription();
@@ -371,9 +375,59 @@ void VarianceDoc::RemoveSelectedSequences()
     }
 }
 
+std::vector<CPersistentAlignment*> VarianceDoc::SelectedSequences()
+{
+    VarianceAdapterBase* adapter = GetAdapterBase();
+    if (!table_ || !adapter)
+        return {};
+    table_->SyncSelectionToAdapter();
+    return adapter->GetSelectedSequences();
+}
+
+void VarianceDoc::ShowFrequencyReport(bool histogram)
+{
+    const std::vector<CPersistentAlignment*> selected = SelectedSequences();
+    if (selected.empty())
+        return;
+    CAlignmentList items;
+    for (CPersistentAlignment* item : selected)
+        items.Append(item);
+    Path report;
+    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
+    ShowReportInViewer(report);
+}
+
+void VarianceDoc::OpenInfoWindows()
+{
+    for (CPersistentAlignment* item : SelectedSequences())
+        item->Windows().ShowInfoWindow();
+}
+
+void VarianceDoc::ApplyLabel(const std::string& text, std::int16_t color)
+{
+    for (CPersistentAlignment* item : SelectedSequences())
+        item->SetLabel(text, color, true);
+    CVarianceReviewMgr::Instance().RefreshTables(GetTableKind());
+}
+
 void VarianceDoc::HandleCommand(long command)
 {
+    if (command < 0 && -command / 65536 == kLabelMenuID) {
+        const auto item = SInt16(-command % 65536);
+        Str255 text{};
+        std::int16_t color = 0;
+        if (item >= 1 && table_ && table_->AnySequenceSelected() && HandleLabelMenuItem(window_, item, text, &color))
+            ApplyLabel(std::string(reinterpret_cast<const char*>(text + 1), text[0]), color);
+        return;
+    }
     switch (command) {
+    case cmdFrequencyHistogram:
+    case cmdBaseFrequencyReport:
+        ShowFrequencyReport(command == cmdFrequencyHistogram);
+        return;
+    case cmdInformationWindows:
+        OpenInfoWindows();
+        return;
     case kPrintCommand:
         ShowReports();
         return;
@@ -400,7 +454,7 @@ void VarianceDoc::HandleCommand(long command)
         return;
     case cmdVarianceRefresh:
     case cmdVarianceRefreshAfterChange:
-        Refresh();
+        CVarianceReviewMgr::Instance().RefreshTables(GetTableKind());
         return;
     case cmdVarianceRemoveColumns:
         RemoveSelectedSequences();
@@ -425,6 +479,11 @@ void VarianceDoc::EnableCommands()
     gBartender->DisableCommand(kCopyCommand);
     if (table_ && table_->AnySequenceSelected())
         gBartender->EnableCommand(cmdVarianceRemoveColumns);
+    const bool anySelected = table_ && table_->AnySequenceSelected();
+    if (anySelected)
+        for (long command : {cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdInformationWindows})
+            gBartender->EnableCommand(command);
+    EnableLabelMenu(anySelected);
     if (CVarianceReviewMgr::Instance().GetReviewEditor())
         gBartender->EnableCommand(CVarianceReviewMgr::cmdFeatureAtReviewedPosition);
 }

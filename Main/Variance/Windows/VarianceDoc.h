@@ -38,6 +38,7 @@ class CToolPane;
 class SimpleStaticText;
 class VarianceTableBase;
 
+inline constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178, cmdInformationWindows = 11201;
 inline constexpr long cmdVarianceReview = 18996, cmdVarianceRefresh = 18995, cmdVarianceReports = 18997,
                       cmdVarianceOptions = 18993, cmdVarianceRange = 18994, cmdVarianceTranslated = 18988,
                       cmdVarianceRemoveColumns = 18987, cmdVarianceStep = 11400, cmdVarianceRefreshAfterChange = 12004;
@@ -88,6 +89,15 @@ public:
     virtual bool IsComparisonFiltered() const = 0;
     // Runs the comparison again under a wait notice; a failure's text is shown.
     virtual void Refresh();
+    // The selected sequences, in the table's order: 11177 the frequency histogram and 11178 the
+    // base frequency report of them in the report viewer, 11201 their information windows, and a
+    // label menu item gives them that label.
+    void ShowFrequencyReport(bool histogram);
+    void OpenInfoWindows();
+    void ApplyLabel(const std::string& text, std::int16_t color);
+    std::vector<CPersistentAlignment*> SelectedSequences();
+    // Whether the last refresh failed (its message was shown).
+    bool LastRefreshFailed() const { return refreshFailed_; }
     virtual void ShowReports() = 0;
 
     void UpdateDescription();
@@ -125,6 +135,7 @@ protected:
     FeatureRangeSet chosenRanges_;
     TranslationComparisonOptions rangeOptions_;
     bool refreshing_ = false;
+    bool refreshFailed_ = false;
     bool closing_ = false;
 };
 
