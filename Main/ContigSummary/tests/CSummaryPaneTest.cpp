@@ -894,7 +894,21 @@ TEST_F(ContigSummary, APictureOfTheSummary)
     ASSERT_NE(Open(*contig, 60, 30), nullptr);
     pane->SetDisplayMode(2);
     editor->GetContigSelection()->SelectRange(contig->GetChild(2), 35, 44);
+    // A feature on Alpha, a flagged base and a marked position on Gamma, in the colours the
+    // other base views use.
+    CPersistentAlignment* alpha = contig->GetChild(1);
+    HXCounted<CFeature> feature = alpha->GetFeatureList()->NewFeature();
+    feature->SetStart(4, false);
+    feature->SetEnd(12, false);
+    feature->SetStyle(std::uint8_t(4 | FeatureStyle::kUnderline));
+    feature->SetShown(true);
+    CPersistentAlignmentData* gamma = contig->GetChild(3)->GetData();
+    ASSERT_TRUE(gamma->SetBaseAt(3, std::uint8_t(gamma->GetBaseAt(3, false) | 0x80)));
+    contig->GetChild(3)->MarkPosition(6);
+    CreatePreferenceManager(folder);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionC, 1);
     WriteWindowPicture(screen, *pane->GetWindow(), "contig-summary.png");
+    ReleasePreferenceManager();
 }
 
 } // namespace
