@@ -108,6 +108,19 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
         ShowMessageAlertString(text);
         return false;
     }
+    active_ = document;
+    // A table opened while review runs joins it.
+    if (reviewing_) {
+        GetDocumentContentRect(document, translated ? &translatedFrame_ : &basesFrame_);
+        SetReviewBoxes(true);
+        FollowSelection(true);
+    }
+    // The other table is brought up to the data the new one was computed from.
+    if (VarianceDoc* other = translated ? basesTable_ : translatedTable_) {
+        other->Refresh();
+        if (CWindow* window = document->GetWindow())
+            window->Update();
+    }
     return true;
 }
 
@@ -120,6 +133,7 @@ void CVarianceReviewMgr::OnSourceChanged(CCollaborator* source, long reason, voi
             // The table that drove the review is gone: so is the review.
             if (reviewing_)
                 StopReview();
+            active_ = basesTable_ ? basesTable_ : translatedTable_;
         }
         return;
     }
@@ -179,6 +193,36 @@ bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t
         *cellItem = item;
     *column = owner->GetData()->IndexOfPosition(adapter->GetPosition(row), false);
     return true;
+}
+
+bool CVarianceReviewMgr::GetActiveTableFrame(Rect* frame) const
+{
+    if (!active_ || !frame)
+        return false;
+    const Rect& saved = active_ == translatedTable_ ? translatedFrame_ : basesFrame_;
+    if (reviewing_ && saved.right > saved.left)
+        *frame = saved;
+    else
+        GetDocumentContentRect(active_, frame);
+    return true;
+}
+
+bool CVarianceReviewMgr::ActiveTableRefersTo(CPersistentAlignment* item) const
+{
+    const AbstractVarianceController* controller = active_ ? active_->GetController() : nullptr;
+    return controller && controller->RefersToItem(item);
+}
+
+bool CVarianceReviewMgr::ActiveTableContainsOfSeveral(CPersistentAlignment* item) const
+{
+    const AbstractVarianceController* controller = active_ ? active_->GetController() : nullptr;
+    return controller && controller->ContainsItemOfSeveral(item);
+}
+
+bool CVarianceReviewMgr::IsReviewedContig(CPersistentAlignment* item) const
+{
+    const AbstractVarianceController* controller = active_ ? active_->GetController() : nullptr;
+    return reviewing_ && controller && controller->IsSingleContig() && controller->RefersToItem(item);
 }
 
 void CVarianceReviewMgr::LoseReviewedContig()

@@ -83,6 +83,14 @@ public:
     // A feature at the reviewed position of the selected column's item, undoable from the active
     // table; false without a review editor or when the naming dialog was cancelled.
     bool CreateReviewFeature(const QuickFeatureTask::Ask& ask = {});
+    // What the rest of the application asks of the active table: its frame (while review runs the
+    // one it had before the review arranged it; false without a table), whether its comparison
+    // refers to the item or holds it among several, and whether the item is the contig a
+    // single-contig table is reviewing (edits to it are refused elsewhere).
+    bool GetActiveTableFrame(Rect* frame) const;
+    bool ActiveTableRefersTo(CPersistentAlignment* item) const;
+    bool ActiveTableContainsOfSeveral(CPersistentAlignment* item) const;
+    bool IsReviewedContig(CPersistentAlignment* item) const;
     // The chromatogram window while it is shown, else null.
     CDocument* GetChromatogramWindow() const;
 

@@ -832,6 +832,66 @@ TEST_F(VarianceWindow, ARenumberedContigIsNotFollowed)
     manager.StopReview();
 }
 
+// A table opened while review runs joins the review and drives it; when it closes, the other
+// table is the active one again.
+TEST_F(VarianceWindow, ATableOpenedDuringReviewJoinsIt)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* bases = manager.GetBasesTable();
+    bases->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), true, false));
+    VarianceDoc* translated = manager.GetTranslatedTable();
+    ASSERT_NE(translated, nullptr);
+    EXPECT_TRUE(manager.IsReviewing(1));
+    EXPECT_EQ(manager.GetActiveTable(), translated);
+    EXPECT_NE(manager.GetReviewEditor(), nullptr);
+    ASSERT_NE(translated->GetButtons(), nullptr);
+    CButton* box = translated->GetButtons()->FindButtonById(kVarianceReviewCheckBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->CControl::GetValue(), 1) << "its Review box is on";
+    manager.StopReview();
+    translated->RequestClose(false);
+    EXPECT_EQ(manager.GetActiveTable(), bases);
+}
+
+// What the application asks of the active table: the reviewed contig is known only while review
+// runs; the frame is the one the table had before the review arranged the windows.
+TEST_F(VarianceWindow, TheActiveTableAnswersForItsContig)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    Rect frame{};
+    EXPECT_FALSE(manager.GetActiveTableFrame(&frame)) << "no table";
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    Rect before{};
+    GetDocumentContentRect(document, &before);
+    ASSERT_TRUE(manager.GetActiveTableFrame(&frame));
+    EXPECT_TRUE(SameRect(frame, before));
+    EXPECT_TRUE(manager.ActiveTableRefersTo(table.contig.Get()));
+    EXPECT_FALSE(manager.ActiveTableRefersTo(table.items[1].Get()));
+    EXPECT_FALSE(manager.IsReviewedContig(table.contig.Get())) << "not under review";
+
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    EXPECT_TRUE(manager.IsReviewedContig(table.contig.Get()));
+    EXPECT_FALSE(manager.IsReviewedContig(table.items[1].Get()));
+    Rect during{};
+    GetDocumentContentRect(document, &during);
+    ASSERT_FALSE(SameRect(during, before)) << "the review moved the table";
+    ASSERT_TRUE(manager.GetActiveTableFrame(&frame));
+    EXPECT_TRUE(SameRect(frame, before));
+    manager.StopReview();
+    EXPECT_FALSE(manager.IsReviewedContig(table.contig.Get()));
+}
+
 // The selected columns' commands: both frequency reports of the selected sequences go to the
 // viewer, and a label menu item labels each of them. Nothing selected, nothing is written.
 TEST_F(VarianceWindow, TheSelectedSequencesCommands)
