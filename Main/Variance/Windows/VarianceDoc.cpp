@@ -6,6 +6,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
@@ -15,6 +16,8 @@
 #include "Main/Reports/ReportViewer.h"
 #include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ContextMenus.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/StaticTexts.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -166,12 +169,25 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     BuildButtons();
     UpdateReviewButton();
 
-    // A new window is as wide as the table prefers and 400 high, moved onto the screen.
+    // Where the kind was last left; else as wide as the table prefers and 400 high, beside the
+    // table under review when that stands at the screen's left, moved onto the screen.
     const std::int32_t wanted = std::clamp<std::int32_t>(table_->GetPreferredWidth(GetMinimumWidth()), 360, 1000);
-    window_->ChangeSize(SInt16(wanted), 400);
+    Rect saved = GetSavedWindowRect();
+    if (saved.right > saved.left && saved.bottom > saved.top && IsRectOnScreen(saved)) {
+        window_->MoveTo(saved.left, saved.top);
+        window_->ChangeSize(SInt16(saved.right - saved.left), SInt16(saved.bottom - saved.top));
+    } else {
+        window_->ChangeSize(SInt16(wanted), 400);
+        Rect other{0, 0, 0, 0};
+        const Rect screen = Platform::ScreenBounds();
+        if (CVarianceReviewMgr::Instance().IsReviewing(2) && CVarianceReviewMgr::Instance().GetActiveTableFrame(&other) &&
+            other.right > other.left && other.left - screen.left <= 99)
+            window_->MoveTo(SInt16(other.right + 3), other.top);
+    }
     window_->MoveOntoScreen();
     window_->Select();
     window_->Show();
+    GetDocumentContentRect(this, &placed_);
     table_->InvalidateFrame();
     CloseWaitNotice();
 }
@@ -488,9 +504,36 @@ void VarianceDoc::EnableCommands()
         gBartender->EnableCommand(CVarianceReviewMgr::cmdFeatureAtReviewedPosition);
 }
 
+Rect VarianceDoc::GetSavedWindowRect() const
+{
+    return GetTableKind() == 1 ? ThePreferenceTable().GetTranslationSolo() : ThePreferenceTable().GetVarianceBasesSolo();
+}
+
+void VarianceDoc::SaveWindowRect(const Rect& content)
+{
+    if (GetTableKind() == 1)
+        ThePreferenceTable().SetTranslationSolo(content);
+    else
+        ThePreferenceTable().SetVarianceBasesSolo(content);
+}
+
+void VarianceDoc::SaveWindowRectIfMoved()
+{
+    if (!window_ || !window_->GetMacWindow() || placed_.right <= placed_.left)
+        return;
+    Rect now{0, 0, 0, 0};
+    GetDocumentContentRect(this, &now);
+    if (now.right > now.left && (now.top != placed_.top || now.left != placed_.left || now.bottom != placed_.bottom ||
+                                 now.right != placed_.right))
+        SaveWindowRect(now);
+}
+
 bool VarianceDoc::RequestClose(bool quitting)
 {
     if (!closing_) {
+        // Under review the window stands where the review put it: that is not where it was left.
+        if (!CVarianceReviewMgr::Instance().IsReviewing(GetTableKind()))
+            SaveWindowRectIfMoved();
         closing_ = true;
         NotifyObservers(kVarianceDocClosing, this);
     }

@@ -96,6 +96,12 @@ public:
     void OpenInfoWindows();
     void ApplyLabel(const std::string& text, std::int16_t color);
     std::vector<CPersistentAlignment*> SelectedSequences();
+    // Where the table's kind was last left: the window's content rectangle, kept under
+    // "VarianceBasesSolo" or "TranslationSolo"; empty when none was kept. A window is placed there
+    // when it opens, and keeps its rectangle when it closes somewhere else than it was placed.
+    Rect GetSavedWindowRect() const;
+    void SaveWindowRect(const Rect& content);
+    void SaveWindowRectIfMoved();
     // Whether the last refresh failed (its message was shown).
     bool LastRefreshFailed() const { return refreshFailed_; }
     virtual void ShowReports() = 0;
@@ -136,6 +142,8 @@ protected:
     TranslationComparisonOptions rangeOptions_;
     bool refreshing_ = false;
     bool refreshFailed_ = false;
+    // The content rectangle the window was opened at.
+    Rect placed_{0, 0, 0, 0};
     bool closing_ = false;
 };
 

@@ -859,6 +859,36 @@ TEST_F(VarianceWindow, ATableOpenedDuringReviewJoinsIt)
     EXPECT_EQ(manager.GetActiveTable(), bases);
 }
 
+// Each kind of table opens where that kind was last left: a window moved and closed keeps its
+// rectangle for the next table of its kind (not for the other kind); a window closed where it was
+// placed, or under review, keeps nothing.
+TEST_F(VarianceWindow, ATableOpensWhereItsKindWasLeft)
+{
+    ThePreferenceTable().SetVarianceBasesSolo(Rect{0, 0, 0, 0});
+    ThePreferenceTable().SetTranslationSolo(Rect{0, 0, 0, 0});
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    manager.GetBasesTable()->RequestClose(false);
+    EXPECT_EQ(ThePreferenceTable().GetVarianceBasesSolo().right, 0) << "not moved: nothing kept";
+
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    MoveWindow(document->GetWindow()->GetMacWindow(), 240, 180, false);
+    const Rect left = ContentOf(document);
+    document->RequestClose(false);
+    EXPECT_TRUE(SameRect(ThePreferenceTable().GetVarianceBasesSolo(), left));
+    EXPECT_EQ(ThePreferenceTable().GetTranslationSolo().right, 0);
+
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    EXPECT_TRUE(SameRect(ContentOf(manager.GetBasesTable()), left)) << "opened where it was left";
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), true, false));
+    EXPECT_FALSE(SameRect(ContentOf(manager.GetTranslatedTable()), left)) << "the other kind keeps its own place";
+    manager.GetTranslatedTable()->RequestClose(false);
+    manager.GetBasesTable()->RequestClose(false);
+    ThePreferenceTable().SetVarianceBasesSolo(Rect{0, 0, 0, 0});
+}
+
 // What the application asks of the active table: the reviewed contig is known only while review
 // runs; the frame is the one the table had before the review arranged the windows.
 TEST_F(VarianceWindow, TheActiveTableAnswersForItsContig)
