@@ -108,7 +108,15 @@ void InstallItemWindowMakers()
     // ("TraceHScroll") is not kept yet, so the wrapped rows, its default.
     InstallChromatogramWindows(false);
     InstallContigEditorWindows();
-    InstallContigSummaryView();
+    InstallContigSummaryView([] {
+        HeaderDisplayModes modes;
+        CProject* project = gGelApp ? gGelApp->GetProject() : nullptr;
+        if (CDBProjectHeader* header = project ? project->GetProjectHeader() : nullptr) {
+            modes.modeA = header->GetDisplayModeA();
+            modes.modeB = header->GetDisplayModeB();
+        }
+        return modes;
+    });
     InstallRefrigeratorWindows();
     // Editors opened from the project take their place from the window cascade (or the item's
     // remembered frame), not from the rectangle of the icon that was double-clicked.

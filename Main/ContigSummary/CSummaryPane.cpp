@@ -4,11 +4,17 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/MotifLibrary.h"
+#include "Main/Features/MotifSearch.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/Reports/PrintLayout.h"
@@ -32,6 +38,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 namespace {
 
@@ -303,6 +310,7 @@ void CSummaryPane::BuildRows()
     std::int32_t low = 1, high = fragments;
     const auto atPageEnd = [&] { return rowCount_ % rowsPerPage_ == 0; };
     for (std::int32_t block = 1; block <= blocks && !gaveUp_; ++block) {
+        CursorAnimator::Spin();
         const std::int32_t s = (block - 1) * perLine, e = block * perLine - 1;
         std::int32_t needed = (mode == 5 && options_.targetTranslations) ? 4 : (mode >= 1 ? 2 : 1);
         needed += (options_.target ? 1 : 0) + (options_.marks ? 1 : 0);
@@ -358,6 +366,7 @@ void CSummaryPane::BuildRows()
     }
     if (!gaveUp_)
         rows_.resize(std::size_t(rowCount_) + (blocks == 0 ? 3 : 2));
+    CursorAnimator::ShowArrow();
 }
 
 void CSummaryPane::Rebuild()
@@ -535,25 +544,135 @@ std::string CSummaryPane::WithSeparators(const std::string& columns, char separa
     return out;
 }
 
-std::string CSummaryPane::BaseLetters(CPersistentAlignment* item, std::int32_t block, bool complement,
-                                      std::vector<std::uint8_t>* highlights)
+namespace {
+
+CSummaryPane::ProjectModesReader gProjectModes = nullptr;
+
+// The motif manager's library, when it has a pattern to look for.
+const MotifDefinitionRecord* ActiveMotifLibrary()
 {
+    if (!TheMotifManager || !AnyMotifDefined(TheMotifManager->GetRecord()))
+        return nullptr;
+    return &TheMotifManager->GetRecord();
+}
+
+bool IsPlainBase(std::uint8_t code)
+{
+    const std::uint8_t bases = code & 0x3F;
+    return bases == 0 || bases == 1 || bases == 2 || bases == 4 || bases == 8;
+}
+
+// The per-base style byte of features and motifs: low three bits a colour, 0x08 the opposite
+// case, 0x80 emphasis. A base no feature or motif covers keeps what it had.
+void ApplyStyleBytes(const std::uint8_t* styles, std::size_t from, std::size_t count,
+                     std::vector<std::uint8_t>& colours, std::vector<bool>& swapCase,
+                     std::vector<std::uint8_t>& attributes)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t style = styles[k];
+        if (style == 0)
+            continue;
+        colours[from + k] = style & 0x07;
+        if (style & 0x08)
+            swapCase[from + k] = !swapCase[from + k];
+        if (style & 0x80)
+            attributes[from + k] |= 0x80;
+    }
+}
+
+template <class T>
+std::vector<T> SpreadOverGroups(const std::vector<T>& columns, std::int16_t group, T blank)
+{
+    if (group <= 0)
+        return columns;
+    std::vector<T> out;
+    out.reserve(columns.size() + columns.size() / std::size_t(group));
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k > 0 && k % std::size_t(group) == 0)
+            out.push_back(blank);
+        out.push_back(columns[k]);
+    }
+    return out;
+}
+
+} // namespace
+
+void CSummaryPane::SetProjectModesReader(ProjectModesReader reader)
+{
+    gProjectModes = reader;
+}
+
+CSummaryPane::DisplaySettings CSummaryPane::CurrentDisplaySettings()
+{
+    DisplaySettings settings;
+    if (CPreferenceMgr* preferences = ThePreferenceManager()) {
+        const LegacyPreferenceFileRecord& record = preferences->Record();
+        settings.baseColours = record.Byte(kBaseColourSwitchOffset) != 0;
+        if (record.Byte(kMotifSwitchOffset) != 0)
+            settings.motifs = ActiveMotifLibrary();
+        settings.features = record.Byte(LegacyOffset::kShowOptionC) != 0;
+    }
+    if (gProjectModes) {
+        const HeaderDisplayModes modes = gProjectModes();
+        settings.ambiguityMode = modes.modeA;
+        settings.flaggedMode = modes.modeB;
+    }
+    return settings;
+}
+
+CSummaryPane::BaseColumns CSummaryPane::ReadBaseColumns(CPersistentAlignment* item, std::int32_t block,
+                                                        bool complement, const DisplaySettings& settings)
+{
+    BaseColumns out;
+    if (!item)
+        return out;
     const std::int32_t s = (block - 1) * basesPerLine_, o = OffsetOf(item), length = LengthOf(item);
     const std::int32_t p = std::max(0, o - s), i = s + p - o;
     const std::int32_t count = std::min<std::int32_t>(basesPerLine_ - p, length - i);
     if (count <= 0)
-        return {};
-    std::vector<std::uint8_t> codes(std::size_t(p + count), 0);
+        return out;
+    const std::size_t columns = std::size_t(p + count), first = std::size_t(p);
+    std::vector<std::uint8_t> codes(columns, 0);
     item->GetData()->ReadBasesPadded(codes.data() + p, i, count);
-    std::vector<std::uint8_t> flagged(codes.size(), 0);
-    for (std::size_t k = std::size_t(p); k < codes.size(); ++k)
-        if ((codes[k] & kFlagB) && !(codes[k] & kFlagA))
-            flagged[k] = 1;
-    std::vector<bool> agrees(codes.size(), false);
+    std::vector<std::uint8_t> colours(columns, 0), attributes(columns, 0), highlights(columns, 0);
+    std::vector<bool> swapCase(columns, false);
+    const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+    if (settings.baseColours)
+        for (std::size_t k = first; k < columns; ++k)
+            colours[k] = set->GetColourIndex(codes[k]);
+    if (settings.features) {
+        CFeatureList* features = item->GetFeatureList();
+        if (features && features->CountFeatures() > 0) {
+            std::vector<std::uint8_t> styles(std::size_t(count), 0);
+            bool anyTranslation = false;
+            features->ApplyFeatureStyles(styles.data(), anyTranslation, i, count);
+            ApplyStyleBytes(styles.data(), first, styles.size(), colours, swapCase, attributes);
+        }
+    }
+    if (const MotifDefinitionRecord* motifs = settings.motifs) {
+            // Matches reaching into the run from either side count too.
+            const std::int32_t from = std::max(0, i - 25), to = std::min(length, i + count + 25);
+            std::vector<std::uint8_t> run(std::size_t(to - from), 0), marks(run.size(), 0);
+            item->GetData()->ReadBasesPadded(run.data(), from, to - from);
+            MarkMotifAttributes(*motifs, run.data(), marks.data(), to - from);
+            ApplyStyleBytes(marks.data() + (i - from), first, std::size_t(count), colours, swapCase, attributes);
+    }
+    for (std::size_t k = first; k < columns; ++k) {
+        const std::uint8_t code = codes[k];
+        if (settings.flaggedMode != 1 && (code & kFlagB) && !(code & kFlagA)) {
+            highlights[k] |= 1;
+            colours[k] = 6;
+            if (settings.flaggedMode == 2)
+                swapCase[k] = !swapCase[k];
+        }
+        if (settings.ambiguityMode == 1 && (((code & kFlagA) && !(code & kFlagB)) || !IsPlainBase(code)))
+            attributes[k] |= 0x80;
+    }
+    std::vector<bool> agrees(columns, false);
     if (options_.baseDashes && item != target_.Get()) {
         CPersistentAlignment* target = target_.Get();
         const std::int32_t to = OffsetOf(target), tl = LengthOf(target);
-        for (std::size_t k = std::size_t(p); k < codes.size(); ++k) {
+        for (std::size_t k = first; k < columns; ++k) {
             const std::int32_t ti = s + std::int32_t(k) - to;
             if (ti < 0 || ti >= tl)
                 continue;
@@ -561,21 +680,23 @@ std::string CSummaryPane::BaseLetters(CPersistentAlignment* item, std::int32_t b
             agrees[k] = theirs != 0 && theirs == (codes[k] & 0x3F);
         }
     }
-    const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+    const std::set<std::int32_t>& marked = item->GetMarkedPositions();
+    for (auto it = marked.lower_bound(i); it != marked.end() && *it < i + count; ++it)
+        highlights[std::size_t(p + *it - i)] |= 8;
     if (complement)
         set->ComplementCodes(codes.data() + p, count);
-    std::string letters(codes.size(), ' ');
-    for (std::size_t k = std::size_t(p); k < codes.size(); ++k) {
+    std::string letters(columns, ' ');
+    for (std::size_t k = first; k < columns; ++k) {
         std::uint8_t code = codes[k];
-        set->DecodeToLetters(&code, 1, IsUpperCase(), false);
+        set->DecodeToLetters(&code, 1, IsUpperCase() != swapCase[k], false);
         letters[k] = agrees[k] ? '-' : char(code);
     }
-    if (highlights) {
-        std::string marks(flagged.begin(), flagged.end());
-        const std::string spread = WithSeparators(marks, '\0');
-        highlights->assign(spread.begin(), spread.end());
-    }
-    return WithSeparators(letters, ' ');
+    const std::string spread = WithSeparators(letters, ' ');
+    out.letters = spread;
+    out.colours = SpreadOverGroups<std::uint8_t>(colours, groupSize_, 0);
+    out.attributes = SpreadOverGroups<std::uint8_t>(attributes, groupSize_, 0);
+    out.highlights = SpreadOverGroups<std::uint8_t>(highlights, groupSize_, 0);
+    return out;
 }
 
 std::string CSummaryPane::MarkLetters(std::int32_t block, bool onScreen)
@@ -719,17 +840,13 @@ void CSummaryPane::DrawRow(std::int32_t i, std::string* out)
     const SInt16 rowLeft = SInt16(-firstVisible_.h * cellWidth_);
     const SInt16 basesLeft = SInt16(rowLeft + nameWidth_ * cellWidth_);
     const std::string twiceName(std::size_t(nameWidth_) * 2, ' ');
-    const auto drawLetters = [&](const std::string& letters, const std::vector<std::uint8_t>* highlights) {
-        if (letters.empty())
+    const auto drawColumns = [&](const BaseColumns& run) {
+        if (run.letters.empty())
             return;
         MoveTo(basesLeft, baseline);
-        std::vector<std::uint8_t> colours(letters.size(), 0);
-        if (highlights)
-            for (std::size_t k = 0; k < highlights->size() && k < colours.size(); ++k)
-                colours[k] = (*highlights)[k] ? 6 : 0;
-        DrawBaseCharacters(reinterpret_cast<const unsigned char*>(letters.data()), nullptr, nullptr, colours.data(),
-                           std::int16_t(std::min<std::size_t>(letters.size(), 32767)), cellWidth_,
-                           highlights && !highlights->empty() ? highlights->data() : nullptr);
+        DrawBaseCharacters(reinterpret_cast<const unsigned char*>(run.letters.data()), run.attributes.data(), nullptr,
+                           run.colours.data(), std::int16_t(std::min<std::size_t>(run.letters.size(), 32767)),
+                           cellWidth_, run.highlights.data());
     };
     switch (row.code) {
     case kBlankRow:
@@ -786,14 +903,13 @@ void CSummaryPane::DrawRow(std::int32_t i, std::string* out)
     case kTargetRow:
     case kComplementRow: {
         CPersistentAlignment* target = target_.Get();
-        std::vector<std::uint8_t> highlights;
-        const std::string letters = BaseLetters(target, row.block, row.code == kComplementRow, &highlights);
+        const BaseColumns run = ReadBaseColumns(target, row.block, row.code == kComplementRow, CurrentDisplaySettings());
         if (exporting) {
-            *out += ExportNameColumns(target, row.block, true) + letters + kReturn;
+            *out += ExportNameColumns(target, row.block, true) + run.letters + kReturn;
             return;
         }
         DrawNameAndLabel(target, row.block, true, top, baseline);
-        drawLetters(letters, &highlights);
+        drawColumns(run);
         if (row.code == kTargetRow)
             HighlightSelection(target, i, row.block, top);
         return;
@@ -839,14 +955,13 @@ void CSummaryPane::DrawRow(std::int32_t i, std::string* out)
             DrawTextAt(*line, basesLeft, baseline);
         return;
     }
-    std::vector<std::uint8_t> highlights;
-    const std::string letters = BaseLetters(item, row.block, row.extra == 4, &highlights);
+    const BaseColumns run = ReadBaseColumns(item, row.block, row.extra == 4, CurrentDisplaySettings());
     if (exporting) {
-        *out += ExportNameColumns(item, row.block, false) + letters + kReturn;
+        *out += ExportNameColumns(item, row.block, false) + run.letters + kReturn;
         return;
     }
     DrawNameAndLabel(item, row.block, false, top, baseline);
-    drawLetters(letters, &highlights);
+    drawColumns(run);
     if (row.extra == 0)
         HighlightSelection(item, i, row.block, top);
 }
@@ -905,8 +1020,11 @@ std::string CSummaryPane::SummaryText()
     }
     text += kReturn;
     text += kReturn;
-    for (std::int32_t row = 1; row < rowCount_; ++row)
+    for (std::int32_t row = 1; row < rowCount_; ++row) {
+        CursorAnimator::Spin();
         DrawRow(row, &text);
+    }
+    CursorAnimator::ShowArrow();
     text += kReturn;
     return text;
 }
@@ -1231,8 +1349,30 @@ bool CSummaryPane::ShowSummaryOptions()
     return true;
 }
 
-void InstallContigSummaryView()
+bool CSummaryPane::GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv)
 {
+    // A summary the window does not show asks for nothing: the view shown decides the zoom.
+    const bool shown = IsShown();
+    std::int32_t width = 0, height = 0;
+    GetPixelExtent(&width, &height);
+    std::int32_t columns = 0, rows = 0;
+    GetExtent(&columns, &rows);
+    height = std::min<std::int32_t>(std::int32_t(cellHeight_) * (rows + 1), 30000);
+    width = std::min<std::int32_t>(width, 30000);
+    if (hasH)
+        *hasH = shown;
+    if (hasV)
+        *hasV = shown;
+    if (dh)
+        *dh = SInt16(std::clamp<std::int32_t>(width - (frame_.right - frame_.left), -32000, 32000));
+    if (dv)
+        *dv = SInt16(std::clamp<std::int32_t>(height - (frame_.bottom - frame_.top), -32000, 32000));
+    return shown;
+}
+
+void InstallContigSummaryView(CSummaryPane::ProjectModesReader reader)
+{
+    CSummaryPane::SetProjectModesReader(reader);
     (void)InstallSummaryViewMaker([](CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
                                      CPersistentAlignment& contig) -> SummaryView* {
         auto* pane = new CSummaryPane(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic);

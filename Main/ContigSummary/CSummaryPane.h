@@ -15,12 +15,16 @@
 // ExportSummary, ToggleRuler, GoToSelection, UpdateComparisonTarget (when the view is shown) and
 // RebuildTranslations (after a genetic code or refresh command), ToggleOption (Control-Option keys).
 //
-// Not supported: feature, motif and base colouring of the bases (the rows draw in black with the
-// flagged-base highlight only), the project's flagged-base and ambiguity display settings (both read
-// as 0), and the picture comments that framed rows in printed pictures.
+// The bases take the display settings the other base views take: the ambiguity set's colours, the
+// item's features and the motif library's matches (each switched in the preference record), the
+// project's flagged-base and ambiguity modes (read through the reader the application installs),
+// and the positions the translated variance table marked.
+//
+// Not supported: the picture comments that framed rows in printed pictures.
 #pragma once
 
 #include "Main/ContigEditor/SummaryViewHook.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/SequenceEditor/CCellsFormatted.h"
 
@@ -31,6 +35,7 @@
 #include <vector>
 
 class CCodonDisplayAdapter;
+class MotifDefinitionRecord;
 class CContigSelection;
 class CPrintLayoutSet;
 class Path;
@@ -81,6 +86,37 @@ public:
     static constexpr const char* kHelpTopic = "x_sr_summary_report";
     static constexpr const char* kNoMemoryText = "\xA5\xA5\xA5\xA5 NOT ENOUGH MEMORY AVAILABLE TO FINISH REPORT \xA5\xA5\xA5\xA5\xA5";
     static constexpr const char* kNarrowMarginsText = "\xA5\xA5\xA5\xA5 MARGINS ARE TOO NARROW FOR REPORT \xA5\xA5\xA5\xA5\xA5";
+
+    // What the bases are drawn with besides their letters: the preference record's switches for
+    // base colours (the ambiguity set's) and features, the motif library to mark (the manager's,
+    // when its switch is on and it has a pattern; not owned), and the project's modes A (1: the
+    // ambiguous and singly flagged bases emphasised) and B (the flagged bases: 0 highlighted, 1 not,
+    // 2 highlighted in the opposite case).
+    struct DisplaySettings {
+        bool baseColours = false;
+        bool features = false;
+        const MotifDefinitionRecord* motifs = nullptr;
+        std::int16_t ambiguityMode = 0;
+        std::int16_t flaggedMode = 0;
+    };
+    static constexpr std::size_t kBaseColourSwitchOffset = 1360, kMotifSwitchOffset = 1361;
+    // The project's display modes; without a reader (no application) both are 0.
+    using ProjectModesReader = HeaderDisplayModes (*)();
+    static void SetProjectModesReader(ProjectModesReader reader);
+    static DisplaySettings CurrentDisplaySettings();
+
+    // One block's columns of an item's bases (group blanks included), ready to draw: the letters
+    // with their case, and per column the colour index, the emphasis (0x80, drawn underlined) and
+    // the background highlight (1 flagged, 8 marked by the translated table).
+    struct BaseColumns {
+        std::string letters;
+        std::vector<std::uint8_t> colours, attributes, highlights;
+    };
+    BaseColumns ReadBaseColumns(CPersistentAlignment* item, std::int32_t block, bool complement,
+                                const DisplaySettings& settings);
+
+    // The window's zoom: both directions may grow to the whole table (at most 30000 pixels each).
+    bool GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv) override;
 
     // How many bases fit a line of `available` columns with a blank after every `group` bases
     // (0: no blanks); the second answer is the count of blanks the line is measured with.
@@ -180,10 +216,6 @@ private:
     std::int32_t OffsetOf(CPersistentAlignment* item) const;
     std::int32_t LengthOf(CPersistentAlignment* item) const;
     CPersistentAlignment* ItemOfRow(const Row& row);
-    // The letters of X's bases in block b with group blanks, and where the bases begin (in
-    // columns before blanks); empty when X has none there.
-    std::string BaseLetters(CPersistentAlignment* item, std::int32_t block, bool complement,
-                            std::vector<std::uint8_t>* highlights);
     std::string MarkLetters(std::int32_t block, bool onScreen);
     std::string PositionLabel(CPersistentAlignment* item, std::int32_t block, bool asTarget);
     std::string ExportNameColumns(CPersistentAlignment* item, std::int32_t block, bool asTarget);
@@ -221,5 +253,6 @@ private:
     std::unique_ptr<CCodonDisplayAdapter> targetAdapters_[3];
 };
 
-// Lets the contig window make its summary view (SummaryViewHook.h); called once at start.
-void InstallContigSummaryView();
+// Lets the contig window make its summary view (SummaryViewHook.h); called once at start, with
+// the reader of the open project's display modes.
+void InstallContigSummaryView(CSummaryPane::ProjectModesReader reader = nullptr);

@@ -44,6 +44,8 @@ public:
     bool ContainsItemOfSeveral(CPersistentAlignment* item) const { return fComparisonList.GetCount() >= 2 && ContainsItem(item); }
     virtual bool HasNumberingChanged(CPersistentAlignment* item) const = 0;
     virtual bool RefersToItem(CPersistentAlignment* item) const = 0;
+    // True for a table over the samples of one contig.
+    virtual bool IsSingleContig() const { return false; }
     // The table's model, whichever the comparison; null before the first run.
     virtual VarianceAdapterBase* GetAdapterBase() const = 0;
     // Takes the selected columns out of the comparison and compares again; refuses to empty it.
@@ -112,6 +114,7 @@ public:
     VarianceControllerSingleContig(std::int32_t kind, const CAlignmentList& items, const Options& options);
     bool HasNumberingChanged(CPersistentAlignment* item) const override;
     bool RefersToItem(CPersistentAlignment* item) const override { return item && item == fContig.Get(); }
+    bool IsSingleContig() const override { return true; }
 
 private:
     void Compare(const Options& options) override;

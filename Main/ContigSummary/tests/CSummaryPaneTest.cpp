@@ -10,6 +10,12 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Features/MotifDefinitions.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CWindow.h"
@@ -687,6 +693,200 @@ TEST_F(ContigSummary, ThePictureHoldsTheWholeSummary)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "#81"), texts.end()) << "Alpha's row in the last block";
 }
 
+// One block of a fragment's bases under each display setting: which columns are coloured, raised,
+// emphasised, highlighted or in the other case. Bases: A C G T R A C G T A, with base 1 flagged
+// (bit 128 alone), base 2 flagged both ways, base 3 singly marked (bit 64) and base 6 marked by the
+// translated table.
+TEST_F(ContigSummary, TheBasesTakeTheDisplaySettings)
+{
+    Item contig = ContigOf({{"A", "ACGTRACGTA", 0}});
+    ASSERT_NE(Open(*contig, kColumns, 200), nullptr);
+    CPersistentAlignment* fragment = contig->GetChild(1);
+    CPersistentAlignmentData* data = fragment->GetData();
+    ASSERT_TRUE(data->SetBaseAt(1, std::uint8_t(data->GetBaseAt(1, false) | 0x80)));
+    ASSERT_TRUE(data->SetBaseAt(2, std::uint8_t(data->GetBaseAt(2, false) | 0xC0)));
+    ASSERT_TRUE(data->SetBaseAt(3, std::uint8_t(data->GetBaseAt(3, false) | 0x40)));
+    fragment->MarkPosition(6);
+    using Settings = CSummaryPane::DisplaySettings;
+    struct Case {
+        const char* what;
+        Settings settings;
+        std::string letters;      // the ten columns (one group, no blank)
+        std::string highlighted;  // 'f' flagged highlight, 'm' marked, '.' none
+        std::string emphasised;   // 'e' where emphasised
+    } const cases[] = {
+        {"flagged bases highlighted", Settings{}, "ACGTRACGTA", ".f....m...", ".........."},
+        {"flagged bases not shown (mode B 1)", Settings{false, false, nullptr, 0, 1}, "ACGTRACGTA", "......m...", ".........."},
+        {"flagged bases also in the other case (mode B 2)", Settings{false, false, nullptr, 0, 2}, "AcGTRACGTA", ".f....m...", ".........."},
+        {"ambiguous and singly marked bases emphasised (mode A 1)", Settings{false, false, nullptr, 1, 0}, "ACGTRACGTA", ".f....m...", "...ee....."},
+    };
+    for (const Case& c : cases) {
+        const CSummaryPane::BaseColumns run = pane->ReadBaseColumns(fragment, 1, false, c.settings);
+        ASSERT_EQ(run.letters.size(), 10u) << c.what;
+        EXPECT_EQ(run.letters, c.letters) << c.what;
+        std::string highlighted(10, '.'), emphasised(10, '.');
+        for (std::size_t k = 0; k < 10; ++k) {
+            highlighted[k] = (run.highlights[k] & 8) ? 'm' : (run.highlights[k] & 1) ? 'f' : '.';
+            emphasised[k] = (run.attributes[k] & 0x80) ? 'e' : '.';
+            if (run.highlights[k] & 1)
+                EXPECT_EQ(run.colours[k], 6) << c.what << " column " << k;
+        }
+        EXPECT_EQ(highlighted, c.highlighted) << c.what;
+        EXPECT_EQ(emphasised, c.emphasised) << c.what;
+    }
+
+    // Base colours: each base the colour its code has in the ambiguity set.
+    CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+    const std::uint8_t cCode = std::uint8_t(data->GetBaseAt(6, false) & 0x3F);
+    const std::uint8_t before = set->GetColourIndex(cCode);
+    set->SetColourIndex(cCode, 3);
+    Settings coloured;
+    coloured.baseColours = true;
+    coloured.flaggedMode = 1;
+    const CSummaryPane::BaseColumns run = pane->ReadBaseColumns(fragment, 1, false, coloured);
+    set->SetColourIndex(cCode, before);
+    EXPECT_EQ(run.colours[6], 3);
+    EXPECT_EQ(run.colours[5], set->GetColourIndex(std::uint8_t(data->GetBaseAt(5, false) & 0x3F)));
+}
+
+// A shown feature over bases 3-5 paints them its colour, in the other case and emphasised; with
+// the feature switch off, or the feature hidden, nothing changes.
+TEST_F(ContigSummary, AFeaturePaintsItsBases)
+{
+    Item contig = ContigOf({{"A", Letters(20), 0}});
+    ASSERT_NE(Open(*contig, kColumns, 200), nullptr);
+    CPersistentAlignment* fragment = contig->GetChild(1);
+    HXCounted<CFeature> feature = fragment->GetFeatureList()->NewFeature();
+    feature->SetStart(3, false);
+    feature->SetEnd(5, false);
+    feature->SetStyle(std::uint8_t(5 | FeatureStyle::kInvertCase | FeatureStyle::kUnderline));
+    feature->SetShown(true);
+    CSummaryPane::DisplaySettings settings;
+    settings.flaggedMode = 1;
+    settings.features = true;
+    CSummaryPane::BaseColumns run = pane->ReadBaseColumns(fragment, 1, false, settings);
+    const std::string upper = Letters(20);
+    std::string expected = upper.substr(0, 10) + " " + upper.substr(10, 10);
+    for (std::size_t k = 3; k <= 5; ++k)
+        expected[k] = char(std::tolower(expected[k]));
+    EXPECT_EQ(run.letters, expected);
+    for (std::size_t k = 0; k < 10; ++k) {
+        const bool inside = k >= 3 && k <= 5;
+        EXPECT_EQ(run.colours[k], inside ? 5 : 0) << k;
+        EXPECT_EQ((run.attributes[k] & 0x80) != 0, inside) << k;
+    }
+    settings.features = false;
+    run = pane->ReadBaseColumns(fragment, 1, false, settings);
+    EXPECT_EQ(run.letters, upper.substr(0, 10) + " " + upper.substr(10, 10));
+    EXPECT_EQ(run.colours[4], 0);
+    // The export writes the feature's case.
+    feature->SetShown(true);
+    CreatePreferenceManager(folder);
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    ASSERT_NE(preferences, nullptr);
+    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 1);
+    EXPECT_TRUE(CSummaryPane::CurrentDisplaySettings().features);
+    const std::vector<std::string> lines = Lines(pane->SummaryText());
+    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 0);
+    EXPECT_FALSE(CSummaryPane::CurrentDisplaySettings().features);
+    ReleasePreferenceManager();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3].substr(41, 10), expected.substr(0, 10));
+}
+
+// The project's modes reach the pane through the reader the application installs: with mode B 2
+// a flagged base is written in the other case.
+HeaderDisplayModes FlaggedInTheOtherCase()
+{
+    HeaderDisplayModes modes;
+    modes.modeB = 2;
+    return modes;
+}
+
+TEST_F(ContigSummary, TheProjectsModesComeThroughItsReader)
+{
+    Item contig = ContigOf({{"A", Letters(20), 0}});
+    ASSERT_NE(Open(*contig, kColumns, 200), nullptr);
+    CPersistentAlignmentData* data = contig->GetChild(1)->GetData();
+    ASSERT_TRUE(data->SetBaseAt(0, std::uint8_t(data->GetBaseAt(0, false) | 0x80)));
+    EXPECT_EQ(CSummaryPane::CurrentDisplaySettings().flaggedMode, 0) << "no reader: mode 0";
+    CSummaryPane::SetProjectModesReader(&FlaggedInTheOtherCase);
+    EXPECT_EQ(CSummaryPane::CurrentDisplaySettings().flaggedMode, 2);
+    const std::vector<std::string> lines = Lines(pane->SummaryText());
+    CSummaryPane::SetProjectModesReader(nullptr);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3].substr(41, 3), "aCG");
+}
+
+// A motif of the library paints where it matches, also a match that begins before the block.
+TEST_F(ContigSummary, MotifsPaintWhereTheyMatch)
+{
+    Item contig = ContigOf({{"A", "AAAAAAAAAAAAAAAAAAGGTCAAAAAAAAAAAAAAAA", 0}});
+    ASSERT_NE(Open(*contig, kColumns, 200), nullptr);
+    std::vector<std::uint8_t> pattern{'G', 'G', 'T', 'C'};
+    ASSERT_TRUE(CAmbiguityMgr::Instance()->EncodeLetters(pattern.data(), std::int32_t(pattern.size())));
+    MotifDefinitionRecord library;
+    library.SetPattern(0, pattern.data(), std::int32_t(pattern.size()));
+    library.SetExact(0, true);
+    library.SetLowerCase(0, true);
+    library.SetUnderline(0, true);
+    CSummaryPane::DisplaySettings settings;
+    settings.flaggedMode = 1;
+    settings.motifs = &library;
+    const CSummaryPane::BaseColumns block1 = pane->ReadBaseColumns(contig->GetChild(1), 1, false, settings);
+    const CSummaryPane::BaseColumns block2 = pane->ReadBaseColumns(contig->GetChild(1), 2, false, settings);
+    // Positions 18-21 match: the last two columns of block 1 (after its blank at 10), the first
+    // two of block 2.
+    EXPECT_EQ(block1.letters, "AAAAAAAAAA AAAAAAAAgg");
+    EXPECT_EQ(block2.letters.substr(0, 4), "tcAA");
+    EXPECT_NE(block1.attributes[20] & 0x80, 0);
+    EXPECT_NE(block2.attributes[0] & 0x80, 0);
+    EXPECT_EQ(block2.attributes[2] & 0x80, 0);
+    settings.motifs = nullptr;
+    EXPECT_EQ(pane->ReadBaseColumns(contig->GetChild(1), 2, false, settings).letters.substr(0, 4), "TCAA");
+}
+
+// The window's zoom asks for room for the whole table, but only while the summary is shown.
+TEST_F(ContigSummary, TheZoomAsksForTheWholeTable)
+{
+    Item contig = ContigOf({{"A", Letters(200), 0}});
+    ASSERT_NE(Open(*contig, kColumns, 10), nullptr);
+    std::int32_t width = 0, height = 0;
+    pane->GetPixelExtent(&width, &height);
+    SInt16 cellWidth = 0, cellHeight = 0;
+    pane->GetCellSize(&cellWidth, &cellHeight);
+    SInt16 frameWidth = 0, frameHeight = 0;
+    pane->GetSize(&frameWidth, &frameHeight);
+    bool hasH = false, hasV = false;
+    SInt16 dh = 0, dv = 0;
+    pane->Show();
+    ASSERT_TRUE(pane->GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_TRUE(hasH);
+    EXPECT_TRUE(hasV);
+    EXPECT_EQ(dh, std::min(width, 30000) - frameWidth);
+    EXPECT_EQ(dv, std::min<std::int32_t>(height + cellHeight, 30000) - frameHeight);
+    EXPECT_GT(dv, 0) << "more rows than the window shows";
+    pane->Hide();
+    EXPECT_FALSE(pane->GetZoomDelta(&hasH, &dh, &hasV, &dv));
+    EXPECT_FALSE(hasH || hasV);
+}
+
+// Building the rows and exporting them spin the busy cursor and leave the arrow.
+TEST_F(ContigSummary, BuildingAndExportingEndWithTheArrow)
+{
+    Item contig = ContigOf({{"A", Letters(200), 0}});
+    ASSERT_NE(Open(*contig, kColumns, 10), nullptr);
+    CursorAnimator::Create();
+    CursorAnimator::Spin();
+    ASSERT_NE(CursorAnimator::CurrentKind(), 0);
+    pane->BuildRows();
+    EXPECT_EQ(CursorAnimator::CurrentKind(), 0);
+    CursorAnimator::Spin();
+    (void)pane->SummaryText();
+    EXPECT_EQ(CursorAnimator::CurrentKind(), 0);
+    CursorAnimator::Dispose();
+}
+
 // A person's look at the summary in the contig window.
 TEST_F(ContigSummary, APictureOfTheSummary)
 {
@@ -694,7 +894,21 @@ TEST_F(ContigSummary, APictureOfTheSummary)
     ASSERT_NE(Open(*contig, 60, 30), nullptr);
     pane->SetDisplayMode(2);
     editor->GetContigSelection()->SelectRange(contig->GetChild(2), 35, 44);
+    // A feature on Alpha, a flagged base and a marked position on Gamma, in the colours the
+    // other base views use.
+    CPersistentAlignment* alpha = contig->GetChild(1);
+    HXCounted<CFeature> feature = alpha->GetFeatureList()->NewFeature();
+    feature->SetStart(4, false);
+    feature->SetEnd(12, false);
+    feature->SetStyle(std::uint8_t(4 | FeatureStyle::kUnderline));
+    feature->SetShown(true);
+    CPersistentAlignmentData* gamma = contig->GetChild(3)->GetData();
+    ASSERT_TRUE(gamma->SetBaseAt(3, std::uint8_t(gamma->GetBaseAt(3, false) | 0x80)));
+    contig->GetChild(3)->MarkPosition(6);
+    CreatePreferenceManager(folder);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionC, 1);
     WriteWindowPicture(screen, *pane->GetWindow(), "contig-summary.png");
+    ReleasePreferenceManager();
 }
 
 } // namespace

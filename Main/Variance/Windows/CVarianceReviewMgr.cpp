@@ -108,6 +108,19 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
         ShowMessageAlertString(text);
         return false;
     }
+    active_ = document;
+    // A table opened while review runs joins it.
+    if (reviewing_) {
+        GetDocumentContentRect(document, translated ? &translatedFrame_ : &basesFrame_);
+        SetReviewBoxes(true);
+        FollowSelection(true);
+    }
+    // The other table is brought up to the data the new one was computed from.
+    if (VarianceDoc* other = translated ? basesTable_ : translatedTable_) {
+        other->Refresh();
+        if (CWindow* window = document->GetWindow())
+            window->Update();
+    }
     return true;
 }
 
@@ -120,6 +133,7 @@ void CVarianceReviewMgr::OnSourceChanged(CCollaborator* source, long reason, voi
             // The table that drove the review is gone: so is the review.
             if (reviewing_)
                 StopReview();
+            active_ = basesTable_ ? basesTable_ : translatedTable_;
         }
         return;
     }
@@ -153,7 +167,8 @@ void CVarianceReviewMgr::SetReviewBoxes(bool on)
             document->GetButtons()->SetCheckBoxValue(kVarianceReviewCheckBox, on);
 }
 
-bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t* column, CPersistentAlignment** cellItem) const
+bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t* column, CPersistentAlignment** cellItem,
+                                     bool* selected) const
 {
     if (!active_ || !active_->GetTable() || !active_->GetController())
         return false;
@@ -161,8 +176,11 @@ bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t
     if (!adapter || adapter->GetPositionCount() == 0 || adapter->GetSequenceCount() == 0)
         return false;
     Cell cell{0, 0};
-    if (!active_->GetTable()->GetDataTable()->FindSelectedCell(true, &cell))
+    const bool any = active_->GetTable()->GetDataTable()->FindSelectedCell(true, &cell);
+    if (!any)
         cell = Cell{0, 0};
+    if (selected)
+        *selected = any;
     // A whole row or column selected also selects its marker cell beyond the data.
     const std::int32_t row = std::clamp<std::int32_t>(cell.v, 0, adapter->GetPositionCount() - 1);
     const std::int32_t sequence = std::clamp<std::int32_t>(cell.h, 0, adapter->GetSequenceCount() - 1);
@@ -174,7 +192,79 @@ bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t
     if (cellItem)
         *cellItem = item;
     *column = owner->GetData()->IndexOfPosition(adapter->GetPosition(row), false);
-    return *column >= 0;
+    return true;
+}
+
+bool CVarianceReviewMgr::GetActiveTableFrame(Rect* frame) const
+{
+    if (!active_ || !frame)
+        return false;
+    const Rect& saved = active_ == translatedTable_ ? translatedFrame_ : basesFrame_;
+    if (reviewing_ && saved.right > saved.left)
+        *frame = saved;
+    else
+        GetDocumentContentRect(active_, frame);
+    return true;
+}
+
+bool CVarianceReviewMgr::ActiveTableRefersTo(CPersistentAlignment* item) const
+{
+    const AbstractVarianceController* controller = active_ ? active_->GetController() : nullptr;
+    return controller && controller->RefersToItem(item);
+}
+
+bool CVarianceReviewMgr::ActiveTableContainsOfSeveral(CPersistentAlignment* item) const
+{
+    const AbstractVarianceController* controller = active_ ? active_->GetController() : nullptr;
+    return controller && controller->ContainsItemOfSeveral(item);
+}
+
+bool CVarianceReviewMgr::IsReviewedContig(CPersistentAlignment* item) const
+{
+    const AbstractVarianceController* controller = active_ ? active_->GetController() : nullptr;
+    return reviewing_ && controller && controller->IsSingleContig() && controller->RefersToItem(item);
+}
+
+void CVarianceReviewMgr::LoseReviewedContig()
+{
+    if (CDirector* editor = reviewEditor_) {
+        reviewEditor_ = nullptr;
+        UnwatchSource(editor);
+        editor->RequestClose(false);
+    }
+    if (CMultiTraceDoc* traces = CMultiTraceDoc::Current())
+        traces->RequestClose(false);
+    if (active_)
+        if (CWindow* window = active_->GetWindow())
+            window->Select();
+}
+
+void CVarianceReviewMgr::RefreshTables(std::int32_t kind)
+{
+    if (VarianceDoc* table = kind == 1 ? translatedTable_ : basesTable_)
+        active_ = table;
+    // Slots are read again after each refresh: a refresh can end the review or close a table.
+    bool failed = false;
+    for (const bool translated : {false, true}) {
+        VarianceDoc* table = translated ? translatedTable_ : basesTable_;
+        if (!table)
+            continue;
+        table->Refresh();
+        failed = failed || table->LastRefreshFailed();
+        if (VarianceDoc* other = translated ? basesTable_ : translatedTable_) {
+            if (VarianceTableBase* pane = other->GetTable())
+                pane->InvalidateFrame();
+            if (CWindow* window = other->GetWindow())
+                window->Update();
+        }
+    }
+    if (failed) {
+        if (reviewing_)
+            StopReview(2);
+        return;
+    }
+    if (reviewing_)
+        FollowSelection(true);
 }
 
 namespace {
@@ -291,8 +381,24 @@ void CVarianceReviewMgr::FollowSelection(bool showChromatograms)
         return;
     CPersistentAlignment* contig = nullptr;
     std::int32_t column = -1;
-    if (!CurrentCell(&contig, &column))
+    bool selected = false;
+    if (!CurrentCell(&contig, &column, nullptr, &selected))
         return;
+    // The table was computed before the contig changed: it can no longer say where to go.
+    const char* stale = nullptr;
+    AbstractVarianceController* controller = active_->GetController();
+    if (controller && !controller->RefersToItem(contig))
+        stale = "The selected contig has been dissolved or removed from the project.  Click the Refresh button to update the table.";
+    else if (controller && controller->HasNumberingChanged(contig))
+        stale = "Base numbering has changed on the selected contig.  Click the Refresh button to update the table.";
+    else if (column < 0 && selected)
+        stale = "The selected position does not exist in the contig.  Click the Refresh button to update the table.";
+    if (stale || column < 0) {
+        if (stale)
+            ShowMessageAlertString(stale);
+        LoseReviewedContig();
+        return;
+    }
     CDirector* editor = nullptr;
     if (!contig->OpenEditor(nullptr, true, &editor) || !editor) {
         StopReview();

@@ -51,6 +51,7 @@ public:
     VarianceDoc* GetBasesTable() const { return basesTable_; }
     VarianceDoc* GetTranslatedTable() const { return translatedTable_; }
     bool HasBasesTable() const { return basesTable_ != nullptr; }
+    bool HasTranslatedTable() const { return translatedTable_ != nullptr; }
     VarianceDoc* GetActiveTable() const { return active_; }
     // Kind 0 the bases table, 1 the translated one, 2 either.
     bool IsReviewing(std::int32_t kind) const;
@@ -67,6 +68,10 @@ public:
     // The active table's selection, reduced to one cell, shown in the review editor; the
     // chromatogram window follows when asked to or already open.
     void FollowSelection(bool showChromatograms = false);
+    // Commands 12004 and 18995: the table of the kind becomes the active one, then both tables
+    // are refreshed (the bases table first) and, while review runs, the editor follows the
+    // selection. A failed refresh ends the review.
+    void RefreshTables(std::int32_t kind);
     // While review runs: the saved layout of the review windows when every rectangle of it is
     // usable, else the default layout.
     void ArrangeWindows();
@@ -78,6 +83,14 @@ public:
     // A feature at the reviewed position of the selected column's item, undoable from the active
     // table; false without a review editor or when the naming dialog was cancelled.
     bool CreateReviewFeature(const QuickFeatureTask::Ask& ask = {});
+    // What the rest of the application asks of the active table: its frame (while review runs the
+    // one it had before the review arranged it; false without a table), whether its comparison
+    // refers to the item or holds it among several, and whether the item is the contig a
+    // single-contig table is reviewing (edits to it are refused elsewhere).
+    bool GetActiveTableFrame(Rect* frame) const;
+    bool ActiveTableRefersTo(CPersistentAlignment* item) const;
+    bool ActiveTableContainsOfSeveral(CPersistentAlignment* item) const;
+    bool IsReviewedContig(CPersistentAlignment* item) const;
     // The chromatogram window while it is shown, else null.
     CDocument* GetChromatogramWindow() const;
 
@@ -99,8 +112,13 @@ private:
     CVarianceReviewMgr() = default;
 
     // The contig and position of the active table's selected cell, and the cell's item; false
-    // without one.
-    bool CurrentCell(CPersistentAlignment** contig, std::int32_t* column, CPersistentAlignment** item = nullptr) const;
+    // without one. The column is -1 when the contig no longer has the row's position; `selected`
+    // tells whether a cell was selected (else the first cell stands for it).
+    bool CurrentCell(CPersistentAlignment** contig, std::int32_t* column, CPersistentAlignment** item = nullptr,
+                     bool* selected = nullptr) const;
+    // The review goes on without an editor: it and the chromatogram window close, the table
+    // stays in front.
+    void LoseReviewedContig();
     void DefaultLayout();
     bool SavedLayout();
     void SetReviewBoxes(bool on);

@@ -44,8 +44,6 @@ public:
 
 protected:
     void BuildButtons() override;
-    void SaveWindowFrame(const Rect& frame) override { ThePreferenceTable().SetTranslationSolo(frame); }
-    Rect SavedWindowFrame() const override { return ThePreferenceTable().GetTranslationSolo(); }
     VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) override;
 
 private:

@@ -6,9 +6,17 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/PreferencesDialog.h"
+#include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/HelpTopics.h"
+#include "Main/Reports/ReportViewer.h"
+#include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/StaticTexts.h"
@@ -161,18 +169,25 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     BuildButtons();
     UpdateReviewButton();
 
-    // A new window is as wide as the table prefers and 400 high, moved onto the screen.
+    // Where the kind was last left; else as wide as the table prefers and 400 high, beside the
+    // table under review when that stands at the screen's left, moved onto the screen.
     const std::int32_t wanted = std::clamp<std::int32_t>(table_->GetPreferredWidth(GetMinimumWidth()), 360, 1000);
-    window_->ChangeSize(SInt16(wanted), 400);
-    window_->MoveOntoScreen();
-    const Rect saved = SavedWindowFrame();
+    Rect saved = GetSavedWindowRect();
     if (saved.right > saved.left && saved.bottom > saved.top && IsRectOnScreen(saved)) {
         window_->MoveTo(saved.left, saved.top);
         window_->ChangeSize(SInt16(saved.right - saved.left), SInt16(saved.bottom - saved.top));
+    } else {
+        window_->ChangeSize(SInt16(wanted), 400);
+        Rect other{0, 0, 0, 0};
+        const Rect screen = Platform::ScreenBounds();
+        if (CVarianceReviewMgr::Instance().IsReviewing(2) && CVarianceReviewMgr::Instance().GetActiveTableFrame(&other) &&
+            other.right > other.left && other.left - screen.left <= 99)
+            window_->MoveTo(SInt16(other.right + 3), other.top);
     }
-    (void)GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &openedFrame_);
+    window_->MoveOntoScreen();
     window_->Select();
     window_->Show();
+    GetDocumentContentRect(this, &placed_);
     table_->InvalidateFrame();
     CloseWaitNotice();
 }
@@ -301,17 +316,12 @@ void VarianceDoc::StartReview()
         return;
     }
     CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
-    if (GetTableKind() == 1) {
-        if (buttons_)
-            buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
-        SayNotAvailable("Reviewing the translated table in the contig editor");
-        return;
-    }
-    if (manager.IsReviewing(0) && manager.GetActiveTable() == this) {
+    if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this) {
         manager.FollowSelection();
         return;
     }
-    (void)manager.StartReview(0);
+    // Either table drives the review; the other keeps it on.
+    (void)manager.StartReview(GetTableKind());
 }
 
 void VarianceDoc::Refresh()
@@ -323,13 +333,16 @@ void VarianceDoc::Refresh()
         bool& flag;
         ~ClearFlag() { flag = false; }
     } clear{refreshing_};
+    refreshFailed_ = false;
     ShowWaitNotice("Refreshing Table", GetTitle());
     try {
         RecomputeComparison();
     } catch (const std::string& text) {
+        refreshFailed_ = true;
         CloseWaitNotice();
         ShowMessageAlertString("The table cannot be refreshed.  " + text);
     } catch (const std::exception&) {
+        refreshFailed_ = true;
     }
     CloseWaitNotice();
     UpdateDescription();
@@ -378,9 +391,59 @@ void VarianceDoc::RemoveSelectedSequences()
     }
 }
 
+std::vector<CPersistentAlignment*> VarianceDoc::SelectedSequences()
+{
+    VarianceAdapterBase* adapter = GetAdapterBase();
+    if (!table_ || !adapter)
+        return {};
+    table_->SyncSelectionToAdapter();
+    return adapter->GetSelectedSequences();
+}
+
+void VarianceDoc::ShowFrequencyReport(bool histogram)
+{
+    const std::vector<CPersistentAlignment*> selected = SelectedSequences();
+    if (selected.empty())
+        return;
+    CAlignmentList items;
+    for (CPersistentAlignment* item : selected)
+        items.Append(item);
+    Path report;
+    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
+    ShowReportInViewer(report);
+}
+
+void VarianceDoc::OpenInfoWindows()
+{
+    for (CPersistentAlignment* item : SelectedSequences())
+        item->Windows().ShowInfoWindow();
+}
+
+void VarianceDoc::ApplyLabel(const std::string& text, std::int16_t color)
+{
+    for (CPersistentAlignment* item : SelectedSequences())
+        item->SetLabel(text, color, true);
+    CVarianceReviewMgr::Instance().RefreshTables(GetTableKind());
+}
+
 void VarianceDoc::HandleCommand(long command)
 {
+    if (command < 0 && -command / 65536 == kLabelMenuID) {
+        const auto item = SInt16(-command % 65536);
+        Str255 text{};
+        std::int16_t color = 0;
+        if (item >= 1 && table_ && table_->AnySequenceSelected() && HandleLabelMenuItem(window_, item, text, &color))
+            ApplyLabel(std::string(reinterpret_cast<const char*>(text + 1), text[0]), color);
+        return;
+    }
     switch (command) {
+    case cmdFrequencyHistogram:
+    case cmdBaseFrequencyReport:
+        ShowFrequencyReport(command == cmdFrequencyHistogram);
+        return;
+    case cmdInformationWindows:
+        OpenInfoWindows();
+        return;
     case kPrintCommand:
         ShowReports();
         return;
@@ -407,7 +470,7 @@ void VarianceDoc::HandleCommand(long command)
         return;
     case cmdVarianceRefresh:
     case cmdVarianceRefreshAfterChange:
-        Refresh();
+        CVarianceReviewMgr::Instance().RefreshTables(GetTableKind());
         return;
     case cmdVarianceRemoveColumns:
         RemoveSelectedSequences();
@@ -432,18 +495,46 @@ void VarianceDoc::EnableCommands()
     gBartender->DisableCommand(kCopyCommand);
     if (table_ && table_->AnySequenceSelected())
         gBartender->EnableCommand(cmdVarianceRemoveColumns);
+    const bool anySelected = table_ && table_->AnySequenceSelected();
+    if (anySelected)
+        for (long command : {cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdInformationWindows})
+            gBartender->EnableCommand(command);
+    EnableLabelMenu(anySelected);
     if (CVarianceReviewMgr::Instance().GetReviewEditor())
         gBartender->EnableCommand(CVarianceReviewMgr::cmdFeatureAtReviewedPosition);
+}
+
+Rect VarianceDoc::GetSavedWindowRect() const
+{
+    return GetTableKind() == 1 ? ThePreferenceTable().GetTranslationSolo() : ThePreferenceTable().GetVarianceBasesSolo();
+}
+
+void VarianceDoc::SaveWindowRect(const Rect& content)
+{
+    if (GetTableKind() == 1)
+        ThePreferenceTable().SetTranslationSolo(content);
+    else
+        ThePreferenceTable().SetVarianceBasesSolo(content);
+}
+
+void VarianceDoc::SaveWindowRectIfMoved()
+{
+    if (!window_ || !window_->GetMacWindow() || placed_.right <= placed_.left)
+        return;
+    Rect now{0, 0, 0, 0};
+    GetDocumentContentRect(this, &now);
+    if (now.right > now.left && (now.top != placed_.top || now.left != placed_.left || now.bottom != placed_.bottom ||
+                                 now.right != placed_.right))
+        SaveWindowRect(now);
 }
 
 bool VarianceDoc::RequestClose(bool quitting)
 {
     if (!closing_) {
+        // Under review the window stands where the review put it: that is not where it was left.
+        if (!CVarianceReviewMgr::Instance().IsReviewing(GetTableKind()))
+            SaveWindowRectIfMoved();
         closing_ = true;
-        Rect frame{};
-        if (window_ && window_->GetMacWindow() && GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &frame) == noErr &&
-            !EqualRect(&frame, &openedFrame_))
-            SaveWindowFrame(frame);
         NotifyObservers(kVarianceDocClosing, this);
     }
     return CDocument::RequestClose(quitting);

@@ -39,6 +39,7 @@ class CToolPane;
 class SimpleStaticText;
 class VarianceTableBase;
 
+inline constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178, cmdInformationWindows = 11201;
 inline constexpr long cmdVarianceReview = 18996, cmdVarianceRefresh = 18995, cmdVarianceReports = 18997,
                       cmdVarianceOptions = 18993, cmdVarianceRange = 18994, cmdVarianceTranslated = 18988,
                       cmdVarianceRemoveColumns = 18987, cmdVarianceStep = 11400, cmdVarianceRefreshAfterChange = 12004;
@@ -89,6 +90,21 @@ public:
     virtual bool IsComparisonFiltered() const = 0;
     // Runs the comparison again under a wait notice; a failure's text is shown.
     virtual void Refresh();
+    // The selected sequences, in the table's order: 11177 the frequency histogram and 11178 the
+    // base frequency report of them in the report viewer, 11201 their information windows, and a
+    // label menu item gives them that label.
+    void ShowFrequencyReport(bool histogram);
+    void OpenInfoWindows();
+    void ApplyLabel(const std::string& text, std::int16_t color);
+    std::vector<CPersistentAlignment*> SelectedSequences();
+    // Where the table's kind was last left: the window's content rectangle, kept under
+    // "VarianceBasesSolo" or "TranslationSolo"; empty when none was kept. A window is placed there
+    // when it opens, and keeps its rectangle when it closes somewhere else than it was placed.
+    Rect GetSavedWindowRect() const;
+    void SaveWindowRect(const Rect& content);
+    void SaveWindowRectIfMoved();
+    // Whether the last refresh failed (its message was shown).
+    bool LastRefreshFailed() const { return refreshFailed_; }
     virtual void ShowReports() = 0;
 
     void UpdateDescription();
@@ -105,11 +121,6 @@ public:
 protected:
     virtual void BuildButtons() = 0;
     virtual VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) = 0;
-    // The window's content rectangle kept between sessions, one per kind of table: a new window
-    // takes the kept one when it is wider than nothing and lies on a screen; a window that was
-    // moved or sized keeps its rectangle when it closes.
-    virtual void SaveWindowFrame(const Rect& frame) = 0;
-    virtual Rect SavedWindowFrame() const = 0;
     void BuildButtonBar(const std::vector<struct ButtonDescriptor>& buttons);
     // After either table's comparison ran again: a comparison that went invalid throws its reason,
     // and one that found no differences beeps.
@@ -131,8 +142,10 @@ protected:
     FeatureRangeSet chosenRanges_;
     TranslationComparisonOptions rangeOptions_;
     bool refreshing_ = false;
+    bool refreshFailed_ = false;
+    // The content rectangle the window was opened at.
+    Rect placed_{0, 0, 0, 0};
     bool closing_ = false;
-    Rect openedFrame_{};
 };
 
 class CMultiDifferenceDoc : public VarianceDoc {
@@ -153,8 +166,6 @@ public:
     void OpenReportsDialog();
 
 protected:
-    void SaveWindowFrame(const Rect& frame) override { ThePreferenceTable().SetVarianceBasesSolo(frame); }
-    Rect SavedWindowFrame() const override { return ThePreferenceTable().GetVarianceBasesSolo(); }
     void BuildButtons() override;
     VarianceTableBase* CreateTablePane(CView* enclosure, SInt16 width, SInt16 height, std::int32_t top) override;
 

@@ -822,6 +822,207 @@ TEST_F(VarianceWindow, ASplitOfTheReviewedContigEndsTheReview)
     root->ReleaseTree();
 }
 
+// The translated table drives the review as the bases table does: the editor opens on the
+// contig of its selected cell, Refresh keeps the review with its editor, and the Review box ends it.
+TEST_F(VarianceWindow, TheTranslatedTableCanBeReviewed)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), true, false));
+    VarianceDoc* document = manager.GetTranslatedTable();
+    ASSERT_NE(document, nullptr);
+    Platform::SetResponderScript("alert * -> 1\n");
+    document->HandleCommand(cmdVarianceReview);
+    EXPECT_EQ(Asked().find("not available"), std::string::npos) << Asked();
+    ASSERT_TRUE(manager.IsReviewing(1));
+    EXPECT_EQ(manager.GetActiveTable(), document);
+    auto* editor = dynamic_cast<CConcensusDoc*>(manager.GetReviewEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetContig(), table.contig.Get());
+
+    document->HandleCommand(cmdVarianceRefresh);
+    EXPECT_TRUE(manager.IsReviewing(1));
+    EXPECT_NE(manager.GetReviewEditor(), nullptr) << "the refreshed table is followed again";
+
+    document->HandleCommand(cmdVarianceReview);
+    EXPECT_FALSE(manager.IsReviewing(1));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+}
+
+// A read added to the reviewed contig renumbers its bases under the table: following the
+// table's selection then says so and closes the editor instead of selecting a base the table no
+// longer names; Refresh brings the editor back.
+TEST_F(VarianceWindow, ARenumberedContigIsNotFollowed)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    ASSERT_NE(manager.GetReviewEditor(), nullptr);
+
+    // A read far beyond the contig's end lengthens it.
+    const HXCounted<CPersistentAlignment> extra = Read(std::string(20, 'A'), 200, "s9");
+    table.contig->AddChild(extra.Get(), 100000, false);
+    (void)table.contig->GetChildExtent();
+    ASSERT_TRUE(document->GetController()->HasNumberingChanged(table.contig.Get()));
+    Platform::SetResponderScript("alert * -> 1\n");
+    manager.FollowSelection();
+    EXPECT_NE(Asked().find("Base numbering has changed on the selected contig.  Click the Refresh button to update the table."),
+              std::string::npos)
+        << Asked();
+    EXPECT_TRUE(manager.IsReviewing(0)) << "the review goes on without an editor";
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+    EXPECT_EQ(manager.GetChromatogramWindow(), nullptr);
+
+    document->HandleCommand(cmdVarianceRefresh);
+    EXPECT_FALSE(document->GetController()->HasNumberingChanged(table.contig.Get()));
+    EXPECT_NE(manager.GetReviewEditor(), nullptr);
+    manager.StopReview();
+}
+
+// A table opened while review runs joins the review and drives it; when it closes, the other
+// table is the active one again.
+TEST_F(VarianceWindow, ATableOpenedDuringReviewJoinsIt)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* bases = manager.GetBasesTable();
+    bases->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), true, false));
+    VarianceDoc* translated = manager.GetTranslatedTable();
+    ASSERT_NE(translated, nullptr);
+    EXPECT_TRUE(manager.IsReviewing(1));
+    EXPECT_EQ(manager.GetActiveTable(), translated);
+    EXPECT_NE(manager.GetReviewEditor(), nullptr);
+    ASSERT_NE(translated->GetButtons(), nullptr);
+    CButton* box = translated->GetButtons()->FindButtonById(kVarianceReviewCheckBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->CControl::GetValue(), 1) << "its Review box is on";
+    manager.StopReview();
+    translated->RequestClose(false);
+    EXPECT_EQ(manager.GetActiveTable(), bases);
+}
+
+// Each kind of table opens where that kind was last left: a window moved and closed keeps its
+// rectangle for the next table of its kind (not for the other kind); a window closed where it was
+// placed, or under review, keeps nothing.
+TEST_F(VarianceWindow, ATableOpensWhereItsKindWasLeft)
+{
+    ThePreferenceTable().SetVarianceBasesSolo(Rect{0, 0, 0, 0});
+    ThePreferenceTable().SetTranslationSolo(Rect{0, 0, 0, 0});
+    Table table("ATGAAACCCGGGTTT", {{"ATGAAACTCGGGTTT", 0}, {"ATGAAGCCCGGGTGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    manager.GetBasesTable()->RequestClose(false);
+    EXPECT_EQ(ThePreferenceTable().GetVarianceBasesSolo().right, 0) << "not moved: nothing kept";
+
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    MoveWindow(document->GetWindow()->GetMacWindow(), 240, 180, false);
+    const Rect left = ContentOf(document);
+    document->RequestClose(false);
+    EXPECT_TRUE(SameRect(ThePreferenceTable().GetVarianceBasesSolo(), left));
+    EXPECT_EQ(ThePreferenceTable().GetTranslationSolo().right, 0);
+
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    EXPECT_TRUE(SameRect(ContentOf(manager.GetBasesTable()), left)) << "opened where it was left";
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), true, false));
+    EXPECT_FALSE(SameRect(ContentOf(manager.GetTranslatedTable()), left)) << "the other kind keeps its own place";
+    manager.GetTranslatedTable()->RequestClose(false);
+    manager.GetBasesTable()->RequestClose(false);
+    ThePreferenceTable().SetVarianceBasesSolo(Rect{0, 0, 0, 0});
+}
+
+// What the application asks of the active table: the reviewed contig is known only while review
+// runs; the frame is the one the table had before the review arranged the windows.
+TEST_F(VarianceWindow, TheActiveTableAnswersForItsContig)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    Rect frame{};
+    EXPECT_FALSE(manager.GetActiveTableFrame(&frame)) << "no table";
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    Rect before{};
+    GetDocumentContentRect(document, &before);
+    ASSERT_TRUE(manager.GetActiveTableFrame(&frame));
+    EXPECT_TRUE(SameRect(frame, before));
+    EXPECT_TRUE(manager.ActiveTableRefersTo(table.contig.Get()));
+    EXPECT_FALSE(manager.ActiveTableRefersTo(table.items[1].Get()));
+    EXPECT_FALSE(manager.IsReviewedContig(table.contig.Get())) << "not under review";
+
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    EXPECT_TRUE(manager.IsReviewedContig(table.contig.Get()));
+    EXPECT_FALSE(manager.IsReviewedContig(table.items[1].Get()));
+    Rect during{};
+    GetDocumentContentRect(document, &during);
+    ASSERT_FALSE(SameRect(during, before)) << "the review moved the table";
+    ASSERT_TRUE(manager.GetActiveTableFrame(&frame));
+    EXPECT_TRUE(SameRect(frame, before));
+    manager.StopReview();
+    EXPECT_FALSE(manager.IsReviewedContig(table.contig.Get()));
+}
+
+// The selected columns' commands: both frequency reports of the selected sequences go to the
+// viewer, and a label menu item labels each of them. Nothing selected, nothing is written.
+TEST_F(VarianceWindow, TheSelectedSequencesCommands)
+{
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    VarianceTableBase* pane = document->GetTable();
+    std::vector<std::string> sent;
+    ReportViewerCalls viewer;
+    viewer.launch = [] { return OSErr(noErr); };
+    viewer.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
+    viewer.send = [&](const Path& path) {
+        std::ifstream in(path.utf8(), std::ios::binary);
+        sent.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
+        return true;
+    };
+    viewer.alert = [](const std::string& text) { ADD_FAILURE() << text; };
+    SetReportViewerCalls(viewer);
+
+    document->HandleCommand(cmdBaseFrequencyReport);
+    EXPECT_TRUE(sent.empty()) << "nothing selected";
+    pane->GetDataTable()->SelectColumn(1, false);
+    const std::vector<CPersistentAlignment*> selected = document->SelectedSequences();
+    ASSERT_EQ(selected.size(), 1u);
+    const std::string name = selected[0]->GetName();
+    document->HandleCommand(cmdBaseFrequencyReport);
+    document->HandleCommand(cmdFrequencyHistogram);
+    SetReportViewerCalls({});
+    ASSERT_EQ(sent.size(), 2u);
+    for (const std::string& report : sent) {
+        EXPECT_NE(report.find(name), std::string::npos) << report.substr(0, 400);
+    }
+    const std::string other = document->GetAdapterBase()->GetSequence(0)->GetName();
+    ASSERT_NE(other, name);
+    EXPECT_NE(sent[1].find("<FrequencyHistogram> 1 " + std::to_string(name.size()) + " " + name + " "), std::string::npos)
+        << "the histogram holds the selected sequence only: " << sent[1].substr(0, 600);
+
+    document->ApplyLabel("Checked", 3);
+    std::string text;
+    std::int16_t colour = 0;
+    selected[0]->GetLabel(&text, &colour);
+    EXPECT_EQ(text, "Checked");
+    EXPECT_EQ(colour, 3);
+}
+
 } // namespace
 
 // The Options button opens the preferences at their Variance Table page; pressed again while the
