@@ -43,6 +43,7 @@
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -415,6 +416,8 @@ void CGelApp::HandleCommand(long command)
         return;
     }
     switch (command) {
+    case CVarianceReviewMgr::cmdSaveOneTableLayout:
+    case CVarianceReviewMgr::cmdSaveTwoTableLayout: (void)CVarianceReviewMgr::Instance().SaveReviewLayout(command); return;
     case Cmd::kBeep: SysBeep(1); return;
     case Cmd::kAbout: ShowAboutBox(this); return;
     case Cmd::kPreferences: ShowPreferences(0); return;
@@ -543,6 +546,9 @@ void CGelApp::EnableCommands()
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
+    for (const long command : {CVarianceReviewMgr::cmdSaveOneTableLayout, CVarianceReviewMgr::cmdSaveTwoTableLayout})
+        if (CVarianceReviewMgr::Instance().CanSaveReviewLayout(command))
+            gBartender->EnableCommand(command);
     if (SoundsAvailable())
         gBartender->EnableCommand(kTestSoundCommand);
     if (fRecentProjects)

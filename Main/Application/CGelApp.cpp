@@ -25,6 +25,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
+#include "Main/ContigSummary/CSummaryPane.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -107,6 +108,7 @@ void InstallItemWindowMakers()
     // ("TraceHScroll") is not kept yet, so the wrapped rows, its default.
     InstallChromatogramWindows(false);
     InstallContigEditorWindows();
+    InstallContigSummaryView();
     InstallRefrigeratorWindows();
     // Editors opened from the project take their place from the window cascade (or the item's
     // remembered frame), not from the rectangle of the icon that was double-clicked.

@@ -45,6 +45,8 @@ constexpr std::int32_t kSelection = 4;
 constexpr std::int32_t kRenamed = 6;
 constexpr std::int32_t kNotes = 7;
 constexpr std::int32_t kIcon = 8;
+// A contig lost fragments and was cut into several contigs (sent on the contig that remains).
+constexpr std::int32_t kSplit = 11;
 } // namespace ChangeCode
 
 class CPersistentAlignment;
@@ -379,7 +381,9 @@ public:
     const std::vector<AlignFitRec>* GetOverlapCandidates() const { return fOverlapCandidates.get(); }
     void RememberOrientation();
     // Cuts a contig whose children fall apart into pieces; lone fragments go to `projectRoot`.
-    // Returns true when the contig has no children left.
+    // Returns true when the contig has no children left. When new contigs were cut off and the
+    // contig keeps children, the contig announces it (ChangeCode::kSplit): what was built over
+    // the whole contig (a variance table) no longer holds.
     bool SplitAtCoverageBreaks(CPersistentAlignment& projectRoot, bool& changed);
     // The fragments outside the reference go to `projectRoot`; their names are returned.
     std::vector<std::string> TrimToReference(CPersistentAlignment& projectRoot);

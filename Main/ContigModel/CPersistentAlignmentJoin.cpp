@@ -459,6 +459,8 @@ bool CPersistentAlignment::SplitAtCoverageBreaks(CPersistentAlignment& projectRo
     notice.tag = NoticeTag::kAddedChildren;
     notice.item = &projectRoot;
     projectRoot.BroadcastChange(ChangeCode::kChildren, nullptr, &notice);
+    if (changed && CountChildren() > 0)
+        BroadcastChange(ChangeCode::kSplit, nullptr);
     return CountChildren() == 0;
 }
 

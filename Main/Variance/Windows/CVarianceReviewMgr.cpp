@@ -1,16 +1,26 @@
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 
+#include "Main/Chromatograms/CMultiTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ContextMenus.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Variance/Windows/TranslationComparisonDoc.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/Variance/Windows/VarianceTable.h"
 
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
+
 #include <algorithm>
+#include <memory>
 
 std::string ReplaceTableQuestion(bool translated, bool dataWording)
 {
@@ -26,7 +36,26 @@ CVarianceReviewMgr& CVarianceReviewMgr::Instance()
     return *manager;
 }
 
-bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording)
+bool CVarianceReviewMgr::OpenTableWithSameData(std::int32_t kind, const CAlignmentList& items, bool translated,
+                                               const VarianceDoc& from)
+{
+    const TranslationComparisonOptions& theirs = from.GetRangeOptions();
+    TranslationComparisonOptions passed = theirs;
+    if (from.GetTableKind() == 0) {
+        storedRange_ = theirs;
+        passed.flankingBases = 0;
+    } else {
+        storedRange_.range = theirs.range;
+        storedRange_.filtered = theirs.filtered;
+        passed.flankingBases = storedRange_.flankingBases;
+    }
+    // Copies: opening may close `from`.
+    const FeatureRangeSet chosen = from.GetChosenRanges();
+    return OpenTable(kind, items, translated, true, &passed, &chosen);
+}
+
+bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording,
+                                   const TranslationComparisonOptions* range, const FeatureRangeSet* chosen)
 {
     VarianceDoc*& slot = translated ? translatedTable_ : basesTable_;
     if (slot && !slot->MatchesComparison(kind, items)) {
@@ -43,10 +72,23 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
             document = new TranslationComparisonDoc(kind, items);
         else
             document = new CMultiDifferenceDoc(kind, items);
+        // A controller whose contig is split or gone, or whose refresh failed, ends the review.
+        if (AbstractVarianceController* controller = document->GetController())
+            controller->stopReview = [this](std::int32_t mode) { StopReview(mode); };
+        if (range)
+            document->RangeOptions() = *range;
+        if (chosen && !chosen->GetEntries().empty()) {
+            document->ChosenRanges() = *chosen;
+            document->RecomputeComparison();
+        }
     } catch (const std::string& text) {
+        if (document)
+            document->RequestClose(false);
         ShowMessageAlertString(text);
         return false;
     } catch (const std::exception& failure) {
+        if (document)
+            document->RequestClose(false);
         ShowMessageAlertString(failure.what());
         return false;
     }
@@ -111,7 +153,7 @@ void CVarianceReviewMgr::SetReviewBoxes(bool on)
             document->GetButtons()->SetCheckBoxValue(kVarianceReviewCheckBox, on);
 }
 
-bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t* column) const
+bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t* column, CPersistentAlignment** cellItem) const
 {
     if (!active_ || !active_->GetTable() || !active_->GetController())
         return false;
@@ -129,33 +171,121 @@ bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t
     if (!owner || !owner->IsContig())
         return false;
     *contig = owner;
+    if (cellItem)
+        *cellItem = item;
     *column = owner->GetData()->IndexOfPosition(adapter->GetPosition(row), false);
     return *column >= 0;
 }
+
+namespace {
+
+Rect ContentRectOf(CDocument* document)
+{
+    Rect rect{0, 0, 0, 0};
+    GetDocumentContentRect(document, &rect);
+    return rect;
+}
+
+bool Collapsed(CDocument* document)
+{
+    CWindow* window = document ? document->GetWindow() : nullptr;
+    return !window || !window->GetMacWindow() || IsWindowCollapsed(window->GetMacWindow());
+}
+
+// Moves and sizes the window so that its content fills the rectangle.
+void PlaceContent(CDocument* document, const Rect& content)
+{
+    CWindow* window = document ? document->GetWindow() : nullptr;
+    if (!window || !window->GetMacWindow() || content.right <= content.left || content.bottom <= content.top)
+        return;
+    // Through the window, so that its panes follow the new size.
+    window->MoveTo(content.left, content.top);
+    window->ChangeSize(SInt16(content.right - content.left), SInt16(content.bottom - content.top));
+}
+
+// Content and structure differ by the title bar and frame: the content that makes the structure
+// start at the rectangle's top-left and end at its bottom-right.
+Rect ContentForStructure(CDocument* document, const Rect& structure)
+{
+    Rect content = structure;
+    CWindow* window = document ? document->GetWindow() : nullptr;
+    Rect inner{}, outer{};
+    if (window && window->GetMacWindow() && GetWindowBounds(window->GetMacWindow(), kWindowContentRgn, &inner) == noErr &&
+        GetWindowBounds(window->GetMacWindow(), kWindowStructureRgn, &outer) == noErr) {
+        content.top = SInt16(content.top + (inner.top - outer.top));
+        content.left = SInt16(content.left + (inner.left - outer.left));
+        content.bottom = SInt16(content.bottom - (outer.bottom - inner.bottom));
+        content.right = SInt16(content.right - (outer.right - inner.right));
+    }
+    return content;
+}
+
+Rect StructureOf(CDocument* document)
+{
+    Rect rect{0, 0, 0, 0};
+    CWindow* window = document ? document->GetWindow() : nullptr;
+    if (window && window->GetMacWindow())
+        (void)GetWindowBounds(window->GetMacWindow(), kWindowStructureRgn, &rect);
+    return rect;
+}
+
+void BringToFront(CDocument* document)
+{
+    if (CWindow* window = document ? document->GetWindow() : nullptr)
+        window->Select();
+}
+
+bool Usable(const Rect& rect)
+{
+    return rect.right > rect.left && IsRectOnScreen(rect);
+}
+
+} // namespace
 
 bool CVarianceReviewMgr::StartReview(std::int32_t kind)
 {
     active_ = kind == 1 ? translatedTable_ : basesTable_;
     if (!active_)
         return false;
+    if (!reviewing_) {
+        basesFrame_ = ContentRectOf(basesTable_);
+        translatedFrame_ = ContentRectOf(translatedTable_);
+    }
     reviewing_ = true;
     SetReviewBoxes(true);
-    FollowSelection();
+    FollowSelection(true);
     return reviewing_;
 }
 
-void CVarianceReviewMgr::StopReview()
+CDocument* CVarianceReviewMgr::GetChromatogramWindow() const
 {
-    reviewing_ = false;
-    SetReviewBoxes(false);
-    if (CDirector* editor = reviewEditor_) {
-        reviewEditor_ = nullptr;
-        UnwatchSource(editor);
-        editor->RequestClose(false);
-    }
+    CMultiTraceDoc* window = CMultiTraceDoc::Current();
+    return window && window->IsShown() ? window : nullptr;
 }
 
-void CVarianceReviewMgr::FollowSelection()
+void CVarianceReviewMgr::StopReview(std::int32_t mode)
+{
+    const bool wasReviewing = reviewing_;
+    reviewing_ = false;
+    SetReviewBoxes(false);
+    if (wasReviewing) {
+        // The tables go back to where they were before the review arranged them.
+        PlaceContent(basesTable_, basesFrame_);
+        PlaceContent(translatedTable_, translatedFrame_);
+    }
+    basesFrame_ = translatedFrame_ = Rect{0, 0, 0, 0};
+    if (mode == 0 || mode == 2)
+        if (CDirector* editor = reviewEditor_) {
+            reviewEditor_ = nullptr;
+            UnwatchSource(editor);
+            editor->RequestClose(false);
+        }
+    if ((mode == 1 || mode == 2) && wasReviewing)
+        if (CMultiTraceDoc* traces = CMultiTraceDoc::Current())
+            traces->RequestClose(false);
+}
+
+void CVarianceReviewMgr::FollowSelection(bool showChromatograms)
 {
     if (!reviewing_ || !active_)
         return;
@@ -170,18 +300,178 @@ void CVarianceReviewMgr::FollowSelection()
                                "Click the Refresh button to update the table.");
         return;
     }
+    const bool hadEditor = reviewEditor_ != nullptr;
     if (editor != reviewEditor_) {
         // Another contig: its editor takes the place of the one the review had open.
         if (CDirector* previous = reviewEditor_) {
             reviewEditor_ = nullptr;
             UnwatchSource(previous);
+            PlaceContent(dynamic_cast<CDocument*>(editor), ContentRectOf(dynamic_cast<CDocument*>(previous)));
             previous->RequestClose(false);
         }
         reviewEditor_ = editor;
         WatchSource(editor);
     }
-    if (auto* contigEditor = dynamic_cast<CConcensusDoc*>(editor))
+    if (auto* contigEditor = dynamic_cast<CConcensusDoc*>(editor)) {
         contigEditor->SelectBase(contig, column);
-    if (CWindow* window = active_->GetWindow())
-        window->Select();
+        if (showChromatograms || GetChromatogramWindow())
+            if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
+                traces->ShowSelectionTraces(*contigEditor);
+    }
+    if (showChromatograms || !hadEditor)
+        ArrangeWindows();
+    BringToFront(active_);
+}
+
+void CVarianceReviewMgr::ArrangeWindows()
+{
+    if (!reviewing_ || !active_)
+        return;
+    if (!SavedLayout())
+        DefaultLayout();
+}
+
+bool CVarianceReviewMgr::SavedLayout()
+{
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    if (!table.GetUserStore())
+        return false;
+    Rect editor{}, chromatogram{}, bases{}, translated{};
+    const bool two = basesTable_ && translatedTable_;
+    if (two) {
+        table.GetVarianceReviewTwoTableLayout(editor, chromatogram, bases, translated);
+        if (!Usable(bases) || !Usable(translated))
+            return false;
+    } else {
+        table.GetVarianceReviewLayout(editor, chromatogram, bases);
+        if (!Usable(bases))
+            return false;
+        if (translatedTable_)
+            std::swap(bases, translated);
+    }
+    if (!Usable(editor) || !Usable(chromatogram))
+        return false;
+    auto* editorDocument = dynamic_cast<CDocument*>(reviewEditor_);
+    PlaceContent(editorDocument, editor);
+    BringToFront(editorDocument);
+    if (CDocument* traces = GetChromatogramWindow()) {
+        PlaceContent(traces, chromatogram);
+        BringToFront(traces);
+    }
+    PlaceContent(basesTable_, bases);
+    PlaceContent(translatedTable_, translated);
+    BringToFront(active_);
+    return true;
+}
+
+void CVarianceReviewMgr::DefaultLayout()
+{
+    Rect screen = Platform::ScreenBounds();
+    screen.top = SInt16(screen.top + Platform::kMenuBarHeight);
+    const std::int32_t height = screen.bottom - screen.top;
+    std::int32_t column = 0;
+    for (VarianceDoc* document : {basesTable_, translatedTable_})
+        if (document)
+            column = std::max(column, document->GetMinimumWidth());
+    const SInt16 right = SInt16(std::min<std::int32_t>(screen.left + column, screen.right));
+    VarianceDoc* first = basesTable_ ? basesTable_ : translatedTable_;
+    if (basesTable_ && translatedTable_) {
+        PlaceContent(basesTable_, ContentForStructure(basesTable_, Rect{screen.top, screen.left, SInt16(screen.top + height / 2), right}));
+        BringToFront(basesTable_);
+        const Rect above = StructureOf(basesTable_);
+        PlaceContent(translatedTable_, ContentForStructure(translatedTable_, Rect{SInt16(above.bottom + 6), screen.left, screen.bottom, right}));
+        BringToFront(translatedTable_);
+    } else if (first) {
+        PlaceContent(first, ContentForStructure(first, Rect{screen.top, screen.left, screen.bottom, right}));
+        BringToFront(first);
+    }
+    const Rect beside = StructureOf(active_);
+    auto* editorDocument = dynamic_cast<CDocument*>(reviewEditor_);
+    const Rect editorStructure{screen.top, SInt16(beside.right + 6), SInt16(screen.top + height / 3), screen.right};
+    PlaceContent(editorDocument, ContentForStructure(editorDocument, editorStructure));
+    BringToFront(editorDocument);
+    if (CDocument* traces = GetChromatogramWindow()) {
+        const Rect editorNow = StructureOf(editorDocument);
+        PlaceContent(traces, ContentForStructure(traces, Rect{SInt16(editorNow.bottom + 6), editorNow.left, screen.bottom, screen.right}));
+        BringToFront(traces);
+    }
+    BringToFront(active_);
+}
+
+bool CVarianceReviewMgr::CanSaveReviewLayout(long command) const
+{
+    const bool two = basesTable_ && translatedTable_, one = (basesTable_ != nullptr) != (translatedTable_ != nullptr);
+    if (!((command == cmdSaveOneTableLayout && one) || (command == cmdSaveTwoTableLayout && two)))
+        return false;
+    auto* editor = dynamic_cast<CDocument*>(reviewEditor_);
+    CDocument* traces = GetChromatogramWindow();
+    return reviewing_ && active_ && !Collapsed(active_) && traces && !Collapsed(traces) && editor && !Collapsed(editor);
+}
+
+bool CVarianceReviewMgr::SaveReviewLayout(long command)
+{
+    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
+    if (!CanSaveReviewLayout(command) || !table.GetUserStore())
+        return false;
+    const Rect editor = ContentRectOf(dynamic_cast<CDocument*>(reviewEditor_));
+    const Rect traces = ContentRectOf(GetChromatogramWindow());
+    if (command == cmdSaveTwoTableLayout)
+        table.SetVarianceReviewTwoTableLayout(editor, traces, ContentRectOf(basesTable_), ContentRectOf(translatedTable_));
+    else
+        table.SetVarianceReviewLayout(editor, traces, ContentRectOf(basesTable_ ? basesTable_ : translatedTable_));
+    return true;
+}
+
+namespace {
+
+// The feature made in review: after doing and undoing, the table shows its reviewed cell again.
+class VarianceFeatureTask : public QuickFeatureTask {
+public:
+    explicit VarianceFeatureTask(VarianceDoc* table) : table_(table) {}
+    void Do() override
+    {
+        QuickFeatureTask::Do();
+        UpdateSelectedCell();
+    }
+    void Undo() override
+    {
+        QuickFeatureTask::Undo();
+        UpdateSelectedCell();
+    }
+    void Redo() override { Do(); }
+
+private:
+    void UpdateSelectedCell()
+    {
+        if (table_ && table_->GetTable())
+            table_->GetTable()->InvalidateFrame();
+    }
+    VarianceDoc* table_;
+};
+
+} // namespace
+
+bool CVarianceReviewMgr::CreateReviewFeature(const QuickFeatureTask::Ask& ask)
+{
+    auto* editor = dynamic_cast<CConcensusDoc*>(reviewEditor_);
+    if (!editor || !active_ || !editor->GetContigSelection())
+        return false;
+    CPersistentAlignment* contig = nullptr;
+    CPersistentAlignment* item = nullptr;
+    std::int32_t column = -1;
+    if (!CurrentCell(&contig, &column, &item))
+        return false;
+    CContigSelection& selection = *editor->GetContigSelection();
+    auto task = std::make_unique<VarianceFeatureTask>(active_);
+    const auto rangeIn = [&selection](CPersistentAlignment& target, std::int32_t& first, std::int32_t& last, bool& clipped) {
+        std::int32_t left = 0, right = 0;
+        const bool found = selection.GetRangeInItem(&target, &first, &last, &left, &right);
+        clipped = left != 0 || right != 0;
+        return found;
+    };
+    if (!task->Init(QuickFeatureTargets(editor->GetItem(), item && item != contig ? item : nullptr, rangeIn), editor, ask))
+        return false;
+    task->Do();
+    active_->SetUndoTask(task.release());
+    return true;
 }

@@ -7,12 +7,18 @@
 // the cell's position selected there, and every move of the table's selection moves the editor
 // with it. Review ends with the Review box, with the editor's window or with the table's.
 //
-// Not supported yet: the chromatogram window beside the review, the saved and default window
-// layouts, and features made at the reviewed position.
+// The chromatogram window (the shared multi-trace window) shows the traces at the reviewed
+// position beside the editor. While review runs the windows are arranged by the layout the user
+// saved (commands 2557 for one table, 2554 for two) or, without a usable one, by the default
+// layout; the tables go back to their frames when review ends. Command 11550 makes a feature at
+// the reviewed position.
 #pragma once
 
+#include "Main/Features/Dialogs/QuickFeature.h"
 #include "Main/Framework/CCollaborator.h"
 #include "Main/Variance/CDifference.h"
+#include "Main/Variance/FeatureRange.h"
+#include "Main/Variance/TranslationComparison.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,22 +26,27 @@
 class CAlignmentList;
 class CApplication;
 class CDirector;
+class CDocument;
 class CPersistentAlignment;
 class VarianceDoc;
 
 class CVarianceReviewMgr : public CCollaborator {
 public:
+    static constexpr long cmdSaveTwoTableLayout = 2554, cmdSaveOneTableLayout = 2557, cmdFeatureAtReviewedPosition = 11550;
     static CVarianceReviewMgr& Instance();
 
     // Opens a table of the kind over the items; true when one was opened. A failure of the
-    // comparison is shown as a message, and the slot is left empty.
-    bool OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording);
-    // The other table's button: a table of the other family over the same comparison, asking
-    // with the "data" wording before it replaces one.
-    bool OpenTableWithSameData(std::int32_t kind, const CAlignmentList& items, bool translated)
-    {
-        return OpenTable(kind, items, translated, true);
-    }
+    // comparison is shown as a message, and the slot is left empty. With range settings and chosen
+    // feature ranges the new table starts restricted to them.
+    bool OpenTable(std::int32_t kind, const CAlignmentList& items, bool translated, bool dataWording,
+                   const TranslationComparisonOptions* range = nullptr, const FeatureRangeSet* chosen = nullptr);
+    // The other table's button: a table of the other family over the same comparison and the
+    // same comparison range as the table `from`, asking with the "data" wording before it replaces
+    // one. The translated table takes no flanking bases; the bases table opened from it gets back
+    // the flanking bases the last bases table passed on.
+    bool OpenTableWithSameData(std::int32_t kind, const CAlignmentList& items, bool translated, const VarianceDoc& from);
+    // The range settings kept by the last same-data opening.
+    const TranslationComparisonOptions& GetStoredRange() const { return storedRange_; }
 
     VarianceDoc* GetBasesTable() const { return basesTable_; }
     VarianceDoc* GetTranslatedTable() const { return translatedTable_; }
@@ -50,10 +61,25 @@ public:
     // contig of its selected cell (the first cell when none is). False with a message when the
     // contig cannot be opened.
     bool StartReview(std::int32_t kind);
-    // Review off; the review editor closes.
-    void StopReview();
-    // The active table's selection, reduced to one cell, shown in the review editor.
-    void FollowSelection();
+    // Review off: the tables go back to their frames; mode 0 closes the review editor, 1 the
+    // chromatogram window, 2 both.
+    void StopReview(std::int32_t mode = 2);
+    // The active table's selection, reduced to one cell, shown in the review editor; the
+    // chromatogram window follows when asked to or already open.
+    void FollowSelection(bool showChromatograms = false);
+    // While review runs: the saved layout of the review windows when every rectangle of it is
+    // usable, else the default layout.
+    void ArrangeWindows();
+    // 2557 with one table open or 2554 with both, while review runs with the editor and the
+    // chromatogram window open and no window collapsed.
+    bool CanSaveReviewLayout(long command) const;
+    // Stores the windows' content rectangles as that layout; false when not allowed.
+    bool SaveReviewLayout(long command);
+    // A feature at the reviewed position of the selected column's item, undoable from the active
+    // table; false without a review editor or when the naming dialog was cancelled.
+    bool CreateReviewFeature(const QuickFeatureTask::Ask& ask = {});
+    // The chromatogram window while it is shown, else null.
+    CDocument* GetChromatogramWindow() const;
 
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     // A watched editor or table going away ends the review (the editor is not touched again).
@@ -72,8 +98,11 @@ public:
 private:
     CVarianceReviewMgr() = default;
 
-    // The contig and position of the active table's selected cell; false without one.
-    bool CurrentCell(CPersistentAlignment** contig, std::int32_t* column) const;
+    // The contig and position of the active table's selected cell, and the cell's item; false
+    // without one.
+    bool CurrentCell(CPersistentAlignment** contig, std::int32_t* column, CPersistentAlignment** item = nullptr) const;
+    void DefaultLayout();
+    bool SavedLayout();
     void SetReviewBoxes(bool on);
 
     VarianceDoc* basesTable_ = nullptr;
@@ -83,6 +112,9 @@ private:
     bool reviewing_ = false;
     CApplication* application_ = nullptr;
     CCollaborator* project_ = nullptr;
+    TranslationComparisonOptions storedRange_;
+    // The tables' content rectangles when review started (empty: not saved).
+    Rect basesFrame_{0, 0, 0, 0}, translatedFrame_{0, 0, 0, 0};
 };
 
 // "You already have a variance table open. Do you wish to close it and create a new one based on

@@ -143,7 +143,7 @@ void TranslationComparisonDoc::HandleCommand(long command)
     case cmdVarianceTranslated: {
         // A copy: opening may close this window and its controller with it.
         const CAlignmentList items = controller_->GetComparisonList();
-        CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, false);
+        CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, false, *this);
         return;
     }
     case cmdVarianceReports:

@@ -388,6 +388,9 @@ void VarianceDoc::HandleCommand(long command)
     case cmdVarianceStep:
         StartReview();
         return;
+    case CVarianceReviewMgr::cmdFeatureAtReviewedPosition:
+        (void)CVarianceReviewMgr::Instance().CreateReviewFeature();
+        return;
     case cmdVarianceReview:
         // The Review box: on starts the review, off ends it.
         if (CVarianceReviewMgr::Instance().IsReviewing(GetTableKind()))
@@ -422,6 +425,8 @@ void VarianceDoc::EnableCommands()
     gBartender->DisableCommand(kCopyCommand);
     if (table_ && table_->AnySequenceSelected())
         gBartender->EnableCommand(cmdVarianceRemoveColumns);
+    if (CVarianceReviewMgr::Instance().GetReviewEditor())
+        gBartender->EnableCommand(CVarianceReviewMgr::cmdFeatureAtReviewedPosition);
 }
 
 bool VarianceDoc::RequestClose(bool quitting)
@@ -558,7 +563,7 @@ void CMultiDifferenceDoc::HandleCommand(long command)
     case cmdVarianceTranslated: {
         // A copy: opening may close this window and its controller with it.
         const CAlignmentList items = controller_->GetComparisonList();
-        CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, true);
+        CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, true, *this);
         return;
     }
     case kPreferencesChanged:

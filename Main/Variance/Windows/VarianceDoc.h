@@ -96,6 +96,7 @@ public:
     const FeatureRangeSet& GetChosenRanges() const { return chosenRanges_; }
     FeatureRangeSet& ChosenRanges() { return chosenRanges_; }
     TranslationComparisonOptions& RangeOptions() { return rangeOptions_; }
+    const TranslationComparisonOptions& GetRangeOptions() const { return rangeOptions_; }
     void UpdateReviewButton();
     void StartReview();
     void RemoveSelectedSequences();

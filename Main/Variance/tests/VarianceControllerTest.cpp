@@ -73,6 +73,36 @@ TEST(VarianceController, ItemsLeavingAndTheContigGoing)
     EXPECT_EQ(reviewStops, (std::vector<std::int32_t>{2, 2})) << "the split and the refused refresh both end the review";
 }
 
+// A real split: the contig cut at a break in its coverage tells the table over it, which refuses
+// to go on with the reason and ends the review; a contig that only lost a lone fragment does not.
+TEST(VarianceController, ACutContigInvalidatesItsTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        bool split;
+    } const cases[] = {
+        {"cut in two", {{"ACGTACGTAC", 5}, {"GTACGTACGT", 30}, {"ACGTACGTAC", 35}}, true},
+        {"a lone fragment leaves", {{"ACGTACGTAC", 5}, {"GTACGTACGT", 30}}, false},
+    };
+    for (const Case& c : cases) {
+        Table table("ACGTACGTAC", c.reads);
+        Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+        VarianceControllerBaseSingleContig controller(1, Reads(table), ComparisonOptions{});
+        std::vector<std::int32_t> reviewStops;
+        controller.stopReview = [&](std::int32_t mode) { reviewStops.push_back(mode); };
+        bool changed = false;
+        ASSERT_FALSE(table.contig->SplitAtCoverageBreaks(*root, changed)) << c.name;
+        ASSERT_EQ(changed, c.split) << c.name;
+        EXPECT_EQ(controller.IsValid(), !c.split) << c.name;
+        if (c.split) {
+            EXPECT_EQ(Thrown([&] { controller.Refresh(ComparisonOptions{}); }), "The Contig has been split.");
+            EXPECT_EQ(reviewStops.front(), 2) << c.name;
+        }
+        root->ReleaseTree();
+    }
+}
+
 TEST(VarianceController, RemovingColumns)
 {
     Table table = TwoSamples();

@@ -12,6 +12,9 @@
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
 #include "Main/Variance/Windows/VarianceTableExportDialog.h"
 #include "Main/Variance/Windows/VarianceTableFilterDialog.h"
+#include "Main/Chromatograms/CMultiTraceDoc.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
@@ -31,6 +34,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/Variance/tests/ReportTestSupport.h"
 #include "Platform/Events.h"
@@ -627,6 +631,141 @@ TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
             EXPECT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13"}));
     }
     EXPECT_NE(document->GetShownDescription().find("Filtered by features"), std::string::npos) << document->GetShownDescription();
+
+    // The translated table opened with the same data starts over the same range (without the
+    // flanking bases); the bases table opened back from it gets them again.
+    document->HandleCommand(cmdVarianceTranslated);
+    auto* translated = dynamic_cast<TranslationComparisonDoc*>(manager.GetTranslatedTable());
+    ASSERT_NE(translated, nullptr);
+    ASSERT_EQ(translated->GetChosenRanges().GetEntries().size(), 1u);
+    EXPECT_EQ(translated->GetChosenRanges().GetEntries().front()->name, "g1");
+    EXPECT_EQ(translated->GetRangeOptions().flankingBases, 0);
+    EXPECT_TRUE(translated->GetTranslationOptions().filtered) << "the first run is restricted already";
+    EXPECT_EQ(manager.GetStoredRange().flankingBases, 10);
+    translated->HandleCommand(cmdVarianceTranslated);
+    document = manager.GetBasesTable();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetRangeOptions().flankingBases, 10);
+    EXPECT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13"})) << "restricted from the start";
+}
+
+} // namespace
+
+namespace {
+
+Rect ContentOf(CDocument* document)
+{
+    Rect rect{};
+    GetDocumentContentRect(document, &rect);
+    return rect;
+}
+
+Rect StructureOf(CDocument* document)
+{
+    Rect rect{};
+    (void)GetWindowBounds(document->GetWindow()->GetMacWindow(), kWindowStructureRgn, &rect);
+    return rect;
+}
+
+bool SameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// Review beside the chromatograms: the editor opens on the selected cell's contig with the
+// chromatogram window below it, both right of the table (the default layout); the layout is saved
+// for one table (not for two) and brought back after the windows moved; a feature made at the
+// reviewed position is undone from the table; ending the review closes both windows and puts the
+// table back where it was.
+TEST_F(VarianceWindow, ReviewShowsTheChromatogramsAndKeepsItsLayout)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    const Rect before = ContentOf(document);
+
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    auto* editor = dynamic_cast<CConcensusDoc*>(manager.GetReviewEditor());
+    ASSERT_NE(editor, nullptr);
+    CDocument* traces = manager.GetChromatogramWindow();
+    ASSERT_NE(traces, nullptr) << "the chromatogram window opens with the review";
+    EXPECT_EQ(traces, CMultiTraceDoc::Current());
+
+    // The default layout: the table at the screen's left below the menu bar, the editor 6 pixels
+    // right of it, the chromatograms 6 pixels below the editor.
+    const Rect screen = Platform::ScreenBounds();
+    const Rect tableFrame = StructureOf(document), editorFrame = StructureOf(editor), tracesFrame = StructureOf(traces);
+    EXPECT_EQ(tableFrame.left, screen.left);
+    EXPECT_EQ(tableFrame.top, screen.top + Platform::kMenuBarHeight);
+    EXPECT_EQ(editorFrame.left, tableFrame.right + 6);
+    EXPECT_EQ(editorFrame.right, screen.right);
+    EXPECT_EQ(tracesFrame.top, editorFrame.bottom + 6);
+    EXPECT_EQ(tracesFrame.left, editorFrame.left);
+
+    // Saving: the one-table layout only.
+    EXPECT_TRUE(manager.CanSaveReviewLayout(CVarianceReviewMgr::cmdSaveOneTableLayout));
+    EXPECT_FALSE(manager.CanSaveReviewLayout(CVarianceReviewMgr::cmdSaveTwoTableLayout));
+    EXPECT_FALSE(manager.SaveReviewLayout(CVarianceReviewMgr::cmdSaveTwoTableLayout));
+    // Somewhere else first, so that the saved layout differs from the default one.
+    MoveWindow(editor->GetWindow()->GetMacWindow(), 300, 200, false);
+    const Rect savedEditor = ContentOf(editor);
+    ASSERT_TRUE(manager.SaveReviewLayout(CVarianceReviewMgr::cmdSaveOneTableLayout));
+    Rect storedEditor{}, storedTraces{}, storedTable{};
+    ThePreferenceTable().GetVarianceReviewLayout(storedEditor, storedTraces, storedTable);
+    EXPECT_TRUE(SameRect(storedEditor, savedEditor));
+    EXPECT_TRUE(SameRect(storedTraces, ContentOf(traces)));
+    EXPECT_TRUE(SameRect(storedTable, ContentOf(document)));
+    MoveWindow(editor->GetWindow()->GetMacWindow(), 50, 400, false);
+    manager.ArrangeWindows();
+    EXPECT_TRUE(SameRect(ContentOf(editor), savedEditor)) << "the saved layout is used";
+
+    // A feature at the reviewed position, made and undone.
+    CPersistentAlignment* sample = table.items[1].Get();
+    const std::int32_t featuresBefore = sample->GetFeatureList() ? sample->GetFeatureList()->Size() : 0;
+    ASSERT_TRUE(manager.CreateReviewFeature([](FeatureNamingRecord&) { return 100L; }));
+    ASSERT_NE(sample->GetFeatureList(), nullptr);
+    EXPECT_EQ(sample->GetFeatureList()->Size(), featuresBefore + 1);
+    document->HandleCommand(cmdUndo);
+    EXPECT_EQ(sample->GetFeatureList()->Size(), featuresBefore) << "undone from the table";
+    EXPECT_FALSE(manager.CreateReviewFeature([](FeatureNamingRecord&) { return 0L; })) << "cancelled";
+
+    // The Review box off: editor and chromatograms close, the table goes back.
+    document->HandleCommand(cmdVarianceReview);
+    EXPECT_FALSE(manager.IsReviewing(0));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+    EXPECT_EQ(manager.GetChromatogramWindow(), nullptr);
+    EXPECT_TRUE(SameRect(ContentOf(document), before));
+    EXPECT_FALSE(manager.CanSaveReviewLayout(CVarianceReviewMgr::cmdSaveOneTableLayout));
+}
+
+// The reviewed contig cut in two under the table: the review ends, its editor and chromatograms
+// close, and the table says why it cannot be refreshed.
+TEST_F(VarianceWindow, ASplitOfTheReviewedContigEndsTheReview)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table("ACGTACGTAC", {{"ACGTACGTAC", 5}, {"GTACGTACGT", 30}, {"ACGTACGTAC", 35}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    ASSERT_NE(manager.GetReviewEditor(), nullptr);
+
+    HXCounted<CPersistentAlignment> root = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    bool changed = false;
+    (void)table.contig->SplitAtCoverageBreaks(*root, changed);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(manager.IsReviewing(0));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+    EXPECT_EQ(manager.GetChromatogramWindow(), nullptr);
+    EXPECT_FALSE(document->GetController()->IsValid());
+    EXPECT_EQ(document->GetController()->GetInvalidReason(), "The Contig has been split.");
+    root->ReleaseTree();
 }
 
 } // namespace

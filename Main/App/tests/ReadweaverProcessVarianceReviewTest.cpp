@@ -1,0 +1,55 @@
+// Review beside the chromatograms as a person uses it: the sample contig's bases table opened from
+// the Assemble menu, its Review box clicked, the contig editor and the chromatogram window open
+// beside the table, the layout saved from the Window menu, and the box clicked again closes both.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverProcess, ReviewOpensTheEditorAndTheChromatogramsAndSavesTheirLayout)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("variance-review").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    clickFirstRow(log_, "sample.rwp");
+
+    openMenu("sample.rwp", "Assemble");
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    const std::string title = "Compare Bases to Top Sequence";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    ASSERT_FALSE(windowNamed(title).empty()) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+
+    // The tool strip's first control: the Review box.
+    auto [bx, by] = contentPoint(log_, title, 32, 15);
+    xdotool({"mousemove", "--sync", std::to_string(bx), std::to_string(by)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Chromatograms from Contig[0001]\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("variance-review-1.png");
+
+    // Window > Save Review Layout (the two-table command below it is off with one table).
+    openMenu(title, "Window");
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Window\" chose Save Review Layout")) << readFile(log_);
+
+    // The box again: review ends, the editor and the chromatograms close.
+    std::tie(bx, by) = contentPoint(log_, title, 32, 15);
+    xdotool({"mousemove", "--sync", std::to_string(bx), std::to_string(by)});
+    xdotool({"click", "1"});
+    EXPECT_TRUE(windowGone("Chromatograms from Contig[0001]")) << readFile(log_);
+    EXPECT_TRUE(windowGone("Contig[0001]")) << readFile(log_);
+    screenshot("variance-review-2.png");
+
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace
