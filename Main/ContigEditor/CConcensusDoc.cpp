@@ -28,6 +28,7 @@
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
@@ -82,6 +83,18 @@ std::vector<CConcensusDoc*>& OpenEditors()
     return editors;
 }
 
+// After the Preferences dialog, every open editor's base map follows the preferences again.
+void ListenToPreferenceChanges()
+{
+    CPreferenceMgr* manager = ThePreferenceManager();
+    if (!manager)
+        return;
+    manager->AddChangeListener("contig editors", [] {
+        const std::vector<CConcensusDoc*> editors = OpenEditors();
+        for (CConcensusDoc* editor : editors)
+            editor->ApplyBaseMapPreferences(true);
+    });
+}
 } // namespace
 
 CConcensusDoc::CConcensusDoc(CPersistentAlignment& contig) : CItemDocument(contig, true)
@@ -151,6 +164,7 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
 {
     if (&contig != &GetItem())
         throw std::invalid_argument("a contig editor shows the contig it was made for");
+    ListenToPreferenceChanges();
     try {
         BuildWindow();
     } catch (...) {

@@ -1,18 +1,28 @@
 // The base map's lines as drawn: the features line with each feature's colour over its span and
 // name, and the translations in the naming style the preferences ask for.
 #include "Main/ContigEditor/CBaseMapPane.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Translation/AminoAcids.h"
 
+#include "Main/UIExtensions/Path.h"
+#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +120,68 @@ TEST(BaseMapLines, TranslationsFollowTheNamingStyle)
     EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kFrame2, 0, 10, 0, false), " TrpPr o  ");
     // A codon cut by the first column drawn keeps the rest of its name.
     EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kFrame1, 4, 6, 0, false), "la Lys");
+}
+
+// The Preferences dialog closed: every open editor's base map takes the mode the preferences now
+// hold; the dialog put away while the application quits changes nothing.
+class BaseMapPreferences : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        folder = (TemporaryFolderPath() / ("map-preferences-" + Path::uniqueName().utf8())).ensureDirectory().utf8();
+        CreatePreferenceManager(folder);
+        InstallContigEditorWindows();
+        Platform::SetResponderScript("always alert * -> item 1\n");
+    }
+    void TearDown() override
+    {
+        if (CPreferenceDlg* dialog = ThePreferenceDialog())
+            (void)dialog->RequestClose(true);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        ReleasePreferenceManager();
+        stopApplication();
+        std::filesystem::remove_all(folder);
+    }
+    CConcensusDoc* Open(CPersistentAlignment& contig)
+    {
+        CDirector* director = nullptr;
+        EXPECT_TRUE(contig.OpenEditor(nullptr, true, &director));
+        return dynamic_cast<CConcensusDoc*>(director);
+    }
+    std::string folder;
+};
+
+TEST_F(BaseMapPreferences, TheMapsFollowThePreferencesWhenTheDialogCloses)
+{
+    ThePreferenceTable().SetInteger("TranslationFrame", 0);
+    Contig first = MapContig({{"ATGGCCAAA", 0}});
+    Contig second = MapContig({{"ATGGCCAAATTT", 0}});
+    CConcensusDoc* one = Open(*first);
+    CConcensusDoc* two = Open(*second);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(one->GetBaseMapPane()->GetMode(), 0);
+
+    ThePreferenceTable().SetInteger("TranslationFrame", 2);
+    EXPECT_EQ(one->GetBaseMapPane()->GetMode(), 0) << "not before the dialog has closed";
+    ShowPreferences(0);
+    ASSERT_NE(ThePreferenceDialog(), nullptr);
+    ThePreferenceDialog()->HandleCommand(100);
+    EXPECT_EQ(ThePreferenceDialog(), nullptr);
+    EXPECT_EQ(one->GetBaseMapPane()->GetMode(), 2);
+    EXPECT_EQ(two->GetBaseMapPane()->GetMode(), 2);
+
+    // Cancel closes too, and the pages have stored what they hold.
+    ThePreferenceTable().SetInteger("TranslationFrame", 4);
+    ShowPreferences(0);
+    ThePreferenceDialog()->HandleCommand(101);
+    EXPECT_EQ(one->GetBaseMapPane()->GetMode(), 4);
+
+    ThePreferenceTable().SetInteger("TranslationFrame", 1);
+    ShowPreferences(0);
+    EXPECT_TRUE(ThePreferenceDialog()->RequestClose(true));
+    EXPECT_EQ(one->GetBaseMapPane()->GetMode(), 4) << "quitting";
 }
 
 } // namespace base_map_lines
