@@ -5,7 +5,10 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Translation/AminoAcids.h"
 #include "Main/Translation/Translate.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -20,19 +23,22 @@ constexpr std::uint8_t kMapGapBit = 0x10;
 constexpr std::uint8_t kMapDivisionSign = 0xD6;
 const Pattern kMapGrey{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 
-char AcidLetter(const std::uint8_t codon[3])
+// The codon's amino acid as the naming style writes it: one letter, or three.
+std::string AcidText(const std::uint8_t codon[3], std::int16_t nameStyle)
 {
     const std::vector<std::uint8_t> acid = TranslateFrame(codon, 3, 1);
-    const std::string letters = AminoAcidLetters(acid);
-    return letters.empty() ? ' ' : letters[0];
+    if (acid.empty() || acid[0] >= kAminoAcidCount)
+        return " ";
+    return AminoAcidText(AminoAcidAt(TheAminoAcidTable(), acid[0]), nameStyle);
 }
 
-// The letter of every codon of `item`'s bases read in `frame` (1 to 3, counted from its first
-// base, gaps stepped over), written over the codon's middle base at its contig column. The bases
+// The amino acid of every codon of `item`'s bases read in `frame` (1 to 3, counted from its first
+// base, gaps stepped over): one letter over the codon's middle base at its contig column, or a
+// three-letter name over its three bases. The bases
 // come from `source` at the same columns: the item's own, or the consensus under the reference's
 // codons.
 void WriteCodons(CPersistentAlignment& item, CPersistentAlignment* source, std::int16_t frame, std::int32_t first,
-                 std::string& text)
+                 std::int16_t nameStyle, std::string& text)
 {
     if (frame < 1 || frame > 3)
         return;
@@ -75,9 +81,12 @@ void WriteCodons(CPersistentAlignment& item, CPersistentAlignment* source, std::
         columns[have] = column;
         if (++have == 3) {
             have = 0;
-            const std::int32_t at = columns[1] - first;
-            if (at >= 0 && at < count)
-                text[std::size_t(at)] = AcidLetter(codon);
+            const std::string acid = AcidText(codon, nameStyle);
+            for (std::size_t k = 0; k < acid.size() && k < 3; ++k) {
+                const std::int32_t at = columns[acid.size() == 1 ? 1 : k] - first;
+                if (at >= 0 && at < count)
+                    text[std::size_t(at)] = acid[k];
+            }
         }
     }
 }
@@ -85,9 +94,10 @@ void WriteCodons(CPersistentAlignment& item, CPersistentAlignment* source, std::
 struct MapFeature {
     std::int32_t start = 0, end = 0, labelStart = 0;
     std::string name;
+    std::int8_t colour = 0;
 };
 
-void WriteFeatures(CPersistentAlignment& contig, std::int32_t first, std::string& text)
+void WriteFeatures(CPersistentAlignment& contig, std::int32_t first, std::string& text, std::vector<std::int8_t>* colours)
 {
     const std::int32_t count = std::int32_t(text.size());
     std::vector<MapFeature> features;
@@ -97,8 +107,10 @@ void WriteFeatures(CPersistentAlignment& contig, std::int32_t first, std::string
         if (!list)
             continue;
         const std::int32_t offset = fragment->GetData()->GetOffset();
-        for (std::int32_t index = 1; index <= list->CountFeatures(); ++index) {
-            CFeature* feature = list->FeatureAt(index);
+        // By place in the list: FeatureAt answers the feature covering a base position.
+        const std::int32_t held = list->CountFeatures();
+        for (std::int32_t index = 0; index < held; ++index) {
+            CFeature* feature = list->GetNth(index, false);
             if (!feature || !feature->IsShown())
                 continue;
             MapFeature entry;
@@ -107,6 +119,7 @@ void WriteFeatures(CPersistentAlignment& contig, std::int32_t first, std::string
             if (entry.end < entry.start)
                 std::swap(entry.start, entry.end);
             entry.name = feature->GetName().substr(0, 255);
+            entry.colour = std::int8_t(feature->GetColor());
             const std::int32_t span = entry.end - entry.start + 1;
             entry.labelStart = entry.start + (span - std::int32_t(entry.name.size())) / 2;
             const std::int32_t labelEnd = entry.labelStart + std::int32_t(entry.name.size()) - 1;
@@ -119,12 +132,17 @@ void WriteFeatures(CPersistentAlignment& contig, std::int32_t first, std::string
     std::sort(features.begin(), features.end(), [](const MapFeature& a, const MapFeature& b) {
         return a.start != b.start ? a.start < b.start : a.end > b.end;
     });
-    auto put = [&](std::int32_t column, char character) {
-        if (column >= first && column < first + count)
-            text[std::size_t(column - first)] = character;
+    auto put = [&](std::int32_t column, char character, std::int8_t colour) {
+        if (column < first || column >= first + count)
+            return;
+        text[std::size_t(column - first)] = character;
+        if (colours)
+            (*colours)[std::size_t(column - first)] = colour;
     };
     for (const MapFeature& feature : features) {
         for (std::int32_t column = std::max(feature.start, first); column <= std::min(feature.end, first + count - 1); ++column) {
+            if (colours)
+                (*colours)[std::size_t(column - first)] = feature.colour;
             char& cell = text[std::size_t(column - first)];
             switch (static_cast<unsigned char>(cell)) {
             case ' ': cell = '.'; break;
@@ -135,10 +153,10 @@ void WriteFeatures(CPersistentAlignment& contig, std::int32_t first, std::string
             default: break;
             }
         }
-        put(feature.start, '(');
-        put(feature.end, ')');
+        put(feature.start, '(', feature.colour);
+        put(feature.end, ')', feature.colour);
         for (std::size_t k = 0; k < feature.name.size(); ++k)
-            put(feature.labelStart + std::int32_t(k), feature.name[k]);
+            put(feature.labelStart + std::int32_t(k), feature.name[k], feature.colour);
     }
 }
 
@@ -215,11 +233,14 @@ std::array<int, 4> CBaseMapPane::LinesOfMode(std::int16_t mode)
 }
 
 std::string CBaseMapPane::LineText(CPersistentAlignment& contig, int kind, std::int32_t first, std::int32_t count,
-                                   std::int16_t referenceFrame, bool showFeatures)
+                                   std::int16_t referenceFrame, bool showFeatures, std::vector<std::int8_t>* colours)
 {
     if (count <= 0)
         return {};
     std::string text(std::size_t(count), ' ');
+    if (colours)
+        colours->assign(std::size_t(count), kTextColour);
+    const std::int16_t nameStyle = GetAminoAcidNameStyle();
     CPersistentAlignmentData& data = *contig.GetData();
     const std::int32_t length = data.GetStoredLength(false);
     CPersistentAlignment* reference = contig.GetReferenceItem();
@@ -228,7 +249,7 @@ std::string CBaseMapPane::LineText(CPersistentAlignment& contig, int kind, std::
     switch (kind) {
     case kFrame1:
     case kFrame2:
-    case kFrame3: WriteCodons(contig, nullptr, std::int16_t(kind), first, text); break;
+    case kFrame3: WriteCodons(contig, nullptr, std::int16_t(kind), first, nameStyle, text); break;
     case kAgreement:
         for (std::int32_t k = 0; k < count; ++k) {
             const std::int32_t column = first + k;
@@ -243,17 +264,17 @@ std::string CBaseMapPane::LineText(CPersistentAlignment& contig, int kind, std::
         break;
     case kFeatures:
         if (showFeatures)
-            WriteFeatures(contig, first, text);
+            WriteFeatures(contig, first, text, colours);
         break;
     case kReference:
         if (reference)
-            WriteCodons(*reference, nullptr, referenceFrame, first, text);
+            WriteCodons(*reference, nullptr, referenceFrame, first, nameStyle, text);
         break;
     case kReferenceFrame:
         // The consensus where the reference's frame puts the codons; the reference's own frame is
         // the one its translation shows, or its first when that is off.
         if (reference)
-            WriteCodons(*reference, &contig, referenceFrame > 0 ? referenceFrame : 1, first, text);
+            WriteCodons(*reference, &contig, referenceFrame > 0 ? referenceFrame : 1, first, nameStyle, text);
         break;
     default: break;
     }
@@ -312,14 +333,27 @@ void CBaseMapPane::DrawRowRun(const LongPoint& first, const LongPoint& last, con
     const std::array<int, 4> lines = LinesOfMode(mode_);
     const bool liveReference = HasReference() && ThePreferenceTable().GetInteger("LiveRefSeqTranslation") != 0;
     for (std::size_t line = 0; line < lines.size(); ++line, baseline = SInt16(baseline + lineHeight)) {
-        const std::string text = LineText(*contig_, lines[line], from, count, referenceFrame_, true);
+        std::vector<std::int8_t> colours;
+        const std::string text = LineText(*contig_, lines[line], from, count, referenceFrame_, true, &colours);
+        RGBColor textColour;
+        GetForeColor(&textColour);
+        std::int8_t current = kTextColour;
         for (std::int32_t column = first.h; column <= last.h; ++column) {
             const char character = text[std::size_t(column - from)];
             if (character == ' ')
                 continue;
+            const std::int8_t colour = colours[std::size_t(column - from)];
+            if (colour != current) {
+                // White would not show on the map: such features are drawn in the text colour.
+                const RGBColor rgb = colour == kTextColour || colour == 1 ? textColour : ColorIndexToRGB(colour);
+                RGBForeColor(&rgb);
+                current = colour;
+            }
             MoveTo(SInt16(firstRect.left + (column - first.h) * cellWidth_), baseline);
             DrawChar(character);
         }
+        if (current != kTextColour)
+            RGBForeColor(&textColour);
         if (line == 3 && liveReference) {
             // The reference's translation framed by two grey lines.
             RGBColor saved;

@@ -13,8 +13,8 @@
 // mode (11059) and shows the mode's label, the lower ("R") shows or hides the reference's
 // translation (9983) and is dimmed without a reference sequence.
 //
-// Not supported: the features' colours (the features line is drawn in the text colour) and the
-// three-letter amino-acid names (one column holds one letter).
+// The translations follow the amino-acid naming preference: one letter over a codon's middle base,
+// or a three-letter name over its three bases. The features line draws each feature in its colour.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -25,6 +25,7 @@
 #include <functional>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CAgentPane;
 
@@ -64,9 +65,11 @@ public:
     // The line kinds of a mode, top to bottom.
     static std::array<int, 4> LinesOfMode(std::int16_t mode);
     // The characters of one line kind for `count` columns from `first` (columns before column 0
-    // and past the contig stay blank).
+    // and past the contig stay blank). With `colours`, each column's colour index (the program's
+    // colours; kTextColour for the text colour).
+    static constexpr std::int8_t kTextColour = -1;
     static std::string LineText(CPersistentAlignment& contig, int kind, std::int32_t first, std::int32_t count,
-                                std::int16_t referenceFrame, bool showFeatures);
+                                std::int16_t referenceFrame, bool showFeatures, std::vector<std::int8_t>* colours = nullptr);
 
     void HandleClick(Point, EventModifiers, UInt32) override {}
     void RedrawCell(const LongPoint& cell) override;

@@ -16,6 +16,7 @@
 #include "Main/ContigEditor/CoverageViewMaker.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
+#include "Main/ContigEditor/SummaryViewHook.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -27,6 +28,7 @@
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
@@ -41,6 +43,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Events.h"
 #include "Main/UIExtensions/SettingDialogs.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
@@ -78,6 +81,19 @@ std::vector<CConcensusDoc*>& OpenEditors()
 {
     static std::vector<CConcensusDoc*> editors;
     return editors;
+}
+
+// After the Preferences dialog, every open editor's base map follows the preferences again.
+void ListenToPreferenceChanges()
+{
+    CPreferenceMgr* manager = ThePreferenceManager();
+    if (!manager)
+        return;
+    manager->AddChangeListener("contig editors", [] {
+        const std::vector<CConcensusDoc*> editors = OpenEditors();
+        for (CConcensusDoc* editor : editors)
+            editor->ApplyBaseMapPreferences(true);
+    });
 }
 } // namespace
 
@@ -148,6 +164,7 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
 {
     if (&contig != &GetItem())
         throw std::invalid_argument("a contig editor shows the contig it was made for");
+    ListenToPreferenceChanges();
     try {
         BuildWindow();
     } catch (...) {
@@ -163,6 +180,7 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
         statusPane_ = nullptr;
         verticalBar_ = nullptr;
         consensusBar_ = nullptr;
+        summary_ = nullptr;
         throw;
     }
     if (show)
@@ -198,6 +216,8 @@ void CConcensusDoc::BuildWindow()
     BuildCoverageView();
     // A new editor opens on its bases, where the rows are edited.
     SwitchToView(View::kBases);
+    if (summary_ && ThePreferenceTable().GetInteger("ShowRuler") != 0)
+        summary_->ToggleRuler();
     selection_->DeselectAll();
 }
 
@@ -219,7 +239,7 @@ CBureaucrat* CConcensusDoc::TargetOf(View view) const
     case View::kOverview: return overviewPane_;
     case View::kMap: return restrictionMap_ ? restrictionMap_->GetMapPane() : nullptr;
     case View::kCoverage: return coveragePane_;
-    case View::kSummary: break;
+    case View::kSummary: return summary_ ? summary_->GetSummaryPane() : nullptr;
     }
     return nullptr;
 }
@@ -280,6 +300,11 @@ void CConcensusDoc::SwitchToView(View view)
         // The features may have changed while another view was shown.
         if (restrictionMap_ && restrictionMap_->GetMapPane())
             restrictionMap_->GetMapPane()->ClearFeatureCache();
+        break;
+    case View::kSummary:
+        // The comparison preference may have changed while another view was shown.
+        if (summary_)
+            summary_->UpdateComparisonTarget();
         break;
     default: break;
     }
@@ -554,8 +579,24 @@ void CConcensusDoc::RemoveSource(CCollaborator* source)
         CItemDocument::RemoveSource(source);
 }
 
+bool CConcensusDoc::HandleSummaryCommand(long command)
+{
+    if (!summary_ || !IsViewCurrent(View::kSummary))
+        return false;
+    switch (command) {
+    case kCommandToggleRuler: ToggleSummaryRuler(); return true;
+    case kCommandExportSummary: (void)summary_->ExportSummary(); return true;
+    case 10004:
+    case 15020:
+    case kCommandSummaryOptions: (void)summary_->ShowSummaryOptions(); return true;
+    default: return false;
+    }
+}
+
 void CConcensusDoc::HandleCommand(long command)
 {
+    if (HandleSummaryCommand(command))
+        return;
     switch (command) {
     case kCommandShowOverview:
         SwitchToView(View::kOverview);
@@ -708,7 +749,16 @@ void CConcensusDoc::EnableCommands()
         gBartender->EnableCommand(kCommandShowCoverage);
     if (PictureSource())
         gBartender->EnableCommand(kCommandCopyPicture);
-    // 11253 stays off until the summary view has its pane.
+    if (summary_)
+        gBartender->EnableCommand(kCommandShowSummary);
+    if (summary_ && IsViewCurrent(View::kSummary)) {
+        for (const long command : {kCommandExportSummary, 10004L, 15020L, kCommandSummaryOptions, kCommandToggleRuler})
+            gBartender->EnableCommand(command);
+        // The menu item names what the command will do, when the texts exist.
+        const std::string text = IndexedStringToString(999, summary_->IsRulerShown() ? 3 : 4);
+        if (!text.empty())
+            gBartender->SetCommandTextC(kCommandToggleRuler, text.c_str());
+    }
     if (currentView_)
         gBartender->EnableCommand(currentView_->IsCollapsed() ? kCommandShowToolStrip : kCommandHideToolStrip);
     gBartender->EnableCommand(kCommandFindAminoAcid);
@@ -767,6 +817,8 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
         }
     }
     if (controlOption && restrictionMap_ && IsMapViewCurrent() && restrictionMap_->HandleMapKey(keyCode, character))
+        return;
+    if (controlOption && summary_ && IsViewCurrent(View::kSummary) && summary_->ToggleOption(keyCode))
         return;
     // Whole rows selected in the bases view: the names column answers the row keys, whichever
     // pane had the keys.
@@ -872,6 +924,8 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
                 baseMapPane_->InvalidateFrame();
             if (consensusRow_)
                 consensusRow_->InvalidateFrame();
+        } else if (IsViewCurrent(View::kSummary) && summary_) {
+            summary_->GetSummaryPane()->InvalidateFrame();
         } else if (IsViewCurrent(View::kCoverage) && coveragePane_) {
             coveragePane_->InvalidateFrame();
         }
@@ -1211,7 +1265,6 @@ void CConcensusDoc::BuildMapView()
 
 void CConcensusDoc::BuildSummaryView()
 {
-    // TODO: CSummaryPane with its CCellsRulerPane below the strip (11253 stays off until then).
     summaryView_ = MakeToolPane(&summaryButtons_,
                                 {{0, kHideStripButton, std::int16_t(kCommandHideToolStrip), 0, "Hides the tool bar."},
                                  {0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
@@ -1219,8 +1272,25 @@ void CConcensusDoc::BuildSummaryView()
                                  {1, 5050, 10036, 0, "Shows or hides the ruler."},
                                  {0, 5030, 15049, 0, "Changes what the summary shows."},
                                  {0, 3002, 15556, 0, "Finds bases or fragments."}});
-    summaryButtons_->SetCheckBoxValue(5050, ThePreferenceTable().GetInteger("ShowRuler") != 0);
+    summaryButtons_->SetCheckBoxValue(kRulerCheckBox, ThePreferenceTable().GetInteger("ShowRuler") != 0);
+    // The summary's cells live above the editor: without the maker there is no summary view.
+    if (const SummaryViewMaker maker = TheSummaryViewMaker()) {
+        summary_ = maker(summaryView_->GetCornerPane(), this, selection_.get(), GetItem());
+        summaryPrintLayout_ = std::make_unique<CPrintLayoutSet>();
+        summary_->BuildSummaryPrintLayout(*summaryPrintLayout_);
+    }
     summaryView_->DetachFromWindow();
+}
+
+void CConcensusDoc::ToggleSummaryRuler()
+{
+    if (!summary_)
+        return;
+    summary_->ToggleRuler();
+    const bool shown = summary_->IsRulerShown();
+    ThePreferenceTable().SetInteger("ShowRuler", shown ? 1 : 0);
+    if (summaryButtons_)
+        summaryButtons_->SetCheckBoxValue(kRulerCheckBox, shown);
 }
 
 void CConcensusDoc::BuildCoverageView()
@@ -1274,6 +1344,7 @@ void CConcensusDoc::DeleteViews()
             delete *view;
         *view = nullptr;
     }
+    summary_ = nullptr;
     currentView_ = nullptr;
     currentPrintLayout_ = nullptr;
 }
@@ -1490,7 +1561,9 @@ void CConcensusDoc::ToggleLiveReferenceTranslation()
 
 CPane* CConcensusDoc::PictureSource() const
 {
-    // The bases view makes no picture; the summary has no pane yet.
+    // The bases view makes no picture.
+    if (IsViewCurrent(View::kSummary))
+        return summary_ ? summary_->GetSummaryPane() : nullptr;
     if (IsMapViewCurrent())
         return restrictionMap_ ? restrictionMap_->GetMapPane() : nullptr;
     if (IsOverviewCurrent())
@@ -1511,6 +1584,14 @@ bool CConcensusDoc::CopyViewPicture()
         pane->GetFrame(&frame);
         Rect area{};
         pane->FrameToDrawingRect(&frame, &area);
+        if (summary_ && pane == summary_->GetSummaryPane()) {
+            // The summary is pictured whole, from its first row, not only the rows in sight.
+            auto* panorama = dynamic_cast<CPanorama*>(pane);
+            std::int32_t width = 0, height = 0;
+            if (panorama)
+                panorama->GetPixelExtent(&width, &height);
+            area = Rect{0, 0, SInt16(std::min<std::int32_t>(height, 32000)), SInt16(std::min<std::int32_t>(width, 32000))};
+        }
         picture = pane->CreatePicture(&area);
     }
     CursorAnimator::ShowArrow();

@@ -51,6 +51,7 @@ class CView;
 class CContigSelection;
 class CScrollControl32;
 class RestrictionMapView;
+class SummaryView;
 
 class CConcensusDoc : public CItemDocument, public CCellDocument, public AminoAcidSearchTarget {
 public:
@@ -183,6 +184,17 @@ public:
     COverviewPane* GetOverviewPane() const { return overviewPane_; }
     CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
     CPane* GetCoveragePane() const { return coveragePane_; }
+    // The summary view's pane and its operations (null without a summary maker).
+    SummaryView* GetSummaryView() const { return summary_; }
+    // Command 10036: the summary's ruler shown or hidden, the choice kept in "ShowRuler".
+    void ToggleSummaryRuler();
+    // While the summary is shown: its ruler, export (19005) and options (10004, 15020, 15049);
+    // false for any other command or view.
+    bool HandleSummaryCommand(long command);
+    static constexpr long kCommandToggleRuler = 10036, kCommandExportSummary = 19005;
+    // The summary's options dialog: 10004 (sort or options), 15020 and 15049 (its strip button).
+    static constexpr long kCommandSummaryOptions = 15049;
+    static constexpr std::int16_t kRulerCheckBox = 5050;
     std::int32_t GetEditMode() const { return editMode_; }
     // 0 replace, 1 replace and advance, 2 insert and advance; the base rows and consensus row take it.
     void SetEditMode(std::int32_t mode);
@@ -303,6 +315,7 @@ private:
     CScrollPane* overviewScroll_ = nullptr;
     COverviewPane* overviewPane_ = nullptr;
     CPane* coveragePane_ = nullptr;
+    SummaryView* summary_ = nullptr;
     // The views: detached ones are the document's, the attached one the window's.
     CToolPane* basesView_ = nullptr;
     CToolPane* overviewView_ = nullptr;

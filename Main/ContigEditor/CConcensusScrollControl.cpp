@@ -1,5 +1,6 @@
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 
+#include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 
 namespace {
@@ -27,4 +28,12 @@ void CConcensusScrollControl::DoScrollPart(ControlPartCode part)
         ~Clear() { gScrolling = false; }
     } clear;
     ScrollBy(part == kControlDownButtonPart ? 1 : -1, true);
+}
+
+void CConcensusScrollControl::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
+{
+    CScrollControl32::HandleClick(drawingPoint, modifiers, when);
+    if (auto* editor = dynamic_cast<CConcensusDoc*>(GetNextHandler()))
+        if (CBaseNumPane* ruler = editor->GetBaseNumberPane())
+            ruler->InvalidateFrame();
 }

@@ -11,4 +11,7 @@ class CConcensusScrollControl : public CScrollControl32 {
 public:
     CConcensusScrollControl(CView* enclosure, CBureaucrat* supervisor, SInt16 length, std::int32_t h, std::int32_t v);
     void DoScrollPart(ControlPartCode part) override;
+    // Once the button is up, the editor's base-number ruler is drawn again for where the columns
+    // came to rest (while it was held the ruler followed the columns as they went).
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
 };

@@ -1,6 +1,7 @@
 // The contig editor's answers to the find dialogs: a pattern or a fragment name found and
 // selected (FindInContig), and fragments selected or deselected by a criterion (SelectByCriterion).
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/SummaryViewHook.h"
 
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -177,6 +178,8 @@ void CConcensusDoc::ShowFoundSelection(CPersistentAlignment* item, std::int32_t 
     }
     if (IsOverviewCurrent())
         overviewPane_->InvalidateFrame();
+    else if (summary_ && IsViewCurrent(View::kSummary))
+        summary_->GoToSelection();
 }
 
 std::int32_t CConcensusDoc::SelectByCriterion(long operation, long criterion, const std::string& text, long secondKind,

@@ -26,6 +26,7 @@ public:
     // Command 19005: asks for a file and writes the summary text; 0, or the error reported.
     virtual std::int32_t ExportSummary() = 0;
     virtual void ToggleRuler() = 0;
+    virtual bool IsRulerShown() = 0;
     // The rows scroll to the selection's first base (or first selected row).
     virtual void GoToSelection() = 0;
     // The rows built again from the contig.

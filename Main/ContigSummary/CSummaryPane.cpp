@@ -23,6 +23,7 @@
 #include "Main/Translation/Codons.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/BaseRuns.h"
+#include "Main/UIExtensions/CScrollControl32.h"
 #include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/FileHelpers.h"
 #include "Main/UIExtensions/ModalDialogs.h"
@@ -444,7 +445,9 @@ void CSummaryPane::SetOptions(const Options& options)
 
 bool CSummaryPane::IsRulerShown()
 {
-    return ruler_ && ruler_->IsShown();
+    // The strip's own state: while the summary's view is put away nothing of it is on screen, and
+    // the ruler still keeps its place over the rows for when the view comes back.
+    return ruler_ && ruler_->IsVisible() && !ruler_->IsCollapsed();
 }
 
 void CSummaryPane::ToggleRuler()
@@ -454,7 +457,7 @@ void CSummaryPane::ToggleRuler()
         return;
     SInt16 width = 0, height = 0;
     ruler_->GetSize(&width, &height);
-    const bool hide = ruler_->IsShown();
+    const bool hide = IsRulerShown();
     if (hide)
         ruler_->Hide();
     else
@@ -1370,14 +1373,36 @@ bool CSummaryPane::GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv)
     return shown;
 }
 
+SummaryView* MakeContigSummaryView(CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
+                                   CPersistentAlignment& contig)
+{
+    // The bars come first: the enclosure deletes its panes in the order they were made, and a bar
+    // unbinds its panes as it goes, so it must go while they are still there.
+    auto* vertical = new CScrollControl32(enclosure, supervisor, 1, 100, 0, 0);
+    vertical->AttachToEnclosureEdge(true);
+    auto* horizontal = new CScrollControl32(enclosure, supervisor, 0, 100, 0, 0);
+    horizontal->AttachToEnclosureEdge(true);
+    (void)new CSizeBox(enclosure, supervisor);
+    auto* pane = new CSummaryPane(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic);
+    pane->FitToEnclosureFrame(true, true);
+    // Room for the bars on the right and at the bottom, and a margin before the names.
+    constexpr SInt16 kBarRoom = 17;
+    const Rect room{0, 3, SInt16(-kBarRoom), SInt16(-kBarRoom)};
+    pane->ResizeByDelta(&room, false);
+    // The ruler strip over the rows starts hidden; ToggleRuler makes room for it.
+    auto* ruler = new CCellsRulerPane;
+    ruler->InitRulerPane(enclosure, supervisor, pane, false);
+    ruler->Hide();
+    pane->InitSummaryPane(selection, contig);
+    vertical->BindCells(pane, true);
+    horizontal->BindCells(pane, true);
+    if (CMeasureArea* measure = ruler->GetMeasureArea())
+        horizontal->BindCells(measure, false);
+    return pane;
+}
+
 void InstallContigSummaryView(CSummaryPane::ProjectModesReader reader)
 {
     CSummaryPane::SetProjectModesReader(reader);
-    (void)InstallSummaryViewMaker([](CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
-                                     CPersistentAlignment& contig) -> SummaryView* {
-        auto* pane = new CSummaryPane(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic);
-        pane->FitToEnclosureFrame(true, true);
-        pane->InitSummaryPane(selection, contig);
-        return pane;
-    });
+    (void)InstallSummaryViewMaker(MakeContigSummaryView);
 }

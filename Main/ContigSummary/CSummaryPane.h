@@ -174,7 +174,7 @@ public:
     // Shows or hides the ruler strip attached with SetRulerPane (the view's strip over the rows),
     // the rows taking its place or making room for it.
     void ToggleRuler() override;
-    bool IsRulerShown();
+    bool IsRulerShown() override;
     // A one-page layout over the whole content (kind 1, 200 x 200) printing this pane down pages.
     void BuildSummaryPrintLayout(CPrintLayoutSet& set) override;
     CPane* GetSummaryPane() override { return this; }
@@ -253,6 +253,10 @@ private:
     std::unique_ptr<CCodonDisplayAdapter> targetAdapters_[3];
 };
 
+// The contig window's summary view in the enclosure: the pane with its bars, size box and the
+// ruler strip (hidden) over it, the bars moving the rows and the horizontal one the ruler's measure.
+SummaryView* MakeContigSummaryView(CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
+                                   CPersistentAlignment& contig);
 // Lets the contig window make its summary view (SummaryViewHook.h); called once at start, with
 // the reader of the open project's display modes.
 void InstallContigSummaryView(CSummaryPane::ProjectModesReader reader = nullptr);

@@ -945,3 +945,23 @@ void CPreferenceMgr::ApplyMenuShortcuts(bool applyCommandKeys)
             gBartender->SetCommandKey(command, char('0' + digit));
     }
 }
+
+void CPreferenceMgr::AddChangeListener(const std::string& name, std::function<void()> listener)
+{
+    for (auto& [known, existing] : fChangeListeners)
+        if (known == name) {
+            existing = std::move(listener);
+            return;
+        }
+    fChangeListeners.emplace_back(name, std::move(listener));
+}
+
+void CPreferenceMgr::NotifyChangeListeners()
+{
+    // A listener may add another; that one runs from the next time.
+    const std::size_t count = fChangeListeners.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::function<void()> listener = fChangeListeners[k].second;
+        listener();
+    }
+}

@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CPrinter;
@@ -73,6 +74,11 @@ public:
     bool AdoptPreferenceFile(const std::string& path);
 
     void AddResetListener(std::function<void()> listener) { fResetListeners.push_back(std::move(listener)); }
+    // Run, in the order first added, each time the Preferences dialog has closed: its pages store
+    // their fields as they are left, so the windows that show preference values follow them then.
+    // A listener added again under its name replaces the one before.
+    void AddChangeListener(const std::string& name, std::function<void()> listener);
+    void NotifyChangeListeners();
 
     // A copy of the resource from the preference file's resource part alone (the caller disposes
     // it): noErr, resNotFound (-192) when the file or its resource part lacks it, or the resource
@@ -116,6 +122,7 @@ private:
     std::unique_ptr<ExtendedAttributeStore> fUserStore;
     std::unique_ptr<ExtendedAttributeStore> fDefaultStore;
     std::vector<std::function<void()>> fResetListeners;
+    std::vector<std::pair<std::string, std::function<void()>>> fChangeListeners;
     bool fNotifyResetListeners = true;
     bool fNewerFileOnDisk = false;
     std::string fLoadMessage;

@@ -554,7 +554,12 @@ bool CPreferenceDlg::RequestClose(bool quitting)
             }
         }
     }
-    return CDialogDirector::RequestClose(quitting);
+    CPreferenceMgr* manager = ThePreferenceManager();
+    const bool closed = CDialogDirector::RequestClose(quitting);
+    // The page left last stored its fields as the dialog went: the changes are all in now.
+    if (closed && !quitting && manager)
+        manager->NotifyChangeListeners();
+    return closed;
 }
 
 CPreferenceDlg* ThePreferenceDialog() { return gPreferenceDialog; }

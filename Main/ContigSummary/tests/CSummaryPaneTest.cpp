@@ -18,15 +18,23 @@
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CArray.h"
+#include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CControl.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Translation/AminoAcids.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Reports/LayoutPrinting.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/UIExtensions/CScrollControl32.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/Events.h"
+#include "Platform/MacMemory.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
@@ -39,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -645,7 +654,7 @@ TEST_F(ContigSummary, ThePrintedPagesCarryTheRows)
 }
 
 // The contig window makes its summary through the maker the library installs: a pane filling the
-// window, its rows built, reached through the window's interface.
+// window beside its bars, its rows built, reached through the window's interface.
 TEST_F(ContigSummary, TheWindowMakesItsSummaryThroughTheInstalledMaker)
 {
     Item contig = ContigOf({{"A", Letters(50), 0}});
@@ -663,7 +672,8 @@ TEST_F(ContigSummary, TheWindowMakesItsSummaryThroughTheInstalledMaker)
     made->GetSize(&width, &height);
     LongRect window{};
     editor->GetWindow()->GetFrame(&window);
-    EXPECT_EQ(width, window.right - window.left);
+    // The enclosure's width less a 3-pixel margin on the left and the vertical bar on the right.
+    EXPECT_EQ(width, window.right - window.left - 20);
     EXPECT_GT(made->GetRowCount(), 3);
     view->SetSummaryMode(1);
     EXPECT_EQ(made->GetDisplayMode(), 1);
@@ -909,6 +919,201 @@ TEST_F(ContigSummary, APictureOfTheSummary)
     ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionC, 1);
     WriteWindowPicture(screen, *pane->GetWindow(), "contig-summary.png");
     ReleasePreferenceManager();
+}
+
+// The contig window's own summary view, made when the window opens: its strip button shows it,
+// the ruler command shows the strip over the rows and keeps the choice, and the window's
+// commands export, picture and lay out its pages.
+class ContigWindowSummary : public ContigSummary {
+protected:
+    void SetUp() override
+    {
+        ContigSummary::SetUp();
+        before = InstallSummaryViewMaker(MakeContigSummaryView);
+        // The ruler's choice goes to a store of the test's own.
+        preferences = ExtendedAttributeStore::FromText("");
+        ThePreferenceTable().SetUserStore(preferences.get());
+        ThePreferenceTable().SetInteger("ShowRuler", 0);
+    }
+    void TearDown() override
+    {
+        ContigSummary::TearDown();
+        ThePreferenceTable().SetUserStore(nullptr);
+        (void)InstallSummaryViewMaker(before);
+    }
+    // The contig's editor showing its summary.
+    CConcensusDoc* ShowSummary(CPersistentAlignment& contig)
+    {
+        CDirector* director = nullptr;
+        EXPECT_TRUE(contig.OpenEditor(nullptr, true, &director));
+        auto* opened = dynamic_cast<CConcensusDoc*>(director);
+        if (!opened || !opened->GetSummaryView())
+            return nullptr;
+        editor = opened;
+        pane = dynamic_cast<CSummaryPane*>(editor->GetSummaryView()->GetSummaryPane());
+        editor->HandleCommand(CConcensusDoc::kCommandShowSummary);
+        return editor;
+    }
+    std::int32_t PaneTopInWindow() const
+    {
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        const LongPoint corner{frame.top, frame.left};
+        Point inWindow{};
+        pane->FrameToWindowPoint(&corner, &inWindow);
+        return inWindow.v;
+    }
+    bool RulerBoxChecked() const
+    {
+        auto* box = editor->GetViewButtons(CConcensusDoc::View::kSummary)->FindButtonById(CConcensusDoc::kRulerCheckBox);
+        return box && box->GetValue() != 0;
+    }
+
+    SummaryViewMaker before = nullptr;
+    std::unique_ptr<ExtendedAttributeStore> preferences;
+};
+
+TEST_F(ContigWindowSummary, TheSummaryButtonShowsTheRowsBesideTheirBars)
+{
+    Item contig = ContigOf({{"Alpha", Letters(100), 0}, {"Omega", Letters(20), 80}});
+    ASSERT_NE(ShowSummary(*contig), nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(editor->IsViewCurrent(CConcensusDoc::View::kSummary));
+    EXPECT_EQ(editor->GetCurrentPrintLayout(), editor->GetPrintLayout(CConcensusDoc::View::kSummary));
+    EXPECT_TRUE(pane->IsShown());
+    const std::vector<std::vector<std::int16_t>> blocks = FragmentsPerBlock();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front(), (std::vector<std::int16_t>{1}));
+    EXPECT_EQ(blocks.back(), (std::vector<std::int16_t>{1, 2})) << "Omega closes the contig beside Alpha";
+
+    // The rows leave the bars their room, and both bars move them.
+    CView* corner = editor->GetView(CConcensusDoc::View::kSummary)->GetCornerPane();
+    LongRect area{};
+    corner->GetFrame(&area);
+    SInt16 width = 0, height = 0;
+    pane->GetSize(&width, &height);
+    EXPECT_EQ(width, area.right - area.left - 20);
+    EXPECT_EQ(height, area.bottom - area.top - 17);
+    std::vector<CScrollControl32*> bars;
+    if (CVoidPtrArray* subviews = corner->GetSubviews())
+        for (long index = 1; index <= subviews->GetCount(); ++index)
+            if (auto* bar = dynamic_cast<CScrollControl32*>(static_cast<CView*>(subviews->GetItem(index))))
+                bars.push_back(bar);
+    ASSERT_EQ(bars.size(), 2u);
+    for (CScrollControl32* bar : bars) {
+        EXPECT_EQ(bar->LeadPane(), static_cast<CScrollingCells*>(pane)) << bar->IsVertical();
+        LongPoint first{}, after{};
+        pane->GetCellPosition(&first);
+        bar->ScrollBy(1, false);
+        pane->GetCellPosition(&after);
+        if (bar->IsVertical())
+            EXPECT_EQ(after.v, first.v + 1);
+        else
+            EXPECT_EQ(after.h, first.h + 1);
+    }
+
+    // Control-Option keys reach the summary through the window.
+    const bool fragments = pane->GetOptions().fragments;
+    EventRecord event{};
+    event.what = keyDown;
+    event.modifiers = controlKey | optionKey;
+    event.message = UInt32('x') | (UInt32(3) << 8);
+    editor->HandleKeyDown('x', 3, &event);
+    EXPECT_NE(pane->GetOptions().fragments, fragments);
+
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
+    EXPECT_FALSE(pane->IsShown()) << "the summary is put away with its view";
+}
+
+TEST_F(ContigWindowSummary, TheRulerCommandShowsTheStripOverTheRowsAndKeepsTheChoice)
+{
+    Item contig = ContigOf({{"Alpha", Letters(60), 0}});
+    ASSERT_NE(ShowSummary(*contig), nullptr);
+    EXPECT_FALSE(pane->IsRulerShown());
+    EXPECT_FALSE(RulerBoxChecked());
+    const std::int32_t top = PaneTopInWindow();
+    SInt16 width = 0, height = 0;
+    pane->GetSize(&width, &height);
+
+    editor->HandleCommand(CConcensusDoc::kCommandToggleRuler);
+    EXPECT_TRUE(pane->IsRulerShown());
+    EXPECT_TRUE(pane->GetRulerPane()->IsShown());
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 1);
+    EXPECT_TRUE(RulerBoxChecked());
+    EXPECT_EQ(PaneTopInWindow(), top + CCellsRulerPane::kHeight);
+    // A person's look at the summary view with its ruler, bars and size box.
+    WriteWindowPicture(screen, *editor->GetWindow(), "contig-window-summary.png");
+    SInt16 shownWidth = 0, shownHeight = 0;
+    pane->GetSize(&shownWidth, &shownHeight);
+    EXPECT_EQ(shownHeight, height - CCellsRulerPane::kHeight);
+
+    // Put away with its view and shown again, the strip keeps its place over the rows.
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    EXPECT_TRUE(pane->IsRulerShown());
+    editor->HandleCommand(CConcensusDoc::kCommandShowSummary);
+    EXPECT_EQ(PaneTopInWindow(), top + CCellsRulerPane::kHeight);
+
+    editor->HandleCommand(CConcensusDoc::kCommandToggleRuler);
+    EXPECT_FALSE(pane->IsRulerShown());
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 0);
+    EXPECT_FALSE(RulerBoxChecked());
+    EXPECT_EQ(PaneTopInWindow(), top);
+
+    // The next window opens with the strip the preference asks for.
+    ThePreferenceTable().SetInteger("ShowRuler", 1);
+    Item other = ContigOf({{"Beta", Letters(40), 0}}, "Contig[0002]");
+    ASSERT_NE(ShowSummary(*other), nullptr);
+    EXPECT_TRUE(pane->IsRulerShown());
+    EXPECT_TRUE(RulerBoxChecked());
+    EXPECT_EQ(PaneTopInWindow(), top + CCellsRulerPane::kHeight);
+}
+
+TEST_F(ContigWindowSummary, TheWindowsCommandsExportPictureAndPrintTheSummary)
+{
+    Item contig = ContigOf({{"Alpha", Letters(400), 0}, {"Omega", Letters(20), 380}});
+    ASSERT_NE(ShowSummary(*contig), nullptr);
+    const std::string asked = folder + "/asked.txt";
+    Platform::SetResponderScript("save dialog -> " + asked + "\nalways alert * -> item 1\n");
+    editor->HandleCommand(CConcensusDoc::kCommandExportSummary);
+    std::ifstream in(asked, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty()) << "the export asked for a file and wrote it";
+    EXPECT_EQ(Lines(text).front(), "Summary View of Contig \"Contig[0001]\"");
+    EXPECT_NE(text.find(">Omega"), std::string::npos);
+
+    // Copy Picture takes the whole summary, rows beyond the window too.
+    ASSERT_NE(gClipboard, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandCopyPicture);
+    Handle block = NewHandle(0);
+    ASSERT_TRUE(gClipboard->GetScrapData(FOUR_CHAR_CODE("PICT"), block));
+    const std::vector<std::string> texts = textsOf(reinterpret_cast<PicHandle>(block));
+    DisposeHandle(block);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Omega"), texts.end()) << ::testing::PrintToString(texts);
+    const std::int32_t perLine = pane->GetBasesPerLine();
+    ASSERT_GT(perLine, 0);
+    const std::string lastBlock = "#" + std::to_string(399 / perLine * perLine + 1);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), lastBlock), texts.end()) << lastBlock << " " << ::testing::PrintToString(texts);
+    SInt16 cellWidth = 0, cellHeight = 0, width = 0, height = 0;
+    pane->GetCellSize(&cellWidth, &cellHeight);
+    pane->GetSize(&width, &height);
+    EXPECT_GT(pane->GetRowCount() * cellHeight, height) << "the last block lies beyond the window";
+
+    // One layout for every page, the summary running down the pages.
+    const CPrintLayoutSet* set = editor->GetPrintLayout(CConcensusDoc::View::kSummary);
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(set->GetFirst(), nullptr);
+    EXPECT_EQ(set->GetFirst(), set->GetOther());
+    ASSERT_EQ(set->GetFirst()->Elements().size(), 1u);
+    const CLayoutElement& element = *set->GetFirst()->Elements()[0];
+    EXPECT_EQ(element.pane, static_cast<CPane*>(pane));
+    EXPECT_TRUE(element.splitDown);
+    EXPECT_FALSE(element.splitAcross);
+
+    // Elsewhere the export is not the summary's.
+    std::filesystem::remove(asked);
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
+    editor->HandleCommand(CConcensusDoc::kCommandExportSummary);
+    EXPECT_FALSE(std::filesystem::exists(asked));
 }
 
 } // namespace
