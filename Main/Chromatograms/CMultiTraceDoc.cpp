@@ -3,6 +3,7 @@
 
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Chromatograms/ItemPathMenu.h"
 #include "Main/Chromatograms/TracePlotScale.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -534,6 +535,16 @@ void CMultiTraceDoc::HideAndEmpty()
     ClearTraces();
     shown_ = false;
     contig_ = HXCounted<CPersistentAlignment>();
+}
+
+bool CMultiTraceDoc::TitleClick(EventRecord* event, Point where)
+{
+    (void)event;
+    std::vector<ItemPathEntry> entries{{"Chromatograms", 4, nullptr}};
+    for (ItemPathEntry& entry : ItemPathChain(contig_.Get()))
+        entries.push_back(std::move(entry));
+    (void)PopUpItemPath(entries, where);
+    return true;
 }
 
 void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)

@@ -19,7 +19,10 @@
 // panes follow any move of the contig's reads (their contents shift one pane along) without being
 // laid out anew.
 //
-// Not here yet: printing, the title's path pop-up and the saved window frame.
+// The title's pop-up lists "Chromatograms", then the shown contig and everything above it; choosing
+// one of those opens its editor.
+//
+// Not here yet: printing and the saved window frame.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -123,6 +126,7 @@ public:
     bool RequestClose(bool quitting) override;
     void CloseWindow(CView* window) override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    bool TitleClick(EventRecord* event, Point where) override;
 
 private:
     CMultiTraceDoc();
