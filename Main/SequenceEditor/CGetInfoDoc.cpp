@@ -34,37 +34,37 @@ constexpr short kItemKindStrings = 2080;
 constexpr std::uint8_t kSourceFormatABI = 2;
 constexpr long kLabelColours[8] = {blackColor, whiteColor, redColor, greenColor, blueColor, cyanColor, magentaColor, yellowColor};
 
-std::string IndexedText(short list, short index)
+std::string InfoIndexedText(short list, short index)
 {
     Str255 text = {};
     GetIndString(text, list, index);
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-void ToPascal(const std::string& text, Str255 out)
+void InfoToPascal(const std::string& text, Str255 out)
 {
     out[0] = std::uint8_t(std::min<std::size_t>(text.size(), 255));
     std::copy_n(text.begin(), out[0], out + 1);
 }
 
-SInt16 TextWidthOf(const std::string& text)
+SInt16 InfoWidthOf(const std::string& text)
 {
     Str255 pascal;
-    ToPascal(text, pascal);
+    InfoToPascal(text, pascal);
     return StringWidth(pascal);
 }
 
-void DrawAt(const std::string& text, SInt16 h, SInt16 v)
+void DrawInfoAt(const std::string& text, SInt16 h, SInt16 v)
 {
     Str255 pascal;
-    ToPascal(text, pascal);
+    InfoToPascal(text, pascal);
     MoveTo(h, v);
     DrawString(pascal);
 }
 
-void DrawRightAligned(const std::string& text, SInt16 right, SInt16 v)
+void DrawInfoRightAligned(const std::string& text, SInt16 right, SInt16 v)
 {
-    DrawAt(text, SInt16(right - TextWidthOf(text)), v);
+    DrawInfoAt(text, SInt16(right - InfoWidthOf(text)), v);
 }
 
 void UseInfoFont(Style face)
@@ -74,7 +74,7 @@ void UseInfoFont(Style face)
     TextFace(face);
 }
 
-std::string WithThousands(std::int32_t n)
+std::string InfoThousands(std::int32_t n)
 {
     std::string digits = std::to_string(n < 0 ? -std::int64_t(n) : std::int64_t(n));
     for (std::ptrdiff_t at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
@@ -82,7 +82,7 @@ std::string WithThousands(std::int32_t n)
     return n < 0 ? "-" + digits : digits;
 }
 
-std::string DateAndTime(std::uint32_t seconds)
+std::string InfoDateAndTime(std::uint32_t seconds)
 {
     DateTimeRec when{};
     SecondsToDate(seconds, &when);
@@ -93,8 +93,8 @@ std::string DateAndTime(std::uint32_t seconds)
     return date + CGetInfoDoc::GetLabelText(8) + time;
 }
 
-bool IsFolder(CPersistentAlignment& item) { return item.GetKind() == 1; }
-bool IsReference(CPersistentAlignment& item) { return item.IsReferenceOnly() || item.GetData()->IsFreezer(); }
+bool IsInfoFolder(CPersistentAlignment& item) { return item.GetKind() == 1; }
+bool IsInfoReference(CPersistentAlignment& item) { return item.IsReferenceOnly() || item.GetData()->IsFreezer(); }
 
 } // namespace
 
@@ -236,7 +236,7 @@ void CGetInfoDoc::setTitle()
 
 bool CGetInfoDoc::HasAbiChromatogram(CPersistentAlignment& item)
 {
-    if (IsFolder(item) || item.CountChildren() > 0 || IsReference(item))
+    if (IsInfoFolder(item) || item.CountChildren() > 0 || IsInfoReference(item))
         return false;
     CPersistentAlignmentData& data = *item.GetData();
     if (!data.HasChromatogram())
@@ -267,7 +267,7 @@ void CGetInfoDoc::IGetInfoDoc()
     comment_ = new CCommentPane(pane_, this, item, width, kCommentTop);
     std::int32_t next = kCommentTop + CCommentPane::kHeight + 4;
     SInt16 extraHeight = 0;
-    if (!IsFolder(item) && !IsReference(item)) {
+    if (!IsInfoFolder(item) && !IsInfoReference(item)) {
         extra_ = new CGetExtraInfoPane(pane_, this, item, next);
         extraHeight = CGetExtraInfoPane::kHeight;
     }
@@ -289,7 +289,7 @@ void CGetInfoDoc::IGetInfoDoc()
 
 std::string CGetInfoDoc::GetLabelText(int line)
 {
-    return IndexedText(kInfoLabelStrings, short(line + 1));
+    return InfoIndexedText(kInfoLabelStrings, short(line + 1));
 }
 
 std::string CGetInfoDoc::GetValueText(int line) const
@@ -305,12 +305,12 @@ std::string CGetInfoDoc::GetValueText(int line) const
             return (GetExternalDataHome() / key.location() / key.id()).utf8();
         return item.GetSourceText();
     }
-    case 4: return DateAndTime(item.GetRecord()->GetCreationDate());
-    case 5: return DateAndTime(item.GetRecord()->GetModificationDate());
+    case 4: return InfoDateAndTime(item.GetRecord()->GetCreationDate());
+    case 5: return InfoDateAndTime(item.GetRecord()->GetModificationDate());
     case 6: {
         CPersistentAlignmentData& data = *item.GetData();
         const short status = data.IsOriginalDataView() ? 15 : data.GetOriginalDataViewData() ? 16 : 17;
-        return IndexedText(kItemKindStrings, status);
+        return InfoIndexedText(kItemKindStrings, status);
     }
     default: return {};
     }
@@ -439,7 +439,7 @@ void CGetInfoPane::MeasureSource()
     GetFrame(&frame);
     UseInfoFont(normal);
     const std::string source = document_ ? document_->GetValueText(3) : std::string();
-    hasLongSource_ = TextWidthOf(source) > SInt16(frame.right - frame.left - kValueLeft - 5);
+    hasLongSource_ = InfoWidthOf(source) > SInt16(frame.right - frame.left - kValueLeft - 5);
     if (!hasLongSource_)
         expanded_ = false;
 }
@@ -472,9 +472,9 @@ void CGetInfoPane::Draw(const Rect* area)
     ForeColor(blackColor);
 
     UseInfoFont(normal);
-    DrawAt(item.GetName(), SInt16(left + kValueLeft), SInt16(top + 20));
+    DrawInfoAt(item.GetName(), SInt16(left + kValueLeft), SInt16(top + 20));
     if (!label.empty())
-        DrawAt(label, SInt16(left + kValueLeft), SInt16(top + 32));
+        DrawInfoAt(label, SInt16(left + kValueLeft), SInt16(top + 32));
 
     std::string values[7];
     for (int line = 0; line < 7; ++line)
@@ -485,11 +485,11 @@ void CGetInfoPane::Draw(const Rect* area)
             continue;
         const SInt16 baseline = SInt16(top + kBaselines[line]);
         UseInfoFont(bold);
-        DrawRightAligned(CGetInfoDoc::GetLabelText(line), SInt16(left + kLabelRight), baseline);
+        DrawInfoRightAligned(CGetInfoDoc::GetLabelText(line), SInt16(left + kLabelRight), baseline);
         UseInfoFont(normal);
         // The source is drawn in its box below.
         if (line != 3)
-            DrawAt(values[line], SInt16(left + kValueLeft), baseline);
+            DrawInfoAt(values[line], SInt16(left + kValueLeft), baseline);
     }
 
     UseInfoFont(normal);
@@ -578,7 +578,7 @@ void CCommentPane::Draw(const Rect* area)
     Rect drawing{};
     FrameToDrawingRect(&frame, &drawing);
     UseInfoFont(bold);
-    DrawRightAligned(CGetInfoDoc::GetLabelText(7), SInt16(drawing.left + CGetInfoPane::kLabelRight), SInt16(drawing.top + 12));
+    DrawInfoRightAligned(CGetInfoDoc::GetLabelText(7), SInt16(drawing.left + CGetInfoPane::kLabelRight), SInt16(drawing.top + 12));
     UseInfoFont(normal);
 }
 
@@ -592,18 +592,18 @@ CGetExtraInfoPane::CGetExtraInfoPane(CView* enclosure, CBureaucrat* supervisor, 
 std::vector<std::string> CGetExtraInfoPane::GetLines() const
 {
     CPersistentAlignment& item = *item_;
-    auto text = [](short index) { return IndexedText(kCompositionStrings, index); };
+    auto text = [](short index) { return InfoIndexedText(kCompositionStrings, index); };
     const std::uint8_t low = GetDefaultLowConfidence(), high = GetDefaultHighConfidence();
     const ItemComposition n = CountItemComposition(item, low, high);
     const bool contig = item.CountChildren() > 0;
     std::vector<std::string> lines{
-        text(1) + "\t" + WithThousands(n.a) + text(2) + ", " + WithThousands(n.t) + text(5),
-        "\t" + WithThousands(n.c) + text(3) + ", " + WithThousands(n.g) + text(4),
-        "\t" + WithThousands(n.ambiguous) + text(6) + ", " + WithThousands(n.marked) + text(contig ? 19 : 8) + ", " +
-            WithThousands(n.gaps) + text(7)};
+        text(1) + "\t" + InfoThousands(n.a) + text(2) + ", " + InfoThousands(n.t) + text(5),
+        "\t" + InfoThousands(n.c) + text(3) + ", " + InfoThousands(n.g) + text(4),
+        "\t" + InfoThousands(n.ambiguous) + text(6) + ", " + InfoThousands(n.marked) + text(contig ? 19 : 8) + ", " +
+            InfoThousands(n.gaps) + text(7)};
     if (!contig)
-        lines.push_back(text(25) + "\t" + WithThousands(n.low) + " " + text(26) + ", " + WithThousands(n.medium) + " " +
-                        text(27) + ", " + WithThousands(n.high) + " " + text(28));
+        lines.push_back(text(25) + "\t" + InfoThousands(n.low) + " " + text(26) + ", " + InfoThousands(n.medium) + " " +
+                        text(27) + ", " + InfoThousands(n.high) + " " + text(28));
     return lines;
 }
 
@@ -618,9 +618,9 @@ void CGetExtraInfoPane::Draw(const Rect* area)
     for (const std::string& line : GetLines()) {
         const std::size_t tab = line.find('\t');
         UseInfoFont(bold);
-        DrawRightAligned(line.substr(0, tab), SInt16(drawing.left + CGetInfoPane::kLabelRight), baseline);
+        DrawInfoRightAligned(line.substr(0, tab), SInt16(drawing.left + CGetInfoPane::kLabelRight), baseline);
         UseInfoFont(normal);
-        DrawAt(line.substr(tab + 1), SInt16(drawing.left + CGetInfoPane::kValueLeft), baseline);
+        DrawInfoAt(line.substr(tab + 1), SInt16(drawing.left + CGetInfoPane::kValueLeft), baseline);
         baseline = SInt16(baseline + 12);
     }
 }
