@@ -17,6 +17,7 @@
 #include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/Resources.h"
@@ -392,7 +393,19 @@ void CGetInfoDoc::HandleCommand(long command)
         windows_->ShowNotes(corner);
         break;
     }
-    default: CDialogDirector::HandleCommand(command); break;
+    default:
+        // An item of the label menu: its text and colour become the item's label.
+        if (command < 0 && -command / 65536 == kLabelMenuID) {
+            Str255 text{};
+            std::int16_t colour = 0;
+            if (HandleLabelMenuItem(window_, SInt16(-command % 65536), text, &colour))
+                item.SetLabel(std::string(reinterpret_cast<const char*>(text + 1), text[0]), colour, true);
+            if (pane_)
+                pane_->InvalidateFrame();
+            return;
+        }
+        CDialogDirector::HandleCommand(command);
+        break;
     }
 }
 
@@ -401,6 +414,7 @@ void CGetInfoDoc::EnableCommands()
     CDialogDirector::EnableCommands();
     if (!gBartender || !IsItemAttached())
         return;
+    EnableLabelMenu(true);
     gBartender->EnableCommand(cmdOpenItemEditor);
     gBartender->EnableCommand(cmdShowItemComment);
     if (button_)

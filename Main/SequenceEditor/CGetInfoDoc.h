@@ -11,6 +11,8 @@
 // Like the item's other windows it does not hold the item: the item's link closes it before the
 // item goes.
 //
+// The label menu labels the item.
+//
 // The windows open staggered in two columns, counted together with the chromatogram information
 // windows; the application resets the count (ResetInfoWindowStagger).
 #pragma once

@@ -161,8 +161,11 @@ void CManAlignBaseList::ShowItem(CPersistentAlignment* item, std::int32_t offset
 {
     item_ = HXCounted<CPersistentAlignment>::Share(item);
     offset_ = offset;
-    const std::int32_t length = item ? item->GetData()->GetStoredLength(false) : 0;
-    SetCellBounds(LongRect{0, 0, 1, std::max({columns, offset + length, std::int32_t(1)})});
+    // The rows scrolled together share their columns: setting them here sets them for all.
+    if (columns > 0) {
+        const std::int32_t length = item ? item->GetData()->GetStoredLength(false) : 0;
+        SetCellBounds(LongRect{0, 0, 1, std::max(columns, offset + length)});
+    }
     InvalidateFrame();
 }
 
@@ -332,18 +335,25 @@ void CManualAlignDoc::discardPreview()
     if (!dialog_)
         return;
     join_->SetEnabled(false);
-    dialog_->preview->ShowItem(nullptr, 0, 1);
+    dialog_->preview->ShowItem(nullptr, 0, 0);
     dialog_->numbers->InitBaseNumPane(nullptr);
     dialog_->numbers->InvalidateFrame();
 }
 
 void CManualAlignDoc::showColumns(std::int32_t first)
 {
+    // Each row goes to the column itself: rows shown anew keep no scroll of their own, and the
+    // bar takes its value from the lead row afterwards.
+    CScrollingCells* rows[] = {dialog_->candidateBases, dialog_->matchBases, dialog_->preview, dialog_->numbers};
+    for (CScrollingCells* row : rows) {
+        LongPoint position{};
+        position.h = first;
+        position.v = 0;
+        row->SetCellPosition(position);
+        row->InvalidateFrame();
+    }
     dialog_->scrollBar->Calibrate();
-    dialog_->scrollBar->ScrollTo(first, true);
-    for (CPane* pane : {static_cast<CPane*>(dialog_->candidateBases), static_cast<CPane*>(dialog_->matchBases),
-                        static_cast<CPane*>(dialog_->preview), static_cast<CPane*>(dialog_->numbers)})
-        pane->InvalidateFrame();
+    dialog_->scrollBar->ComputeValue();
 }
 
 void CManualAlignDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
@@ -375,7 +385,7 @@ void CManualAlignDoc::SelectCandidate()
     CPersistentAlignment& item = *candidates_.GetAt(candidate_);
     dialog_->candidateIcon->SetIcon(item.GetIconID() != 0 ? item.GetIconID() : item.ComputeIconID());
     dialog_->candidateBases->ShowItem(&item, 0, item.GetData()->GetStoredLength(false));
-    dialog_->matchBases->ShowItem(nullptr, 0, 1);
+    dialog_->matchBases->ShowItem(nullptr, 0, 0);
     showColumns(0);
     FindMatches();
 }
@@ -416,7 +426,7 @@ void CManualAlignDoc::SelectMatch()
     if (row == 0 || candidate_ == 0) {
         CPersistentAlignment* item = candidate_ ? candidates_.GetAt(candidate_) : nullptr;
         d.candidateBases->ShowItem(item, 0, item ? item->GetData()->GetStoredLength(false) : 1);
-        d.matchBases->ShowItem(nullptr, 0, 1);
+        d.matchBases->ShowItem(nullptr, 0, 0);
         showColumns(0);
         match_ = 0;
         showMessage(std::string());

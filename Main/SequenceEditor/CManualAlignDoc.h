@@ -63,6 +63,8 @@ public:
 class CManAlignBaseList : public CScrollingCells {
 public:
     CManAlignBaseList(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v);
+    // The columns (more when the item needs them; none: unchanged) are those of every row bound
+    // to the same scroll bar.
     void ShowItem(CPersistentAlignment* item, std::int32_t offset, std::int32_t columns);
     CPersistentAlignment* GetItem() const { return item_.Get(); }
     std::int32_t GetOffset() const { return offset_; }

@@ -10,6 +10,7 @@
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
@@ -34,11 +35,14 @@ protected:
     {
         ASSERT_TRUE(startApplication());
         Platform::SetResponderScript("always alert * -> item 1");
-        folder = Held::Adopt(CPersistentAlignment::CreateItemForData(
-            HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false)).Get()));
-        left = ItemOf(kGenome.substr(0, 60));
-        right = ItemOf(kGenome.substr(30));
-        lone = ItemOf(std::string(50, 'A'));
+        // Stored items, as a project holds them.
+        const auto stored = [](const std::string& letters) {
+            return Held::Adopt(CPersistentAlignment::CreateItemForData(Fragment(ScratchProjectDatabase(), letters).Get()));
+        };
+        folder = Held::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 1, false));
+        left = stored(kGenome.substr(0, 60));
+        right = stored(kGenome.substr(30));
+        lone = stored(std::string(50, 'A'));
         left->Rename("left", false);
         right->Rename("right", false);
         lone->Rename("lone", false);
@@ -80,9 +84,15 @@ TEST_F(ManualAlignWindow, ACandidateListsItsMatchesAndAMatchIsPreviewedAndJoined
     EXPECT_EQ(window->GetMessage(), "");
     EXPECT_EQ(panes.candidateBases->GetLetters(), kGenome.substr(0, 60));
     EXPECT_EQ(panes.matchBases->GetItem(), nullptr);
+    LongRect shared{};
+    panes.candidateBases->GetCellBounds(&shared);
+    EXPECT_EQ(shared.right, 60) << "the candidate's columns, though the match row was emptied after";
 
     Choose(*panes.matches, 0);
     ASSERT_NE(window->GetPreview(), nullptr);
+    std::int32_t previewColumn = -1, previewRow = -1;
+    panes.preview->GetPosition(&previewColumn, &previewRow);
+    EXPECT_EQ(previewColumn, 5) << "from 25 columns before the later start";
     EXPECT_TRUE(join->IsEnabled());
     EXPECT_EQ(window->GetMessage(), "Overlap 30, joined length " + std::to_string(kGenome.size()) + ", gaps 0, mismatches 0, identity 100.00%");
     EXPECT_EQ(panes.preview->GetLetters(), kGenome);
@@ -110,6 +120,14 @@ TEST_F(ManualAlignWindow, ACandidateListsItsMatchesAndAMatchIsPreviewedAndJoined
     EXPECT_EQ(candidates.GetAt(2), lone.Get());
     EXPECT_EQ(left->GetParent(), candidates.GetAt(1));
     EXPECT_EQ(window->GetSelectedCandidate(), 1) << "the new contig is chosen";
+    EXPECT_EQ(panes.candidateBases->GetItem(), candidates.GetAt(1));
+    EXPECT_EQ(panes.candidateBases->GetLetters(), kGenome) << "the new contig's bases";
+    std::int32_t column = -1, row = -1;
+    panes.candidateBases->GetPosition(&column, &row);
+    EXPECT_EQ(column, 0) << "shown from its start";
+    LongRect cells{};
+    panes.candidateBases->GetCellBounds(&cells);
+    EXPECT_EQ(cells.right, std::int32_t(kGenome.size())) << "all its columns, not those of the emptied rows";
     EXPECT_EQ(window->GetMatches().GetCount(), 0) << "the lone item overlaps nothing";
     EXPECT_FALSE(join->IsEnabled());
 }
