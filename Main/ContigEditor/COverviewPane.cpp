@@ -6,13 +6,24 @@
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/UI/SaveDialog.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Platform/Events.h"
+#include "Platform/Files.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
+#include "Platform/StandardFile.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <exception>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -379,16 +390,221 @@ void COverviewPane::DrawCoverage(const Rect& area)
     ForeColor(blackColor);
     PenNormal();
     FrameRect(&coverageStrip_);
-    // The first and last position under the strip's ends.
+    DrawRuler(coverage);
+}
+
+std::int32_t COverviewPane::RegularTickStep(std::int32_t length, std::int32_t areaWidth, bool coverageLabels)
+{
+    const std::int32_t units = areaWidth / (coverageLabels ? 144 : 72);
+    if (units <= 0 || length <= 0)
+        return 0;
+    const std::int32_t d = length / units;
+    if (d <= 25)
+        return 25;
+    if (d < 100)
+        return 50; // 26 to 49 columns a unit take 50 as well: 25 would crowd the labels
+    const std::int32_t round = d < 1000 ? 100 : d < 10000 ? 1000 : 10000;
+    return d / round * round;
+}
+
+void COverviewPane::DrawRulerLabel(SInt16 x, const std::string* given, int alignment, std::vector<std::uint8_t>& occupied,
+                                   SInt16 margin)
+{
+    const Style saved = (options_ & kCondensedLabels) ? condense : normal;
+    TextFace(saved);
+    std::string text;
+    if (given) {
+        text = *given;
+    } else {
+        const std::int32_t length = ColumnCount();
+        std::int32_t p = PixelToColumn(x);
+        if (p != 1 && p != length) {
+            const std::int32_t width = std::max<std::int32_t>(fragmentArea_.right - fragmentArea_.left, 1);
+            const std::int32_t perPixel = length / width;
+            if (perPixel > 5)
+                p = (p + 5) / 10 * 10;
+            else if (perPixel > 2)
+                p = (p + 1) / 2 * 2;
+            p = contig_->NearestFragmentEnd(p);
+        }
+        text = contig_->GetPositionString(std::max<std::int32_t>(0, std::min(p, length - 1)), false);
+    }
+    const SInt16 width = OverviewTextWidth(text);
+    const SInt16 start = SInt16(alignment < 0 ? x - width : alignment > 0 ? x - width / 2 : x);
+    const std::int32_t from = std::max<std::int32_t>(0, start - margin);
+    const std::int32_t to = std::min<std::int32_t>(fragmentArea_.right, start + width + margin);
+    bool crowded = false;
+    for (std::int32_t at = from; at <= to && std::size_t(at) < occupied.size(); ++at)
+        crowded = crowded || occupied[std::size_t(at)] != 0;
+    if (!crowded) {
+        // A caret under the strip, then the text.
+        MoveTo(SInt16(x - 1), SInt16(coverageStrip_.bottom + 1));
+        LineTo(x, SInt16(coverageStrip_.bottom + 2));
+        LineTo(SInt16(x + 1), SInt16(coverageStrip_.bottom + 1));
+        DrawOverviewText(text, start, SInt16(coverageStrip_.bottom + 11));
+        rulerLabels_.push_back({x, text});
+    }
+    for (std::int32_t at = std::max<std::int32_t>(0, start); at < start + width && std::size_t(at) < occupied.size(); ++at)
+        occupied[std::size_t(at)] = 1;
+    TextFace(normal);
+}
+
+void COverviewPane::DrawRuler(const std::vector<std::uint8_t>& coverage)
+{
+    rulerLabels_.clear();
     TextSize(kOverviewRulerTextSize);
-    TextFace((options_ & kCondensedLabels) ? condense : normal);
+    const SInt16 margin = OverviewTextWidth("W");
+    std::vector<std::uint8_t> occupied(coverage.size(), 0);
+    const std::int32_t length = ColumnCount();
     const std::string first = contig_->GetPositionString(0, false);
-    const std::string last = contig_->GetPositionString(ColumnCount() - 1, false);
-    const SInt16 baseline = SInt16(coverageStrip_.bottom + 11);
-    DrawOverviewText(first, fragmentArea_.left, baseline);
-    DrawOverviewText(last, SInt16(fragmentArea_.right - OverviewTextWidth(last)), baseline);
+    const std::string last = contig_->GetPositionString(length - 1, false);
+    DrawRulerLabel(fragmentArea_.left, &first, 0, occupied, margin);
+    DrawRulerLabel(fragmentArea_.right, &last, -1, occupied, margin);
+
+    if (options_ & kRegularTicks) {
+        const std::int32_t step = RegularTickStep(length, fragmentArea_.right - fragmentArea_.left, (options_ & kCoverageLabels) != 0);
+        for (std::int32_t position = step; step > 0 && position < length; position += step) {
+            const std::string text = contig_->GetPositionString(position, false);
+            DrawRulerLabel(ColumnToPixel(position), &text, 1, occupied, margin);
+        }
+    }
+    if (options_ & kCoverageLabels) {
+        // Where both strands start or stop covering, then where the class changes, then where the
+        // count itself changes, each pass placing what still finds room.
+        const auto bothStrands = [](std::uint8_t byte) { return (byte & 0xF) != 0 && (byte >> 4) != 0; };
+        const SInt16 end = SInt16(fragmentArea_.right - 2 * margin);
+        const auto at = [&](SInt16 x) { return std::size_t(x) < coverage.size() ? coverage[std::size_t(x)] : std::uint8_t(0); };
+        bool strands = false;
+        for (SInt16 x = fragmentArea_.left; x < end; ++x)
+            if (bothStrands(at(x)) != strands) {
+                strands = !strands;
+                DrawRulerLabel(x, nullptr, 1, occupied, margin);
+            }
+        int kind = CoverageClassOf(at(fragmentArea_.left)).index;
+        for (SInt16 x = fragmentArea_.left; x < end; ++x)
+            if (const int now = CoverageClassOf(at(x)).index; now != kind) {
+                kind = now;
+                DrawRulerLabel(x, nullptr, 1, occupied, margin);
+            }
+        std::uint8_t byte = at(fragmentArea_.left);
+        for (SInt16 x = fragmentArea_.left; x < end; ++x)
+            if (at(x) != byte) {
+                byte = at(x);
+                if (!occupied[std::size_t(x)])
+                    DrawRulerLabel(x, nullptr, 1, occupied, margin);
+            }
+    }
     TextFace(normal);
     TextSize(labelFontSize_);
+}
+
+std::string COverviewPane::ExportPositionText(std::int32_t position, std::int32_t startOffset)
+{
+    std::int32_t written = position + 1 - startOffset;
+    if (written <= 0)
+        --written;
+    return std::to_string(written);
+}
+
+std::string COverviewPane::BuildExportText(const std::string& projectName, std::int32_t startOffset)
+{
+    if (!contig_)
+        return {};
+    constexpr char cr = '\r';
+    std::string out = "Overview of contig \"" + contig_->GetName() + "\"" + cr;
+    out += " from project \"" + projectName + "\"" + cr + cr + cr;
+    const std::int32_t width = std::max<std::int32_t>(ColumnCount(), 1);
+    for (std::int32_t row = 1; row <= CountRows(); ++row) {
+        CPersistentAlignment* item = RowItem(row);
+        std::int32_t first = 0, last = 0;
+        if (!item || !RowColumns(row, &first, &last))
+            continue;
+        const std::int32_t a = 1 + std::int32_t(std::int64_t(77) * first / width);
+        const std::int32_t b = 1 + std::int32_t(std::int64_t(77) * last / width) + 1;
+        std::string label;
+        if (options_ & kShowNames)
+            label = item->GetName().substr(0, 255);
+        if (options_ & kShowPositions) {
+            if (options_ & kShowNames)
+                label += ", ";
+            label += ExportPositionText(first, startOffset) + " to " + ExportPositionText(last, startOffset);
+        }
+        label += cr;
+        const std::int32_t length = std::int32_t(label.size());
+        const std::int32_t pad = std::max(0, std::min((a + b) / 2 - length / 2, 79 - length));
+        out += std::string(std::size_t(pad), ' ') + label;
+        std::string bar(79, ' ');
+        for (std::int32_t column = std::max(a, 1); column <= std::min(b, 79); ++column)
+            bar[std::size_t(column - 1)] = '-';
+        const bool reversed = item->GetData()->IsComplemented();
+        const auto put = [&](std::int32_t column, char mark) {
+            if (column >= 1 && column <= 79)
+                bar[std::size_t(column - 1)] = mark;
+        };
+        put(reversed ? b : a, '+');
+        put(reversed ? a : b, reversed ? '<' : '>');
+        out += bar + cr;
+    }
+    return out + cr + cr + cr;
+}
+
+bool COverviewPane::ExportText(const std::string& projectName)
+{
+    if (!contig_)
+        return false;
+    Str255 prompt{}, name{};
+    GetIndString(prompt, 1500, 1);
+    std::string fileName = ("Overview of " + contig_->GetName()).substr(0, 255);
+    for (char& c : fileName)
+        if (c == '/' || c == ':')
+            c = '-';
+    name[0] = std::uint8_t(fileName.size());
+    std::copy(fileName.begin(), fileName.end(), name + 1);
+    StandardFileReply reply{};
+    PutFileDialog(prompt, name, &reply);
+    if (!reply.sfGood)
+        return false;
+    // A new file's name answers "not found", with its path.
+    std::string path;
+    if (const OSErr error = FSSpecToPOSIXPath(&reply.sfFile, &path); (error != noErr && error != fnfErr) || path.empty())
+        throw CException(error != noErr ? error : -43);
+    CursorAnimator::Spin();
+    const std::string text = BuildExportText(projectName);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    CursorAnimator::ShowArrow();
+    if (!out)
+        throw CException(-36);
+    return true;
+}
+
+void COverviewPane::HandleCommand(long command)
+{
+    if (command != cmdExportOverview || !contig_) {
+        CPanorama::HandleCommand(command);
+        return;
+    }
+    std::string project;
+    if (CHXNeoDatabase* database = contig_->GetData()->GetDatabase()) {
+        unsigned char name[256] = {};
+        database->GetName(name, sizeof name);
+        project.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    }
+    try {
+        (void)ExportText(project);
+    } catch (const std::exception& failure) {
+        CursorAnimator::ShowArrow();
+        // "An error occurred while exporting items."
+        ReportException(&failure, 4002, 5);
+    }
+}
+
+void COverviewPane::EnableCommands()
+{
+    CPanorama::EnableCommands();
+    if (gBartender && contig_)
+        gBartender->EnableCommand(cmdExportOverview);
 }
 
 Rect COverviewPane::ComputeVisibleFrame()

@@ -7,9 +7,13 @@
 // selected fragments up, down and sideways as one undoable fragment drag, with a feedback line in
 // the pane's top band; dragging the frame scrolls the base rows there.
 //
-// Not supported: the legend picture, the reading-frame band, feature and motif rows, the
-// coverage-change and tick labels under the strip, the animated frame (it is drawn still), the
-// options and sort dialogs, printing and the text export. The options are kept for the pane's
+// Under the strip, the first and last positions, regular position ticks and labels where the
+// coverage changes, none crowding another.
+//
+// The overview is exported as a text picture of its rows (ExportText).
+//
+// Not supported: the legend picture, the reading-frame band, feature and motif rows, the animated
+// frame (it is drawn still), the options and sort dialogs and printing. The options are kept for the pane's
 // life only (the preference word is not read or written).
 #pragma once
 
@@ -17,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CBaseList;
 class CConcensusDoc;
@@ -90,6 +95,32 @@ public:
     const Rect& GetCoverageStrip() const { return coverageStrip_; }
     const Rect& GetVisibleFrame() const { return visibleFrame_; }
     SInt16 GetRowHeight() const { return rowHeight_; }
+    // The step between regular position ticks: the length over the area's width counted in
+    // 72-pixel units (144 with coverage-change labels), rounded up to 25, 50, or down to a
+    // multiple of 50, 100, 1000 or 10000; 0 when the area is narrower than one unit.
+    static std::int32_t RegularTickStep(std::int32_t length, std::int32_t areaWidth, bool coverageLabels);
+    // The labels the last draw put under the strip, in drawing order (those left out for lack of
+    // room are not listed).
+    struct RulerLabel {
+        SInt16 x;
+        std::string text;
+    };
+    const std::vector<RulerLabel>& GetRulerLabels() const { return rulerLabels_; }
+
+    // The overview as text: a heading naming the contig and the project, then two lines a row:
+    // its label (name and positions as the options show them) centred over a bar of 79
+    // characters, the row's span mapped onto columns 1 to 78, '+' at its start and '>' or '<' at
+    // the end it points to; lines end with CR. Positions are written counted from the start
+    // offset, without a position 0.
+    std::string BuildExportText(const std::string& projectName, std::int32_t startOffset = 0);
+    static std::string ExportPositionText(std::int32_t position, std::int32_t startOffset);
+    // Asks for a file ("Overview of " and the contig's name) and writes the text into it; false
+    // when the user cancelled. Write failures raise CException.
+    bool ExportText(const std::string& projectName);
+    // Export (19006) writes the text of the contig's project; failures are reported.
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    static constexpr long cmdExportOverview = 19006;
     // The row's rectangle: its columns across, from 3 pixels above the arrow to 7 below.
     Rect RowRect(std::int32_t row) const;
     // The pixel column of a contig column, and back (rounding down).
@@ -106,6 +137,11 @@ private:
     void DrawFragments(const Rect& area);
     void DrawFragmentRow(std::int32_t row, const Rect& rect, bool selected);
     void DrawCoverage(const Rect& area);
+    // A label under the strip at x (alignment -1 right, 0 left, 1 centred); without text, the
+    // position under x, rounded and moved onto the nearest fragment end. Not drawn when it would
+    // come within `margin` of a label already there; its pixels are marked either way.
+    void DrawRulerLabel(SInt16 x, const std::string* text, int alignment, std::vector<std::uint8_t>& occupied, SInt16 margin);
+    void DrawRuler(const std::vector<std::uint8_t>& coverage);
     void DrawVisibleFrame();
     Rect ComputeVisibleFrame();
     bool IsSelected(CPersistentAlignment* fragment) const;
@@ -125,4 +161,5 @@ private:
     Rect coverageStrip_{};
     Rect labelBand_{};
     Rect visibleFrame_{};
+    std::vector<RulerLabel> rulerLabels_;
 };

@@ -1,0 +1,233 @@
+// The labels under the overview's coverage strip: the first and last positions at the strip's
+// ends, regular ticks at round steps, labels where the coverage changes, none drawn where it would
+// crowd a label already there.
+#include "Main/ContigEditor/COverviewPane.h"
+
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ContigTest;
+using Held = HXCounted<CPersistentAlignment>;
+
+Held RulerContig(const std::vector<std::pair<std::int32_t, std::int32_t>>& reads)
+{
+    Held contig = Held::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    for (const auto& [offset, length] : reads) {
+        std::string letters;
+        for (std::int32_t k = 0; k < length; ++k)
+            letters.push_back("ACGT"[(offset + k) % 4]);
+        contig->AddChild(Held::Adopt(CPersistentAlignment::CreateItemForData(Fragment(ScratchProjectDatabase(), letters, offset).Get())).Get(),
+                         100000, false);
+    }
+    (void)contig->GetChildExtent();
+    return contig;
+}
+
+class OverviewRuler : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock();
+        Platform::SetScreenCanvas(&screen);
+        Rect bounds{60, 60, 460, 760};
+        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01O"), true, documentProc,
+                           kFirstWindowOfClass, false, 0);
+        root = std::make_unique<WindowRoot>(window);
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        root.reset();
+        DisposeWindow(window);
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
+    }
+    COverviewPane& Show(CPersistentAlignment& contig, std::uint16_t options, const char* picture = nullptr)
+    {
+        pane = std::make_unique<COverviewPane>();
+        pane->InitOverviewPane(root.get(), nullptr, nullptr, &contig, nullptr);
+        pane->SetOptions(options);
+        // A picture only when asked for (the image canvas loads the system's fonts, whose library
+        // keeps some memory to the end).
+        const char* where = picture ? std::getenv("RW_SCREENSHOT_DIR") : nullptr;
+        std::unique_ptr<Platform::Canvas> image = where ? Platform::NewImageCanvas(Rect{0, 0, 400, 700}) : nullptr;
+        std::unique_ptr<Platform::TeeCanvas> both = image ? std::make_unique<Platform::TeeCanvas>(screen, *image) : nullptr;
+        if (both)
+            Platform::SetScreenCanvas(both.get());
+        screen.clear();
+        pane->Prepare();
+        Rect all{-32000, -32000, 32000, 32000};
+        pane->Draw(&all);
+        Platform::SetScreenCanvas(&screen);
+        if (image)
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + picture));
+        return *pane;
+    }
+    static std::vector<std::string> Texts(const COverviewPane& overview)
+    {
+        std::vector<std::string> texts;
+        for (const auto& label : overview.GetRulerLabels())
+            texts.push_back(label.text);
+        return texts;
+    }
+
+    Platform::RecordingCanvas screen;
+    WindowPtr window = nullptr;
+    std::unique_ptr<WindowRoot> root;
+    std::unique_ptr<COverviewPane> pane;
+};
+
+TEST(OverviewTicks, TheStepIsARoundNumberOfColumnsPerUnit)
+{
+    const struct {
+        std::int32_t length, width;
+        bool coverageLabels;
+        std::int32_t step;
+    } cases[] = {
+        {1000, 720, false, 100},   // 100 columns a unit
+        {250, 720, false, 25},     // 25 a unit
+        {400, 720, false, 50},     // 40 a unit: between 25 and 50, 50
+        {700, 720, false, 50},     // 70: a multiple of 50
+        {9999, 720, false, 900},   // 999: a multiple of 100
+        {54321, 720, false, 5000}, // 5432: a multiple of 1000
+        {2000000, 720, false, 200000},
+        {1000, 720, true, 200},    // 144-pixel units: 200 a unit
+        {1000, 100, true, 0},      // narrower than one unit: no ticks
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(COverviewPane::RegularTickStep(c.length, c.width, c.coverageLabels), c.step) << c.length << " over " << c.width;
+}
+
+TEST_F(OverviewRuler, TheEndsAndTheTicksAreLabelledWithoutCrowding)
+{
+    Held contig = RulerContig({{0, 1000}, {200, 300}});
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowNames | COverviewPane::kRegularTicks, "overview-ticks.png");
+    const std::vector<std::string> texts = Texts(overview);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], contig->GetPositionString(0, false));
+    EXPECT_EQ(texts[1], contig->GetPositionString(999, false));
+    const std::int32_t step = COverviewPane::RegularTickStep(1000, overview.GetFragmentArea().right - overview.GetFragmentArea().left, false);
+    ASSERT_GT(step, 0);
+    // Every tick drawn names a multiple of the step; none lies within a "W" of another.
+    std::vector<COverviewPane::RulerLabel> labels = overview.GetRulerLabels();
+    for (std::size_t k = 2; k < labels.size(); ++k)
+        EXPECT_EQ((std::stoi(labels[k].text) - 1) % step, 0) << labels[k].text;
+    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    for (std::size_t k = 1; k < labels.size(); ++k)
+        EXPECT_GT(labels[k].x - labels[k - 1].x, 10) << labels[k - 1].text << " and " << labels[k].text;
+    EXPECT_GT(labels.size(), 4u) << "the ticks found room";
+}
+
+// Coverage changes where the second read starts and ends are labelled with the nearest read end.
+TEST_F(OverviewRuler, CoverageChangesAreLabelledAtTheReadEnds)
+{
+    Held contig = RulerContig({{0, 1000}, {400, 200}});
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowNames | COverviewPane::kCoverageLabels, "overview-coverage.png");
+    const std::vector<std::string> texts = Texts(overview);
+    ASSERT_GE(texts.size(), 3u) << "the ends and at least one change";
+    const std::string start = contig->GetPositionString(400, false), end = contig->GetPositionString(599, false);
+    const std::string after = contig->GetPositionString(600, false);
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), start) != texts.end()) << "where the second read starts";
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), end) != texts.end() ||
+                std::find(texts.begin(), texts.end(), after) != texts.end())
+        << "where it ends";
+}
+
+} // namespace
+
+namespace {
+
+// The text picture: a forward read over the first half of 1000 columns has '+' in column 1, '-'
+// up to 39 and '>' in 40, its name centred above; a reverse read's bar points left; positions
+// are counted from the start offset without a position 0.
+TEST_F(OverviewRuler, TheTextExportDrawsEachRowAsABarUnderItsLabel)
+{
+    EXPECT_EQ(COverviewPane::ExportPositionText(10, 10), "1");
+    EXPECT_EQ(COverviewPane::ExportPositionText(9, 10), "-1");
+    EXPECT_EQ(COverviewPane::ExportPositionText(0, 10), "-10");
+    EXPECT_EQ(COverviewPane::ExportPositionText(0, 0), "1");
+
+    Held contig = RulerContig({{0, 500}, {500, 500}});
+    contig->Rename("c9", false);
+    contig->GetChild(1)->Rename("fwd", false);
+    contig->GetChild(2)->Rename("rev", false);
+    contig->GetChild(2)->GetRecord()->SetComplemented(1);
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowNames | COverviewPane::kShowPositions);
+    const std::string text = overview.BuildExportText("P");
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = text.find('\r', begin)) != std::string::npos; begin = end + 1)
+        lines.push_back(text.substr(begin, end - begin));
+    ASSERT_EQ(lines.size(), 4u + 4u + 3u) << "heading, two empty lines, two lines a row, three empty lines";
+    EXPECT_EQ(lines[0], "Overview of contig \"c9\"");
+    EXPECT_EQ(lines[1], " from project \"P\"");
+    const std::string& bar = lines[5];
+    ASSERT_EQ(bar.size(), 79u);
+    EXPECT_EQ(bar.substr(0, 40), "+" + std::string(38, '-') + ">");
+    EXPECT_EQ(bar.substr(40), std::string(39, ' '));
+    // (1 + 40) / 2 - 14 / 2 spaces before "fwd, 1 to 500" and its CR.
+    EXPECT_EQ(lines[4], std::string(13, ' ') + "fwd, 1 to 500");
+    const std::string& back = lines[7];
+    const std::size_t arrow = back.find('<'), plus = back.find('+');
+    ASSERT_NE(arrow, std::string::npos);
+    ASSERT_NE(plus, std::string::npos);
+    EXPECT_LT(arrow, plus) << "a reverse read points left";
+    EXPECT_EQ(plus, 77u) << "its end at column 1 + 77 * 999 / 1000 + 1";
+}
+
+} // namespace
+
+namespace {
+
+// Export asks where to write and writes the picture there; a cancelled dialog writes nothing.
+TEST_F(OverviewRuler, ExportWritesThePictureWhereTheUserSays)
+{
+    Held contig = RulerContig({{0, 300}, {100, 300}});
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowNames);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("rw-overview-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(file);
+    Platform::SetResponderScript("save dialog -> cancel\nsave dialog -> \"" + file.string() + "\"\n");
+    overview.HandleCommand(COverviewPane::cmdExportOverview);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "cancelled";
+    overview.HandleCommand(COverviewPane::cmdExportOverview);
+    ASSERT_TRUE(std::filesystem::exists(file)) << [] {
+        std::string log;
+        for (const std::string& entry : Platform::ResponderLog())
+            log += entry + "\n";
+        return log;
+    }();
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    // The rows as built, after the heading that names the project.
+    const std::string expected = overview.BuildExportText(""), got = written.str();
+    ASSERT_NE(got.find("\r\r\r"), std::string::npos);
+    EXPECT_EQ(got.substr(got.find("\r\r\r")), expected.substr(expected.find("\r\r\r")));
+    EXPECT_EQ(got.rfind("Overview of contig ", 0), 0u);
+    std::filesystem::remove(file);
+}
+
+} // namespace
