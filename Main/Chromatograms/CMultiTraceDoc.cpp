@@ -15,6 +15,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPanorama.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -149,6 +150,107 @@ void CMultiTracePanorama::ResizeByDelta(const Rect* delta, bool redraw)
     CPanorama::ResizeByDelta(delta, redraw);
 }
 
+// ---- printing
+
+void CMultiTracePanorama::GetPrintExtent(std::int32_t* width, std::int32_t* height)
+{
+    std::int32_t widest = 0, total = 0;
+    for (const TracePane& pane : panes) {
+        if (!pane.plot || !pane.fragment)
+            continue;
+        LongRect frame{};
+        pane.plot->GetFrame(&frame);
+        widest = std::max(widest, frame.right - frame.left);
+        total += frame.bottom - frame.top;
+    }
+    if (width)
+        *width = widest;
+    if (height)
+        *height = total;
+}
+
+std::int32_t CMultiTracePanorama::GetPrintStep()
+{
+    for (const TracePane& pane : panes)
+        if (pane.plot && pane.fragment) {
+            LongRect frame{};
+            pane.plot->GetFrame(&frame);
+            return frame.bottom - frame.top + 4;
+        }
+    return 1;
+}
+
+std::vector<CMultiTracePanorama::PrintPlace> CMultiTracePanorama::GetPrintPlaces()
+{
+    std::vector<PrintPlace> places;
+    const std::int32_t step = GetPrintStep();
+    std::int32_t top = 0;
+    for (std::size_t k = 0; k < panes.size(); ++k)
+        if (panes[k].plot && panes[k].fragment) {
+            places.push_back({k, top});
+            top += step;
+        }
+    return places;
+}
+
+void CMultiTracePanorama::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (!printer || pageWidth <= 0 || pageHeight <= 0)
+        return;
+    std::int32_t width = 0, height = 0;
+    GetPrintExtent(&width, &height);
+    // Pages end between traces: a page is as many whole steps as fit (one when none does).
+    const std::int32_t step = GetPrintStep();
+    const auto stripHeight = SInt16(std::max<std::int32_t>(step, pageHeight - pageHeight % step));
+    const auto down = SInt16(std::max<std::int32_t>(1, (height - 1) / stripHeight + 1));
+    const auto across = SInt16(std::max<std::int32_t>(1, (width - 1) / pageWidth + 1));
+    printer->SetUniformStrips(down, across);
+    printer->SetAllHStrips(pageWidth);
+    printer->SetAllVStrips(stripHeight);
+}
+
+void CMultiTracePanorama::PreparePrinting(SInt16* firstPage, SInt16* lastPage)
+{
+    // For the printout the traces that show a read stand one under another from the top left,
+    // each a step below the last; the controller strips and the empty panes step aside.
+    printMoves_.clear();
+    printHidden_.clear();
+    const std::vector<PrintPlace> places = GetPrintPlaces();
+    for (std::size_t k = 0; k < panes.size(); ++k) {
+        TracePane& pane = panes[k];
+        for (CPane* part : {static_cast<CPane*>(pane.controller), static_cast<CPane*>(pane.plot)}) {
+            const bool placed = part == pane.plot &&
+                                std::any_of(places.begin(), places.end(), [k](const PrintPlace& p) { return p.pane == k; });
+            if (part && !placed && part->IsVisible()) {
+                part->Hide();
+                printHidden_.push_back(part);
+            }
+        }
+    }
+    for (const PrintPlace& place : places) {
+        CPane* plot = panes[place.pane].plot;
+        LongRect frame{};
+        plot->GetFrame(&frame);
+        LongPoint at{frame.top, frame.left};
+        plot->FrameToEnclosurePoint(&at);
+        const std::int32_t dh = -at.h, dv = place.top - at.v;
+        plot->MoveBy(dh, dv, false);
+        printMoves_.push_back({plot, dh, dv});
+    }
+    CPanorama::PreparePrinting(firstPage, lastPage);
+}
+
+void CMultiTracePanorama::FinishPrinting()
+{
+    CPanorama::FinishPrinting();
+    for (const PrintMove& move : printMoves_)
+        move.plot->MoveBy(-move.dh, -move.dv, false);
+    for (CPane* pane : printHidden_)
+        pane->Show();
+    printMoves_.clear();
+    printHidden_.clear();
+}
+
 // ---- the window
 
 CMultiTraceDoc* CMultiTraceDoc::Current() { return gMultiTraceDoc; }
@@ -215,6 +317,8 @@ void CMultiTraceDoc::MakeWindow()
     scroll_->SetPanorama(panorama_);
     scroll_->SetSteps(5, TraceHeight(LegacyPreferenceRecord().traceSize));
     SetMainPane(panorama_);
+    // Print (9) and Page Setup (8) act on the traces.
+    PrepareForPrinting(true);
     rebuild_ = true;
     placementHint_ = 2;
     refreshAllowed_ = true;

@@ -22,7 +22,7 @@
 // The title's pop-up lists "Chromatograms", then the shown contig and everything above it; choosing
 // one of those opens its editor.
 //
-// Not here yet: printing and the saved window frame.
+// Not here yet: the saved window frame (the preference record has no field for it).
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -58,8 +58,33 @@ public:
     // Each pane keeps its column: its edges move by the share of the change its column takes.
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 
+    // Printed, the traces that show a read stand one under another, each a step (the first one's
+    // height and 4) below the last, without their controller strips; a page holds whole steps.
+    // The panes go back to their places when printing ends.
+    void GetPrintExtent(std::int32_t* width, std::int32_t* height);
+    std::int32_t GetPrintStep();
+    // The printed places from the top of the printout: one per pane that shows a read, in order.
+    struct PrintPlace {
+        std::size_t pane;
+        std::int32_t top;
+    };
+    std::vector<PrintPlace> GetPrintPlaces();
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
+    void PreparePrinting(SInt16* firstPage, SInt16* lastPage) override;
+    void FinishPrinting() override;
+
     std::vector<TracePane> panes;
     std::int32_t fillIndex = 0;
+
+private:
+    struct PrintMove {
+        CPane* plot;
+        std::int32_t dh, dv;
+    };
+    std::vector<PrintMove> printMoves_;
+    std::vector<CPane*> printHidden_;
+
+public:
     std::int16_t columnsPreference = 0, traceHeightPreference = 0;
 };
 

@@ -25,6 +25,8 @@
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Printing.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -313,4 +316,80 @@ TEST_F(MultiTraceWindow, TheEditorClosingLeavesTheWindowWithoutOwner)
     window.HandleKeyDown('A', 0, nullptr);
     ASSERT_EQ(Platform::ResponderLog().size(), 1u);
     EXPECT_NE(Platform::ResponderLog()[0].find("alert 2090"), std::string::npos);
+}
+
+// Printed, the traces stand one under another a step apart (the first one's height and 4), the
+// pages hold whole steps, and each page prints the traces placed on it; the window's panes are
+// where they were afterwards.
+TEST_F(MultiTraceWindow, PrintingStacksTheTracesAndKeepsThePanesInPlace)
+{
+    LegacyPreferenceRecord().multiTraceColumns = 1;
+    LegacyPreferenceRecord().traceSize = 1;
+    CMultiTraceDoc& window = Fill();
+    CMultiTracePanorama& panorama = *window.GetPanorama();
+    ASSERT_EQ(window.CountPanes(), 3);
+    EXPECT_EQ(panorama.GetPrintStep(), 161 + 4);
+    std::int32_t width = 0, height = 0;
+    panorama.GetPrintExtent(&width, &height);
+    LongRect plot{};
+    panorama.panes[0].plot->GetFrame(&plot);
+    EXPECT_EQ(width, plot.right - plot.left);
+    EXPECT_EQ(height, 3 * 161);
+    const std::vector<CMultiTracePanorama::PrintPlace> places = panorama.GetPrintPlaces();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1].top, 165);
+    EXPECT_EQ(places[2].top, 330);
+
+    std::vector<LongRect> before;
+    for (const auto& pane : panorama.panes) {
+        LongRect frame{};
+        pane.plot->GetFrame(&frame);
+        before.push_back(frame);
+    }
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-multitrace-" + std::to_string(::getpid()) + ".pdf")).string();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    window.HandleCommand(9);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back().size(), 1u) << "three steps of 165 fit one page";
+    for (std::size_t k = 0; k < panorama.panes.size(); ++k) {
+        LongRect frame{};
+        panorama.panes[k].plot->GetFrame(&frame);
+        EXPECT_EQ(frame.top, before[k].top) << k;
+        EXPECT_EQ(frame.left, before[k].left) << k;
+        EXPECT_TRUE(panorama.panes[k].plot->IsVisible()) << k;
+        EXPECT_TRUE(panorama.panes[k].controller->IsVisible()) << k;
+    }
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(where) + "/multi-trace-printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(pdf);
+}
+
+// The title's pop-up: "Chromatograms", then the contig and the items above it; choosing the
+// contig opens (brings forward) its editor, choosing the first entry does nothing.
+TEST_F(MultiTraceWindow, TheTitlesPopUpListsTheContigsPath)
+{
+    static std::vector<std::string> shown;
+    static long answer;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
+        shown.clear();
+        for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
+            Str255 text;
+            GetMenuItemText(menu, item, text);
+            shown.push_back(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+        }
+        return answer == 0 ? 0 : (long(GetMenuID(menu)) << 16) | answer;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    CMultiTraceDoc& window = Fill();
+    answer = 1;
+    EXPECT_TRUE(window.TitleClick(nullptr, Point{40, 300}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Chromatograms", "contig-1"}));
+    answer = 2;
+    EXPECT_TRUE(window.TitleClick(nullptr, Point{40, 300}));
+    EXPECT_EQ(contig->Windows().GetDocument(), editor) << "the contig's own editor";
 }
