@@ -9,10 +9,12 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CControl.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/UI/SaveDialog.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Platform/Events.h"
 #include "Platform/Files.h"
@@ -581,6 +583,10 @@ bool COverviewPane::ExportText(const std::string& projectName)
 
 void COverviewPane::HandleCommand(long command)
 {
+    if (command == cmdOverviewOptions || command == cmdOverviewOptionsToo || command == cmdOverviewOptionsThird) {
+        (void)RunOptionsDialog();
+        return;
+    }
     if (command != cmdExportOverview || !contig_) {
         CPanorama::HandleCommand(command);
         return;
@@ -603,8 +609,11 @@ void COverviewPane::HandleCommand(long command)
 void COverviewPane::EnableCommands()
 {
     CPanorama::EnableCommands();
-    if (gBartender && contig_)
+    if (gBartender && contig_) {
         gBartender->EnableCommand(cmdExportOverview);
+        for (long command : {cmdOverviewOptions, cmdOverviewOptionsToo, cmdOverviewOptionsThird})
+            gBartender->EnableCommand(command);
+    }
 }
 
 Rect COverviewPane::ComputeVisibleFrame()
@@ -912,4 +921,82 @@ std::int32_t COverviewPane::GetDragInfo(std::string* name, std::int32_t* firstCo
     if (firstColumn)
         *firstColumn = leftmost ? leftmost->GetData()->GetOffset() : 0;
     return count;
+}
+
+// ---- the options dialog
+
+std::uint16_t COverviewOptionsDialog::OptionOfBox(SInt16 item)
+{
+    static constexpr std::uint16_t kOptions[10] = {
+        COverviewPane::kFitToWindow,   COverviewPane::kShowLegend,     COverviewPane::kShowReadingFrames,
+        COverviewPane::kShowLabels,    COverviewPane::kShowNames,      COverviewPane::kShowPositions,
+        COverviewPane::kLabelsInColumn, COverviewPane::kCoverageLabels, COverviewPane::kRegularTicks,
+        COverviewPane::kCondensedLabels};
+    return item >= kFirstBox && item <= kLastBox ? kOptions[item - kFirstBox] : 0;
+}
+
+COverviewOptionsDialog::COverviewOptionsDialog(CDirectorOwner* supervisor, COverviewPane& pane)
+    : CDialogDirector(supervisor), pane_(pane)
+{
+    CWindow* over = pane.GetWindow();
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kOverviewOptionsDialogID, over ? over->GetMacWindow() : nullptr, 2);
+    window_ = new CDLOGDialog(kOverviewOptionsDialogID, this);
+    for (SInt16 item = kFirstBox; item <= kLastBox; ++item) {
+        boxes_[item - kFirstBox] = dynamic_cast<CCheckBox*>(window_->FindSubviewByID(item));
+        if (!boxes_[item - kFirstBox]) {
+            delete window_;
+            window_ = nullptr;
+            throw CException(-192);
+        }
+        boxes_[item - kFirstBox]->SetValue((pane.GetOptions() & OptionOfBox(item)) ? 1 : 0);
+    }
+    if (!pane.HasSelection())
+        for (SInt16 item = 10; item <= 12; ++item)
+            boxes_[item - kFirstBox]->Hide();
+    if (CDialog* dialog = GetDialog())
+        dialog->SetDefaultButtonByCommand(100);
+    followLabelBoxes();
+}
+
+CCheckBox* COverviewOptionsDialog::GetBox(SInt16 item) const
+{
+    return item >= kFirstBox && item <= kLastBox ? boxes_[item - kFirstBox] : nullptr;
+}
+
+void COverviewOptionsDialog::followLabelBoxes()
+{
+    const bool labels = GetBox(6)->IsChecked() || GetBox(7)->IsChecked() || GetBox(8)->IsChecked();
+    GetBox(kLabelColumnBox)->SetEnabled(labels);
+}
+
+void COverviewOptionsDialog::HandleCommand(long command)
+{
+    if (command > kFirstBoxCommand + kFirstBox - 1 && command <= kFirstBoxCommand + kLastBox) {
+        followLabelBoxes();
+        return;
+    }
+    if (command == 100) {
+        std::uint16_t options = pane_.GetOptions();
+        for (SInt16 item = kFirstBox; item <= kLastBox; ++item) {
+            const std::uint16_t option = OptionOfBox(item);
+            options = GetBox(item)->IsChecked() ? std::uint16_t(options | option) : std::uint16_t(options & ~option);
+        }
+        if (!(options & (COverviewPane::kShowNames | COverviewPane::kShowPositions)))
+            options = std::uint16_t(options & ~COverviewPane::kLabelsInColumn);
+        pane_.SetOptions(options);
+    }
+    CDialogDirector::HandleCommand(command);
+}
+
+bool COverviewPane::RunOptionsDialog()
+{
+    std::unique_ptr<COverviewOptionsDialog> dialog;
+    try {
+        dialog = std::make_unique<COverviewOptionsDialog>(gApplication, *this);
+    } catch (const std::exception& failure) {
+        // "An error occurred while opening the dialog."
+        ReportException(&failure, 4001, 1);
+        return false;
+    }
+    return dialog->RunModal(100) == 100;
 }

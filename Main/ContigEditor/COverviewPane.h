@@ -10,13 +10,15 @@
 // Under the strip, the first and last positions, regular position ticks and labels where the
 // coverage changes, none crowding another.
 //
-// The overview is exported as a text picture of its rows (ExportText).
+// The overview is exported as a text picture of its rows (ExportText); its options are chosen in
+// a dialog of their own (RunOptionsDialog).
 //
 // Not supported: the legend picture, the reading-frame band, feature and motif rows, the animated
-// frame (it is drawn still), the options and sort dialogs and printing. The options are kept for the pane's
+// frame (it is drawn still), the sort dialog, printing and keeping the options in the preferences. The options are kept for the pane's
 // life only (the preference word is not read or written).
 #pragma once
 
+#include "Main/Framework/CDialog.h"
 #include "Main/Framework/CPanorama.h"
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <vector>
 
 class CBaseList;
+class CCheckBox;
 class CConcensusDoc;
 class CContigSelection;
 class CPersistentAlignment;
@@ -117,10 +120,17 @@ public:
     // Asks for a file ("Overview of " and the contig's name) and writes the text into it; false
     // when the user cancelled. Write failures raise CException.
     bool ExportText(const std::string& projectName);
-    // Export (19006) writes the text of the contig's project; failures are reported.
+    // Export (19006) writes the text of the contig's project, failures reported; 10004, 15020 and
+    // 15049 run the options dialog.
     void HandleCommand(long command) override;
     void EnableCommands() override;
     static constexpr long cmdExportOverview = 19006;
+    // The editor's option commands reach the overview while it is the current view.
+    static constexpr long cmdOverviewOptions = 10004, cmdOverviewOptionsToo = 15020, cmdOverviewOptionsThird = 15049;
+    // The options dialog; false when it was cancelled or could not be made.
+    bool RunOptionsDialog();
+    // Whether the pane works for a contig editor's selection (the sequence editor's has none).
+    bool HasSelection() const { return selection_ != nullptr; }
     // The row's rectangle: its columns across, from 3 pixels above the arrow to 7 below.
     Rect RowRect(std::int32_t row) const;
     // The pixel column of a contig column, and back (rounding down).
@@ -162,4 +172,26 @@ private:
     Rect labelBand_{};
     Rect visibleFrame_{};
     std::vector<RulerLabel> rulerLabels_;
+};
+
+inline constexpr SInt16 kOverviewOptionsDialogID = 3105;
+
+// The overview's options dialog: boxes 3 to 12 for the options, each box sending 31050 + its item.
+// The box for the left label column is offered only while a box for names, label texts or
+// positions is checked; without a selection the three boxes for the labels under the strip are
+// not shown. OK gives the pane the boxes' options, the left label column dropped without names or
+// positions.
+class COverviewOptionsDialog : public CDialogDirector {
+public:
+    static constexpr long kFirstBoxCommand = 31050;
+    static constexpr SInt16 kFirstBox = 3, kLastBox = 12, kLabelColumnBox = 9;
+    static std::uint16_t OptionOfBox(SInt16 item);
+    COverviewOptionsDialog(CDirectorOwner* supervisor, COverviewPane& pane);
+    CCheckBox* GetBox(SInt16 item) const;
+    void HandleCommand(long command) override;
+
+private:
+    void followLabelBoxes();
+    COverviewPane& pane_;
+    CCheckBox* boxes_[10] = {};
 };

@@ -1,7 +1,10 @@
-// The labels under the overview's coverage strip: the first and last positions at the strip's
-// ends, regular ticks at round steps, labels where the coverage changes, none drawn where it would
-// crowd a label already there.
+// The overview pane on its own: the labels under its coverage strip (the first and last positions
+// at the strip's ends, regular ticks at round steps, labels where the coverage changes, none drawn
+// where it would crowd a label already there), its text export and its options dialog.
 #include "Main/ContigEditor/COverviewPane.h"
+
+#include "Main/Framework/CControl.h"
+#include "Main/Framework/CWindow.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -228,6 +231,92 @@ TEST_F(OverviewRuler, ExportWritesThePictureWhereTheUserSays)
     EXPECT_EQ(got.substr(got.find("\r\r\r")), expected.substr(expected.find("\r\r\r")));
     EXPECT_EQ(got.rfind("Overview of contig ", 0), 0u);
     std::filesystem::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+class OverviewOptions : public testing::Test, protected RunningApplication {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startApplication());
+        Rect bounds{60, 60, 460, 760};
+        window = NewWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01O"), true, documentProc,
+                           kFirstWindowOfClass, false, 0);
+        root = std::make_unique<WindowRoot>(window);
+        contig = RulerContig({{0, 300}, {100, 300}});
+        pane = std::make_unique<COverviewPane>();
+        pane->InitOverviewPane(root.get(), nullptr, nullptr, contig.Get(), nullptr);
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        root.reset();
+        DisposeWindow(window);
+        stopApplication();
+    }
+
+    WindowPtr window = nullptr;
+    std::unique_ptr<WindowRoot> root;
+    Held contig;
+    std::unique_ptr<COverviewPane> pane;
+};
+
+// The boxes start from the pane's options; the left label column is offered only with a label box
+// checked and dropped on OK without names or positions; without a selection the boxes for the
+// labels under the strip are not shown; Cancel changes nothing.
+TEST_F(OverviewOptions, TheBoxesShowAndSetTheOptions)
+{
+    pane->SetOptions(COverviewPane::kShowLabels | COverviewPane::kFitToWindow);
+    {
+        COverviewOptionsDialog dialog(app, *pane);
+        for (SInt16 item = 3; item <= 12; ++item)
+            EXPECT_EQ(dialog.GetBox(item)->IsChecked(), item == 3 || item == 6) << item;
+        EXPECT_TRUE(dialog.GetBox(9)->IsEnabled()) << "label texts are checked";
+        for (SInt16 item = 10; item <= 12; ++item)
+            EXPECT_FALSE(dialog.GetBox(item)->IsVisible()) << item << ": no selection, no strip labels";
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+            std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 1000, 1200});
+            Platform::TeeCanvas both(screen, *image);
+            Platform::SetScreenCanvas(&both);
+            HideWindow(window); // the pane's window would cover the dialog's top
+            CWindow* shown = dialog.GetWindow();
+            shown->Show();
+            shown->Select();
+            shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
+            shown->Update();
+            Platform::SetScreenCanvas(&screen);
+            EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/overview-options.png"));
+        }
+        dialog.GetBox(6)->SetValue(0);
+        dialog.HandleCommand(COverviewOptionsDialog::kFirstBoxCommand + 6);
+        EXPECT_FALSE(dialog.GetBox(9)->IsEnabled()) << "no label box checked";
+        dialog.GetBox(6)->SetValue(1);
+        dialog.HandleCommand(COverviewOptionsDialog::kFirstBoxCommand + 6);
+        dialog.GetBox(9)->SetValue(1);
+        dialog.GetBox(5)->SetValue(1);
+        dialog.HandleCommand(101);
+    }
+    EXPECT_EQ(pane->GetOptions(), COverviewPane::kShowLabels | COverviewPane::kFitToWindow) << "cancelled";
+    {
+        COverviewOptionsDialog dialog(app, *pane);
+        dialog.GetBox(9)->SetValue(1);
+        dialog.GetBox(5)->SetValue(1);
+        dialog.GetBox(3)->SetValue(0);
+        dialog.HandleCommand(100);
+    }
+    EXPECT_EQ(pane->GetOptions(), COverviewPane::kShowLabels | COverviewPane::kShowReadingFrames)
+        << "the left column needs names or positions";
+    {
+        COverviewOptionsDialog dialog(app, *pane);
+        dialog.GetBox(7)->SetValue(1);
+        dialog.GetBox(9)->SetValue(1);
+        dialog.HandleCommand(100);
+    }
+    EXPECT_EQ(pane->GetOptions(), COverviewPane::kShowLabels | COverviewPane::kShowReadingFrames | COverviewPane::kShowNames |
+                                      COverviewPane::kLabelsInColumn);
 }
 
 } // namespace
