@@ -587,6 +587,10 @@ void COverviewPane::HandleCommand(long command)
         (void)RunOptionsDialog();
         return;
     }
+    if (command == cmdSortRows) {
+        (void)RunSortDialog();
+        return;
+    }
     if (command != cmdExportOverview || !contig_) {
         CPanorama::HandleCommand(command);
         return;
@@ -611,7 +615,7 @@ void COverviewPane::EnableCommands()
     CPanorama::EnableCommands();
     if (gBartender && contig_) {
         gBartender->EnableCommand(cmdExportOverview);
-        for (long command : {cmdOverviewOptions, cmdOverviewOptionsToo, cmdOverviewOptionsThird})
+        for (long command : {cmdOverviewOptions, cmdOverviewOptionsToo, cmdOverviewOptionsThird, cmdSortRows})
             gBartender->EnableCommand(command);
     }
 }
@@ -995,6 +999,97 @@ bool COverviewPane::RunOptionsDialog()
         dialog = std::make_unique<COverviewOptionsDialog>(gApplication, *this);
     } catch (const std::exception& failure) {
         // "An error occurred while opening the dialog."
+        ReportException(&failure, 4001, 1);
+        return false;
+    }
+    return dialog->RunModal(100) == 100;
+}
+
+// ---- sorting
+
+void COverviewPane::SortRows(std::int32_t kind)
+{
+    if (!contig_ || kind < 1 || kind > 7 || contig_->CountChildren() == 0)
+        return;
+    CursorAnimator::Spin();
+    if (kind == 4) {
+        // Selected reads carry a stamp, the others none: the stamped ones go first.
+        for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row) {
+            CPersistentAlignment* child = contig_->GetChild(row);
+            child->SetSelectionStamp(IsSelected(child) ? 1 : 0);
+        }
+    } else if (kind == 5) {
+        contig_->CacheChildDisplayLengths();
+    }
+    contig_->SortChildrenBy(kind, true);
+    InvalidateFrame();
+    CursorAnimator::ShowArrow();
+}
+
+SInt16& COverviewSortDialog::RememberedItem()
+{
+    static SInt16 item = 5;
+    return item;
+}
+
+COverviewSortDialog::COverviewSortDialog(CDirectorOwner* supervisor, COverviewPane& pane)
+    : CDialogDirector(supervisor), pane_(pane)
+{
+    CWindow* over = pane.GetWindow();
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kOverviewSortDialogID, over ? over->GetMacWindow() : nullptr, 2);
+    window_ = new CDLOGDialog(kOverviewSortDialogID, this);
+    for (SInt16 item = kFirstButton; item <= kLastButton; ++item) {
+        buttons_[item - kFirstButton] = dynamic_cast<CRadioControl*>(window_->FindSubviewByID(item));
+        if (!buttons_[item - kFirstButton]) {
+            delete window_;
+            window_ = nullptr;
+            throw CException(-192);
+        }
+    }
+    if (CDialog* dialog = GetDialog())
+        dialog->SetDefaultButtonByCommand(100);
+    choose(RememberedItem());
+}
+
+CRadioControl* COverviewSortDialog::GetButton(SInt16 item) const
+{
+    return item >= kFirstButton && item <= kLastButton ? buttons_[item - kFirstButton] : nullptr;
+}
+
+SInt16 COverviewSortDialog::GetChosenItem() const
+{
+    for (SInt16 item = kFirstButton; item <= kLastButton; ++item)
+        if (buttons_[item - kFirstButton]->GetValue() != 0)
+            return item;
+    return RememberedItem();
+}
+
+void COverviewSortDialog::choose(SInt16 item)
+{
+    // The buttons are not in a group pane: one on, the others off.
+    for (SInt16 other = kFirstButton; other <= kLastButton; ++other)
+        buttons_[other - kFirstButton]->CControl::SetValue(other == item ? 1 : 0);
+}
+
+void COverviewSortDialog::HandleCommand(long command)
+{
+    if (command >= kFirstButtonCommand + kFirstButton && command <= kFirstButtonCommand + kLastButton) {
+        choose(SInt16(command - kFirstButtonCommand));
+        return;
+    }
+    if (command == 100) {
+        RememberedItem() = GetChosenItem();
+        pane_.SortRows(RememberedItem() - 2);
+    }
+    CDialogDirector::HandleCommand(command);
+}
+
+bool COverviewPane::RunSortDialog()
+{
+    std::unique_ptr<COverviewSortDialog> dialog;
+    try {
+        dialog = std::make_unique<COverviewSortDialog>(gApplication, *this);
+    } catch (const std::exception& failure) {
         ReportException(&failure, 4001, 1);
         return false;
     }

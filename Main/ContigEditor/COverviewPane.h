@@ -11,10 +11,11 @@
 // coverage changes, none crowding another.
 //
 // The overview is exported as a text picture of its rows (ExportText); its options are chosen in
-// a dialog of their own (RunOptionsDialog).
+// a dialog of their own (RunOptionsDialog), its rows sorted from another (RunSortDialog).
 //
 // Not supported: the legend picture, the reading-frame band, feature and motif rows, the animated
-// frame (it is drawn still), the sort dialog, printing and keeping the options in the preferences. The options are kept for the pane's
+// frame (it is drawn still), printing, keeping the options in the preferences and the reverse
+// sorts with Shift. The options are kept for the pane's
 // life only (the preference word is not read or written).
 #pragma once
 
@@ -27,6 +28,7 @@
 
 class CBaseList;
 class CCheckBox;
+class CRadioControl;
 class CConcensusDoc;
 class CContigSelection;
 class CPersistentAlignment;
@@ -129,6 +131,12 @@ public:
     static constexpr long cmdOverviewOptions = 10004, cmdOverviewOptionsToo = 15020, cmdOverviewOptionsThird = 15049;
     // The options dialog; false when it was cancelled or could not be made.
     bool RunOptionsDialog();
+    // The sort dialog, then the rows sorted; false when it was cancelled or could not be made.
+    bool RunSortDialog();
+    // Kinds 1 to 7: modification date then name, name, place then length, selected reads first,
+    // length then name, forward strand first, the assembly naming rule's part.
+    void SortRows(std::int32_t kind);
+    static constexpr long cmdSortRows = 11130;
     // Whether the pane works for a contig editor's selection (the sequence editor's has none).
     bool HasSelection() const { return selection_ != nullptr; }
     // The row's rectangle: its columns across, from 3 pixels above the arrow to 7 below.
@@ -194,4 +202,24 @@ private:
     void followLabelBoxes();
     COverviewPane& pane_;
     CCheckBox* boxes_[10] = {};
+};
+
+inline constexpr SInt16 kOverviewSortDialogID = 3100;
+
+// The sort dialog: buttons 3 to 9 for the sort kinds 1 to 7, each sending 31000 + its item; the
+// choice is remembered for the program's run (5 at first). OK sorts the pane's rows.
+class COverviewSortDialog : public CDialogDirector {
+public:
+    static constexpr long kFirstButtonCommand = 31000;
+    static constexpr SInt16 kFirstButton = 3, kLastButton = 9;
+    static SInt16& RememberedItem();
+    COverviewSortDialog(CDirectorOwner* supervisor, COverviewPane& pane);
+    CRadioControl* GetButton(SInt16 item) const;
+    SInt16 GetChosenItem() const;
+    void HandleCommand(long command) override;
+
+private:
+    void choose(SInt16 item);
+    COverviewPane& pane_;
+    CRadioControl* buttons_[7] = {};
 };

@@ -320,3 +320,48 @@ TEST_F(OverviewOptions, TheBoxesShowAndSetTheOptions)
 }
 
 } // namespace
+
+namespace {
+
+// The sort dialog starts on the remembered order (length at first), a button chosen turns the
+// others off, and OK sorts the rows by it and remembers it; Cancel sorts nothing.
+TEST_F(OverviewOptions, TheSortDialogSortsTheRowsByTheChosenOrder)
+{
+    contig->GetChild(1)->Rename("zeta", false);
+    contig->GetChild(2)->Rename("alpha", false);
+    const auto names = [&] {
+        std::vector<std::string> rows;
+        for (std::int32_t row = 1; row <= contig->CountChildren(); ++row)
+            rows.push_back(contig->GetChild(row)->GetName());
+        return rows;
+    };
+    COverviewSortDialog::RememberedItem() = 5;
+    {
+        COverviewSortDialog dialog(app, *pane);
+        EXPECT_EQ(dialog.GetChosenItem(), 5);
+        dialog.GetButton(4)->SetValue(1);
+        dialog.HandleCommand(COverviewSortDialog::kFirstButtonCommand + 4);
+        EXPECT_EQ(dialog.GetChosenItem(), 4);
+        EXPECT_EQ(dialog.GetButton(5)->GetValue(), 0) << "one button on";
+        dialog.HandleCommand(101);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"zeta", "alpha"})) << "cancelled";
+    EXPECT_EQ(COverviewSortDialog::RememberedItem(), 5);
+    {
+        COverviewSortDialog dialog(app, *pane);
+        dialog.HandleCommand(COverviewSortDialog::kFirstButtonCommand + 4);
+        dialog.HandleCommand(100);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"alpha", "zeta"})) << "by name";
+    EXPECT_EQ(COverviewSortDialog::RememberedItem(), 4);
+    {
+        COverviewSortDialog dialog(app, *pane);
+        EXPECT_EQ(dialog.GetChosenItem(), 4) << "remembered";
+        dialog.HandleCommand(COverviewSortDialog::kFirstButtonCommand + 5);
+        dialog.HandleCommand(100);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"zeta", "alpha"})) << "by place in the contig";
+    COverviewSortDialog::RememberedItem() = 5;
+}
+
+} // namespace
