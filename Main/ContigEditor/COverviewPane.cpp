@@ -16,6 +16,7 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/Files.h"
 #include "Platform/PascalStrings.h"
@@ -84,7 +85,50 @@ SInt16 OverviewTextWidth(const std::string& text)
 
 COverviewPane::~COverviewPane()
 {
+    if (animation_ && gApplication)
+        gApplication->RemoveIdleChore(animation_.get());
     ForgetContig();
+}
+
+void COverviewAnimation::Perform(long* maxSleep)
+{
+    if (stopped_)
+        return;
+    const UInt32 now = TickCount();
+    if (now - last_ >= kInterval) {
+        last_ = now;
+        pane_.AnimateFrame();
+    }
+    if (maxSleep)
+        *maxSleep = std::min<long>(*maxSleep, long(kInterval));
+}
+
+namespace {
+// Diagonal stripes, shifted by the phase: the frame's outline seems to move as the phase steps.
+Pattern OverviewFramePattern(SInt16 phase)
+{
+    Pattern pattern{};
+    for (int row = 0; row < 8; ++row)
+        pattern.pat[row] = std::uint8_t(0x0F0F >> ((row + phase) % 8));
+    return pattern;
+}
+} // namespace
+
+void COverviewPane::AnimateFrame()
+{
+    if (!IsVisible())
+        return;
+    animationPhase_ = SInt16(animationPhase_ + 2 > 8 ? 1 : animationPhase_ + 2);
+    if (EmptyRect(&visibleFrame_))
+        return;
+    Prepare();
+    const Pattern pattern = OverviewFramePattern(animationPhase_);
+    PenPat(&pattern);
+    PenSize(rowHeight_ <= 3 ? 2 : 1, rowHeight_ <= 3 ? 2 : 1);
+    FrameRect(&visibleFrame_);
+    PenNormal();
+    // Whoever draws next prepares their own view again.
+    ForgetPreparedView();
 }
 
 void COverviewPane::InitOverviewPane(CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
@@ -104,6 +148,11 @@ void COverviewPane::InitOverviewPane(CView* enclosure, CBureaucrat* supervisor, 
             contig_->Retain();
     }
     linkedPane_ = linkedPane;
+    animationPhase_ = 1;
+    if (selection_ && !animation_ && gApplication) {
+        animation_ = std::make_unique<COverviewAnimation>(*this);
+        gApplication->AddIdleChore(animation_.get());
+    }
     // The left label column needs something to show in it.
     if (!(options_ & (kShowNames | kShowPositions)))
         options_ = std::uint16_t(options_ & ~kLabelsInColumn);
@@ -645,7 +694,8 @@ void COverviewPane::DrawVisibleFrame()
     const Rect frame = ComputeVisibleFrame();
     if (EmptyRect(&frame))
         return;
-    PenPat(&GrayPattern());
+    const Pattern pattern = OverviewFramePattern(animationPhase_);
+    PenPat(&pattern);
     PenSize(rowHeight_ <= 3 ? 2 : 1, rowHeight_ <= 3 ? 2 : 1);
     FrameRect(&frame);
     PenNormal();

@@ -13,22 +13,42 @@
 // The overview is exported as a text picture of its rows (ExportText); its options are chosen in
 // a dialog of their own (RunOptionsDialog), its rows sorted from another (RunSortDialog).
 //
-// Not supported: the legend picture, the reading-frame band, feature and motif rows, the animated
-// frame (it is drawn still), printing, keeping the options in the preferences and the reverse
+// The frame of the editor's visible stretch moves (COverviewAnimation).
+//
+// Not supported: the legend picture, the reading-frame band, feature and motif rows, printing, keeping the options in the preferences and the reverse
 // sorts with Shift. The options are kept for the pane's
 // life only (the preference word is not read or written).
 #pragma once
 
+#include "Main/Framework/CChore.h"
 #include "Main/Framework/CDialog.h"
 #include "Main/Framework/CPanorama.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CBaseList;
 class CCheckBox;
 class CRadioControl;
+class COverviewPane;
+
+// The overview's moving frame: every 15 ticks, until stopped (the editor stops it when it prints),
+// the pane steps the frame's pattern on. It runs as an idle chore of the application.
+class COverviewAnimation : public CChore {
+public:
+    static constexpr UInt32 kInterval = 15;
+    explicit COverviewAnimation(COverviewPane& pane) : pane_(pane) {}
+    void Perform(long* maxSleep) override;
+    void Stop() { stopped_ = true; }
+    bool IsStopped() const { return stopped_; }
+
+private:
+    COverviewPane& pane_;
+    bool stopped_ = false;
+    UInt32 last_ = 0;
+};
 class CConcensusDoc;
 class CContigSelection;
 class CPersistentAlignment;
@@ -131,6 +151,12 @@ public:
     static constexpr long cmdOverviewOptions = 10004, cmdOverviewOptionsToo = 15020, cmdOverviewOptionsThird = 15049;
     // The options dialog; false when it was cancelled or could not be made.
     bool RunOptionsDialog();
+    // The frame's pattern one step on (phases 1, 3, 5, 7, then 1 again) and the frame drawn with
+    // it; nothing while the pane is not shown.
+    void AnimateFrame();
+    SInt16 GetAnimationPhase() const { return animationPhase_; }
+    // The animation, made for a contig editor's overview (one with a selection) when it starts.
+    COverviewAnimation* GetAnimation() const { return animation_.get(); }
     // The sort dialog, then the rows sorted; false when it was cancelled or could not be made.
     bool RunSortDialog();
     // Kinds 1 to 7: modification date then name, name, place then length, selected reads first,
@@ -180,6 +206,8 @@ private:
     Rect labelBand_{};
     Rect visibleFrame_{};
     std::vector<RulerLabel> rulerLabels_;
+    SInt16 animationPhase_ = 1;
+    std::unique_ptr<COverviewAnimation> animation_;
 };
 
 inline constexpr SInt16 kOverviewOptionsDialogID = 3105;

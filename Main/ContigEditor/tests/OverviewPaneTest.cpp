@@ -11,6 +11,7 @@
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
@@ -362,6 +363,40 @@ TEST_F(OverviewOptions, TheSortDialogSortsTheRowsByTheChosenOrder)
     }
     EXPECT_EQ(names(), (std::vector<std::string>{"zeta", "alpha"})) << "by place in the contig";
     COverviewSortDialog::RememberedItem() = 5;
+}
+
+} // namespace
+
+namespace {
+
+// The frame's pattern steps 1, 3, 5, 7 and back to 1; the animation steps it every 15 ticks until
+// it is stopped.
+TEST_F(OverviewRuler, TheFramesPatternStepsOnEveryFifteenTicksUntilStopped)
+{
+    Held contig = RulerContig({{0, 300}, {100, 300}});
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowNames);
+    EXPECT_EQ(overview.GetAnimationPhase(), 1);
+    for (SInt16 expected : {3, 5, 7, 1}) {
+        overview.AnimateFrame();
+        EXPECT_EQ(overview.GetAnimationPhase(), expected);
+    }
+    EXPECT_EQ(overview.GetAnimation(), nullptr) << "without an editor's selection nothing animates it";
+
+    COverviewAnimation animation(overview);
+    long sleep = 600;
+    Platform::AdvanceVirtualClock(COverviewAnimation::kInterval);
+    animation.Perform(&sleep);
+    EXPECT_EQ(overview.GetAnimationPhase(), 3);
+    EXPECT_LE(sleep, long(COverviewAnimation::kInterval)) << "the loop comes back in time";
+    animation.Perform(&sleep);
+    EXPECT_EQ(overview.GetAnimationPhase(), 3) << "not before 15 ticks";
+    Platform::AdvanceVirtualClock(COverviewAnimation::kInterval);
+    animation.Perform(&sleep);
+    EXPECT_EQ(overview.GetAnimationPhase(), 5);
+    animation.Stop();
+    Platform::AdvanceVirtualClock(COverviewAnimation::kInterval);
+    animation.Perform(&sleep);
+    EXPECT_EQ(overview.GetAnimationPhase(), 5) << "stopped";
 }
 
 } // namespace
