@@ -15,9 +15,8 @@
 //
 // The frame of the editor's visible stretch moves (COverviewAnimation).
 //
-// Not supported: the legend picture, the reading-frame band, feature and motif rows, printing, keeping the options in the preferences and the reverse
-// sorts with Shift. The options are kept for the pane's
-// life only (the preference word is not read or written).
+// Not supported: the legend picture, the reading-frame band, feature and motif rows and printing.
+// The options are kept for the pane's life only (the preference record has no word for them).
 #pragma once
 
 #include "Main/Framework/CChore.h"
