@@ -218,12 +218,12 @@ void CMultiTracePanorama::PreparePrinting(SInt16* firstPage, SInt16* lastPage)
     const std::vector<PrintPlace> places = GetPrintPlaces();
     for (std::size_t k = 0; k < panes.size(); ++k) {
         TracePane& pane = panes[k];
-        for (CPane* part : {static_cast<CPane*>(pane.controller), static_cast<CPane*>(pane.plot)}) {
-            const bool placed = part == pane.plot &&
+        for (CPane* view : {static_cast<CPane*>(pane.controller), static_cast<CPane*>(pane.plot)}) {
+            const bool placed = view == pane.plot &&
                                 std::any_of(places.begin(), places.end(), [k](const PrintPlace& p) { return p.pane == k; });
-            if (part && !placed && part->IsVisible()) {
-                part->Hide();
-                printHidden_.push_back(part);
+            if (view && !placed && view->IsVisible()) {
+                view->Hide();
+                printHidden_.push_back(view);
             }
         }
     }

@@ -33,9 +33,9 @@ void makeOverlapProject(const fs::path& path)
         fragment->Rename(name, false);
         root->AppendChild(fragment.Get(), false, true);
     }
-    FSSpec spec{};
-    (void)FSSpecFromPOSIXPath(path.string(), &spec);
-    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+    FSSpec location{};
+    (void)FSSpecFromPOSIXPath(path.string(), &location);
+    ASSERT_TRUE(project->GetDatabase()->Save(&location));
 }
 
 TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)

@@ -318,9 +318,9 @@ TEST_F(MultiTraceWindow, TheEditorClosingLeavesTheWindowWithoutOwner)
     EXPECT_NE(Platform::ResponderLog()[0].find("alert 2090"), std::string::npos);
 }
 
-// Printed, the traces stand one under another a step apart (the first one's height and 4), the
-// pages hold whole steps, and each page prints the traces placed on it; the window's panes are
-// where they were afterwards.
+// Printed, the traces stand one under another, a step (the first one's height and 4) from top to
+// top, the pages hold whole steps, and each page prints the traces placed on it; the window's
+// panes are where they were afterwards.
 TEST_F(MultiTraceWindow, PrintingStacksTheTracesAndKeepsThePanesInPlace)
 {
     LegacyPreferenceRecord().multiTraceColumns = 1;
