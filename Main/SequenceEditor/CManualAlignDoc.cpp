@@ -465,6 +465,27 @@ void CManualAlignDoc::SelectMatch()
     join_->SetEnabled(true);
 }
 
+void CManualAlignDoc::DoMouseWheel(long amount)
+{
+    CTable* table = nullptr;
+    if (dialog_ && gTarget == dialog_->candidates)
+        table = dialog_->candidates;
+    else if (dialog_ && gTarget == dialog_->matches)
+        table = dialog_->matches;
+    if (!table || amount == 0)
+        return;
+    std::int32_t h = 0, v = 0, columns = 0, rows = 0;
+    table->GetPosition(&h, &v);
+    table->GetExtent(&columns, &rows);
+    SInt16 spanH = 0, spanV = 0;
+    table->GetFrameSpan(&spanH, &spanV);
+    LongPoint position{};
+    position.h = h;
+    position.v = std::clamp<std::int32_t>(v + (amount > 0 ? -1 : 1), 0, std::max<std::int32_t>(rows - spanV, 0));
+    if (position.v != v)
+        table->ScrollTo(&position, true);
+}
+
 std::string CManualAlignDoc::ProposeJoinName() const
 {
     if (candidate_ == 0 || match_ == 0)

@@ -115,6 +115,8 @@ public:
 
     void HandleCommand(long command) override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    // The wheel scrolls whichever table is the target one line, up for a positive amount.
+    void DoMouseWheel(long amount) override;
 
     void SelectCandidate();
     void FindMatches();

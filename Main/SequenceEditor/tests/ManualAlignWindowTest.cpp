@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,32 @@ TEST_F(ManualAlignWindow, TheProposedNameOfTwoFragmentsTakesNoNumber)
     const std::string first = window->ProposeJoinName();
     EXPECT_EQ(first.substr(0, 7), "Contig[");
     EXPECT_EQ(window->ProposeJoinName(), first) << "asking again proposes the same number";
+}
+
+// The wheel scrolls the target table by a line, not past its top.
+TEST_F(ManualAlignWindow, TheWheelScrollsTheTargetTable)
+{
+    std::vector<Held> more;
+    for (int k = 0; k < 20; ++k) {
+        more.push_back(ItemOf("ACGTTGCA"));
+        candidates.Append(more.back().Get());
+    }
+    CDLOGManualAlign& panes = *window->GetDialogPanes();
+    CBureaucrat* saved = gTarget;
+    gTarget = panes.candidates;
+    std::int32_t h = 0, v = -1;
+    window->DoMouseWheel(-1);
+    panes.candidates->GetPosition(&h, &v);
+    EXPECT_EQ(v, 1) << "down a line";
+    window->DoMouseWheel(1);
+    window->DoMouseWheel(1);
+    panes.candidates->GetPosition(&h, &v);
+    EXPECT_EQ(v, 0) << "up, and no further than the top";
+    gTarget = panes.matches;
+    window->DoMouseWheel(-1);
+    panes.candidates->GetPosition(&h, &v);
+    EXPECT_EQ(v, 0) << "only the target table scrolls";
+    gTarget = saved;
 }
 
 } // namespace
