@@ -1,6 +1,7 @@
 #include "Main/Chromatograms/ChromatogramWindows.h"
 
 #include "Main/Chromatograms/CMultiTraceDoc.h"
+#include "Main/Chromatograms/CoverageGraph.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 
@@ -13,4 +14,5 @@ void InstallChromatogramWindows(bool horizontalScroll)
         window->ITraceDoc(TraceWindowLineMode(horizontalScroll), request.stayHidden);
     });
     InstallMultiTraceWindow();
+    InstallCoverageGraphView();
 }

@@ -1,6 +1,13 @@
 #include "Main/Chromatograms/CoverageGraph.h"
 
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CoverageViewMaker.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Reports/PrintLayout.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
@@ -9,6 +16,8 @@
 #include <boost/icl/split_interval_map.hpp>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -276,4 +285,68 @@ void CoverageGraphPane::Draw(const Rect* area)
     DrawPositionAxis(intervals, Rect{SInt16(height - 35), 50, SInt16(height - 25), SInt16(width - 25)});
     TextFont(systemFont);
     TextSize(12);
+}
+
+CoverageGraphPane* CreateCoverageGraphView(CConcensusDoc& document)
+{
+    CWindow* window = document.GetWindow();
+    CPersistentAlignment* contig = document.GetContig();
+    if (!window || !contig)
+        return nullptr;
+    std::vector<ButtonDescriptor> buttons{
+        {0, CConcensusDoc::kHideStripButton, std::int16_t(CConcensusDoc::kCommandHideToolStrip), 0, "Hides the tool bar."},
+        {0, CConcensusDoc::kBasesButton, std::int16_t(CConcensusDoc::kCommandShowBases), 0, "Shows the bases."},
+        {0, CConcensusDoc::kOverviewButton, std::int16_t(CConcensusDoc::kCommandShowOverview), 0, "Shows the whole contig at a glance."},
+        {0, CConcensusDoc::kSummaryButton, std::int16_t(CConcensusDoc::kCommandShowSummary), 0, "Shows the contig's summary."},
+        {0, CConcensusDoc::kMapButton, std::int16_t(CConcensusDoc::kCommandShowMapButton), 0, "Shows the restriction map."}};
+    if (contig->GetData()->CanRevert())
+        buttons.push_back({0, CConcensusDoc::kChromatogramsButton, std::int16_t(MultiTraceWindowHook::cmdShowSelectionTraces), 0,
+                           "Shows the chromatograms of the selection."});
+    auto* toolPane = new CToolPane;
+    std::unique_ptr<CPrintLayoutSet> layout;
+    try {
+        toolPane->InitToolPane(window, &document, nullptr, CConcensusDoc::kCommandShowToolStrip, CConcensusDoc::kToolStripHeight,
+                               true, true, true);
+        auto* group = new CButtonGroupPane;
+        group->InitButtonGroup(toolPane->GetContentArea(), &document, 8, false, true, -1, buttons);
+        CPane* content = toolPane->GetCornerPane();
+        LongRect frame{};
+        content->GetFrame(&frame);
+        auto* scroll = new CScrollPane(content, &document, SInt16(frame.right - frame.left + 2), SInt16(frame.bottom - frame.top + 2),
+                                       -1, -1, kSizeElastic, kSizeElastic, false, true, true);
+        scroll->SetSteps(15, 1);
+        auto* pane = new CoverageGraphPane(scroll, &document, *contig);
+        scroll->SetPanorama(pane);
+        scroll->SetSteps(5, 10);
+        toolPane->DetachFromWindow();
+        layout = std::make_unique<CPrintLayoutSet>();
+        layout->Init(1);
+        auto* page = new CPageLayout;
+        page->Init(200, 200);
+        page->AddPaneElement(pane, Rect{0, 0, 200, 200}, 5, false, 5, true);
+        layout->SetLayout(0, page);
+        layout->SetLayout(1, page);
+        pane->toolPane_ = toolPane;
+        pane->printLayout_ = layout.release();
+        return pane;
+    } catch (...) {
+        // The tool pane takes its strip, buttons, scroll pane and graph with it.
+        if (!toolPane->IsDetached())
+            toolPane->DetachFromWindow();
+        delete toolPane;
+        throw;
+    }
+}
+
+void InstallCoverageGraphView()
+{
+    (void)InstallCoverageViewMaker([](CConcensusDoc& document) {
+        CoverageViewParts parts;
+        if (CoverageGraphPane* pane = CreateCoverageGraphView(document)) {
+            parts.pane = pane;
+            parts.toolPane = pane->GetToolPane();
+            parts.printLayout = pane->GetPrintLayout();
+        }
+        return parts;
+    });
 }

@@ -7,7 +7,9 @@
 // neighbours may carry the same depth, and holes (positions no fragment of the strand covers) are
 // not segments. The coverage is computed afresh for every draw, so it can never be stale.
 //
-// Not here: the view's tool strip and print layout of the contig editor window.
+// CreateCoverageGraphView builds the contig editor's coverage view: a tool pane with its strip of
+// buttons over a scroll pane holding the graph, and the view's print layout; the editor keeps
+// both (InstallCoverageGraphView lets the editor, which lies below this library, reach it).
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -16,6 +18,10 @@
 
 #include <cstdint>
 #include <functional>
+
+class CConcensusDoc;
+class CPrintLayoutSet;
+class CToolPane;
 #include <memory>
 #include <string>
 
@@ -80,7 +86,18 @@ public:
     // The rectangle a picture of the graph covers: the frame's size from (0, 0).
     Rect GetPictureBounds();
     CPersistentAlignment& GetContig() const { return *contig_; }
+    // The view's tool pane and print layout set, which the editor keeps (null for a pane made alone).
+    CToolPane* GetToolPane() const { return toolPane_; }
+    CPrintLayoutSet* GetPrintLayout() const { return printLayout_; }
 
 private:
+    friend CoverageGraphPane* CreateCoverageGraphView(CConcensusDoc& document);
     HXCounted<CPersistentAlignment> contig_;
+    CToolPane* toolPane_ = nullptr;
+    CPrintLayoutSet* printLayout_ = nullptr;
 };
+
+// Builds the coverage view in the editor's window, detached; on a failure nothing built is left.
+CoverageGraphPane* CreateCoverageGraphView(CConcensusDoc& document);
+// Editors opened from now on build their coverage view here.
+void InstallCoverageGraphView();

@@ -5,6 +5,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseMapPane.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
@@ -12,6 +13,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
+#include "Main/ContigEditor/CoverageViewMaker.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
@@ -22,12 +24,16 @@
 #include "Main/Features/Dialogs/QuickFeature.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
+#include "Main/Reports/PrintLayout.h"
+#include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/CHSplitPane.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
@@ -66,10 +72,24 @@ std::array<std::int32_t, 3> ConsensusCounts(CPersistentAlignment& contig)
 
 } // namespace
 
-CConcensusDoc::CConcensusDoc(CPersistentAlignment& contig) : CItemDocument(contig, true) {}
+namespace {
+// The open editors, front to back as they opened: the reference translation's switch reaches them all.
+std::vector<CConcensusDoc*>& OpenEditors()
+{
+    static std::vector<CConcensusDoc*> editors;
+    return editors;
+}
+} // namespace
+
+CConcensusDoc::CConcensusDoc(CPersistentAlignment& contig) : CItemDocument(contig, true)
+{
+    OpenEditors().push_back(this);
+}
 
 CConcensusDoc::~CConcensusDoc()
 {
+    std::vector<CConcensusDoc*>& editors = OpenEditors();
+    editors.erase(std::remove(editors.begin(), editors.end(), this), editors.end());
     if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
         traces->EditorClosing(*this);
     Dispose();
@@ -91,6 +111,23 @@ MultiTraceWindowHook* InstallMultiTraceWindowHook(MultiTraceWindowHook* hook)
 }
 
 MultiTraceWindowHook* TheMultiTraceWindowHook() { return gMultiTraceWindowHook; }
+
+namespace {
+CoverageViewMaker& CoverageMakerSlot()
+{
+    static CoverageViewMaker maker;
+    return maker;
+}
+} // namespace
+
+CoverageViewMaker InstallCoverageViewMaker(CoverageViewMaker maker)
+{
+    CoverageViewMaker previous = std::move(CoverageMakerSlot());
+    CoverageMakerSlot() = std::move(maker);
+    return previous;
+}
+
+const CoverageViewMaker& TheCoverageViewMaker() { return CoverageMakerSlot(); }
 
 void CConcensusDoc::SetNewEditorFont(std::int16_t fontNumber, std::int16_t fontSize)
 {
@@ -121,6 +158,8 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
         splitPane_ = nullptr;
         consensusRow_ = nullptr;
         baseNumberPane_ = nullptr;
+        baseMapPane_ = nullptr;
+        baseMapSwitch_ = nullptr;
         statusPane_ = nullptr;
         verticalBar_ = nullptr;
         consensusBar_ = nullptr;
@@ -147,18 +186,117 @@ void CConcensusDoc::BuildWindow()
     window_ = new ConsensusWindow(&bounds, this);
     window_->SetTitleFromCString(GetItem().GetName().substr(0, 255).c_str());
     MeasureFont();
+    // The rows, ruler, consensus row and base map need 5 lines and the bars and strip the rest.
+    Rect limits = window_->GetSizeLimits();
+    limits.top = SInt16(5 * lineHeight_ + ascentPlusLeading_ + 91);
+    limits.left = 235;
+    window_->SetSizeLimits(limits);
     BuildBasesView();
-    mapView_ = std::make_unique<RestrictionMapView>(
-        window_, this, GetItem(),
-        std::vector<ButtonDescriptor>{{0, kOverviewButton, std::int16_t(kCommandShowOverview), 0, "Shows the whole contig at a glance."}});
-    // The overview's own row of buttons shares the strip; shown with the overview.
-    overviewButtons_ = new CButtonGroupPane;
-    overviewButtons_->InitButtonGroup(
-        mapView_->GetStrip(), this, 8, false, false, -1,
-        {{0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
-         {0, RestrictionMapView::kMapButton, std::int16_t(RestrictionMapView::cmdShowMapButton), 0, "Shows the restriction map."}});
-    overviewButtons_->Hide();
+    BuildOverviewView();
+    BuildMapView();
+    BuildSummaryView();
+    BuildCoverageView();
+    // A new editor opens on its bases, where the rows are edited.
+    SwitchToView(View::kBases);
     selection_->DeselectAll();
+}
+
+CToolPane* CConcensusDoc::MakeToolPane(CButtonGroupPane** buttons, const std::vector<ButtonDescriptor>& descriptors)
+{
+    auto* view = new CToolPane;
+    view->InitToolPane(window_, this, this, kCommandShowToolStrip, kToolStripHeight, true, true, true);
+    auto* group = new CButtonGroupPane;
+    group->InitButtonGroup(view->GetContentArea(), this, 8, false, true, -1, descriptors);
+    if (buttons)
+        *buttons = group;
+    return view;
+}
+
+CBureaucrat* CConcensusDoc::TargetOf(View view) const
+{
+    switch (view) {
+    case View::kBases: return baseList_;
+    case View::kOverview: return overviewPane_;
+    case View::kMap: return restrictionMap_ ? restrictionMap_->GetMapPane() : nullptr;
+    case View::kCoverage: return coveragePane_;
+    case View::kSummary: break;
+    }
+    return nullptr;
+}
+
+CToolPane* CConcensusDoc::GetView(View view) const
+{
+    switch (view) {
+    case View::kBases: return basesView_;
+    case View::kOverview: return overviewView_;
+    case View::kMap: return mapView_;
+    case View::kSummary: return summaryView_;
+    case View::kCoverage: return coverageView_;
+    }
+    return nullptr;
+}
+
+CButtonGroupPane* CConcensusDoc::GetViewButtons(View view) const
+{
+    switch (view) {
+    case View::kBases: return basesButtons_;
+    case View::kOverview: return overviewButtons_;
+    case View::kMap: return mapButtons_;
+    case View::kSummary: return summaryButtons_;
+    case View::kCoverage: break;
+    }
+    return nullptr;
+}
+
+CPrintLayoutSet* CConcensusDoc::GetPrintLayout(View view) const
+{
+    switch (view) {
+    case View::kBases: return basesPrintLayout_.get();
+    case View::kOverview: return overviewPrintLayout_.get();
+    case View::kMap: return mapPrintLayout_.get();
+    case View::kSummary: return summaryPrintLayout_.get();
+    case View::kCoverage: return coveragePrintLayout_.get();
+    }
+    return nullptr;
+}
+
+void CConcensusDoc::SwitchToView(View view)
+{
+    CToolPane* next = GetView(view);
+    if (!next || !window_ || next == currentView_)
+        return;
+    if (currentView_)
+        currentView_->DetachFromWindow();
+    currentView_ = next;
+    (void)next->AttachToWindow(window_);
+    currentPrintLayout_ = GetPrintLayout(view);
+    switch (view) {
+    case View::kBases: CheckReferenceTranslation(false); break;
+    case View::kOverview:
+        if (overviewPane_)
+            overviewPane_->ResetAndRedraw();
+        break;
+    case View::kMap:
+        // The features may have changed while another view was shown.
+        if (restrictionMap_ && restrictionMap_->GetMapPane())
+            restrictionMap_->GetMapPane()->ClearFeatureCache();
+        break;
+    default: break;
+    }
+    RelayoutWindow();
+    // Keys go to the view's pane: nothing typed may edit the rows of a view that is not shown.
+    CBureaucrat* target = TargetOf(view);
+    if (!target)
+        target = this;
+    SetRememberedTarget(target);
+    (void)target->BecomeTarget(true);
+}
+
+void CConcensusDoc::RelayoutWindow()
+{
+    UpdateRowHeights();
+    if (window_)
+        window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
 void CConcensusDoc::MeasureFont()
@@ -187,28 +325,42 @@ std::int16_t CConcensusDoc::GetRowHeight() const
 
 void CConcensusDoc::BuildBasesView()
 {
+    std::vector<ButtonDescriptor> buttons{
+        {0, kHideStripButton, std::int16_t(kCommandHideToolStrip), 0, "Hides the tool bar."},
+        {0, kOverviewButton, std::int16_t(kCommandShowOverview), 0, "Shows the whole contig at a glance."},
+        {0, kSummaryButton, std::int16_t(kCommandShowSummary), 0, "Shows the contig's summary."},
+        {0, kMapButton, std::int16_t(kCommandShowMapButton), 0, "Shows the restriction map."},
+        {0, 3002, 15556, 0, "Finds bases or fragments."}};
+    if (GetItem().GetData()->CanRevert())
+        buttons.push_back({0, kChromatogramsButton, std::int16_t(MultiTraceWindowHook::cmdShowSelectionTraces), 0,
+                           "Shows the chromatograms of the selection."});
+    buttons.push_back({0, 3010, std::int16_t(kCommandReAlign), 0, "ReAlign Contig"});
+    basesView_ = MakeToolPane(&basesButtons_, buttons);
+    CPane* content = basesView_->GetCornerPane();
     const SInt16 consensusHeight = SInt16(GetRowHeight() + 4);
     const SInt16 rulerHeight = GetRowHeight();
     const SInt16 statusHeight = kStatusHeight;
-    // The panes fill the window as it was made: a remembered or placed frame may differ from the
-    // default size, and panes laid out for the default left the consensus row, the ruler, the
-    // status line and the horizontal bar outside a smaller window.
-    const Rect& port = GetWindowPort(window_->GetMacWindow())->portRect;
-    const SInt16 lowest = SInt16(kBarWidth + consensusHeight + rulerHeight + statusHeight + 1 + GetRowHeight());
-    const SInt16 windowWidth = std::max<SInt16>(SInt16(port.right - port.left), SInt16(kBarWidth + 40));
-    const SInt16 windowHeight = std::max<SInt16>(SInt16(port.bottom - port.top), lowest);
+    // The panes fill the view as the window was made: a remembered or placed frame may differ
+    // from the default size, and panes laid out for the default left the consensus row, the
+    // ruler, the status line and the horizontal bar outside a smaller window.
+    LongRect contentFrame{};
+    content->GetFrame(&contentFrame);
+    const SInt16 mapHeight = SInt16(4 * lineHeight_ + 4);
+    const SInt16 lowest = SInt16(kBarWidth + consensusHeight + rulerHeight + mapHeight + statusHeight + 1 + GetRowHeight());
+    const SInt16 windowWidth = std::max<SInt16>(SInt16(contentFrame.right - contentFrame.left), SInt16(kBarWidth + 40));
+    const SInt16 windowHeight = std::max<SInt16>(SInt16(contentFrame.bottom - contentFrame.top), lowest);
     const SInt16 paneWidth = SInt16(windowWidth - kBarWidth - 1);
-    const SInt16 rowsHeight = SInt16(windowHeight - kBarWidth - consensusHeight - rulerHeight - statusHeight - 1);
+    const SInt16 rowsHeight = SInt16(windowHeight - kBarWidth - consensusHeight - rulerHeight - mapHeight - statusHeight - 1);
 
     // The bars come first: the window deletes its panes in the order they were made, and a bar
     // unbinds its panes as it goes, so it must go while they are still there.
-    verticalBar_ = new CScrollControl32(window_, this, 1, rowsHeight, paneWidth, 0);
-    consensusBar_ = new CConcensusScrollControl(window_, this, paneWidth, 0, SInt16(windowHeight - kBarWidth));
+    verticalBar_ = new CScrollControl32(content, this, 1, rowsHeight, paneWidth, 0);
+    consensusBar_ = new CConcensusScrollControl(content, this, paneWidth, 0, SInt16(windowHeight - kBarWidth));
     // The fragment names on the left, the rows, the ruler and the consensus row on the right of
     // one divider; the status line runs under both.
-    const SInt16 splitHeight = SInt16(rowsHeight + rulerHeight + 1 + consensusHeight);
+    const SInt16 splitHeight = SInt16(rowsHeight + rulerHeight + 1 + consensusHeight + mapHeight);
     splitPane_ = new CHSplitPane;
-    splitPane_->InitHSplitPane(window_, this, paneWidth, splitHeight, 0, 0, kNamesMinimumSplit, kNamesMaximumSplit,
+    splitPane_->InitHSplitPane(content, this, paneWidth, splitHeight, 0, 0, kNamesMinimumSplit, kNamesMaximumSplit,
                                kNamesInitialSplit, kDividerWidth, false, false);
     CPane* namesSide = nullptr;
     CPane* basesSide = nullptr;
@@ -231,9 +383,23 @@ void CConcensusDoc::BuildBasesView()
     consensusRow_ = new CConcensusBaseList(basesSide, this, basesWidth, consensusHeight, 0, rowsHeight + rulerHeight + 1,
                                            kSizeElastic, kSizeFixedBottom);
     consensusRow_->InitConcensusBaseList(this, selection_.get(), &GetItem(), baseList_);
+    // The base map under the consensus row, its switch beside the two under the vertical bar.
+    baseMapPane_ = new CBaseMapPane(basesSide, this, basesWidth, mapHeight, 0, rowsHeight + rulerHeight + 1 + consensusHeight,
+                                    kSizeElastic, kSizeFixedBottom);
+    baseMapPane_->InitBaseMapPane(&GetItem());
+    baseMapPane_->SetCellFont(fontNumber_, fontSize_);
+    baseMapPane_->SetSeparator(true);
     statusPane_ = new CContigAgentPane;
-    statusPane_->InitAgentPane(window_, this, paneWidth, statusHeight, 0, rowsHeight + rulerHeight + 1 + consensusHeight,
-                               kSizeElastic, kSizeFixedBottom, 0, false, false, false);
+    statusPane_->InitAgentPane(content, this, paneWidth, statusHeight, 0, splitHeight, kSizeElastic, kSizeFixedBottom, 0,
+                               false, false, false);
+    baseMapSwitch_ = new CBaseMapSwitch;
+    baseMapSwitch_->InitBaseMapSwitch(content, this, baseMapPane_, statusPane_, kBarWidth, SInt16(splitHeight - rowsHeight),
+                                      paneWidth, rowsHeight, kSizeFixedRight, kSizeFixedBottom);
+    baseMapSwitch_->SetSeparatorHeight(SInt16(rulerHeight + 1 + consensusHeight));
+    baseMapPane_->SetModeDroppedAction([this] {
+        if (baseMapSwitch_)
+            baseMapSwitch_->Update();
+    });
     consensusRow_->SetPaneFlags(std::uint8_t(consensusRow_->GetPaneFlags() | CBaseDisplayPane::kAmbiguousBold));
     consensusRow_->SetCellFont(fontNumber_, fontSize_);
     baseList_->SetEditMode(editMode_);
@@ -251,15 +417,23 @@ void CConcensusDoc::BuildBasesView()
     consensusBar_->BindCells(baseList_, true);
     consensusBar_->BindCells(consensusRow_, false);
     consensusBar_->BindCells(baseNumberPane_, false);
+    consensusBar_->BindCells(baseMapPane_, false);
+    // The first fragment's row at the top and column 0 at the left, whatever room the rows have
+    // (a bar whose rows all fit does not scroll, so the position is set).
     baseList_->ScrollToCell(LongPoint{1, 0}, false);
+    baseList_->SetFirstRow(1);
+    baseList_->SetFirstColumn(0);
+    verticalBar_->ComputeValue();
+    consensusBar_->ComputeValue();
     consensusRow_->SetFirstRow(1);
     baseNumberPane_->SetFirstRow(1);
-    // The rows stand below a margin of two rows (the first visible row lies above the first
-    // fragment); the names start level with them, and the vertical bar moves both from here on.
-    LongPoint rowsPosition{};
-    baseList_->GetCellPosition(&rowsPosition);
-    namesList_->SetFirstRow(rowsPosition.v);
+    baseMapPane_->SetFirstRow(1);
+    ApplyBaseMapPreferences(false);
+    // The names start level with the rows, and the vertical bar moves both from here on.
+    namesList_->SetFirstRow(1);
     verticalBar_->BindCells(namesList_, false);
+    basesView_->DetachFromWindow();
+    BuildBasesPrintLayout();
 }
 
 CScrollingCells* CConcensusDoc::GetMainCellPane() const
@@ -282,6 +456,8 @@ void CConcensusDoc::SetEditorFont(std::int16_t fontNumber, std::int16_t fontSize
     baseList_->SetCellFont(fontNumber_, fontSize_);
     consensusRow_->SetCellFont(fontNumber_, fontSize_);
     baseNumberPane_->SetCellFont(fontNumber_, fontSize_);
+    if (baseMapPane_)
+        baseMapPane_->SetCellFont(fontNumber_, fontSize_);
     UpdateRowHeights();
     ReadColumnRange();
     window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
@@ -291,15 +467,19 @@ void CConcensusDoc::UpdateRowHeights()
 {
     if (!baseList_)
         return;
-    baseList_->SetCellSize(widestCharWidth_, GetRowHeight());
+    // The confidence histogram stands under each fragment row's letters, in a second line.
+    const SInt16 rowHeight = SInt16(GetRowHeight() * (ThePreferenceTable().GetInteger("ConfidenceHistogram") != 0 ? 2 : 1));
+    baseList_->SetCellSize(widestCharWidth_, rowHeight);
     consensusRow_->SetCellSize(widestCharWidth_, GetRowHeight());
     if (namesList_) {
         SInt16 namesWidth = 0, namesHeight = 0;
         namesList_->GetSize(&namesWidth, &namesHeight);
-        namesList_->SetCellSize(std::max<SInt16>(namesWidth, 1), GetRowHeight());
+        namesList_->SetCellSize(std::max<SInt16>(namesWidth, 1), rowHeight);
     }
     if (baseNumberPane_)
         baseNumberPane_->SetCellSize(widestCharWidth_, GetRowHeight());
+    if (baseMapPane_)
+        baseMapPane_->SetCellSize(widestCharWidth_, SInt16(4 * lineHeight_ + 4));
 }
 
 void CConcensusDoc::ReadColumnRange()
@@ -315,6 +495,8 @@ void CConcensusDoc::ReadColumnRange()
     consensusRow_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
     if (baseNumberPane_)
         baseNumberPane_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
+    if (baseMapPane_)
+        baseMapPane_->SetCellBounds(LongRect{1, 0, 1, lastColumn});
     if (verticalBar_ && consensusBar_) {
         verticalBar_->Calibrate();
         verticalBar_->ComputeValue();
@@ -331,6 +513,8 @@ void CConcensusDoc::RedrawBasesView()
     consensusRow_->InvalidateFrame();
     if (baseNumberPane_)
         baseNumberPane_->InvalidateFrame();
+    if (baseMapPane_)
+        baseMapPane_->InvalidateFrame();
 }
 
 void CConcensusDoc::SubscribeToFragments()
@@ -374,32 +558,51 @@ void CConcensusDoc::HandleCommand(long command)
 {
     switch (command) {
     case kCommandShowOverview:
-        ShowOverview();
+        SwitchToView(View::kOverview);
         return;
     case kCommandShowBases:
-        if (overviewShown_) {
-            HideOverview();
-            return;
+        SwitchToView(View::kBases);
+        return;
+    case kCommandShowMap:
+    case kCommandShowMapButton:
+        SwitchToView(View::kMap);
+        return;
+    case kCommandShowSummary:
+        SwitchToView(View::kSummary);
+        return;
+    case kCommandShowCoverage:
+        SwitchToView(View::kCoverage);
+        return;
+    case kCommandCopyPicture:
+        (void)CopyViewPicture();
+        return;
+    case kCommandHideToolStrip:
+    case kCommandShowToolStrip:
+        if (currentView_) {
+            currentView_->ToggleCollapsed(command == kCommandShowToolStrip);
+            // The view's panes grew or shrank with the strip.
+            RelayoutWindow();
         }
-        break;
-    case RestrictionMapView::cmdShowMapView:
-    case RestrictionMapView::cmdShowMapButton:
-        // The map hides whatever the window shows and gives back the same: the bases.
-        HideOverview();
-        break;
+        return;
     case kCommandFindAminoAcid:
         FindAminoAcid();
+        return;
+    case CBaseMapPane::kCommandNextMode:
+        NextBaseMapMode();
+        return;
+    case CBaseMapPane::kCommandToggleReference:
+        ToggleLiveReferenceTranslation();
         return;
     case kCommandSelectAll:
         if (selection_)
             selection_->SelectAll();
-        if (overviewShown_)
+        if (IsOverviewCurrent())
             overviewPane_->InvalidateFrame();
         return;
     case kCommandDeselect:
     case kCommandDeselectAll:
         DeselectAll();
-        if (overviewShown_)
+        if (IsOverviewCurrent())
             overviewPane_->InvalidateFrame();
         return;
     case kCommandInvertRows:
@@ -429,15 +632,21 @@ void CConcensusDoc::HandleCommand(long command)
         SetEditMode(std::int32_t(command - kCommandEditModeReplace));
         return;
     case kCommandRefreshView:
-        if (overviewShown_) {
+        if (IsOverviewCurrent()) {
             overviewPane_->ResetAndRedraw();
+            return;
+        }
+        if (IsViewCurrent(View::kCoverage) && coveragePane_) {
+            coveragePane_->InvalidateFrame();
             return;
         }
         break;
     default:
         break;
     }
-    if (mapView_ && mapView_->HandleCommand(command))
+    // The map's own commands while it is shown, and the choice of enzymes from any view.
+    if (restrictionMap_ && (IsMapViewCurrent() || command == RestrictionMapView::cmdChooseEnzymes) &&
+        restrictionMap_->HandleCommand(command))
         return;
     switch (command) {
     case kCommandReAlign:
@@ -487,15 +696,32 @@ void CConcensusDoc::HandleCommand(long command)
 void CConcensusDoc::EnableCommands()
 {
     CItemDocument::EnableCommands();
-    if (mapView_)
-        mapView_->EnableCommands();
+    if (restrictionMap_ && IsMapViewCurrent())
+        restrictionMap_->EnableCommands();
     gBartender->EnableCommand(kCommandReAlign);
     gBartender->EnableCommand(kCommandShowOverview);
     gBartender->EnableCommand(kCommandShowBases);
+    gBartender->EnableCommand(kCommandShowMap);
+    gBartender->EnableCommand(kCommandShowMapButton);
+    gBartender->EnableCommand(RestrictionMapView::cmdChooseEnzymes);
+    if (coverageView_)
+        gBartender->EnableCommand(kCommandShowCoverage);
+    if (PictureSource())
+        gBartender->EnableCommand(kCommandCopyPicture);
+    // 11253 stays off until the summary view has its pane.
+    if (currentView_)
+        gBartender->EnableCommand(currentView_->IsCollapsed() ? kCommandShowToolStrip : kCommandHideToolStrip);
     gBartender->EnableCommand(kCommandFindAminoAcid);
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
     gBartender->EnableCommand(kCommandRecomputeConsensus);
+    if (baseMapPane_) {
+        gBartender->EnableCommand(CBaseMapPane::kCommandNextMode);
+        if (baseMapPane_->HasReference()) {
+            gBartender->EnableCommand(CBaseMapPane::kCommandToggleReference);
+            gBartender->CheckCommand(CBaseMapPane::kCommandToggleReference, LiveReferenceTranslation());
+        }
+    }
     if (IsBasesViewCurrent())
         for (const long command : {kCommandNextConflict, kCommandNextEdit, kCommandNextLowConfidence, kCommandNextWeakColumn})
             gBartender->EnableCommand(command);
@@ -523,7 +749,7 @@ void CConcensusDoc::EnableCommands()
 void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
-    if (overviewShown_) {
+    if (IsOverviewCurrent()) {
         if (controlOption && overviewPane_->HandleOptionKey(character, keyCode, event))
             return;
         // Enter and Return take the base rows to the selection, which the overview's frame shows.
@@ -540,14 +766,16 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
             return;
         }
     }
-    if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
+    if (controlOption && restrictionMap_ && IsMapViewCurrent() && restrictionMap_->HandleMapKey(keyCode, character))
         return;
     // Whole rows selected in the bases view: the names column answers the row keys, whichever
     // pane had the keys.
     if (IsBasesViewCurrent() && selection_ && selection_->GetKind() == CContigSelection::kRows && namesList_ &&
-        !(mapView_ && mapView_->IsMapShown()) && namesList_->HandleKey(character, event))
+        namesList_->HandleKey(character, event))
         return;
     CItemDocument::HandleKeyDown(character, keyCode, event);
+    if (baseMapPane_ && IsBasesViewCurrent())
+        baseMapPane_->InvalidateFrame();
 }
 
 bool CConcensusDoc::MatchSelectedBases()
@@ -581,31 +809,43 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         switch (reason) {
         case ChangeCode::kContents:
             ReadColumnRange();
-            RedrawBasesView();
-            if (overviewPane_)
-                overviewPane_->ResetAndRedraw();
+            if (consensusRow_)
+                consensusRow_->InvalidateFrame();
+            RedrawCurrentView();
+            if (baseMapPane_)
+                baseMapPane_->InvalidateFrame();
             break;
         case ChangeCode::kChildren:
             ReadColumnRange();
             // New rows are heard from at once; the edits made before them cannot be undone.
             SubscribeToFragments();
             PostEditTask(nullptr);
+            // Every view but the coverage holds rows of the fragments.
+            RedrawCurrentView();
             RedrawBasesView();
             if (overviewPane_)
                 overviewPane_->ResetAndRedraw();
+            if (restrictionMap_ && restrictionMap_->GetMapPane())
+                restrictionMap_->GetMapPane()->InvalidateFrame();
             break;
         case ChangeCode::kRenamed:
             window_->SetTitleFromCString(contig.GetName().substr(0, 255).c_str());
             break;
-        case 9: // children reordered
-            baseList_->InvalidateFrame();
-            if (namesList_)
+        case 5: // an editor window of the item closed
+            if (IsBasesViewCurrent() && namesList_)
                 namesList_->InvalidateFrame();
-            if (overviewPane_)
+            break;
+        case 9: // children reordered
+            if (IsBasesViewCurrent()) {
+                if (namesList_)
+                    namesList_->InvalidateFrame();
+                baseList_->InvalidateFrame();
+            } else if (IsOverviewCurrent()) {
                 overviewPane_->InvalidateFrame();
+            }
             break;
         case ChangeCode::kSelection:
-            if (overviewShown_)
+            if (IsOverviewCurrent())
                 overviewPane_->RedrawFragments();
             UpdateSelectionStatus();
             if (namesList_)
@@ -616,11 +856,42 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         }
         return;
     }
-    if (reason == ChangeCode::kContents) {
-        RedrawBasesView();
-        if (overviewShown_)
-            overviewPane_->InvalidateFrame();
+    switch (reason) {
+    case ChangeCode::kContents:
+        if (!bulkUpdate_) {
+            if (IsOverviewCurrent())
+                overviewPane_->ResetAndRedraw();
+            else if (IsMapViewCurrent() && restrictionMap_ && restrictionMap_->GetMapPane())
+                restrictionMap_->GetMapPane()->ClearFeatureCache();
+        }
+        if (IsBasesViewCurrent()) {
+            baseList_->InvalidateFrame();
+            if (baseNumberPane_ && item->GetData()->IsReferenceSequence())
+                baseNumberPane_->InvalidateFrame();
+            if (baseMapPane_)
+                baseMapPane_->InvalidateFrame();
+            if (consensusRow_)
+                consensusRow_->InvalidateFrame();
+        } else if (IsViewCurrent(View::kCoverage) && coveragePane_) {
+            coveragePane_->InvalidateFrame();
+        }
+        break;
+    case ChangeCode::kChildren:
+        RedrawCurrentView();
+        break;
+    case 5:
+        if (IsBasesViewCurrent() && namesList_)
+            namesList_->InvalidateFrame();
+        break;
+    default:
+        break;
     }
+}
+
+void CConcensusDoc::RedrawCurrentView()
+{
+    if (currentView_)
+        currentView_->InvalidateFrame();
 }
 
 void CConcensusDoc::ReloadItem()
@@ -883,71 +1154,128 @@ bool CConcensusDoc::FindItem(long mode, long kind, const std::string& query)
 
 bool CConcensusDoc::IsBasesViewCurrent() const
 {
-    return baseList_ != nullptr && !overviewShown_;
+    return baseList_ != nullptr && IsViewCurrent(View::kBases);
+}
+
+std::unique_ptr<CPrintLayoutSet> CConcensusDoc::SinglePaneLayout(CPane* pane, SInt16 width, SInt16 height, bool splitAcross)
+{
+    auto set = std::make_unique<CPrintLayoutSet>();
+    set->Init(1);
+    auto* page = new CPageLayout;
+    page->Init(width, height);
+    page->AddPaneElement(pane, Rect{0, 0, height, width}, 5, splitAcross, 5, true);
+    // One layout serves the first page and the others.
+    set->SetLayout(0, page);
+    set->SetLayout(1, page);
+    return set;
 }
 
 void CConcensusDoc::BuildOverviewView()
 {
+    overviewView_ = MakeToolPane(&overviewButtons_,
+                                 {{0, kHideStripButton, std::int16_t(kCommandHideToolStrip), 0, "Hides the tool bar."},
+                                  {0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
+                                  {0, kSummaryButton, std::int16_t(kCommandShowSummary), 0, "Shows the contig's summary."},
+                                  {0, 2610, 11130, 0, "Changes how the overview is drawn."},
+                                  {0, 2609, 10004, 0, "Sorts the fragments."},
+                                  {0, 3002, 15556, 0, "Finds bases or fragments."},
+                                  {0, 3001, 11201, 0, "Shows information on the selection."},
+                                  {0, 3010, std::int16_t(kCommandReAlign), 0, "ReAlign Contig"}});
+    CPane* content = overviewView_->GetCornerPane();
     LongRect frame{};
-    window_->GetFrame(&frame);
-    const SInt16 top = RestrictionMapView::kStripHeight;
-    const SInt16 width = SInt16(frame.right - frame.left), height = SInt16(frame.bottom - frame.top - top);
-    overviewScroll_ = new CScrollPane(window_, this, width, height, 0, top, kSizeElastic, kSizeElastic, false, true, true);
+    content->GetFrame(&frame);
+    overviewScroll_ = new CScrollPane(content, this, SInt16(frame.right - frame.left + 2), SInt16(frame.bottom - frame.top + 2), -1,
+                                      -1, kSizeElastic, kSizeElastic, false, true, true);
     overviewPane_ = new COverviewPane;
     overviewPane_->InitOverviewPane(overviewScroll_, this, selection_.get(), &GetItem(), baseList_);
     overviewScroll_->SetPanorama(overviewPane_);
     overviewScroll_->SetSteps(5, 10);
-    overviewScroll_->Hide();
+    overviewView_->DetachFromWindow();
+    overviewPrintLayout_ = SinglePaneLayout(overviewPane_, 200, 200, false);
 }
 
-void CConcensusDoc::ShowOverview()
+void CConcensusDoc::BuildMapView()
 {
-    if (overviewShown_ || !window_ || !baseList_)
-        return;
-    if (mapView_ && mapView_->IsMapShown())
-        (void)mapView_->HandleCommand(RestrictionMapView::cmdShowBasesView);
-    if (!overviewScroll_)
-        BuildOverviewView();
-    hiddenByOverview_.clear();
-    CPane* strip = mapView_ ? mapView_->GetStrip() : nullptr;
-    if (CVoidPtrArray* subviews = window_->GetSubviews())
-        for (long index = 1; index <= subviews->GetCount(); ++index) {
-            auto* view = static_cast<CView*>(subviews->GetItem(index));
-            if (view != strip && view != overviewScroll_ && view->IsVisible()) {
-                view->Hide();
-                hiddenByOverview_.push_back(view);
-            }
-        }
-    overviewShown_ = true;
-    overviewScroll_->Show();
-    if (mapView_)
-        mapView_->GetButtons(false)->Hide();
-    overviewButtons_->Show();
-    if (strip)
-        strip->InvalidateFrame();
-    // Typing must not edit the hidden bases: the overview takes the keys (and hands on all but its own).
-    SetRememberedTarget(overviewPane_);
-    (void)overviewPane_->BecomeTarget(true);
-    overviewPane_->ResetAndRedraw();
+    mapView_ = MakeToolPane(&mapButtons_,
+                            {{0, kHideStripButton, std::int16_t(kCommandHideToolStrip), 0, "Hides the tool bar."},
+                             {0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
+                             {0, kOverviewButton, std::int16_t(kCommandShowOverview), 0, "Shows the whole contig at a glance."},
+                             {0, RestrictionMapView::kEnzymesButton, std::int16_t(RestrictionMapView::cmdChooseEnzymes), 0,
+                              "Chooses the enzymes to map."},
+                             {0, RestrictionMapView::kOptionsButton, std::int16_t(cmdRestrictionMapOptions), 0,
+                              "Changes how the map is drawn."}});
+    restrictionMap_ = std::make_unique<RestrictionMapView>(RestrictionMapView::Hosted{}, mapView_->GetCornerPane(), this, GetItem());
+    mapView_->DetachFromWindow();
+    mapPrintLayout_ = SinglePaneLayout(restrictionMap_->GetMapPane(), 200, 200, true);
 }
 
-void CConcensusDoc::HideOverview()
+void CConcensusDoc::BuildSummaryView()
 {
-    if (!overviewShown_)
+    // TODO: CSummaryPane with its CCellsRulerPane below the strip (11253 stays off until then).
+    summaryView_ = MakeToolPane(&summaryButtons_,
+                                {{0, kHideStripButton, std::int16_t(kCommandHideToolStrip), 0, "Hides the tool bar."},
+                                 {0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
+                                 {0, kOverviewButton, std::int16_t(kCommandShowOverview), 0, "Shows the whole contig at a glance."},
+                                 {1, 5050, 10036, 0, "Shows or hides the ruler."},
+                                 {0, 5030, 15049, 0, "Changes what the summary shows."},
+                                 {0, 3002, 15556, 0, "Finds bases or fragments."}});
+    summaryButtons_->SetCheckBoxValue(5050, ThePreferenceTable().GetInteger("ShowRuler") != 0);
+    summaryView_->DetachFromWindow();
+}
+
+void CConcensusDoc::BuildCoverageView()
+{
+    const CoverageViewMaker& maker = TheCoverageViewMaker();
+    if (!maker)
         return;
-    overviewScroll_->Hide();
-    for (CView* view : hiddenByOverview_)
-        view->Show();
-    hiddenByOverview_.clear();
-    overviewShown_ = false;
-    overviewButtons_->Hide();
-    if (mapView_) {
-        mapView_->GetButtons(false)->Show();
-        mapView_->GetStrip()->InvalidateFrame();
+    const CoverageViewParts parts = maker(*this);
+    coveragePane_ = parts.pane;
+    coverageView_ = parts.toolPane;
+    coveragePrintLayout_.reset(parts.printLayout);
+    if (coverageView_)
+        coverageView_->DetachFromWindow();
+}
+
+void CConcensusDoc::BuildBasesPrintLayout()
+{
+    if (!baseList_ || !namesList_)
+        return;
+    SInt16 namesWidth = 0, namesHeight = 0;
+    namesList_->GetSize(&namesWidth, &namesHeight);
+    const SInt16 bottomOfRows = SInt16(363 - ascentPlusLeading_ - 4 * lineHeight_);
+    const SInt16 mapTop = SInt16(400 - 4 * lineHeight_);
+    auto page = [&](bool first) {
+        auto* layout = new CPageLayout;
+        layout->Init(400, 400);
+        const SInt16 left = first ? std::min<SInt16>(SInt16(namesWidth + 1), 300) : 0;
+        if (first)
+            layout->AddPaneElement(namesList_, Rect{0, 0, SInt16(bottomOfRows - 1), std::min<SInt16>(namesWidth, 299)}, 0, false, 5, true);
+        layout->AddPaneElement(baseList_, Rect{0, left, SInt16(bottomOfRows - 1), 400}, 5, true, 5, true);
+        layout->AddPaneElement(baseNumberPane_, Rect{bottomOfRows, left, SInt16(mapTop - 23), 400}, 5, true, 3, false);
+        layout->AddPaneElement(consensusRow_, Rect{SInt16(mapTop - 22), left, SInt16(mapTop - 1), 400}, 5, true, 3, false);
+        layout->AddPaneElement(baseMapPane_, Rect{mapTop, left, 400, 400}, 5, true, 3, false);
+        return layout;
+    };
+    auto set = std::make_unique<CPrintLayoutSet>();
+    set->Init(1);
+    set->SetLayout(0, page(true));
+    set->SetLayout(1, page(false));
+    const bool wasCurrent = currentPrintLayout_ == basesPrintLayout_.get();
+    basesPrintLayout_ = std::move(set);
+    if (wasCurrent && currentPrintLayout_)
+        currentPrintLayout_ = basesPrintLayout_.get();
+}
+
+void CConcensusDoc::DeleteViews()
+{
+    // The detached views are the document's; the attached one goes with the window.
+    for (CToolPane** view : {&summaryView_, &basesView_, &overviewView_, &mapView_, &coverageView_}) {
+        if (*view && *view != currentView_)
+            delete *view;
+        *view = nullptr;
     }
-    SetRememberedTarget(baseList_);
-    (void)baseList_->BecomeTarget(true);
-    RedrawBasesView();
+    currentView_ = nullptr;
+    currentPrintLayout_ = nullptr;
 }
 
 void CConcensusDoc::Dispose()
@@ -978,17 +1306,20 @@ void CConcensusDoc::Dispose()
         notice.item = parent;
         parent->BroadcastChange(5, this, &notice);
     }
-    // The panes go with the window, after this; nothing may reach them through the document.
+    // The views not shown are deleted here, the shown one goes with the window after this;
+    // nothing may reach their panes through the document.
+    DeleteViews();
     overviewPane_ = nullptr;
     overviewScroll_ = nullptr;
-    overviewButtons_ = nullptr;
-    overviewShown_ = false;
-    hiddenByOverview_.clear();
+    coveragePane_ = nullptr;
+    basesButtons_ = overviewButtons_ = mapButtons_ = summaryButtons_ = nullptr;
     baseList_ = nullptr;
     namesList_ = nullptr;
     splitPane_ = nullptr;
     consensusRow_ = nullptr;
     baseNumberPane_ = nullptr;
+    baseMapPane_ = nullptr;
+    baseMapSwitch_ = nullptr;
     statusPane_ = nullptr;
     verticalBar_ = nullptr;
     consensusBar_ = nullptr;
@@ -1095,4 +1426,100 @@ void CConcensusDoc::UpdateSelectionSentence()
                       + std::to_string(std::int64_t(index) + 1) + " of " + std::to_string(length);
     else
         statusText_ = std::to_string(cells) + " of " + std::to_string(length) + " fragment bases selected.";
+}
+
+bool CConcensusDoc::LiveReferenceTranslation()
+{
+    return ThePreferenceTable().GetInteger("LiveRefSeqTranslation") != 0;
+}
+
+void CConcensusDoc::ApplyBaseMapPreferences(bool redraw)
+{
+    if (!baseMapPane_)
+        return;
+    baseMapPane_->SetMode(std::int16_t(ThePreferenceTable().GetInteger("TranslationFrame")), false);
+    CheckReferenceTranslation(redraw);
+}
+
+void CConcensusDoc::CheckReferenceTranslation(bool redraw)
+{
+    if (!baseMapPane_)
+        return;
+    const bool live = LiveReferenceTranslation();
+    if (!live && baseMapPane_->GetMode() == 5)
+        baseMapPane_->SetMode(0, false);
+    baseMapPane_->InitReferenceFrame(live);
+    if (redraw)
+        baseMapPane_->InvalidateFrame();
+    if (baseMapSwitch_)
+        baseMapSwitch_->Update();
+}
+
+void CConcensusDoc::NextBaseMapMode()
+{
+    if (!baseMapPane_)
+        return;
+    baseMapPane_->NextMode();
+    // The reference's frame chosen while its translation is hidden shows it.
+    if (baseMapPane_->GetMode() == 5 && baseMapPane_->HasReference() && !LiveReferenceTranslation())
+        ToggleLiveReferenceTranslation();
+    if (baseMapSwitch_)
+        baseMapSwitch_->Update();
+    ThePreferenceTable().SetInteger("TranslationFrame", baseMapPane_->GetMode());
+}
+
+void CConcensusDoc::ToggleLiveReferenceTranslation()
+{
+    if (!baseMapPane_)
+        return;
+    baseMapPane_->NextReferenceFrame();
+    const bool live = baseMapPane_->GetReferenceFrame() != 0;
+    ThePreferenceTable().SetInteger("LiveRefSeqTranslation", live ? 1 : 0);
+    if (gBartender)
+        gBartender->CheckCommand(CBaseMapPane::kCommandToggleReference, live);
+    for (CConcensusDoc* editor : OpenEditors())
+        if (editor != this)
+            editor->CheckReferenceTranslation(true);
+    // This editor keeps the frame just chosen; only a lost mode 5 goes.
+    if (!live && baseMapPane_->GetMode() == 5)
+        baseMapPane_->SetMode(0, false);
+    baseMapPane_->InvalidateFrame();
+    if (baseMapSwitch_)
+        baseMapSwitch_->Update();
+}
+
+CPane* CConcensusDoc::PictureSource() const
+{
+    // The bases view makes no picture; the summary has no pane yet.
+    if (IsMapViewCurrent())
+        return restrictionMap_ ? restrictionMap_->GetMapPane() : nullptr;
+    if (IsOverviewCurrent())
+        return overviewPane_;
+    if (IsViewCurrent(View::kCoverage))
+        return coveragePane_;
+    return nullptr;
+}
+
+bool CConcensusDoc::CopyViewPicture()
+{
+    CursorAnimator::Spin();
+    CPane* pane = PictureSource();
+    PicHandle picture = nullptr;
+    if (pane) {
+        pane->Prepare();
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        Rect area{};
+        pane->FrameToDrawingRect(&frame, &area);
+        picture = pane->CreatePicture(&area);
+    }
+    CursorAnimator::ShowArrow();
+    if (!picture)
+        return false;
+    if (gClipboard) {
+        gClipboard->ClearScrap();
+        gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
+    }
+    KillPicture(picture);
+    return gClipboard != nullptr;
 }

@@ -8,13 +8,16 @@
 // Between the rows and the consensus row runs the base-number ruler; the fragment names stand left
 // of the rows, beyond a divider the user drags; the status line is at the bottom.
 //
-// Three views share the window: the bases (where a new editor opens), the overview (11250, built
-// the first time it is shown) and the restriction map (11252, 15010); 11251 comes back to the
-// bases. The strip across the top holds each view's buttons.
+// Five views share the window, each a tool pane with its strip of buttons over its own panes: the
+// bases (where a new editor opens; 11251), the overview (11250), the restriction map (11252,
+// 15010), the summary (11253) and the coverage graph (11254, made by the chromatogram displays'
+// maker when one is installed). All are built with the window; one is attached to it at a time and
+// the others are kept detached. Each has its print layout set, the current view's being the
+// document's.
 //
-// Not supported yet: the summary and coverage views, the base map, printing, keys beyond the
-// panes' own, and the commands other than the view switches, the gap optimisation (11412) and the
-// view refresh (11600-11602).
+// Not supported yet: the summary view's panes (its strip stands alone and 11253 stays off),
+// printing, keys beyond the panes' own, and the commands other than the view switches, the gap
+// optimisation (11412) and the view refresh (11600-11602).
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -28,6 +31,8 @@
 #include <vector>
 
 class CAgentPane;
+class CBaseMapPane;
+class CBaseMapSwitch;
 class CBaseList;
 class CBaseNumPane;
 class CHSplitPane;
@@ -36,7 +41,12 @@ class CConcensusBaseList;
 class CConcensusScrollControl;
 class CButtonGroupPane;
 class COverviewPane;
+class CPageLayout;
+class CPrintLayoutSet;
 class CScrollPane;
+class CToolPane;
+struct ButtonDescriptor;
+class CPane;
 class CView;
 class CContigSelection;
 class CScrollControl32;
@@ -46,8 +56,17 @@ class CConcensusDoc : public CItemDocument, public CCellDocument, public AminoAc
 public:
     static constexpr long kCommandShowOverview = 11250;
     static constexpr long kCommandShowBases = 11251;
-    // The overview view's button and the bases view's.
-    static constexpr std::int16_t kOverviewButton = 5001, kBasesButton = 5002;
+    static constexpr long kCommandShowMap = 11252, kCommandShowMapButton = 15010;
+    static constexpr long kCommandShowSummary = 11253, kCommandShowCoverage = 11254;
+    // The strip of the current view hidden, and shown again.
+    static constexpr long kCommandHideToolStrip = 10030, kCommandShowToolStrip = 10031;
+    // The views' buttons: hide the strip, overview, bases, summary, restriction map.
+    static constexpr std::int16_t kHideStripButton = 5000, kOverviewButton = 5001, kBasesButton = 5002,
+                                  kSummaryButton = 5008, kMapButton = 5010, kChromatogramsButton = 3023;
+    static constexpr SInt16 kToolStripHeight = 30;
+    // A picture of the current view on the clipboard.
+    static constexpr long kCommandCopyPicture = 9970;
+    enum class View { kBases, kOverview, kMap, kSummary, kCoverage };
     static constexpr long kCommandSelectAll = 10000, kCommandDeselect = 10001, kCommandDeselectAll = 11028;
     // What a typed base does: 11307 replaces, 11308 replaces and moves on, 11309 inserts.
     static constexpr long kCommandEditModeReplace = 11307, kCommandEditModeAdvance = 11308, kCommandEditModeInsert = 11309;
@@ -141,12 +160,29 @@ public:
     CPane* GetSecondCellPane() const override;
     CScrollControl32* GetVerticalBar() const { return verticalBar_; }
     CConcensusScrollControl* GetConsensusBar() const { return consensusBar_; }
-    // The bases view is the only view built, so it is current whenever the window exists.
     bool IsBasesViewCurrent() const;
-    bool IsOverviewCurrent() const { return overviewShown_; }
-    // The overview pane once the overview was shown (null before).
+    bool IsOverviewCurrent() const { return IsViewCurrent(View::kOverview); }
+    bool IsMapViewCurrent() const { return IsViewCurrent(View::kMap); }
+    bool IsViewCurrent(View view) const { return currentView_ != nullptr && currentView_ == GetView(view); }
+    // The tool pane of a view (null for the coverage view without a maker), the current one, its
+    // strip's buttons and its print layout set.
+    CToolPane* GetView(View view) const;
+    CToolPane* GetCurrentView() const { return currentView_; }
+    CButtonGroupPane* GetViewButtons(View view) const;
+    CPrintLayoutSet* GetPrintLayout(View view) const;
+    CPrintLayoutSet* GetCurrentPrintLayout() const { return currentPrintLayout_; }
+    // Detaches the current view and attaches this one, whose pane becomes the target; the rows
+    // are measured again. Nothing for a view that was not built.
+    void SwitchToView(View view);
+    // Command 9970: the current view's pane drawn as a picture onto the emptied clipboard (the
+    // map, overview or coverage pane over its frame); the bases view copies nothing. True when a
+    // picture went to the clipboard.
+    bool CopyViewPicture();
+    // The page layouts of the bases view from the panes' present sizes (run before printing it).
+    void BuildBasesPrintLayout();
     COverviewPane* GetOverviewPane() const { return overviewPane_; }
     CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
+    CPane* GetCoveragePane() const { return coveragePane_; }
     std::int32_t GetEditMode() const { return editMode_; }
     // 0 replace, 1 replace and advance, 2 insert and advance; the base rows and consensus row take it.
     void SetEditMode(std::int32_t mode);
@@ -176,8 +212,8 @@ public:
     {
         return fragmentSources_.count(const_cast<CCollaborator*>(source)) != 0;
     }
-    // The restriction map tab (its strip of view buttons is built with the window).
-    RestrictionMapView* GetMapView() const { return mapView_.get(); }
+    // The restriction map of the map view.
+    RestrictionMapView* GetRestrictionMap() const { return restrictionMap_.get(); }
     std::int16_t GetEditorFontNumber() const { return fontNumber_; }
     // The sentence that describes the selection (a fragment's length and composition, the number
     // of rows, the bases of a consensus range or of one fragment), made on every selection notice
@@ -191,18 +227,46 @@ public:
     const std::string& GetStandingStatus() const { return standingStatus_; }
     std::int16_t GetEditorFontSize() const { return fontSize_; }
 
+    // The base map under the consensus row and its switch.
+    CBaseMapPane* GetBaseMapPane() const { return baseMapPane_; }
+    CBaseMapSwitch* GetBaseMapSwitch() const { return baseMapSwitch_; }
+    // Command 11059: the next mode, kept in the preference "TranslationFrame"; choosing the
+    // reference's frame while its translation is hidden shows it.
+    void NextBaseMapMode();
+    // Command 9983: the reference's translation in its next frame (0 hides it), kept in the
+    // preference "LiveRefSeqTranslation"; every open editor follows.
+    void ToggleLiveReferenceTranslation();
+    // The map's mode from "TranslationFrame", then CheckReferenceTranslation (on opening and
+    // after the preferences changed).
+    void ApplyBaseMapPreferences(bool redraw);
+    // With "LiveRefSeqTranslation" off the reference's frame mode goes; the reference frame
+    // follows the preference, and the switch the map.
+    void CheckReferenceTranslation(bool redraw);
+    static bool LiveReferenceTranslation();
+
 private:
     void BuildWindow();
+    // A tool pane in the window with its strip of buttons, its panes to be built in its corner.
+    CToolPane* MakeToolPane(CButtonGroupPane** buttons, const std::vector<ButtonDescriptor>& descriptors);
+    // The pane that takes the keys while the view is shown.
+    CBureaucrat* TargetOf(View view) const;
     void BuildBasesView();
     void BuildOverviewView();
-    void ShowOverview();
-    // Back to the bases from the overview; nothing while the overview is not shown.
-    void HideOverview();
+    void BuildMapView();
+    void BuildSummaryView();
+    void BuildCoverageView();
+    // A set of one page layout, width x height, placing one pane for the first and the other pages.
+    static std::unique_ptr<CPrintLayoutSet> SinglePaneLayout(CPane* pane, SInt16 width, SInt16 height, bool splitAcross);
+    CPane* PictureSource() const;
+    // The rows measured again and the window's panes laid out for its present size.
+    void RelayoutWindow();
+    void DeleteViews();
     void UpdateRowHeights();
     void MeasureFont();
     // The base list's columns follow the contig's length, keeping its rows.
     void ReadColumnRange();
     void RedrawBasesView();
+    void RedrawCurrentView();
     void SubscribeToFragments();
     // The sentence alone, and the sentence into the status line.
     void UpdateSelectionSentence();
@@ -223,6 +287,8 @@ private:
     CBaseList* baseList_ = nullptr;
     CConcensusBaseList* consensusRow_ = nullptr;
     CBaseNumPane* baseNumberPane_ = nullptr;
+    CBaseMapPane* baseMapPane_ = nullptr;
+    CBaseMapSwitch* baseMapSwitch_ = nullptr;
     CNamesList* namesList_ = nullptr;
     CHSplitPane* splitPane_ = nullptr;
     CAgentPane* statusPane_ = nullptr;
@@ -233,13 +299,27 @@ private:
     Rect placement_{};
     std::string standingStatus_;
     std::string statusText_;
-    std::unique_ptr<RestrictionMapView> mapView_;
+    std::unique_ptr<RestrictionMapView> restrictionMap_;
     CScrollPane* overviewScroll_ = nullptr;
     COverviewPane* overviewPane_ = nullptr;
+    CPane* coveragePane_ = nullptr;
+    // The views: detached ones are the document's, the attached one the window's.
+    CToolPane* basesView_ = nullptr;
+    CToolPane* overviewView_ = nullptr;
+    CToolPane* mapView_ = nullptr;
+    CToolPane* summaryView_ = nullptr;
+    CToolPane* coverageView_ = nullptr;
+    CToolPane* currentView_ = nullptr;
+    CButtonGroupPane* basesButtons_ = nullptr;
     CButtonGroupPane* overviewButtons_ = nullptr;
-    bool overviewShown_ = false;
-    // The window's panes the overview hid, shown again with the bases.
-    std::vector<CView*> hiddenByOverview_;
+    CButtonGroupPane* mapButtons_ = nullptr;
+    CButtonGroupPane* summaryButtons_ = nullptr;
+    std::unique_ptr<CPrintLayoutSet> basesPrintLayout_;
+    std::unique_ptr<CPrintLayoutSet> overviewPrintLayout_;
+    std::unique_ptr<CPrintLayoutSet> mapPrintLayout_;
+    std::unique_ptr<CPrintLayoutSet> summaryPrintLayout_;
+    std::unique_ptr<CPrintLayoutSet> coveragePrintLayout_;
+    CPrintLayoutSet* currentPrintLayout_ = nullptr;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.

@@ -13,7 +13,7 @@ ConsensusWindow::ConsensusWindow(const Rect* bounds, CConcensusDoc* document)
 
 SInt16 ConsensusWindow::ContextMenuID() const
 {
-    if (!document_ || (document_->GetMapView() && document_->GetMapView()->IsMapShown()))
+    if (!document_ || document_->IsMapViewCurrent())
         return 0;
     CContigSelection* selection = document_->GetContigSelection();
     switch (selection ? selection->GetKind() : CContigSelection::kNone) {

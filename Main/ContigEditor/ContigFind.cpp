@@ -173,9 +173,9 @@ void CConcensusDoc::ShowFoundSelection(CPersistentAlignment* item, std::int32_t 
 {
     if (baseList_) {
         const std::int32_t row = item == &GetItem() ? 1 : std::max(selection_->RowOfItem(item), 1);
-        baseList_->RevealCell(LongPoint{row, column}, !overviewShown_);
+        baseList_->RevealCell(LongPoint{row, column}, IsBasesViewCurrent());
     }
-    if (overviewShown_)
+    if (IsOverviewCurrent())
         overviewPane_->InvalidateFrame();
 }
 

@@ -126,6 +126,23 @@ RestrictionMapView::RestrictionMapView(CWindow* window, CBureaucrat* document, C
     BuildButtons(std::move(basesButtons));
 }
 
+RestrictionMapView::RestrictionMapView(Hosted, CView* enclosure, CBureaucrat* document, CPersistentAlignment& item)
+    : window_(nullptr), document_(document), item_(item)
+{
+    LongRect frame{};
+    enclosure->GetFrame(&frame);
+    scroll_ = new CScrollPane(enclosure, document_, SInt16(frame.right - frame.left), SInt16(frame.bottom - frame.top), 0, 0,
+                              kSizeElastic, kSizeElastic, true, true, true);
+    LongRect interior{};
+    scroll_->GetInterior(&interior);
+    map_ = new CLinearRPane(scroll_, document_, SInt16(interior.right - interior.left), SInt16(interior.bottom - interior.top), 0, 0,
+                            kSizeElastic, kSizeElastic, &item_, 0, Manager());
+    map_->SetTargetOnClick(true);
+    scroll_->SetPanorama(map_);
+    scroll_->SetSteps(5, 10);
+    mapShown_ = true;
+}
+
 RestrictionMapView::~RestrictionMapView()
 {
     delete scratchManager_;
@@ -159,6 +176,8 @@ void RestrictionMapView::BuildButtons(std::vector<ButtonDescriptor> basesButtons
 
 void RestrictionMapView::ShowButtons(bool mapView)
 {
+    if (!strip_)
+        return;
     (mapView ? basesButtons_ : mapButtons_)->Hide();
     (mapView ? mapButtons_ : basesButtons_)->Show();
     strip_->InvalidateFrame();
@@ -202,7 +221,7 @@ void RestrictionMapView::BuildCutMap()
 
 void RestrictionMapView::SetCutMapShown(bool shown)
 {
-    if (item_.IsContig() || mapShown_ || shown == cutMapShown_)
+    if (item_.IsContig() || !window_ || mapShown_ || shown == cutMapShown_)
         return;
     if (shown) {
         if (!cutMap_)
@@ -224,7 +243,7 @@ void RestrictionMapView::SetCutMapShown(bool shown)
 
 void RestrictionMapView::ShowMap()
 {
-    if (mapShown_)
+    if (mapShown_ || !window_)
         return;
     if (!scroll_)
         BuildMap();
@@ -249,7 +268,7 @@ void RestrictionMapView::ShowMap()
 
 void RestrictionMapView::ShowBases()
 {
-    if (!mapShown_)
+    if (!mapShown_ || !window_)
         return;
     scroll_->Hide();
     for (CView* view : hidden_)

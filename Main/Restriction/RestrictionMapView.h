@@ -65,6 +65,10 @@ public:
     // The bases view's row starts with `basesButtons` (the host's other views) before the map button.
     RestrictionMapView(CWindow* window, CBureaucrat* document, CPersistentAlignment& item,
                        std::vector<ButtonDescriptor> basesButtons = {});
+    // The map alone, filling `enclosure` (a host's own view pane): no strip, no buttons and no
+    // panes hidden; the map counts as shown from the start, the host switching its views itself.
+    struct Hosted {};
+    RestrictionMapView(Hosted, CView* enclosure, CBureaucrat* document, CPersistentAlignment& item);
     // The panes belong to the window, which deletes them; the scratch manager goes here.
     ~RestrictionMapView();
     RestrictionMapView(const RestrictionMapView&) = delete;

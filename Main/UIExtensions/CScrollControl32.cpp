@@ -110,10 +110,12 @@ void CScrollControl32::AddDependentPane(CPane* pane)
 
 void CScrollControl32::ClampDelta(std::int32_t* delta)
 {
+    // A value already past its limit (panes scrolled beyond the range, as a margin above the
+    // first row is) stays where it is: a step forward must never turn into a step back.
     if (*delta < 0)
-        *delta = std::max(*delta, minimum_ - value_);
+        *delta = std::min(0, std::max(*delta, minimum_ - value_));
     else if (*delta > 0)
-        *delta = std::min(*delta, maximum_ - value_);
+        *delta = std::max(0, std::min(*delta, maximum_ - value_));
 }
 
 void CScrollControl32::DoScrollPart(ControlPartCode part)

@@ -20,11 +20,10 @@ void makeContigProject(const fs::path& path)
 class ReadweaverContigEditorProcess : public ReadweaverToolProcess {
 protected:
     // The middle of a cell of the fragment rows: the cells are as wide as the editor's font's bold
-    // 'm' (5 pixels here) and 17 high, and the first row's top lies 34 pixels below the point the
-    // window reports as its content's top (found by pressing at several heights), below the
-    // 30-pixel strip of view buttons. The rows begin right of the fragment names column (90 pixels
-    // for short names) and its 3-pixel divider.
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 64, kRowsLeft = 93;
+    // 'm' (5 pixels here) and 17 high, and the first row's top lies right under the 30-pixel strip
+    // of view buttons, 30 pixels below the point the window reports as its content's top. The rows
+    // begin right of the fragment names column (90 pixels for short names) and its 3-pixel divider.
+    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30, kRowsLeft = 93;
     std::pair<int, int> cellPoint(int row, int column)
     {
         return contentPoint(log_, "Contig[0001]", kRowsLeft + column * kCellWidth + kCellWidth / 2,

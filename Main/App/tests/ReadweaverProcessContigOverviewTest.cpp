@@ -56,8 +56,9 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     xdotool({"windowactivate", "--sync", editor});
     std::this_thread::sleep_for(300ms);
 
-    // The strip's first button (10 to 90, 6 to 26): the overview in place of the rows.
-    clickAt("Contig[0001]", 50, 16);
+    // The strip's second button (75 to 155, 6 to 26; the first hides the strip): the overview in
+    // place of the rows.
+    clickAt("Contig[0001]", 115, 16);
     std::this_thread::sleep_for(500ms);
     screenshot("contig-overview-1.png");
 

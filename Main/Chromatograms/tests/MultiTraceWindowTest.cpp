@@ -9,6 +9,7 @@
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
+#include "Main/Chromatograms/CoverageGraph.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
@@ -21,8 +22,11 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Reports/PrintLayout.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
@@ -393,3 +397,50 @@ TEST_F(MultiTraceWindow, TheTitlesPopUpListsTheContigsPath)
     EXPECT_TRUE(window.TitleClick(nullptr, Point{40, 300}));
     EXPECT_EQ(contig->Windows().GetDocument(), editor) << "the contig's own editor";
 }
+
+namespace {
+
+// The editor's coverage view, made here for the editor: a detached tool pane with its strip
+// (hide, bases, overview, summary, map, then the chromatograms when the contig can revert), the
+// graph in a scroll pane, and a 200 x 200 print layout of the graph; 11254 shows it and the
+// graph takes the keys, 11251 goes back.
+TEST_F(MultiTraceWindow, TheEditorsCoverageViewIsTheGraphsToolPane)
+{
+    using View = CConcensusDoc::View;
+    CToolPane* view = editor->GetView(View::kCoverage);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsDetached());
+    auto* graph = dynamic_cast<CoverageGraphPane*>(editor->GetCoveragePane());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetToolPane(), view);
+    CPrintLayoutSet* layout = editor->GetPrintLayout(View::kCoverage);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout, graph->GetPrintLayout());
+    ASSERT_NE(layout->GetFirst(), nullptr);
+    ASSERT_NE(layout->GetFirst()->FindPane(graph), nullptr);
+    EXPECT_EQ(layout->GetFirst(), layout->GetOther());
+    EXPECT_EQ(layout->GetFirst()->FindPane(graph)->placement.right, 200);
+
+    std::vector<long> commands;
+    auto* group = dynamic_cast<CButtonGroupPane*>(static_cast<CView*>(view->GetContentArea()->GetSubviews()->GetItem(1)));
+    ASSERT_NE(group, nullptr);
+    for (long index = 1; index <= group->GetSubviews()->GetCount(); ++index)
+        if (auto* button = dynamic_cast<CButton*>(static_cast<CView*>(group->GetSubviews()->GetItem(index))))
+            commands.push_back(button->GetClickCommand());
+    std::vector<long> expected{10030, 11251, 11250, 11253, 15010};
+    if (contig->GetData()->CanRevert())
+        expected.push_back(11400);
+    EXPECT_EQ(commands, expected);
+
+    editor->HandleCommand(CConcensusDoc::kCommandShowCoverage);
+    EXPECT_TRUE(editor->IsViewCurrent(View::kCoverage));
+    EXPECT_FALSE(view->IsDetached());
+    EXPECT_EQ(gTarget, graph);
+    EXPECT_EQ(editor->GetCurrentPrintLayout(), layout);
+    EXPECT_TRUE(editor->CopyViewPicture()) << "the graph's picture";
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
+    EXPECT_TRUE(view->IsDetached());
+    EXPECT_TRUE(editor->IsBasesViewCurrent());
+}
+
+} // namespace

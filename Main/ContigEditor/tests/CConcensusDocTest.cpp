@@ -5,6 +5,7 @@
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/CBaseMapPane.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConBaseMatchTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
@@ -23,18 +24,24 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CClipboard.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Restriction/CLinearRPane.h"
+#include "Main/Reports/PrintLayout.h"
 #include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Platform/Events.h"
+#include "Platform/MacMemory.h"
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
@@ -63,6 +70,13 @@ bool EqualColor(const RGBColor& a, const RGBColor& b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 using Item = HXCounted<CPersistentAlignment>;
+
+std::int32_t FrameHeightOf(CPane& pane)
+{
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    return frame.bottom - frame.top;
+}
 
 // A contig of the project with a fragment per (letters, offset), its consensus computed.
 Item ContigOf(const std::vector<std::pair<std::string, std::int32_t>>& reads, const std::string& name = "Contig[0001]")
@@ -97,14 +111,20 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startApplication());
+        // The preferences the editor keeps (the base map's mode, the reference's translation)
+        // go to a store of the test's own.
+        preferences = ExtendedAttributeStore::FromText("");
+        ThePreferenceTable().SetUserStore(preferences.get());
         InstallContigEditorWindows();
         Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
     }
     void TearDown() override
     {
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        ThePreferenceTable().SetUserStore(nullptr);
         stopApplication();
     }
+    std::unique_ptr<ExtendedAttributeStore> preferences;
 
     CConcensusDoc* Open(CPersistentAlignment& contig)
     {
@@ -141,15 +161,23 @@ protected:
         Pump();
     }
     // The middle of a pane (a button, say) in global coordinates.
-    static Point MiddleOf(CPane& pane)
+    // Where a point of a pane (its visible frame's top left at 0, 0) is on the screen: through the
+    // window's own rectangles, whatever origin the port was last left with.
+    static Point PaneToGlobal(CPane& pane, Point local)
     {
         LongRect frame{};
         pane.GetFrame(&frame);
-        Rect drawing{};
-        pane.FrameToDrawingRect(&frame, &drawing);
-        Point middle{SInt16((drawing.top + drawing.bottom) / 2), SInt16((drawing.left + drawing.right) / 2)};
-        LocalToGlobal(&middle);
-        return middle;
+        Rect inWindow{};
+        pane.FrameToWindowRect(&frame, &inWindow);
+        Rect content{};
+        GetWindowBounds(GetWindowFromPort(pane.GetPort()), kWindowContentRgn, &content);
+        return Point{SInt16(content.top + inWindow.top + local.v), SInt16(content.left + inWindow.left + local.h)};
+    }
+    static Point MiddleOf(CPane& pane)
+    {
+        SInt16 width = 0, height = 0;
+        pane.GetSize(&width, &height);
+        return PaneToGlobal(pane, Point{SInt16(height / 2), SInt16(width / 2)});
     }
 
     // A contig of random reads, one per (length, offset), opened in its editor: bases and gaps,
@@ -203,16 +231,13 @@ protected:
     static void Press(CBaseDisplayPane& pane, LongPoint cell, LongPoint release, EventModifiers modifiers = 0)
     {
         auto global = [&pane](LongPoint c) {
-            pane.Prepare();
             Rect rect;
             // Right of the last column (a row dragged past the contig's end) the rectangle is
             // where the cell would be.
             const bool shown = pane.GetCellRect(c, false, &rect);
             EXPECT_TRUE(shown || c.h > pane.LastVisibleColumn()) << "row " << c.v << " column " << c.h << " of "
                                                                  << pane.LastVisibleColumn();
-            Point point{SInt16((rect.top + rect.bottom) / 2), SInt16((rect.left + rect.right) / 2)};
-            LocalToGlobal(&point);
-            return point;
+            return PaneToGlobal(pane, Point{SInt16((rect.top + rect.bottom) / 2), SInt16((rect.left + rect.right) / 2)});
         };
         const Point down = global(cell), up = global(release);
         Platform::SetMouseLocation(down);
@@ -1829,9 +1854,12 @@ TEST_F(ContigEditor, AnEditorOpenedInASmallerFrameKeepsEveryPaneInside)
         return inWindow.bottom;
     };
     for (CPane* pane : std::initializer_list<CPane*>{editor->GetBaseList(), editor->GetBaseNumberPane(), editor->GetConsensusRow(),
+                                                     editor->GetBaseMapPane(), editor->GetBaseMapSwitch(),
                                                      editor->GetStatusPane(), editor->GetConsensusBar()})
         EXPECT_LE(bottomInWindow(*pane), height + 1) << "a pane below the window's bottom (a bar may overlap its edge)";
-    EXPECT_GT(bottomInWindow(*editor->GetConsensusRow()), height - 60) << "the consensus row sits near the bottom";
+    EXPECT_GT(bottomInWindow(*editor->GetBaseMapPane()), height - 60) << "the base map sits near the bottom";
+    EXPECT_EQ(bottomInWindow(*editor->GetConsensusRow()), bottomInWindow(*editor->GetBaseMapPane()) - FrameHeightOf(*editor->GetBaseMapPane()))
+        << "the base map lies right under the consensus row";
 }
 
 // The map tab of the contig window: the strip's map button shows the contig's restriction map in
@@ -1843,12 +1871,13 @@ TEST_F(ContigEditor, TheMapTabShowsTheContigsRestrictionMapInPlaceOfTheRows)
     contig->GetRecord()->SetEnzymeSelection(EnzymeSelection{{"EcoRI"}, true});
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
-    RestrictionMapView* view = editor->GetMapView();
+    RestrictionMapView* view = editor->GetRestrictionMap();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(editor->GetBaseList()->IsShown());
+    EXPECT_FALSE(view->GetMapPane()->IsShown()) << "built with the window, detached";
 
     editor->HandleCommand(RestrictionMapView::cmdShowMapButton);
-    ASSERT_TRUE(view->IsMapShown());
+    ASSERT_TRUE(editor->IsMapViewCurrent());
     CLinearRPane* map = view->GetMapPane();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->IsShown());
@@ -1870,7 +1899,7 @@ TEST_F(ContigEditor, TheMapTabShowsTheContigsRestrictionMapInPlaceOfTheRows)
 
     const std::string before = Kept(*contig->GetData());
     editor->HandleCommand(RestrictionMapView::cmdShowBasesView);
-    EXPECT_FALSE(view->IsMapShown());
+    EXPECT_FALSE(editor->IsMapViewCurrent());
     EXPECT_TRUE(editor->GetBaseList()->IsShown());
     EXPECT_FALSE(map->IsShown());
     EXPECT_EQ(Kept(*contig->GetData()), before);
@@ -1933,7 +1962,7 @@ TEST_F(ContigEditor, TheOverviewButtonShowsTheWholeContigInPlaceOfTheRows)
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
     Pump();
-    CButton* overviewButton = editor->GetMapView()->GetButtons(false)->FindButtonById(CConcensusDoc::kOverviewButton);
+    CButton* overviewButton = editor->GetViewButtons(CConcensusDoc::View::kBases)->FindButtonById(CConcensusDoc::kOverviewButton);
     ASSERT_NE(overviewButton, nullptr);
     MouseThrough(MiddleOf(*overviewButton));
     ASSERT_TRUE(editor->IsOverviewCurrent());
@@ -1998,12 +2027,12 @@ TEST_F(ContigEditor, TheOverviewButtonShowsTheWholeContigInPlaceOfTheRows)
     editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
     editor->HandleCommand(RestrictionMapView::cmdShowMapButton);
     EXPECT_FALSE(editor->IsOverviewCurrent());
-    EXPECT_TRUE(editor->GetMapView()->IsMapShown());
+    EXPECT_TRUE(editor->IsMapViewCurrent());
     EXPECT_FALSE(overview->IsShown());
     editor->HandleCommand(RestrictionMapView::cmdShowBasesView);
     EXPECT_TRUE(editor->GetBaseList()->IsShown());
     EXPECT_FALSE(overview->IsShown());
-    EXPECT_FALSE(editor->GetMapView()->GetMapScrollPane()->IsShown());
+    EXPECT_FALSE(editor->GetRestrictionMap()->GetMapScrollPane()->IsShown());
 }
 
 // Clicks on the fragments' arrows in the overview select as the names column does: a plain click
@@ -2295,7 +2324,7 @@ TEST_F(ContigEditor, AControlClickPopsUpTheMenuForTheSelection)
     editor->HandleCommand(RestrictionMapView::cmdShowMapButton);
     PopUpChoice::shownMenu = 0;
     Platform::AdvanceVirtualClock(120);
-    MouseThrough(MiddleOf(*editor->GetMapView()->GetMapScrollPane()), {}, controlKey);
+    MouseThrough(MiddleOf(*editor->GetRestrictionMap()->GetMapScrollPane()), {}, controlKey);
     EXPECT_EQ(PopUpChoice::shownMenu, 0) << "no menu over the map";
     Platform::SetMenuHost(nullptr);
 
@@ -2562,4 +2591,364 @@ TEST_F(ContigEditor, NextAndPreviousSearchesSelectWhatTheyFind)
     EXPECT_TRUE(LoggedSince(asked, "both are 0. Set them in the preferences first.")) << "the thresholds are asked for";
     record.highConfidence = high;
     record.lowConfidence = low;
+}
+
+// The base map's lines: conflicting consensus columns get a bullet and overlapping ones a '+';
+// a translation's letter stands over its codon's middle base, gaps stepped over; the reference's
+// own translation sits at the reference's columns; the modes pick their lines, and the modes and
+// frames that need a reference sequence fall back to 0 without one.
+TEST_F(ContigEditor, TheBaseMapShowsConflictsAndTranslationsInTheirColumns)
+{
+    // Column 3 conflicts (G against T), column 5 overlaps (C against N).
+    Item contig = ContigOf({{"ATGGCCAAA", 0}, {"ATGTCNAAA", 0}}, "Contig base map");
+    const std::string marks = CBaseMapPane::LineText(*contig, CBaseMapPane::kAgreement, -2, 13, 0, false);
+    EXPECT_EQ(marks, std::string("     ") + CBaseMapPane::kBullet + " +     ");
+
+    Item coding = ContigOf({{"ATGGCC:AAA", 0}, {"ATGGCC:AAA", 0}}, "Contig translated");
+    // Frame 1: ATG, GCC, AAA (the gap column 6 stepped over); frame 2: TGG, CCA; frame 3: GGC, CAA.
+    EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kFrame1, 0, 10, 0, false), " M  A   K ");
+    EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kFrame2, 0, 10, 0, false), "  W  P    ");
+    EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kFrame3, 0, 10, 0, false), "   G   Q  ");
+    // Shown from column 4: the letters keep their columns.
+    EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kFrame1, 4, 6, 0, false), "A   K ");
+    EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kReference, 0, 10, 1, false), std::string(10, ' '))
+        << "no reference, no reference line";
+
+    struct ModeCase {
+        std::int16_t mode;
+        std::array<int, 4> lines;
+        char label;
+    } const modes[] = {
+        {0, {CBaseMapPane::kAgreement, CBaseMapPane::kFeatures, CBaseMapPane::kBlank, CBaseMapPane::kReference}, CBaseMapPane::kBullet},
+        {2, {CBaseMapPane::kAgreement, CBaseMapPane::kFeatures, CBaseMapPane::kFrame2, CBaseMapPane::kReference}, '2'},
+        {4, {CBaseMapPane::kFrame1, CBaseMapPane::kFrame2, CBaseMapPane::kFrame3, CBaseMapPane::kReference}, 'A'},
+        {5, {CBaseMapPane::kAgreement, CBaseMapPane::kFeatures, CBaseMapPane::kReferenceFrame, CBaseMapPane::kReference}, 'r'},
+    };
+    for (const ModeCase& c : modes) {
+        EXPECT_EQ(CBaseMapPane::LinesOfMode(c.mode), c.lines) << c.mode;
+        EXPECT_EQ(CBaseMapPane::ModeLabel(c.mode), c.label) << c.mode;
+    }
+    EXPECT_EQ(CBaseMapPane::ModeLabel(6), ' ');
+
+    CConcensusDoc* editor = Open(*coding);
+    ASSERT_NE(editor, nullptr);
+    CBaseMapPane* map = editor->GetBaseMapPane();
+    ASSERT_NE(map, nullptr);
+    for (const auto& [asked, kept] : std::vector<std::pair<std::int16_t, std::int16_t>>{{3, 3}, {4, 4}, {5, 0}, {6, 0}, {-1, 0}}) {
+        map->SetMode(asked, false);
+        EXPECT_EQ(map->GetMode(), kept) << asked;
+    }
+    // Mode 4 drawn: the three frames' letters over their codons (a picture when one is asked for).
+    map->SetMode(4, true);
+    screen.clear();
+    const char* shots = std::getenv("RW_SCREENSHOT_DIR");
+    std::unique_ptr<Platform::Canvas> image = shots ? Platform::NewImageCanvas(Rect{0, 0, 400, 600}) : nullptr;
+    {
+        std::unique_ptr<Platform::TeeCanvas> both = image ? std::make_unique<Platform::TeeCanvas>(screen, *image) : nullptr;
+        if (both)
+            Platform::SetScreenCanvas(both.get());
+        editor->GetWindow()->InvalidateRect(&GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect);
+        editor->GetWindow()->Update();
+        app->ProcessOneEvent();
+        Platform::SetScreenCanvas(&screen);
+    }
+    if (image)
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(shots) + "/contig-base-map.png"));
+    const std::vector<std::string> texts = screen.texts();
+    for (const char* letter : {"M", "W", "G", "A", "P", "Q", "K"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), letter), texts.end()) << letter;
+    map->SetReferenceFrame(2, false);
+    EXPECT_EQ(map->GetReferenceFrame(), 0) << "no reference sequence";
+    EXPECT_FALSE(editor->GetBaseMapSwitch()->IsReferenceButtonEnabled());
+
+    // The switch's two buttons stand one over the other at its bottom, inside it and the window.
+    auto inWindow = [](CPane& pane) {
+        LongRect frame{};
+        pane.GetFrame(&frame);
+        Rect rect{};
+        pane.FrameToWindowRect(&frame, &rect);
+        return rect;
+    };
+    const Rect switchRect = inWindow(*editor->GetBaseMapSwitch());
+    const Rect mode = inWindow(*editor->GetBaseMapSwitch()->GetModeButton());
+    const Rect reference = inWindow(*editor->GetBaseMapSwitch()->GetReferenceButton());
+    const Rect& port = GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect;
+    for (const Rect& button : {mode, reference}) {
+        EXPECT_GE(button.top, switchRect.top);
+        EXPECT_LE(button.bottom, switchRect.bottom);
+        EXPECT_GE(button.left, switchRect.left);
+        EXPECT_LE(button.right, switchRect.right);
+        EXPECT_LE(button.bottom, port.bottom);
+    }
+    EXPECT_LT(mode.bottom, reference.bottom);
+    EXPECT_GE(reference.top, mode.bottom);
+}
+
+// With a reference sequence: its translation in the chosen frame at its own columns, and the
+// consensus read in the reference's codons; the reference frame steps 0, 1, 2, 3, 0 through 9983
+// and the preference follows; mode 5 left without the reference shows mode 0 at the next drawing,
+// the switch showing the bullet and its reference button dimmed.
+TEST_F(ContigEditor, TheBaseMapFollowsTheReferenceSequence)
+{
+    // The reference starts at column 1: its codons are columns 1-3 (ATG) and 4-6 (AAA); the read
+    // differs at column 5 (C), so the consensus in the reference's codons reads M and N or T.
+    Item contig = ContigOf({{"ATGAAA", 1}, {"CATGACA", 0}}, "Contig with reference");
+    contig->GetChild(1)->SetAsReference(true);
+    EXPECT_EQ(CBaseMapPane::LineText(*contig, CBaseMapPane::kReference, 0, 8, 1, false), "  M  K  ");
+    EXPECT_EQ(CBaseMapPane::LineText(*contig, CBaseMapPane::kReference, 0, 8, 3, false), "    E   ");
+    const std::string inFrame = CBaseMapPane::LineText(*contig, CBaseMapPane::kReferenceFrame, 0, 8, 1, false);
+    EXPECT_EQ(inFrame.substr(0, 3), "  M");
+    EXPECT_NE(inFrame[5], 'K') << "the consensus's own bases, not the reference's: " << inFrame;
+
+    ThePreferenceTable().SetInteger("LiveRefSeqTranslation", 0);
+    ThePreferenceTable().SetInteger("TranslationFrame", 0);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CBaseMapPane* map = editor->GetBaseMapPane();
+    CBaseMapSwitch* mapSwitch = editor->GetBaseMapSwitch();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(mapSwitch, nullptr);
+    EXPECT_TRUE(mapSwitch->IsReferenceButtonEnabled());
+    for (const std::int16_t frame : {1, 2, 3, 0}) {
+        editor->HandleCommand(CBaseMapPane::kCommandToggleReference);
+        EXPECT_EQ(map->GetReferenceFrame(), frame);
+        EXPECT_EQ(ThePreferenceTable().GetInteger("LiveRefSeqTranslation") != 0, frame != 0) << frame;
+    }
+    // Five steps of 11059 reach the reference's frame, which shows the hidden reference line.
+    for (int step = 1; step <= 5; ++step)
+        editor->HandleCommand(CBaseMapPane::kCommandNextMode);
+    EXPECT_EQ(map->GetMode(), 5);
+    EXPECT_EQ(ThePreferenceTable().GetInteger("TranslationFrame"), 5);
+    EXPECT_NE(map->GetReferenceFrame(), 0);
+    unsigned char title[256]{};
+    mapSwitch->GetModeButton()->GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "r");
+    EXPECT_EQ(editor->GetStatusPane()->Text(), "Base map: consensus translated in the reference sequence's frame.");
+
+    contig->GetChild(1)->SetAsReference(false);
+    editor->GetWindow()->InvalidateRect(&GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect);
+    editor->GetWindow()->Update();
+    EXPECT_EQ(map->GetMode(), 0);
+    mapSwitch->GetModeButton()->GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), std::string(1, CBaseMapPane::kBullet));
+    EXPECT_FALSE(mapSwitch->IsReferenceButtonEnabled());
+    ThePreferenceTable().SetInteger("LiveRefSeqTranslation", 0);
+    ThePreferenceTable().SetInteger("TranslationFrame", 0);
+}
+
+// The window's views: all built with the window and kept detached but the bases, where a new
+// editor opens; each has its strip of buttons in the order of its table and its print layout; a
+// switch attaches the chosen view, hands it the keys and makes its layout the document's, and the
+// strip's first button hides the strip and the command after it shows it again.
+TEST_F(ContigEditor, TheViewsAreToolPanesSwitchedByTheirButtons)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig views");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    using View = CConcensusDoc::View;
+    CWindow* window = editor->GetWindow();
+    auto attached = [window](CToolPane* view) {
+        CVoidPtrArray* subviews = window->GetSubviews();
+        for (long index = 1; subviews && index <= subviews->GetCount(); ++index)
+            if (subviews->GetItem(index) == view)
+                return true;
+        return false;
+    };
+    for (const View view : {View::kBases, View::kOverview, View::kMap, View::kSummary}) {
+        ASSERT_NE(editor->GetView(view), nullptr);
+        EXPECT_EQ(attached(editor->GetView(view)), view == View::kBases);
+        EXPECT_EQ(editor->GetView(view)->IsDetached(), view != View::kBases);
+    }
+    EXPECT_EQ(editor->GetCurrentView(), editor->GetView(View::kBases));
+    EXPECT_EQ(editor->GetCurrentPrintLayout(), editor->GetPrintLayout(View::kBases));
+    EXPECT_EQ(editor->GetView(View::kCoverage), nullptr) << "no coverage maker installed here";
+
+    // The buttons of each strip, left to right (the reads have no traces: no chromatogram button).
+    auto buttonsOf = [editor](View view) {
+        std::vector<std::pair<short, long>> found;
+        CButtonGroupPane* group = editor->GetViewButtons(view);
+        std::vector<CButton*> buttons;
+        if (CVoidPtrArray* subviews = group ? group->GetSubviews() : nullptr)
+            for (long index = 1; index <= subviews->GetCount(); ++index)
+                if (auto* button = dynamic_cast<CButton*>(static_cast<CView*>(subviews->GetItem(index))))
+                    buttons.push_back(button);
+        std::sort(buttons.begin(), buttons.end(), [](CButton* a, CButton* b) {
+            LongRect fa{}, fb{};
+            a->GetFrame(&fa);
+            b->GetFrame(&fb);
+            return fa.left < fb.left;
+        });
+        for (CButton* button : buttons)
+            found.emplace_back(button->GetButtonID(), button->GetClickCommand());
+        return found;
+    };
+    using Row = std::vector<std::pair<short, long>>;
+    EXPECT_EQ(buttonsOf(View::kBases), (Row{{5000, 10030}, {5001, 11250}, {5008, 11253}, {5010, 15010}, {3002, 15556}, {3010, 11412}}));
+    EXPECT_EQ(buttonsOf(View::kOverview),
+              (Row{{5000, 10030}, {5002, 11251}, {5008, 11253}, {2610, 11130}, {2609, 10004}, {3002, 15556}, {3001, 11201}, {3010, 11412}}));
+    EXPECT_EQ(buttonsOf(View::kMap), (Row{{5000, 10030}, {5002, 11251}, {5001, 11250}, {2625, 15005}, {5020, 15020}}));
+    EXPECT_EQ(buttonsOf(View::kSummary), (Row{{5000, 10030}, {5002, 11251}, {5001, 11250}, {5050, 10036}, {5030, 15049}, {3002, 15556}}));
+
+    // Each view in turn through its command, and back.
+    struct Switch {
+        long command;
+        View view;
+    } const switches[] = {{11250, View::kOverview}, {11251, View::kBases}, {15010, View::kMap}, {11250, View::kOverview},
+                          {11252, View::kMap}, {11253, View::kSummary}, {11251, View::kBases}};
+    for (const Switch& step : switches) {
+        editor->HandleCommand(step.command);
+        EXPECT_TRUE(editor->IsViewCurrent(step.view)) << step.command;
+        for (const View other : {View::kBases, View::kOverview, View::kMap, View::kSummary})
+            EXPECT_EQ(attached(editor->GetView(other)), other == step.view) << step.command;
+        EXPECT_EQ(editor->GetCurrentPrintLayout(), editor->GetPrintLayout(step.view)) << step.command;
+    }
+    EXPECT_EQ(gTarget, editor->GetBaseList());
+    EXPECT_TRUE(editor->GetBaseList()->IsShown());
+
+    // 10030 collapses the strip and the rows move up; 10031 brings it back.
+    LongRect before{}, after{};
+    editor->GetBaseList()->GetFrame(&before);
+    Rect inWindowBefore{}, inWindowAfter{};
+    editor->GetBaseList()->FrameToWindowRect(&before, &inWindowBefore);
+    editor->HandleCommand(CConcensusDoc::kCommandHideToolStrip);
+    EXPECT_TRUE(editor->GetCurrentView()->IsCollapsed());
+    editor->GetBaseList()->GetFrame(&after);
+    editor->GetBaseList()->FrameToWindowRect(&after, &inWindowAfter);
+    EXPECT_LT(inWindowAfter.top, inWindowBefore.top);
+    editor->HandleCommand(CConcensusDoc::kCommandShowToolStrip);
+    EXPECT_FALSE(editor->GetCurrentView()->IsCollapsed());
+
+    // The window keeps room for the rows' five lines and the bars.
+    const Rect limits = window->GetSizeLimits();
+    EXPECT_EQ(limits.left, 235);
+    EXPECT_GT(limits.top, 5 * 9 + 91);
+}
+
+// The print layouts: the bases view's first page places the names beside the rows and the ruler,
+// consensus row and base map under them; the other pages leave the names out; the overview and
+// the map print their pane alone on a 200 x 200 page, across and down.
+TEST_F(ContigEditor, EachViewHasItsPrintLayout)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig layouts");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    using View = CConcensusDoc::View;
+    CPrintLayoutSet* bases = editor->GetPrintLayout(View::kBases);
+    ASSERT_NE(bases, nullptr);
+    ASSERT_NE(bases->GetFirst(), nullptr);
+    ASSERT_NE(bases->GetOther(), nullptr);
+    ASSERT_NE(bases->GetFirst(), bases->GetOther());
+    const CLayoutElement* names = bases->GetFirst()->FindPane(editor->GetNamesList());
+    const CLayoutElement* rows = bases->GetFirst()->FindPane(editor->GetBaseList());
+    const CLayoutElement* ruler = bases->GetFirst()->FindPane(editor->GetBaseNumberPane());
+    const CLayoutElement* consensus = bases->GetFirst()->FindPane(editor->GetConsensusRow());
+    const CLayoutElement* map = bases->GetFirst()->FindPane(editor->GetBaseMapPane());
+    ASSERT_TRUE(names && rows && ruler && consensus && map);
+    EXPECT_EQ(names->placement.left, 0);
+    EXPECT_EQ(rows->placement.left, names->placement.right + 1);
+    EXPECT_EQ(rows->placement.right, 400);
+    EXPECT_LT(rows->placement.bottom, ruler->placement.top);
+    EXPECT_LT(ruler->placement.bottom, consensus->placement.top);
+    EXPECT_EQ(consensus->placement.bottom + 1, map->placement.top);
+    EXPECT_EQ(map->placement.bottom, 400);
+    EXPECT_TRUE(rows->splitAcross && rows->splitDown);
+    EXPECT_FALSE(map->splitDown);
+    EXPECT_EQ(bases->GetOther()->FindPane(editor->GetNamesList()), nullptr);
+    ASSERT_NE(bases->GetOther()->FindPane(editor->GetBaseList()), nullptr);
+    EXPECT_EQ(bases->GetOther()->FindPane(editor->GetBaseList())->placement.left, 0);
+
+    for (const View view : {View::kOverview, View::kMap}) {
+        CPrintLayoutSet* set = editor->GetPrintLayout(view);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetFirst(), set->GetOther());
+        ASSERT_EQ(set->GetFirst()->Elements().size(), 1u);
+        const CLayoutElement& element = *set->GetFirst()->Elements().front();
+        EXPECT_EQ(element.placement.bottom, 200);
+        EXPECT_EQ(element.placement.right, 200);
+        EXPECT_EQ(element.splitAcross, view == View::kMap);
+        EXPECT_TRUE(element.splitDown);
+    }
+    EXPECT_EQ(editor->GetPrintLayout(View::kOverview)->GetFirst()->Elements().front()->pane, editor->GetOverviewPane());
+}
+
+// The row heights: at least 17 pixels, doubled for the fragment rows and names (not the consensus
+// row) while the confidence histogram is shown.
+TEST_F(ContigEditor, RowsDoubleTheirHeightForTheConfidenceHistogram)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig row heights");
+    const std::int32_t histogram = ThePreferenceTable().GetInteger("ConfidenceHistogram");
+    for (const std::int32_t setting : {0, 1}) {
+        ThePreferenceTable().SetInteger("ConfidenceHistogram", setting);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        SInt16 width = 0, rows = 0, names = 0, consensus = 0;
+        editor->GetBaseList()->GetCellSize(&width, &rows);
+        editor->GetNamesList()->GetCellSize(&width, &names);
+        editor->GetConsensusRow()->GetCellSize(&width, &consensus);
+        const SInt16 row = editor->GetRowHeight();
+        EXPECT_GE(row, 17);
+        EXPECT_EQ(rows, setting ? 2 * row : row) << setting;
+        EXPECT_EQ(names, rows) << setting;
+        EXPECT_EQ(consensus, row) << setting;
+        editor->GetWindow()->Close();
+    }
+    ThePreferenceTable().SetInteger("ConfidenceHistogram", histogram);
+}
+
+// Rows that all fit in the view, standing below an empty row or two: revealing the last one again
+// and again leaves them where they are (a step down past the bar's end used to turn into a step
+// up, a little further each time, until the rows left the view).
+TEST_F(ContigEditor, RevealingTheLastRowNeverScrollsTheRowsAway)
+{
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}, {"ACGTAC", 4}}, "Contig reveal");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CBaseList& rows = *editor->GetBaseList();
+    rows.SetFirstRow(-1);
+    editor->GetNamesList()->SetFirstRow(-1);
+    // As a change of the contig measures the bar again.
+    editor->GetVerticalBar()->Calibrate();
+    editor->GetVerticalBar()->ComputeValue();
+    LongPoint before{};
+    rows.GetCellPosition(&before);
+    for (int time = 0; time < 5; ++time) {
+        editor->SelectBase(contig->GetChild(3), 2);
+        LongPoint now{};
+        rows.GetCellPosition(&now);
+        EXPECT_GE(now.v, before.v) << time;
+        Rect cell{};
+        EXPECT_TRUE(rows.GetCellRect(LongPoint{3, 6}, false, &cell)) << time;
+    }
+}
+
+// Copy Picture (9970): the overview and the map put a picture of their pane on the emptied
+// clipboard; the bases view copies nothing and leaves the clipboard as it was.
+TEST_F(ContigEditor, CopyPictureCopiesTheCurrentViewsPane)
+{
+    Item contig = ContigOf({{"AAGAATTCAAGGATCCAA", 0}, {"GGATCCAAGAATTCTT", 10}}, "Contig picture");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(gClipboard, nullptr);
+    Handle block = NewHandle(0);
+    auto putText = [] {
+        Handle text = NewHandle(4);
+        std::copy_n("kept", 4, *text);
+        gClipboard->PutScrapData(FOUR_CHAR_CODE("TEXT"), text);
+        DisposeHandle(text);
+    };
+    gClipboard->ClearScrap();
+    putText();
+    EXPECT_FALSE(editor->CopyViewPicture()) << "the bases view has no picture";
+    EXPECT_FALSE(gClipboard->GetScrapData(FOUR_CHAR_CODE("PICT"), block));
+    EXPECT_TRUE(gClipboard->GetScrapData(FOUR_CHAR_CODE("TEXT"), block)) << "left as it was";
+
+    for (const long view : {CConcensusDoc::kCommandShowOverview, CConcensusDoc::kCommandShowMap}) {
+        editor->HandleCommand(view);
+        putText();
+        editor->HandleCommand(CConcensusDoc::kCommandCopyPicture);
+        EXPECT_TRUE(gClipboard->GetScrapData(FOUR_CHAR_CODE("PICT"), block)) << view;
+        EXPECT_GT(GetHandleSize(block), 0) << view;
+        EXPECT_FALSE(gClipboard->GetScrapData(FOUR_CHAR_CODE("TEXT"), block)) << "the clipboard was emptied first: " << view;
+    }
+    DisposeHandle(block);
 }
