@@ -4,6 +4,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
 #include "Main/ContigEditor/CAgentPane.h"
+#include "Main/ContigEditor/CBaseMapPane.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -271,6 +272,21 @@ CPane* CDLOGManualAlign::CreateUserItem(const Rect* rect, CView* enclosure)
         numbers->SetCellSize(ManualCellWidth(), height);
         numbers->InitBaseNumPane(nullptr);
         return numbers;
+    case kMap:
+        map = new CBaseMapPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        map->SetCellFont(kMonaco, 9);
+        map->SetCellSize(ManualCellWidth(), height);
+        map->SetCellBounds(LongRect{0, 0, 1, 1});
+        map->InitBaseMapPane(nullptr);
+        map->SetBorder(new CPaneBorder(15));
+        return map;
+    case kMapSwitch:
+        // The map comes before its switch in the item list, the message line before both.
+        if (!map)
+            return CDLOGDialog::CreateUserItem(rect, enclosure);
+        mapSwitch = new CBaseMapSwitch;
+        mapSwitch->InitBaseMapSwitch(enclosure, this, map, message, width, height, h, v, kSizeFixed, kSizeFixed);
+        return mapSwitch;
     case kScrollBar:
         scrollBar = new CScrollControl32(enclosure, this, 0, width, h, v);
         return scrollBar;
@@ -289,7 +305,7 @@ CManualAlignDoc::CManualAlignDoc(CDirectorOwner* supervisor, CAlignmentList& can
     join_ = dialog_->FindButton(cmdJoinManualPair);
     CDLOGManualAlign& d = *dialog_;
     if (!d.candidates || !d.matches || !d.header || !d.message || !d.candidateBases || !d.matchBases || !d.preview ||
-        !d.candidateIcon || !d.matchIcon || !d.numbers || !d.scrollBar || !join_) {
+        !d.candidateIcon || !d.matchIcon || !d.numbers || !d.map || !d.mapSwitch || !d.scrollBar || !join_) {
         delete window_;
         window_ = nullptr;
         dialog_ = nullptr;
@@ -299,6 +315,11 @@ CManualAlignDoc::CManualAlignDoc(CDirectorOwner* supervisor, CAlignmentList& can
     d.scrollBar->BindCells(d.matchBases, false);
     d.scrollBar->BindCells(d.preview, false);
     d.scrollBar->BindCells(d.numbers, false);
+    d.scrollBar->BindCells(d.map, false);
+    // The switch's button shows the mode; its text in the message line waits for a mode change.
+    d.mapSwitch->Update();
+    d.message->SetMessage(std::string());
+    d.message->SetText("", 0);
     d.candidates->SetList(&candidates_, false);
     d.matches->SetList(&matches_, false);
     d.candidates->AddObserver(this);
@@ -338,13 +359,25 @@ void CManualAlignDoc::discardPreview()
     dialog_->preview->ShowItem(nullptr, 0, 0);
     dialog_->numbers->InitBaseNumPane(nullptr);
     dialog_->numbers->InvalidateFrame();
+    showMap(nullptr, 0);
+}
+
+void CManualAlignDoc::showMap(CPersistentAlignment* contig, std::int32_t columns)
+{
+    CBaseMapPane& map = *dialog_->map;
+    const std::int16_t mode = map.GetMode();
+    map.InitBaseMapPane(contig);
+    map.SetMode(mode, false);
+    if (columns > 0)
+        map.SetCellBounds(LongRect{0, 0, 1, columns});
+    map.InvalidateFrame();
 }
 
 void CManualAlignDoc::showColumns(std::int32_t first)
 {
     // Each row goes to the column itself: rows shown anew keep no scroll of their own, and the
     // bar takes its value from the lead row afterwards.
-    CScrollingCells* rows[] = {dialog_->candidateBases, dialog_->matchBases, dialog_->preview, dialog_->numbers};
+    CScrollingCells* rows[] = {dialog_->candidateBases, dialog_->matchBases, dialog_->preview, dialog_->numbers, dialog_->map};
     for (CScrollingCells* row : rows) {
         LongPoint position{};
         position.h = first;
@@ -459,6 +492,7 @@ void CManualAlignDoc::SelectMatch()
     d.matchBases->ShowItem(preview_.matchCopy.Get(), preview_.matchStart, length);
     d.preview->ShowItem(preview_.contig.Get(), 0, length);
     d.numbers->InitBaseNumPane(preview_.contig.Get());
+    showMap(preview_.contig.Get(), length);
     // From a little before the later start to a little past the earlier end.
     const std::int32_t d0 = preview_.candidateStart > 0 ? preview_.candidateStart : -preview_.matchStart;
     showColumns(std::max(std::abs(d0) - 25, 0));
@@ -569,6 +603,12 @@ void CManualAlignDoc::HandleCommand(long command)
         return;
     case cmdJoinManualPair: (void)JoinSelectedPair(); return;
     case cmdManualAlignParameters: (void)OpenAssemblyParameters(); return;
+    case CBaseMapPane::kCommandNextMode:
+        if (dialog_) {
+            dialog_->map->NextMode();
+            dialog_->mapSwitch->Update();
+        }
+        return;
     default: CDialogDirector::HandleCommand(command); return;
     }
 }

@@ -4,10 +4,8 @@
 // joined length. A match chosen there is previewed: the candidate and the match one above the
 // other and the joined pair beneath, with base numbers, all scrolled by one bar. Join (11140)
 // makes the pair a new contig, named in the naming dialog, which takes their place in the list.
-// The window runs as a modal dialog (RunManualAlignment).
-//
-// Not here: the base map of the preview and its switch (11059), which need the contig editor's
-// base map pane.
+// The preview's base map (the contig editor's) has its own switch; 11059 steps its mode, and the
+// mode stays from one preview to the next. The window runs as a modal dialog (RunManualAlignment).
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
@@ -22,6 +20,8 @@
 #include <vector>
 
 class CAgentPane;
+class CBaseMapPane;
+class CBaseMapSwitch;
 class CBaseNumPane;
 class CButton;
 class CScrollControl32;
@@ -36,7 +36,8 @@ inline constexpr const char* kManualAlignHelpTopic = "x_sapa_perform_int_assem";
 // Items of 'DITL' 2014.
 namespace ManualAlignItem {
 constexpr SInt16 kCandidates = 7, kMatches = 8, kHeader = 9, kMessage = 10, kCandidateBases = 11, kMatchBases = 12,
-                 kCandidateIcon = 13, kMatchIcon = 14, kNumbers = 15, kPreview = 16, kScrollBar = 19, kJoin = 20;
+                 kCandidateIcon = 13, kMatchIcon = 14, kNumbers = 15, kPreview = 16, kMap = 17, kMapSwitch = 18,
+                 kScrollBar = 19, kJoin = 20;
 }
 
 class CCandidateTable : public CAlignmentListPane {
@@ -104,6 +105,8 @@ public:
     CSICNPane* candidateIcon = nullptr;
     CSICNPane* matchIcon = nullptr;
     CBaseNumPane* numbers = nullptr;
+    CBaseMapPane* map = nullptr;
+    CBaseMapSwitch* mapSwitch = nullptr;
     CScrollControl32* scrollBar = nullptr;
 };
 
@@ -140,6 +143,7 @@ private:
     void showMessage(const std::string& text);
     void discardPreview();
     void showColumns(std::int32_t first);
+    void showMap(CPersistentAlignment* contig, std::int32_t columns);
 
     CAlignmentList& candidates_;
     CAlignmentList matches_{MatchValue::kCount};

@@ -1,6 +1,7 @@
 // The manual alignment window as a person uses it: every item of the project selected, Assemble >
 // Align Manually, the first read clicked in the candidates, the read it overlaps clicked in the
-// matches, Join, the proposed name taken with Return, Done; the project saved with Ctrl+S and quit
+// matches, the base map's mode button clicked (the joined pair translated in frame 1), Join, the
+// proposed name taken with Return, Done; the project saved with Ctrl+S and quit
 // holds the two reads in one contig beside the read that overlaps nothing. Screenshots of the
 // window before and with the preview are taken.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
@@ -71,16 +72,20 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     clickAt("Manual Alignment", 300, 50);
     std::this_thread::sleep_for(1s);
     screenshot("manual-alignment-2.png");
+    // The upper button of the map's switch, beside the map.
+    clickAt("Manual Alignment", 592, 336);
+    std::this_thread::sleep_for(1s);
+    screenshot("manual-alignment-map.png");
 
     // Join, and the proposed name taken.
-    clickAt("Manual Alignment", 420, 395);
+    clickAt("Manual Alignment", 420, 435);
     ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Name")) << readFile(log_);
     std::this_thread::sleep_for(1s);
     screenshot("manual-alignment-3.png");
-    clickAt("Manual Alignment", 510, 395);
+    clickAt("Manual Alignment", 510, 435);
     ASSERT_TRUE(windowGone("Manual Alignment")) << readFile(log_);
 
     xdotool({"windowactivate", "--sync", window});

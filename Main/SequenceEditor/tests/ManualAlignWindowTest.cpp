@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ContigEditor/CAgentPane.h"
+#include "Main/ContigEditor/CBaseMapPane.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -100,6 +101,24 @@ TEST_F(ManualAlignWindow, ACandidateListsItsMatchesAndAMatchIsPreviewedAndJoined
     EXPECT_EQ(panes.matchBases->GetLetters(), std::string(30, ' ') + kGenome.substr(30));
     EXPECT_NE(panes.candidateIcon->GetIcon(), 0);
     EXPECT_NE(panes.matchIcon->GetIcon(), 0);
+
+    // The joined pair's base map scrolls with the rows; its switch steps the mode, which the next
+    // preview keeps.
+    ASSERT_NE(panes.map, nullptr);
+    ASSERT_NE(panes.mapSwitch, nullptr);
+    std::int32_t mapColumn = -1, mapRow = -1;
+    panes.map->GetPosition(&mapColumn, &mapRow);
+    EXPECT_EQ(mapColumn, previewColumn);
+    LongRect mapCells{};
+    panes.map->GetCellBounds(&mapCells);
+    EXPECT_EQ(mapCells.right, std::int32_t(kGenome.size()));
+    EXPECT_EQ(panes.map->GetMode(), 0);
+    window->HandleCommand(CBaseMapPane::kCommandNextMode);
+    EXPECT_EQ(panes.map->GetMode(), 1);
+    EXPECT_EQ(panes.message->Text(), "Base map: consensus translated in frame 1.");
+    EXPECT_FALSE(panes.mapSwitch->IsReferenceButtonEnabled()) << "no reference sequence";
+    Choose(*panes.matches, 0);
+    EXPECT_EQ(panes.map->GetMode(), 1) << "a new preview keeps the mode";
 
     // A look at the window.
     std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 700, 1000});
