@@ -190,14 +190,34 @@ void CDLOGGetInfo::MakeContents(bool hBar, bool vBar, bool sizeBox)
 
 // ---- the director
 
+namespace {
+std::vector<CGetInfoDoc*>& OpenInfoWindows()
+{
+    static std::vector<CGetInfoDoc*> windows;
+    return windows;
+}
+} // namespace
+
+void CommitOpenInfoComments()
+{
+    // A commit may report an error and let other windows go: walk a copy, skipping the gone.
+    const std::vector<CGetInfoDoc*> windows = OpenInfoWindows();
+    for (CGetInfoDoc* window : windows)
+        if (std::find(OpenInfoWindows().begin(), OpenInfoWindows().end(), window) != OpenInfoWindows().end())
+            (void)window->CommitComment();
+}
+
 CGetInfoDoc::CGetInfoDoc(CPersistentAlignment& item)
     : item_(&item), windows_(&item.Windows())
 {
     InitDialogDirector(gApplication);
+    OpenInfoWindows().push_back(this);
 }
 
 CGetInfoDoc::~CGetInfoDoc()
 {
+    auto& open = OpenInfoWindows();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
     if (IsItemAttached())
         (void)CommitComment();
     windows_->ForgetWindow(this);
@@ -571,10 +591,42 @@ void CGetInfoPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UIn
 
 // ---- the comment
 
+namespace {
+
+CommentKeyAction& TheCommentKeyAction()
+{
+    static CommentKeyAction action;
+    return action;
+}
+
+// The comment's field: a key it takes (menu keys are commands, not typing) runs the key action.
+class CCommentField : public CDialogText {
+public:
+    explicit CCommentField(CPersistentAlignment& item) : item_(&item) {}
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override
+    {
+        CDialogText::HandleKeyDown(character, keyCode, event);
+        if (event && (event->modifiers & cmdKey))
+            return;
+        if (const CommentKeyAction& action = TheCommentKeyAction())
+            action(*item_);
+    }
+
+private:
+    CPersistentAlignment* item_;
+};
+
+} // namespace
+
+void SetCommentKeyAction(CommentKeyAction action)
+{
+    TheCommentKeyAction() = std::move(action);
+}
+
 CCommentPane::CCommentPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment& item, SInt16 width, std::int32_t v)
     : CPane(enclosure, supervisor, width, kHeight, 0, v, kSizeElastic, kSizeFixedTop), item_(&item)
 {
-    field_ = new CDialogText;
+    field_ = new CCommentField(item);
     field_->InitDialogText(this, supervisor, SInt16(width - 40), SInt16(kHeight - 40 + 16), 20, 20, kSizeElastic, kSizeFixedTop, -1);
     field_->SetConstraints(false, INT32_MAX);
     field_->SetFontNumber(3);

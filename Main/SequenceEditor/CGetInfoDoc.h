@@ -15,6 +15,11 @@
 //
 // The windows open staggered in two columns, counted together with the chromatogram information
 // windows; the application resets the count (ResetInfoWindowStagger).
+//
+// Every key typed into a comment marks the project modified at once, not only when the comment is
+// stored: the project window lives above this library, so the application installs what marking
+// means (SetCommentKeyAction), and commits the open comments before it closes
+// (CommitOpenInfoComments).
 #pragma once
 
 #include "Main/ContigModel/CDataToUIInterface.h"
@@ -22,6 +27,7 @@
 #include "Main/Framework/CPanorama.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,13 @@ inline constexpr SInt16 kChromatogramInfoButtonID = 2300;
 inline constexpr SInt16 kInfoLabelStrings = 2010, kCompositionStrings = 2082;
 inline constexpr long cmdShowChromatogramInfo = 11201, cmdChromatogramInfoButton = 200000;
 inline constexpr long cmdShowItemComment = 11202, cmdOpenItemEditor = 10005;
+
+// Run with the item for every key its comment field takes (none: nothing is run).
+using CommentKeyAction = std::function<void(CPersistentAlignment&)>;
+void SetCommentKeyAction(CommentKeyAction action);
+// Stores the comment of every open item information window that differs from its item's notes;
+// the project window runs it before it asks whether to save, so that a typed comment is saved.
+void CommitOpenInfoComments();
 
 // The count of information windows opened since the last reset, shared by both kinds.
 int& InfoWindowStaggerCount();

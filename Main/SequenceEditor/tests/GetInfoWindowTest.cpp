@@ -19,6 +19,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -269,6 +270,43 @@ TEST_F(GetInfoWindow, TheCommentIsStoredOnceAndOnlyWhenChanged)
     EXPECT_EQ(info->GetCommentPane()->GetField()->GetTextAsString(), "third");
     EXPECT_FALSE(info->CommitComment()) << "the field and the notes agree";
     item->Windows().Unsubscribe(watch);
+}
+
+// Each key the comment takes runs the application's action with the item, before anything is
+// stored; menu keys are commands and run nothing; without an action typing still works. The
+// open windows' comments are stored on request without closing them.
+TEST_F(GetInfoWindow, EveryKeyInTheCommentRunsTheKeyAction)
+{
+    Item item = ItemOf("ACGT");
+    std::vector<CPersistentAlignment*> marked;
+    SetCommentKeyAction([&](CPersistentAlignment& which) { marked.push_back(&which); });
+    CGetInfoDoc* info = Open(item);
+    ASSERT_NE(info, nullptr);
+    CDialogText* field = info->GetCommentPane()->GetField();
+    field->BecomeTarget(true);
+    const auto press = [&](char character, EventModifiers modifiers) {
+        EventRecord event{};
+        event.what = keyDown;
+        event.message = static_cast<unsigned char>(character);
+        event.modifiers = modifiers;
+        field->HandleKeyDown(character, 0, &event);
+    };
+    press('o', 0);
+    press('k', 0);
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked[0], item.Get());
+    EXPECT_EQ(item->GetData()->GetNotes(), "") << "the notes wait for the window to go";
+    press('c', cmdKey);
+    EXPECT_EQ(marked.size(), 2u) << "a menu key";
+
+    SetCommentKeyAction(nullptr);
+    press('!', 0);
+    EXPECT_EQ(field->GetTextAsString(), "ok!");
+    EXPECT_EQ(marked.size(), 2u);
+    // What the project window runs before it asks whether to save: the window stays.
+    CommitOpenInfoComments();
+    EXPECT_EQ(item->GetData()->GetNotes(), "ok!");
+    EXPECT_EQ(item->Windows().GetInfoWindow(), info);
 }
 
 // The information area: labels right-aligned with their values, the status, and a source too
