@@ -148,6 +148,8 @@ void CMultiTracePanorama::ResizeByDelta(const Rect* delta, bool redraw)
         }
     }
     CPanorama::ResizeByDelta(delta, redraw);
+    if (auto* document = dynamic_cast<CMultiTraceDoc*>(GetNextHandler()))
+        document->SaveWindowFrame();
 }
 
 // ---- printing
@@ -631,8 +633,39 @@ CWrappedABIPlot* CMultiTraceDoc::ActivePlot() const
     return nullptr;
 }
 
+void CMultiTraceDoc::SaveWindowFrame()
+{
+    if (!window_ || !window_->IsVisible())
+        return;
+    Rect content{};
+    if (GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &content) != noErr)
+        return;
+    LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    preferences.multiTraceFrame = {content.top, content.left, content.bottom, content.right};
+    preferences.useMultiTraceFrame = true;
+}
+
+bool CMultiTraceDoc::SavedFrameFits(const LegacyPreferenceValues& preferences, const Rect& desktop, Rect* frame)
+{
+    const auto& saved = preferences.multiTraceFrame;
+    const Rect rect{saved[0], saved[1], saved[2], saved[3]};
+    if (!preferences.useMultiTraceFrame || rect.bottom <= rect.top || rect.right <= rect.left)
+        return false;
+    if (rect.top < desktop.top || rect.left < desktop.left || rect.bottom > desktop.bottom || rect.right > desktop.right)
+        return false;
+    *frame = rect;
+    return true;
+}
+
+void CMultiTraceDoc::Deactivate()
+{
+    SaveWindowFrame();
+    CDocument::Deactivate();
+}
+
 void CMultiTraceDoc::HideAndEmpty()
 {
+    SaveWindowFrame();
     Listen(nullptr);
     if (window_)
         window_->Hide();
@@ -796,8 +829,15 @@ void ShowMultiTraceWindow(CConcensusDoc& editor)
             window->AddTrace(read.fragment, (read.first + read.last) / 2, read.first, read.last);
         window->EndFill();
         if (!window->IsShown()) {
-            // Beside the editor: below its window, as far as the screen allows.
-            if (CWindow* beside = editor.GetWindow()) {
+            // Where it was last, or beside the editor: below its window, as far as the screen
+            // allows.
+            Rect saved{};
+            Rect desktop = Platform::ScreenBounds();
+            desktop.top = SInt16(desktop.top + Platform::kMenuBarHeight);
+            if (CMultiTraceDoc::SavedFrameFits(LegacyPreferenceRecord(), desktop, &saved)) {
+                window->GetWindow()->MoveTo(saved.left, saved.top);
+                window->GetWindow()->ChangeSize(SInt16(saved.right - saved.left), SInt16(saved.bottom - saved.top));
+            } else if (CWindow* beside = editor.GetWindow()) {
                 Rect frame{};
                 (void)GetWindowBounds(beside->GetMacWindow(), kWindowStructureRgn, &frame);
                 window->GetWindow()->MoveTo(frame.left, SInt16(frame.bottom + 4));
@@ -805,6 +845,7 @@ void ShowMultiTraceWindow(CConcensusDoc& editor)
             }
             window->GetWindow()->Show();
             window->MarkShown();
+            window->SaveWindowFrame();
         }
         window->GetWindow()->Select();
     } catch (const std::exception& failure) {

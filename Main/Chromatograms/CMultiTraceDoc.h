@@ -22,7 +22,9 @@
 // The title's pop-up lists "Chromatograms", then the shown contig and everything above it; choosing
 // one of those opens its editor.
 //
-// Not here yet: the saved window frame (the preference record has no field for it).
+// The window opens where it was last (the preference record keeps its frame whenever it is
+// resized, deactivated, shown or closed) while that frame lies wholly on the desktop, else below
+// the editor.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+struct LegacyPreferenceValues;
 class CABIPlotController;
 class CConcensusDoc;
 class CDataToUIInterface;
@@ -137,6 +140,11 @@ public:
     bool IsShown() const { return shown_; }
     void MarkShown() { shown_ = true; }
     void RefreshTraces();
+    // Keeps the visible window's content frame in the preference record and marks it used.
+    void SaveWindowFrame();
+    // The saved frame when it is marked used and lies wholly inside `desktop`.
+    static bool SavedFrameFits(const LegacyPreferenceValues& preferences, const Rect& desktop, Rect* frame);
+    void Deactivate() override;
     void SuspendRefresh();
     void ResumeRefresh();
     // True while refresh is suspended: a fill request is only remembered.

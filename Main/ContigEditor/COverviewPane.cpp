@@ -12,6 +12,11 @@
 #include "Main/Framework/CControl.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/UI/SaveDialog.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/WindowPlacement.h"
@@ -153,6 +158,10 @@ void COverviewPane::InitOverviewPane(CView* enclosure, CBureaucrat* supervisor, 
         animation_ = std::make_unique<COverviewAnimation>(*this);
         gApplication->AddIdleChore(animation_.get());
     }
+    std::uint32_t& word = LegacyPreferenceRecord().overviewOptionsWord;
+    if (!(word & kWordSet))
+        word = WordFromOptions(kDefaultOptions);
+    options_ = OptionsFromWord(word);
     // The left label column needs something to show in it.
     if (!(options_ & (kShowNames | kShowPositions)))
         options_ = std::uint16_t(options_ & ~kLabelsInColumn);
@@ -174,7 +183,28 @@ void COverviewPane::ForgetContig()
 void COverviewPane::SetOptions(std::uint16_t options)
 {
     options_ = options;
+    LegacyPreferenceRecord().overviewOptionsWord = WordFromOptions(options);
     InvalidateFrame();
+}
+
+std::uint16_t COverviewPane::OptionsFromWord(std::uint32_t word)
+{
+    if (!(word & kWordSet))
+        return kDefaultOptions;
+    std::uint16_t options = 0;
+    for (int k = 1; k <= 10; ++k)
+        if (word & (1u << (31 - k)))
+            options = std::uint16_t(options | (1u << k));
+    return options;
+}
+
+std::uint32_t COverviewPane::WordFromOptions(std::uint16_t options)
+{
+    std::uint32_t word = kWordSet;
+    for (int k = 1; k <= 10; ++k)
+        if (options & (1u << k))
+            word |= 1u << (31 - k);
+    return word;
 }
 
 std::int32_t COverviewPane::CountRows() const
@@ -251,8 +281,16 @@ void COverviewPane::ComputeLayout()
     } else {
         coverageStrip_ = labelBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
     }
-    // The pane scrolls down to the label band under the strip, and never less than its window.
-    const std::int32_t bottom = std::max<std::int32_t>(coverageStrip_.bottom + 15 + 5, frame.bottom - frame.top);
+    // The contig's feature rows under the strip, 10 pixels a row.
+    const std::size_t featureRowCount = ShowsFeatures() ? GetFeatureRows().size() : 0;
+    const std::int32_t stripSpan = (coverageStrip_.bottom - coverageStrip_.top) + (labelBand_.bottom - labelBand_.top);
+    const std::int32_t bandTop = fragmentArea_.bottom + (rows > 0 ? stripSpan + 20 : 10);
+    featureBand_ = Rect{SInt16(std::min<std::int32_t>(bandTop, 30000)), fragmentArea_.left,
+                        SInt16(std::min<std::int64_t>(bandTop + 10 * std::int64_t(featureRowCount), 30000)), fragmentArea_.right};
+    // The pane scrolls down to the feature rows or the label band under the strip, and never less
+    // than its window.
+    const std::int32_t lowest = featureRowCount > 0 ? featureBand_.bottom + 5 : coverageStrip_.bottom + 15 + 5;
+    const std::int32_t bottom = std::max<std::int32_t>(lowest, frame.bottom - frame.top);
     LongRect current{};
     GetBounds(&current);
     const LongRect wanted{0, 0, bottom, width};
@@ -263,7 +301,145 @@ void COverviewPane::ComputeLayout()
 
 void COverviewPane::ResetAndRedraw()
 {
+    featureRows_.reset();
     InvalidateFrame();
+}
+
+bool COverviewPane::ShowsFeatures()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return !preferences || preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+}
+
+const FeatureRows& COverviewPane::GetFeatureRows()
+{
+    if (!featureRows_) {
+        featureRows_ = std::make_unique<FeatureRows>();
+        if (contig_)
+            BuildFeatureRows(*featureRows_, *contig_->GetData());
+    }
+    return *featureRows_;
+}
+
+SInt16 COverviewPane::FeatureColor(std::uint8_t index)
+{
+    static constexpr SInt16 kColors[8] = {blackColor, blackColor, redColor, greenColor,
+                                          blueColor,  cyanColor,  magentaColor, yellowColor};
+    return kColors[index & 7];
+}
+
+std::string COverviewPane::FeatureHelpAt(Point point) const
+{
+    for (const FeatureHelp& help : featureHelp_)
+        for (const Rect& rect : help.rects)
+            if (PtInRect(point, &rect))
+                return help.name + ": " + help.rangeText;
+    return {};
+}
+
+namespace {
+const Pattern kOverviewGrey{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+
+// Paints in the feature colour of the index: index 1 is black through the grey pattern.
+void UseFeatureColor(std::uint8_t index)
+{
+    ForeColor(COverviewPane::FeatureColor(index));
+    if ((index & 7) == 1)
+        PenPat(&kOverviewGrey);
+    else
+        PenNormal();
+}
+
+// Clips to the rectangle for its life, then puts the old clip back.
+class OverviewClip {
+public:
+    explicit OverviewClip(const Rect& rect) : saved_(NewRgn())
+    {
+        GetClip(saved_);
+        ClipRect(&rect);
+    }
+    ~OverviewClip()
+    {
+        SetClip(saved_);
+        DisposeRgn(saved_);
+    }
+    OverviewClip(const OverviewClip&) = delete;
+    OverviewClip& operator=(const OverviewClip&) = delete;
+
+private:
+    RgnHandle saved_;
+};
+} // namespace
+
+void COverviewPane::DrawFragmentFeatures(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area)
+{
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t length = data.GetLength(false);
+    if (&item == contig_ || length <= 0 || !ShowsFeatures() || !data.HasFeatures(false))
+        return;
+    CFeatureList* list = data.GetFeatureList();
+    if (!list)
+        return;
+    Rect clip{};
+    if (!SectRect(&fragmentArea_, &area, &clip))
+        return;
+    OverviewClip clipping(clip);
+    const std::int64_t span = rect.right - rect.left;
+    for (const HXCounted<CFeature>& feature : list->GetFeaturesSortedInRange()) {
+        if (!feature->IsShown())
+            continue;
+        const std::int32_t start = std::min(feature->GetStart(false), feature->GetEnd(false));
+        const std::int32_t end = std::max(feature->GetStart(false), feature->GetEnd(false));
+        Rect box{SInt16(rect.top - 1), SInt16(rect.left + start * span / length - 1), SInt16(rect.top + 2 + (thick ? 3 : 0)),
+                 SInt16(rect.left + end * span / length + 1)};
+        EraseRect(&box);
+        UseFeatureColor(feature->GetColor());
+        FrameRect(&box);
+    }
+    ForeColor(blackColor);
+    PenNormal();
+}
+
+void COverviewPane::DrawFeatureRows(const Rect& area)
+{
+    featureHelp_.clear();
+    if (!ShowsFeatures() || !contig_)
+        return;
+    const FeatureRows& rows = GetFeatureRows();
+    const std::int32_t length = contig_->GetData()->GetLength(false);
+    Rect common{};
+    if (rows.empty() || length <= 0 || !SectRect(&area, &featureBand_, &common))
+        return;
+    OverviewClip clipping(featureBand_);
+    const SInt16 x0 = ColumnToPixel(0), x1 = ColumnToPixel(length);
+    const std::int64_t w = x1 - x0;
+    const std::int32_t offset = contig_->CountChildren() > 0 ? contig_->GetData()->GetOffset() : 0;
+    const auto at = [&](std::int32_t position) { return SInt16(x0 + std::int64_t(position) * w / length); };
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const SInt16 y = SInt16(featureBand_.top + 10 * std::int32_t(row));
+        for (const FeatureSpan& feature : rows[row]) {
+            const PositionRanges ranges = ShiftedRanges(feature.ranges, offset);
+            if (ranges.pairs.empty())
+                continue;
+            const std::uint8_t colour = std::uint8_t(feature.displayFlags & 7);
+            FeatureHelp help{feature.name, feature.rangeText, {}};
+            if (ranges.pairs.size() > 1) {
+                ForeColor(FeatureColor(colour));
+                PenPat(&DarkGrayPattern());
+                MoveTo(SInt16(at(ranges.pairs.front().first) - 1), SInt16(y + 3));
+                LineTo(at(ranges.pairs.back().second), SInt16(y + 3));
+            }
+            UseFeatureColor(colour);
+            for (const auto& [a, b] : ranges.pairs) {
+                Rect box{y, SInt16(at(a) - 1), SInt16(y + 6), SInt16(at(b) + 1)};
+                PaintRect(&box);
+                help.rects.push_back(box);
+            }
+            featureHelp_.push_back(std::move(help));
+        }
+    }
+    ForeColor(blackColor);
+    PenNormal();
 }
 
 void COverviewPane::InvalidateFrame()
@@ -315,8 +491,10 @@ void COverviewPane::Draw(const Rect* area)
     TextFont(fontNumber_);
     TextSize(labelFontSize_);
     const Rect update = area ? *area : GetDrawingFrame();
+    lastDrawArea_ = update;
     DrawFragments(update);
     DrawVisibleFrame();
+    DrawFeatureRows(update);
 }
 
 void COverviewPane::DrawFragments(const Rect& area)
@@ -406,6 +584,7 @@ void COverviewPane::DrawFragmentRow(std::int32_t row, const Rect& rect, bool sel
     LineTo(SInt16(head - inward), SInt16(y + 2));
     PenNormal();
     ForeColor(blackColor);
+    DrawFragmentFeatures(*item, rect, inRange, lastDrawArea_);
 }
 
 void COverviewPane::DrawCoverage(const Rect& area)

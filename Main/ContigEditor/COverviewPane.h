@@ -15,12 +15,19 @@
 //
 // The frame of the editor's visible stretch moves (COverviewAnimation).
 //
-// Not supported: the legend picture, the reading-frame band, feature and motif rows and printing.
-// The options are kept for the pane's life only (the preference record has no word for them).
+// The options are the application's: every overview starts from the preference record's word and
+// a change goes back into it.
+//
+// While the show-features switch is on, each fragment's shown features are boxes on its arrow, and
+// the contig's features lie in rows of their own under the strip (a feature over several ranges
+// with a line joining them); the pane remembers where it painted each for its help tags.
+//
+// Not supported: the legend picture, the reading-frame band, motif marks and printing.
 #pragma once
 
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CDialog.h"
+#include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/Framework/CPanorama.h"
 
 #include <cstdint>
@@ -98,7 +105,13 @@ public:
     bool HandleOptionKey(char character, std::uint8_t keyCode, EventRecord* event);
     void ToggleReadingFrames();
     std::uint16_t GetOptions() const { return options_; }
+    // Changes the options and keeps them in the preference record.
     void SetOptions(std::uint16_t options);
+    // The preference word and the options: option 0x2 << k sits at bit 30 - k; bit 31 marks a
+    // word that holds options, and a word without it gives the default options.
+    static std::uint16_t OptionsFromWord(std::uint32_t word);
+    static std::uint32_t WordFromOptions(std::uint16_t options);
+    static constexpr std::uint32_t kWordSet = 0x80000000u;
 
     // The fragment drawn at the point (drawing coordinates), or null.
     CPersistentAlignment* FindFragmentAt(Point point);
@@ -130,6 +143,23 @@ public:
         std::string text;
     };
     const std::vector<RulerLabel>& GetRulerLabels() const { return rulerLabels_; }
+
+    // The show-features switch of the preference record (on without a preference manager).
+    static bool ShowsFeatures();
+    // The contig's feature rows, laid out once until ResetAndRedraw.
+    const FeatureRows& GetFeatureRows();
+    // The band of the feature rows (empty while none are shown) and, after a draw, what was
+    // painted for each feature: its name, its ranges as text and the rectangles.
+    const Rect& GetFeatureBand() const { return featureBand_; }
+    struct FeatureHelp {
+        std::string name, rangeText;
+        std::vector<Rect> rects;
+    };
+    const std::vector<FeatureHelp>& GetFeatureHelp() const { return featureHelp_; }
+    // The feature under a point of the band, as "name: ranges"; empty elsewhere.
+    std::string FeatureHelpAt(Point point) const;
+    // The colour of a feature's colour index (1: black through the grey pattern).
+    static SInt16 FeatureColor(std::uint8_t index);
 
     // The overview as text: a heading naming the contig and the project, then two lines a row:
     // its label (name and positions as the options show them) centred over a bar of 79
@@ -180,6 +210,8 @@ private:
     void DrawFragments(const Rect& area);
     void DrawFragmentRow(std::int32_t row, const Rect& rect, bool selected);
     void DrawCoverage(const Rect& area);
+    void DrawFragmentFeatures(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area);
+    void DrawFeatureRows(const Rect& area);
     // A label under the strip at x (alignment -1 right, 0 left, 1 centred); without text, the
     // position under x, rounded and moved onto the nearest fragment end. Not drawn when it would
     // come within `margin` of a label already there; its pixels are marked either way.
@@ -204,6 +236,10 @@ private:
     Rect coverageStrip_{};
     Rect labelBand_{};
     Rect visibleFrame_{};
+    Rect featureBand_{};
+    Rect lastDrawArea_{};
+    std::unique_ptr<FeatureRows> featureRows_;
+    std::vector<FeatureHelp> featureHelp_;
     std::vector<RulerLabel> rulerLabels_;
     SInt16 animationPhase_ = 1;
     std::unique_ptr<COverviewAnimation> animation_;

@@ -21,6 +21,8 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Reports/PrintLayout.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
@@ -38,6 +40,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <cstdlib>
 #include <memory>
@@ -64,6 +69,7 @@ protected:
         Platform::ResetResponder();
         LegacyPreferenceRecord().multiTraceColumns = 0;
         LegacyPreferenceRecord().traceSize = 2;
+        LegacyPreferenceRecord().useMultiTraceFrame = false;
         // Three reads with traces, one without between them, and the editor on the contig.
         contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
         contig->Rename("contig-1", false);
@@ -89,6 +95,8 @@ protected:
         delete CMultiTraceDoc::Current();
         LegacyPreferenceRecord().multiTraceColumns = 0;
         LegacyPreferenceRecord().traceSize = 0;
+        LegacyPreferenceRecord().useMultiTraceFrame = false;
+        LegacyPreferenceRecord().multiTraceFrame = {};
         stopApplication();
     }
     CMultiTraceDoc& Fill()
@@ -444,3 +452,107 @@ TEST_F(MultiTraceWindow, TheEditorsCoverageViewIsTheGraphsToolPane)
 }
 
 } // namespace
+
+namespace {
+Rect ContentOf(CMultiTraceDoc& window)
+{
+    Rect content{};
+    (void)GetWindowBounds(window.GetWindow()->GetMacWindow(), kWindowContentRgn, &content);
+    return content;
+}
+} // namespace
+
+TEST(MultiTraceFrame, TheSavedFrameIsUsedOnlyWhenMarkedAndOnTheDesktop)
+{
+    const Rect desktop{20, 0, 768, 1024};
+    const struct {
+        const char* name;
+        std::array<std::int16_t, 4> frame;
+        bool use, fits;
+    } cases[] = {
+        {"marked and inside", {100, 50, 400, 650}, true, true},
+        {"not marked", {100, 50, 400, 650}, false, false},
+        {"under the menu bar", {10, 50, 400, 650}, true, false},
+        {"past the right edge", {100, 500, 400, 1100}, true, false},
+        {"empty (an old file's zeros)", {0, 0, 0, 0}, true, false},
+    };
+    for (const auto& c : cases) {
+        LegacyPreferenceValues preferences;
+        preferences.multiTraceFrame = c.frame;
+        preferences.useMultiTraceFrame = c.use;
+        Rect frame{1, 2, 3, 4};
+        EXPECT_EQ(CMultiTraceDoc::SavedFrameFits(preferences, desktop, &frame), c.fits) << c.name;
+        if (c.fits) {
+            EXPECT_EQ(frame.top, c.frame[0]) << c.name;
+            EXPECT_EQ(frame.right, c.frame[3]) << c.name;
+        }
+    }
+}
+
+TEST_F(MultiTraceWindow, TheWindowOpensWhereItWasLastAfterThePreferenceFileIsWrittenAndRead)
+{
+    std::string folder = "/tmp/rw-multitrace-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(folder) / CPreferenceMgr::kFileName;
+    Rect closedAt{};
+    {
+        CPreferenceMgr manager(folder);
+        EXPECT_FALSE(LegacyPreferenceRecord().useMultiTraceFrame) << "a first start";
+        CMultiTraceDoc& window = Fill();
+        window.GetWindow()->MoveTo(300, 200);
+        window.GetWindow()->ChangeSize(500, 280);
+        closedAt = ContentOf(window);
+        window.HandleCommand(CMultiTraceDoc::cmdClose);
+        EXPECT_TRUE(LegacyPreferenceRecord().useMultiTraceFrame);
+    }
+    EXPECT_EQ(closedAt.right - closedAt.left, 500);
+    // The file holds the frame big-endian where the record keeps it.
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GE(bytes.size(), LegacyPreferenceFileRecord::kSize);
+    const auto at = [&](std::size_t offset) {
+        return std::int16_t((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
+    };
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame), closedAt.top);
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 2), closedAt.left);
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 4), closedAt.bottom);
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 6), closedAt.right);
+    EXPECT_EQ(at(LegacyOffset::kUseMultiTraceFrame), 1);
+
+    LegacyPreferenceRecord().useMultiTraceFrame = false;
+    LegacyPreferenceRecord().multiTraceFrame = {};
+    {
+        CPreferenceMgr manager(folder);
+        EXPECT_TRUE(LegacyPreferenceRecord().useMultiTraceFrame);
+        CMultiTraceDoc& window = Fill();
+        const Rect reopened = ContentOf(window);
+        EXPECT_EQ(reopened.top, closedAt.top);
+        EXPECT_EQ(reopened.left, closedAt.left);
+        EXPECT_EQ(reopened.bottom, closedAt.bottom);
+        EXPECT_EQ(reopened.right, closedAt.right);
+        window.HandleCommand(CMultiTraceDoc::cmdClose);
+    }
+
+    // A file from before the frame was kept holds zeros there: it reads, and the window goes
+    // below the editor.
+    LegacyPreferenceFileRecord old;
+    old.SetFactoryDefaults();
+    const auto oldBytes = old.ToFileBytes();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(oldBytes.data()), std::streamsize(oldBytes.size()));
+    }
+    {
+        CPreferenceMgr manager(folder);
+        EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
+        EXPECT_FALSE(LegacyPreferenceRecord().useMultiTraceFrame);
+        CMultiTraceDoc& window = Fill();
+        const Rect placed = ContentOf(window);
+        EXPECT_FALSE(placed.top == closedAt.top && placed.left == closedAt.left) << "not where the earlier run left it";
+        window.HandleCommand(CMultiTraceDoc::cmdClose);
+    }
+    std::filesystem::remove_all(folder);
+}

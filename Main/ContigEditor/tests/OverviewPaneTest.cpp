@@ -3,6 +3,8 @@
 // where it would crowd a label already there), its text export and its options dialog.
 #include "Main/ContigEditor/COverviewPane.h"
 
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CWindow.h"
 
@@ -10,6 +12,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
@@ -67,6 +70,7 @@ protected:
         DisposeWindow(window);
         Platform::SetScreenCanvas(nullptr);
         Platform::ResetPlatformForTests();
+        LegacyPreferenceRecord().overviewOptionsWord = 0;
     }
     COverviewPane& Show(CPersistentAlignment& contig, std::uint16_t options, const char* picture = nullptr)
     {
@@ -145,6 +149,65 @@ TEST_F(OverviewRuler, TheEndsAndTheTicksAreLabelledWithoutCrowding)
 }
 
 // Coverage changes where the second read starts and ends are labelled with the nearest read end.
+// The contig's shown features lie in rows of 10 pixels under the strip, overlapping ones in a
+// second row, a hidden one nowhere; each painted box is remembered for its help tag, and the pane
+// scrolls down to the rows. A read's own feature is a box on its arrow in its colour.
+TEST_F(OverviewRuler, FeaturesLieInRowsUnderTheStripAndOnTheirReads)
+{
+    Held contig = RulerContig({{0, 300}, {100, 300}});
+    const auto add = [](CPersistentAlignment& item, const char* name, std::int32_t from, std::int32_t to, std::uint8_t colour,
+                        bool shown) {
+        HXCounted<CFeature> feature = item.GetData()->GetFeatureList()->NewFeature();
+        feature->SetName(name);
+        feature->SetStart(from, false);
+        feature->SetEnd(to, false);
+        feature->SetColor(colour);
+        feature->SetShown(shown);
+    };
+    add(*contig, "gene A", 50, 150, 2, true);
+    add(*contig, "gene B", 100, 250, 4, true);
+    add(*contig, "hidden", 10, 20, 3, false);
+    CPersistentAlignment& read = *contig->GetChild(1);
+    add(read, "site", 100, 200, 4, true);
+
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowNames, "overview-features.png");
+    ASSERT_EQ(overview.GetFeatureRows().size(), 2u) << "the overlapping gene in a row of its own";
+    const Rect band = overview.GetFeatureBand();
+    EXPECT_EQ(band.top, overview.GetFragmentArea().bottom + 40) << "under the strip and its labels";
+    EXPECT_EQ(band.bottom - band.top, 20);
+    LongRect bounds{};
+    overview.GetBounds(&bounds);
+    EXPECT_GE(bounds.bottom, band.bottom + 5);
+
+    const auto& help = overview.GetFeatureHelp();
+    ASSERT_EQ(help.size(), 2u);
+    const auto named = [&](const std::string& name) {
+        return std::find_if(help.begin(), help.end(), [&](const auto& entry) { return entry.name == name; });
+    };
+    ASSERT_NE(named("gene A"), help.end());
+    ASSERT_NE(named("gene B"), help.end());
+    const Rect a = named("gene A")->rects.at(0), b = named("gene B")->rects.at(0);
+    EXPECT_EQ(a.top, band.top);
+    EXPECT_EQ(b.top, band.top + 10);
+    EXPECT_EQ(a.left, overview.ColumnToPixel(50) - 1);
+    EXPECT_EQ(a.bottom - a.top, 6);
+    const Point inside{SInt16(a.top + 3), SInt16((a.left + a.right) / 2)};
+    EXPECT_EQ(overview.FeatureHelpAt(inside).rfind("gene A: ", 0), 0u) << overview.FeatureHelpAt(inside);
+    EXPECT_EQ(overview.FeatureHelpAt(Point{SInt16(band.bottom + 20), inside.h}), "");
+
+    // The read's feature on its arrow, framed in blue.
+    const Rect row = overview.RowRect(1);
+    const std::int64_t span = row.right - row.left;
+    const std::int32_t length = read.GetData()->GetLength(false);
+    const Rect expected{SInt16(row.top - 1), SInt16(row.left + 100 * span / length - 1), SInt16(row.top + 2),
+                        SInt16(row.left + 200 * span / length + 1)};
+    const bool framed = std::any_of(screen.ops.begin(), screen.ops.end(), [&](const Platform::DrawOp& op) {
+        return op.kind == Platform::DrawKind::FrameRect && op.fore.blue == 0xFFFF && op.fore.red == 0 &&
+               op.local.left == expected.left && op.local.right == expected.right && op.local.top == expected.top;
+    });
+    EXPECT_TRUE(framed) << "a box from " << expected.left << " to " << expected.right;
+}
+
 TEST_F(OverviewRuler, CoverageChangesAreLabelledAtTheReadEnds)
 {
     Held contig = RulerContig({{0, 1000}, {400, 200}});
@@ -248,6 +311,7 @@ protected:
                            kFirstWindowOfClass, false, 0);
         root = std::make_unique<WindowRoot>(window);
         contig = RulerContig({{0, 300}, {100, 300}});
+        LegacyPreferenceRecord().overviewOptionsWord = 0;
         pane = std::make_unique<COverviewPane>();
         pane->InitOverviewPane(root.get(), nullptr, nullptr, contig.Get(), nullptr);
     }
@@ -257,6 +321,7 @@ protected:
         root.reset();
         DisposeWindow(window);
         stopApplication();
+        LegacyPreferenceRecord().overviewOptionsWord = 0;
     }
 
     WindowPtr window = nullptr;
@@ -264,6 +329,42 @@ protected:
     Held contig;
     std::unique_ptr<COverviewPane> pane;
 };
+
+// The options live in the preference record's word, bit 30 for 0x2 down to bit 21 for 0x400 with
+// bit 31 marking it set: a new overview starts from the word (an unset word giving the defaults,
+// the label column dropped without names or positions) and every change goes back into it.
+TEST_F(OverviewOptions, TheOptionsAreThePreferenceWordsAndOutliveThePane)
+{
+    using O = COverviewPane;
+    const struct {
+        std::uint32_t word;
+        std::uint16_t options;
+    } table[] = {
+        {0xCA800000u, O::kDefaultOptions},
+        {0xC0000000u, O::kShowNames},
+        {0x80200000u, O::kCondensedLabels},
+        {0xFFE00000u, 0x7FE},
+        {0x80000000u, 0},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(O::OptionsFromWord(row.word), row.options) << std::hex << row.word;
+        EXPECT_EQ(O::WordFromOptions(row.options), row.word) << std::hex << row.options;
+    }
+    EXPECT_EQ(O::OptionsFromWord(0x7FE00000u), O::kDefaultOptions) << "bit 31 clear: never set";
+
+    EXPECT_EQ(LegacyPreferenceRecord().overviewOptionsWord, 0xCA800000u) << "the first pane set the word";
+    EXPECT_EQ(pane->GetOptions(), O::kDefaultOptions);
+    pane->SetOptions(O::kShowPositions | O::kLabelsInColumn | O::kRegularTicks);
+    EXPECT_EQ(LegacyPreferenceRecord().overviewOptionsWord, O::WordFromOptions(O::kShowPositions | O::kLabelsInColumn | O::kRegularTicks));
+    pane = std::make_unique<COverviewPane>();
+    pane->InitOverviewPane(root.get(), nullptr, nullptr, contig.Get(), nullptr);
+    EXPECT_EQ(pane->GetOptions(), O::kShowPositions | O::kLabelsInColumn | O::kRegularTicks) << "the next pane starts there";
+
+    LegacyPreferenceRecord().overviewOptionsWord = O::WordFromOptions(O::kLabelsInColumn | O::kShowLabels);
+    pane = std::make_unique<COverviewPane>();
+    pane->InitOverviewPane(root.get(), nullptr, nullptr, contig.Get(), nullptr);
+    EXPECT_EQ(pane->GetOptions(), O::kShowLabels) << "a column with neither names nor positions is dropped";
+}
 
 // The boxes start from the pane's options; the left label column is offered only with a label box
 // checked and dropped on OK without names or positions; without a selection the boxes for the
