@@ -75,7 +75,7 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     // The upper button of the map's switch, beside the map.
     clickAt("Manual Alignment", 592, 336);
     std::this_thread::sleep_for(1s);
-    screenshot("manual-alignment-map.png");
+    screenshot("manual-alignment-3.png");
 
     // Join, and the proposed name taken.
     clickAt("Manual Alignment", 420, 435);
@@ -84,7 +84,7 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Name")) << readFile(log_);
     std::this_thread::sleep_for(1s);
-    screenshot("manual-alignment-3.png");
+    screenshot("manual-alignment-4.png");
     clickAt("Manual Alignment", 510, 435);
     ASSERT_TRUE(windowGone("Manual Alignment")) << readFile(log_);
 
