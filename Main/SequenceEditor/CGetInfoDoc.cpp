@@ -285,25 +285,26 @@ void CGetInfoDoc::IGetInfoDoc()
     const SInt16 width = SInt16(frame.right - frame.left);
     pane_->MeasureSource();
 
+    // The window takes its size before the panes go in: the composition pane keeps its distance
+    // from the bottom, so a later change of height would move it onto the comment.
+    const std::int32_t next = kCommentTop + CCommentPane::kHeight + 4;
+    const bool hasExtra = !IsInfoFolder(item) && !IsInfoReference(item), hasButton = HasAbiChromatogram(item);
+    const SInt16 extraHeight = hasExtra ? CGetExtraInfoPane::kHeight : SInt16(0);
+    const SInt16 buttonHeight = hasButton ? SInt16(28) : SInt16(0);
+    const SInt16 height = SInt16(next + extraHeight + buttonHeight + 12);
+    dialog_->SetSizeLimits(Rect{height, width, 640, 600});
+    dialog_->ChangeSize(width, height);
+
     comment_ = new CCommentPane(pane_, this, item, width, kCommentTop);
-    std::int32_t next = kCommentTop + CCommentPane::kHeight + 4;
-    SInt16 extraHeight = 0;
-    if (!IsInfoFolder(item) && !IsInfoReference(item)) {
+    if (hasExtra)
         extra_ = new CGetExtraInfoPane(pane_, this, item, next);
-        extraHeight = CGetExtraInfoPane::kHeight;
-    }
-    SInt16 buttonHeight = 0;
-    if (HasAbiChromatogram(item)) {
+    if (hasButton) {
         // A missing template raises the framework's exception: the link deletes the window and
         // reports it.
         button_ = new CButton(kChromatogramInfoButtonID, pane_, this);
         button_->SetClickCommand(cmdChromatogramInfoButton);
         button_->PlaceInEnclosure(4, SInt16(next + extraHeight + 2), false);
-        buttonHeight = 28;
     }
-    const SInt16 height = SInt16(next + extraHeight + buttonHeight + 12);
-    dialog_->SetSizeLimits(Rect{height, width, 640, 600});
-    dialog_->ChangeSize(width, height);
     SetRememberedTarget(comment_->GetField());
     watchItem(true);
 }

@@ -142,6 +142,17 @@ TEST_F(GetInfoWindow, EachKindOfItemGetsItsPanesAndTheHeightThatHoldsThem)
         EXPECT_EQ(TitleOf(info), std::string("Get Info - ") + c.name);
         EXPECT_EQ(info->GetExtraPane() != nullptr, c.composition) << c.name;
         EXPECT_EQ(info->GetChromatogramButton() != nullptr, c.button) << c.name;
+        if (CGetExtraInfoPane* extra = info->GetExtraPane()) {
+            // 4 pixels under the comment pane, not moved onto it when the window took its height.
+            const auto inWindow = [](CPane& pane) {
+                LongRect frame{};
+                pane.GetFrame(&frame);
+                Rect rect{};
+                pane.FrameToWindowRect(&frame, &rect);
+                return rect;
+            };
+            EXPECT_EQ(inWindow(*extra).top, inWindow(*info->GetCommentPane()).top + 84) << c.name;
+        }
         const Rect frame = ContentOf(info);
         EXPECT_EQ(frame.bottom - frame.top, c.height) << c.name;
         EXPECT_EQ(frame.right - frame.left, 270) << c.name << ": the dialog's width";
