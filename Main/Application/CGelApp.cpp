@@ -66,6 +66,7 @@
 #include "Main/Restriction/RestrictionSites.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
+#include "Main/SequenceEditor/CGetInfoDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Platform/Resources.h"
 
@@ -151,6 +152,8 @@ CGelApp::CGelApp()
     InstallNoticePrintLayout();
     // The trim windows and the trim after import reach the project window through these.
     ProjectWindowCommands::InstallTrimWindowHooks();
+    // Typing in an item's Get Info comment is a change to the project from the first key.
+    SetCommentKeyAction([](CPersistentAlignment& item) { MarkProjectModified(&item, 1); });
     fTemplates = std::make_unique<TemplateProjectFileManager>(167, 10068);
     // Reports and printed pages name the current project; the reports library cannot ask the
     // application itself.

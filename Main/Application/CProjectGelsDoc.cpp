@@ -22,6 +22,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/SequenceEditor/CGetInfoDoc.h"
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
@@ -433,6 +434,8 @@ bool CProjectGelsDoc::NeedsSaving()
 
 bool CProjectGelsDoc::RequestClose(bool quitting)
 {
+    // A comment typed into an open Get Info window belongs to what is saved, or asked about.
+    CommitOpenInfoComments();
     SetChanged(ProjectHasChanges());
     if (!ConfirmClose(quitting))
         return false;

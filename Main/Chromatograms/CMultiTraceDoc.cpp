@@ -3,6 +3,7 @@
 
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Chromatograms/ItemPathMenu.h"
 #include "Main/Chromatograms/TracePlotScale.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -14,6 +15,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPanorama.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -146,6 +148,109 @@ void CMultiTracePanorama::ResizeByDelta(const Rect* delta, bool redraw)
         }
     }
     CPanorama::ResizeByDelta(delta, redraw);
+    if (auto* document = dynamic_cast<CMultiTraceDoc*>(GetNextHandler()))
+        document->SaveWindowFrame();
+}
+
+// ---- printing
+
+void CMultiTracePanorama::GetPrintExtent(std::int32_t* width, std::int32_t* height)
+{
+    std::int32_t widest = 0, total = 0;
+    for (const TracePane& pane : panes) {
+        if (!pane.plot || !pane.fragment)
+            continue;
+        LongRect frame{};
+        pane.plot->GetFrame(&frame);
+        widest = std::max(widest, frame.right - frame.left);
+        total += frame.bottom - frame.top;
+    }
+    if (width)
+        *width = widest;
+    if (height)
+        *height = total;
+}
+
+std::int32_t CMultiTracePanorama::GetPrintStep()
+{
+    for (const TracePane& pane : panes)
+        if (pane.plot && pane.fragment) {
+            LongRect frame{};
+            pane.plot->GetFrame(&frame);
+            return frame.bottom - frame.top + 4;
+        }
+    return 1;
+}
+
+std::vector<CMultiTracePanorama::PrintPlace> CMultiTracePanorama::GetPrintPlaces()
+{
+    std::vector<PrintPlace> places;
+    const std::int32_t step = GetPrintStep();
+    std::int32_t top = 0;
+    for (std::size_t k = 0; k < panes.size(); ++k)
+        if (panes[k].plot && panes[k].fragment) {
+            places.push_back({k, top});
+            top += step;
+        }
+    return places;
+}
+
+void CMultiTracePanorama::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (!printer || pageWidth <= 0 || pageHeight <= 0)
+        return;
+    std::int32_t width = 0, height = 0;
+    GetPrintExtent(&width, &height);
+    // Pages end between traces: a page is as many whole steps as fit (one when none does).
+    const std::int32_t step = GetPrintStep();
+    const auto stripHeight = SInt16(std::max<std::int32_t>(step, pageHeight - pageHeight % step));
+    const auto down = SInt16(std::max<std::int32_t>(1, (height - 1) / stripHeight + 1));
+    const auto across = SInt16(std::max<std::int32_t>(1, (width - 1) / pageWidth + 1));
+    printer->SetUniformStrips(down, across);
+    printer->SetAllHStrips(pageWidth);
+    printer->SetAllVStrips(stripHeight);
+}
+
+void CMultiTracePanorama::PreparePrinting(SInt16* firstPage, SInt16* lastPage)
+{
+    // For the printout the traces that show a read stand one under another from the top left,
+    // each a step below the last; the controller strips and the empty panes step aside.
+    printMoves_.clear();
+    printHidden_.clear();
+    const std::vector<PrintPlace> places = GetPrintPlaces();
+    for (std::size_t k = 0; k < panes.size(); ++k) {
+        TracePane& pane = panes[k];
+        for (CPane* view : {static_cast<CPane*>(pane.controller), static_cast<CPane*>(pane.plot)}) {
+            const bool placed = view == pane.plot &&
+                                std::any_of(places.begin(), places.end(), [k](const PrintPlace& p) { return p.pane == k; });
+            if (view && !placed && view->IsVisible()) {
+                view->Hide();
+                printHidden_.push_back(view);
+            }
+        }
+    }
+    for (const PrintPlace& place : places) {
+        CPane* plot = panes[place.pane].plot;
+        LongRect frame{};
+        plot->GetFrame(&frame);
+        LongPoint at{frame.top, frame.left};
+        plot->FrameToEnclosurePoint(&at);
+        const std::int32_t dh = -at.h, dv = place.top - at.v;
+        plot->MoveBy(dh, dv, false);
+        printMoves_.push_back({plot, dh, dv});
+    }
+    CPanorama::PreparePrinting(firstPage, lastPage);
+}
+
+void CMultiTracePanorama::FinishPrinting()
+{
+    CPanorama::FinishPrinting();
+    for (const PrintMove& move : printMoves_)
+        move.plot->MoveBy(-move.dh, -move.dv, false);
+    for (CPane* pane : printHidden_)
+        pane->Show();
+    printMoves_.clear();
+    printHidden_.clear();
 }
 
 // ---- the window
@@ -214,6 +319,8 @@ void CMultiTraceDoc::MakeWindow()
     scroll_->SetPanorama(panorama_);
     scroll_->SetSteps(5, TraceHeight(LegacyPreferenceRecord().traceSize));
     SetMainPane(panorama_);
+    // Print (9) and Page Setup (8) act on the traces.
+    PrepareForPrinting(true);
     rebuild_ = true;
     placementHint_ = 2;
     refreshAllowed_ = true;
@@ -526,14 +633,55 @@ CWrappedABIPlot* CMultiTraceDoc::ActivePlot() const
     return nullptr;
 }
 
+void CMultiTraceDoc::SaveWindowFrame()
+{
+    if (!window_ || !window_->IsVisible())
+        return;
+    Rect content{};
+    if (GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &content) != noErr)
+        return;
+    LegacyPreferenceValues& preferences = LegacyPreferenceRecord();
+    preferences.multiTraceFrame = {content.top, content.left, content.bottom, content.right};
+    preferences.useMultiTraceFrame = true;
+}
+
+bool CMultiTraceDoc::SavedFrameFits(const LegacyPreferenceValues& preferences, const Rect& desktop, Rect* frame)
+{
+    const auto& saved = preferences.multiTraceFrame;
+    const Rect rect{saved[0], saved[1], saved[2], saved[3]};
+    if (!preferences.useMultiTraceFrame || rect.bottom <= rect.top || rect.right <= rect.left)
+        return false;
+    if (rect.top < desktop.top || rect.left < desktop.left || rect.bottom > desktop.bottom || rect.right > desktop.right)
+        return false;
+    *frame = rect;
+    return true;
+}
+
+void CMultiTraceDoc::Deactivate()
+{
+    SaveWindowFrame();
+    CDocument::Deactivate();
+}
+
 void CMultiTraceDoc::HideAndEmpty()
 {
+    SaveWindowFrame();
     Listen(nullptr);
     if (window_)
         window_->Hide();
     ClearTraces();
     shown_ = false;
     contig_ = HXCounted<CPersistentAlignment>();
+}
+
+bool CMultiTraceDoc::TitleClick(EventRecord* event, Point where)
+{
+    (void)event;
+    std::vector<ItemPathEntry> entries{{"Chromatograms", 4, nullptr}};
+    for (ItemPathEntry& entry : ItemPathChain(contig_.Get()))
+        entries.push_back(std::move(entry));
+    (void)PopUpItemPath(entries, where);
+    return true;
 }
 
 void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
@@ -681,8 +829,15 @@ void ShowMultiTraceWindow(CConcensusDoc& editor)
             window->AddTrace(read.fragment, (read.first + read.last) / 2, read.first, read.last);
         window->EndFill();
         if (!window->IsShown()) {
-            // Beside the editor: below its window, as far as the screen allows.
-            if (CWindow* beside = editor.GetWindow()) {
+            // Where it was last, or beside the editor: below its window, as far as the screen
+            // allows.
+            Rect saved{};
+            Rect desktop = Platform::ScreenBounds();
+            desktop.top = SInt16(desktop.top + Platform::kMenuBarHeight);
+            if (CMultiTraceDoc::SavedFrameFits(LegacyPreferenceRecord(), desktop, &saved)) {
+                window->GetWindow()->MoveTo(saved.left, saved.top);
+                window->GetWindow()->ChangeSize(SInt16(saved.right - saved.left), SInt16(saved.bottom - saved.top));
+            } else if (CWindow* beside = editor.GetWindow()) {
                 Rect frame{};
                 (void)GetWindowBounds(beside->GetMacWindow(), kWindowStructureRgn, &frame);
                 window->GetWindow()->MoveTo(frame.left, SInt16(frame.bottom + 4));
@@ -690,6 +845,7 @@ void ShowMultiTraceWindow(CConcensusDoc& editor)
             }
             window->GetWindow()->Show();
             window->MarkShown();
+            window->SaveWindowFrame();
         }
         window->GetWindow()->Select();
     } catch (const std::exception& failure) {

@@ -19,7 +19,12 @@
 // panes follow any move of the contig's reads (their contents shift one pane along) without being
 // laid out anew.
 //
-// Not here yet: printing, the title's path pop-up and the saved window frame.
+// The title's pop-up lists "Chromatograms", then the shown contig and everything above it; choosing
+// one of those opens its editor.
+//
+// The window opens where it was last (the preference record keeps its frame whenever it is
+// resized, deactivated, shown or closed) while that frame lies wholly on the desktop, else below
+// the editor.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -30,6 +35,7 @@
 #include <string>
 #include <vector>
 
+struct LegacyPreferenceValues;
 class CABIPlotController;
 class CConcensusDoc;
 class CDataToUIInterface;
@@ -55,8 +61,33 @@ public:
     // Each pane keeps its column: its edges move by the share of the change its column takes.
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 
+    // Printed, the traces that show a read stand one under another, each a step (the first one's
+    // height and 4) below the last, without their controller strips; a page holds whole steps.
+    // The panes go back to their places when printing ends.
+    void GetPrintExtent(std::int32_t* width, std::int32_t* height);
+    std::int32_t GetPrintStep();
+    // The printed places from the top of the printout: one per pane that shows a read, in order.
+    struct PrintPlace {
+        std::size_t pane;
+        std::int32_t top;
+    };
+    std::vector<PrintPlace> GetPrintPlaces();
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
+    void PreparePrinting(SInt16* firstPage, SInt16* lastPage) override;
+    void FinishPrinting() override;
+
     std::vector<TracePane> panes;
     std::int32_t fillIndex = 0;
+
+private:
+    struct PrintMove {
+        CPane* plot;
+        std::int32_t dh, dv;
+    };
+    std::vector<PrintMove> printMoves_;
+    std::vector<CPane*> printHidden_;
+
+public:
     std::int16_t columnsPreference = 0, traceHeightPreference = 0;
 };
 
@@ -109,6 +140,11 @@ public:
     bool IsShown() const { return shown_; }
     void MarkShown() { shown_ = true; }
     void RefreshTraces();
+    // Keeps the visible window's content frame in the preference record and marks it used.
+    void SaveWindowFrame();
+    // The saved frame when it is marked used and lies wholly inside `desktop`.
+    static bool SavedFrameFits(const LegacyPreferenceValues& preferences, const Rect& desktop, Rect* frame);
+    void Deactivate() override;
     void SuspendRefresh();
     void ResumeRefresh();
     // True while refresh is suspended: a fill request is only remembered.
@@ -123,6 +159,7 @@ public:
     bool RequestClose(bool quitting) override;
     void CloseWindow(CView* window) override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    bool TitleClick(EventRecord* event, Point where) override;
 
 private:
     CMultiTraceDoc();

@@ -6,13 +6,32 @@
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CControl.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/UI/SaveDialog.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/Files.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
+#include "Platform/StandardFile.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <exception>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -71,7 +90,50 @@ SInt16 OverviewTextWidth(const std::string& text)
 
 COverviewPane::~COverviewPane()
 {
+    if (animation_ && gApplication)
+        gApplication->RemoveIdleChore(animation_.get());
     ForgetContig();
+}
+
+void COverviewAnimation::Perform(long* maxSleep)
+{
+    if (stopped_)
+        return;
+    const UInt32 now = TickCount();
+    if (now - last_ >= kInterval) {
+        last_ = now;
+        pane_.AnimateFrame();
+    }
+    if (maxSleep)
+        *maxSleep = std::min<long>(*maxSleep, long(kInterval));
+}
+
+namespace {
+// Diagonal stripes, shifted by the phase: the frame's outline seems to move as the phase steps.
+Pattern OverviewFramePattern(SInt16 phase)
+{
+    Pattern pattern{};
+    for (int row = 0; row < 8; ++row)
+        pattern.pat[row] = std::uint8_t(0x0F0F >> ((row + phase) % 8));
+    return pattern;
+}
+} // namespace
+
+void COverviewPane::AnimateFrame()
+{
+    if (!IsVisible())
+        return;
+    animationPhase_ = SInt16(animationPhase_ + 2 > 8 ? 1 : animationPhase_ + 2);
+    if (EmptyRect(&visibleFrame_))
+        return;
+    Prepare();
+    const Pattern pattern = OverviewFramePattern(animationPhase_);
+    PenPat(&pattern);
+    PenSize(rowHeight_ <= 3 ? 2 : 1, rowHeight_ <= 3 ? 2 : 1);
+    FrameRect(&visibleFrame_);
+    PenNormal();
+    // Whoever draws next prepares their own view again.
+    ForgetPreparedView();
 }
 
 void COverviewPane::InitOverviewPane(CView* enclosure, CBureaucrat* supervisor, CContigSelection* selection,
@@ -91,6 +153,15 @@ void COverviewPane::InitOverviewPane(CView* enclosure, CBureaucrat* supervisor, 
             contig_->Retain();
     }
     linkedPane_ = linkedPane;
+    animationPhase_ = 1;
+    if (selection_ && !animation_ && gApplication) {
+        animation_ = std::make_unique<COverviewAnimation>(*this);
+        gApplication->AddIdleChore(animation_.get());
+    }
+    std::uint32_t& word = LegacyPreferenceRecord().overviewOptionsWord;
+    if (!(word & kWordSet))
+        word = WordFromOptions(kDefaultOptions);
+    options_ = OptionsFromWord(word);
     // The left label column needs something to show in it.
     if (!(options_ & (kShowNames | kShowPositions)))
         options_ = std::uint16_t(options_ & ~kLabelsInColumn);
@@ -112,7 +183,28 @@ void COverviewPane::ForgetContig()
 void COverviewPane::SetOptions(std::uint16_t options)
 {
     options_ = options;
+    LegacyPreferenceRecord().overviewOptionsWord = WordFromOptions(options);
     InvalidateFrame();
+}
+
+std::uint16_t COverviewPane::OptionsFromWord(std::uint32_t word)
+{
+    if (!(word & kWordSet))
+        return kDefaultOptions;
+    std::uint16_t options = 0;
+    for (int k = 1; k <= 10; ++k)
+        if (word & (1u << (31 - k)))
+            options = std::uint16_t(options | (1u << k));
+    return options;
+}
+
+std::uint32_t COverviewPane::WordFromOptions(std::uint16_t options)
+{
+    std::uint32_t word = kWordSet;
+    for (int k = 1; k <= 10; ++k)
+        if (options & (1u << k))
+            word |= 1u << (31 - k);
+    return word;
 }
 
 std::int32_t COverviewPane::CountRows() const
@@ -189,8 +281,16 @@ void COverviewPane::ComputeLayout()
     } else {
         coverageStrip_ = labelBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
     }
-    // The pane scrolls down to the label band under the strip, and never less than its window.
-    const std::int32_t bottom = std::max<std::int32_t>(coverageStrip_.bottom + 15 + 5, frame.bottom - frame.top);
+    // The contig's feature rows under the strip, 10 pixels a row.
+    const std::size_t featureRowCount = ShowsFeatures() ? GetFeatureRows().size() : 0;
+    const std::int32_t stripSpan = (coverageStrip_.bottom - coverageStrip_.top) + (labelBand_.bottom - labelBand_.top);
+    const std::int32_t bandTop = fragmentArea_.bottom + (rows > 0 ? stripSpan + 20 : 10);
+    featureBand_ = Rect{SInt16(std::min<std::int32_t>(bandTop, 30000)), fragmentArea_.left,
+                        SInt16(std::min<std::int64_t>(bandTop + 10 * std::int64_t(featureRowCount), 30000)), fragmentArea_.right};
+    // The pane scrolls down to the feature rows or the label band under the strip, and never less
+    // than its window.
+    const std::int32_t lowest = featureRowCount > 0 ? featureBand_.bottom + 5 : coverageStrip_.bottom + 15 + 5;
+    const std::int32_t bottom = std::max<std::int32_t>(lowest, frame.bottom - frame.top);
     LongRect current{};
     GetBounds(&current);
     const LongRect wanted{0, 0, bottom, width};
@@ -201,7 +301,145 @@ void COverviewPane::ComputeLayout()
 
 void COverviewPane::ResetAndRedraw()
 {
+    featureRows_.reset();
     InvalidateFrame();
+}
+
+bool COverviewPane::ShowsFeatures()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return !preferences || preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+}
+
+const FeatureRows& COverviewPane::GetFeatureRows()
+{
+    if (!featureRows_) {
+        featureRows_ = std::make_unique<FeatureRows>();
+        if (contig_)
+            BuildFeatureRows(*featureRows_, *contig_->GetData());
+    }
+    return *featureRows_;
+}
+
+SInt16 COverviewPane::FeatureColor(std::uint8_t index)
+{
+    static constexpr SInt16 kColors[8] = {blackColor, blackColor, redColor, greenColor,
+                                          blueColor,  cyanColor,  magentaColor, yellowColor};
+    return kColors[index & 7];
+}
+
+std::string COverviewPane::FeatureHelpAt(Point point) const
+{
+    for (const FeatureHelp& help : featureHelp_)
+        for (const Rect& rect : help.rects)
+            if (PtInRect(point, &rect))
+                return help.name + ": " + help.rangeText;
+    return {};
+}
+
+namespace {
+const Pattern kOverviewGrey{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+
+// Paints in the feature colour of the index: index 1 is black through the grey pattern.
+void UseFeatureColor(std::uint8_t index)
+{
+    ForeColor(COverviewPane::FeatureColor(index));
+    if ((index & 7) == 1)
+        PenPat(&kOverviewGrey);
+    else
+        PenNormal();
+}
+
+// Clips to the rectangle for its life, then puts the old clip back.
+class OverviewClip {
+public:
+    explicit OverviewClip(const Rect& rect) : saved_(NewRgn())
+    {
+        GetClip(saved_);
+        ClipRect(&rect);
+    }
+    ~OverviewClip()
+    {
+        SetClip(saved_);
+        DisposeRgn(saved_);
+    }
+    OverviewClip(const OverviewClip&) = delete;
+    OverviewClip& operator=(const OverviewClip&) = delete;
+
+private:
+    RgnHandle saved_;
+};
+} // namespace
+
+void COverviewPane::DrawFragmentFeatures(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area)
+{
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t length = data.GetLength(false);
+    if (&item == contig_ || length <= 0 || !ShowsFeatures() || !data.HasFeatures(false))
+        return;
+    CFeatureList* list = data.GetFeatureList();
+    if (!list)
+        return;
+    Rect clip{};
+    if (!SectRect(&fragmentArea_, &area, &clip))
+        return;
+    OverviewClip clipping(clip);
+    const std::int64_t span = rect.right - rect.left;
+    for (const HXCounted<CFeature>& feature : list->GetFeaturesSortedInRange()) {
+        if (!feature->IsShown())
+            continue;
+        const std::int32_t start = std::min(feature->GetStart(false), feature->GetEnd(false));
+        const std::int32_t end = std::max(feature->GetStart(false), feature->GetEnd(false));
+        Rect box{SInt16(rect.top - 1), SInt16(rect.left + start * span / length - 1), SInt16(rect.top + 2 + (thick ? 3 : 0)),
+                 SInt16(rect.left + end * span / length + 1)};
+        EraseRect(&box);
+        UseFeatureColor(feature->GetColor());
+        FrameRect(&box);
+    }
+    ForeColor(blackColor);
+    PenNormal();
+}
+
+void COverviewPane::DrawFeatureRows(const Rect& area)
+{
+    featureHelp_.clear();
+    if (!ShowsFeatures() || !contig_)
+        return;
+    const FeatureRows& rows = GetFeatureRows();
+    const std::int32_t length = contig_->GetData()->GetLength(false);
+    Rect common{};
+    if (rows.empty() || length <= 0 || !SectRect(&area, &featureBand_, &common))
+        return;
+    OverviewClip clipping(featureBand_);
+    const SInt16 x0 = ColumnToPixel(0), x1 = ColumnToPixel(length);
+    const std::int64_t w = x1 - x0;
+    const std::int32_t offset = contig_->CountChildren() > 0 ? contig_->GetData()->GetOffset() : 0;
+    const auto at = [&](std::int32_t position) { return SInt16(x0 + std::int64_t(position) * w / length); };
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const SInt16 y = SInt16(featureBand_.top + 10 * std::int32_t(row));
+        for (const FeatureSpan& feature : rows[row]) {
+            const PositionRanges ranges = ShiftedRanges(feature.ranges, offset);
+            if (ranges.pairs.empty())
+                continue;
+            const std::uint8_t colour = std::uint8_t(feature.displayFlags & 7);
+            FeatureHelp help{feature.name, feature.rangeText, {}};
+            if (ranges.pairs.size() > 1) {
+                ForeColor(FeatureColor(colour));
+                PenPat(&DarkGrayPattern());
+                MoveTo(SInt16(at(ranges.pairs.front().first) - 1), SInt16(y + 3));
+                LineTo(at(ranges.pairs.back().second), SInt16(y + 3));
+            }
+            UseFeatureColor(colour);
+            for (const auto& [a, b] : ranges.pairs) {
+                Rect box{y, SInt16(at(a) - 1), SInt16(y + 6), SInt16(at(b) + 1)};
+                PaintRect(&box);
+                help.rects.push_back(box);
+            }
+            featureHelp_.push_back(std::move(help));
+        }
+    }
+    ForeColor(blackColor);
+    PenNormal();
 }
 
 void COverviewPane::InvalidateFrame()
@@ -253,8 +491,10 @@ void COverviewPane::Draw(const Rect* area)
     TextFont(fontNumber_);
     TextSize(labelFontSize_);
     const Rect update = area ? *area : GetDrawingFrame();
+    lastDrawArea_ = update;
     DrawFragments(update);
     DrawVisibleFrame();
+    DrawFeatureRows(update);
 }
 
 void COverviewPane::DrawFragments(const Rect& area)
@@ -344,6 +584,7 @@ void COverviewPane::DrawFragmentRow(std::int32_t row, const Rect& rect, bool sel
     LineTo(SInt16(head - inward), SInt16(y + 2));
     PenNormal();
     ForeColor(blackColor);
+    DrawFragmentFeatures(*item, rect, inRange, lastDrawArea_);
 }
 
 void COverviewPane::DrawCoverage(const Rect& area)
@@ -379,16 +620,232 @@ void COverviewPane::DrawCoverage(const Rect& area)
     ForeColor(blackColor);
     PenNormal();
     FrameRect(&coverageStrip_);
-    // The first and last position under the strip's ends.
+    DrawRuler(coverage);
+}
+
+std::int32_t COverviewPane::RegularTickStep(std::int32_t length, std::int32_t areaWidth, bool coverageLabels)
+{
+    const std::int32_t units = areaWidth / (coverageLabels ? 144 : 72);
+    if (units <= 0 || length <= 0)
+        return 0;
+    const std::int32_t d = length / units;
+    if (d <= 25)
+        return 25;
+    if (d < 100)
+        return 50; // 26 to 49 columns a unit take 50 as well: 25 would crowd the labels
+    const std::int32_t round = d < 1000 ? 100 : d < 10000 ? 1000 : 10000;
+    return d / round * round;
+}
+
+void COverviewPane::DrawRulerLabel(SInt16 x, const std::string* given, int alignment, std::vector<std::uint8_t>& occupied,
+                                   SInt16 margin)
+{
+    const Style saved = (options_ & kCondensedLabels) ? condense : normal;
+    TextFace(saved);
+    std::string text;
+    if (given) {
+        text = *given;
+    } else {
+        const std::int32_t length = ColumnCount();
+        std::int32_t p = PixelToColumn(x);
+        if (p != 1 && p != length) {
+            const std::int32_t width = std::max<std::int32_t>(fragmentArea_.right - fragmentArea_.left, 1);
+            const std::int32_t perPixel = length / width;
+            if (perPixel > 5)
+                p = (p + 5) / 10 * 10;
+            else if (perPixel > 2)
+                p = (p + 1) / 2 * 2;
+            p = contig_->NearestFragmentEnd(p);
+        }
+        text = contig_->GetPositionString(std::max<std::int32_t>(0, std::min(p, length - 1)), false);
+    }
+    const SInt16 width = OverviewTextWidth(text);
+    const SInt16 start = SInt16(alignment < 0 ? x - width : alignment > 0 ? x - width / 2 : x);
+    const std::int32_t from = std::max<std::int32_t>(0, start - margin);
+    const std::int32_t to = std::min<std::int32_t>(fragmentArea_.right, start + width + margin);
+    bool crowded = false;
+    for (std::int32_t at = from; at <= to && std::size_t(at) < occupied.size(); ++at)
+        crowded = crowded || occupied[std::size_t(at)] != 0;
+    if (!crowded) {
+        // A caret under the strip, then the text.
+        MoveTo(SInt16(x - 1), SInt16(coverageStrip_.bottom + 1));
+        LineTo(x, SInt16(coverageStrip_.bottom + 2));
+        LineTo(SInt16(x + 1), SInt16(coverageStrip_.bottom + 1));
+        DrawOverviewText(text, start, SInt16(coverageStrip_.bottom + 11));
+        rulerLabels_.push_back({x, text});
+    }
+    for (std::int32_t at = std::max<std::int32_t>(0, start); at < start + width && std::size_t(at) < occupied.size(); ++at)
+        occupied[std::size_t(at)] = 1;
+    TextFace(normal);
+}
+
+void COverviewPane::DrawRuler(const std::vector<std::uint8_t>& coverage)
+{
+    rulerLabels_.clear();
     TextSize(kOverviewRulerTextSize);
-    TextFace((options_ & kCondensedLabels) ? condense : normal);
+    const SInt16 margin = OverviewTextWidth("W");
+    std::vector<std::uint8_t> occupied(coverage.size(), 0);
+    const std::int32_t length = ColumnCount();
     const std::string first = contig_->GetPositionString(0, false);
-    const std::string last = contig_->GetPositionString(ColumnCount() - 1, false);
-    const SInt16 baseline = SInt16(coverageStrip_.bottom + 11);
-    DrawOverviewText(first, fragmentArea_.left, baseline);
-    DrawOverviewText(last, SInt16(fragmentArea_.right - OverviewTextWidth(last)), baseline);
+    const std::string last = contig_->GetPositionString(length - 1, false);
+    DrawRulerLabel(fragmentArea_.left, &first, 0, occupied, margin);
+    DrawRulerLabel(fragmentArea_.right, &last, -1, occupied, margin);
+
+    if (options_ & kRegularTicks) {
+        const std::int32_t step = RegularTickStep(length, fragmentArea_.right - fragmentArea_.left, (options_ & kCoverageLabels) != 0);
+        for (std::int32_t position = step; step > 0 && position < length; position += step) {
+            const std::string text = contig_->GetPositionString(position, false);
+            DrawRulerLabel(ColumnToPixel(position), &text, 1, occupied, margin);
+        }
+    }
+    if (options_ & kCoverageLabels) {
+        // Where both strands start or stop covering, then where the class changes, then where the
+        // count itself changes, each pass placing what still finds room.
+        const auto bothStrands = [](std::uint8_t byte) { return (byte & 0xF) != 0 && (byte >> 4) != 0; };
+        const SInt16 end = SInt16(fragmentArea_.right - 2 * margin);
+        const auto at = [&](SInt16 x) { return std::size_t(x) < coverage.size() ? coverage[std::size_t(x)] : std::uint8_t(0); };
+        bool strands = false;
+        for (SInt16 x = fragmentArea_.left; x < end; ++x)
+            if (bothStrands(at(x)) != strands) {
+                strands = !strands;
+                DrawRulerLabel(x, nullptr, 1, occupied, margin);
+            }
+        int kind = CoverageClassOf(at(fragmentArea_.left)).index;
+        for (SInt16 x = fragmentArea_.left; x < end; ++x)
+            if (const int now = CoverageClassOf(at(x)).index; now != kind) {
+                kind = now;
+                DrawRulerLabel(x, nullptr, 1, occupied, margin);
+            }
+        std::uint8_t byte = at(fragmentArea_.left);
+        for (SInt16 x = fragmentArea_.left; x < end; ++x)
+            if (at(x) != byte) {
+                byte = at(x);
+                if (!occupied[std::size_t(x)])
+                    DrawRulerLabel(x, nullptr, 1, occupied, margin);
+            }
+    }
     TextFace(normal);
     TextSize(labelFontSize_);
+}
+
+std::string COverviewPane::ExportPositionText(std::int32_t position, std::int32_t startOffset)
+{
+    std::int32_t written = position + 1 - startOffset;
+    if (written <= 0)
+        --written;
+    return std::to_string(written);
+}
+
+std::string COverviewPane::BuildExportText(const std::string& projectName, std::int32_t startOffset)
+{
+    if (!contig_)
+        return {};
+    constexpr char cr = '\r';
+    std::string out = "Overview of contig \"" + contig_->GetName() + "\"" + cr;
+    out += " from project \"" + projectName + "\"" + cr + cr + cr;
+    const std::int32_t width = std::max<std::int32_t>(ColumnCount(), 1);
+    for (std::int32_t row = 1; row <= CountRows(); ++row) {
+        CPersistentAlignment* item = RowItem(row);
+        std::int32_t first = 0, last = 0;
+        if (!item || !RowColumns(row, &first, &last))
+            continue;
+        const std::int32_t a = 1 + std::int32_t(std::int64_t(77) * first / width);
+        const std::int32_t b = 1 + std::int32_t(std::int64_t(77) * last / width) + 1;
+        std::string label;
+        if (options_ & kShowNames)
+            label = item->GetName().substr(0, 255);
+        if (options_ & kShowPositions) {
+            if (options_ & kShowNames)
+                label += ", ";
+            label += ExportPositionText(first, startOffset) + " to " + ExportPositionText(last, startOffset);
+        }
+        label += cr;
+        const std::int32_t length = std::int32_t(label.size());
+        const std::int32_t pad = std::max(0, std::min((a + b) / 2 - length / 2, 79 - length));
+        out += std::string(std::size_t(pad), ' ') + label;
+        std::string bar(79, ' ');
+        for (std::int32_t column = std::max(a, 1); column <= std::min(b, 79); ++column)
+            bar[std::size_t(column - 1)] = '-';
+        const bool reversed = item->GetData()->IsComplemented();
+        const auto put = [&](std::int32_t column, char mark) {
+            if (column >= 1 && column <= 79)
+                bar[std::size_t(column - 1)] = mark;
+        };
+        put(reversed ? b : a, '+');
+        put(reversed ? a : b, reversed ? '<' : '>');
+        out += bar + cr;
+    }
+    return out + cr + cr + cr;
+}
+
+bool COverviewPane::ExportText(const std::string& projectName)
+{
+    if (!contig_)
+        return false;
+    Str255 prompt{}, name{};
+    GetIndString(prompt, 1500, 1);
+    std::string fileName = ("Overview of " + contig_->GetName()).substr(0, 255);
+    for (char& c : fileName)
+        if (c == '/' || c == ':')
+            c = '-';
+    name[0] = std::uint8_t(fileName.size());
+    std::copy(fileName.begin(), fileName.end(), name + 1);
+    StandardFileReply reply{};
+    PutFileDialog(prompt, name, &reply);
+    if (!reply.sfGood)
+        return false;
+    // A new file's name answers "not found", with its path.
+    std::string path;
+    if (const OSErr error = FSSpecToPOSIXPath(&reply.sfFile, &path); (error != noErr && error != fnfErr) || path.empty())
+        throw CException(error != noErr ? error : -43);
+    CursorAnimator::Spin();
+    const std::string text = BuildExportText(projectName);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    CursorAnimator::ShowArrow();
+    if (!out)
+        throw CException(-36);
+    return true;
+}
+
+void COverviewPane::HandleCommand(long command)
+{
+    if (command == cmdOverviewOptions || command == cmdOverviewOptionsToo || command == cmdOverviewOptionsThird) {
+        (void)RunOptionsDialog();
+        return;
+    }
+    if (command == cmdSortRows) {
+        (void)RunSortDialog();
+        return;
+    }
+    if (command != cmdExportOverview || !contig_) {
+        CPanorama::HandleCommand(command);
+        return;
+    }
+    std::string project;
+    if (CHXNeoDatabase* database = contig_->GetData()->GetDatabase()) {
+        unsigned char name[256] = {};
+        database->GetName(name, sizeof name);
+        project.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    }
+    try {
+        (void)ExportText(project);
+    } catch (const std::exception& failure) {
+        CursorAnimator::ShowArrow();
+        // "An error occurred while exporting items."
+        ReportException(&failure, 4002, 5);
+    }
+}
+
+void COverviewPane::EnableCommands()
+{
+    CPanorama::EnableCommands();
+    if (gBartender && contig_) {
+        gBartender->EnableCommand(cmdExportOverview);
+        for (long command : {cmdOverviewOptions, cmdOverviewOptionsToo, cmdOverviewOptionsThird, cmdSortRows})
+            gBartender->EnableCommand(command);
+    }
 }
 
 Rect COverviewPane::ComputeVisibleFrame()
@@ -416,7 +873,8 @@ void COverviewPane::DrawVisibleFrame()
     const Rect frame = ComputeVisibleFrame();
     if (EmptyRect(&frame))
         return;
-    PenPat(&GrayPattern());
+    const Pattern pattern = OverviewFramePattern(animationPhase_);
+    PenPat(&pattern);
     PenSize(rowHeight_ <= 3 ? 2 : 1, rowHeight_ <= 3 ? 2 : 1);
     FrameRect(&frame);
     PenNormal();
@@ -696,4 +1154,173 @@ std::int32_t COverviewPane::GetDragInfo(std::string* name, std::int32_t* firstCo
     if (firstColumn)
         *firstColumn = leftmost ? leftmost->GetData()->GetOffset() : 0;
     return count;
+}
+
+// ---- the options dialog
+
+std::uint16_t COverviewOptionsDialog::OptionOfBox(SInt16 item)
+{
+    static constexpr std::uint16_t kOptions[10] = {
+        COverviewPane::kFitToWindow,   COverviewPane::kShowLegend,     COverviewPane::kShowReadingFrames,
+        COverviewPane::kShowLabels,    COverviewPane::kShowNames,      COverviewPane::kShowPositions,
+        COverviewPane::kLabelsInColumn, COverviewPane::kCoverageLabels, COverviewPane::kRegularTicks,
+        COverviewPane::kCondensedLabels};
+    return item >= kFirstBox && item <= kLastBox ? kOptions[item - kFirstBox] : 0;
+}
+
+COverviewOptionsDialog::COverviewOptionsDialog(CDirectorOwner* supervisor, COverviewPane& pane)
+    : CDialogDirector(supervisor), pane_(pane)
+{
+    CWindow* over = pane.GetWindow();
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kOverviewOptionsDialogID, over ? over->GetMacWindow() : nullptr, 2);
+    window_ = new CDLOGDialog(kOverviewOptionsDialogID, this);
+    for (SInt16 item = kFirstBox; item <= kLastBox; ++item) {
+        boxes_[item - kFirstBox] = dynamic_cast<CCheckBox*>(window_->FindSubviewByID(item));
+        if (!boxes_[item - kFirstBox]) {
+            delete window_;
+            window_ = nullptr;
+            throw CException(-192);
+        }
+        boxes_[item - kFirstBox]->SetValue((pane.GetOptions() & OptionOfBox(item)) ? 1 : 0);
+    }
+    if (!pane.HasSelection())
+        for (SInt16 item = 10; item <= 12; ++item)
+            boxes_[item - kFirstBox]->Hide();
+    if (CDialog* dialog = GetDialog())
+        dialog->SetDefaultButtonByCommand(100);
+    followLabelBoxes();
+}
+
+CCheckBox* COverviewOptionsDialog::GetBox(SInt16 item) const
+{
+    return item >= kFirstBox && item <= kLastBox ? boxes_[item - kFirstBox] : nullptr;
+}
+
+void COverviewOptionsDialog::followLabelBoxes()
+{
+    const bool labels = GetBox(6)->IsChecked() || GetBox(7)->IsChecked() || GetBox(8)->IsChecked();
+    GetBox(kLabelColumnBox)->SetEnabled(labels);
+}
+
+void COverviewOptionsDialog::HandleCommand(long command)
+{
+    if (command > kFirstBoxCommand + kFirstBox - 1 && command <= kFirstBoxCommand + kLastBox) {
+        followLabelBoxes();
+        return;
+    }
+    if (command == 100) {
+        std::uint16_t options = pane_.GetOptions();
+        for (SInt16 item = kFirstBox; item <= kLastBox; ++item) {
+            const std::uint16_t option = OptionOfBox(item);
+            options = GetBox(item)->IsChecked() ? std::uint16_t(options | option) : std::uint16_t(options & ~option);
+        }
+        if (!(options & (COverviewPane::kShowNames | COverviewPane::kShowPositions)))
+            options = std::uint16_t(options & ~COverviewPane::kLabelsInColumn);
+        pane_.SetOptions(options);
+    }
+    CDialogDirector::HandleCommand(command);
+}
+
+bool COverviewPane::RunOptionsDialog()
+{
+    std::unique_ptr<COverviewOptionsDialog> dialog;
+    try {
+        dialog = std::make_unique<COverviewOptionsDialog>(gApplication, *this);
+    } catch (const std::exception& failure) {
+        // "An error occurred while opening the dialog."
+        ReportException(&failure, 4001, 1);
+        return false;
+    }
+    return dialog->RunModal(100) == 100;
+}
+
+// ---- sorting
+
+void COverviewPane::SortRows(std::int32_t kind)
+{
+    if (!contig_ || kind < 1 || kind > 7 || contig_->CountChildren() == 0)
+        return;
+    CursorAnimator::Spin();
+    if (kind == 4) {
+        // Selected reads carry a stamp, the others none: the stamped ones go first.
+        for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row) {
+            CPersistentAlignment* child = contig_->GetChild(row);
+            child->SetSelectionStamp(IsSelected(child) ? 1 : 0);
+        }
+    } else if (kind == 5) {
+        contig_->CacheChildDisplayLengths();
+    }
+    contig_->SortChildrenBy(kind, true);
+    InvalidateFrame();
+    CursorAnimator::ShowArrow();
+}
+
+SInt16& COverviewSortDialog::RememberedItem()
+{
+    static SInt16 item = 5;
+    return item;
+}
+
+COverviewSortDialog::COverviewSortDialog(CDirectorOwner* supervisor, COverviewPane& pane)
+    : CDialogDirector(supervisor), pane_(pane)
+{
+    CWindow* over = pane.GetWindow();
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kOverviewSortDialogID, over ? over->GetMacWindow() : nullptr, 2);
+    window_ = new CDLOGDialog(kOverviewSortDialogID, this);
+    for (SInt16 item = kFirstButton; item <= kLastButton; ++item) {
+        buttons_[item - kFirstButton] = dynamic_cast<CRadioControl*>(window_->FindSubviewByID(item));
+        if (!buttons_[item - kFirstButton]) {
+            delete window_;
+            window_ = nullptr;
+            throw CException(-192);
+        }
+    }
+    if (CDialog* dialog = GetDialog())
+        dialog->SetDefaultButtonByCommand(100);
+    choose(RememberedItem());
+}
+
+CRadioControl* COverviewSortDialog::GetButton(SInt16 item) const
+{
+    return item >= kFirstButton && item <= kLastButton ? buttons_[item - kFirstButton] : nullptr;
+}
+
+SInt16 COverviewSortDialog::GetChosenItem() const
+{
+    for (SInt16 item = kFirstButton; item <= kLastButton; ++item)
+        if (buttons_[item - kFirstButton]->GetValue() != 0)
+            return item;
+    return RememberedItem();
+}
+
+void COverviewSortDialog::choose(SInt16 item)
+{
+    // The buttons are not in a group pane: one on, the others off.
+    for (SInt16 other = kFirstButton; other <= kLastButton; ++other)
+        buttons_[other - kFirstButton]->CControl::SetValue(other == item ? 1 : 0);
+}
+
+void COverviewSortDialog::HandleCommand(long command)
+{
+    if (command >= kFirstButtonCommand + kFirstButton && command <= kFirstButtonCommand + kLastButton) {
+        choose(SInt16(command - kFirstButtonCommand));
+        return;
+    }
+    if (command == 100) {
+        RememberedItem() = GetChosenItem();
+        pane_.SortRows(RememberedItem() - 2);
+    }
+    CDialogDirector::HandleCommand(command);
+}
+
+bool COverviewPane::RunSortDialog()
+{
+    std::unique_ptr<COverviewSortDialog> dialog;
+    try {
+        dialog = std::make_unique<COverviewSortDialog>(gApplication, *this);
+    } catch (const std::exception& failure) {
+        ReportException(&failure, 4001, 1);
+        return false;
+    }
+    return dialog->RunModal(100) == 100;
 }

@@ -7,18 +7,54 @@
 // selected fragments up, down and sideways as one undoable fragment drag, with a feedback line in
 // the pane's top band; dragging the frame scrolls the base rows there.
 //
-// Not supported: the legend picture, the reading-frame band, feature and motif rows, the
-// coverage-change and tick labels under the strip, the animated frame (it is drawn still), the
-// options and sort dialogs, printing and the text export. The options are kept for the pane's
-// life only (the preference word is not read or written).
+// Under the strip, the first and last positions, regular position ticks and labels where the
+// coverage changes, none crowding another.
+//
+// The overview is exported as a text picture of its rows (ExportText); its options are chosen in
+// a dialog of their own (RunOptionsDialog), its rows sorted from another (RunSortDialog).
+//
+// The frame of the editor's visible stretch moves (COverviewAnimation).
+//
+// The options are the application's: every overview starts from the preference record's word and
+// a change goes back into it.
+//
+// While the show-features switch is on, each fragment's shown features are boxes on its arrow, and
+// the contig's features lie in rows of their own under the strip (a feature over several ranges
+// with a line joining them); the pane remembers where it painted each for its help tags.
+//
+// Not supported: the legend picture, the reading-frame band, motif marks and printing.
 #pragma once
 
+#include "Main/Framework/CChore.h"
+#include "Main/Framework/CDialog.h"
+#include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/Framework/CPanorama.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CBaseList;
+class CCheckBox;
+class CRadioControl;
+class COverviewPane;
+
+// The overview's moving frame: every 15 ticks, until stopped (the editor stops it when it prints),
+// the pane steps the frame's pattern on. It runs as an idle chore of the application.
+class COverviewAnimation : public CChore {
+public:
+    static constexpr UInt32 kInterval = 15;
+    explicit COverviewAnimation(COverviewPane& pane) : pane_(pane) {}
+    void Perform(long* maxSleep) override;
+    void Stop() { stopped_ = true; }
+    bool IsStopped() const { return stopped_; }
+
+private:
+    COverviewPane& pane_;
+    bool stopped_ = false;
+    UInt32 last_ = 0;
+};
 class CConcensusDoc;
 class CContigSelection;
 class CPersistentAlignment;
@@ -69,7 +105,13 @@ public:
     bool HandleOptionKey(char character, std::uint8_t keyCode, EventRecord* event);
     void ToggleReadingFrames();
     std::uint16_t GetOptions() const { return options_; }
+    // Changes the options and keeps them in the preference record.
     void SetOptions(std::uint16_t options);
+    // The preference word and the options: option 0x2 << k sits at bit 30 - k; bit 31 marks a
+    // word that holds options, and a word without it gives the default options.
+    static std::uint16_t OptionsFromWord(std::uint32_t word);
+    static std::uint32_t WordFromOptions(std::uint16_t options);
+    static constexpr std::uint32_t kWordSet = 0x80000000u;
 
     // The fragment drawn at the point (drawing coordinates), or null.
     CPersistentAlignment* FindFragmentAt(Point point);
@@ -90,6 +132,68 @@ public:
     const Rect& GetCoverageStrip() const { return coverageStrip_; }
     const Rect& GetVisibleFrame() const { return visibleFrame_; }
     SInt16 GetRowHeight() const { return rowHeight_; }
+    // The step between regular position ticks: the length over the area's width counted in
+    // 72-pixel units (144 with coverage-change labels), rounded up to 25, 50, or down to a
+    // multiple of 50, 100, 1000 or 10000; 0 when the area is narrower than one unit.
+    static std::int32_t RegularTickStep(std::int32_t length, std::int32_t areaWidth, bool coverageLabels);
+    // The labels the last draw put under the strip, in drawing order (those left out for lack of
+    // room are not listed).
+    struct RulerLabel {
+        SInt16 x;
+        std::string text;
+    };
+    const std::vector<RulerLabel>& GetRulerLabels() const { return rulerLabels_; }
+
+    // The show-features switch of the preference record (on without a preference manager).
+    static bool ShowsFeatures();
+    // The contig's feature rows, laid out once until ResetAndRedraw.
+    const FeatureRows& GetFeatureRows();
+    // The band of the feature rows (empty while none are shown) and, after a draw, what was
+    // painted for each feature: its name, its ranges as text and the rectangles.
+    const Rect& GetFeatureBand() const { return featureBand_; }
+    struct FeatureHelp {
+        std::string name, rangeText;
+        std::vector<Rect> rects;
+    };
+    const std::vector<FeatureHelp>& GetFeatureHelp() const { return featureHelp_; }
+    // The feature under a point of the band, as "name: ranges"; empty elsewhere.
+    std::string FeatureHelpAt(Point point) const;
+    // The colour of a feature's colour index (1: black through the grey pattern).
+    static SInt16 FeatureColor(std::uint8_t index);
+
+    // The overview as text: a heading naming the contig and the project, then two lines a row:
+    // its label (name and positions as the options show them) centred over a bar of 79
+    // characters, the row's span mapped onto columns 1 to 78, '+' at its start and '>' or '<' at
+    // the end it points to; lines end with CR. Positions are written counted from the start
+    // offset, without a position 0.
+    std::string BuildExportText(const std::string& projectName, std::int32_t startOffset = 0);
+    static std::string ExportPositionText(std::int32_t position, std::int32_t startOffset);
+    // Asks for a file ("Overview of " and the contig's name) and writes the text into it; false
+    // when the user cancelled. Write failures raise CException.
+    bool ExportText(const std::string& projectName);
+    // Export (19006) writes the text of the contig's project, failures reported; 10004, 15020 and
+    // 15049 run the options dialog.
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
+    static constexpr long cmdExportOverview = 19006;
+    // The editor's option commands reach the overview while it is the current view.
+    static constexpr long cmdOverviewOptions = 10004, cmdOverviewOptionsToo = 15020, cmdOverviewOptionsThird = 15049;
+    // The options dialog; false when it was cancelled or could not be made.
+    bool RunOptionsDialog();
+    // The frame's pattern one step on (phases 1, 3, 5, 7, then 1 again) and the frame drawn with
+    // it; nothing while the pane is not shown.
+    void AnimateFrame();
+    SInt16 GetAnimationPhase() const { return animationPhase_; }
+    // The animation, made for a contig editor's overview (one with a selection) when it starts.
+    COverviewAnimation* GetAnimation() const { return animation_.get(); }
+    // The sort dialog, then the rows sorted; false when it was cancelled or could not be made.
+    bool RunSortDialog();
+    // Kinds 1 to 7: modification date then name, name, place then length, selected reads first,
+    // length then name, forward strand first, the assembly naming rule's part.
+    void SortRows(std::int32_t kind);
+    static constexpr long cmdSortRows = 11130;
+    // Whether the pane works for a contig editor's selection (the sequence editor's has none).
+    bool HasSelection() const { return selection_ != nullptr; }
     // The row's rectangle: its columns across, from 3 pixels above the arrow to 7 below.
     Rect RowRect(std::int32_t row) const;
     // The pixel column of a contig column, and back (rounding down).
@@ -106,6 +210,13 @@ private:
     void DrawFragments(const Rect& area);
     void DrawFragmentRow(std::int32_t row, const Rect& rect, bool selected);
     void DrawCoverage(const Rect& area);
+    void DrawFragmentFeatures(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area);
+    void DrawFeatureRows(const Rect& area);
+    // A label under the strip at x (alignment -1 right, 0 left, 1 centred); without text, the
+    // position under x, rounded and moved onto the nearest fragment end. Not drawn when it would
+    // come within `margin` of a label already there; its pixels are marked either way.
+    void DrawRulerLabel(SInt16 x, const std::string* text, int alignment, std::vector<std::uint8_t>& occupied, SInt16 margin);
+    void DrawRuler(const std::vector<std::uint8_t>& coverage);
     void DrawVisibleFrame();
     Rect ComputeVisibleFrame();
     bool IsSelected(CPersistentAlignment* fragment) const;
@@ -125,4 +236,53 @@ private:
     Rect coverageStrip_{};
     Rect labelBand_{};
     Rect visibleFrame_{};
+    Rect featureBand_{};
+    Rect lastDrawArea_{};
+    std::unique_ptr<FeatureRows> featureRows_;
+    std::vector<FeatureHelp> featureHelp_;
+    std::vector<RulerLabel> rulerLabels_;
+    SInt16 animationPhase_ = 1;
+    std::unique_ptr<COverviewAnimation> animation_;
+};
+
+inline constexpr SInt16 kOverviewOptionsDialogID = 3105;
+
+// The overview's options dialog: boxes 3 to 12 for the options, each box sending 31050 + its item.
+// The box for the left label column is offered only while a box for names, label texts or
+// positions is checked; without a selection the three boxes for the labels under the strip are
+// not shown. OK gives the pane the boxes' options, the left label column dropped without names or
+// positions.
+class COverviewOptionsDialog : public CDialogDirector {
+public:
+    static constexpr long kFirstBoxCommand = 31050;
+    static constexpr SInt16 kFirstBox = 3, kLastBox = 12, kLabelColumnBox = 9;
+    static std::uint16_t OptionOfBox(SInt16 item);
+    COverviewOptionsDialog(CDirectorOwner* supervisor, COverviewPane& pane);
+    CCheckBox* GetBox(SInt16 item) const;
+    void HandleCommand(long command) override;
+
+private:
+    void followLabelBoxes();
+    COverviewPane& pane_;
+    CCheckBox* boxes_[10] = {};
+};
+
+inline constexpr SInt16 kOverviewSortDialogID = 3100;
+
+// The sort dialog: buttons 3 to 9 for the sort kinds 1 to 7, each sending 31000 + its item; the
+// choice is remembered for the program's run (5 at first). OK sorts the pane's rows.
+class COverviewSortDialog : public CDialogDirector {
+public:
+    static constexpr long kFirstButtonCommand = 31000;
+    static constexpr SInt16 kFirstButton = 3, kLastButton = 9;
+    static SInt16& RememberedItem();
+    COverviewSortDialog(CDirectorOwner* supervisor, COverviewPane& pane);
+    CRadioControl* GetButton(SInt16 item) const;
+    SInt16 GetChosenItem() const;
+    void HandleCommand(long command) override;
+
+private:
+    void choose(SInt16 item);
+    COverviewPane& pane_;
+    CRadioControl* buttons_[7] = {};
 };

@@ -25,6 +25,8 @@ constexpr MultiByteField kMultiByteFields[] = {
     {18, 1, 2}, // marginBottom
     {20, 1, 2}, // marginRight
     {22, 1, 2}, // marginGutter
+    {24, 4, 2}, // multiTraceFrame
+    {32, 1, 2}, // useMultiTraceFrame
     {144, 1, 2}, // cellLineSpacing
     {146, 1, 2}, // cellGroupSize
     {148, 1, 2}, // cellUpperCase
@@ -324,6 +326,10 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
     values.traceHorizontalScale = Int16(kChromatogramOptionB) == 1 ? 1 : 2;
     values.multiTraceColumns = Int16(kContigChromatogramMode);
     values.multiTraceFollowHint = Int16(kContigChromatogramOption) != 0;
+    for (std::size_t side = 0; side < 4; ++side)
+        values.multiTraceFrame[side] = Int16(kMultiTraceFrame + 2 * side);
+    values.useMultiTraceFrame = Int16(kUseMultiTraceFrame) != 0;
+    values.overviewOptionsWord = std::uint32_t(Int32(kOverviewLayoutBits));
 }
 
 void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
@@ -361,4 +367,8 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
         SetInt16(kChromatogramOptionB, values.traceHorizontalScale == 1 ? 1 : 2);
     SetInt16(kContigChromatogramMode, values.multiTraceColumns);
     SetInt16(kContigChromatogramOption, values.multiTraceFollowHint ? 1 : 0);
+    for (std::size_t side = 0; side < 4; ++side)
+        SetInt16(kMultiTraceFrame + 2 * side, values.multiTraceFrame[side]);
+    SetInt16(kUseMultiTraceFrame, values.useMultiTraceFrame ? 1 : 0);
+    SetInt32(kOverviewLayoutBits, std::int32_t(values.overviewOptionsWord));
 }

@@ -21,6 +21,10 @@ constexpr std::size_t kSpeakTicksPerBase = 6;
 constexpr std::size_t kSavedAsZero = 10;
 constexpr std::size_t kPlayWelcomeSound = 12;
 constexpr std::size_t kMarginTop = 14; // then left, bottom, right, gutter
+// The multi-trace window's last frame (top, left, bottom, right) and whether it opens there, in
+// the zero block after the margins: older files hold zeros there, which leave the flag off.
+constexpr std::size_t kMultiTraceFrame = 24;
+constexpr std::size_t kUseMultiTraceFrame = 32;
 constexpr std::size_t kCellLineSpacing = 144;
 constexpr std::size_t kCellGroupSize = 146;
 constexpr std::size_t kCellUpperCase = 148;
@@ -101,6 +105,7 @@ constexpr std::size_t kOrfMode = 1940;               // orfOptionA, 8-bit
 constexpr std::size_t kOrfMinimumStartToStop = 1942; // orfOptionB
 constexpr std::size_t kOrfMinimumStopToStop = 1944;  // orfOptionC
 constexpr std::size_t kMinimumOrfLength = 1946;
+constexpr std::size_t kOverviewLayoutBits = 1952;
 constexpr std::size_t kConfidenceRedrawFlag = 1958;
 constexpr std::size_t kHighConfidence = 1965;
 constexpr std::size_t kLowConfidence = 1966;

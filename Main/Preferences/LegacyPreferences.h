@@ -57,6 +57,13 @@ struct LegacyPreferenceValues {
     std::int16_t traceHorizontalScale = 2;
     std::int16_t multiTraceColumns = 0;
     bool multiTraceFollowHint = false;
+    // The multi-trace window's content in global coordinates (top, left, bottom, right) when it
+    // last moved, changed size or closed, and whether it opens there again.
+    std::array<std::int16_t, 4> multiTraceFrame{};
+    bool useMultiTraceFrame = false;
+    // The contig overview's display options as one word: bit 31 set once it holds them, bits 30
+    // down to 21 the options 0x2 up to 0x400.
+    std::uint32_t overviewOptionsWord = 0;
 };
 
 constexpr std::size_t kLabelTextLimit = 19;

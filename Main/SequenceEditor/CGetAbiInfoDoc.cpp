@@ -1,11 +1,13 @@
 // The chromatogram information window (see the header).
 #include "Main/SequenceEditor/CGetAbiInfoDoc.h"
 
+#include "Main/Chromatograms/ItemPathMenu.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
+#include "Main/SequenceEditor/CGetInfoDoc.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
@@ -33,7 +35,10 @@ void CGetAbiInfoDoc::IGetAbiInfoDoc()
     if (!GetItem().GetData()->HasChromatogram())
         throw CException(kNoChromatogram);
     const Rect screen = Platform::ScreenBounds();
-    MakeItemWindow(CGetAbiInfoPane::kWidth, CGetAbiInfoPane::kHeight, Rect{}, kTitlePrefix + GetItem().GetName());
+    const Point place = NextPlace();
+    MakeItemWindow(CGetAbiInfoPane::kWidth, CGetAbiInfoPane::kHeight,
+                   Rect{place.v, place.h, SInt16(place.v + CGetAbiInfoPane::kHeight), SInt16(place.h + CGetAbiInfoPane::kWidth)},
+                   kTitlePrefix + GetItem().GetName());
     pane_ = new CGetAbiInfoPane(window_, this, CGetAbiInfoPane::kWidth, CGetAbiInfoPane::kHeight);
     SetMainPane(pane_);
     // As wide as the widest value needs, but never past the screen's right edge; always 300 high.
@@ -43,6 +48,28 @@ void CGetAbiInfoDoc::IGetAbiInfoDoc()
     const Rect limits = window_->GetSizeLimits();
     window_->SetSizeLimits(Rect{CGetAbiInfoPane::kHeight, limits.left, CGetAbiInfoPane::kHeight, limits.right});
     window_->ChangeSize(width, CGetAbiInfoPane::kHeight);
+}
+
+Point CGetAbiInfoDoc::NextPlace()
+{
+    int& count = InfoWindowStaggerCount();
+    const int step = 8 * (count / 2);
+    const Point place{SInt16(step + 50), SInt16((count % 2 ? 282 : 7) + step)};
+    ++count;
+    return place;
+}
+
+bool CGetAbiInfoDoc::TitleClick(EventRecord* event, Point where)
+{
+    (void)event;
+    if (!IsItemAttached())
+        return false;
+    CDataToUIInterface* windows = &GetItemWindows();
+    std::vector<ItemPathEntry> entries{{"Chromatogram Info", 6, nullptr}, {"Info", 6, [windows] { windows->ShowInfoWindow(); }}};
+    for (ItemPathEntry& entry : ItemPathChain(&GetItem()))
+        entries.push_back(std::move(entry));
+    (void)PopUpItemPath(entries, where);
+    return true;
 }
 
 COriginalData* CGetAbiInfoDoc::Original() const

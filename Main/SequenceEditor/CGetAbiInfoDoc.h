@@ -10,8 +10,9 @@
 // its value (in italics where the value is not available), headings bold and centred. A double
 // click on the icon opens the item's editor.
 //
-// Not here yet: the window's placement by the count of information windows, its label menu and
-// path pop-up.
+// The window opens staggered with the item information windows (one count for both). Its title's
+// pop-up lists "Chromatogram Info", "Info" (the item information window) and the item with
+// everything above it. Not here yet: its label menu.
 #pragma once
 
 #include "Main/Framework/CPane.h"
@@ -58,6 +59,10 @@ public:
     void IGetAbiInfoDoc();
     // The pane draws again with what the item holds now.
     void ReloadItem() override;
+    bool TitleClick(EventRecord* event, Point where) override;
+    // The next window's top-left: 7 or, for odd counts, 282 from the left, 8 right and down per
+    // pair from 50 down; counts one (the count is the item information windows').
+    static Point NextPlace();
     CGetAbiInfoPane* GetInfoPane() const { return pane_; }
     // Each line as one text: a heading alone, else the label, a space and the value.
     std::vector<std::string> GetLines() const;

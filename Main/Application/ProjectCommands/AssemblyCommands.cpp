@@ -22,6 +22,7 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/SequenceEditor/CManualAlignDoc.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Platform/Events.h"
@@ -330,7 +331,15 @@ void AlignManually(CProjectGelsDoc& document)
         (void)ShowIndexedStringAlert(4003, 14);
         return;
     }
-    ShowMessageAlertString(NotAvailableMessage("Manual alignment"));
+    CloseMultiTraceWindow();
+    try {
+        RunManualAlignment(gApplication, list);
+    } catch (const std::exception& error) {
+        (void)ReportException(&error, 4001, 6);
+        return;
+    }
+    // What the window left: the contigs it made and the items it did not join.
+    SelectItemsInView(document, list, true);
 }
 
 // ---- binning modes

@@ -21,6 +21,8 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Reports/PrintLayout.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
@@ -29,6 +31,8 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Printing.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
@@ -36,6 +40,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -61,6 +69,7 @@ protected:
         Platform::ResetResponder();
         LegacyPreferenceRecord().multiTraceColumns = 0;
         LegacyPreferenceRecord().traceSize = 2;
+        LegacyPreferenceRecord().useMultiTraceFrame = false;
         // Three reads with traces, one without between them, and the editor on the contig.
         contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
         contig->Rename("contig-1", false);
@@ -86,6 +95,8 @@ protected:
         delete CMultiTraceDoc::Current();
         LegacyPreferenceRecord().multiTraceColumns = 0;
         LegacyPreferenceRecord().traceSize = 0;
+        LegacyPreferenceRecord().useMultiTraceFrame = false;
+        LegacyPreferenceRecord().multiTraceFrame = {};
         stopApplication();
     }
     CMultiTraceDoc& Fill()
@@ -319,6 +330,82 @@ TEST_F(MultiTraceWindow, TheEditorClosingLeavesTheWindowWithoutOwner)
     EXPECT_NE(Platform::ResponderLog()[0].find("alert 2090"), std::string::npos);
 }
 
+// Printed, the traces stand one under another, a step (the first one's height and 4) from top to
+// top, the pages hold whole steps, and each page prints the traces placed on it; the window's
+// panes are where they were afterwards.
+TEST_F(MultiTraceWindow, PrintingStacksTheTracesAndKeepsThePanesInPlace)
+{
+    LegacyPreferenceRecord().multiTraceColumns = 1;
+    LegacyPreferenceRecord().traceSize = 1;
+    CMultiTraceDoc& window = Fill();
+    CMultiTracePanorama& panorama = *window.GetPanorama();
+    ASSERT_EQ(window.CountPanes(), 3);
+    EXPECT_EQ(panorama.GetPrintStep(), 161 + 4);
+    std::int32_t width = 0, height = 0;
+    panorama.GetPrintExtent(&width, &height);
+    LongRect plot{};
+    panorama.panes[0].plot->GetFrame(&plot);
+    EXPECT_EQ(width, plot.right - plot.left);
+    EXPECT_EQ(height, 3 * 161);
+    const std::vector<CMultiTracePanorama::PrintPlace> places = panorama.GetPrintPlaces();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1].top, 165);
+    EXPECT_EQ(places[2].top, 330);
+
+    std::vector<LongRect> before;
+    for (const auto& pane : panorama.panes) {
+        LongRect frame{};
+        pane.plot->GetFrame(&frame);
+        before.push_back(frame);
+    }
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-multitrace-" + std::to_string(::getpid()) + ".pdf")).string();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    window.HandleCommand(9);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back().size(), 1u) << "three steps of 165 fit one page";
+    for (std::size_t k = 0; k < panorama.panes.size(); ++k) {
+        LongRect frame{};
+        panorama.panes[k].plot->GetFrame(&frame);
+        EXPECT_EQ(frame.top, before[k].top) << k;
+        EXPECT_EQ(frame.left, before[k].left) << k;
+        EXPECT_TRUE(panorama.panes[k].plot->IsVisible()) << k;
+        EXPECT_TRUE(panorama.panes[k].controller->IsVisible()) << k;
+    }
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(where) + "/multi-trace-printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(pdf);
+}
+
+// The title's pop-up: "Chromatograms", then the contig and the items above it; choosing the
+// contig opens (brings forward) its editor, choosing the first entry does nothing.
+TEST_F(MultiTraceWindow, TheTitlesPopUpListsTheContigsPath)
+{
+    static std::vector<std::string> shown;
+    static long answer;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
+        shown.clear();
+        for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
+            Str255 text;
+            GetMenuItemText(menu, item, text);
+            shown.push_back(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+        }
+        return answer == 0 ? 0 : (long(GetMenuID(menu)) << 16) | answer;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    CMultiTraceDoc& window = Fill();
+    answer = 1;
+    EXPECT_TRUE(window.TitleClick(nullptr, Point{40, 300}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Chromatograms", "contig-1"}));
+    answer = 2;
+    EXPECT_TRUE(window.TitleClick(nullptr, Point{40, 300}));
+    EXPECT_EQ(contig->Windows().GetDocument(), editor) << "the contig's own editor";
+}
+
 namespace {
 
 // The editor's coverage view, made here for the editor: a detached tool pane with its strip
@@ -365,3 +452,107 @@ TEST_F(MultiTraceWindow, TheEditorsCoverageViewIsTheGraphsToolPane)
 }
 
 } // namespace
+
+namespace {
+Rect ContentOf(CMultiTraceDoc& window)
+{
+    Rect content{};
+    (void)GetWindowBounds(window.GetWindow()->GetMacWindow(), kWindowContentRgn, &content);
+    return content;
+}
+} // namespace
+
+TEST(MultiTraceFrame, TheSavedFrameIsUsedOnlyWhenMarkedAndOnTheDesktop)
+{
+    const Rect desktop{20, 0, 768, 1024};
+    const struct {
+        const char* name;
+        std::array<std::int16_t, 4> frame;
+        bool use, fits;
+    } cases[] = {
+        {"marked and inside", {100, 50, 400, 650}, true, true},
+        {"not marked", {100, 50, 400, 650}, false, false},
+        {"under the menu bar", {10, 50, 400, 650}, true, false},
+        {"past the right edge", {100, 500, 400, 1100}, true, false},
+        {"empty (an old file's zeros)", {0, 0, 0, 0}, true, false},
+    };
+    for (const auto& c : cases) {
+        LegacyPreferenceValues preferences;
+        preferences.multiTraceFrame = c.frame;
+        preferences.useMultiTraceFrame = c.use;
+        Rect frame{1, 2, 3, 4};
+        EXPECT_EQ(CMultiTraceDoc::SavedFrameFits(preferences, desktop, &frame), c.fits) << c.name;
+        if (c.fits) {
+            EXPECT_EQ(frame.top, c.frame[0]) << c.name;
+            EXPECT_EQ(frame.right, c.frame[3]) << c.name;
+        }
+    }
+}
+
+TEST_F(MultiTraceWindow, TheWindowOpensWhereItWasLastAfterThePreferenceFileIsWrittenAndRead)
+{
+    std::string folder = "/tmp/rw-multitrace-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(folder) / CPreferenceMgr::kFileName;
+    Rect closedAt{};
+    {
+        CPreferenceMgr manager(folder);
+        EXPECT_FALSE(LegacyPreferenceRecord().useMultiTraceFrame) << "a first start";
+        CMultiTraceDoc& window = Fill();
+        window.GetWindow()->MoveTo(300, 200);
+        window.GetWindow()->ChangeSize(500, 280);
+        closedAt = ContentOf(window);
+        window.HandleCommand(CMultiTraceDoc::cmdClose);
+        EXPECT_TRUE(LegacyPreferenceRecord().useMultiTraceFrame);
+    }
+    EXPECT_EQ(closedAt.right - closedAt.left, 500);
+    // The file holds the frame big-endian where the record keeps it.
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GE(bytes.size(), LegacyPreferenceFileRecord::kSize);
+    const auto at = [&](std::size_t offset) {
+        return std::int16_t((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
+    };
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame), closedAt.top);
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 2), closedAt.left);
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 4), closedAt.bottom);
+    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 6), closedAt.right);
+    EXPECT_EQ(at(LegacyOffset::kUseMultiTraceFrame), 1);
+
+    LegacyPreferenceRecord().useMultiTraceFrame = false;
+    LegacyPreferenceRecord().multiTraceFrame = {};
+    {
+        CPreferenceMgr manager(folder);
+        EXPECT_TRUE(LegacyPreferenceRecord().useMultiTraceFrame);
+        CMultiTraceDoc& window = Fill();
+        const Rect reopened = ContentOf(window);
+        EXPECT_EQ(reopened.top, closedAt.top);
+        EXPECT_EQ(reopened.left, closedAt.left);
+        EXPECT_EQ(reopened.bottom, closedAt.bottom);
+        EXPECT_EQ(reopened.right, closedAt.right);
+        window.HandleCommand(CMultiTraceDoc::cmdClose);
+    }
+
+    // A file from before the frame was kept holds zeros there: it reads, and the window goes
+    // below the editor.
+    LegacyPreferenceFileRecord old;
+    old.SetFactoryDefaults();
+    const auto oldBytes = old.ToFileBytes();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(oldBytes.data()), std::streamsize(oldBytes.size()));
+    }
+    {
+        CPreferenceMgr manager(folder);
+        EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
+        EXPECT_FALSE(LegacyPreferenceRecord().useMultiTraceFrame);
+        CMultiTraceDoc& window = Fill();
+        const Rect placed = ContentOf(window);
+        EXPECT_FALSE(placed.top == closedAt.top && placed.left == closedAt.left) << "not where the earlier run left it";
+        window.HandleCommand(CMultiTraceDoc::cmdClose);
+    }
+    std::filesystem::remove_all(folder);
+}

@@ -289,11 +289,12 @@ TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
     windows.ShowInfoWindow();
     auto* info = static_cast<CGetInfoDoc*>(windows.GetInfoWindow());
     ASSERT_FALSE(info->GetLines().empty());
-    EXPECT_EQ(info->GetLines().front(), "Name: Clone7");
-    EXPECT_EQ(info->GetLines()[2], "Length: 8");
+    EXPECT_EQ(info->GetLines().front(), "Clone7");
+    const std::vector<std::string> infoLines = info->GetLines();
+    EXPECT_NE(std::find(infoLines.begin(), infoLines.end(), "Contents: 8 BPs"), infoLines.end());
     item->Rename("Clone8", false);
     windows.RefreshInfoWindow();
-    EXPECT_EQ(info->GetLines().front(), "Name: Clone8") << "reloaded on request";
+    EXPECT_EQ(info->GetLines().front(), "Clone8") << "reloaded on request";
 
     windows.ShowTraceInfo();
     auto* traceInfo = static_cast<CGetAbiInfoDoc*>(windows.GetTraceInfoWindow());

@@ -1,0 +1,83 @@
+// Get Info as a person reaches it: the project window's first item clicked, Project > Get Info,
+// a comment typed into the window that opens; quitting with the window still open asks whether to
+// save (the typing changed the project), Return saves, and the saved project holds the comment.
+// Screenshots of the menu, of the window before and after the typing and of the question are
+// taken.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The title of the first window shown whose title starts with the prefix, empty when none came.
+std::string shownTitleStartingWith(const fs::path& log, const std::string& prefix)
+{
+    const std::string mark = "shown \"" + prefix;
+    if (!waitForText(log, mark))
+        return {};
+    const std::string text = readFile(log);
+    const std::size_t at = text.find(mark) + 7;
+    return text.substr(at, text.find('"', at) - at);
+}
+
+// The notes of the root's first child, or of a child of that child, named `name`.
+std::string notesOf(CPersistentAlignment& root, const std::string& name)
+{
+    for (std::int32_t index = 1; index <= root.CountChildren(); ++index) {
+        CPersistentAlignment* child = root.GetChild(index);
+        if (child->GetName() == name)
+            return child->GetData()->GetNotes();
+        if (child->CountChildren() > 0) {
+            const std::string inner = notesOf(*child, name);
+            if (!inner.empty())
+                return inner;
+        }
+    }
+    return {};
+}
+
+TEST_F(ReadweaverProcess, GetInfoFromTheProjectMenuKeepsATypedComment)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("get-info").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    clickFirstRow(log_, "sample.rwp");
+    std::this_thread::sleep_for(500ms);
+
+    // Project: with the contig selected, Get Info comes after seven enabled items (Refresh Item
+    // List is off).
+    openMenu("sample.rwp", "Project");
+    for (int press = 0; press < 8; ++press)
+        xdotool({"key", "Down"});
+    std::this_thread::sleep_for(1s);
+    screenshot("get-info-1.png"); // the menu open on Get Info
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Get Info")) << readFile(log_);
+    const std::string title = shownTitleStartingWith(log_, "Get Info - ");
+    ASSERT_FALSE(title.empty()) << readFile(log_);
+    const std::string item = title.substr(std::string("Get Info - ").size());
+    xdotool({"windowactivate", "--sync", windowNamed(title)});
+    std::this_thread::sleep_for(1s);
+    screenshot("get-info-2.png");
+
+    // The comment field is the window's target from the start.
+    xdotool({"type", "--delay", "40", "primer B"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("get-info-3.png");
+
+    // Quit with the window open: the project asks to be saved, and Return saves it.
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    std::this_thread::sleep_for(2s);
+    screenshot("get-info-4.png");
+    xdotool({"key", "Return"});
+    expectCleanExit();
+
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NE(project->GetRootFolder(), nullptr);
+    EXPECT_EQ(notesOf(*project->GetRootFolder(), item), "primer B") << item << "\n" << readFile(log_);
+}
+
+} // namespace
