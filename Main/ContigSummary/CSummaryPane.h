@@ -79,7 +79,8 @@ public:
     static constexpr std::uint32_t kDefaultOptionWord = 0x78400000;
     static Options OptionsFromWord(std::uint32_t word);
     static std::uint32_t WordFromOptions(const Options& options);
-    static constexpr std::size_t kOptionWordOffset = 1952;
+    // The record's sequence display word; the word after it is the overview's.
+    static constexpr std::size_t kOptionWordOffset = 1948;
 
     static constexpr std::int16_t kOptionsDialog = 4200, kContextMenu = 5007;
     static constexpr long cmdSummaryHelp = 10099;
