@@ -660,4 +660,45 @@ TEST_F(ContigCommands, ManyWindowsAreOpenedOnlyAfterAQuestion)
     CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Info, {});
 }
 
+TEST_F(ContigCommands, OneSelectedRowBecomesTheReferenceAndStopsBeingIt)
+{
+    NewProject();
+    // Making a reference asks first; the user agrees.
+    Platform::SetResponderScript("always standard alert -> item 1\nalways alert * -> item 1");
+    Counted contig = ContigInProject(kChain);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    SelectRows(*editor, {2});
+    editor->HandleCommand(11180);
+    EXPECT_EQ(contig->GetReferenceItem(), contig->GetChild(2));
+    editor->HandleCommand(11180);
+    EXPECT_EQ(contig->GetReferenceItem(), nullptr);
+    // Two rows name no one reference: nothing changes.
+    SelectRows(*editor, {1, 3});
+    editor->HandleCommand(11180);
+    EXPECT_EQ(contig->GetReferenceItem(), nullptr);
+    contig->Windows().CloseEditor();
+}
+
+TEST_F(ContigCommands, ShuffledCopiesOfTheSelectedRowsGoToTheProject)
+{
+    NewProject();
+    Counted contig = ContigInProject(kChain);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    SelectRows(*editor, {1, 4});
+    editor->HandleCommand(11179);
+    EXPECT_EQ(contig->CountChildren(), 5) << "the contig keeps its rows";
+    ASSERT_EQ(root_->CountChildren(), 3);
+    for (std::int32_t k = 2; k <= 3; ++k) {
+        CPersistentAlignment* copy = root_->GetChild(k);
+        EXPECT_FALSE(copy->IsContig());
+        // A shuffle keeps the letters, in another order.
+        std::string letters = Kept(*copy->GetData());
+        std::sort(letters.begin(), letters.end());
+        EXPECT_EQ(letters, "AAACCCGGGTTT");
+    }
+    contig->Windows().CloseEditor();
+}
+
 } // namespace
