@@ -234,6 +234,9 @@ public:
     void AddSelectionAsMotif();
     // Command 15110: the selection (or the contig) between two positions typed in the dialog.
     void GoToBaseDialog();
+    // The find dialogs over the rows: a fragment by name (15555), the rows holding the typed bases
+    // (15554) or named so (15540, 15543, 15544), the bases themselves (15556).
+    void OpenFindDialog(long command);
     // Commands 19000 (the selected rows' consensus), 19001 (the contig's consensus) and 19015 (the
     // contig): the export's own dialogs, its failure said in a message.
     void ExportFromEditor(long command);

@@ -33,6 +33,9 @@
 #include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Main/Translation/Dialogs/FindFragsDialog.h"
+#include "Main/Translation/Dialogs/FindItemDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/ModalDialogs.h"
@@ -74,6 +77,9 @@ constexpr long kCommandRenameRow = 11410, kCommandRenameContig = 11411, kCommand
 constexpr long kCommandExportSelectedConsensus = 19000, kCommandExportConsensus = 19001, kCommandExportContig = 19015;
 constexpr long kCommandTrimToReference = 10300;
 constexpr SInt16 kTrimQuestion = 1400;
+constexpr long kCommandFindItem = 15555, kCommandFindSequence = 15554, kCommandFindBases = 15556;
+constexpr long kCommandSelectByName = 15540, kCommandSelectByFragmentName = 15543,
+               kCommandSelectByFragmentNameContaining = 15544;
 constexpr long kCommandSelectToStart = 15136, kCommandSelectToEnd = 15137, kCommandSelectAsConsensus = 15565;
 
 // 'ALRT' 2500: the clipboard's text could not be read.
@@ -152,6 +158,29 @@ CPersistentAlignment& ProjectTopLevel(CPersistentAlignment& contig)
         top = parent;
     return *top;
 }
+
+// The find dialogs ask the editor through these: a row by name (15555), the rows holding bases or
+// named so (15554, 15540-15544), the bases themselves (15556).
+class EditorFindTarget : public ItemSearchTarget, public ItemSelectTarget, public BaseFindTarget {
+public:
+    explicit EditorFindTarget(CConcensusDoc& editor) : editor_(editor) {}
+    bool FindItem(long kind, long, const std::string& text) override
+    {
+        return editor_.FindInContig(kind, FOUR_CHAR_CODE("NAME"), text);
+    }
+    std::int32_t SelectMatching(long action, long criterion, const std::string& text, long secondCriterion,
+                                const std::string& secondText) override
+    {
+        return editor_.SelectByCriterion(action, criterion, text, secondCriterion, secondText);
+    }
+    bool FindBases(long kind, long searchMode, const std::string& letters) override
+    {
+        return editor_.FindInContig(kind, searchMode, letters);
+    }
+
+private:
+    CConcensusDoc& editor_;
+};
 
 } // namespace
 
@@ -308,6 +337,14 @@ bool CConcensusDoc::HandleMoreCommands(long command)
                 selection_->DeselectAll();
         }
         return true;
+    case kCommandFindItem:
+    case kCommandFindSequence:
+    case kCommandFindBases:
+    case kCommandSelectByName:
+    case kCommandSelectByFragmentName:
+    case kCommandSelectByFragmentNameContaining:
+        OpenFindDialog(command);
+        return true;
     case kCommandSelectToStart:
     case kCommandSelectToEnd:
     case kCommandSelectAsConsensus: {
@@ -358,6 +395,9 @@ void CConcensusDoc::EnableMoreCommands()
     if (kind >= CContigSelection::kOutsideFragment)
         for (const long command : {kCommandSelectToStart, kCommandSelectToEnd, kCommandSelectAsConsensus, kCommandPaste})
             gBartender->EnableCommand(command);
+    for (const long command : {kCommandFindItem, kCommandFindSequence, kCommandFindBases, kCommandSelectByName,
+                               kCommandSelectByFragmentName, kCommandSelectByFragmentNameContaining})
+        gBartender->EnableCommand(command);
     gBartender->EnableCommand(kCommandTrimToReference);
     gBartender->EnableCommand(kCommandExportConsensus);
     gBartender->EnableCommand(kCommandExportContig);
@@ -536,6 +576,45 @@ void CConcensusDoc::ExportFromEditor(long command)
         RunEditorExport<CExportContig>(items);
     else
         RunEditorExport<CExportConsensus>(items);
+}
+
+void CConcensusDoc::OpenFindDialog(long command)
+{
+    EditorFindTarget target(*this);
+    WindowPtr window = PlatformWindow(window_);
+    try {
+        switch (command) {
+        case kCommandFindItem: {
+            CFindDialog dialog;
+            dialog.InitFindDialog(gApplication, &target, window);
+            (void)dialog.RunDialog();
+            break;
+        }
+        case kCommandFindSequence:
+        case kCommandFindBases: {
+            // The bases are searched in the rows (the sequence window's form of the dialog); the
+            // form that also searches the contig's reference sequence is not built.
+            if (command == kCommandFindBases)
+                LastFindDialogKind() = 1;
+            CFindSeqDialog dialog;
+            if (command == kCommandFindBases)
+                dialog.InitFindSeqDialog(gApplication, static_cast<BaseFindTarget*>(&target), 0, window);
+            else
+                dialog.InitFindSeqDialog(gApplication, static_cast<ItemSelectTarget*>(&target), 2, window);
+            (void)dialog.RunDialog();
+            break;
+        }
+        default: {
+            CFindFragsDialog dialog;
+            dialog.InitFindFragsDialog(gApplication, &target, command, window);
+            (void)dialog.RunDialog();
+            break;
+        }
+        }
+    } catch (const std::exception& error) {
+        (void)ReportException(&error, 4004, 7);
+    }
+    RedrawBasesView();
 }
 
 // ---- the clipboard ----

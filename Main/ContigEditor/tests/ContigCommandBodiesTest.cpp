@@ -701,4 +701,61 @@ TEST_F(ContigCommands, ShuffledCopiesOfTheSelectedRowsGoToTheProject)
     contig->Windows().CloseEditor();
 }
 
+// The find dialogs answered as the user does, with the letters typed and Return.
+TEST_F(ContigCommands, TheFindDialogsSearchTheRows)
+{
+    struct Case {
+        const char* name;
+        long command;
+        std::string typed;
+        std::vector<std::string> rowsSelected;
+        std::string selectedRow; // of a base selection
+    };
+    const std::vector<Case> cases = {
+        {"rows holding bases", 15554, "TTGA", {"two", "three"}, ""},
+        // The bases are looked for in the one selected row (else in the consensus).
+        {"bases in the selected row", 15556, "CCAG", {}, "two"},
+        {"a fragment by name", 15555, "three", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProject();
+        Platform::SetResponderScript("always alert * -> item 1");
+        Counted contig = ContigInProject({{"one", "ACGTACGTACGT", 0}, {"two", "TTGACCAG", 4}, {"three", "GGTTGACC", 2}});
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        if (c.command == 15556)
+            SelectRows(*editor, {2});
+        for (char letter : c.typed) {
+            EventRecord key{};
+            key.what = keyDown;
+            key.message = UInt32(std::uint8_t(letter));
+            ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        }
+        // Return runs the search; the dialog stays for the next one until Escape closes it.
+        Answer(true);
+        Answer(false);
+        editor->HandleCommand(c.command);
+        FlushEvents(everyEvent, 0);
+        CContigSelection& selection = *editor->GetContigSelection();
+        std::vector<std::string> rows;
+        for (std::int32_t k = 1; k <= contig->CountChildren(); ++k)
+            if (selection.IsRowSelected(contig->GetChild(k)))
+                rows.push_back(contig->GetChild(k)->GetName());
+        if (c.command == 15555)
+            EXPECT_EQ(selection.GetSelectedItem(), contig->GetChild(3));
+        else
+            EXPECT_EQ(rows, c.rowsSelected);
+        if (!c.selectedRow.empty()) {
+            CPersistentAlignment* item = nullptr;
+            std::int32_t start = -1, end = -1;
+            ASSERT_TRUE(selection.GetBaseSelection(&item, &start, &end));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->GetName(), c.selectedRow);
+            EXPECT_EQ(end - start, 3);
+        }
+        contig->Windows().CloseEditor();
+    }
+}
+
 } // namespace
