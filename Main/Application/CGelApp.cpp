@@ -1,5 +1,6 @@
 #include "Main/Application/CGelApp.h"
 
+#include "Main/Application/ContigEditorLink.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
@@ -118,6 +119,7 @@ void InstallItemWindowMakers()
         }
         return modes;
     });
+    InstallContigEditorLink();
     InstallRefrigeratorWindows();
     // Editors opened from the project take their place from the window cascade (or the item's
     // remembered frame), not from the rectangle of the icon that was double-clicked.

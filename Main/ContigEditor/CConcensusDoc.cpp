@@ -730,7 +730,8 @@ void CConcensusDoc::HandleCommand(long command)
         }
         return;
     default:
-        CItemDocument::HandleCommand(command);
+        if (!HandleMoreCommands(command))
+            CItemDocument::HandleCommand(command);
     }
 }
 
@@ -794,6 +795,7 @@ void CConcensusDoc::EnableCommands()
         gBartender->EnableCommand(CConBaseMatchTask::kCommand);
     if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases)
         gBartender->EnableCommand(kQuickFeatureCommand);
+    EnableMoreCommands();
 }
 
 void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)

@@ -256,6 +256,64 @@ public:
     void CheckReferenceTranslation(bool redraw);
     static bool LiveReferenceTranslation();
 
+    // ---- the longer commands (ContigCommandBodies.cpp) ----
+    // The commands HandleCommand's own switch leaves: true when one was taken.
+    bool HandleMoreCommands(long command);
+    void EnableMoreCommands();
+    // Command 11159 asks first (unless told not to again); the removal dissolves without asking.
+    // Every fragment goes to the contig's folder, the project window shows them selected and
+    // the editor closes. Nothing happens when the question is cancelled.
+    void DissolveContig(bool askFirst);
+    // Command 11158: the selected rows leave the contig for the project's top level. A contig
+    // that the removal would leave with holes is cut into contiguous parts (after an alert);
+    // one left with a single fragment is dissolved. The undo is cleared: the fragments are
+    // never lost, they stand in the project.
+    void RemoveSelectedFragments();
+    // The rows selected in the editor become the contig's selected children, in row order.
+    void StoreRowSelectionInContig();
+    // The selected rows in row order; without rows, the item of a base selection; else none.
+    std::vector<CPersistentAlignment*> GetSelectedItems() const;
+    // Commands 10113-10122 and 11209: the rows sorted, `reversed` turning the orders that allow
+    // it round (Shift held when the command was chosen).
+    void SortFragments(long command, bool reversed);
+    // Command 10005: an editor for each selected row (asking first for more than three), each
+    // over the middle third of this editor's window, then the given item's.
+    void OpenEditorsForSelection(CPersistentAlignment* item);
+    void WriteHistogramReportForSelection();
+    void WriteBaseFrequencyReportForSelection();
+    // Command 11179: a shuffled copy of every selected item, added to the project.
+    void AddShuffledCopiesOfSelection();
+    // Command 11180: the one selected row becomes the contig's reference sequence, or stops being it.
+    void ToggleReferenceSequence();
+    // Command 6080: the selected bases (or the selected item) as a web search in the browser.
+    void BlastSelection();
+    // Command 19 (and the first half of 18): the selected bases' letters on the clipboard; false
+    // without selected bases.
+    bool CopySelectedBases();
+    // Command 20: the clipboard's letters inserted in front of the selection, marked as edits.
+    bool PasteBases();
+    // Command 11201: the contig's info window without selected rows, else each row's (asking first
+    // for more than three).
+    void OpenInfoWindows();
+    // Command 11888: the motif manager, given the selected bases (two or more, the first 50) as a motif.
+    void AddSelectionAsMotif();
+    // Command 15110: the selection (or the contig) between two positions typed in the dialog.
+    void GoToBaseDialog();
+    // The find dialogs over the rows: a fragment by name (15555), the rows holding the typed bases
+    // (15554) or named so (15540, 15543, 15544), the bases themselves (15556).
+    void OpenFindDialog(long command);
+    // Commands 19000 (the selected rows' consensus), 19001 (the contig's consensus) and 19015 (the
+    // contig): the export's own dialogs, its failure said in a message.
+    void ExportFromEditor(long command);
+    // Command 10300: false (after a message) without a reference sequence; asks (unless told not
+    // to again) when a fragment lies wholly outside the reference, whose trim takes it out.
+    bool ConfirmTrimToReference();
+    // After a trim: the fragments' own windows, the rows and the overview follow the new ends.
+    void RefreshAfterTrim();
+    // What the editor shows, and the same shown again on a new editor of the contig.
+    void CaptureViewState(struct ContigEditorViewState& state);
+    void RestoreViewState(const struct ContigEditorViewState& state);
+
 private:
     void BuildWindow();
     // A tool pane in the window with its strip of buttons, its panes to be built in its corner.

@@ -1,6 +1,8 @@
 #include "Main/SequenceEditor/CEdna.h"
 
 #include "Main/ContigModel/BaseRangeClipboard.h"
+#include "Main/SequenceEditor/CEdRevertFrag.h"
+#include "Platform/UI/Dialogs.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -688,6 +690,15 @@ void CEdna::HandleCommand(long command)
         UpdateEdnaDoc();
         return;
     }
+    case CEdRevertFrag::kCommand: {
+        // The revert replaces every edit: the user confirms with the alert's second button.
+        if (!item_->GetData()->HasOriginalData() || CautionAlert(CEdRevertFrag::kConfirmAlert, nullptr) != 2)
+            return;
+        auto task = std::make_unique<CEdRevertFrag>(*this);
+        if (task->Init())
+            PostTask(task.release());
+        return;
+    }
     default: CCellsFormatted::HandleCommand(command); return;
     }
 }
@@ -703,4 +714,6 @@ void CEdna::EnableCommands()
     if (selected)
         for (const long command : {long(cmdCut), long(cmdCopy), long(cmdClear)})
             gBartender->EnableCommand(command);
+    if (item_->GetData()->HasOriginalData())
+        gBartender->EnableCommand(CEdRevertFrag::kCommand);
 }
