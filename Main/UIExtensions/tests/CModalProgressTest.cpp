@@ -154,7 +154,7 @@ TEST_F(ModalProgress, TheDialogShowsWhatItDoesWithItsBarAndCount)
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/progress-dialog.png"));
 }
 
-// A part of the dialog uncovered by another window comes back on the next poll: its texts and
+// What another window uncovered of the dialog comes back on the next poll: its texts and
 // the bar as far as it had got, and nothing is left to update.
 TEST_F(ModalProgress, PollRedrawsWhatWasUncovered)
 {
