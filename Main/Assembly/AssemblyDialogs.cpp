@@ -10,7 +10,9 @@
 #include "Platform/Events.h"
 #include "Platform/Files.h"
 #include "Platform/Resources.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -263,35 +265,43 @@ void CAssemblyPreview::HandleCommand(long command)
     CDLOGDirector::HandleCommand(command);
 }
 
-CAssembleByNameProgress::CAssembleByNameProgress(CDirectorOwner* supervisor, bool byName)
-    : CDLOGDirector(kProgressDialogID, supervisor), fByName(byName)
+CAssembleByNameProgress::CAssembleByNameProgress(bool byName) : fByName(byName)
 {
-    CDialog* dialog = GetDialog();
+    // Without its template there is nothing to show; the run goes on without it.
+    if (CreateDefault(kProgressDialogID) != 0)
+        return;
+    DialogPtr dialog = GetDialog();
+    // One phase spans the whole bar; each pass sets its own total.
+    BeginPhase(100);
     if (byName) {
+        WindowPtr window = GetDialogWindow(dialog);
         Rect bounds;
-        dialog->GetContentBounds(&bounds);
-        dialog->ChangeSize(SInt16(bounds.right - bounds.left), SInt16(bounds.bottom - bounds.top - 50));
-        if (auto* elapsed = dynamic_cast<CPane*>(dialog->FindSubviewByID(7)))
-            elapsed->MoveBy(0, -45, false);
+        GetWindowPortBounds(window, &bounds);
+        SizeWindow(window, SInt16(bounds.right - bounds.left), SInt16(bounds.bottom - bounds.top - 50), true);
+        DialogItemType type;
+        Handle handle;
+        Rect box;
+        GetDialogItem(dialog, 7, &type, &handle, &box);
+        OffsetRect(&box, 0, -45);
+        SetDialogItem(dialog, 7, type, handle, &box);
         HideDialogItem(dialog, 5);
     } else {
-        SetDialogItemText(dialog, 5, LoadDefaultStatusText());
+        SetBarItem(6);
+        SetItemText(5, LoadDefaultStatusText());
         HideDialogItem(dialog, 8);
-        if (auto* bar = dynamic_cast<CPane*>(dialog->FindSubviewByID(6)))
-            DrawBar(bar, 0, 1);
     }
-    dialog->Show();
-    dialog->Select();
-    if (auto* phase = dynamic_cast<CPane*>(dialog->FindSubviewByID(4))) {
-        phase->Prepare();
-        LongRect frame;
-        phase->GetFrame(&frame);
-        Rect area;
-        LongRectToQDRect(&frame, &area);
-        EraseRect(&area);
-    }
+    Show();
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GrafPtr(GetDialogPort(dialog)));
+    DialogItemType type;
+    Handle handle;
+    Rect phase;
+    GetDialogItem(dialog, 4, &type, &handle, &phase);
+    EraseRect(&phase);
     TextFont(0);
     TextSize(12);
+    SetPort(saved);
     fNextRefreshTicks = TickCount();
 }
 
@@ -299,6 +309,22 @@ CAssembleByNameProgress::~CAssembleByNameProgress()
 {
     if (CHXSubject* subject = GetSubject())
         subject->Detach(this);
+}
+
+void CAssembleByNameProgress::SetItemText(std::int16_t item, const std::string& text)
+{
+    DialogPtr dialog = GetDialog();
+    if (!dialog || item < 1 || item > CountDITL(dialog))
+        return;
+    DialogItemType type;
+    Handle handle;
+    Rect box;
+    GetDialogItem(dialog, item, &type, &handle, &box);
+    if (!handle)
+        return;
+    Str255 pascal;
+    StringToPString(text, pascal);
+    ::SetDialogItemText(handle, pascal);
 }
 
 void CAssembleByNameProgress::Refresh()
@@ -311,20 +337,17 @@ void CAssembleByNameProgress::Refresh()
         return;
     fNextRefreshTicks = now + kRefreshTicks;
 
-    CDialog* dialog = GetDialog();
     if (fByName)
-        SetDialogItemText(dialog, 8,
-                          "Group " + std::to_string(statistic->GetGroupIndex()) + " of " +
-                              std::to_string(statistic->GetGroupCount()));
-    SetDialogItemText(dialog, 7, "Time Elapsed: " + FormatElapsedTime(statistic->GetSecondsSinceStart()));
-    SetDialogItemText(dialog, 3, "Pass # " + std::to_string(statistic->GetPassNumber()));
+        SetItemText(8, "Group " + std::to_string(statistic->GetGroupIndex()) + " of " +
+                           std::to_string(statistic->GetGroupCount()));
+    SetItemText(7, "Time Elapsed: " + FormatElapsedTime(statistic->GetSecondsSinceStart()));
+    SetItemText(3, "Pass # " + std::to_string(statistic->GetPassNumber()));
     if (fByName)
-        SetDialogItemText(dialog, 2,
-                          "Automatically assembling for " +
-                              (statistic->GetHandle() ? statistic->GetHandle()->GetValue() : std::string()));
+        SetItemText(2, "Automatically assembling for " +
+                           (statistic->GetHandle() ? statistic->GetHandle()->GetValue() : std::string()));
     else
-        SetDialogItemText(dialog, 2, "Automatically assembling...");
-    SetDialogItemText(dialog, 4, statistic->IsComparing() ? "Comparing..." : "Adjusting Gap Positions...");
+        SetItemText(2, "Automatically assembling...");
+    SetItemText(4, statistic->IsComparing() ? "Comparing..." : "Adjusting Gap Positions...");
     if (!fByName && statistic->GetPassComparisons() > 0) {
         SetMaximum(statistic->GetPassComparisons());
         SetValue(statistic->GetProgressValue());
@@ -333,43 +356,49 @@ void CAssembleByNameProgress::Refresh()
     (void)EventAvail(keyDownMask, &event);
 }
 
-void CAssembleByNameProgress::SetValue(std::uint32_t value)
+void CAssembleByNameProgress::SetMaximum(std::uint32_t maximum)
 {
-    if (fMaximum == 0)
-        return;
-    fPercentage = double(std::min(value, fMaximum)) / double(fMaximum) * 100.0;
-    if (auto* bar = dynamic_cast<CPane*>(GetDialog()->FindSubviewByID(6)))
-        DrawBar(bar, fPercentage, 2);
+    fMaximum = maximum;
+    SetPhaseTotal(float(maximum));
 }
 
-void CAssembleByNameProgress::DrawBar(CPane* item, double percentage, int flags)
+bool CAssembleByNameProgress::SetValue(std::uint32_t value)
 {
-    item->Prepare();
-    LongRect frame;
-    item->GetFrame(&frame);
+    // Comparisons past the plan fill the bar, no more.
+    return SetPhaseCount(float(std::min(value, fMaximum))) == kPhaseComplete;
+}
+
+void CAssembleByNameProgress::DrawBar(float percentage, std::int16_t item, std::uint16_t flags)
+{
+    DialogPtr dialog = GetDialog();
+    if (!dialog || item < 1 || item > CountDITL(dialog))
+        return;
+    DialogItemType type;
+    Handle handle;
     Rect area;
-    LongRectToQDRect(&frame, &area);
-    if (flags & 1) {
+    GetDialogItem(dialog, item, &type, &handle, &area);
+    if (EmptyRect(&area))
+        return;
+    const RGBColor black{0, 0, 0};
+    if (flags & kDrawFrame) {
         const RGBColor background{0xCCCC, 0xCCCC, 0xFFFF};
         RGBForeColor(&background);
         PaintRect(&area);
-        const RGBColor black{0, 0, 0};
         RGBForeColor(&black);
         FrameRect(&area);
         gBarEdge = area.left + 1;
     }
-    if (flags & 2) {
+    if (flags & kDrawProgress) {
         Rect inside = area;
         InsetRect(&inside, 1, 1);
-        const std::int32_t edge =
-            area.left + std::int32_t(percentage / 100.0 * double(area.right - area.left));
+        const double share = std::clamp(double(percentage), 0.0, 100.0) / 100.0;
+        const std::int32_t edge = area.left + std::int32_t(share * double(area.right - area.left));
         const std::int32_t to = std::min<std::int32_t>(edge, inside.right);
         if (to > gBarEdge) {
             Rect fill{inside.top, SInt16(std::max<std::int32_t>(gBarEdge, inside.left)), inside.bottom, SInt16(to)};
             const RGBColor grey{0x4444, 0x4444, 0x4444};
             RGBForeColor(&grey);
             PaintRect(&fill);
-            const RGBColor black{0, 0, 0};
             RGBForeColor(&black);
             gBarEdge = to;
         }

@@ -7,6 +7,7 @@
 
 #include "Main/Assembly/CAssembler.h"
 #include "Main/Framework/CDialog.h"
+#include "Main/UIExtensions/CModalProgress.h"
 #include "Main/UIExtensions/ScrollingTable.h"
 
 #include <cstdint>
@@ -120,26 +121,29 @@ private:
 
 // Shown while CAssembler::Assemble runs: the run's statistic notifies, the dialog refreshes its
 // texts at most three times a second and, in a plain run, the bar shows the pass's comparisons
-// done as a percentage of those planned. The dialog is not modal; it lives for the run.
-class CAssembleByNameProgress : public CDLOGDirector, public CHXObserver {
+// done as a percentage of those planned. A free window, not a sheet: it lives for the run, and
+// the run's own cancel check (command-period, Escape) stops it, the dialog having no buttons.
+class CAssembleByNameProgress : public CModalProgress, public CHXObserver {
 public:
-    CAssembleByNameProgress(CDirectorOwner* supervisor, bool byName);
+    explicit CAssembleByNameProgress(bool byName);
     ~CAssembleByNameProgress() override;
 
     void Update() override { Refresh(); }
     void Refresh();
-    void SetMaximum(std::uint32_t maximum) { fMaximum = maximum; }
-    // The value as a percentage of the maximum, drawn into the bar.
-    void SetValue(std::uint32_t value);
-    // flags: 1 erases and frames the bar, 2 fills it up to the percentage.
-    static void DrawBar(CPane* item, double percentage, int flags);
+    void SetMaximum(std::uint32_t maximum);
+    // The value as a percentage of the maximum, drawn into the bar; true once it reached the
+    // maximum.
+    bool SetValue(std::uint32_t value);
+    // flags: 1 erases and frames the bar, 2 fills it up to the percentage of the whole item.
+    void DrawBar(float percentage, std::int16_t item, std::uint16_t flags) override;
 
     std::uint32_t GetNextRefreshTicks() const { return fNextRefreshTicks; }
-    double GetPercentage() const { return fPercentage; }
+    double GetPercentage() const { return GetPercent(); }
 
 private:
+    void SetItemText(std::int16_t item, const std::string& text);
+
     bool fByName = false;
     std::uint32_t fNextRefreshTicks = 0;
     std::uint32_t fMaximum = 0;
-    double fPercentage = 0;
 };

@@ -118,7 +118,7 @@ bool RunAssembly(CProjectGelsDoc& document, CAlignmentList& items, CAlignmentLis
             return false;
     }
     {
-        CAssembleByNameProgress progress(TheGelApp(), byName);
+        CAssembleByNameProgress progress(byName);
         progress.SetSubject(&assembler->Statistic());
         CancelByKeys cancel;
         document.SuspendListRefresh();

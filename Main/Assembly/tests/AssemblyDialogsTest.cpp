@@ -14,13 +14,17 @@
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/Events.h"
 #include "Platform/Files.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +76,34 @@ protected:
         // The pane's own flag: the dialog stays hidden until it runs.
         auto* pane = dynamic_cast<CPane*>(dialog->FindSubviewByID(item));
         return pane && pane->IsVisible();
+    }
+    // The progress is a dialog of the platform's own: its items are read there.
+    static std::string Text(DialogPtr dialog, std::int16_t item)
+    {
+        DialogItemType type;
+        Handle handle;
+        Rect box;
+        GetDialogItem(dialog, item, &type, &handle, &box);
+        Str255 text{};
+        if (handle)
+            ::GetDialogItemText(handle, text);
+        return PStringToString(text);
+    }
+    static bool Shown(DialogPtr dialog, std::int16_t item)
+    {
+        return !reinterpret_cast<const DialogItemRecord*>(*dialog->items)[item - 1].hidden;
+    }
+    // The item's rectangle on the screen.
+    static Rect GlobalBox(DialogPtr dialog, std::int16_t item)
+    {
+        DialogItemType type;
+        Handle handle;
+        Rect box;
+        GetDialogItem(dialog, item, &type, &handle, &box);
+        Rect content{};
+        EXPECT_EQ(GetWindowBounds(GetDialogWindow(dialog), kWindowContentRgn, &content), noErr);
+        OffsetRect(&box, content.left, content.top);
+        return box;
     }
     static std::string Cell(CScrollingTable* table, SInt16 row, SInt16 column)
     {
@@ -339,33 +371,34 @@ TEST_F(AssemblyDialogs, ProgressRefreshesAtMostThreeTimesASecond)
     statistic.MarkStart();
     statistic.StartGroup(&handle);
     statistic.NextPass();
-    CAssembleByNameProgress progress(app, true);
-    CDialog* dialog = progress.GetDialog();
+    CAssembleByNameProgress progress(true);
+    DialogPtr dialog = progress.GetDialog();
+    ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(Shown(dialog, 5));
-    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_TRUE(IsWindowVisible(GetDialogWindow(dialog)));
     progress.Refresh();
-    EXPECT_EQ(GetDialogItemText(dialog, 8), "") << "no subject, nothing happens";
+    EXPECT_EQ(Text(dialog, 8), "") << "no subject, nothing happens";
 
     statistic.Attach(&progress);
     progress.SetSubject(&statistic);
     statistic.Notify();
-    EXPECT_EQ(GetDialogItemText(dialog, 8), "Group " + std::to_string(statistic.GetGroupIndex()) + " of 4")
+    EXPECT_EQ(Text(dialog, 8), "Group " + std::to_string(statistic.GetGroupIndex()) + " of 4")
         << "the first notification refreshes at once";
-    EXPECT_EQ(GetDialogItemText(dialog, 7), "Time Elapsed: 00:00:00");
-    EXPECT_EQ(GetDialogItemText(dialog, 3), "Pass # 1");
-    EXPECT_EQ(GetDialogItemText(dialog, 2), "Automatically assembling for A01");
-    EXPECT_EQ(GetDialogItemText(dialog, 4), "Comparing...");
+    EXPECT_EQ(Text(dialog, 7), "Time Elapsed: 00:00:00");
+    EXPECT_EQ(Text(dialog, 3), "Pass # 1");
+    EXPECT_EQ(Text(dialog, 2), "Automatically assembling for A01");
+    EXPECT_EQ(Text(dialog, 4), "Comparing...");
 
     Platform::AdvanceVirtualClock(19);
     statistic.NextPass();
     statistic.SetAdjustingGaps();
     statistic.Notify();
-    EXPECT_EQ(GetDialogItemText(dialog, 3), "Pass # 1") << "within 20 ticks nothing changes";
+    EXPECT_EQ(Text(dialog, 3), "Pass # 1") << "within 20 ticks nothing changes";
     Platform::AdvanceVirtualClock(1 + 60 * 65);
     statistic.Notify();
-    EXPECT_EQ(GetDialogItemText(dialog, 3), "Pass # 2");
-    EXPECT_EQ(GetDialogItemText(dialog, 4), "Adjusting Gap Positions...");
-    EXPECT_EQ(GetDialogItemText(dialog, 7), "Time Elapsed: 00:01:05");
+    EXPECT_EQ(Text(dialog, 3), "Pass # 2");
+    EXPECT_EQ(Text(dialog, 4), "Adjusting Gap Positions...");
+    EXPECT_EQ(Text(dialog, 7), "Time Elapsed: 00:01:05");
 }
 
 TEST_F(AssemblyDialogs, PlainProgressBarShowsThePassAsAPercentage)
@@ -373,10 +406,11 @@ TEST_F(AssemblyDialogs, PlainProgressBarShowsThePassAsAPercentage)
     CAssemblyStatistic statistic;
     statistic.MarkStart();
     statistic.NextPass();
-    CAssembleByNameProgress progress(app, false);
-    CDialog* dialog = progress.GetDialog();
+    CAssembleByNameProgress progress(false);
+    DialogPtr dialog = progress.GetDialog();
+    ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(Shown(dialog, 8));
-    EXPECT_EQ(GetDialogItemText(dialog, 5), LoadDefaultStatusText());
+    EXPECT_EQ(Text(dialog, 5), LoadDefaultStatusText());
     EXPECT_FALSE(LoadDefaultStatusText().empty());
     statistic.Attach(&progress);
     progress.SetSubject(&statistic);
@@ -384,7 +418,7 @@ TEST_F(AssemblyDialogs, PlainProgressBarShowsThePassAsAPercentage)
     statistic.StartPass(0);
     statistic.Notify();
     EXPECT_EQ(progress.GetPercentage(), 0.0) << "a pass without planned comparisons leaves the bar";
-    EXPECT_EQ(GetDialogItemText(dialog, 2), "Automatically assembling...");
+    EXPECT_EQ(Text(dialog, 2), "Automatically assembling...");
 
     statistic.StartPass(200);
     for (int i = 0; i < 50; ++i)
@@ -395,11 +429,7 @@ TEST_F(AssemblyDialogs, PlainProgressBarShowsThePassAsAPercentage)
     EXPECT_DOUBLE_EQ(progress.GetPercentage(), 25.0);
 
     // The fill reaches a quarter of the bar's width, in the fill colour.
-    auto* bar = dynamic_cast<CPane*>(dialog->FindSubviewByID(6));
-    LongRect frame;
-    bar->GetFrame(&frame);
-    Rect global;
-    bar->FrameToGlobalRect(&frame, &global);
+    const Rect global = GlobalBox(dialog, 6);
     const Platform::DrawOp* fill = nullptr;
     for (std::size_t i = before; i < screen.ops.size(); ++i)
         if (screen.ops[i].kind == Platform::DrawKind::PaintRect)
@@ -415,7 +445,83 @@ TEST_F(AssemblyDialogs, PlainProgressBarShowsThePassAsAPercentage)
     statistic.Notify();
     for (std::size_t i = again; i < screen.ops.size(); ++i)
         EXPECT_NE(screen.ops[i].kind, Platform::DrawKind::PaintRect);
+
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        WindowPtr window = GetDialogWindow(dialog);
+        Rect frame{};
+        ASSERT_EQ(GetWindowBounds(window, kWindowStructureRgn, &frame), noErr);
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(frame);
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        GrafPtr saved;
+        GetPort(&saved);
+        SetPort(GrafPtr(GetDialogPort(dialog)));
+        DrawDialog(dialog);
+        progress.Draw(progress.GetPercent(), CModalProgress::kDrawFrame | CModalProgress::kDrawProgress);
+        SetPort(saved);
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/assembly-progress.png"));
+    }
     statistic.Detach(&progress);
+}
+
+// The run's progress is the progress dialog of long operations: by name without a bar, in a window
+// 50 pixels shorter with the elapsed time moved up; plain with the bar, whose value setter answers
+// once the pass's comparisons are all done and never fills past the bar, and which comes back at
+// the current value when the window is uncovered.
+TEST_F(AssemblyDialogs, ProgressIsTheModalProgressWithTheRunsBar)
+{
+    {
+        CAssembleByNameProgress byName(true);
+        DialogPtr dialog = byName.GetDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(byName.IsBarShown());
+        Rect bounds{};
+        GetWindowPortBounds(GetDialogWindow(dialog), &bounds);
+        EXPECT_EQ(bounds.bottom - bounds.top, 130);
+        DialogItemType type;
+        Handle handle;
+        Rect elapsed;
+        GetDialogItem(dialog, 7, &type, &handle, &elapsed);
+        EXPECT_EQ(elapsed.top, 75);
+    }
+    CAssembleByNameProgress plain(false);
+    DialogPtr dialog = plain.GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(plain.IsBarShown());
+    plain.SetMaximum(200);
+    struct Row {
+        std::uint32_t value;
+        bool reached;
+        double percentage;
+    };
+    for (const Row& row : {Row{50, false, 25.0}, Row{199, false, 99.5}, Row{200, true, 100.0}, Row{260, true, 100.0}}) {
+        EXPECT_EQ(plain.SetValue(row.value), row.reached) << row.value;
+        EXPECT_DOUBLE_EQ(plain.GetPercentage(), row.percentage) << row.value;
+    }
+    plain.SetValue(100);
+
+    WindowPtr window = GetDialogWindow(dialog);
+    EventRecord pending{};
+    for (int guard = 0; guard < 50 && EventAvail(everyEvent, &pending); ++guard)
+        (void)plain.Poll();
+    Rect bounds{};
+    GetWindowPortBounds(window, &bounds);
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(GrafPtr(GetDialogPort(dialog)));
+    InvalWindowRect(window, &bounds);
+    SetPort(saved);
+    const std::size_t before = screen.ops.size();
+    EXPECT_EQ(plain.Poll(), 0);
+    const Rect global = GlobalBox(dialog, 6);
+    const Platform::DrawOp* fill = nullptr;
+    for (std::size_t i = before; i < screen.ops.size(); ++i)
+        if (screen.ops[i].kind == Platform::DrawKind::PaintRect && screen.ops[i].fore.red == 0x4444)
+            fill = &screen.ops[i];
+    ASSERT_NE(fill, nullptr) << "the uncovered bar is filled again";
+    EXPECT_EQ(fill->global.left, global.left + 1);
+    EXPECT_EQ(fill->global.right, global.left + (global.right - global.left) / 2) << "at the current value, not the highest";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "Main/Application/CModalProgress.h"
+#include "Main/UIExtensions/CModalProgress.h"
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
@@ -375,7 +375,8 @@ bool CModalProgress::HandleEvent(const EventRecord& event, std::int16_t* item)
         return true;
     }
     case updateEvt: {
-        if (WindowPtr(event.message) != window)
+        // Update events name their window by its serial number, never by its address.
+        if (GetWindowFromEventMessage(event.message) != window)
             return false;
         PortSaver port(dialog_);
         BeginUpdate(window);

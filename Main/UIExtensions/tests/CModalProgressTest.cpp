@@ -1,9 +1,9 @@
 // The progress dialog: the percentages its phases report, the answers its poll gives for the keys
 // a person presses, the bar that only grows between full redraws and the count text's step, and
 // the sheet it becomes for a parent window.
-#include "Main/Application/tests/ApplicationFixture.h"
+#include "Main/UIExtensions/CModalProgress.h"
 
-#include "Main/Application/CModalProgress.h"
+#include "Main/UIExtensions/tests/HeadlessWindowTest.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Dialogs.h"
@@ -22,11 +22,11 @@ namespace {
 
 constexpr std::int16_t kProgressDialog = 3090;
 
-class ModalProgress : public ApplicationTest::ApplicationFixture<CGelApp> {
+class ModalProgress : public HeadlessWindowTest {
 protected:
     void SetUp() override
     {
-        StartApplication("", "");
+        HeadlessWindowTest::SetUp();
         progress = std::make_unique<CModalProgress>();
         ASSERT_EQ(progress->CreateWithParams(kProgressDialog, "Importing", "reads.fasta", "", ""), 0);
         progress->SetBarItem(5);
@@ -39,7 +39,7 @@ protected:
         // The dialog goes while the platform that made it still stands.
         progress->Hide();
         progress.reset();
-        ApplicationFixture::TearDown();
+        HeadlessWindowTest::TearDown();
     }
     // Poll takes one event at a time: what the window system queued before (activation, updates)
     // goes first, then the key.
@@ -152,6 +152,38 @@ TEST_F(ModalProgress, TheDialogShowsWhatItDoesWithItsBarAndCount)
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/progress-dialog.png"));
+}
+
+// What another window uncovered of the dialog comes back on the next poll: its texts and
+// the bar as far as it had got, and nothing is left to update.
+TEST_F(ModalProgress, PollRedrawsWhatWasUncovered)
+{
+    progress->BeginPhase(100);
+    progress->SetPhaseTotal(4);
+    progress->SetPhaseCount(1);
+    WindowPtr window = GetDialogWindow(progress->GetDialog());
+    EventRecord pending{};
+    for (int guard = 0; guard < 50 && EventAvail(everyEvent, &pending); ++guard)
+        (void)progress->Poll();
+    Rect bounds{};
+    GetWindowPortBounds(window, &bounds);
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(GrafPtr(GetDialogPort(progress->GetDialog())));
+    InvalWindowRect(window, &bounds);
+    SetPort(saved);
+    screen.clear();
+    EXPECT_EQ(progress->Poll(), 0);
+    const std::vector<std::string> texts = screen.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Importing reads.fasta"), texts.end());
+    const auto filled = std::find_if(screen.ops.begin(), screen.ops.end(), [](const Platform::DrawOp& op) {
+        return op.kind == Platform::DrawKind::PaintRect && op.fore.red == 0x4444;
+    });
+    EXPECT_NE(filled, screen.ops.end()) << "the bar is filled again";
+    RgnHandle update = NewRgn();
+    ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, update), noErr);
+    EXPECT_TRUE(EmptyRgn(update));
+    DisposeRgn(update);
 }
 
 // For a parent window the dialog is its sheet: at the top of the parent's content, centred, in
