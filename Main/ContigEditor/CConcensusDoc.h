@@ -15,9 +15,7 @@
 // the others are kept detached. Each has its print layout set, the current view's being the
 // document's.
 //
-// Not supported yet: the summary view's panes (its strip stands alone and 11253 stays off),
-// printing, keys beyond the panes' own, and the commands other than the view switches, the gap
-// optimisation (11412) and the view refresh (11600-11602).
+// Not supported yet: printing the views, and the commands the command bodies list as left.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"

@@ -283,7 +283,7 @@ bool CConcensusDoc::HandleMoreCommands(long command)
             if (const std::vector<CPersistentAlignment*> rows = GetSelectedItems(); !rows.empty())
                 item = rows.front();
         if (RenameItemWithDialog(item) && item != &GetItem()) {
-            if (overviewShown_ && overviewPane_)
+            if (IsOverviewCurrent() && overviewPane_)
                 overviewPane_->InvalidateFrame();
             else if (namesList_)
                 namesList_->InvalidateFrame();

@@ -9,6 +9,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/CHSplitPane.h"
 #include "Platform/UI/Windows.h"
 
@@ -41,12 +42,13 @@ void ReopenAllContigEditors()
 void CConcensusDoc::CaptureViewState(ContigEditorViewState& state)
 {
     state = ContigEditorViewState();
-    if (mapView_ && mapView_->IsMapShown())
-        state.viewCommand = std::int16_t(RestrictionMapView::cmdShowMapView);
-    else if (overviewShown_)
-        state.viewCommand = std::int16_t(kCommandShowOverview);
-    else if (window_)
-        state.viewCommand = std::int16_t(kCommandShowBases);
+    static constexpr std::pair<View, long> kViewCommands[] = {{View::kBases, kCommandShowBases},
+        {View::kOverview, kCommandShowOverview}, {View::kMap, kCommandShowMap},
+        {View::kSummary, kCommandShowSummary}, {View::kCoverage, kCommandShowCoverage}};
+    for (const auto& [view, command] : kViewCommands)
+        if (IsViewCurrent(view))
+            state.viewCommand = std::int16_t(command);
+    state.rulerHidden = currentView_ && currentView_->IsCollapsed();
     if (splitPane_)
         state.divider = splitPane_->GetSplit();
     if (selection_) {

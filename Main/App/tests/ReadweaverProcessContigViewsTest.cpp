@@ -65,11 +65,11 @@ TEST_F(ReadweaverContigViewsProcess, TheStripsButtonsSwitchTheViewsAndTheRowsCom
     // Read 2's base at column 9, pressed with Ctrl and released three columns right.
     auto [fromX, fromY] = cellPoint(2, 9);
     auto [toX, toY] = cellPoint(2, 12);
-    xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY)});
+    pointerTo(fromX, fromY);
     xdotool({"keydown", "ctrl"});
     xdotool({"mousedown", "1"});
     for (int x = fromX + 1; x <= toX; ++x)
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(toY)});
+        pointerTo(x, toY);
     xdotool({"mouseup", "1"});
     xdotool({"keyup", "ctrl"});
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "25"), "25") << readFile(log_);

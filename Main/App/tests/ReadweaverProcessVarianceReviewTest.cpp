@@ -26,7 +26,7 @@ TEST_F(ReadweaverProcess, ReviewOpensTheEditorAndTheChromatogramsAndSavesTheirLa
 
     // The tool strip's first control: the Review box.
     auto [bx, by] = contentPoint(log_, title, 32, 15);
-    xdotool({"mousemove", "--sync", std::to_string(bx), std::to_string(by)});
+    pointerTo(bx, by);
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Chromatograms from Contig[0001]\"")) << readFile(log_);
@@ -41,7 +41,7 @@ TEST_F(ReadweaverProcess, ReviewOpensTheEditorAndTheChromatogramsAndSavesTheirLa
 
     // The box again: review ends, the editor and the chromatograms close.
     std::tie(bx, by) = contentPoint(log_, title, 32, 15);
-    xdotool({"mousemove", "--sync", std::to_string(bx), std::to_string(by)});
+    pointerTo(bx, by);
     xdotool({"click", "1"});
     EXPECT_TRUE(windowGone("Chromatograms from Contig[0001]")) << readFile(log_);
     EXPECT_TRUE(windowGone("Contig[0001]")) << readFile(log_);
