@@ -17,7 +17,7 @@ class ReadweaverContigCommandsProcess : public ReadweaverToolProcess {
 protected:
     // The names column is left of the rows; its first row's top lies 64 pixels below the content's
     // top (under the 30-pixel strip of view buttons), each row 17 high.
-    static constexpr int kFirstRowTop = 64, kRowHeight = 17, kNameLeft = 30;
+    static constexpr int kFirstRowTop = 30, kRowHeight = 17, kNameLeft = 30;
     void clickName(int row) { clickAt("Contig[0001]", kNameLeft, kFirstRowTop + (row - 1) * kRowHeight + kRowHeight / 2); }
 };
 
