@@ -13,12 +13,11 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 
-class ReadweaverContigCommandsProcess : public ReadweaverToolProcess {
+class ReadweaverContigCommandsProcess : public ReadweaverContigRoad {
 protected:
-    // The names column is left of the rows; its first row's top lies 64 pixels below the content's
-    // top (under the 30-pixel strip of view buttons), each row 17 high.
-    static constexpr int kFirstRowTop = 30, kRowHeight = 17, kNameLeft = 30;
-    void clickName(int row) { clickAt("Contig[0001]", kNameLeft, kFirstRowTop + (row - 1) * kRowHeight + kRowHeight / 2); }
+    // A fragment's name, in the names column left of the rows.
+    static constexpr int kNameLeft = 30;
+    void clickName(int row) { clickAt(kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2); }
 };
 
 TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDissolvesTheContig)
@@ -30,13 +29,8 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    const std::string editor = windowNamed("Contig[0001]");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(300ms);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
 
     clickName(3);
     std::this_thread::sleep_for(300ms);

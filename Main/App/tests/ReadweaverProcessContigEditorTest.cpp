@@ -17,19 +17,7 @@ void makeContigProject(const fs::path& path)
     saveContigProject(path, {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}});
 }
 
-class ReadweaverContigEditorProcess : public ReadweaverToolProcess {
-protected:
-    // The middle of a cell of the fragment rows: the cells are as wide as the editor's font's bold
-    // 'm' (5 pixels here) and 17 high, and the first row's top lies right under the 30-pixel strip
-    // of view buttons, 30 pixels below the point the window reports as its content's top. The rows
-    // begin right of the fragment names column (90 pixels for short names) and its 3-pixel divider.
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30, kRowsLeft = 93;
-    std::pair<int, int> cellPoint(int row, int column)
-    {
-        return contentPoint(log_, "Contig[0001]", kRowsLeft + column * kCellWidth + kCellWidth / 2,
-                            kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
-    }
-};
+using ReadweaverContigEditorProcess = ReadweaverContigRoad;
 
 TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTakesItBack)
 {
@@ -43,25 +31,12 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     ASSERT_EQ(client({"get", "length", "contig", "1"}), "22");
 
     // The contig is the first row.
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    const std::string editor = windowNamed("Contig[0001]");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(300ms);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
     screenshot("contig-editor-1.png");
 
     // Read 2's base at column 9, pressed with Ctrl and released three columns right.
-    auto [fromX, fromY] = cellPoint(2, 9);
-    auto [toX, toY] = cellPoint(2, 12);
-    pointerTo(fromX, fromY);
-    xdotool({"keydown", "ctrl"});
-    xdotool({"mousedown", "1"});
-    for (int x = fromX + 1; x <= toX; ++x)
-        pointerTo(x, toY);
-    xdotool({"mouseup", "1"});
-    xdotool({"keyup", "ctrl"});
+    ctrlDragInRow(2, 9, 12);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "25"), "25") << readFile(log_);
     // Read 1 alone up to column 9, read 2 alone from column 15 on (the columns where they now
     // disagree are checked against a recomputation of the saved contig below).

@@ -26,7 +26,7 @@ void makeLongContigProject(const fs::path& path)
     saveContigProject(path, {read("read-1", 0, 400), read("read-2", 200, 150), read("read-3", 250, 150)});
 }
 
-class ReadweaverContigOverviewProcess : public ReadweaverToolProcess {
+class ReadweaverContigOverviewProcess : public ReadweaverContigRoad {
 protected:
     // The overview stands under the 30-pixel strip; its rows start 10 pixels in from its left
     // edge and end 10 pixels short of its vertical scroll bar (15 wide), so 400 columns share
@@ -48,13 +48,8 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    const std::string editor = windowNamed("Contig[0001]");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(300ms);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
 
     // The strip's second button (75 to 155, 6 to 26; the first hides the strip): the overview in
     // place of the rows.

@@ -8,23 +8,11 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 
-class ReadweaverContigSummaryProcess : public ReadweaverToolProcess {
+class ReadweaverContigSummaryProcess : public ReadweaverContigRoad {
 protected:
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30, kRowsLeft = 93;
-    // The strips' buttons are 20 high from 6 down, 10 pixels in, 5 apart. Bases strip: Hide (60
-    // wide), Overview (80), Summary (80). Summary strip: Hide (60), Bases (70), Overview (80), then
-    // the ruler's check box.
-    static constexpr int kStripMiddle = 16, kSummaryButton = 200, kBasesButton = 110, kRulerBox = 245;
-    std::pair<int, int> cellPoint(int row, int column)
-    {
-        return contentPoint(log_, "Contig[0001]", kRowsLeft + column * kCellWidth + kCellWidth / 2,
-                            kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
-    }
-    void clickStrip(int h)
-    {
-        clickAt("Contig[0001]", h, kStripMiddle);
-        std::this_thread::sleep_for(400ms);
-    }
+    // The strips' buttons, 10 pixels in, 5 apart. Bases strip: Hide (60 wide), Overview (80),
+    // Summary (80). Summary strip: Hide (60), Bases (70), Overview (80), then the ruler's check box.
+    static constexpr int kSummaryButton = 200, kBasesButton = 110, kRulerBox = 245;
 };
 
 TEST_F(ReadweaverContigSummaryProcess, TheSummaryButtonShowsTheReadsAsTextBlocks)
@@ -36,13 +24,8 @@ TEST_F(ReadweaverContigSummaryProcess, TheSummaryButtonShowsTheReadsAsTextBlocks
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "22"), "22") << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    const std::string editor = windowNamed("Contig[0001]");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(300ms);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
 
     clickStrip(kSummaryButton);
     screenshot("contig-summary-1.png");
@@ -53,15 +36,7 @@ TEST_F(ReadweaverContigSummaryProcess, TheSummaryButtonShowsTheReadsAsTextBlocks
     screenshot("contig-summary-3.png");
 
     // Read 2's base at column 9, pressed with Ctrl and released three columns right.
-    auto [fromX, fromY] = cellPoint(2, 9);
-    auto [toX, toY] = cellPoint(2, 12);
-    pointerTo(fromX, fromY);
-    xdotool({"keydown", "ctrl"});
-    xdotool({"mousedown", "1"});
-    for (int x = fromX + 1; x <= toX; ++x)
-        pointerTo(x, toY);
-    xdotool({"mouseup", "1"});
-    xdotool({"keyup", "ctrl"});
+    ctrlDragInRow(2, 9, 12);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "25"), "25") << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

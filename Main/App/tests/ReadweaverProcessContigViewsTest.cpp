@@ -9,25 +9,12 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 
-class ReadweaverContigViewsProcess : public ReadweaverToolProcess {
+class ReadweaverContigViewsProcess : public ReadweaverContigRoad {
 protected:
-    // The rows as the contig editor road finds them: 5-pixel cells 17 high, the first row's top
-    // right under the 30-pixel strip, right of the 90-pixel names.
-    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30, kRowsLeft = 93;
-    // The strips' buttons are 20 high from 6 down, the first 10 pixels in, 5 apart: Hide (60
-    // wide), then in the bases strip Overview (80), Summary (80), Restriction Map (120); in the
-    // overview's and the map's strips Bases (70) follows Hide.
-    static constexpr int kStripMiddle = 16, kOverviewButton = 115, kMapButton = 305, kBasesButton = 110, kHideButton = 40;
-    std::pair<int, int> cellPoint(int row, int column)
-    {
-        return contentPoint(log_, "Contig[0001]", kRowsLeft + column * kCellWidth + kCellWidth / 2,
-                            kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
-    }
-    void clickStrip(int h)
-    {
-        clickAt("Contig[0001]", h, kStripMiddle);
-        std::this_thread::sleep_for(400ms);
-    }
+    // The strips' buttons, the first 10 pixels in, 5 apart: Hide (60 wide), then in the bases strip
+    // Overview (80), Summary (80), Restriction Map (120); in the overview's and the map's strips
+    // Bases (70) follows Hide.
+    static constexpr int kOverviewButton = 115, kMapButton = 305, kBasesButton = 110, kHideButton = 40;
 };
 
 TEST_F(ReadweaverContigViewsProcess, TheStripsButtonsSwitchTheViewsAndTheRowsComeBack)
@@ -39,13 +26,8 @@ TEST_F(ReadweaverContigViewsProcess, TheStripsButtonsSwitchTheViewsAndTheRowsCom
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "22"), "22") << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    const std::string editor = windowNamed("Contig[0001]");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(300ms);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
     screenshot("contig-views-1.png");
 
     clickStrip(kOverviewButton);
@@ -63,15 +45,7 @@ TEST_F(ReadweaverContigViewsProcess, TheStripsButtonsSwitchTheViewsAndTheRowsCom
     screenshot("contig-views-5.png");
 
     // Read 2's base at column 9, pressed with Ctrl and released three columns right.
-    auto [fromX, fromY] = cellPoint(2, 9);
-    auto [toX, toY] = cellPoint(2, 12);
-    pointerTo(fromX, fromY);
-    xdotool({"keydown", "ctrl"});
-    xdotool({"mousedown", "1"});
-    for (int x = fromX + 1; x <= toX; ++x)
-        pointerTo(x, toY);
-    xdotool({"mouseup", "1"});
-    xdotool({"keyup", "ctrl"});
+    ctrlDragInRow(2, 9, 12);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "25"), "25") << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -436,6 +436,56 @@ protected:
     std::string window_;
 };
 
+// The roads through a contig editor: the project's first row (its contig) opened with a double click,
+// and the editor's geometry. The cells of the fragment rows are as wide as the editor's font's bold
+// 'm' (5 pixels here) and 17 high; the first row's top lies right under the 30-pixel strip of view
+// buttons, and the rows begin right of the names column (90 pixels for short names) and its 3-pixel
+// divider. The strips' buttons are 20 high from 6 down.
+class ReadweaverContigRoad : public ReadweaverToolProcess {
+protected:
+    static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30, kRowsLeft = 93, kStripMiddle = 16;
+    static constexpr const char* kEditorTitle = "Contig[0001]";
+
+    // The editor of the project window's first row, brought forward; empty when none opened.
+    std::string openFirstContig()
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "sample.rwp", 2);
+        if (!waitForText(log_, std::string("shown \"") + kEditorTitle + "\""))
+            return {};
+        const std::string editor = windowNamed(kEditorTitle);
+        if (!editor.empty())
+            xdotool({"windowactivate", "--sync", editor});
+        std::this_thread::sleep_for(300ms);
+        return editor;
+    }
+    // The middle of a cell of the fragment rows.
+    std::pair<int, int> cellPoint(int row, int column)
+    {
+        return contentPoint(log_, kEditorTitle, kRowsLeft + column * kCellWidth + kCellWidth / 2,
+                            kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
+    }
+    // A row's base pressed with Ctrl (the command key) held and released columns further along.
+    void ctrlDragInRow(int row, int fromColumn, int toColumn)
+    {
+        auto [fromX, fromY] = cellPoint(row, fromColumn);
+        auto [toX, toY] = cellPoint(row, toColumn);
+        pointerTo(fromX, fromY);
+        xdotool({"keydown", "ctrl"});
+        xdotool({"mousedown", "1"});
+        for (int x = fromX + 1; x <= toX; ++x)
+            pointerTo(x, toY);
+        xdotool({"mouseup", "1"});
+        xdotool({"keyup", "ctrl"});
+    }
+    // A button of the current view's strip, `h` pixels in, and a moment for the view to change.
+    void clickStrip(int h)
+    {
+        clickAt(kEditorTitle, h, kStripMiddle);
+        std::this_thread::sleep_for(400ms);
+    }
+};
+
 // A 3,000-base genome, a sample of it with five planted SNPs, and 400 error-free 100-base reads
 // of the sample, every second one from the other strand.
 struct SimulatedSample {
