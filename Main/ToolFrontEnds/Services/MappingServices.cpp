@@ -85,6 +85,22 @@ void CheckNextStringLength(std::istream& in, int numbersBefore, std::uintmax_t s
     in.seekg(start);
 }
 
+// The first record is preceded by the class's tracking flag and version. The consensus tool never
+// tracks its records; a tracked class would put an object id before every record, which the
+// length check above does not expect, so a list that claims one is not ours.
+void CheckRecordsAreUntracked(std::istream& in)
+{
+    const std::streampos start = in.tellg();
+    if (start < 0)
+        return;
+    std::uint64_t tracking = 0;
+    const bool read = bool(in >> tracking);
+    in.clear();
+    in.seekg(start);
+    if (read && tracking != 0)
+        throw InsertListDamaged("records with object tracking");
+}
+
 } // namespace
 
 std::vector<Gsnap::Inserted> ReadKeptInsertions(std::istream& in, std::uintmax_t streamBytes, std::uint32_t threshold)
@@ -99,6 +115,8 @@ std::vector<Gsnap::Inserted> ReadKeptInsertions(std::istream& in, std::uintmax_t
     for (std::uint64_t index = 0; index < count; ++index) {
         // A record is its position, count and bases; the first is preceded by the class's two
         // numbers (tracking and version) that Boost writes once per archive.
+        if (index == 0)
+            CheckRecordsAreUntracked(in);
         CheckNextStringLength(in, index == 0 ? 4 : 2, streamBytes);
         Gsnap::Inserted record;
         archive >> record;

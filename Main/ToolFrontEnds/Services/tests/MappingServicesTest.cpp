@@ -175,6 +175,9 @@ TEST(ConsensusRunFiles, InsertedRunsLongerThanTheListAreRefusedBeforeBoostReadsT
         {"first record, past the end", "22 serialization::archive 9 1 0 0 5 3 9 AB\n"},
         {"second record", "22 serialization::archive 9 2 0 0 5 3 1 A 7 3 4000000000 A\n"},
         {"negative length", "22 serialization::archive 9 1 0 0 5 3 -1 A\n"},
+        // A tracked class reads an object id before each record, shifting the length Boost reads
+        // (found by the fuzz target: the length became the next record's "-3").
+        {"tracked records", "22 serialization::archive 9 1 1 0 5 3 1 -3 A\n"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
