@@ -105,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ImportCase{"FastqWithAnUnreadableRecord", "bad.fq", "@a\nAC\n+\nII\n@b\nAC\n+\nIII\n", 0,
                    "\r" + Stars() + "\rFASTQ File:  bad.fq\r\rThe format of the FASTQ file is invalid. No sequence "
-                   "data was imported. A record has more quality values than bases. (file bad.fq, line 8)\r\r"},
+                   "data was imported. A record has more quality values than bases. (file bad.fq, line 8)\r\r", ""},
         // Each line is cut on its own; the lines after a long one are still there.
         ImportCase{"FastqWithALongFileName", kLongName, "", 0,
                    "\r" + Stars() + "\r" + ("FASTQ File:  " + kLongName).substr(0, 255) + "\r\r" +
                        ("The format of the FASTQ file is invalid. No sequence data was imported. The file holds no "
-                        "record. (file " + kLongName + ", line 1)").substr(0, 255) + "\r\r"},
+                        "record. (file " + kLongName + ", line 1)").substr(0, 255) + "\r\r", ""},
         ImportCase{"CafWhoseScfIsMissing", "reads.caf", "Sequence : r1\nIs_read\nSCF_File missing.scf\n\nDNA : r1\nACGT\n",
                    1, "Auxilliary file missing.scf not imported due to error #-43.\r", kImportAlert + "-43" + kAlertEnd},
         // An SCF file cut off in its header: the alert and the notice carry the reader's code (a read error).
