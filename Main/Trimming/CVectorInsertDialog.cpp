@@ -4,7 +4,15 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/FileFormats/Formats/CodataFile.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CText.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/Framework/CPaneBorder.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Windows.h"
 #include "Main/Framework/CView.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
@@ -317,108 +325,176 @@ std::string StoredVectorLibrary()
 }
 
 namespace {
-constexpr SInt16 kNameRowHeight = 14;
-constexpr Rect kSelectionBounds{80, 120, 400, 470};
-constexpr Rect kListRect{30, 10, 270, 340};
+
+constexpr std::int16_t kPlaceOverParent = 4;
+constexpr SInt16 kGeneva = 3;
+constexpr SInt16 kHintFont = 20;
+constexpr SInt16 kHintText = 3006;
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string IndexedText(SInt16 list, SInt16 index)
+{
+    Str255 text{};
+    GetIndString(text, list, index);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
 } // namespace
 
-CVectorNameList::CVectorNameList(CView* enclosure, CBureaucrat* supervisor, const Rect& rect)
-    : CPane(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left, rect.top,
-            kSizeFixed, kSizeFixed)
+void CVectorTable::GetCellText(Cell cell, SInt16, Str255 text)
 {
-    SetAcceptsClicks(true);
-}
-
-void CVectorNameList::Draw(const Rect* area)
-{
-    if (area)
-        EraseRect(area);
-    LongRect frame;
-    GetFrame(&frame);
-    const Rect border{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
-    RGBForeColor(&kBlack);
-    FrameRect(&border);
-    TextFont(kMonaco);
-    TextSize(9);
-    for (std::size_t row = 0; row < names.size(); ++row) {
-        const auto top = SInt16(2 + row * kNameRowHeight);
-        if (top + kNameRowHeight > border.bottom)
-            break;
-        if (int(row) == selected) {
-            const Rect band{top, 2, SInt16(top + kNameRowHeight), SInt16(border.right - 2)};
-            RGBForeColor(&kBlue);
-            FrameRect(&band);
-            TextFace(bold);
-        }
-        MoveTo(6, SInt16(top + 10));
-        DrawLine(names[row]);
-        RGBForeColor(&kBlack);
-        TextFace(normal);
-    }
-}
-
-void CVectorNameList::HandleClick(Point drawingPoint, EventModifiers, UInt32)
-{
-    const int row = (drawingPoint.v - 2) / kNameRowHeight;
-    if (drawingPoint.v < 2 || row >= int(names.size()))
+    text[0] = 0;
+    CArray* names = GetArray();
+    if (!names || cell.v < 0 || cell.v >= names->GetCount())
         return;
-    selected = row;
-    InvalidateFrame();
-    if (gClickCount >= 2)
-        if (CBureaucrat* next = GetNextHandler())
-            next->HandleCommand(kCommandOK);
+    unsigned char element[kElementSize]{};
+    names->ReadItem(element, cell.v + 1);
+    std::memcpy(text, element, std::size_t(std::min<int>(element[0], kElementSize - 1)) + 1);
 }
 
-CVectorSelectionDialog::Dlg::Dlg(CDirector* controller)
-    : Dialog(controller, kSelectionBounds, "Vector Library"), list(GetContents(), this, kListRect),
-      cancel(GetContents(), this, Rect{285, 170, 305, 250}), ok(GetContents(), this, Rect{285, 260, 305, 340}, "OK")
+CDLOGVectorSelection::CDLOGVectorSelection(CDirector* supervisor)
 {
-    library.InitStaticText(GetContents(), this, 330, 16, 10, 8, kSizeFixed, kSizeFixed, -1);
-    InitButton(choose, GetContents(), this, Rect{285, 10, 305, 130}, "Choose Library...", cmdChooseVectorLibrary);
+    SetStaticTextFont(kGeneva, 9);
+    InitDLOGDialog(kDialogID, supervisor);
 }
 
-CVectorSelectionDialog::CVectorSelectionDialog(CDirectorOwner* supervisor, Mode mode)
-    : DialogController(supervisor), dlg(this), fMode(mode)
+CPane* CDLOGVectorSelection::CreateUserItem(const Rect* rect, CView* enclosure)
 {
-    SetWindow(&dlg);
-}
-
-CVectorSelectionDialog::~CVectorSelectionDialog() = default;
-
-std::string CVectorSelectionDialog::ErrorText(int error)
-{
-    switch (error) {
-    case 1: return "The file is not a vector library that can be read.";
-    case 2: return "The vector library holds no entries.";
-    case 3: return "The entry has no sequence, or one shorter than 250 bases.";
-    case 4: return "The entry has no POLYLINKER list.";
-    default: return "The vector could not be used.";
+    const SInt16 item = GetCurrentItem();
+    std::int32_t h = 0, v = 0;
+    placeIn(enclosure, rect, &h, &v);
+    const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
+    switch (item) {
+    case kTableItem: {
+        auto* scroller = new CScrollPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed, false, true, false);
+        fTable = new CVectorTable;
+        fTable->InitArrayPane(scroller, this, SInt16(width - 16), height, 0, 0, kSizeFixed, kSizeFixed);
+        fTable->SetSelectionFlags(kTableOneCellOnly);
+        fTable->SetDoubleClickCommand(kCommandOK);
+        fTable->SetColumnWidth(0, SInt16(width - 16));
+        scroller->SetPanorama(fTable);
+        scroller->SetBorder(new CPaneBorder(15));
+        return scroller;
+    }
+    case kHintItem: {
+        fHint = new CStaticText(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed, -1);
+        fHint->SetFontNumber(kHintFont);
+        fHint->SetFontSize(9);
+        if (Handle text = GetResource(FOUR_CHAR_CODE("TEXT"), kHintText)) {
+            fHint->SetTextPtr(*text, GetHandleSize(text));
+            ReleaseResource(text);
+        }
+        return fHint;
+    }
+    case kToolsItem: {
+        auto* holder = new CPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        fTools = new CButtonGroupPane;
+        fTools->InitButtonGroup(holder, this, 2, false, false, -1,
+                                {{0, 2604, std::int16_t(cmdChooseVectorLibrary), 3202, "Chooses another vector library."}});
+        return holder;
+    }
+    default: return CDLOGDialog::CreateUserItem(rect, enclosure);
     }
 }
 
-std::int32_t CVectorSelectionDialog::OpenLibrary(const std::string& path, bool alert)
+CVectorSelectionDialog::CVectorSelectionDialog(CDirectorOwner* supervisor, Mode mode, WindowPtr parent)
+    : CDialogDirector(supervisor), fMode(mode),
+      fNames(std::make_unique<CArray>(CVectorTable::kElementSize, 3))
 {
-    fLibrary = std::make_unique<CCodataFile>(path);
-    dlg.list.names.clear();
-    dlg.list.selected = -1;
-    if (!fLibrary->BuildIndex(true)) {
-        if (alert)
-            ShowMessageAlertString(ErrorText(1));
-    } else {
-        for (std::int32_t index = 1; index <= fLibrary->GetEntryCount(); ++index) {
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), CDLOGVectorSelection::kDialogID, parent ? parent : FrontWindow(),
+                           kPlaceOverParent);
+    auto* dialog = new CDLOGVectorSelection(this);
+    window_ = dialog;
+    fTable = dialog->GetTable();
+    fHint = dialog->GetHint();
+    fLibraryName = dynamic_cast<CEditText*>(dialog->FindSubviewByID(CDLOGVectorSelection::kLibraryNameItem));
+    if (!fTable || !fHint || !fLibraryName || !dialog->FindButton(kCommandOK)) {
+        delete window_;
+        window_ = nullptr;
+        throw CException(-192);
+    }
+    // The table shows the array without owning it: the dialog empties and refills it.
+    fTable->SetArray(fNames.get(), false);
+    fTable->AddObserver(this);
+    FollowSelection();
+}
+
+CVectorSelectionDialog::~CVectorSelectionDialog()
+{
+    if (fTable) {
+        fTable->RemoveObserver(this);
+        fTable->SetArray(nullptr, false);
+    }
+}
+
+std::vector<std::string> CVectorSelectionDialog::Names() const
+{
+    std::vector<std::string> names;
+    for (long index = 1; index <= fNames->GetCount(); ++index) {
+        unsigned char element[CVectorTable::kElementSize]{};
+        fNames->ReadItem(element, index);
+        names.push_back(Trimmed(std::string(reinterpret_cast<const char*>(element + 1), element[0])));
+    }
+    return names;
+}
+
+void CVectorSelectionDialog::TellFault(int fault)
+{
+    (void)ShowParamAlertNearWindow(IndexedText(kFaultTexts, SInt16(fault)), kFaultAlert,
+                                   window_ ? window_->GetMacWindow() : nullptr);
+}
+
+std::int32_t CVectorSelectionDialog::LoadVectorNames(bool alerts)
+{
+    fNames->RemoveAll();
+    fEntryCount = 0;
+    Str255 reading{};
+    GetIndString(reading, kLibraryTexts, 1);
+    ParamText(reading, nullptr, nullptr, nullptr);
+    OpenWaitNotice(kReadingNotice);
+    CursorAnimator::Spin();
+    if (fLibrary && fLibrary->BuildIndex(true)) {
+        // The dialog counts its entries in 16 bits.
+        const std::int32_t count = std::min<std::int32_t>(fLibrary->GetEntryCount(), 32767);
+        for (std::int32_t index = 1; index <= count; ++index) {
             std::string name;
             if (!fLibrary->GetEntryName(index, name))
-                continue;
-            // The name field is padded with blanks on either side.
-            const std::size_t first = name.find_first_not_of(' ');
-            name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
-            dlg.list.names.push_back(name);
+                name.clear();
+            // The name field is padded with blanks on either side; a row holds 32 characters.
+            name = Trimmed(name).substr(0, CVectorTable::kElementSize - 1);
+            unsigned char element[CVectorTable::kElementSize]{};
+            element[0] = static_cast<unsigned char>(name.size());
+            std::memcpy(element + 1, name.data(), name.size());
+            fNames->AppendItem(element);
+            CursorAnimator::Spin();
         }
+        fEntryCount = std::int16_t(count);
+    } else if (alerts) {
+        CloseWaitNotice();
+        TellFault(1);
     }
+    CloseWaitNotice();
+    CursorAnimator::ShowArrow();
+    fTable->SetArray(fNames.get(), false);
+    fTable->DeselectAll(true);
+    const std::string& path = fLibraryPath;
     const std::string shown = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    dlg.library.SetTextPtr(shown.data(), long(shown.size()));
-    dlg.list.InvalidateFrame();
-    return std::int32_t(dlg.list.names.size());
+    fLibraryName->SetTextPtr(shown.data(), long(shown.size()));
+    fLibraryName->InvalidateFrame();
+    FollowSelection();
+    return std::int32_t(fNames->GetCount());
+}
+
+std::int32_t CVectorSelectionDialog::OpenLibrary(const std::string& path, bool alerts)
+{
+    fLibrary = std::make_unique<CCodataFile>(path);
+    fLibraryPath = path;
+    return LoadVectorNames(alerts);
 }
 
 bool CVectorSelectionDialog::ChooseLibraryFile()
@@ -433,7 +509,7 @@ bool CVectorSelectionDialog::ChooseLibraryFile()
     return true;
 }
 
-long CVectorSelectionDialog::Run()
+long CVectorSelectionDialog::RunModal(long defaultCommand)
 {
     // This session's library, else the one the preferences name from an earlier session.
     std::string remembered = RememberedVectorLibrary();
@@ -442,13 +518,43 @@ long CVectorSelectionDialog::Run()
     if (remembered.empty() || OpenLibrary(remembered, false) == 0)
         if (!ChooseLibraryFile())
             return kCommandCancel;
-    return RunModal(kCommandOK);
+    return CDialogDirector::RunModal(defaultCommand);
+}
+
+long CVectorSelectionDialog::SelectedRow() const
+{
+    Cell cell{0, 0};
+    return fTable->FindSelectedCell(true, &cell) ? cell.v : -1;
+}
+
+void CVectorSelectionDialog::FollowSelection()
+{
+    CDialog* dialog = GetDialog();
+    if (!dialog)
+        return;
+    if (fEntryCount > 0) {
+        fHint->Show();
+        dialog->SetDefaultButtonByCommand(kCommandOK);
+        dialog->EnableButton(kCommandOK, SelectedRow() >= 0);
+    } else {
+        fHint->Hide();
+        dialog->EnableButton(kCommandOK, false);
+        dialog->SetDefaultButtonByCommand(kCommandCancel);
+    }
+}
+
+void CVectorSelectionDialog::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (source == fTable && reason == kTableSelectionChanged)
+        FollowSelection();
+    CDialogDirector::OnSourceChanged(source, reason, info);
 }
 
 int CVectorSelectionDialog::LoadVector(std::int32_t index)
 {
-    if (!fLibrary || fLibrary->GetEntryCount() == 0)
+    if (!fLibrary || fEntryCount == 0)
         return 2;
+    CursorAnimator::Spin();
     const std::optional<std::string> entry = fLibrary->LoadEntry(index);
     if (!entry)
         return 3;
@@ -468,22 +574,22 @@ void CVectorSelectionDialog::HandleCommand(long command)
         return;
     }
     if (command != kCommandOK) {
-        DialogController::HandleCommand(command);
+        CDialogDirector::HandleCommand(command);
         return;
     }
-    const int row = dlg.list.selected;
-    if (row < 0 || row >= int(dlg.list.names.size()))
+    // A double click on a row, Return, or the button: only with a name selected.
+    const long row = SelectedRow();
+    if (row < 0 || row >= fNames->GetCount())
         return;
-    fName = dlg.list.names[std::size_t(row)];
-    fName.erase(fName.find_last_not_of(' ') + 1);
-    if (const int error = LoadVector(row + 1); error != 0) {
-        ShowMessageAlertString(ErrorText(error));
+    fName = Names()[std::size_t(row)];
+    if (const int fault = LoadVector(std::int32_t(row + 1)); fault != 0) {
+        TellFault(fault);
         return;
     }
     if (fMode == kRowMode) {
         try {
-            CVectorInsertDialog sites(dynamic_cast<CDirectorOwner*>(GetNextHandler()), fName,
-                                      fPrepared.sites, fPrepared.message, fPrepared.window);
+            CVectorInsertDialog sites(dynamic_cast<CDirectorOwner*>(GetNextHandler()), fName, fPrepared.sites,
+                                      fPrepared.message, fPrepared.window);
             if (sites.RunModal(kCommandOK) != kCommandOK)
                 return;
         } catch (const std::exception& failure) {
@@ -491,5 +597,5 @@ void CVectorSelectionDialog::HandleCommand(long command)
             return;
         }
     }
-    DialogController::HandleCommand(kCommandOK);
+    CDialogDirector::HandleCommand(kCommandOK);
 }

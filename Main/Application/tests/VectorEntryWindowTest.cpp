@@ -244,11 +244,11 @@ TEST_F(VectorEntryWindow, LibraryDialogListsEntriesAndPreparesTheChosenVector)
     {
         CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
         ASSERT_EQ(dialog.OpenLibrary(path.string(), true), 2);
-        EXPECT_EQ(dialog.dlg.list.names[1].substr(0, 5), "PDEMO");
+        EXPECT_EQ(dialog.Names()[1].substr(0, 5), "PDEMO");
         EXPECT_EQ(dialog.LoadVector(1), 3) << "249 bases are too few";
         EXPECT_EQ(dialog.LoadVector(2), 0);
         EXPECT_EQ(dialog.Prepared().sites.size(), 2u) << dialog.Prepared().message;
-        dialog.dlg.list.selected = 0;
+        dialog.GetTable()->SelectCell(Cell{0, 0}, false, false);
         dialog.HandleCommand(kCommandOK);
         EXPECT_EQ(dialog.GetDismissCommand(), 0) << "the short entry is refused, the dialog stays";
         bool told = false;
@@ -257,14 +257,14 @@ TEST_F(VectorEntryWindow, LibraryDialogListsEntriesAndPreparesTheChosenVector)
         EXPECT_TRUE(told);
 
         if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
-            dialog.dlg.list.selected = 1;
-            dialog.dlg.Show();
-            dialog.dlg.Select();
+            dialog.GetTable()->SelectCell(Cell{1, 0}, false, false);
+            dialog.GetWindow()->Show();
+            dialog.GetWindow()->Select();
             std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
             Platform::TeeCanvas both(screen, *image);
             Platform::SetScreenCanvas(&both);
-            dialog.dlg.InvalidateRect(&GetWindowPort(dialog.dlg.GetMacWindow())->portRect);
-            dialog.dlg.Update();
+            dialog.GetWindow()->InvalidateRect(&GetWindowPort(dialog.GetWindow()->GetMacWindow())->portRect);
+            dialog.GetWindow()->Update();
             Platform::SetScreenCanvas(&screen);
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-library.png"));
         }
