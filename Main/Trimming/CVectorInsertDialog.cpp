@@ -2,6 +2,7 @@
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/FileFormats/Formats/CodataFile.h"
 #include "Main/Framework/CPanorama.h"
@@ -31,21 +32,21 @@
 
 namespace {
 
-constexpr Rect kBounds{80, 80, 390, 620};
-constexpr Rect kPaneRect{10, 10, 250, 530};
 constexpr SInt16 kMonaco = 4;
+constexpr std::int16_t kPlaceBelowParent = 5;
+constexpr SInt16 kVectorLibraryTexts = 2020;
+constexpr SInt16 kNoSitesText = 6, kChooseASiteText = 9, kReversedText = 18;
+constexpr SInt16 kChooseASiteAlert = 1000;
+
+// An item of the vector library's texts ('STR#' 2020), or the given words where it is missing.
+std::string VectorLibraryText(SInt16 index, const char* fallback)
+{
+    Str255 text{};
+    GetIndString(text, kVectorLibraryTexts, index);
+    return text[0] ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string(fallback);
+}
 constexpr SInt16 kSequenceBaseLines[3] = {30, 72, 114};
 constexpr RGBColor kGreen{0, 0x8000, 0};
-
-void InitButton(CButton& button, CView* enclosure, CBureaucrat* supervisor, const Rect& rect, const char* title,
-                long command)
-{
-    Str255 pascal;
-    StringToPascal(title, pascal);
-    button.InitButton(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
-                      rect.top, pascal, true, pushButProc);
-    button.SetClickCommand(command);
-}
 
 void DrawLine(const std::string& text)
 {
@@ -70,7 +71,7 @@ void CVectorInsertionPane::SetVector(const std::string& name, std::vector<Vector
     SortSites(*fSites, fForward);
     fMessage = message;
     if (fSites->empty())
-        fMessage += (fMessage.empty() ? "" : "\r") + std::string(VectorSiteTexts::kNoSitesShown);
+        fMessage += (fMessage.empty() ? "" : "\r") + VectorLibraryText(kNoSitesText, VectorSiteTexts::kNoSitesShown);
 }
 
 std::int16_t CVectorInsertionPane::CutX(std::int32_t position, std::int16_t left, std::int16_t charWidth) const
@@ -158,7 +159,7 @@ void CVectorInsertionPane::Draw(const Rect* area)
     TextSize(12);
     if (!fForward) {
         MoveTo(299, 167);
-        DrawLine(VectorSiteTexts::kReversed);
+        DrawLine(VectorLibraryText(kReversedText, VectorSiteTexts::kReversed));
     }
     MoveTo(299, 187);
     DrawLine(fName);
@@ -239,23 +240,52 @@ VectorPolylinker CVectorInsertionPane::MakePolylinker() const
     return ::MakePolylinker(fWindow->data() + kVectorShownStart, *fSites, fForward, fName);
 }
 
-CVectorInsertDialog::Dlg::Dlg(CDirector* controller)
-    : Dialog(controller, kBounds, "Vector Insertion Sites"), pane(GetContents(), this, kPaneRect),
-      cancel(GetContents(), this, Rect{270, 350, 290, 430}), ok(GetContents(), this, Rect{270, 440, 290, 520}, "OK")
+CDLOGVectorInsert::CDLOGVectorInsert(CDirector* supervisor)
 {
-    InitButton(flip, GetContents(), this, Rect{270, 10, 290, 90}, "Flip", cmdFlipVector);
-    InitButton(selectAll, GetContents(), this, Rect{270, 100, 290, 180}, "Select All", cmdSelectAllSites);
-    InitButton(deselectAll, GetContents(), this, Rect{270, 190, 290, 290}, "Deselect All", cmdDeselectAllSites);
+    InitDLOGDialog(kDialogID, supervisor);
+}
+
+CPane* CDLOGVectorInsert::CreateUserItem(const Rect* rect, CView* enclosure)
+{
+    const SInt16 item = GetCurrentItem();
+    std::int32_t h = 0, v = 0;
+    placeIn(enclosure, rect, &h, &v);
+    const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
+    switch (item) {
+    case kToolsItem: {
+        auto* holder = new CPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        fTools = new CButtonGroupPane;
+        fTools->InitButtonGroup(holder, GetContents(), 2, false, false, -1,
+                                {{0, 2581, std::int16_t(cmdFlipVector), 3302, "Shows the other strand."},
+                                 {0, 2582, std::int16_t(cmdSelectAllSites), 0, "Chooses every site."},
+                                 {0, 2583, std::int16_t(cmdDeselectAllSites), 0, "Drops every site."}});
+        return holder;
+    }
+    case kPaneItem:
+        fPane = new CVectorInsertionPane(enclosure, this,
+                                         Rect{SInt16(v), SInt16(h), SInt16(v + height), SInt16(h + width)});
+        return fPane;
+    default: return CDLOGDialog::CreateUserItem(rect, enclosure);
+    }
 }
 
 CVectorInsertDialog::CVectorInsertDialog(CDirectorOwner* supervisor, const std::string& name,
                                          std::vector<VectorSite> sites, const std::string& message,
-                                         std::vector<std::uint8_t> window)
-    : DialogController(supervisor), fSites(std::move(sites)), fWindow(std::move(window)), dlg(this)
+                                         std::vector<std::uint8_t> window, WindowPtr parent)
+    : CDialogDirector(supervisor), fSites(std::move(sites)), fWindow(std::move(window))
 {
     fWindow.resize(std::size_t(kVectorWindowLength), 0);
-    SetWindow(&dlg);
-    dlg.pane.SetVector(name, &fSites, message, &fWindow);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), CDLOGVectorInsert::kDialogID, parent ? parent : FrontWindow(),
+                           kPlaceBelowParent);
+    auto* dialog = new CDLOGVectorInsert(this);
+    window_ = dialog;
+    fPane = dialog->GetPane();
+    if (!fPane || !dialog->GetTools() || !dialog->FindButton(kCommandOK)) {
+        delete window_;
+        window_ = nullptr;
+        throw CException(-192);
+    }
+    fPane->SetVector(name, &fSites, message, &fWindow);
 }
 
 void CVectorInsertDialog::HandleCommand(long command)
@@ -263,19 +293,29 @@ void CVectorInsertDialog::HandleCommand(long command)
     switch (command) {
     case cmdFlipVector:
     case cmdSelectAllSites:
-    case cmdDeselectAllSites: dlg.pane.HandleCommand(command); return;
+    case cmdDeselectAllSites:
+    case cmdCopyVectorPicture: fPane->HandleCommand(command); return;
     case kCommandOK:
         if (std::none_of(fSites.begin(), fSites.end(), [](const VectorSite& site) { return site.selected; })) {
-            ShowMessageAlertString(VectorSiteTexts::kChooseASite);
+            (void)ShowParamAlertNearWindow(VectorLibraryText(kChooseASiteText, VectorSiteTexts::kChooseASite),
+                                           kChooseASiteAlert, window_ ? window_->GetMacWindow() : nullptr);
             return;
         }
-        fResult = dlg.pane.MakePolylinker();
+        fResult = fPane->MakePolylinker();
         if (CVectorEntryDoc* entry = GetVectorEntryWindow())
             entry->SetCurrentRow(fResult.name, fResult.codes);
         break;
     default: break;
     }
-    DialogController::HandleCommand(command);
+    CDialogDirector::HandleCommand(command);
+}
+
+void CVectorInsertDialog::EnableCommands()
+{
+    CDialogDirector::EnableCommands();
+    if (gBartender)
+        for (long command : {cmdCopyVectorPicture, cmdSelectAllSites, cmdDeselectAllSites})
+            gBartender->EnableCommand(command);
 }
 
 EnzymeCutFinder& VectorEnzymeFinder()
@@ -589,7 +629,7 @@ void CVectorSelectionDialog::HandleCommand(long command)
     if (fMode == kRowMode) {
         try {
             CVectorInsertDialog sites(dynamic_cast<CDirectorOwner*>(GetNextHandler()), fName, fPrepared.sites,
-                                      fPrepared.message, fPrepared.window);
+                                      fPrepared.message, fPrepared.window, window_ ? window_->GetMacWindow() : nullptr);
             if (sites.RunModal(kCommandOK) != kCommandOK)
                 return;
         } catch (const std::exception& failure) {

@@ -56,35 +56,43 @@ private:
     bool fForward = true;
 };
 
-class CVectorInsertDialog : public DialogController {
+// The insertion sites dialog's window, built from 'DLOG' 2007: item 3 the button group of 'CNTL'
+// 2581 (Flip, 11511), 2582 (Select All, 10000) and 2583 (Deselect All, 10001) under the window's
+// panorama, item 4 the insertion pane.
+class CDLOGVectorInsert : public CDLOGDialog {
 public:
-    CVectorInsertDialog(CDirectorOwner* supervisor, const std::string& name, std::vector<VectorSite> sites,
-                        const std::string& message, std::vector<std::uint8_t> window);
+    static constexpr SInt16 kDialogID = 2007;
+    static constexpr SInt16 kToolsItem = 3, kPaneItem = 4;
+    explicit CDLOGVectorInsert(CDirector* supervisor);
+    CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
+    CVectorInsertionPane* GetPane() const { return fPane; }
+    CButtonGroupPane* GetTools() const { return fTools; }
 
-    // OK is refused with an alert while no site is chosen; when accepted, the polylinker goes into
-    // the vector entry window's current row (when the window is open) and is kept for the caller.
+private:
+    CVectorInsertionPane* fPane = nullptr;
+    CButtonGroupPane* fTools = nullptr;
+};
+
+class CVectorInsertDialog : public CDialogDirector {
+public:
+    // The window is placed over parent (position code 5); without one, over the front window.
+    CVectorInsertDialog(CDirectorOwner* supervisor, const std::string& name, std::vector<VectorSite> sites,
+                        const std::string& message, std::vector<std::uint8_t> window, WindowPtr parent = nullptr);
+
+    // OK is refused with alert 1000 while no site is chosen; when accepted, the polylinker goes
+    // into the vector entry window's current row (when the window is open) and is kept for the
+    // caller. Flip, Select All, Deselect All and Copy Picture go to the pane.
     void HandleCommand(long command) override;
+    void EnableCommands() override;
     const VectorPolylinker& Result() const { return fResult; }
     std::vector<VectorSite>& Sites() { return fSites; }
-
-    class Dlg : public Dialog {
-    public:
-        Dlg(CDirector* controller);
-        CVectorInsertionPane pane;
-        CButton flip;
-        CButton selectAll;
-        CButton deselectAll;
-        CancelButton cancel;
-        OkButton ok;
-    };
+    CVectorInsertionPane& GetPane() const { return *fPane; }
 
 private:
     std::vector<VectorSite> fSites;
     std::vector<std::uint8_t> fWindow;
     VectorPolylinker fResult;
-
-public:
-    Dlg dlg;
+    CVectorInsertionPane* fPane = nullptr;
 };
 
 // The names of a vector library's entries, one a row: row r shows the array's element r + 1, a

@@ -124,13 +124,85 @@ TEST_F(VectorInsertDialog, ThePaneCopiesItselfAsAPicture)
     dialog.GetWindow()->Show();
     // The plain application keeps no clipboard of its own; the program's does.
     CClipboard clipboard(app, false);
-    dialog.dlg.pane.HandleCommand(cmdCopyVectorPicture);
+    dialog.GetPane().HandleCommand(cmdCopyVectorPicture);
     Handle block = NewHandle(0);
     ASSERT_TRUE(gClipboard->GetScrapData(FOUR_CHAR_CODE("PICT"), block));
     ASSERT_GT(GetHandleSize(block), 10);
     const std::vector<std::string> texts = textsOf(reinterpret_cast<PicHandle>(block));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "EcoRI"), texts.end()) << testing::PrintToString(texts);
     DisposeHandle(block);
+}
+
+// The insertion sites dialog from its template, driven by queued clicks and keys: Flip in its
+// button group shows the other strand, OK without a chosen site is refused in alert 1000, and a
+// click on a label then Return take that site into the polylinker's name.
+TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
+{
+    std::vector<std::uint8_t> window(kVectorWindowLength, 1);
+    VectorSite eco;
+    eco.enzyme = "EcoRI";
+    eco.forwardCut = 30;
+    eco.reverseCut = 180;
+    VectorSite bam = eco;
+    bam.enzyme = "BamHI";
+    bam.forwardCut = 60;
+    bam.reverseCut = 150;
+    Platform::SetResponderScript("always alert * -> item 1");
+    CVectorInsertDialog dialog(app, "pTest", {bam, eco}, "", window);
+    ASSERT_EQ(dialog.Sites()[0].enzyme, "EcoRI") << "sorted by the forward cuts";
+    CWindow* shown = dialog.GetWindow();
+    shown->Show();
+    shown->Select();
+    shown->Update();
+    const auto pump = [this] {
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    };
+    const auto post = [](EventKind what, Point where, UInt32 message = 0) {
+        EventRecord event{};
+        event.what = what;
+        event.where = where;
+        event.message = message;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    };
+    const auto centre = [](CPane& pane) {
+        LongRect frame{};
+        pane.GetFrame(&frame);
+        Rect global{};
+        pane.FrameToGlobalRect(&frame, &global);
+        return Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
+    };
+    CButton* flip = dialog.GetDialog()->FindButton(cmdFlipVector);
+    ASSERT_NE(flip, nullptr);
+    for (const bool forward : {false, true}) {
+        post(mouseDown, centre(*flip));
+        post(mouseUp, centre(*flip));
+        pump();
+        EXPECT_EQ(dialog.GetPane().IsForward(), forward);
+        EXPECT_EQ(dialog.Sites()[0].enzyme, forward ? "EcoRI" : "BamHI") << "sorted by the shown strand's cuts";
+    }
+    shown->Update();
+    const VectorSite& label = dialog.Sites()[0];
+    ASSERT_LT(label.label[1], label.label[3]) << "the label was drawn";
+    dialog.GetPane().Prepare();
+    Point onLabel{SInt16((label.label[0] + label.label[2]) / 2), SInt16((label.label[1] + label.label[3]) / 2)};
+    LocalToGlobal(&onLabel);
+
+    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    post(mouseDown, onLabel);
+    post(mouseUp, onLabel);
+    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    EXPECT_EQ(dialog.RunModal(kCommandOK), kCommandOK);
+    bool refused = false;
+    for (const std::string& entry : Platform::ResponderLog())
+        refused = refused || (entry.find("alert 1000") != std::string::npos &&
+                              entry.find("Choose at least one insertion site.") != std::string::npos);
+    EXPECT_TRUE(refused) << testing::PrintToString(Platform::ResponderLog());
+    EXPECT_TRUE(dialog.Sites()[0].selected);
+    EXPECT_FALSE(dialog.Sites()[1].selected);
+    EXPECT_EQ(dialog.Result().name, "pTest - EcoRI.");
 }
 
 // The vector library is found again in a later session through the alias the preferences keep:
