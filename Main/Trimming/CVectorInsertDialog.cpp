@@ -99,10 +99,14 @@ void CVectorInsertionPane::Draw(const Rect* area)
         code &= 0x3F;
     CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), true, false);
     RGBForeColor(&kBlack);
-    for (int line = 0; line < 3; ++line) {
-        MoveTo(left, kSequenceBaseLines[line]);
-        DrawText(letters.data(), SInt16(line * 70), 70);
-    }
+    // Each letter in its own cell of the width of "m": the cuts are placed by that width, and a
+    // run drawn at the pen advances by the screen font's own (fractional) widths, which left the
+    // labels standing over other bases than their cuts.
+    for (int line = 0; line < 3; ++line)
+        for (int column = 0; column < 70; ++column) {
+            MoveTo(SInt16(left + column * charWidth), kSequenceBaseLines[line]);
+            DrawText(letters.data(), SInt16(line * 70 + column), 1);
+        }
 
     for (std::size_t i = 0; i < fSites->size(); ++i) {
         VectorSite& site = (*fSites)[i];

@@ -13,6 +13,8 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,59 @@ TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
     EXPECT_TRUE(dialog.Sites()[0].selected);
     EXPECT_FALSE(dialog.Sites()[1].selected);
     EXPECT_EQ(dialog.Result().name, "pTest - EcoRI.");
+}
+
+// The letters stand in cells of the width of "m", so that the stroke of each cut runs between the
+// two bases of the cut: drawn as runs at the pen, the screen font's own widths carried the bases
+// away from the labels placed by that width.
+TEST_F(VectorInsertDialog, EachCutStandsBetweenTheBasesOfTheCut)
+{
+    std::vector<std::uint8_t> window(kVectorWindowLength);
+    for (std::size_t i = 0; i < window.size(); ++i)
+        window[i] = std::uint8_t(1 << (i * 7 % 11 % 4));
+    VectorSite early, late;
+    early.enzyme = "EcoRI";
+    early.forwardCut = 35;
+    early.reverseCut = 175;
+    late = early;
+    late.enzyme = "BamHI";
+    late.forwardCut = 152;
+    late.reverseCut = 58;
+    CVectorInsertDialog dialog(app, "pTest", {early, late}, "", window);
+    CWindow* shown = dialog.GetWindow();
+    shown->Show();
+    shown->Select();
+    screen.clear();
+    shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
+    shown->Update();
+    CVectorInsertionPane& pane = dialog.GetPane();
+    pane.Prepare();
+    TextFont(4);
+    TextSize(9);
+    const SInt16 width = CharWidth('m');
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    const SInt16 left = SInt16((frame.right - frame.left - 70 * width) / 2);
+    static const char kLetters[] = "-ACMGRSVTWYHKDBN";
+    for (const VectorSite& site : dialog.Sites()) {
+        SCOPED_TRACE(site.enzyme);
+        const std::int32_t before = site.forwardCut - 1; // the base left of the cut, in the shown 210
+        const SInt16 baseLine = SInt16(30 + 42 * (before / 70));
+        Point cell{baseLine, SInt16(left + (before % 70) * width)};
+        LocalToGlobal(&cell);
+        const char letter = kLetters[window[std::size_t(kVectorShownStart + before)] & 0x0F];
+        bool found = false;
+        for (const Platform::DrawOp& op : screen.ops)
+            found = found || (op.kind == Platform::DrawKind::Text && op.text == std::string(1, letter) &&
+                              op.global.left == cell.h && op.global.top < cell.v && op.global.bottom >= cell.v - 2);
+        EXPECT_TRUE(found) << "the base before the cut drawn in its cell at " << cell.h;
+        // The cut's stroke is one pixel left of that base's right edge.
+        const SInt16 strokeH = SInt16(cell.h + width - 1);
+        bool stroke = false;
+        for (const Platform::DrawOp& op : screen.ops)
+            stroke = stroke || (op.kind == Platform::DrawKind::Line && op.global.left == strokeH && op.global.right <= strokeH + 1);
+        EXPECT_TRUE(stroke) << "a stroke at " << strokeH;
+    }
 }
 
 // The vector library is found again in a later session through the alias the preferences keep:
