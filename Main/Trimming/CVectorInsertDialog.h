@@ -1,7 +1,8 @@
 // The vector insertion sites dialog: 210 bases of a library vector around its polylinker with a
 // label at every cut of the polylinker's enzymes. Clicking a label chooses or drops that cut as an
 // insertion site; Flip shows the other strand; OK turns the chosen cuts into a polylinker with
-// insertion-site marks and a name, which go into the vector entry window's current row.
+// insertion-site marks and a name, which go into the vector entry window's current row. Also the
+// vector library dialog that lists a library file's vectors and leads to it.
 #pragma once
 
 #include "Main/Framework/CArray.h"
