@@ -324,7 +324,8 @@ void CVectorEntryDoc::HandleCommand(long command)
         SetCurrentRowIndex(int(command - cmdFirstVectorLibraryButton));
         try {
             CVectorSelectionDialog library(dynamic_cast<CDirectorOwner*>(GetNextHandler()),
-                                           CVectorSelectionDialog::kRowMode);
+                                           CVectorSelectionDialog::kRowMode,
+                                           GetWindow() ? GetWindow()->GetMacWindow() : nullptr);
             (void)library.Run();
         } catch (const std::exception& failure) {
             (void)ReportException(&failure, 4001, 3);

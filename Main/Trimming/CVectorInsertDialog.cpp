@@ -2,9 +2,18 @@
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/FileFormats/Formats/CodataFile.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CText.h"
+#include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/Framework/CPaneBorder.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Windows.h"
 #include "Main/Framework/CView.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
@@ -23,21 +32,21 @@
 
 namespace {
 
-constexpr Rect kBounds{80, 80, 390, 620};
-constexpr Rect kPaneRect{10, 10, 250, 530};
 constexpr SInt16 kMonaco = 4;
+constexpr std::int16_t kPlaceBelowParent = 5;
+constexpr SInt16 kVectorLibraryTexts = 2020;
+constexpr SInt16 kNoSitesText = 6, kChooseASiteText = 9, kReversedText = 18;
+constexpr SInt16 kChooseASiteAlert = 1000;
+
+// An item of the vector library's texts ('STR#' 2020), or the given words where it is missing.
+std::string VectorLibraryText(SInt16 index, const char* fallback)
+{
+    Str255 text{};
+    GetIndString(text, kVectorLibraryTexts, index);
+    return text[0] ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string(fallback);
+}
 constexpr SInt16 kSequenceBaseLines[3] = {30, 72, 114};
 constexpr RGBColor kGreen{0, 0x8000, 0};
-
-void InitButton(CButton& button, CView* enclosure, CBureaucrat* supervisor, const Rect& rect, const char* title,
-                long command)
-{
-    Str255 pascal;
-    StringToPascal(title, pascal);
-    button.InitButton(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
-                      rect.top, pascal, true, pushButProc);
-    button.SetClickCommand(command);
-}
 
 void DrawLine(const std::string& text)
 {
@@ -62,7 +71,7 @@ void CVectorInsertionPane::SetVector(const std::string& name, std::vector<Vector
     SortSites(*fSites, fForward);
     fMessage = message;
     if (fSites->empty())
-        fMessage += (fMessage.empty() ? "" : "\r") + std::string(VectorSiteTexts::kNoSitesShown);
+        fMessage += (fMessage.empty() ? "" : "\r") + VectorLibraryText(kNoSitesText, VectorSiteTexts::kNoSitesShown);
 }
 
 std::int16_t CVectorInsertionPane::CutX(std::int32_t position, std::int16_t left, std::int16_t charWidth) const
@@ -90,10 +99,14 @@ void CVectorInsertionPane::Draw(const Rect* area)
         code &= 0x3F;
     CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), true, false);
     RGBForeColor(&kBlack);
-    for (int line = 0; line < 3; ++line) {
-        MoveTo(left, kSequenceBaseLines[line]);
-        DrawText(letters.data(), SInt16(line * 70), 70);
-    }
+    // Each letter in its own cell of the width of "m": the cuts are placed by that width, and a
+    // run drawn at the pen advances by the screen font's own (fractional) widths, which left the
+    // labels standing over other bases than their cuts.
+    for (int line = 0; line < 3; ++line)
+        for (int column = 0; column < 70; ++column) {
+            MoveTo(SInt16(left + column * charWidth), kSequenceBaseLines[line]);
+            DrawText(letters.data(), SInt16(line * 70 + column), 1);
+        }
 
     for (std::size_t i = 0; i < fSites->size(); ++i) {
         VectorSite& site = (*fSites)[i];
@@ -150,7 +163,7 @@ void CVectorInsertionPane::Draw(const Rect* area)
     TextSize(12);
     if (!fForward) {
         MoveTo(299, 167);
-        DrawLine(VectorSiteTexts::kReversed);
+        DrawLine(VectorLibraryText(kReversedText, VectorSiteTexts::kReversed));
     }
     MoveTo(299, 187);
     DrawLine(fName);
@@ -231,23 +244,52 @@ VectorPolylinker CVectorInsertionPane::MakePolylinker() const
     return ::MakePolylinker(fWindow->data() + kVectorShownStart, *fSites, fForward, fName);
 }
 
-CVectorInsertDialog::Dlg::Dlg(CDirector* controller)
-    : Dialog(controller, kBounds, "Vector Insertion Sites"), pane(GetContents(), this, kPaneRect),
-      cancel(GetContents(), this, Rect{270, 350, 290, 430}), ok(GetContents(), this, Rect{270, 440, 290, 520}, "OK")
+CDLOGVectorInsert::CDLOGVectorInsert(CDirector* supervisor)
 {
-    InitButton(flip, GetContents(), this, Rect{270, 10, 290, 90}, "Flip", cmdFlipVector);
-    InitButton(selectAll, GetContents(), this, Rect{270, 100, 290, 180}, "Select All", cmdSelectAllSites);
-    InitButton(deselectAll, GetContents(), this, Rect{270, 190, 290, 290}, "Deselect All", cmdDeselectAllSites);
+    InitDLOGDialog(kDialogID, supervisor);
+}
+
+CPane* CDLOGVectorInsert::CreateUserItem(const Rect* rect, CView* enclosure)
+{
+    const SInt16 item = GetCurrentItem();
+    std::int32_t h = 0, v = 0;
+    placeIn(enclosure, rect, &h, &v);
+    const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
+    switch (item) {
+    case kToolsItem: {
+        auto* holder = new CPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        fTools = new CButtonGroupPane;
+        fTools->InitButtonGroup(holder, GetContents(), 2, false, false, -1,
+                                {{0, 2581, std::int16_t(cmdFlipVector), 3302, "Shows the other strand."},
+                                 {0, 2582, std::int16_t(cmdSelectAllSites), 0, "Chooses every site."},
+                                 {0, 2583, std::int16_t(cmdDeselectAllSites), 0, "Drops every site."}});
+        return holder;
+    }
+    case kPaneItem:
+        fPane = new CVectorInsertionPane(enclosure, this,
+                                         Rect{SInt16(v), SInt16(h), SInt16(v + height), SInt16(h + width)});
+        return fPane;
+    default: return CDLOGDialog::CreateUserItem(rect, enclosure);
+    }
 }
 
 CVectorInsertDialog::CVectorInsertDialog(CDirectorOwner* supervisor, const std::string& name,
                                          std::vector<VectorSite> sites, const std::string& message,
-                                         std::vector<std::uint8_t> window)
-    : DialogController(supervisor), fSites(std::move(sites)), fWindow(std::move(window)), dlg(this)
+                                         std::vector<std::uint8_t> window, WindowPtr parent)
+    : CDialogDirector(supervisor), fSites(std::move(sites)), fWindow(std::move(window))
 {
     fWindow.resize(std::size_t(kVectorWindowLength), 0);
-    SetWindow(&dlg);
-    dlg.pane.SetVector(name, &fSites, message, &fWindow);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), CDLOGVectorInsert::kDialogID, parent ? parent : FrontWindow(),
+                           kPlaceBelowParent);
+    auto* dialog = new CDLOGVectorInsert(this);
+    window_ = dialog;
+    fPane = dialog->GetPane();
+    if (!fPane || !dialog->GetTools() || !dialog->FindButton(kCommandOK)) {
+        delete window_;
+        window_ = nullptr;
+        throw CException(-192);
+    }
+    fPane->SetVector(name, &fSites, message, &fWindow);
 }
 
 void CVectorInsertDialog::HandleCommand(long command)
@@ -255,19 +297,29 @@ void CVectorInsertDialog::HandleCommand(long command)
     switch (command) {
     case cmdFlipVector:
     case cmdSelectAllSites:
-    case cmdDeselectAllSites: dlg.pane.HandleCommand(command); return;
+    case cmdDeselectAllSites:
+    case cmdCopyVectorPicture: fPane->HandleCommand(command); return;
     case kCommandOK:
         if (std::none_of(fSites.begin(), fSites.end(), [](const VectorSite& site) { return site.selected; })) {
-            ShowMessageAlertString(VectorSiteTexts::kChooseASite);
+            (void)ShowParamAlertNearWindow(VectorLibraryText(kChooseASiteText, VectorSiteTexts::kChooseASite),
+                                           kChooseASiteAlert, window_ ? window_->GetMacWindow() : nullptr);
             return;
         }
-        fResult = dlg.pane.MakePolylinker();
+        fResult = fPane->MakePolylinker();
         if (CVectorEntryDoc* entry = GetVectorEntryWindow())
             entry->SetCurrentRow(fResult.name, fResult.codes);
         break;
     default: break;
     }
-    DialogController::HandleCommand(command);
+    CDialogDirector::HandleCommand(command);
+}
+
+void CVectorInsertDialog::EnableCommands()
+{
+    CDialogDirector::EnableCommands();
+    if (gBartender)
+        for (long command : {cmdCopyVectorPicture, cmdSelectAllSites, cmdDeselectAllSites})
+            gBartender->EnableCommand(command);
 }
 
 EnzymeCutFinder& VectorEnzymeFinder()
@@ -317,108 +369,176 @@ std::string StoredVectorLibrary()
 }
 
 namespace {
-constexpr SInt16 kNameRowHeight = 14;
-constexpr Rect kSelectionBounds{80, 120, 400, 470};
-constexpr Rect kListRect{30, 10, 270, 340};
+
+constexpr std::int16_t kPlaceOverParent = 4;
+constexpr SInt16 kGeneva = 3;
+constexpr SInt16 kHintFont = 20;
+constexpr SInt16 kHintText = 3006;
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string IndexedText(SInt16 list, SInt16 index)
+{
+    Str255 text{};
+    GetIndString(text, list, index);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
 } // namespace
 
-CVectorNameList::CVectorNameList(CView* enclosure, CBureaucrat* supervisor, const Rect& rect)
-    : CPane(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left, rect.top,
-            kSizeFixed, kSizeFixed)
+void CVectorTable::GetCellText(Cell cell, SInt16, Str255 text)
 {
-    SetAcceptsClicks(true);
-}
-
-void CVectorNameList::Draw(const Rect* area)
-{
-    if (area)
-        EraseRect(area);
-    LongRect frame;
-    GetFrame(&frame);
-    const Rect border{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
-    RGBForeColor(&kBlack);
-    FrameRect(&border);
-    TextFont(kMonaco);
-    TextSize(9);
-    for (std::size_t row = 0; row < names.size(); ++row) {
-        const auto top = SInt16(2 + row * kNameRowHeight);
-        if (top + kNameRowHeight > border.bottom)
-            break;
-        if (int(row) == selected) {
-            const Rect band{top, 2, SInt16(top + kNameRowHeight), SInt16(border.right - 2)};
-            RGBForeColor(&kBlue);
-            FrameRect(&band);
-            TextFace(bold);
-        }
-        MoveTo(6, SInt16(top + 10));
-        DrawLine(names[row]);
-        RGBForeColor(&kBlack);
-        TextFace(normal);
-    }
-}
-
-void CVectorNameList::HandleClick(Point drawingPoint, EventModifiers, UInt32)
-{
-    const int row = (drawingPoint.v - 2) / kNameRowHeight;
-    if (drawingPoint.v < 2 || row >= int(names.size()))
+    text[0] = 0;
+    CArray* names = GetArray();
+    if (!names || cell.v < 0 || cell.v >= names->GetCount())
         return;
-    selected = row;
-    InvalidateFrame();
-    if (gClickCount >= 2)
-        if (CBureaucrat* next = GetNextHandler())
-            next->HandleCommand(kCommandOK);
+    unsigned char element[kElementSize]{};
+    names->ReadItem(element, cell.v + 1);
+    std::memcpy(text, element, std::size_t(std::min<int>(element[0], kElementSize - 1)) + 1);
 }
 
-CVectorSelectionDialog::Dlg::Dlg(CDirector* controller)
-    : Dialog(controller, kSelectionBounds, "Vector Library"), list(GetContents(), this, kListRect),
-      cancel(GetContents(), this, Rect{285, 170, 305, 250}), ok(GetContents(), this, Rect{285, 260, 305, 340}, "OK")
+CDLOGVectorSelection::CDLOGVectorSelection(CDirector* supervisor)
 {
-    library.InitStaticText(GetContents(), this, 330, 16, 10, 8, kSizeFixed, kSizeFixed, -1);
-    InitButton(choose, GetContents(), this, Rect{285, 10, 305, 130}, "Choose Library...", cmdChooseVectorLibrary);
+    SetStaticTextFont(kGeneva, 9);
+    InitDLOGDialog(kDialogID, supervisor);
 }
 
-CVectorSelectionDialog::CVectorSelectionDialog(CDirectorOwner* supervisor, Mode mode)
-    : DialogController(supervisor), dlg(this), fMode(mode)
+CPane* CDLOGVectorSelection::CreateUserItem(const Rect* rect, CView* enclosure)
 {
-    SetWindow(&dlg);
-}
-
-CVectorSelectionDialog::~CVectorSelectionDialog() = default;
-
-std::string CVectorSelectionDialog::ErrorText(int error)
-{
-    switch (error) {
-    case 1: return "The file is not a vector library that can be read.";
-    case 2: return "The vector library holds no entries.";
-    case 3: return "The entry has no sequence, or one shorter than 250 bases.";
-    case 4: return "The entry has no POLYLINKER list.";
-    default: return "The vector could not be used.";
+    const SInt16 item = GetCurrentItem();
+    std::int32_t h = 0, v = 0;
+    placeIn(enclosure, rect, &h, &v);
+    const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
+    switch (item) {
+    case kTableItem: {
+        auto* scroller = new CScrollPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed, false, true, false);
+        fTable = new CVectorTable;
+        fTable->InitArrayPane(scroller, this, SInt16(width - 16), height, 0, 0, kSizeFixed, kSizeFixed);
+        fTable->SetSelectionFlags(kTableOneCellOnly);
+        fTable->SetDoubleClickCommand(kCommandOK);
+        fTable->SetColumnWidth(0, SInt16(width - 16));
+        scroller->SetPanorama(fTable);
+        scroller->SetBorder(new CPaneBorder(15));
+        return scroller;
+    }
+    case kHintItem: {
+        fHint = new CStaticText(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed, -1);
+        fHint->SetFontNumber(kHintFont);
+        fHint->SetFontSize(9);
+        if (Handle text = GetResource(FOUR_CHAR_CODE("TEXT"), kHintText)) {
+            fHint->SetTextPtr(*text, GetHandleSize(text));
+            ReleaseResource(text);
+        }
+        return fHint;
+    }
+    case kToolsItem: {
+        auto* holder = new CPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        fTools = new CButtonGroupPane;
+        fTools->InitButtonGroup(holder, this, 2, false, false, -1,
+                                {{0, 2604, std::int16_t(cmdChooseVectorLibrary), 3202, "Chooses another vector library."}});
+        return holder;
+    }
+    default: return CDLOGDialog::CreateUserItem(rect, enclosure);
     }
 }
 
-std::int32_t CVectorSelectionDialog::OpenLibrary(const std::string& path, bool alert)
+CVectorSelectionDialog::CVectorSelectionDialog(CDirectorOwner* supervisor, Mode mode, WindowPtr parent)
+    : CDialogDirector(supervisor), fMode(mode),
+      fNames(std::make_unique<CArray>(CVectorTable::kElementSize, 3))
 {
-    fLibrary = std::make_unique<CCodataFile>(path);
-    dlg.list.names.clear();
-    dlg.list.selected = -1;
-    if (!fLibrary->BuildIndex(true)) {
-        if (alert)
-            ShowMessageAlertString(ErrorText(1));
-    } else {
-        for (std::int32_t index = 1; index <= fLibrary->GetEntryCount(); ++index) {
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), CDLOGVectorSelection::kDialogID, parent ? parent : FrontWindow(),
+                           kPlaceOverParent);
+    auto* dialog = new CDLOGVectorSelection(this);
+    window_ = dialog;
+    fTable = dialog->GetTable();
+    fHint = dialog->GetHint();
+    fLibraryName = dynamic_cast<CEditText*>(dialog->FindSubviewByID(CDLOGVectorSelection::kLibraryNameItem));
+    if (!fTable || !fHint || !fLibraryName || !dialog->FindButton(kCommandOK)) {
+        delete window_;
+        window_ = nullptr;
+        throw CException(-192);
+    }
+    // The table shows the array without owning it: the dialog empties and refills it.
+    fTable->SetArray(fNames.get(), false);
+    fTable->AddObserver(this);
+    FollowSelection();
+}
+
+CVectorSelectionDialog::~CVectorSelectionDialog()
+{
+    if (fTable) {
+        fTable->RemoveObserver(this);
+        fTable->SetArray(nullptr, false);
+    }
+}
+
+std::vector<std::string> CVectorSelectionDialog::Names() const
+{
+    std::vector<std::string> names;
+    for (long index = 1; index <= fNames->GetCount(); ++index) {
+        unsigned char element[CVectorTable::kElementSize]{};
+        fNames->ReadItem(element, index);
+        names.push_back(Trimmed(std::string(reinterpret_cast<const char*>(element + 1), element[0])));
+    }
+    return names;
+}
+
+void CVectorSelectionDialog::TellFault(int fault)
+{
+    (void)ShowParamAlertNearWindow(IndexedText(kFaultTexts, SInt16(fault)), kFaultAlert,
+                                   window_ ? window_->GetMacWindow() : nullptr);
+}
+
+std::int32_t CVectorSelectionDialog::LoadVectorNames(bool alerts)
+{
+    fNames->RemoveAll();
+    fEntryCount = 0;
+    Str255 reading{};
+    GetIndString(reading, kLibraryTexts, 1);
+    ParamText(reading, nullptr, nullptr, nullptr);
+    OpenWaitNotice(kReadingNotice);
+    CursorAnimator::Spin();
+    if (fLibrary && fLibrary->BuildIndex(true)) {
+        // The dialog counts its entries in 16 bits.
+        const std::int32_t count = std::min<std::int32_t>(fLibrary->GetEntryCount(), 32767);
+        for (std::int32_t index = 1; index <= count; ++index) {
             std::string name;
             if (!fLibrary->GetEntryName(index, name))
-                continue;
-            // The name field is padded with blanks on either side.
-            const std::size_t first = name.find_first_not_of(' ');
-            name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
-            dlg.list.names.push_back(name);
+                name.clear();
+            // The name field is padded with blanks on either side; a row holds 32 characters.
+            name = Trimmed(name).substr(0, CVectorTable::kElementSize - 1);
+            unsigned char element[CVectorTable::kElementSize]{};
+            element[0] = static_cast<unsigned char>(name.size());
+            std::memcpy(element + 1, name.data(), name.size());
+            fNames->AppendItem(element);
+            CursorAnimator::Spin();
         }
+        fEntryCount = std::int16_t(count);
+    } else if (alerts) {
+        CloseWaitNotice();
+        TellFault(1);
     }
+    CloseWaitNotice();
+    CursorAnimator::ShowArrow();
+    fTable->SetArray(fNames.get(), false);
+    fTable->DeselectAll(true);
+    const std::string& path = fLibraryPath;
     const std::string shown = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    dlg.library.SetTextPtr(shown.data(), long(shown.size()));
-    dlg.list.InvalidateFrame();
-    return std::int32_t(dlg.list.names.size());
+    fLibraryName->SetTextPtr(shown.data(), long(shown.size()));
+    fLibraryName->InvalidateFrame();
+    FollowSelection();
+    return std::int32_t(fNames->GetCount());
+}
+
+std::int32_t CVectorSelectionDialog::OpenLibrary(const std::string& path, bool alerts)
+{
+    fLibrary = std::make_unique<CCodataFile>(path);
+    fLibraryPath = path;
+    return LoadVectorNames(alerts);
 }
 
 bool CVectorSelectionDialog::ChooseLibraryFile()
@@ -433,7 +553,7 @@ bool CVectorSelectionDialog::ChooseLibraryFile()
     return true;
 }
 
-long CVectorSelectionDialog::Run()
+long CVectorSelectionDialog::RunModal(long defaultCommand)
 {
     // This session's library, else the one the preferences name from an earlier session.
     std::string remembered = RememberedVectorLibrary();
@@ -442,13 +562,43 @@ long CVectorSelectionDialog::Run()
     if (remembered.empty() || OpenLibrary(remembered, false) == 0)
         if (!ChooseLibraryFile())
             return kCommandCancel;
-    return RunModal(kCommandOK);
+    return CDialogDirector::RunModal(defaultCommand);
+}
+
+long CVectorSelectionDialog::SelectedRow() const
+{
+    Cell cell{0, 0};
+    return fTable->FindSelectedCell(true, &cell) ? cell.v : -1;
+}
+
+void CVectorSelectionDialog::FollowSelection()
+{
+    CDialog* dialog = GetDialog();
+    if (!dialog)
+        return;
+    if (fEntryCount > 0) {
+        fHint->Show();
+        dialog->SetDefaultButtonByCommand(kCommandOK);
+        dialog->EnableButton(kCommandOK, SelectedRow() >= 0);
+    } else {
+        fHint->Hide();
+        dialog->EnableButton(kCommandOK, false);
+        dialog->SetDefaultButtonByCommand(kCommandCancel);
+    }
+}
+
+void CVectorSelectionDialog::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (source == fTable && reason == kTableSelectionChanged)
+        FollowSelection();
+    CDialogDirector::OnSourceChanged(source, reason, info);
 }
 
 int CVectorSelectionDialog::LoadVector(std::int32_t index)
 {
-    if (!fLibrary || fLibrary->GetEntryCount() == 0)
+    if (!fLibrary || fEntryCount == 0)
         return 2;
+    CursorAnimator::Spin();
     const std::optional<std::string> entry = fLibrary->LoadEntry(index);
     if (!entry)
         return 3;
@@ -468,22 +618,22 @@ void CVectorSelectionDialog::HandleCommand(long command)
         return;
     }
     if (command != kCommandOK) {
-        DialogController::HandleCommand(command);
+        CDialogDirector::HandleCommand(command);
         return;
     }
-    const int row = dlg.list.selected;
-    if (row < 0 || row >= int(dlg.list.names.size()))
+    // A double click on a row, Return, or the button: only with a name selected.
+    const long row = SelectedRow();
+    if (row < 0 || row >= fNames->GetCount())
         return;
-    fName = dlg.list.names[std::size_t(row)];
-    fName.erase(fName.find_last_not_of(' ') + 1);
-    if (const int error = LoadVector(row + 1); error != 0) {
-        ShowMessageAlertString(ErrorText(error));
+    fName = Names()[std::size_t(row)];
+    if (const int fault = LoadVector(std::int32_t(row + 1)); fault != 0) {
+        TellFault(fault);
         return;
     }
     if (fMode == kRowMode) {
         try {
-            CVectorInsertDialog sites(dynamic_cast<CDirectorOwner*>(GetNextHandler()), fName,
-                                      fPrepared.sites, fPrepared.message, fPrepared.window);
+            CVectorInsertDialog sites(dynamic_cast<CDirectorOwner*>(GetNextHandler()), fName, fPrepared.sites,
+                                      fPrepared.message, fPrepared.window, window_ ? window_->GetMacWindow() : nullptr);
             if (sites.RunModal(kCommandOK) != kCommandOK)
                 return;
         } catch (const std::exception& failure) {
@@ -491,5 +641,5 @@ void CVectorSelectionDialog::HandleCommand(long command)
             return;
         }
     }
-    DialogController::HandleCommand(kCommandOK);
+    CDialogDirector::HandleCommand(kCommandOK);
 }

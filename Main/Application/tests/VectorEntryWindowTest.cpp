@@ -187,17 +187,17 @@ TEST_F(VectorEntryWindow, InsertionSitesDialogFillsTheRowFromTheClickedLabel)
     ASSERT_EQ(prepared.sites.size(), 2u);
 
     CVectorInsertDialog dialog(app, "pDemo", prepared.sites, prepared.message, prepared.window);
-    dialog.dlg.Show();
-    dialog.dlg.Select();
+    dialog.GetWindow()->Show();
+    dialog.GetWindow()->Select();
     std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
     Platform::TeeCanvas both(screen, *image);
     Platform::SetScreenCanvas(&both);
-    dialog.dlg.InvalidateRect(&GetWindowPort(dialog.dlg.GetMacWindow())->portRect);
-    dialog.dlg.Update();
+    dialog.GetWindow()->InvalidateRect(&GetWindowPort(dialog.GetWindow()->GetMacWindow())->portRect);
+    dialog.GetWindow()->Update();
     Platform::SetScreenCanvas(&screen);
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-insertion-sites.png"));
-    EXPECT_NE(dialog.dlg.pane.Message().find("XhoI"), std::string::npos) << "the unknown enzyme is named";
+    EXPECT_NE(dialog.GetPane().Message().find("XhoI"), std::string::npos) << "the unknown enzyme is named";
 
     Platform::ResetResponder();
     Platform::SetResponderScript("always alert * -> item 1");
@@ -208,7 +208,7 @@ TEST_F(VectorEntryWindow, InsertionSitesDialogFillsTheRowFromTheClickedLabel)
     const VectorSite& bamSite = dialog.Sites()[1];
     ASSERT_EQ(bamSite.enzyme, "BamHI");
     ASSERT_LT(bamSite.label[1], bamSite.label[3]) << "the label was drawn";
-    dialog.dlg.pane.HandleClick(Point{SInt16(bamSite.label[2] - 2), SInt16(bamSite.label[1] + 1)}, 0, 0);
+    dialog.GetPane().HandleClick(Point{SInt16(bamSite.label[2] - 2), SInt16(bamSite.label[1] + 1)}, 0, 0);
     EXPECT_TRUE(dialog.Sites()[1].selected);
     dialog.HandleCommand(kCommandOK);
     EXPECT_EQ(dialog.GetDismissCommand(), kCommandOK);
@@ -219,7 +219,7 @@ TEST_F(VectorEntryWindow, InsertionSitesDialogFillsTheRowFromTheClickedLabel)
 
     // Flip: the other strand, sorted by the reverse cuts.
     dialog.HandleCommand(cmdFlipVector);
-    EXPECT_FALSE(dialog.dlg.pane.IsForward());
+    EXPECT_FALSE(dialog.GetPane().IsForward());
     EXPECT_EQ(dialog.Sites()[0].enzyme, "BamHI");
 }
 
@@ -244,11 +244,11 @@ TEST_F(VectorEntryWindow, LibraryDialogListsEntriesAndPreparesTheChosenVector)
     {
         CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
         ASSERT_EQ(dialog.OpenLibrary(path.string(), true), 2);
-        EXPECT_EQ(dialog.dlg.list.names[1].substr(0, 5), "PDEMO");
+        EXPECT_EQ(dialog.Names()[1].substr(0, 5), "PDEMO");
         EXPECT_EQ(dialog.LoadVector(1), 3) << "249 bases are too few";
         EXPECT_EQ(dialog.LoadVector(2), 0);
         EXPECT_EQ(dialog.Prepared().sites.size(), 2u) << dialog.Prepared().message;
-        dialog.dlg.list.selected = 0;
+        dialog.GetTable()->SelectCell(Cell{0, 0}, false, false);
         dialog.HandleCommand(kCommandOK);
         EXPECT_EQ(dialog.GetDismissCommand(), 0) << "the short entry is refused, the dialog stays";
         bool told = false;
@@ -257,14 +257,14 @@ TEST_F(VectorEntryWindow, LibraryDialogListsEntriesAndPreparesTheChosenVector)
         EXPECT_TRUE(told);
 
         if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
-            dialog.dlg.list.selected = 1;
-            dialog.dlg.Show();
-            dialog.dlg.Select();
+            dialog.GetTable()->SelectCell(Cell{1, 0}, false, false);
+            dialog.GetWindow()->Show();
+            dialog.GetWindow()->Select();
             std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
             Platform::TeeCanvas both(screen, *image);
             Platform::SetScreenCanvas(&both);
-            dialog.dlg.InvalidateRect(&GetWindowPort(dialog.dlg.GetMacWindow())->portRect);
-            dialog.dlg.Update();
+            dialog.GetWindow()->InvalidateRect(&GetWindowPort(dialog.GetWindow()->GetMacWindow())->portRect);
+            dialog.GetWindow()->Update();
             Platform::SetScreenCanvas(&screen);
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-library.png"));
         }

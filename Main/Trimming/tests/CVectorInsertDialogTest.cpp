@@ -1,13 +1,20 @@
 // The vector insertion sites dialog in a running application: its pane copied to the clipboard as
-// a picture that holds what the pane shows; the library dialog's library kept between sessions.
+// a picture that holds what the pane shows. The vector library dialog from its template, driven by
+// queued clicks and keys: OK only with a name selected, the hint and the default button of an empty
+// library, a double click taking a vector, the faults of an entry told while the dialog stays up,
+// and the library kept between sessions.
 #include "Main/Trimming/CVectorInsertDialog.h"
 
 #include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +38,78 @@ protected:
     void TearDown() override
     {
         Platform::ResetResponder();
+        RememberedVectorLibrary().clear();
         stopApplication();
     }
+};
+
+// A library of three entries: one too short, one with its polylinker's two sites, one without a
+// POLYLINKER list; and one holding no entry at all.
+class VectorLibraryDialog : public VectorInsertDialog {
+protected:
+    void SetUp() override
+    {
+        VectorInsertDialog::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-vector-library-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < 500; ++i)
+            good += "ACGT"[i * 7 % 11 % 4];
+        good.replace(200, 6, "GAATTC");
+        library = folder / "vectors.txt";
+        std::ofstream(library) << "Vector library\n\\\\\\\nENTRY   PSHORT  \nPOLYLINKER EcoRI\nSEQUENCE\n  1 "
+                               << good.substr(0, 249) << "\nENTRY   PDEMO   \nPOLYLINKER EcoRI\nSEQUENCE\n  1 " << good
+                               << "\nENTRY   PBARE   \nSEQUENCE\n  1 " << good << "\n";
+        empty = folder / "empty.txt";
+        std::ofstream(empty) << "Vector library\n\\\\\\\nNo entries here.\n";
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        VectorInsertDialog::TearDown();
+    }
+    static Point RowPoint(CVectorTable& table, long row)
+    {
+        table.Prepare();
+        LongRect cell{};
+        table.GetCellRect(Cell{SInt16(row), 0}, &cell);
+        Rect drawing{};
+        table.FrameToDrawingRect(&cell, &drawing);
+        Point middle{SInt16((drawing.top + drawing.bottom) / 2), SInt16(drawing.left + 20)};
+        LocalToGlobal(&middle);
+        return middle;
+    }
+    static void Post(EventKind what, Point global, UInt32 message = 0)
+    {
+        EventRecord event{};
+        event.what = what;
+        event.where = global;
+        event.message = message;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    // Queued at once: an idle turn between the two presses would outlast the double-click time.
+    static void Click(Point at, int times)
+    {
+        for (int k = 0; k < times; ++k) {
+            Post(mouseDown, at);
+            Post(mouseUp, at);
+        }
+    }
+    void Pump()
+    {
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    }
+    static bool Told(const std::string& text)
+    {
+        for (const std::string& entry : Platform::ResponderLog())
+            if (entry.find("alert 2614") != std::string::npos && entry.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::filesystem::path folder, library, empty;
+    std::string good;
 };
 
 } // namespace
@@ -49,13 +126,138 @@ TEST_F(VectorInsertDialog, ThePaneCopiesItselfAsAPicture)
     dialog.GetWindow()->Show();
     // The plain application keeps no clipboard of its own; the program's does.
     CClipboard clipboard(app, false);
-    dialog.dlg.pane.HandleCommand(cmdCopyVectorPicture);
+    dialog.GetPane().HandleCommand(cmdCopyVectorPicture);
     Handle block = NewHandle(0);
     ASSERT_TRUE(gClipboard->GetScrapData(FOUR_CHAR_CODE("PICT"), block));
     ASSERT_GT(GetHandleSize(block), 10);
     const std::vector<std::string> texts = textsOf(reinterpret_cast<PicHandle>(block));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "EcoRI"), texts.end()) << testing::PrintToString(texts);
     DisposeHandle(block);
+}
+
+// The insertion sites dialog from its template, driven by queued clicks and keys: Flip in its
+// button group shows the other strand, OK without a chosen site is refused in alert 1000, and a
+// click on a label then Return take that site into the polylinker's name.
+TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
+{
+    std::vector<std::uint8_t> window(kVectorWindowLength, 1);
+    VectorSite eco;
+    eco.enzyme = "EcoRI";
+    eco.forwardCut = 30;
+    eco.reverseCut = 180;
+    VectorSite bam = eco;
+    bam.enzyme = "BamHI";
+    bam.forwardCut = 60;
+    bam.reverseCut = 150;
+    Platform::SetResponderScript("always alert * -> item 1");
+    CVectorInsertDialog dialog(app, "pTest", {bam, eco}, "", window);
+    ASSERT_EQ(dialog.Sites()[0].enzyme, "EcoRI") << "sorted by the forward cuts";
+    CWindow* shown = dialog.GetWindow();
+    shown->Show();
+    shown->Select();
+    shown->Update();
+    const auto pump = [this] {
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    };
+    const auto post = [](EventKind what, Point where, UInt32 message = 0) {
+        EventRecord event{};
+        event.what = what;
+        event.where = where;
+        event.message = message;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    };
+    const auto centre = [](CPane& pane) {
+        LongRect frame{};
+        pane.GetFrame(&frame);
+        Rect global{};
+        pane.FrameToGlobalRect(&frame, &global);
+        return Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
+    };
+    CButton* flip = dialog.GetDialog()->FindButton(cmdFlipVector);
+    ASSERT_NE(flip, nullptr);
+    for (const bool forward : {false, true}) {
+        post(mouseDown, centre(*flip));
+        post(mouseUp, centre(*flip));
+        pump();
+        EXPECT_EQ(dialog.GetPane().IsForward(), forward);
+        EXPECT_EQ(dialog.Sites()[0].enzyme, forward ? "EcoRI" : "BamHI") << "sorted by the shown strand's cuts";
+    }
+    shown->Update();
+    const VectorSite& label = dialog.Sites()[0];
+    ASSERT_LT(label.label[1], label.label[3]) << "the label was drawn";
+    dialog.GetPane().Prepare();
+    Point onLabel{SInt16((label.label[0] + label.label[2]) / 2), SInt16((label.label[1] + label.label[3]) / 2)};
+    LocalToGlobal(&onLabel);
+
+    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    post(mouseDown, onLabel);
+    post(mouseUp, onLabel);
+    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    EXPECT_EQ(dialog.RunModal(kCommandOK), kCommandOK);
+    bool refused = false;
+    for (const std::string& entry : Platform::ResponderLog())
+        refused = refused || (entry.find("alert 1000") != std::string::npos &&
+                              entry.find("Choose at least one insertion site.") != std::string::npos);
+    EXPECT_TRUE(refused) << testing::PrintToString(Platform::ResponderLog());
+    EXPECT_TRUE(dialog.Sites()[0].selected);
+    EXPECT_FALSE(dialog.Sites()[1].selected);
+    EXPECT_EQ(dialog.Result().name, "pTest - EcoRI.");
+}
+
+// The letters stand in cells of the width of "m", so that the stroke of each cut runs between the
+// two bases of the cut: drawn as runs at the pen, the screen font's own widths carried the bases
+// away from the labels placed by that width.
+TEST_F(VectorInsertDialog, EachCutStandsBetweenTheBasesOfTheCut)
+{
+    std::vector<std::uint8_t> window(kVectorWindowLength);
+    for (std::size_t i = 0; i < window.size(); ++i)
+        window[i] = std::uint8_t(1 << (i * 7 % 11 % 4));
+    VectorSite early, late;
+    early.enzyme = "EcoRI";
+    early.forwardCut = 35;
+    early.reverseCut = 175;
+    late = early;
+    late.enzyme = "BamHI";
+    late.forwardCut = 152;
+    late.reverseCut = 58;
+    CVectorInsertDialog dialog(app, "pTest", {early, late}, "", window);
+    CWindow* shown = dialog.GetWindow();
+    shown->Show();
+    shown->Select();
+    screen.clear();
+    shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
+    shown->Update();
+    CVectorInsertionPane& pane = dialog.GetPane();
+    pane.Prepare();
+    TextFont(4);
+    TextSize(9);
+    const SInt16 width = CharWidth('m');
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    const SInt16 left = SInt16((frame.right - frame.left - 70 * width) / 2);
+    static const char kLetters[] = "-ACMGRSVTWYHKDBN";
+    for (const VectorSite& site : dialog.Sites()) {
+        SCOPED_TRACE(site.enzyme);
+        const std::int32_t before = site.forwardCut - 1; // the base left of the cut, in the shown 210
+        const SInt16 baseLine = SInt16(30 + 42 * (before / 70));
+        Point cell{baseLine, SInt16(left + (before % 70) * width)};
+        LocalToGlobal(&cell);
+        const char letter = kLetters[window[std::size_t(kVectorShownStart + before)] & 0x0F];
+        bool found = false;
+        for (const Platform::DrawOp& op : screen.ops)
+            found = found || (op.kind == Platform::DrawKind::Text && op.text == std::string(1, letter) &&
+                              op.global.left == cell.h && op.global.top < cell.v && op.global.bottom >= cell.v - 2);
+        EXPECT_TRUE(found) << "the base before the cut drawn in its cell at " << cell.h;
+        // The cut's stroke is one pixel left of that base's right edge.
+        const SInt16 strokeH = SInt16(cell.h + width - 1);
+        bool stroke = false;
+        for (const Platform::DrawOp& op : screen.ops)
+            stroke = stroke || (op.kind == Platform::DrawKind::Line && op.global.left == strokeH && op.global.right <= strokeH + 1);
+        EXPECT_TRUE(stroke) << "a stroke at " << strokeH;
+    }
 }
 
 // The vector library is found again in a later session through the alias the preferences keep:
@@ -94,8 +296,8 @@ TEST_F(VectorInsertDialog, TheLibraryIsFoundAgainThroughTheStoredAlias)
         escape.message = 27 | (53u << 8);
         ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
         EXPECT_EQ(dialog.Run(), 101);
-        ASSERT_EQ(dialog.dlg.list.names.size(), 1u);
-        EXPECT_EQ(dialog.dlg.list.names[0], "PDEMO");
+        ASSERT_EQ(dialog.Names().size(), 1u);
+        EXPECT_EQ(dialog.Names()[0], "PDEMO");
     }
     for (const std::string& entry : Platform::ResponderLog())
         EXPECT_EQ(entry.find("open dialog"), std::string::npos) << entry;
@@ -115,4 +317,108 @@ TEST_F(VectorInsertDialog, TheLibraryIsFoundAgainThroughTheStoredAlias)
     EXPECT_TRUE(asked) << Platform::ResponderLog().size();
     ReleasePreferenceManager();
     std::filesystem::remove_all(preferencesFolder);
+}
+
+TEST_F(VectorLibraryDialog, OKWorksOnlyWithANameSelectedAndAnEmptyLibraryDefaultsToCancel)
+{
+    CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kImportMode);
+    CDialog* window = dialog.GetDialog();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(dialog.OpenLibrary(library.string(), true), 3);
+    EXPECT_EQ(dialog.Names(), (std::vector<std::string>{"PSHORT", "PDEMO", "PBARE"}));
+    EXPECT_EQ(dialog.GetTable()->GetRowCount(), 3);
+    std::string shown;
+    auto* name = dynamic_cast<CEditText*>(window->FindSubviewByID(CDLOGVectorSelection::kLibraryNameItem));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetTextAsString(), "vectors.txt");
+    CButton* ok = window->FindButton(kCommandOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(window->GetDefaultButton(), ok);
+    EXPECT_FALSE(ok->IsActive()) << "no name selected yet";
+    EXPECT_TRUE(dialog.GetHint()->IsVisible());
+
+    window->Show();
+    window->Select();
+    Click(RowPoint(*dialog.GetTable(), 1), 1);
+    Pump();
+    Cell selected{0, 0};
+    ASSERT_TRUE(dialog.GetTable()->FindSelectedCell(true, &selected));
+    EXPECT_EQ(selected.v, 1);
+    EXPECT_TRUE(ok->IsActive()) << "a click on a name";
+    EXPECT_EQ(dialog.GetDismissCommand(), 0) << "one click only selects";
+
+    ASSERT_EQ(dialog.OpenLibrary(empty.string(), true), 0);
+    EXPECT_FALSE(dialog.GetHint()->IsVisible());
+    EXPECT_FALSE(ok->IsActive());
+    EXPECT_EQ(window->GetDefaultButton(), window->FindButton(kCommandCancel));
+    EXPECT_EQ(name->GetTextAsString(), "empty.txt");
+    EXPECT_EQ(dialog.LoadVector(1), 2) << "no entries";
+
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        ASSERT_EQ(dialog.OpenLibrary(library.string(), true), 3);
+        dialog.GetTable()->SelectCell(Cell{1, 0}, false, true);
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-library-dialog.png"));
+    }
+}
+
+// A double click on a name takes that vector: in import mode its whole sequence and its name are
+// handed over and the dialog ends with OK.
+TEST_F(VectorLibraryDialog, ADoubleClickTakesTheVector)
+{
+    RememberedVectorLibrary() = library.string();
+    Platform::SetResponderScript("always alert * -> item 1");
+    CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kImportMode);
+    // The names are read again when the dialog runs; the rows stand where they stand now.
+    ASSERT_EQ(dialog.OpenLibrary(library.string(), true), 3);
+    Platform::AdvanceVirtualClock(120);
+    Click(RowPoint(*dialog.GetTable(), 1), 2);
+    EXPECT_EQ(dialog.Run(), kCommandOK);
+    EXPECT_EQ(dialog.VectorName(), "PDEMO");
+    ASSERT_EQ(dialog.ImportedSequence().size(), good.size());
+    std::string letters;
+    for (std::uint8_t code : dialog.ImportedSequence())
+        letters += code == 1 ? 'A' : code == 2 ? 'C' : code == 4 ? 'G' : code == 8 ? 'T' : '?';
+    EXPECT_EQ(letters, good);
+}
+
+// In row mode an entry that cannot give insertion sites is refused in alert 2614 with its reason,
+// and the dialog stays up until Escape.
+TEST_F(VectorLibraryDialog, AnEntryWithoutUsableSitesIsToldAndTheDialogStays)
+{
+    struct Case {
+        const char* name;
+        long row;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"TooShort", 0, "shorter than 250 bases"}, Case{"NoPolylinker", 2, "no POLYLINKER list"}}) {
+        SCOPED_TRACE(c.name);
+        RememberedVectorLibrary() = library.string();
+        Platform::ResetResponder();
+        Platform::SetResponderScript("always alert * -> item 1");
+        CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
+        ASSERT_EQ(dialog.OpenLibrary(library.string(), true), 3);
+        Platform::AdvanceVirtualClock(120);
+        Click(RowPoint(*dialog.GetTable(), c.row), 2);
+        Post(keyDown, Point{0, 0}, 27 | (53u << 8));
+        EXPECT_EQ(dialog.Run(), kCommandCancel);
+        EXPECT_TRUE(Told(c.reason)) << testing::PrintToString(Platform::ResponderLog());
+    }
+}
+
+// A file that is not a library is told when it is chosen, and lists nothing.
+TEST_F(VectorLibraryDialog, AFileThatIsNotALibraryIsTold)
+{
+    const std::filesystem::path other = folder / "notes.txt";
+    std::ofstream(other) << "just some notes";
+    Platform::SetResponderScript("always alert * -> item 1");
+    CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
+    EXPECT_EQ(dialog.OpenLibrary(other.string(), true), 0);
+    EXPECT_TRUE(Told("not a vector library"));
+    EXPECT_TRUE(dialog.Names().empty());
 }

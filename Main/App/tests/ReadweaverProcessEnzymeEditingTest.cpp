@@ -1,0 +1,83 @@
+// A restriction enzyme added as a person adds one: Project > Restriction Enzymes…, the Edit
+// enzymes box, New, a name typed into the name field and (after Tab) a site into the site field,
+// upper case lowered and other keys refused, Return for Done, then Save into an enzyme file through
+// the file dialog and Return for OK. The file, read by read_enzyme_file.py without the program's
+// code, holds the new enzyme with its site beside the built-in ones. Screenshots of the dialog are
+// taken.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
+{
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("enzyme-editing").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "Project");
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    // With every item selected, from the bottom of the Project menu: Feature Listings, Find
+    // Sequence, Find, then Restriction Enzymes.
+    const std::string enzymes = dialogFromMenu(window, "Project", 4, "Restriction Enzymes", "Restriction Enzymes");
+    ASSERT_FALSE(enzymes.empty()) << readFile(log_);
+
+    // The Edit enzymes box, then New, the third of the file buttons above it.
+    clickAt("Restriction Enzymes", 345, 56);
+    std::this_thread::sleep_for(500ms);
+    clickAt("Restriction Enzymes", 488, 25);
+    std::this_thread::sleep_for(500ms);
+    screenshot("enzyme-editing-1.png");
+    // The name field is the target; Tab goes on to the site field, where a capital turns small
+    // and a digit or a hyphen is refused.
+    xdotool({"type", "--delay", "60", "ZzeI"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "Tab"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "60", "GG1ta-cc"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("enzyme-editing-2.png");
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("enzyme-editing-3.png");
+
+    // Save, the second of the file buttons.
+    clickAt("Restriction Enzymes", 422, 25);
+    const fs::path saved = folder_ / "mine.rst";
+    answerFileDialog(log_, "save", saved);
+    std::string bytes;
+    for (int tries = 0; tries < 50 && bytes.empty(); ++tries) {
+        std::this_thread::sleep_for(100ms);
+        bytes = readFile(saved);
+    }
+    ASSERT_FALSE(bytes.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", enzymes});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Restriction Enzymes")) << readFile(log_);
+
+    int status = -1;
+    const std::string listed = run(
+        {"/usr/bin/python3", std::string(RW_SOURCE_DIR) + "/Main/Restriction/tests/read_enzyme_file.py", saved.string()},
+        &status);
+    ASSERT_EQ(status, 0) << listed;
+    std::istringstream lines(listed);
+    std::string line, added;
+    std::size_t entries = 0;
+    while (std::getline(lines, line)) {
+        ++entries;
+        if (line.rfind("ZzeI ", 0) == 0)
+            added = line;
+    }
+    EXPECT_GT(entries, 100u) << "the built-in enzymes are saved with it";
+    EXPECT_EQ(added.substr(0, 12), "ZzeI ggtacc ") << listed.substr(0, 400);
+
+    scriptClient(runtime, {"quit", "discard"});
+    expectCleanExit();
+}
+
+} // namespace
