@@ -10,6 +10,7 @@
 #include "Main/ProjectRecords/Base64.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/MacMemory.h"
@@ -835,7 +836,39 @@ bool CPreferenceMgr::AdoptPreferenceFile(const std::string& path)
     Save();
     fFilePath = path;
     Load();
+    ApplyLabelMenu();
     return true;
+}
+
+void CPreferenceMgr::ApplyLabelMenu()
+{
+    constexpr MenuID kLabelMenu = 120;
+    constexpr SInt16 kFirstLabelItem = 4;
+    MenuHandle menu = GetMenuHandle(kLabelMenu);
+    if (!menu)
+        return;
+    const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    const RGBColor background = ColorIndexToRGB(1);
+    for (std::size_t label = 0; label < values.labelNames.size(); ++label) {
+        const SInt16 item = SInt16(kFirstLabelItem + label);
+        if (CountMenuItems(menu) < std::size_t(item))
+            break;
+        const std::string& name = values.labelNames[label];
+        if (!name.empty() && name[0] != '-') {
+            Str255 shown;
+            GetMenuItemText(menu, item, shown);
+            const std::string current = PascalToString(shown);
+            const bool cutNameOfShownText = name.size() == kLabelTextLimit && current.size() > name.size() && current.rfind(name, 0) == 0;
+            if (!cutNameOfShownText) {
+                Str255 text;
+                StringToPascal(name, text);
+                SetMenuItemText(menu, item, text);
+            }
+        }
+        const RGBColor colour = ColorIndexToRGB(values.labelColors[label]);
+        const MCEntry entry{kLabelMenu, item, colour, colour, colour, background, 0};
+        SetMCEntries(1, &entry);
+    }
 }
 
 CPreferenceMgr* ThePreferenceManager()
@@ -869,6 +902,7 @@ void CreatePreferenceManager(std::string folder)
     gMasterPrinter = static_cast<CSmarterPrinter*>(gPreferenceManager->ApplicationPrinter());
     gSharePageSetup = gMasterPrinter != nullptr;
     RecentGenomeSizeList::Instance().Load(gPreferenceManager->Record());
+    gPreferenceManager->ApplyLabelMenu();
     // A damaged or newer file is not silently replaced by the factory settings: the user is told,
     // and where the damaged file was kept.
     if (!gPreferenceManager->LoadMessage().empty())

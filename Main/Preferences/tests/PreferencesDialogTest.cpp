@@ -6,6 +6,7 @@
 
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -1039,6 +1040,110 @@ void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
     }
     for (int step = 0; step < 20; ++step)
         application.ProcessOneEvent();
+}
+
+// A key as the keyboard sends it, through the event queue and the loop.
+void TypeKey(CApplication& application, char character)
+{
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = static_cast<unsigned char>(character);
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+// A press and release on the middle of a pane that has no item number.
+void ClickPane(CApplication& application, CPane& pane)
+{
+    LongRect frame;
+    pane.GetFrame(&frame);
+    LongRect spot{frame.top + 4, frame.left + 4, frame.top + 5, frame.left + 5};
+    Rect global;
+    pane.FrameToGlobalRect(&spot, &global);
+    for (const EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = kind;
+        event.where = Point{global.top, global.left};
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+std::string LabelItemText(SInt16 item)
+{
+    Str255 text{};
+    GetMenuItemText(GetMenuHandle(120), item, text);
+    return PascalToString(text);
+}
+
+// The label names typed on the label page outlast the run (issue 31): the next run's label menu
+// shows them in their colours, so the page, which shows the menu's texts, shows them again and
+// leaving it keeps them. The label menu used to keep its resource texts after a start, and the
+// first visit of the page handed those back to the record, losing the user's names.
+TEST_F(PreferencesDialog, LabelNamesTypedOnThePageOutlastTheRun)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(5);
+    auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    struct Typed {
+        int row;
+        std::string text;
+        std::int32_t colour;
+    };
+    const std::string longName = "Checked against the reference";
+    const Typed typed[] = {{0, "Sequenced", 2}, {2, longName, 4}, {5, "Done", 7}};
+    for (const Typed& t : typed) {
+        ClickPane(*app, *page->LabelField(t.row));
+        page->LabelField(t.row)->SelectAll(false);
+        for (const char character : t.text)
+            TypeKey(*app, character);
+        page->LabelClicker(t.row)->SetColorIndex(t.colour);
+    }
+    EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Sequenced") << "the keys reached the field";
+    ChooseRow(1);
+    ASSERT_TRUE(dialog->RequestClose(false));
+    ReleasePreferenceManager(); // the quit's save
+
+    // The next run: the label menu comes from the resources again.
+    for (SInt16 item = 4; item <= 10; ++item) {
+        Str255 text;
+        StringToPascal(std::string(1, char('A' + item - 4)), text);
+        SetMenuItemText(GetMenuHandle(120), item, text);
+    }
+    DeleteMCEntries(120, 0);
+    LegacyPreferenceRecord() = LegacyPreferenceValues{};
+    CreatePreferenceManager(folder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    ASSERT_TRUE(ThePreferenceManager()->LoadMessage().empty()) << ThePreferenceManager()->LoadMessage();
+    const struct {
+        SInt16 item;
+        std::string text;
+        std::int32_t colour;
+    } shown[] = {{4, "Sequenced", 2}, {5, "B", 5}, {6, longName.substr(0, 19), 4}, {9, "Done", 7}, {10, "G", 0}};
+    for (const auto& s : shown) {
+        EXPECT_EQ(LabelItemText(s.item), s.text) << "item " << s.item;
+        const MCEntry* entry = GetMCEntry(120, s.item);
+        ASSERT_NE(entry, nullptr) << "item " << s.item;
+        const RGBColor expected = ColorIndexToRGB(s.colour);
+        EXPECT_EQ(entry->mctRGB2.red, expected.red) << "item " << s.item;
+        EXPECT_EQ(entry->mctRGB2.green, expected.green) << "item " << s.item;
+        EXPECT_EQ(entry->mctRGB2.blue, expected.blue) << "item " << s.item;
+        EXPECT_EQ(entry->mctRGB4.red, 0xFFFF) << "on white";
+    }
+
+    dialog = Dialog();
+    ChooseRow(5);
+    page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Sequenced");
+    Screenshot("preferences-labels-next-run");
+    ChooseRow(1);
+    EXPECT_EQ(LegacyPreferenceRecord().labelNames[0], "Sequenced") << "the page's visit keeps the name";
+    EXPECT_EQ(LegacyPreferenceRecord().labelNames[5], "Done");
+    EXPECT_EQ(LegacyPreferenceRecord().labelColors[2], 4);
 }
 
 // The commands a page sends up the chain.
