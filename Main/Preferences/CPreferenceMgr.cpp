@@ -5,6 +5,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/DefaultFeatureKeys.h"
 #include "Main/Preferences/PreferenceStringEscaping.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/Preferences/RecentGenomeSizeList.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/Base64.h"
@@ -833,10 +834,20 @@ std::string CPreferenceMgr::PrintPreferencesText() const
 
 bool CPreferenceMgr::AdoptPreferenceFile(const std::string& path)
 {
+    // The open dialog's page stores its fields as the dialog closes: closed first, they go into
+    // the file being left, not over the values of the one adopted.
+    if (CPreferenceDlg* dialog = ThePreferenceDialog())
+        (void)dialog->RequestClose(false);
     Save();
     fFilePath = path;
     Load();
+    ApplyMenuShortcuts(true);
     ApplyLabelMenu();
+    // The windows that show preference values follow the adopted ones.
+    NotifyChangeListeners();
+    if (!fLoadMessage.empty())
+        (void)StandardAlertFromString(kAlertCautionAlert, true, true, fLoadMessage);
+    ShowPreferences(0);
     return true;
 }
 

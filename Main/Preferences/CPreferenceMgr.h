@@ -78,7 +78,10 @@ public:
     void ApplyLabelMenu();
     void Save();
     void WriteFiles();
-    // Makes another preference file the current one: saves to the current one, then loads it.
+    // Makes another preference file the current one: closes the open Preferences dialog (its
+    // page stores into the current file), saves to the current file, loads the other, gives the
+    // menus its keys and label names, tells the change listeners, shows the file's message when
+    // it was damaged, and opens the Preferences dialog on the adopted values.
     bool AdoptPreferenceFile(const std::string& path);
 
     void AddResetListener(std::function<void()> listener) { fResetListeners.push_back(std::move(listener)); }

@@ -31,6 +31,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace LegacyOffset;
@@ -1042,6 +1044,12 @@ void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
         application.ProcessOneEvent();
 }
 
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A key as the keyboard sends it, through the event queue and the loop.
 void TypeKey(CApplication& application, char character)
 {
@@ -1144,6 +1152,62 @@ TEST_F(PreferencesDialog, LabelNamesTypedOnThePageOutlastTheRun)
     EXPECT_EQ(LegacyPreferenceRecord().labelNames[0], "Sequenced") << "the page's visit keeps the name";
     EXPECT_EQ(LegacyPreferenceRecord().labelNames[5], "Done");
     EXPECT_EQ(LegacyPreferenceRecord().labelColors[2], 4);
+}
+
+// Another preference file adopted while the dialog shows a changed page: the page's change goes
+// into the file being left, and the dialog opens again on the adopted values, the label menu with
+// them; a damaged file to adopt is told of and gives the factory settings.
+TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsTheAdoptedValues)
+{
+    const fs::path otherFolder = folder / "elsewhere";
+    fs::create_directories(otherFolder);
+    const fs::path adopted = otherFolder / "Colleague Prefs";
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    record.SetText(kLabelNames, 19, "Colleague");
+    const std::string xml = "<HXPrefDoc>\n<element key=\"ExportContigFormat\" type=\"integer\">19049</element>\n</HXPrefDoc>\n";
+    record.SetInt32(kXmlLength, std::int32_t(xml.size()));
+    const auto recordBytes = record.ToFileBytes();
+    {
+        std::ofstream out(adopted, std::ios::binary);
+        out << std::string(recordBytes.begin(), recordBytes.end()) << xml;
+    }
+
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(5);
+    auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    ClickPane(*app, *page->LabelField(0));
+    page->LabelField(0)->SelectAll(false);
+    for (const char character : std::string("Mine"))
+        TypeKey(*app, character);
+    const std::string left = ThePreferenceManager()->FilePath();
+
+    ASSERT_TRUE(ThePreferenceManager()->AdoptPreferenceFile(adopted.string()));
+    EXPECT_EQ(ThePreferenceManager()->FilePath(), adopted.string());
+    EXPECT_EQ(LegacyPreferenceRecord().labelNames[0], "Colleague") << "the open page stored nothing over the adopted file";
+    EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049);
+    EXPECT_EQ(LabelItemText(4), "Colleague");
+    ASSERT_NE(ThePreferenceDialog(), nullptr) << "the dialog opens on the adopted values";
+    EXPECT_NE(ThePreferenceDialog(), dialog);
+    const std::string leftBytes = FileBytes(left);
+    ASSERT_GE(leftBytes.size(), LegacyPreferenceFileRecord::kSize);
+    const LegacyPreferenceFileRecord leftRecord =
+        LegacyPreferenceFileRecord::FromFileBytes(reinterpret_cast<const std::uint8_t*>(leftBytes.data()), leftBytes.size());
+    EXPECT_EQ(leftRecord.Text(kLabelNames, 19), "Mine") << "the page's change went into the file left";
+
+    // A damaged file: told, and the factory settings.
+    const fs::path damaged = otherFolder / "Broken Prefs";
+    std::ofstream(damaged, std::ios::binary) << std::string(300, 'x');
+    Platform::SetResponderScript("always alert * -> item 1");
+    const std::size_t logged = Platform::ResponderLog().size();
+    ASSERT_TRUE(ThePreferenceManager()->AdoptPreferenceFile(damaged.string()));
+    bool told = false;
+    for (std::size_t k = logged; k < Platform::ResponderLog().size(); ++k)
+        told = told || Platform::ResponderLog()[k].find("too short") != std::string::npos;
+    EXPECT_TRUE(told) << "the damaged file was taken without a word";
+    EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047);
+    Platform::ResetResponder();
 }
 
 // The commands a page sends up the chain.
