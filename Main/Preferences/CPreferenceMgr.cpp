@@ -12,6 +12,7 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Platform/UI/MenuColors.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/MacMemory.h"

@@ -18,7 +18,6 @@ struct MenuBarState {
     std::vector<MenuHandle> bar;       // in the bar, left to right
     std::vector<MenuHandle> submenus;  // inserted with hierMenu
     MenuID highlighted = 0;
-    std::vector<MCEntry> colors;       // the menu colour table
     GrafPort port{};
     bool portReady = false;
 };
@@ -328,41 +327,6 @@ MenuHandle GetMenu(SInt16 resourceID)
         at += 5 + length;
     }
     return menu;
-}
-
-void SetMCEntries(SInt16 numEntries, const MCEntry* menuCEntries)
-{
-    if (!menuCEntries)
-        return;
-    auto& colors = state().colors;
-    for (SInt16 k = 0; k < numEntries; ++k) {
-        const MCEntry& entry = menuCEntries[k];
-        auto same = std::find_if(colors.begin(), colors.end(), [&](const MCEntry& known) {
-            return known.mctID == entry.mctID && known.mctItem == entry.mctItem;
-        });
-        if (same != colors.end())
-            *same = entry;
-        else
-            colors.push_back(entry);
-    }
-}
-
-MCEntryPtr GetMCEntry(MenuID menuID, SInt16 menuItem)
-{
-    for (MCEntry& entry : state().colors)
-        if (entry.mctID == menuID && entry.mctItem == menuItem)
-            return &entry;
-    return nullptr;
-}
-
-void DeleteMCEntries(MenuID menuID, SInt16 menuItem)
-{
-    auto& colors = state().colors;
-    colors.erase(std::remove_if(colors.begin(), colors.end(),
-                                [&](const MCEntry& entry) {
-                                    return entry.mctID == menuID && (menuItem == 0 || entry.mctItem == menuItem);
-                                }),
-                 colors.end());
 }
 
 void DisposeMenu(MenuHandle menu)
@@ -858,7 +822,6 @@ void ResetMenuBar()
     all.insert(all.end(), s.submenus.begin(), s.submenus.end());
     s.bar.clear();
     s.submenus.clear();
-    s.colors.clear();
     s.highlighted = 0;
     for (MenuHandle m : all)
         DisposeHandle(reinterpret_cast<Handle>(m));

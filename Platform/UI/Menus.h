@@ -12,10 +12,6 @@
 // wide as its text plus 16; an open menu hangs below its title, each item kItemHeight high, as
 // wide as its widest item plus 40; a submenu opens to the right of its parent item.
 //
-// The menu colour table holds colour entries by menu id and item (item 0 the title and the
-// menu's background): set, looked up and deleted, and dropped with the menu bar's reset. Neither
-// the drawn menu bar here nor the on-screen level paints them yet; who set them reads them back.
-//
 // Not supported: menu definition procedures, scrolling menus taller than the screen, icons
 // beyond their number.
 #pragma once
@@ -49,21 +45,7 @@ struct MenuInfo {
     Str255 menuData;     // the title
     UInt16 itemCount;
 };
-// One entry of the menu colour table. For an item: mark, text, command key and background
-// colours; for a title (item 0) the title, the menu's background, and two more.
-struct MCEntry {
-    SInt16 mctID;
-    SInt16 mctItem;
-    RGBColor mctRGB1;
-    RGBColor mctRGB2;
-    RGBColor mctRGB3;
-    RGBColor mctRGB4;
-    SInt16 mctReserved;
-};
 #pragma pack(pop)
-static_assert(sizeof(MCEntry) == 30, "a menu colour entry is 30 bytes");
-using MCEntryPtr = MCEntry*;
-using MCTablePtr = MCEntry*;
 
 using MenuPtr = MenuInfo*;
 using MenuHandle = MenuInfo**;
@@ -122,13 +104,6 @@ void DisableMenuCommand(MenuHandle menu, MenuCommand commandID);
 MenuID GetMenuID(MenuHandle menu);
 void SetMenuTitle(MenuHandle menu, ConstStr255Param title);
 void CalcMenuSize(MenuHandle menu);
-
-// Each entry replaces the one of the same menu and item, or joins the table.
-void SetMCEntries(SInt16 numEntries, const MCEntry* menuCEntries);
-// The entry of that menu and item, or null; valid until the table next changes.
-MCEntryPtr GetMCEntry(MenuID menuID, SInt16 menuItem);
-// Deletes the entry of that menu and item; item 0 deletes every entry of the menu.
-void DeleteMCEntries(MenuID menuID, SInt16 menuItem);
 
 // The menu bar. InsertMenu with beforeID 0 appends, hierMenu adds a submenu (not shown in the
 // bar), another id inserts before that menu.

@@ -22,6 +22,7 @@
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"

@@ -7,6 +7,7 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
+#include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 
 #include <gtest/gtest.h>
