@@ -12,6 +12,7 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/MenuColors.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
@@ -273,6 +274,20 @@ std::string PreferencesFolder()
     if (!std::filesystem::is_directory(*folder))
         throw CException(error ? std::int16_t(-36) : std::int16_t(-43));
     return *folder;
+}
+
+// What was wrong with the file the preferences were read from: a caution with one button, since
+// the factory settings are in use whatever the answer.
+void TellOfPreferenceFile(const std::string& message)
+{
+    AlertStdAlertParamRec param{};
+    param.defaultText = kAlertDefaultOKText;
+    param.defaultButton = kAlertStdAlertOKButton;
+    Str255 text;
+    StringToPascal(message.substr(0, 255), text);
+    InitCursor();
+    SInt16 hit = 0;
+    (void)StandardAlert(kAlertCautionAlert, text, nullptr, &param, &hit);
 }
 
 } // namespace
@@ -847,7 +862,7 @@ bool CPreferenceMgr::AdoptPreferenceFile(const std::string& path)
     // The windows that show preference values follow the adopted ones.
     NotifyChangeListeners();
     if (!fLoadMessage.empty())
-        (void)StandardAlertFromString(kAlertCautionAlert, true, true, fLoadMessage);
+        TellOfPreferenceFile(fLoadMessage);
     ShowPreferences(0);
     return true;
 }
@@ -918,7 +933,7 @@ void CreatePreferenceManager(std::string folder)
     // A damaged or newer file is not silently replaced by the factory settings: the user is told,
     // and where the damaged file was kept.
     if (!gPreferenceManager->LoadMessage().empty())
-        (void)StandardAlertFromString(kAlertCautionAlert, true, true, gPreferenceManager->LoadMessage());
+        TellOfPreferenceFile(gPreferenceManager->LoadMessage());
 }
 
 void ReleasePreferenceManager()

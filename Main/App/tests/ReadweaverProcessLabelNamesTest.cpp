@@ -2,6 +2,8 @@
 // first run types the name into the page and quits, which writes the preference file; the next
 // run's Project > Label menu offers the name to choose. (Before the start of a run applied the
 // record's names, the page showed the menu's resource texts and stored them back over the names.)
+// And a damaged preference file at start-up: the program says so, starts with the factory
+// settings, keeps the damaged file aside and writes a sound one at its quit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -70,6 +72,46 @@ TEST_F(ReadweaverProcess, ALabelNamedInThePreferencesIsOfferedByTheNextRun)
     screenshot(second, "label-names-next-2.png");
     scriptClient(runtime, {"quit", "discard"});
     expectCleanExit(second);
+}
+
+fs::path PreferenceFileIn(const fs::path& folder, const std::string& name)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name)
+            return entry.path();
+    return {};
+}
+
+TEST_F(ReadweaverProcess, ADamagedPreferenceFileIsToldOfKeptAsideAndReplaced)
+{
+    launch();
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    const fs::path file = PreferenceFileIn(folder_ / "config", "Readweaver Prefs");
+    ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
+    const std::string damaged(300, 'x');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(project_, second, {"RW_SCREENSHOT=" + screenshotPath("damaged-preferences").string()});
+    ASSERT_TRUE(waitForText(second, "too short")) << readFile(second);
+    std::this_thread::sleep_for(1s);
+    screenshot(second, "damaged-preferences-1.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    window = windowNamed("sample.rwp");
+    ASSERT_FALSE(window.empty()) << readFile(second);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit(second);
+
+    EXPECT_EQ(readFile(file.parent_path() / "Readweaver Prefs (damaged)"), damaged) << "the damaged file kept aside";
+    const std::string written = readFile(file);
+    ASSERT_GE(written.size(), 2266u) << "a sound file written at the quit";
+    EXPECT_EQ(written.substr(0, 4), std::string("\0\0\0\x05", 4)) << "record version 5";
 }
 
 } // namespace
