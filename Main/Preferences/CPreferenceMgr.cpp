@@ -290,6 +290,24 @@ void TellOfPreferenceFile(const std::string& message)
     (void)StandardAlert(kAlertCautionAlert, text, nullptr, &param, &hit);
 }
 
+// Items 4 to 10 of the label menu as its resource has them.
+void RestoreLabelMenuTexts()
+{
+    constexpr SInt16 kLabelMenu = 120, kFirstLabelItem = 4, kLastLabelItem = 10;
+    MenuHandle installed = GetMenuHandle(kLabelMenu);
+    MenuHandle original = installed ? GetMenu(kLabelMenu) : nullptr;
+    if (!original)
+        return;
+    for (SInt16 item = kFirstLabelItem; item <= kLastLabelItem; ++item) {
+        if (CountMenuItems(original) < std::size_t(item) || CountMenuItems(installed) < std::size_t(item))
+            break;
+        Str255 text;
+        GetMenuItemText(original, item, text);
+        SetMenuItemText(installed, item, text);
+    }
+    DisposeMenu(original);
+}
+
 } // namespace
 
 std::string_view CPreferenceMgr::DefaultPreferenceDocument()
@@ -522,8 +540,13 @@ void CPreferenceMgr::ResetToDefaults()
     MigrateCommandKeys();
     // The recent genome sizes go with a reset of the one manager (another manager's reset, of a
     // file read aside, leaves the running list alone).
-    if (this == ThePreferenceManager())
+    if (this == ThePreferenceManager()) {
         RecentGenomeSizeList::Instance().Clear();
+        // The label menu goes back to its resource texts and the factory colours: the label page
+        // shows the menu's texts, and would store the names of before the reset back otherwise.
+        RestoreLabelMenuTexts();
+        ApplyLabelMenu();
+    }
     if (fNotifyResetListeners)
         for (const std::function<void()>& listener : fResetListeners)
             listener();

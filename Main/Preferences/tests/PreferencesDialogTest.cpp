@@ -1155,6 +1155,42 @@ TEST_F(PreferencesDialog, LabelNamesTypedOnThePageOutlastTheRun)
     EXPECT_EQ(LegacyPreferenceRecord().labelColors[2], 4);
 }
 
+// Resetting every preference on the Settings page resets the labels too: the label menu takes
+// its resource texts and the factory colours back, so the label page shows and keeps those. The
+// menu kept the names of before the reset, and the page's next visit stored them back.
+TEST_F(PreferencesDialog, ResettingEveryPreferenceResetsTheLabelNames)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(5);
+    auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    ClickPane(*app, *page->LabelField(0));
+    page->LabelField(0)->SelectAll(false);
+    for (const char character : std::string("Sequenced"))
+        TypeKey(*app, character);
+    page->LabelClicker(0)->SetColorIndex(7);
+    ChooseRow(1); // Settings
+    ASSERT_EQ(LabelItemText(4), "Sequenced");
+    auto* settings = dynamic_cast<CSettingsPane*>(dialog->CurrentPane());
+    ASSERT_NE(settings, nullptr);
+    Platform::AddResponderLine("standard alert -> item 1"); // Reset
+    settings->HandleCommand(cmdPrefReset);
+    EXPECT_EQ(LabelItemText(4), "Label 1") << "the resource's text";
+    const MCEntry* entry = GetMCEntry(120, 4);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mctRGB2.blue, ColorIndexToRGB(4).blue) << "label 1's factory colour";
+    EXPECT_EQ(entry->mctRGB2.red, ColorIndexToRGB(4).red);
+
+    ChooseRow(5);
+    page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Label 1");
+    ChooseRow(1);
+    EXPECT_NE(LegacyPreferenceRecord().labelNames[0], "Sequenced") << "the visit kept the reset";
+    EXPECT_EQ(LegacyPreferenceRecord().labelColors[0], 4);
+    (void)dialog->RequestClose(false);
+}
+
 // Another preference file adopted while the dialog shows a changed page: the page's change goes
 // into the file being left, and the dialog opens again on the adopted values, the label menu with
 // them; a damaged file to adopt is told of and gives the factory settings.
