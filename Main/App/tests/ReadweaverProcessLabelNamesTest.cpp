@@ -1,7 +1,8 @@
 // A label named on the Preferences dialog's Label & Name page outlasts the run (issue 31): the
 // first run types the name into the page and quits, which writes the preference file; the next
-// run's Project > Label menu offers the name to choose. (Before the start of a run applied the
-// record's names, the page showed the menu's resource texts and stored them back over the names.)
+// run's Project > Label menu offers the name, and choosing it labels the selected item. (Before the
+// start of a run applied the record's names, the page showed the menu's resource texts and
+// stored them back over the names.)
 // And a damaged preference file at start-up: the program says so, starts with the factory
 // settings, keeps the damaged file aside and writes a sound one at its quit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
@@ -70,8 +71,19 @@ TEST_F(ReadweaverProcess, ALabelNamedInThePreferencesIsOfferedByTheNextRun)
     EXPECT_TRUE(waitForText(second, "menu \"Project\" chose Sequenced")) << "the label menu of the next run: " << readFile(second);
     std::this_thread::sleep_for(1s);
     screenshot(second, "label-names-next-2.png");
-    scriptClient(runtime, {"quit", "discard"});
+    scriptClient(runtime, {"quit", "save"});
     expectCleanExit(second);
+
+    // The choice labelled the selected contig, in label 1's colour.
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NE(project->GetRootFolder(), nullptr);
+    ASSERT_GE(project->GetRootFolder()->CountChildren(), 1);
+    std::string label;
+    std::int16_t colour = 0;
+    project->GetRootFolder()->GetChild(1)->GetLabel(&label, &colour);
+    EXPECT_EQ(label, "Sequenced") << readFile(second);
+    EXPECT_EQ(colour, 4) << "label 1's colour";
 }
 
 fs::path PreferenceFileIn(const fs::path& folder, const std::string& name)
