@@ -290,7 +290,7 @@ void TellOfPreferenceFile(const std::string& message)
     (void)StandardAlert(kAlertCautionAlert, text, nullptr, &param, &hit);
 }
 
-// Items 4 to 10 of the label menu as its resource has them.
+// Items 4 to 10 of the label menu as its resource has them, shown without their command numbers.
 void RestoreLabelMenuTexts()
 {
     constexpr SInt16 kLabelMenu = 120, kFirstLabelItem = 4, kLastLabelItem = 10;
@@ -303,6 +303,10 @@ void RestoreLabelMenuTexts()
             break;
         Str255 text;
         GetMenuItemText(original, item, text);
+        // The resource's text without its command number, as the menu bar shows it.
+        std::string shown = PascalToString(text);
+        shown = shown.substr(0, shown.find('#'));
+        StringToPascal(shown, text);
         SetMenuItemText(installed, item, text);
     }
     DisposeMenu(original);
