@@ -1,6 +1,6 @@
 // The menu colour table: colour entries of menu items (item 0: a menu's title and background),
-// kept by menu id and item, looked up, deleted, and emptied by the platform's reset. Neither the
-// drawn menu bar here nor the on-screen level paints them yet; who sets them reads them back.
+// kept by menu id and item, looked up, deleted, and emptied by the platform's reset. The drawn
+// menu bar here does not paint them; the on-screen level shows an item's text colour as a swatch.
 #pragma once
 
 #include "Platform/UI/Menus.h"
