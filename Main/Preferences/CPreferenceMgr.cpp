@@ -5,11 +5,15 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/DefaultFeatureKeys.h"
 #include "Main/Preferences/PreferenceStringEscaping.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Main/Preferences/RecentGenomeSizeList.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/Base64.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ColorIndexes.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/MenuColors.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/MacMemory.h"
@@ -272,6 +276,42 @@ std::string PreferencesFolder()
     return *folder;
 }
 
+// What was wrong with the file the preferences were read from: a caution with one button, since
+// the factory settings are in use whatever the answer.
+void TellOfPreferenceFile(const std::string& message)
+{
+    AlertStdAlertParamRec param{};
+    param.defaultText = kAlertDefaultOKText;
+    param.defaultButton = kAlertStdAlertOKButton;
+    Str255 text;
+    StringToPascal(message.substr(0, 255), text);
+    InitCursor();
+    SInt16 hit = 0;
+    (void)StandardAlert(kAlertCautionAlert, text, nullptr, &param, &hit);
+}
+
+// Items 4 to 10 of the label menu as its resource has them, shown without their command numbers.
+void RestoreLabelMenuTexts()
+{
+    constexpr SInt16 kLabelMenu = 120, kFirstLabelItem = 4, kLastLabelItem = 10;
+    MenuHandle installed = GetMenuHandle(kLabelMenu);
+    MenuHandle original = installed ? GetMenu(kLabelMenu) : nullptr;
+    if (!original)
+        return;
+    for (SInt16 item = kFirstLabelItem; item <= kLastLabelItem; ++item) {
+        if (CountMenuItems(original) < std::size_t(item) || CountMenuItems(installed) < std::size_t(item))
+            break;
+        Str255 text;
+        GetMenuItemText(original, item, text);
+        // The resource's text without its command number, as the menu bar shows it.
+        std::string shown = PascalToString(text);
+        shown = shown.substr(0, shown.find('#'));
+        StringToPascal(shown, text);
+        SetMenuItemText(installed, item, text);
+    }
+    DisposeMenu(original);
+}
+
 } // namespace
 
 std::string_view CPreferenceMgr::DefaultPreferenceDocument()
@@ -504,8 +544,13 @@ void CPreferenceMgr::ResetToDefaults()
     MigrateCommandKeys();
     // The recent genome sizes go with a reset of the one manager (another manager's reset, of a
     // file read aside, leaves the running list alone).
-    if (this == ThePreferenceManager())
+    if (this == ThePreferenceManager()) {
         RecentGenomeSizeList::Instance().Clear();
+        // The label menu goes back to its resource texts and the factory colours: the label page
+        // shows the menu's texts, and would store the names of before the reset back otherwise.
+        RestoreLabelMenuTexts();
+        ApplyLabelMenu();
+    }
     if (fNotifyResetListeners)
         for (const std::function<void()>& listener : fResetListeners)
             listener();
@@ -832,10 +877,52 @@ std::string CPreferenceMgr::PrintPreferencesText() const
 
 bool CPreferenceMgr::AdoptPreferenceFile(const std::string& path)
 {
+    // The open dialog's page stores its fields as the dialog closes: closed first, they go into
+    // the file being left, not over the values of the one adopted.
+    if (CPreferenceDlg* dialog = ThePreferenceDialog())
+        (void)dialog->RequestClose(false);
     Save();
     fFilePath = path;
     Load();
+    ApplyMenuShortcuts(true);
+    ApplyLabelMenu();
+    // The windows that show preference values follow the adopted ones.
+    NotifyChangeListeners();
+    if (!fLoadMessage.empty())
+        TellOfPreferenceFile(fLoadMessage);
+    ShowPreferences(0);
     return true;
+}
+
+void CPreferenceMgr::ApplyLabelMenu()
+{
+    constexpr MenuID kLabelMenu = 120;
+    constexpr SInt16 kFirstLabelItem = 4;
+    MenuHandle menu = GetMenuHandle(kLabelMenu);
+    if (!menu)
+        return;
+    const LegacyPreferenceValues& values = LegacyPreferenceRecord();
+    const RGBColor background = ColorIndexToRGB(1);
+    for (std::size_t label = 0; label < values.labelNames.size(); ++label) {
+        const SInt16 item = SInt16(kFirstLabelItem + label);
+        if (CountMenuItems(menu) < std::size_t(item))
+            break;
+        const std::string& name = values.labelNames[label];
+        if (!name.empty() && name[0] != '-') {
+            Str255 shown;
+            GetMenuItemText(menu, item, shown);
+            const std::string current = PascalToString(shown);
+            const bool cutNameOfShownText = name.size() == kLabelTextLimit && current.size() > name.size() && current.rfind(name, 0) == 0;
+            if (!cutNameOfShownText) {
+                Str255 text;
+                StringToPascal(name, text);
+                SetMenuItemText(menu, item, text);
+            }
+        }
+        const RGBColor colour = ColorIndexToRGB(values.labelColors[label]);
+        const MCEntry entry{kLabelMenu, item, colour, colour, colour, background, 0};
+        SetMCEntries(1, &entry);
+    }
 }
 
 CPreferenceMgr* ThePreferenceManager()
@@ -869,10 +956,11 @@ void CreatePreferenceManager(std::string folder)
     gMasterPrinter = static_cast<CSmarterPrinter*>(gPreferenceManager->ApplicationPrinter());
     gSharePageSetup = gMasterPrinter != nullptr;
     RecentGenomeSizeList::Instance().Load(gPreferenceManager->Record());
+    gPreferenceManager->ApplyLabelMenu();
     // A damaged or newer file is not silently replaced by the factory settings: the user is told,
     // and where the damaged file was kept.
     if (!gPreferenceManager->LoadMessage().empty())
-        (void)StandardAlertFromString(kAlertCautionAlert, true, true, gPreferenceManager->LoadMessage());
+        TellOfPreferenceFile(gPreferenceManager->LoadMessage());
 }
 
 void ReleasePreferenceManager()

@@ -68,9 +68,20 @@ public:
     // applyCommandKeys) the user's command keys 6, 7, 8, 9 and 0 on the menu items whose texts are
     // stored for them. Needs the menu bar manager; nothing happens without one.
     void ApplyMenuShortcuts(bool applyCommandKeys);
+    // The label menu (120) follows the record: items 4 to 10 take the names of labels 1 to 7 (an
+    // empty name, or one starting with "-", leaves its item's text) and the colours of the labels
+    // as their mark, text and key colours on the white of the colour table. A name the record
+    // holds cut to its 19 characters leaves an item that shows it whole. Nothing without the menu.
+    // Run when the preferences are read (the one manager's making, an adopted file) and when the
+    // label page stores its fields: the page shows the menu's texts, so a menu that kept its
+    // resource texts would hand those back to the record.
+    void ApplyLabelMenu();
     void Save();
     void WriteFiles();
-    // Makes another preference file the current one: saves to the current one, then loads it.
+    // Makes another preference file the current one: closes the open Preferences dialog (its
+    // page stores into the current file), saves to the current file, loads the other, gives the
+    // menus its keys and label names, tells the change listeners, shows the file's message when
+    // it was damaged, and opens the Preferences dialog on the adopted values.
     bool AdoptPreferenceFile(const std::string& path);
 
     void AddResetListener(std::function<void()> listener) { fResetListeners.push_back(std::move(listener)); }
@@ -141,6 +152,7 @@ std::uint8_t GetHeterozygoteOptionB();
 std::uint8_t GetHeterozygoteOptionD();
 std::uint8_t GetContigFragmentOrder();
 std::int16_t GetAminoAcidNameStyleSetting();
-// Makes the one manager; when its file was damaged or newer, shows LoadMessage() in an alert.
+// Makes the one manager and applies its label names to the label menu; when its file was damaged
+// or newer, shows LoadMessage() in an alert.
 void CreatePreferenceManager(std::string folder = {});
 void ReleasePreferenceManager();

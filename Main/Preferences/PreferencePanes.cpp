@@ -712,26 +712,6 @@ std::string LabelMenuText(const std::string& typed)
 
 namespace {
 
-void ApplyLabelMenu()
-{
-    MenuHandle menu = GetMenuHandle(120);
-    if (!menu)
-        return;
-    const LegacyPreferenceValues& values = LegacyPreferenceRecord();
-    for (std::size_t row = 0; row < 7; ++row) {
-        if (values.labelNames[row].empty() || CountMenuItems(menu) < 4 + row)
-            continue;
-        // A longer name typed on the page stays whole in the menu; the record keeps its start.
-        Str255 shown;
-        GetMenuItemText(menu, SInt16(4 + row), shown);
-        if (PascalText(shown).rfind(values.labelNames[row], 0) == 0)
-            continue;
-        Str255 text;
-        StringToPascal(values.labelNames[row], text);
-        SetMenuItemText(menu, SInt16(4 + row), text);
-    }
-}
-
 CEditText* SmallField(CView* enclosure, CBureaucrat* supervisor, SInt16 width, std::int32_t h, std::int32_t v, const std::string& text,
                       std::int32_t maxLength)
 {
@@ -825,7 +805,8 @@ void CLabelAndNamePane::StoreLabels()
             values.labelColors[row] = clickers_[row] ? clickers_[row]->GetColorIndex() : 0;
         }
     }
-    ApplyLabelMenu();
+    if (CPreferenceMgr* manager = ThePreferenceManager())
+        manager->ApplyLabelMenu();
 }
 
 void CLabelAndNamePane::HandleCommand(long command)

@@ -13,6 +13,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
+#include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QFileDialog>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
@@ -784,6 +786,12 @@ void fillMenu(QMenu* shown, MenuHandle menu, int depth = 0)
             font.setItalic(style & italic);
             font.setUnderline(style & underline);
             action->setFont(font);
+        }
+        // An item of the menu colour table (the label menu's) shows its text colour as a swatch.
+        if (const MCEntry* colors = GetMCEntry((**menu).menuID, SInt16(i))) {
+            QPixmap swatch(12, 12);
+            swatch.fill(QColor(colors->mctRGB2.red >> 8, colors->mctRGB2.green >> 8, colors->mctRGB2.blue >> 8));
+            action->setIcon(QIcon(swatch));
         }
         action->setData(QVariant::fromValue<qlonglong>((qlonglong((**menu).menuID) << 16) | i));
     }

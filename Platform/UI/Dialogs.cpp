@@ -809,10 +809,13 @@ OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Para
     }
     DialogItemRecord message{};
     message.type = statText | itemDisable;
-    message.rect = Rect{10, 70, 50, 390};
+    // Without an explanation the message has the explanation's room as well: a long message
+    // (six lines of 255 characters) was cut after its third line above an empty area.
+    const bool explained = explanation && explanation[0] > 0;
+    message.rect = explained ? Rect{10, 70, 50, 390} : Rect{10, 70, 100, 390};
     parsed.push_back(message);
     itemTexts.push_back(pascal(error));
-    message.rect = Rect{55, 70, 100, 390};
+    message.rect = explained ? Rect{55, 70, 100, 390} : Rect{100, 70, 100, 390};
     parsed.push_back(message);
     itemTexts.push_back(pascal(explanation));
     Rect bounds{100, 300, 240, 700};

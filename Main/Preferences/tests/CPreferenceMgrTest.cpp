@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -622,6 +623,77 @@ TEST_F(PreferenceFile, ThePageFormatSurvivesARunAndNewPrintersStartFromIt)
 
 // ---- through a second process ----
 
+// What one run sets and the next run reads back, a row for each kind of stored value: the
+// record's 16-bit, 32-bit, byte and text fields, the values other subsystems read from it, and
+// the user store's integers, escaped strings, rectangles, records stored big-endian and column
+// lists. Each row writes in the first run and checks in the second.
+struct RoundTripRow {
+    const char* name;
+    std::function<void(CPreferenceMgr&)> write;
+    std::function<void(CPreferenceMgr&)> check;
+};
+
+const std::vector<RoundTripRow>& RoundTripRows()
+{
+    static const std::vector<RoundTripRow> rows = {
+        {"ExportFormat", [](CPreferenceMgr&) { ThePreferenceTable().SetExportContigFormat(19049); },
+         [](CPreferenceMgr&) { EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049); }},
+        {"EscapedString", [](CPreferenceMgr& m) { m.UserStore().SetString("LastFindAminoAcidQuery", "M*K & <stop> \"q\" 'r' \xA5"); },
+         [](CPreferenceMgr& m) { EXPECT_EQ(m.UserStore().GetString("LastFindAminoAcidQuery"), "M*K & <stop> \"q\" 'r' \xA5"); }},
+        {"HighConfidence", [](CPreferenceMgr&) { LegacyPreferenceRecord().highConfidence = 55; },
+         [](CPreferenceMgr&) { EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55); }},
+        {"Record16Bit", [](CPreferenceMgr& m) { m.Record().SetInt16(kCellGroupSize, 7); },
+         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Int16(kCellGroupSize), 7); }},
+        {"Record32Bit", [](CPreferenceMgr& m) { m.Record().SetInt32(kAutoSaveIntervalTicks, 54000); },
+         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Int32(kAutoSaveIntervalTicks), 54000); }},
+        {"RecordText", [](CPreferenceMgr& m) { m.Record().SetText(kContigName, 31, "Assembly[*]"); },
+         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Text(kContigName, 31), "Assembly[*]"); }},
+        {"LabelNameAndColour",
+         [](CPreferenceMgr&) {
+             LegacyPreferenceRecord().labelNames[4] = "Sequenced";
+             LegacyPreferenceRecord().labelColors[4] = 7;
+         },
+         [](CPreferenceMgr&) {
+             EXPECT_EQ(LegacyPreferenceRecord().labelNames[4], "Sequenced");
+             EXPECT_EQ(LegacyPreferenceRecord().labelColors[4], 7);
+         }},
+        {"WindowRectangle", [](CPreferenceMgr&) { ThePreferenceTable().SetVarianceBasesSolo(Rect{40, 10, 400, 610}); },
+         [](CPreferenceMgr&) {
+             const Rect r = ThePreferenceTable().GetVarianceBasesSolo();
+             EXPECT_EQ(r.top, 40);
+             EXPECT_EQ(r.left, 10);
+             EXPECT_EQ(r.bottom, 400);
+             EXPECT_EQ(r.right, 610);
+         }},
+        {"TrimPhaseValue",
+         [](CPreferenceMgr& m) {
+             std::string trim = m.UserStore().GetBlob("MultiPhaseTrimEndsSettings");
+             ASSERT_EQ(trim.size(), 460u);
+             const std::int32_t value = 0x01020304;
+             std::memcpy(trim.data() + 2 * 92 + 38, &value, 4);
+             m.UserStore().SetBlob("MultiPhaseTrimEndsSettings", trim);
+         },
+         [](CPreferenceMgr& m) {
+             const std::string trim = m.UserStore().GetBlob("MultiPhaseTrimEndsSettings");
+             ASSERT_EQ(trim.size(), 460u);
+             std::int32_t value = 0;
+             std::memcpy(&value, trim.data() + 2 * 92 + 38, 4);
+             EXPECT_EQ(value, 0x01020304);
+         }},
+        {"ColumnsAndBinning",
+         [](CPreferenceMgr&) {
+             ThePreferenceTable().SetBinningMode(2);
+             ThePreferenceTable().SetProjectWindowColumnSettings({{120, true}, {0, false}, {77, true}});
+         },
+         [](CPreferenceMgr&) {
+             EXPECT_EQ(ThePreferenceTable().GetBinningMode(), 2);
+             const std::vector<ColumnSizeInfo> expected = {{120, true}, {0, false}, {77, true}};
+             EXPECT_EQ(ThePreferenceTable().GetProjectWindowColumnSettings(), expected);
+         }},
+    };
+    return rows;
+}
+
 // The child's half: RW_PREFERENCE_CHILD names what to do in the folder RW_PREFERENCE_FOLDER.
 TEST(PreferenceChild, Run)
 {
@@ -631,16 +703,16 @@ TEST(PreferenceChild, Run)
         GTEST_SKIP() << "run by PreferenceProcesses only";
     CPreferenceMgr manager(where);
     if (std::string(mode) == "write") {
-        ThePreferenceTable().SetExportContigFormat(19049);
-        manager.UserStore().SetString("LastFindAminoAcidQuery", "M*K & <stop>");
-        LegacyPreferenceRecord().highConfidence = 55;
-        manager.Record().SetInt16(kCellGroupSize, 7);
-    } else {
-        EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
-        EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049);
-        EXPECT_EQ(manager.UserStore().GetString("LastFindAminoAcidQuery"), "M*K & <stop>");
-        EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55);
-        EXPECT_EQ(manager.Record().Int16(kCellGroupSize), 7);
+        for (const RoundTripRow& row : RoundTripRows()) {
+            SCOPED_TRACE(row.name);
+            row.write(manager);
+        }
+        return;
+    }
+    EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
+    for (const RoundTripRow& row : RoundTripRows()) {
+        SCOPED_TRACE(row.name);
+        row.check(manager);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -21,6 +22,7 @@
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
@@ -30,6 +32,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace LegacyOffset;
@@ -1039,6 +1043,208 @@ void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
     }
     for (int step = 0; step < 20; ++step)
         application.ProcessOneEvent();
+}
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A key as the keyboard sends it, through the event queue and the loop.
+void TypeKey(CApplication& application, char character)
+{
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = static_cast<unsigned char>(character);
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+// A press and release on the middle of a pane that has no item number.
+void ClickPane(CApplication& application, CPane& pane)
+{
+    LongRect frame;
+    pane.GetFrame(&frame);
+    LongRect spot{frame.top + 4, frame.left + 4, frame.top + 5, frame.left + 5};
+    Rect global;
+    pane.FrameToGlobalRect(&spot, &global);
+    for (const EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = kind;
+        event.where = Point{global.top, global.left};
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+std::string LabelItemText(SInt16 item)
+{
+    Str255 text{};
+    GetMenuItemText(GetMenuHandle(120), item, text);
+    return PascalToString(text);
+}
+
+// The label names typed on the label page outlast the run (issue 31): the next run's label menu
+// shows them in their colours, so the page, which shows the menu's texts, shows them again and
+// leaving it keeps them. The label menu used to keep its resource texts after a start, and the
+// first visit of the page handed those back to the record, losing the user's names.
+TEST_F(PreferencesDialog, LabelNamesTypedOnThePageOutlastTheRun)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(5);
+    auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    struct Typed {
+        int row;
+        std::string text;
+        std::int32_t colour;
+    };
+    const std::string longName = "Checked against the reference";
+    const Typed typed[] = {{0, "Sequenced", 2}, {2, longName, 4}, {5, "Done", 7}};
+    for (const Typed& t : typed) {
+        ClickPane(*app, *page->LabelField(t.row));
+        page->LabelField(t.row)->SelectAll(false);
+        for (const char character : t.text)
+            TypeKey(*app, character);
+        page->LabelClicker(t.row)->SetColorIndex(t.colour);
+    }
+    EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Sequenced") << "the keys reached the field";
+    ChooseRow(1);
+    ASSERT_TRUE(dialog->RequestClose(false));
+    ReleasePreferenceManager(); // the quit's save
+
+    // The next run: the label menu comes from the resources again.
+    for (SInt16 item = 4; item <= 10; ++item) {
+        Str255 text;
+        StringToPascal(std::string(1, char('A' + item - 4)), text);
+        SetMenuItemText(GetMenuHandle(120), item, text);
+    }
+    DeleteMCEntries(120, 0);
+    LegacyPreferenceRecord() = LegacyPreferenceValues{};
+    CreatePreferenceManager(folder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    ASSERT_TRUE(ThePreferenceManager()->LoadMessage().empty()) << ThePreferenceManager()->LoadMessage();
+    const struct {
+        SInt16 item;
+        std::string text;
+        std::int32_t colour;
+    } shown[] = {{4, "Sequenced", 2}, {5, "B", 5}, {6, longName.substr(0, 19), 4}, {9, "Done", 7}, {10, "G", 0}};
+    for (const auto& s : shown) {
+        EXPECT_EQ(LabelItemText(s.item), s.text) << "item " << s.item;
+        const MCEntry* entry = GetMCEntry(120, s.item);
+        ASSERT_NE(entry, nullptr) << "item " << s.item;
+        const RGBColor expected = ColorIndexToRGB(s.colour);
+        EXPECT_EQ(entry->mctRGB2.red, expected.red) << "item " << s.item;
+        EXPECT_EQ(entry->mctRGB2.green, expected.green) << "item " << s.item;
+        EXPECT_EQ(entry->mctRGB2.blue, expected.blue) << "item " << s.item;
+        EXPECT_EQ(entry->mctRGB4.red, 0xFFFF) << "on white";
+    }
+
+    dialog = Dialog();
+    ChooseRow(5);
+    page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Sequenced");
+    Screenshot("preferences-labels-next-run");
+    ChooseRow(1);
+    EXPECT_EQ(LegacyPreferenceRecord().labelNames[0], "Sequenced") << "the page's visit keeps the name";
+    EXPECT_EQ(LegacyPreferenceRecord().labelNames[5], "Done");
+    EXPECT_EQ(LegacyPreferenceRecord().labelColors[2], 4);
+}
+
+// Resetting every preference on the Settings page resets the labels too: the label menu takes
+// its resource texts and the factory colours back, so the label page shows and keeps those. The
+// menu kept the names of before the reset, and the page's next visit stored them back.
+TEST_F(PreferencesDialog, ResettingEveryPreferenceResetsTheLabelNames)
+{
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(5);
+    auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    ClickPane(*app, *page->LabelField(0));
+    page->LabelField(0)->SelectAll(false);
+    for (const char character : std::string("Sequenced"))
+        TypeKey(*app, character);
+    page->LabelClicker(0)->SetColorIndex(7);
+    ChooseRow(1); // Settings
+    ASSERT_EQ(LabelItemText(4), "Sequenced");
+    auto* settings = dynamic_cast<CSettingsPane*>(dialog->CurrentPane());
+    ASSERT_NE(settings, nullptr);
+    Platform::AddResponderLine("standard alert -> item 1"); // Reset
+    settings->HandleCommand(cmdPrefReset);
+    EXPECT_EQ(LabelItemText(4), "Label 1") << "the resource's text";
+    const MCEntry* entry = GetMCEntry(120, 4);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mctRGB2.blue, ColorIndexToRGB(4).blue) << "label 1's factory colour";
+    EXPECT_EQ(entry->mctRGB2.red, ColorIndexToRGB(4).red);
+
+    ChooseRow(5);
+    page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Label 1");
+    ChooseRow(1);
+    EXPECT_NE(LegacyPreferenceRecord().labelNames[0], "Sequenced") << "the visit kept the reset";
+    EXPECT_EQ(LegacyPreferenceRecord().labelColors[0], 4);
+    (void)dialog->RequestClose(false);
+}
+
+// Another preference file adopted while the dialog shows a changed page: the page's change goes
+// into the file being left, and the dialog opens again on the adopted values, the label menu with
+// them; a damaged file to adopt is told of and gives the factory settings.
+TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsTheAdoptedValues)
+{
+    const fs::path otherFolder = folder / "elsewhere";
+    fs::create_directories(otherFolder);
+    const fs::path adopted = otherFolder / "Colleague Prefs";
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    record.SetText(kLabelNames, 19, "Colleague");
+    const std::string xml = "<HXPrefDoc>\n<element key=\"ExportContigFormat\" type=\"integer\">19049</element>\n</HXPrefDoc>\n";
+    record.SetInt32(kXmlLength, std::int32_t(xml.size()));
+    const auto recordBytes = record.ToFileBytes();
+    {
+        std::ofstream out(adopted, std::ios::binary);
+        out << std::string(recordBytes.begin(), recordBytes.end()) << xml;
+    }
+
+    CPreferenceDlg* dialog = Dialog();
+    ChooseRow(5);
+    auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    ClickPane(*app, *page->LabelField(0));
+    page->LabelField(0)->SelectAll(false);
+    for (const char character : std::string("Mine"))
+        TypeKey(*app, character);
+    const std::string left = ThePreferenceManager()->FilePath();
+
+    ASSERT_TRUE(ThePreferenceManager()->AdoptPreferenceFile(adopted.string()));
+    EXPECT_EQ(ThePreferenceManager()->FilePath(), adopted.string());
+    EXPECT_EQ(LegacyPreferenceRecord().labelNames[0], "Colleague") << "the open page stored nothing over the adopted file";
+    EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049);
+    EXPECT_EQ(LabelItemText(4), "Colleague");
+    ASSERT_NE(ThePreferenceDialog(), nullptr) << "the dialog opens on the adopted values";
+    EXPECT_NE(ThePreferenceDialog(), dialog);
+    const std::string leftBytes = FileBytes(left);
+    ASSERT_GE(leftBytes.size(), LegacyPreferenceFileRecord::kSize);
+    const LegacyPreferenceFileRecord leftRecord =
+        LegacyPreferenceFileRecord::FromFileBytes(reinterpret_cast<const std::uint8_t*>(leftBytes.data()), leftBytes.size());
+    EXPECT_EQ(leftRecord.Text(kLabelNames, 19), "Mine") << "the page's change went into the file left";
+
+    // A damaged file: told, and the factory settings.
+    const fs::path damaged = otherFolder / "Broken Prefs";
+    std::ofstream(damaged, std::ios::binary) << std::string(300, 'x');
+    Platform::SetResponderScript("always alert * -> item 1");
+    const std::size_t logged = Platform::ResponderLog().size();
+    ASSERT_TRUE(ThePreferenceManager()->AdoptPreferenceFile(damaged.string()));
+    bool told = false;
+    for (std::size_t k = logged; k < Platform::ResponderLog().size(); ++k)
+        told = told || Platform::ResponderLog()[k].find("too short") != std::string::npos;
+    EXPECT_TRUE(told) << "the damaged file was taken without a word";
+    EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047);
+    Platform::ResetResponder();
 }
 
 // The commands a page sends up the chain.

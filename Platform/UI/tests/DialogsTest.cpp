@@ -4,6 +4,7 @@
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Responder.h"
 
@@ -206,6 +207,46 @@ TEST_F(DialogManager, StandardAlertAndShownTexts)
     EXPECT_EQ(hit, kAlertStdAlertCancelButton);
     EXPECT_NE(Platform::ResponderLog().at(0).find("OK | Cancel | Replace the file? | It will be lost."), std::string::npos) << Platform::ResponderLog().at(0);
 }
+
+// A standard alert drawn on the screen shows the whole of a long message: without an
+// explanation the message takes the explanation's room too (the preference file's message of a
+// damaged file lost its last line), and with one both fit their own areas.
+struct AlertTextCase {
+    const char* name;
+    bool withExplanation;
+};
+
+class StandardAlertText : public DialogManager, public testing::WithParamInterface<AlertTextCase> {};
+
+TEST_P(StandardAlertText, EveryLineOfTheMessageIsDrawn)
+{
+    Platform::RecordingCanvas screen;
+    Platform::SetScreenCanvas(&screen);
+    // Five lines' worth of words at the alert's width, then the last one.
+    std::string message;
+    for (int word = 0; word < 30; ++word)
+        message += "word" + std::to_string(word) + " ";
+    message += "LASTWORD.";
+    ASSERT_LT(message.size(), 255u);
+    // Nobody answers: the alert is drawn, then gives its default item once the wait is over.
+    SInt16 hit = 0;
+    const bool explained = GetParam().withExplanation;
+    ASSERT_EQ(StandardAlert(kAlertCautionAlert, P(message.c_str()), explained ? P("Explained.") : nullptr, nullptr, &hit), noErr);
+    Platform::SetScreenCanvas(nullptr);
+    EXPECT_EQ(hit, kAlertStdAlertOKButton);
+    std::string drawn;
+    for (const std::string& text : screen.texts())
+        drawn += text + "|";
+    if (explained) {
+        EXPECT_NE(drawn.find("Explained."), std::string::npos) << drawn;
+        return;
+    }
+    EXPECT_NE(drawn.find("LASTWORD."), std::string::npos) << drawn;
+}
+
+INSTANTIATE_TEST_SUITE_P(Alerts, StandardAlertText,
+                         testing::Values(AlertTextCase{"MessageAlone", false}, AlertTextCase{"WithExplanation", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadList {
     const char* name;

@@ -7,6 +7,7 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
+#include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 
 #include <gtest/gtest.h>
@@ -324,3 +325,31 @@ TEST_F(MenuBar, CommandKeysFindEnabledItemsInEitherCase)
 }
 
 }  // namespace
+
+// The colour table: entries replace those of the same menu and item, deleting a menu's item 0
+// deletes the menu's entries, and the platform's reset empties the table.
+TEST(MenuColors, EntriesAreKeptByMenuAndItemUntilDeletedOrReset)
+{
+    Platform::ResetPlatformForTests();
+    const RGBColor red{0xFFFF, 0, 0}, blue{0, 0, 0xFFFF}, white{0xFFFF, 0xFFFF, 0xFFFF};
+    const MCEntry first[] = {{120, 4, red, red, red, white, 0}, {120, 5, blue, blue, blue, white, 0}, {121, 4, blue, blue, blue, white, 0}};
+    SetMCEntries(3, first);
+    ASSERT_NE(GetMCEntry(120, 4), nullptr);
+    EXPECT_EQ(GetMCEntry(120, 4)->mctRGB2.red, 0xFFFF);
+    EXPECT_EQ(GetMCEntry(120, 6), nullptr);
+
+    const MCEntry again{120, 4, blue, blue, blue, white, 0};
+    SetMCEntries(1, &again);
+    EXPECT_EQ(GetMCEntry(120, 4)->mctRGB2.blue, 0xFFFF) << "the same menu and item is replaced";
+    EXPECT_EQ(GetMCEntry(120, 4)->mctRGB2.red, 0);
+
+    DeleteMCEntries(120, 5);
+    EXPECT_EQ(GetMCEntry(120, 5), nullptr);
+    EXPECT_NE(GetMCEntry(120, 4), nullptr);
+    DeleteMCEntries(120, 0);
+    EXPECT_EQ(GetMCEntry(120, 4), nullptr) << "item 0 takes the whole menu's entries";
+    EXPECT_NE(GetMCEntry(121, 4), nullptr) << "another menu keeps its own";
+
+    Platform::ResetPlatformForTests();
+    EXPECT_EQ(GetMCEntry(121, 4), nullptr);
+}

@@ -121,6 +121,37 @@ TEST_F(LabelMenu, ItemsGiveTheirTextAndTheirLabelsColour)
     EXPECT_TRUE(HandleLabelMenuItem(nullptr, 4, nullptr, nullptr));
 }
 
+// The menu bar's Project > Label item (command 10140) holds the label menu, whose items carry no
+// command numbers: each choice, None included, arrives as its item of menu 120 for the windows'
+// label handling. The items answered command 0 (None 10140), which no window handles, so no
+// choice of the label menu labelled anything.
+TEST_F(LabelMenu, TheProjectMenusLabelItemHoldsItAndEveryChoiceArrivesAsItsItem)
+{
+    gBartender->AddMenuByID(130, true, 0); // Project, with its submenus
+    short menuID = 0, item = 0;
+    MenuHandle parent = nullptr;
+    gBartender->FindCommand(kLabelMenuCommand, &menuID, &parent, &item);
+    ASSERT_EQ(menuID, 130) << "the label menu's command is the Project menu's Label item";
+    ASSERT_NE(parent, nullptr);
+    SInt16 key = 0, mark = 0;
+    GetItemCmd(parent, item, &key);
+    GetItemMark(parent, item, &mark);
+    EXPECT_EQ(key, hMenuCmd);
+    EXPECT_EQ(mark, kLabelMenuID);
+    MenuHandle labels = gBartender->GetMenuForID(kLabelMenuID);
+    ASSERT_NE(labels, nullptr) << "loaded with the Project menu";
+    for (SInt16 choice = 1; choice <= SInt16(CountMenuItems(labels)); ++choice) {
+        if (choice == 3)
+            continue; // the separator
+        EXPECT_EQ(gBartender->GetCommandForItem(kLabelMenuID, choice), -(long(kLabelMenuID) * 65536 + choice)) << "item " << choice;
+    }
+    for (const bool enable : {true, false}) {
+        EnableLabelMenu(enable);
+        EXPECT_EQ(bool(IsMenuItemEnabled(parent, MenuItemIndex(item))), enable);
+        EXPECT_EQ(bool(IsMenuItemEnabled(labels, 1)), enable) << "None";
+    }
+}
+
 TEST_F(LabelMenu, NewLabelAsksForTextAndColourAndRemembersThem)
 {
     InstallLabelMenu();

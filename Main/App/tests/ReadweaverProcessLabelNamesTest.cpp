@@ -1,0 +1,129 @@
+// A label named on the Preferences dialog's Label & Name page outlasts the run (issue 31): the
+// first run types the name into the page and quits, which writes the preference file; the next
+// run's Project > Label menu offers the name, and choosing it labels the selected item. (Before the
+// start of a run applied the record's names, the page showed the menu's resource texts and
+// stored them back over the names.)
+// And a damaged preference file at start-up: the program says so, starts with the factory
+// settings, keeps the damaged file aside and writes a sound one at its quit.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The first label's name field on the Label & Name page, in the dialog's content: the page lies
+// at (180, 10), its label rows at (10, 10) in it, the first row's field at (64, 23), 150 wide.
+constexpr int kFirstLabelFieldRight = 180 + 10 + 64 + 140;
+constexpr int kFirstLabelFieldMiddle = 10 + 10 + 23 + 7;
+
+TEST_F(ReadweaverProcess, ALabelNamedInThePreferencesIsOfferedByTheNextRun)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("label-names").string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    const std::string preferences = windowNamed("Preferences");
+    ASSERT_FALSE(preferences.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", preferences});
+    std::this_thread::sleep_for(500ms);
+    // From Settings down the General group: Auto-Save, Confidence, External Data, Label & Name.
+    for (int press = 0; press < 4; ++press) {
+        xdotool({"key", "Down"});
+        std::this_thread::sleep_for(200ms);
+    }
+    clickAt("Preferences", kFirstLabelFieldRight, kFirstLabelFieldMiddle);
+    std::this_thread::sleep_for(300ms);
+    for (int press = 0; press < 12; ++press)
+        xdotool({"key", "BackSpace"});
+    xdotool({"type", "--delay", "40", "Sequenced"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("label-names-1.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    const fs::path second = folder_ / "second.log";
+    const fs::path runtime = privateRuntime();
+    launchOn(project_, second, {"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("label-names-next").string()});
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    window = windowNamed("sample.rwp");
+    ASSERT_FALSE(window.empty()) << readFile(second);
+    xdotool({"windowactivate", "--sync", window});
+    clickFirstRow(second, "sample.rwp");
+    std::this_thread::sleep_for(500ms);
+    // Project: with the contig selected, Get Info comes after seven enabled items and Label
+    // after it; its submenu opens on None, and past New Label the first label.
+    openMenu(second, "sample.rwp", "Project");
+    for (int press = 0; press < 9; ++press)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Right"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "Down"});
+    xdotool({"key", "Down"});
+    std::this_thread::sleep_for(500ms);
+    screenshot(second, "label-names-next-1.png");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitForText(second, "menu \"Project\" chose Sequenced")) << "the label menu of the next run: " << readFile(second);
+    std::this_thread::sleep_for(1s);
+    screenshot(second, "label-names-next-2.png");
+    scriptClient(runtime, {"quit", "save"});
+    expectCleanExit(second);
+
+    // The choice labelled the selected contig, in label 1's colour.
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NE(project->GetRootFolder(), nullptr);
+    ASSERT_GE(project->GetRootFolder()->CountChildren(), 1);
+    std::string label;
+    std::int16_t colour = 0;
+    project->GetRootFolder()->GetChild(1)->GetLabel(&label, &colour);
+    EXPECT_EQ(label, "Sequenced") << readFile(second);
+    EXPECT_EQ(colour, 4) << "label 1's colour";
+}
+
+fs::path PreferenceFileIn(const fs::path& folder, const std::string& name)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name)
+            return entry.path();
+    return {};
+}
+
+TEST_F(ReadweaverProcess, ADamagedPreferenceFileIsToldOfKeptAsideAndReplaced)
+{
+    launch();
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    const fs::path file = PreferenceFileIn(folder_ / "config", "Readweaver Prefs");
+    ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
+    const std::string damaged(300, 'x');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(project_, second, {"RW_SCREENSHOT=" + screenshotPath("damaged-preferences").string()});
+    ASSERT_TRUE(waitForText(second, "too short")) << readFile(second);
+    std::this_thread::sleep_for(1s);
+    screenshot(second, "damaged-preferences-1.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    window = windowNamed("sample.rwp");
+    ASSERT_FALSE(window.empty()) << readFile(second);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit(second);
+
+    EXPECT_EQ(readFile(file.parent_path() / "Readweaver Prefs (damaged)"), damaged) << "the damaged file kept aside";
+    const std::string written = readFile(file);
+    ASSERT_GE(written.size(), 2266u) << "a sound file written at the quit";
+    EXPECT_EQ(written.substr(0, 4), std::string("\0\0\0\x05", 4)) << "record version 5";
+}
+
+} // namespace
