@@ -978,6 +978,123 @@ TEST_F(VarianceWindow, TheActiveTableAnswersForItsContig)
 
 // The selected columns' commands: both frequency reports of the selected sequences go to the
 // viewer, and a label menu item labels each of them. Nothing selected, nothing is written.
+// Where a panorama shows its content: (h, v) of its top-left.
+LongPoint ScrollPosition(CPanorama* panorama)
+{
+    std::int32_t h = 0, v = 0;
+    panorama->GetPosition(&h, &v);
+    return LongPoint{v, h};
+}
+
+// 20 samples of 240 bases, each differing from the reference at every fourth base: 60 rows and
+// 20 columns, more than the window shows either way.
+Table LongAndWideTable()
+{
+    std::string reference;
+    for (int i = 0; i < 60; ++i)
+        reference += "ACGT";
+    std::string sample = reference;
+    for (std::size_t i = 1; i < sample.size(); i += 4)
+        sample[i] = 'T';
+    std::vector<std::pair<std::string, std::int32_t>> reads(20, {sample, 0});
+    return Table(reference, reads);
+}
+
+// The grid scrolls by the row footer's vertical bar and the column footer's horizontal bar,
+// pressed as a person presses them (through the event queue and the application's loop), and by
+// the wheel; the headers and footers stay with the grid, and a bar's thumb follows the grid when
+// the grid scrolls by itself (to a selected cell).
+TEST_F(VarianceWindow, TheBarsAndTheWheelScrollTheGrid)
+{
+    Table table = LongAndWideTable();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    VarianceTableBase* pane = document->GetTable();
+    ASSERT_EQ(document->GetAdapter()->GetPositionCount(), 60);
+    CSelectTable* grid = pane->GetDataTable();
+    CScrollBar* rows = pane->GetRowScroller()->GetVerticalBar();
+    CScrollBar* columns = pane->GetColumnScroller()->GetHorizontalBar();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(pane->GetRowScroller()->GetHorizontalBar(), nullptr);
+    EXPECT_EQ(pane->GetColumnScroller()->GetVerticalBar(), nullptr);
+    (void)Drawn(document->GetWindow(), "variance-table-scroll-bars.png");
+
+    std::int32_t extentH = 0, extentV = 0;
+    grid->GetExtent(&extentH, &extentV);
+    SInt16 spanH = 0, spanV = 0;
+    grid->GetFrameSpan(&spanH, &spanV);
+    ASSERT_GT(extentV, spanV) << "more rows than the window shows";
+    ASSERT_GT(extentH, spanH) << "more columns than the window shows";
+    EXPECT_EQ(GetControlMaximum(rows->GetMacControl()), extentV - spanV) << "the bar spans exactly the grid's rows";
+    // The other bar spans the sequences' columns (the grid's blank column after them is not
+    // scrolled to).
+    std::int32_t footerH = 0, footerV = 0;
+    pane->GetColumnFooter()->GetExtent(&footerH, &footerV);
+    EXPECT_EQ(footerH, 20 * grid->GetColumnWidth(0));
+    EXPECT_EQ(GetControlMaximum(columns->GetMacControl()), footerH - spanH) << "and the other bar its columns";
+
+    // A press on an arrow of a bar, as the mouse gives it.
+    auto press = [&](CScrollBar* bar, bool vertical) {
+        LongRect frame{};
+        bar->GetFrame(&frame);
+        Rect global{};
+        bar->FrameToGlobalRect(&frame, &global);
+        const Point at = vertical ? Point{SInt16(global.bottom - 7), SInt16((global.left + global.right) / 2)}
+                                  : Point{SInt16((global.top + global.bottom) / 2), SInt16(global.right - 7)};
+        EventRecord event{};
+        event.what = mouseDown;
+        event.where = at;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        event.what = mouseUp;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    };
+    const SInt16 rowHeight = SInt16(grid->GetRowHeight(0));
+    const SInt16 columnWidth = SInt16(grid->GetColumnWidth(0));
+    press(rows, true);
+    EXPECT_EQ(ScrollPosition(grid).v, rowHeight) << "one row down";
+    EXPECT_EQ(ScrollPosition(pane->GetRowHeader()).v, rowHeight) << "the positions follow";
+    EXPECT_EQ(ScrollPosition(pane->GetRowFooter()).v, rowHeight) << "the counts follow";
+    EXPECT_EQ(GetControlValue(rows->GetMacControl()), rowHeight);
+    press(columns, false);
+    EXPECT_EQ(ScrollPosition(grid).h, columnWidth) << "one column right";
+    EXPECT_EQ(ScrollPosition(pane->GetColumnHeader()).h, columnWidth) << "the names follow";
+    EXPECT_EQ(ScrollPosition(pane->GetColumnFooter()).h, columnWidth) << "the counts follow";
+    EXPECT_EQ(ScrollPosition(grid).v, rowHeight) << "the rows stay";
+
+    // The wheel: towards the user scrolls down a row, away up a row, never above the first.
+    document->GetWindow()->DoMouseWheel(-1);
+    EXPECT_EQ(ScrollPosition(grid).v, 2 * rowHeight);
+    EXPECT_EQ(ScrollPosition(pane->GetRowHeader()).v, 2 * rowHeight);
+    for (int turn = 0; turn < 4; ++turn)
+        document->GetWindow()->DoMouseWheel(1);
+    EXPECT_EQ(ScrollPosition(grid).v, 0);
+    EXPECT_EQ(GetControlValue(rows->GetMacControl()), 0);
+
+    // The grid scrolled to its last row by the selection: both thumbs show where it is.
+    grid->SelectCell(Cell{59, 19}, false, true);
+    grid->ScrollToSelection();
+    EXPECT_EQ(ScrollPosition(grid).v, extentV - spanV);
+    EXPECT_EQ(GetControlValue(rows->GetMacControl()), extentV - spanV);
+    EXPECT_EQ(GetControlValue(columns->GetMacControl()), ScrollPosition(grid).h);
+    EXPECT_GT(ScrollPosition(grid).h, columnWidth);
+
+    // Fewer columns: the horizontal bar measures the grid again.
+    pane->ClearSelection();
+    for (int column = 0; column < 15; ++column)
+        grid->SelectColumn(column, column > 0);
+    document->HandleCommand(cmdVarianceRemoveColumns);
+    ASSERT_EQ(document->GetAdapter()->GetSequenceCount(), 5);
+    grid->GetExtent(&extentH, &extentV);
+    pane->GetColumnFooter()->GetExtent(&footerH, &footerV);
+    EXPECT_EQ(footerH, 5 * grid->GetColumnWidth(0));
+    EXPECT_EQ(GetControlMaximum(columns->GetMacControl()), std::max<std::int32_t>(0, footerH - spanH));
+}
+
 TEST_F(VarianceWindow, TheSelectedSequencesCommands)
 {
     Table table = TwoSamples();
