@@ -698,7 +698,7 @@ void VarianceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info
 // ---- CMultiDifferenceDoc
 
 CMultiDifferenceDoc::CMultiDifferenceDoc(std::int32_t comparisonKind, const CAlignmentList& items)
-    : VarianceDoc(comparisonKind, 0, ComparisonOptions::FromPreferences())
+    : VarianceDoc(comparisonKind, 0, ComparisonOptions::FromPreferences()), builtWith_(options_)
 {
     ShowWaitNotice("Building Variance Table", GetTitle());
     try {
@@ -748,7 +748,9 @@ void CMultiDifferenceDoc::RecomputeComparison()
     // The chosen feature ranges with their flanking bases, as the references' features are now.
     const FeatureRange range = ResolveChosenRange(rangeOptions_.flankingBases);
     options_.featureFilterRanges = range.IsEmpty() ? std::nullopt : std::optional<RangeList>(range.ranges);
-    Controller().Refresh(ComparisonOptions::FromPreferences(options_.featureFilterRanges));
+    const ComparisonOptions options = ComparisonOptions::FromPreferences(options_.featureFilterRanges);
+    Controller().Refresh(options);
+    builtWith_ = options;
     CheckRecomputedComparison();
 }
 
@@ -814,9 +816,19 @@ void CMultiDifferenceDoc::HandleCommand(long command)
         CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, true, *this);
         return;
     }
-    case kPreferencesChanged:
-        Refresh();
+    case kPreferencesChanged: {
+        const ComparisonOptions now = ComparisonOptions::FromPreferences();
+        if (now.includeAmbiguousMatches != builtWith_.includeAmbiguousMatches || now.hideLargeGaps != builtWith_.hideLargeGaps ||
+            now.gatherDisplayInfo != builtWith_.gatherDisplayInfo || now.populateAllCells != builtWith_.populateAllCells) {
+            Refresh();
+            return;
+        }
+        // The description's display options follow the preferences as they are now.
+        UpdateDescription();
+        if (table_)
+            table_->InvalidateFrame();
         return;
+    }
     default:
         VarianceDoc::HandleCommand(command);
     }

@@ -193,6 +193,10 @@ protected:
 
 private:
     BasesVarianceController& Controller() const;
+
+    // The comparison preferences the table was last built under: a change of the preferences
+    // (11602) rebuilds it only when one of them changed, else it is redrawn.
+    ComparisonOptions builtWith_;
 };
 
 // What the windows say of the parts not built yet.

@@ -1367,6 +1367,37 @@ TEST_F(VarianceWindow, InformationWindowsAskForFourAndTheWebSearchOpensTheQuery)
     EXPECT_NE(query.find("QUERY="), std::string::npos) << query;
 }
 
+// A change of the preferences (11602) rebuilds the table only when a comparison preference changed:
+// a base changed in a sample since the table was built shows up only then; otherwise the window
+// is redrawn, its display options following the preferences as they are.
+TEST_F(VarianceWindow, APreferenceChangeRebuildsOnlyForTheComparisonsPreferences)
+{
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    const std::int32_t before = document->GetAdapter()->GetPositionCount();
+    // s1's first base (reference A) becomes a C.
+    const std::uint8_t c = 2;
+    ASSERT_TRUE(table.items[1]->WriteBases(&c, 0, 1, false));
+    const struct {
+        const char* name;
+        const char* key;
+        bool rebuilds;
+    } cases[] = {
+        {"an unrelated preference", "SummaryCompareReference", false},
+        {"large gaps hidden", "VarianceHideLargeGaps", true},
+    };
+    for (const auto& c : cases) {
+        ThePreferenceTable().SetFlag(c.key, true);
+        document->HandleCommand(11602);
+        EXPECT_EQ(document->GetAdapter()->GetPositionCount(), c.rebuilds ? before + 1 : before) << c.name;
+        if (c.rebuilds)
+            EXPECT_NE(document->GetShownDescription().find("Large gap insertions (10 or more bases) excluded."), std::string::npos)
+                << document->GetShownDescription();
+    }
+}
+
 TEST_F(VarianceWindow, TheSelectedSequencesCommands)
 {
     Table table = TwoSamples();
