@@ -30,6 +30,8 @@ constexpr SInt16 kRowFooterWidth = 48;
 constexpr SInt16 kDataColumnWidth = 72;
 // A scroll bar's width; a scroll pane's frame takes one pixel on each side of its content.
 constexpr SInt16 kBarWidth = 15;
+// The "No Differences" message's least width, so that it stands on one line.
+constexpr SInt16 kMessageWidth = 160;
 
 // A button of the table's frame that keeps to the edges it is told.
 class TableButton : public CEnButton {
@@ -272,8 +274,20 @@ void VarianceTableBase::LayoutSubPanes()
     SInt16 width = 0, height = 0;
     GetSize(&width, &height);
     const std::int32_t footerWidth = kRowFooterWidth + kBarWidth;
-    const std::int32_t gridWidth = std::max<std::int32_t>(width - RowHeaderWidth() - footerWidth - 2, 20);
-    const std::int32_t gridHeight = std::max<std::int32_t>(height - 2 * kStripHeight - kBarWidth - 2, 20);
+    // The grid takes the room its columns and rows need, up to what the pane leaves it, so that the
+    // footers stand beside the last column and under the last row; with no rows, room for the
+    // message.
+    std::int32_t columns = 0, rows = 0, unused = 0;
+    columnFooter_->GetExtent(&columns, &unused);
+    rowFooter_->GetExtent(&unused, &rows);
+    if (adapter_.GetPositionCount() == 0) {
+        rows = 3 * kStripHeight;
+        columns = std::max<std::int32_t>(columns, kMessageWidth);
+    }
+    const std::int32_t roomWidth = std::max<std::int32_t>(width - RowHeaderWidth() - footerWidth - 2, 20);
+    const std::int32_t roomHeight = std::max<std::int32_t>(height - 2 * kStripHeight - kBarWidth - 2, 20);
+    const std::int32_t gridWidth = std::clamp<std::int32_t>(columns, 20, roomWidth);
+    const std::int32_t gridHeight = std::clamp<std::int32_t>(rows, 20, roomHeight);
     const std::int32_t right = RowHeaderWidth() + gridWidth;
     const std::int32_t bottom = kStripHeight + gridHeight;
     PlacePane(titleButton_, 0, 0, RowHeaderWidth(), kStripHeight);
@@ -334,13 +348,15 @@ void VarianceTableBase::Relayout()
 {
     if (!setUp_)
         return;
-    CalibrateScrollBars();
+    LayoutSubPanes();
     InvalidateFrame();
 }
 
 void VarianceTableBase::ResizeByDelta(const Rect* delta, bool redraw)
 {
     CPane::ResizeByDelta(delta, redraw);
+    if (setUp_)
+        LayoutSubPanes();
     InvalidateFrame();
 }
 

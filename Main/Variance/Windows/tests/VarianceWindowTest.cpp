@@ -1009,7 +1009,7 @@ Table LongAndWideTable()
 // The grid scrolls by the row footer's vertical bar and the column footer's horizontal bar,
 // pressed as a person presses them (through the event queue and the application's loop), and by
 // the wheel; the headers and footers stay with the grid, and a bar's thumb follows the grid when
-// the grid scrolls by itself (to a selected cell).
+// the grid scrolls by itself (to a selected cell). A grid that fits is as large as its content.
 TEST_F(VarianceWindow, TheBarsAndTheWheelScrollTheGrid)
 {
     Table table = LongAndWideTable();
@@ -1098,7 +1098,18 @@ TEST_F(VarianceWindow, TheBarsAndTheWheelScrollTheGrid)
     grid->GetExtent(&extentH, &extentV);
     pane->GetColumnFooter()->GetExtent(&footerH, &footerV);
     EXPECT_EQ(footerH, 5 * grid->GetColumnWidth(0));
-    EXPECT_EQ(GetControlMaximum(columns->GetMacControl()), std::max<std::int32_t>(0, footerH - spanH));
+    // The five columns fit: the grid is as wide as they are, the counts stand beside the last
+    // one and the horizontal bar has nothing left to scroll.
+    auto globalFrame = [](CPane* of) {
+        LongRect frame{};
+        of->GetFrame(&frame);
+        Rect global{};
+        of->FrameToGlobalRect(&frame, &global);
+        return global;
+    };
+    EXPECT_EQ(globalFrame(grid).right - globalFrame(grid).left, footerH);
+    EXPECT_EQ(globalFrame(pane->GetRowFooter()).left, globalFrame(grid).right);
+    EXPECT_EQ(GetControlMaximum(columns->GetMacControl()), 0);
 }
 
 // Runs the application's loop until its queue is empty, as the event loop would.
