@@ -594,7 +594,12 @@ void VarianceDoc::HandleCommand(long command)
             table_->ClearSelection();
         return;
     case cmdVarianceStep:
-        StartReview();
+        // Show Chromatogram: during a review the chromatograms of the reviewed cell come up again
+        // (a closed chromatogram window reopens); otherwise the review begins.
+        if (CVarianceReviewMgr::Instance().IsReviewing(2))
+            CVarianceReviewMgr::Instance().FollowSelection(true);
+        else
+            StartReview();
         return;
     case CVarianceReviewMgr::cmdFeatureAtReviewedPosition:
         (void)CVarianceReviewMgr::Instance().CreateReviewFeature();

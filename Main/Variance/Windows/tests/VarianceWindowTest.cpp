@@ -793,6 +793,14 @@ TEST_F(VarianceWindow, ReviewShowsTheChromatogramsAndKeepsItsLayout)
     EXPECT_EQ(sample->GetFeatureList()->Size(), featuresBefore) << "undone from the table";
     EXPECT_FALSE(manager.CreateReviewFeature([](FeatureNamingRecord&) { return 0L; })) << "cancelled";
 
+    // The chromatogram window closed during the review: Show Chromatogram brings it back.
+    traces->RequestClose(false);
+    ASSERT_EQ(manager.GetChromatogramWindow(), nullptr);
+    ASSERT_TRUE(manager.IsReviewing(0)) << "the review goes on without its chromatograms";
+    document->HandleCommand(cmdVarianceStep);
+    EXPECT_NE(manager.GetChromatogramWindow(), nullptr);
+    EXPECT_EQ(manager.GetReviewEditor(), editor) << "the same editor";
+
     // The Review box off: editor and chromatograms close, the table goes back.
     document->HandleCommand(cmdVarianceReview);
     EXPECT_FALSE(manager.IsReviewing(0));
