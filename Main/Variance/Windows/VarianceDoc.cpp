@@ -359,6 +359,37 @@ void VarianceDoc::UpdateReviewButton()
 
 void VarianceDoc::StartReview()
 {
+    if (!GetAdapterBase())
+        return;
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this) {
+        manager.FollowSelection();
+        return;
+    }
+    if (!manager.IsReviewing(2)) {
+        // A new review starts from the contig as it is now: the table is compared again, on the
+        // first selected cell.
+        ShowWaitNotice("Refreshing Table", GetTitle());
+        try {
+            if (table_)
+                (void)table_->GetDataTable()->CollapseToFirstSelected();
+            RecomputeComparison();
+            UpdateDescription();
+        } catch (const std::string& text) {
+            CloseWaitNotice();
+            if (buttons_)
+                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+            UpdateReviewButton();
+            ShowMessageAlertString("The table cannot be reviewed. " + text);
+            return;
+        } catch (const std::exception&) {
+            CloseWaitNotice();
+            if (buttons_)
+                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+            return;
+        }
+        CloseWaitNotice();
+    }
     VarianceAdapterBase* adapter = GetAdapterBase();
     if (!adapter || adapter->GetPositionCount() == 0) {
         if (buttons_)
@@ -367,11 +398,8 @@ void VarianceDoc::StartReview()
         ShowMessageAlertString(std::string("The table cannot be reviewed. ") + "The table is empty.");
         return;
     }
-    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
-    if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this) {
-        manager.FollowSelection();
-        return;
-    }
+    if (table_)
+        table_->InvalidateFrame();
     // Either table drives the review; the other keeps it on.
     (void)manager.StartReview(GetTableKind());
 }

@@ -810,6 +810,36 @@ TEST_F(VarianceWindow, ReviewShowsTheChromatogramsAndKeepsItsLayout)
     EXPECT_FALSE(manager.CanSaveReviewLayout(CVarianceReviewMgr::cmdSaveOneTableLayout));
 }
 
+// A review starts from the contig as it is now: a base changed in a sample after the table was
+// built is a difference of the reviewed table; of several selected cells the first is reviewed.
+TEST_F(VarianceWindow, AReviewComparesTheTableAgainFirst)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    const std::int32_t before = document->GetAdapter()->GetPositionCount();
+    // s1's first base (reference A) becomes a C.
+    const std::uint8_t c = 2;
+    ASSERT_TRUE(table.items[1]->WriteBases(&c, 0, 1, false));
+    CSelectTable* grid = document->GetTable()->GetDataTable();
+    grid->SelectCell(Cell{1, 0}, false, true);
+    grid->SelectCell(Cell{2, 1}, true, true);
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    EXPECT_EQ(document->GetAdapter()->GetPositionCount(), before + 1) << "compared again";
+    EXPECT_EQ(document->GetAdapter()->GetPositionText(0), "1") << "the new difference at position 1";
+    Cell cell{0, 0};
+    ASSERT_TRUE(grid->FindSelectedCell(true, &cell));
+    EXPECT_EQ(cell.v, 1);
+    EXPECT_EQ(cell.h, 0);
+    EXPECT_FALSE(grid->IsCellSelected(Cell{2, 1})) << "one cell left";
+    document->HandleCommand(cmdVarianceReview);
+    EXPECT_FALSE(manager.IsReviewing(0));
+}
+
 // The reviewed contig cut in two under the table: the review ends, its editor and chromatograms
 // close, and the table says why it cannot be refreshed.
 TEST_F(VarianceWindow, ASplitOfTheReviewedContigEndsTheReview)
