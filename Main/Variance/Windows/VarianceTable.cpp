@@ -401,6 +401,13 @@ void VarianceTableBase::HandleCommand(long command)
     }
 }
 
+bool VarianceTableBase::BecomeTarget(bool become)
+{
+    if (become && data_)
+        return data_->BecomeTarget(true);
+    return CPane::BecomeTarget(become);
+}
+
 void VarianceTableBase::HandleClick(Point, EventModifiers modifiers, UInt32)
 {
     // A control-click is the context menu's.

@@ -43,6 +43,8 @@ public:
     ~VarianceTableBase() override;
 
     void HandleCommand(long command) override;
+    // The grid takes the keys: becoming the target makes the data grid the target.
+    bool BecomeTarget(bool become) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void Draw(const Rect* area) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;

@@ -1447,6 +1447,29 @@ TEST_F(VarianceWindow, APreferenceChangeRebuildsOnlyForTheComparisonsPreferences
     }
 }
 
+// Keys reach the table's grid: the window's target is the grid (the table pane passes targeting
+// on), so the arrow keys move the selected cell as a person types them.
+TEST_F(VarianceWindow, TheArrowKeysMoveTheSelectedCell)
+{
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    CSelectTable* grid = document->GetTable()->GetDataTable();
+    Pump(app);
+    EXPECT_EQ(gTarget, static_cast<CBureaucrat*>(grid));
+    grid->SelectCell(Cell{0, 1}, false, true);
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = UInt32(kDownArrowCharCode) | (125u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    Pump(app);
+    Cell cell{0, 0};
+    ASSERT_TRUE(grid->FindSelectedCell(true, &cell));
+    EXPECT_EQ(cell.v, 1) << "a row down";
+    EXPECT_EQ(cell.h, 1);
+}
+
 TEST_F(VarianceWindow, TheSelectedSequencesCommands)
 {
     Table table = TwoSamples();
