@@ -14,7 +14,8 @@
 // a range whose features are gone no longer filters.
 //
 // The Review box turns the review in the contig editor on and off (CVarianceReviewMgr); a double
-// click in the table starts it. Not supported yet: reviewing the translated table. The Options
+// click in the table starts it. A review begins by comparing the table again; Show Chromatogram
+// (11400) starts one, or during one shows the reviewed cell's chromatograms again. The Options
 // button opens the preferences at their variance table page.
 //
 // A Control-click in the window pops up its context menu: 5018 when sequences are selected (their

@@ -8,7 +8,9 @@
 // Commands 40000-40006 sort and size (each sort button then sends the other direction next);
 // every other command goes up to the document. The grids scroll together: the headers follow the
 // data grid, and the row footer's vertical bar and the column footer's horizontal bar scroll the
-// whole grid (their thumbs follow the grid however it scrolled); the mouse wheel scrolls the rows. The table never owns the variance adapter; its grids leave the adapter's dependents
+// whole grid (their thumbs follow the grid however it scrolled); the mouse wheel scrolls the rows.
+// The grid is as large as its columns and rows need, up to the room the pane leaves, so the
+// footers stand beside the last column and under the last row. The grid takes the keys. The table never owns the variance adapter; its grids leave the adapter's dependents
 // when the pane is destroyed.
 #pragma once
 
