@@ -3,6 +3,8 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/Framework/CPane.h"
@@ -63,6 +65,15 @@ void OpenClip()
 CLayoutPrinting::CLayoutPrinting(CDocument* document) : document_(document)
 {
     printTitle_ = VocabularyString(1);
+    // The margins and page texts the user set (the Report preferences), else the vocabulary's.
+    if (CPreferenceMgr* preferences = ThePreferenceManager()) {
+        const LegacyPreferenceFileRecord& record = preferences->Record();
+        for (std::size_t margin = 0; margin < 5; ++margin)
+            margins_[margin] = record.Int16(LegacyOffset::kMarginTop + 2 * margin);
+        SetHeaderText(record.Text(LegacyOffset::kPageHeaderText, 255));
+        SetFooterText(record.Text(LegacyOffset::kPageFooterText, 255));
+        return;
+    }
     SetHeaderText(VocabularyString(2));
     SetFooterText(VocabularyString(3));
 }

@@ -11,8 +11,9 @@
 // Without a layout set (or with an empty one) the document's main pane is cut into page-sized
 // pieces, down the columns first, between the same bands. The project-name placeholder takes the
 // name from ReportProjectName.h.
-// Not built: the legacy preference record's margins and texts (the defaults are margins of 72 and
-// the list's header and footer).
+// A new document starts from the margins and the header and footer texts of the Report
+// preferences (the preference record); without preferences, from margins of 72 and the list's
+// header and footer.
 #pragma once
 
 #include "Main/Framework/CDocument.h"

@@ -5,6 +5,9 @@
 // A printable document places its panes on the page where its layout says, not where its window
 // shows them.
 #include "Main/Reports/LayoutPrinting.h"
+
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Reports/PrintLayout.h"
 #include "Main/Reports/ReportProjectName.h"
 
@@ -22,6 +25,8 @@
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <algorithm>
 #include <filesystem>
@@ -248,13 +253,62 @@ TEST_F(PrintedPages, PlaceholdersAreReplacedOnceEachInAnyCase)
         const char* expanded;
     } const cases[] = {
         {"Page <PAGE> of <pages>", "Page 2 of 5"},
-        {"<#>/<##> and <page>", "2/5 and 2"},
+        {"^#/^t and <page>", "2/5 and 2"},
         {"<page> <page>", "2 <page>"},
         {"no placeholders", "no placeholders"},
         {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(printing->ExpandPlaceholders(c.text, 2, 5), c.expanded) << c.text;
+}
+
+// A document starts from the Report preferences: the margins and the header and footer texts the
+// preference record holds, its own default texts ("^P", "Page ^#") expanded like the others.
+TEST_F(PrintedPages, ADocumentPrintsWithTheMarginsAndTextsOfThePreferences)
+{
+    CreatePreferenceManager(folder);
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    struct Release {
+        ~Release() { ReleasePreferenceManager(); }
+    } release;
+    SetReportProjectNameSource([] { return std::string("Mito 2026"); });
+    struct ClearName {
+        ~ClearName() { SetReportProjectNameSource({}); }
+    } clearName;
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    const struct {
+        const char* name;
+        std::array<SInt16, 5> margins;
+        const char* header;
+        const char* footer;
+        const char* headerLine;
+        const char* footerLine;
+    } cases[] = {
+        {"the record's defaults", {72, 72, 72, 72, 72}, nullptr, nullptr, "Mito 2026\n", "Page 1\n"},
+        {"the user's", {36, 50, 144, 80, 20}, "Samples of ^P", "p. ^# of ^T, <project>", "Samples of Mito 2026\n",
+         "p. 1 of 1, Mito 2026\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.header) {
+            for (std::size_t i = 0; i < 5; ++i)
+                record.SetInt16(LegacyOffset::kMarginTop + 2 * i, c.margins[i]);
+            record.SetText(LegacyOffset::kPageHeaderText, 255, c.header);
+            record.SetText(LegacyOffset::kPageFooterText, 255, c.footer);
+        }
+        if (gUserNoticeDoc)
+            gUserNoticeDoc->RequestClose(false);
+        ShowUserNoticeString("Assembly finished with 3 contigs");
+        CLayoutPrinting* printing = layoutPrinting();
+        ASSERT_NE(printing, nullptr) << c.name;
+        EXPECT_EQ((std::array<SInt16, 5>{printing->GetMargins()[0], printing->GetMargins()[1], printing->GetMargins()[2],
+                                         printing->GetMargins()[3], printing->GetMargins()[4]}),
+                  c.margins)
+            << c.name;
+        const std::vector<std::string> pages = printNotices(std::string("preferences-") + (c.header ? "user" : "default"));
+        ASSERT_EQ(pages.size(), 1u) << c.name;
+        EXPECT_NE(pages[0].find(c.headerLine), std::string::npos) << c.name << ": " << pages[0];
+        EXPECT_NE(pages[0].find(c.footerLine), std::string::npos) << c.name << ": " << pages[0];
+    }
 }
 
 TEST_F(PrintedPages, ALongTextContinuesDownOnFurtherPages)
@@ -424,7 +478,7 @@ TEST_F(PrintedPages, TheProjectNamePlaceholderTakesTheCurrentProject)
     ShowUserNoticeString("x");
     CLayoutPrinting* printing = layoutPrinting();
     SetReportProjectNameSource([] { return std::string("Mito 2026"); });
-    EXPECT_EQ(printing->ExpandPlaceholders("<project>: <page>/<pages> <proj>", 2, 5), "Mito 2026: 2/5 Mito 2026");
+    EXPECT_EQ(printing->ExpandPlaceholders("<project>: <page>/<pages> ^P", 2, 5), "Mito 2026: 2/5 Mito 2026");
     SetReportProjectNameSource({});
     EXPECT_EQ(printing->ExpandPlaceholders("[<project>]", 1, 1), "[]") << "no project, an empty name";
 }

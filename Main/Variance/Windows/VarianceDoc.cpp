@@ -1,6 +1,8 @@
 // The variance window and the bases table's document.
 #include "Main/Variance/Windows/VarianceDoc.h"
 
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/BaseComposition.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPanorama.h"
@@ -11,6 +13,7 @@
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/Reports/ReportViewer.h"
@@ -27,7 +30,12 @@
 #include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Main/Variance/Windows/VarianceTableExportDialog.h"
 #include "Main/Variance/Windows/VarianceTableFilterDialog.h"
+#include "Main/UIExtensions/ApplicationResources.h"
 #include "Main/UIExtensions/FilePanels.h"
+#include "Main/UIExtensions/ModalDialogs.h"
+#include "Main/ProjectRecords/ItemLimit.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Platform/DesktopOpener.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
@@ -42,6 +50,50 @@ using VarianceDialogItems::kHelpCommand;
 constexpr int kVarianceTablePreferences = 16;
 constexpr long kPrintCommand = 9, kSelectAllCommand = 10000, kSelectNoneCommand = 10001,
                kCopyCommand = 19, kPreferencesChanged = 11602;
+
+// The variance window: a Control-click pops up the document's context menu.
+class VarianceWindowFrame : public InterceptRightClickWindow {
+public:
+    explicit VarianceWindowFrame(VarianceDoc* document)
+        : InterceptRightClickWindow(kVarianceWindow, false, document), document_(document)
+    {
+    }
+    void HandleRightClick(Point global) override { document_->ShowContextMenuAt(global); }
+
+private:
+    VarianceDoc* document_;
+};
+
+// The description band: a click there leaves no cell of the table selected.
+class DescriptionBand : public CScrollPane {
+public:
+    DescriptionBand(CView* enclosure, VarianceDoc* document, SInt16 width, SInt16 height)
+        : CScrollPane(enclosure, document, width, height, 0, 0, kSizeElastic, kSizeFixedTop, false, true, false),
+          document_(document)
+    {
+    }
+    void DispatchClick(EventRecord* event) override
+    {
+        const bool control = (event->modifiers & controlKey) != 0;
+        CScrollPane::DispatchClick(event);
+        if (!control && document_->GetTable())
+            document_->GetTable()->ClearSelection();
+    }
+
+private:
+    VarianceDoc* document_;
+};
+
+// Where new top-level items go: the project's top-level folder, else the top of the item's folders.
+CPersistentAlignment& TopLevelOf(CPersistentAlignment& item)
+{
+    if (HasAssemblyProjectRoot())
+        return GetAssemblyProjectRoot();
+    CPersistentAlignment* top = &item;
+    while (CPersistentAlignment* parent = top->GetParent())
+        top = parent;
+    return *top;
+}
 
 } // namespace
 
@@ -127,7 +179,7 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     if (application && !GetNextHandler())
         InitDirector(application);
     PositionDialogResource(FOUR_CHAR_CODE("WIND"), kVarianceWindow, nullptr, 2);
-    window_ = new CWindow(kVarianceWindow, false, this);
+    window_ = new VarianceWindowFrame(this);
     window_->ChangeSize(640, 400);
     toolPane_ = new CToolPane;
     toolPane_->InitToolPane(window_, this, this, cmdShowToolStrip, kToolStripHeight, true, true, true);
@@ -149,7 +201,7 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
         if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this)
             manager.FollowSelection();
     });
-    descriptionBand_ = new CScrollPane(content, this, width, band, 0, 0, kSizeElastic, kSizeFixedTop, false, true, false);
+    descriptionBand_ = new DescriptionBand(content, this, width, band);
     descriptionBand_->SetBorder(new CPaneBorder(kBorderFrame));
     descriptionText_ = new SimpleStaticText(descriptionBand_, this, SInt16(width - 16), 500, 0, 0, kSizeElastic, kSizeFixedTop);
     descriptionText_->SetStyle(0, 10, 0);
@@ -307,6 +359,37 @@ void VarianceDoc::UpdateReviewButton()
 
 void VarianceDoc::StartReview()
 {
+    if (!GetAdapterBase())
+        return;
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this) {
+        manager.FollowSelection();
+        return;
+    }
+    if (!manager.IsReviewing(2)) {
+        // A new review starts from the contig as it is now: the table is compared again, on the
+        // first selected cell.
+        ShowWaitNotice("Refreshing Table", GetTitle());
+        try {
+            if (table_)
+                (void)table_->GetDataTable()->CollapseToFirstSelected();
+            RecomputeComparison();
+            UpdateDescription();
+        } catch (const std::string& text) {
+            CloseWaitNotice();
+            if (buttons_)
+                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+            UpdateReviewButton();
+            ShowMessageAlertString("The table cannot be reviewed. " + text);
+            return;
+        } catch (const std::exception&) {
+            CloseWaitNotice();
+            if (buttons_)
+                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+            return;
+        }
+        CloseWaitNotice();
+    }
     VarianceAdapterBase* adapter = GetAdapterBase();
     if (!adapter || adapter->GetPositionCount() == 0) {
         if (buttons_)
@@ -315,11 +398,8 @@ void VarianceDoc::StartReview()
         ShowMessageAlertString(std::string("The table cannot be reviewed. ") + "The table is empty.");
         return;
     }
-    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
-    if (manager.IsReviewing(GetTableKind()) && manager.GetActiveTable() == this) {
-        manager.FollowSelection();
-        return;
-    }
+    if (table_)
+        table_->InvalidateFrame();
     // Either table drives the review; the other keeps it on.
     (void)manager.StartReview(GetTableKind());
 }
@@ -415,8 +495,88 @@ void VarianceDoc::ShowFrequencyReport(bool histogram)
 
 void VarianceDoc::OpenInfoWindows()
 {
-    for (CPersistentAlignment* item : SelectedSequences())
+    const std::vector<CPersistentAlignment*> selected = SelectedSequences();
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    if (selected.size() >= 4 && !preferences.GetDontShowAgainOpenMultipleWindows()) {
+        bool dontAskAgain = false;
+        const std::string question =
+            "Do you want to open an info window for each of the " + std::to_string(selected.size()) + " selected items?";
+        if (!AskQuestionWithCheckbox(kManyInfoWindowsQuestion, window_ ? window_->GetMacWindow() : nullptr, &dontAskAgain, true,
+                                     question))
+            return;
+        if (dontAskAgain)
+            preferences.SetDontShowAgainOpenMultipleWindows();
+    }
+    for (CPersistentAlignment* item : selected)
         item->Windows().ShowInfoWindow();
+}
+
+void VarianceDoc::CopySequencesToProject()
+{
+    ItemList sources;
+    for (CPersistentAlignment* item : SelectedSequences())
+        sources.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    if (sources.empty())
+        return;
+    CursorAnimator::Spin();
+    ItemList copies = MakeShuffledCopies(sources);
+    CPersistentAlignment& top = TopLevelOf(*sources.front());
+    const auto count = std::int32_t(copies.size());
+    std::int32_t room = count;
+    if (CDBAlignment* record = top.GetRecord())
+        room = std::max(0, RemainingItemCapacity(*record));
+    if (room < count) {
+        CursorAnimator::ShowArrow();
+        ShowMessageAlertString("Exceeded the project limit of 32,700 items.  " + std::to_string(room) + " of " +
+                               std::to_string(count) + " sequences were added to the project.");
+        copies.resize(std::size_t(room));
+    }
+    for (const HXCounted<CPersistentAlignment>& copy : copies)
+        if (copy && !copy->GetParent())
+            top.AppendChild(copy.Get(), false, true);
+    top.AnnounceChildrenChanged();
+    CursorAnimator::ShowArrow();
+}
+
+void VarianceDoc::SearchSequenceOnWeb()
+{
+    const std::vector<CPersistentAlignment*> selected = SelectedSequences();
+    if (selected.empty() || !selected.front())
+        return;
+    // The address goes to the desktop's opener as one argument, never through a shell.
+    (void)Platform::OpenUrlWithDesktop(BlastSearch(*selected.front()).QueryUrl());
+}
+
+SInt16 VarianceDoc::ContextMenuID()
+{
+    VarianceAdapterBase* adapter = GetAdapterBase();
+    return adapter && adapter->HasSequenceSelection() ? kVarianceSequencesMenu : kVarianceTableMenu;
+}
+
+void VarianceDoc::ShowContextMenuAt(Point global)
+{
+    if (!window_ || !window_->GetMacWindow())
+        return;
+    const SInt16 menu = ContextMenuID();
+    Point local = global;
+    GrafPtr saved = nullptr;
+    ::GetPort(&saved);
+    SetPort(GetWindowPort(window_->GetMacWindow()));
+    GlobalToLocal(&local);
+    SetPort(saved);
+    (void)ShowContextMenu(menu, local, this, window_);
+}
+
+bool VarianceDoc::CurrentCellIsCompared()
+{
+    if (!table_ || table_->AnySequenceSelected() || table_->AnyPositionSelected())
+        return false;
+    VarianceAdapterBase* adapter = GetAdapterBase();
+    // The first selected cell stands for the selection (review keeps it to one cell).
+    Cell cell{0, 0};
+    if (!adapter || !table_->GetDataTable()->FindSelectedCell(true, &cell))
+        return false;
+    return adapter->IsPositionInSequenceRange(cell.v, cell.h);
 }
 
 void VarianceDoc::ApplyLabel(const std::string& text, std::int16_t color)
@@ -444,6 +604,12 @@ void VarianceDoc::HandleCommand(long command)
     case cmdInformationWindows:
         OpenInfoWindows();
         return;
+    case cmdShuffledCopiesToProject:
+        CopySequencesToProject();
+        return;
+    case cmdSearchSequenceOnWeb:
+        SearchSequenceOnWeb();
+        return;
     case kPrintCommand:
         ShowReports();
         return;
@@ -456,7 +622,12 @@ void VarianceDoc::HandleCommand(long command)
             table_->ClearSelection();
         return;
     case cmdVarianceStep:
-        StartReview();
+        // Show Chromatogram: during a review the chromatograms of the reviewed cell come up again
+        // (a closed chromatogram window reopens); otherwise the review begins.
+        if (CVarianceReviewMgr::Instance().IsReviewing(2))
+            CVarianceReviewMgr::Instance().FollowSelection(true);
+        else
+            StartReview();
         return;
     case CVarianceReviewMgr::cmdFeatureAtReviewedPosition:
         (void)CVarianceReviewMgr::Instance().CreateReviewFeature();
@@ -496,11 +667,19 @@ void VarianceDoc::EnableCommands()
     if (table_ && table_->AnySequenceSelected())
         gBartender->EnableCommand(cmdVarianceRemoveColumns);
     const bool anySelected = table_ && table_->AnySequenceSelected();
-    if (anySelected)
-        for (long command : {cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdInformationWindows})
+    VarianceAdapterBase* adapter = GetAdapterBase();
+    if (adapter && adapter->HasSequenceSelection())
+        for (long command : {cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdInformationWindows, cmdShuffledCopiesToProject})
             gBartender->EnableCommand(command);
+    if (adapter && adapter->HasSingleSequenceSelected())
+        gBartender->EnableCommand(cmdSearchSequenceOnWeb);
     EnableLabelMenu(anySelected);
-    if (CVarianceReviewMgr::Instance().GetReviewEditor())
+    // The commands of other windows that mean nothing here, and those that always do.
+    for (long command : {1029L, 15030L, 10154L, 10160L, 10161L})
+        gBartender->DisableCommand(command);
+    for (long command : {10151L, 10153L, 99999L, 10155L})
+        gBartender->EnableCommand(command);
+    if (CVarianceReviewMgr::Instance().GetReviewEditor() && CurrentCellIsCompared())
         gBartender->EnableCommand(CVarianceReviewMgr::cmdFeatureAtReviewedPosition);
 }
 
@@ -552,7 +731,7 @@ void VarianceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info
 // ---- CMultiDifferenceDoc
 
 CMultiDifferenceDoc::CMultiDifferenceDoc(std::int32_t comparisonKind, const CAlignmentList& items)
-    : VarianceDoc(comparisonKind, 0, ComparisonOptions::FromPreferences())
+    : VarianceDoc(comparisonKind, 0, ComparisonOptions::FromPreferences()), builtWith_(options_)
 {
     ShowWaitNotice("Building Variance Table", GetTitle());
     try {
@@ -602,7 +781,9 @@ void CMultiDifferenceDoc::RecomputeComparison()
     // The chosen feature ranges with their flanking bases, as the references' features are now.
     const FeatureRange range = ResolveChosenRange(rangeOptions_.flankingBases);
     options_.featureFilterRanges = range.IsEmpty() ? std::nullopt : std::optional<RangeList>(range.ranges);
-    Controller().Refresh(ComparisonOptions::FromPreferences(options_.featureFilterRanges));
+    const ComparisonOptions options = ComparisonOptions::FromPreferences(options_.featureFilterRanges);
+    Controller().Refresh(options);
+    builtWith_ = options;
     CheckRecomputedComparison();
 }
 
@@ -668,9 +849,19 @@ void CMultiDifferenceDoc::HandleCommand(long command)
         CVarianceReviewMgr::Instance().OpenTableWithSameData(comparisonKind_, items, true, *this);
         return;
     }
-    case kPreferencesChanged:
-        Refresh();
+    case kPreferencesChanged: {
+        const ComparisonOptions now = ComparisonOptions::FromPreferences();
+        if (now.includeAmbiguousMatches != builtWith_.includeAmbiguousMatches || now.hideLargeGaps != builtWith_.hideLargeGaps ||
+            now.gatherDisplayInfo != builtWith_.gatherDisplayInfo || now.populateAllCells != builtWith_.populateAllCells) {
+            Refresh();
+            return;
+        }
+        // The description's display options follow the preferences as they are now.
+        UpdateDescription();
+        if (table_)
+            table_->InvalidateFrame();
         return;
+    }
     default:
         VarianceDoc::HandleCommand(command);
     }

@@ -14,8 +14,14 @@
 // a range whose features are gone no longer filters.
 //
 // The Review box turns the review in the contig editor on and off (CVarianceReviewMgr); a double
-// click in the table starts it. Not supported yet: reviewing the translated table. The Options
+// click in the table starts it. A review begins by comparing the table again; Show Chromatogram
+// (11400) starts one, or during one shows the reviewed cell's chromatograms again. The Options
 // button opens the preferences at their variance table page.
+//
+// A Control-click in the window pops up its context menu: 5018 when sequences are selected (their
+// commands: information windows, reports, shuffled copies, web search, removal), 5017 otherwise;
+// its command goes to the document. A click in the description band clears the table's selection
+// (not a Control-click, which is the menu's).
 //
 // The window closes when the project window announces that the project closes (notice 10072),
 // and announces its own closing to its observers (change 5) before it goes. The table and its
@@ -42,7 +48,11 @@ class VarianceTableBase;
 inline constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178, cmdInformationWindows = 11201;
 inline constexpr long cmdVarianceReview = 18996, cmdVarianceRefresh = 18995, cmdVarianceReports = 18997,
                       cmdVarianceOptions = 18993, cmdVarianceRange = 18994, cmdVarianceTranslated = 18988,
-                      cmdVarianceRemoveColumns = 18987, cmdVarianceStep = 11400, cmdVarianceRefreshAfterChange = 12004;
+                      cmdVarianceRemoveColumns = 18987, cmdVarianceStep = 11400, cmdVarianceRefreshAfterChange = 12004,
+                      cmdShuffledCopiesToProject = 11179, cmdSearchSequenceOnWeb = 6080;
+inline constexpr SInt16 kVarianceTableMenu = 5017, kVarianceSequencesMenu = 5018;
+// The question before opening information windows for four or more sequences.
+inline constexpr SInt16 kManyInfoWindowsQuestion = 5002;
 inline constexpr SInt16 kVarianceReviewCheckBox = 2074;
 inline constexpr SInt16 kVarianceWindow = 2507;
 // Sent to the document's observers just before it closes.
@@ -94,7 +104,20 @@ public:
     // base frequency report of them in the report viewer, 11201 their information windows, and a
     // label menu item gives them that label.
     void ShowFrequencyReport(bool histogram);
+    // For four or more sequences it asks first (dialog 5002), unless the question was switched off.
     void OpenInfoWindows();
+    // 11179: a shuffled copy of every selected sequence at the project's top level, as many as its
+    // item limit leaves room for (saying so when some did not fit).
+    void CopySequencesToProject();
+    // 6080: the first selected sequence as a web BLAST search in the user's browser.
+    void SearchSequenceOnWeb();
+    // The context menu for the table's selection now: 5018 with sequences selected, else 5017.
+    SInt16 ContextMenuID();
+    // A Control-click at a global point: the context menu there, its command to this document.
+    void ShowContextMenuAt(Point global);
+    // The table's (first) selected cell lies in its sequence's compared range; false while
+    // whole rows or columns are selected.
+    bool CurrentCellIsCompared();
     void ApplyLabel(const std::string& text, std::int16_t color);
     std::vector<CPersistentAlignment*> SelectedSequences();
     // Where the table's kind was last left: the window's content rectangle, kept under
@@ -171,6 +194,10 @@ protected:
 
 private:
     BasesVarianceController& Controller() const;
+
+    // The comparison preferences the table was last built under: a change of the preferences
+    // (11602) rebuilds it only when one of them changed, else it is redrawn.
+    ComparisonOptions builtWith_;
 };
 
 // What the windows say of the parts not built yet.

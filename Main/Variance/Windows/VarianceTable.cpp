@@ -1,6 +1,7 @@
 #include "Main/Variance/Windows/VarianceTable.h"
 
 #include "Main/Framework/CPaneBorder.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CTable.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
@@ -27,6 +28,10 @@ constexpr SInt16 kReferenceColumnWidth = 34;
 constexpr SInt16 kCodonColumnWidth = 52;
 constexpr SInt16 kRowFooterWidth = 48;
 constexpr SInt16 kDataColumnWidth = 72;
+// A scroll bar's width; a scroll pane's frame takes one pixel on each side of its content.
+constexpr SInt16 kBarWidth = 15;
+// The "No Differences" message's least width, so that it stands on one line.
+constexpr SInt16 kMessageWidth = 160;
 
 // A button of the table's frame that keeps to the edges it is told.
 class TableButton : public CEnButton {
@@ -172,6 +177,8 @@ void VarianceTableBase::CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataA
         rowFooter_->SetDefaultCellSize(0, rowHeight);
     }
     data_->SetDefaultCellSize(columnWidth, rowHeader_->GetDefaultRowHeight());
+    // The column footer's bar steps a column at a time.
+    columnFooter_->SetDefaultCellSize(columnWidth, 0);
     // The grids, each over its own adapter of the same comparison (the grid owns it).
     data_->SetAdapter(data);
     rowFooter_->SetDataAdapter(rowFooter);
@@ -192,6 +199,11 @@ void VarianceTableBase::CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataA
     data_->scrolled.Add(columnHeader_, &CTableHeaders::FollowScroll);
     data_->scrolled.Add(rowFooter_, &CTableHeaders::FollowScroll);
     data_->scrolled.Add(rowHeader_, &CTableHeaders::FollowScroll);
+    // However the grid scrolled (keys, the selection, a bar), both bars show where it is now.
+    data_->scrolled.Add([this](LongPoint) {
+        rowFooterScroll_->UpdateThumbs();
+        columnFooterScroll_->UpdateThumbs();
+    });
     columnHeader_->SetLinkedTables({data_, columnFooter_});
     columnFooter_->SetLinkedTables({data_, columnHeader_});
     rowHeader_->SetLinkedTables({data_, rowFooter_});
@@ -231,10 +243,18 @@ VarianceTableBase::~VarianceTableBase()
 
 void VarianceTableBase::CreateSubPanes(const std::string& title)
 {
-    columnFooter_ = new CTableHeaders(this, this, false, kSizeFixedBottom, nullptr, false);
-    columnHeader_ = new CTableHeaders(this, this, false, kSizeFixedTop, nullptr, true);
-    rowFooter_ = new CTableHeaders(this, this, true, kSizeFixedRight, nullptr, false);
-    rowHeader_ = new CTableHeaders(this, this, true, kSizeFixedLeft, nullptr, false);
+    // The footers lie in scroll panes of their own, whose bars scroll the grid: the column
+    // footer's horizontal bar below it, the row footer's vertical bar at the right edge.
+    columnFooterScroll_ = new CScrollPane(this, this, 100, kStripHeight + kBarWidth + 2, 0, 0, kSizeElastic, kSizeFixedBottom, true,
+                                          false, false);
+    columnFooter_ = new CTableHeaders(columnFooterScroll_, this, false, kSizeFixedBottom, this, false);
+    columnFooterScroll_->SetPanorama(columnFooter_);
+    columnHeader_ = new CTableHeaders(this, this, false, kSizeFixedTop, this, true);
+    rowFooterScroll_ = new CScrollPane(this, this, kRowFooterWidth + kBarWidth + 2, 100, 0, 0, kSizeFixedRight, kSizeElastic, false,
+                                       true, false);
+    rowFooter_ = new CTableHeaders(rowFooterScroll_, this, true, kSizeFixedRight, this, false);
+    rowFooterScroll_->SetPanorama(rowFooter_);
+    rowHeader_ = new CTableHeaders(this, this, true, kSizeFixedLeft, this, false);
     corner_ = new SingleCellTable(this, this, adapter_);
     message_ = new CPane(this, this, 200, 3 * kStripHeight, 0, 0, kSizeElastic, kSizeFixedTop);
     message_->SetBorder(new CPaneBorder(kBorderFrame));
@@ -253,8 +273,21 @@ void VarianceTableBase::LayoutSubPanes()
 {
     SInt16 width = 0, height = 0;
     GetSize(&width, &height);
-    const std::int32_t gridWidth = std::max<std::int32_t>(width - RowHeaderWidth() - kRowFooterWidth - 2, 20);
-    const std::int32_t gridHeight = std::max<std::int32_t>(height - 2 * kStripHeight - 2, 20);
+    const std::int32_t footerWidth = kRowFooterWidth + kBarWidth;
+    // The grid takes the room its columns and rows need, up to what the pane leaves it, so that the
+    // footers stand beside the last column and under the last row; with no rows, room for the
+    // message.
+    std::int32_t columns = 0, rows = 0, unused = 0;
+    columnFooter_->GetExtent(&columns, &unused);
+    rowFooter_->GetExtent(&unused, &rows);
+    if (adapter_.GetPositionCount() == 0) {
+        rows = 3 * kStripHeight;
+        columns = std::max<std::int32_t>(columns, kMessageWidth);
+    }
+    const std::int32_t roomWidth = std::max<std::int32_t>(width - RowHeaderWidth() - footerWidth - 2, 20);
+    const std::int32_t roomHeight = std::max<std::int32_t>(height - 2 * kStripHeight - kBarWidth - 2, 20);
+    const std::int32_t gridWidth = std::clamp<std::int32_t>(columns, 20, roomWidth);
+    const std::int32_t gridHeight = std::clamp<std::int32_t>(rows, 20, roomHeight);
     const std::int32_t right = RowHeaderWidth() + gridWidth;
     const std::int32_t bottom = kStripHeight + gridHeight;
     PlacePane(titleButton_, 0, 0, RowHeaderWidth(), kStripHeight);
@@ -262,13 +295,32 @@ void VarianceTableBase::LayoutSubPanes()
     PlacePane(sortRowsButton_, right, 0, kRowFooterWidth, kStripHeight);
     PlacePane(rowHeader_, 0, kStripHeight, RowHeaderWidth(), gridHeight);
     PlacePane(data_, RowHeaderWidth(), kStripHeight, gridWidth, gridHeight);
-    PlacePane(rowFooter_, right, kStripHeight, kRowFooterWidth, gridHeight);
+    // Each footer's scroll pane frames it one pixel outside, so the footer lines up with the
+    // grid's rows or columns and its bar spans exactly the grid's extent.
+    PlacePane(rowFooterScroll_, right - 1, kStripHeight - 1, footerWidth + 2, gridHeight + 2);
+    PlacePane(rowFooter_, 1, 1, kRowFooterWidth, gridHeight);
     PlacePane(columnWidthButton_, 0, bottom, kPositionColumnWidth, kStripHeight);
     PlacePane(sortColumnsButton_, kPositionColumnWidth, bottom, referenceColumnWidth_, kStripHeight);
-    PlacePane(columnFooter_, RowHeaderWidth(), bottom, gridWidth, kStripHeight);
+    PlacePane(columnFooterScroll_, RowHeaderWidth() - 1, bottom - 1, gridWidth + 2, kStripHeight + kBarWidth + 2);
+    PlacePane(columnFooter_, 1, 1, gridWidth, kStripHeight);
     PlacePane(corner_, right, bottom, kRowFooterWidth, kStripHeight);
     PlacePane(message_, RowHeaderWidth(), kStripHeight, gridWidth, 3 * kStripHeight);
     messageText_->FitToEnclosureFrame(true, true);
+    CalibrateScrollBars();
+}
+
+void VarianceTableBase::CalibrateScrollBars()
+{
+    for (CScrollPane* scroller : {rowFooterScroll_, columnFooterScroll_}) {
+        scroller->Calibrate();
+        scroller->UpdateThumbs();
+    }
+}
+
+void VarianceTableBase::DoMouseWheel(long amount)
+{
+    if (amount != 0 && rowFooterScroll_->IsVisible())
+        rowFooterScroll_->DoVerticalPart(amount > 0 ? kControlUpButtonPart : kControlDownButtonPart);
 }
 
 std::int32_t VarianceTableBase::RowHeaderWidth() const
@@ -286,7 +338,7 @@ void VarianceTableBase::UpdateEmptyState()
     if (!setUp_)
         return;
     const bool hasPositions = adapter_.GetPositionCount() > 0;
-    for (CPane* pane : {static_cast<CPane*>(rowHeader_), static_cast<CPane*>(data_), static_cast<CPane*>(rowFooter_)})
+    for (CPane* pane : {static_cast<CPane*>(rowHeader_), static_cast<CPane*>(data_), static_cast<CPane*>(rowFooterScroll_)})
         hasPositions ? pane->Show() : pane->Hide();
     hasPositions ? message_->Hide() : message_->Show();
     Relayout();
@@ -296,12 +348,15 @@ void VarianceTableBase::Relayout()
 {
     if (!setUp_)
         return;
+    LayoutSubPanes();
     InvalidateFrame();
 }
 
 void VarianceTableBase::ResizeByDelta(const Rect* delta, bool redraw)
 {
     CPane::ResizeByDelta(delta, redraw);
+    if (setUp_)
+        LayoutSubPanes();
     InvalidateFrame();
 }
 
@@ -331,6 +386,7 @@ void VarianceTableBase::HandleCommand(long command)
         return;
     case cmdCycleColumnWidths:
         columnHeader_->ToggleAllColumnWidths();
+        Relayout();
         return;
     case cmdSortRowsByPositionAscending:
         titleButton_->SetClickCommand(cmdSortRowsByPositionDescending);
@@ -343,6 +399,13 @@ void VarianceTableBase::HandleCommand(long command)
     default:
         CPane::HandleCommand(command);
     }
+}
+
+bool VarianceTableBase::BecomeTarget(bool become)
+{
+    if (become && data_)
+        return data_->BecomeTarget(true);
+    return CPane::BecomeTarget(become);
 }
 
 void VarianceTableBase::HandleClick(Point, EventModifiers modifiers, UInt32)
@@ -406,7 +469,7 @@ void VarianceTableBase::ClearSelection()
 
 std::int32_t VarianceTableBase::GetPreferredWidth(std::int32_t minimum)
 {
-    std::int32_t width = RowHeaderWidth() + kRowFooterWidth;
+    std::int32_t width = RowHeaderWidth() + kRowFooterWidth + kBarWidth;
     const std::int32_t column = data_->GetColumnCount() > 0 ? data_->GetColumnWidth(0) : 0;
     if (column <= 0)
         return width;

@@ -7,12 +7,16 @@
 //
 // Commands 40000-40006 sort and size (each sort button then sends the other direction next);
 // every other command goes up to the document. The grids scroll together: the headers follow the
-// data grid. The table never owns the variance adapter; its grids leave the adapter's dependents
+// data grid, and the row footer's vertical bar and the column footer's horizontal bar scroll the
+// whole grid (their thumbs follow the grid however it scrolled); the mouse wheel scrolls the rows.
+// The grid is as large as its columns and rows need, up to the room the pane leaves, so the
+// footers stand beside the last column and under the last row. The grid takes the keys. The table never owns the variance adapter; its grids leave the adapter's dependents
 // when the pane is destroyed.
 #pragma once
 
 #include "Main/Framework/CPane.h"
 #include "Main/UIExtensions/ModelBound/CSelectTable.h"
+#include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/UIExtensions/MulticastEvent.h"
 #include "Main/Variance/VarianceAdapter.h"
 
@@ -21,7 +25,7 @@
 #include <vector>
 
 class CButton;
-class CTableHeaders;
+class CScrollPane;
 class SimpleStaticText;
 class SingleCellTable;
 
@@ -34,16 +38,22 @@ class CVarianceDataAdapter;
 
 // The table without its grids' adapters: each kind of table gives its five and then completes the
 // set-up (CompleteSetUp), with its rows as high as its cells need.
-class VarianceTableBase : public CPane, public CDataEventHandler {
+class VarianceTableBase : public CPane, public CDataEventHandler, public ColumnWidthListener {
 public:
     VarianceTableBase(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
                       std::int32_t hSizing, std::int32_t vSizing, VarianceAdapterBase& adapter, const std::string& title);
     ~VarianceTableBase() override;
 
     void HandleCommand(long command) override;
+    // The grid takes the keys: becoming the target makes the data grid the target.
+    bool BecomeTarget(bool become) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void Draw(const Rect* area) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // Positive amounts scroll up a row, negative ones down, as the row footer's bar does.
+    void DoMouseWheel(long amount) override;
+    // A header's column width changed: the bars measure the grid again.
+    void ColumnWidthChanged() override { Relayout(); }
     // The adapter changed: the grids follow, and the message replaces them when nothing differs.
     void DataChanged() override { UpdateEmptyState(); }
     virtual void UpdateEmptyState();
@@ -68,6 +78,8 @@ public:
     CTableHeaders* GetRowHeader() const { return rowHeader_; }
     CTableHeaders* GetRowFooter() const { return rowFooter_; }
     CTableHeaders* GetColumnFooter() const { return columnFooter_; }
+    CScrollPane* GetRowScroller() const { return rowFooterScroll_; }
+    CScrollPane* GetColumnScroller() const { return columnFooterScroll_; }
     SingleCellTable* GetCornerCell() const { return corner_; }
     CButton* GetTitleButton() const { return titleButton_; }
     CButton* GetSortRowsButton() const { return sortRowsButton_; }
@@ -87,12 +99,16 @@ protected:
 private:
     void CreateSubPanes(const std::string& title);
     void LayoutSubPanes();
+    // The bars' ranges from the grid's extent, their thumbs at its position.
+    void CalibrateScrollBars();
 
     VarianceAdapterBase& adapter_;
     CTableHeaders* columnHeader_ = nullptr;
     CTableHeaders* columnFooter_ = nullptr;
     CTableHeaders* rowHeader_ = nullptr;
     CTableHeaders* rowFooter_ = nullptr;
+    CScrollPane* columnFooterScroll_ = nullptr;
+    CScrollPane* rowFooterScroll_ = nullptr;
     CSelectTable* data_ = nullptr;
     CButton* titleButton_ = nullptr;
     CButton* sortRowsButton_ = nullptr;

@@ -37,7 +37,13 @@
 #include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/Variance/tests/ReportTestSupport.h"
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/BaseComposition.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
 
@@ -787,6 +793,14 @@ TEST_F(VarianceWindow, ReviewShowsTheChromatogramsAndKeepsItsLayout)
     EXPECT_EQ(sample->GetFeatureList()->Size(), featuresBefore) << "undone from the table";
     EXPECT_FALSE(manager.CreateReviewFeature([](FeatureNamingRecord&) { return 0L; })) << "cancelled";
 
+    // The chromatogram window closed during the review: Show Chromatogram brings it back.
+    traces->RequestClose(false);
+    ASSERT_EQ(manager.GetChromatogramWindow(), nullptr);
+    ASSERT_TRUE(manager.IsReviewing(0)) << "the review goes on without its chromatograms";
+    document->HandleCommand(cmdVarianceStep);
+    EXPECT_NE(manager.GetChromatogramWindow(), nullptr);
+    EXPECT_EQ(manager.GetReviewEditor(), editor) << "the same editor";
+
     // The Review box off: editor and chromatograms close, the table goes back.
     document->HandleCommand(cmdVarianceReview);
     EXPECT_FALSE(manager.IsReviewing(0));
@@ -794,6 +808,36 @@ TEST_F(VarianceWindow, ReviewShowsTheChromatogramsAndKeepsItsLayout)
     EXPECT_EQ(manager.GetChromatogramWindow(), nullptr);
     EXPECT_TRUE(SameRect(ContentOf(document), before));
     EXPECT_FALSE(manager.CanSaveReviewLayout(CVarianceReviewMgr::cmdSaveOneTableLayout));
+}
+
+// A review starts from the contig as it is now: a base changed in a sample after the table was
+// built is a difference of the reviewed table; of several selected cells the first is reviewed.
+TEST_F(VarianceWindow, AReviewComparesTheTableAgainFirst)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    const std::int32_t before = document->GetAdapter()->GetPositionCount();
+    // s1's first base (reference A) becomes a C.
+    const std::uint8_t c = 2;
+    ASSERT_TRUE(table.items[1]->WriteBases(&c, 0, 1, false));
+    CSelectTable* grid = document->GetTable()->GetDataTable();
+    grid->SelectCell(Cell{1, 0}, false, true);
+    grid->SelectCell(Cell{2, 1}, true, true);
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    EXPECT_EQ(document->GetAdapter()->GetPositionCount(), before + 1) << "compared again";
+    EXPECT_EQ(document->GetAdapter()->GetPositionText(0), "1") << "the new difference at position 1";
+    Cell cell{0, 0};
+    ASSERT_TRUE(grid->FindSelectedCell(true, &cell));
+    EXPECT_EQ(cell.v, 1);
+    EXPECT_EQ(cell.h, 0);
+    EXPECT_FALSE(grid->IsCellSelected(Cell{2, 1})) << "one cell left";
+    document->HandleCommand(cmdVarianceReview);
+    EXPECT_FALSE(manager.IsReviewing(0));
 }
 
 // The reviewed contig cut in two under the table: the review ends, its editor and chromatograms
@@ -978,6 +1022,454 @@ TEST_F(VarianceWindow, TheActiveTableAnswersForItsContig)
 
 // The selected columns' commands: both frequency reports of the selected sequences go to the
 // viewer, and a label menu item labels each of them. Nothing selected, nothing is written.
+// Where a panorama shows its content: (h, v) of its top-left.
+LongPoint ScrollPosition(CPanorama* panorama)
+{
+    std::int32_t h = 0, v = 0;
+    panorama->GetPosition(&h, &v);
+    return LongPoint{v, h};
+}
+
+// 20 samples of 240 bases, each differing from the reference at every fourth base: 60 rows and
+// 20 columns, more than the window shows either way.
+Table LongAndWideTable()
+{
+    std::string reference;
+    for (int i = 0; i < 60; ++i)
+        reference += "ACGT";
+    std::string sample = reference;
+    for (std::size_t i = 1; i < sample.size(); i += 4)
+        sample[i] = 'T';
+    std::vector<std::pair<std::string, std::int32_t>> reads(20, {sample, 0});
+    return Table(reference, reads);
+}
+
+// The grid scrolls by the row footer's vertical bar and the column footer's horizontal bar,
+// pressed as a person presses them (through the event queue and the application's loop), and by
+// the wheel; the headers and footers stay with the grid, and a bar's thumb follows the grid when
+// the grid scrolls by itself (to a selected cell). A grid that fits is as large as its content.
+TEST_F(VarianceWindow, TheBarsAndTheWheelScrollTheGrid)
+{
+    Table table = LongAndWideTable();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    VarianceTableBase* pane = document->GetTable();
+    ASSERT_EQ(document->GetAdapter()->GetPositionCount(), 60);
+    CSelectTable* grid = pane->GetDataTable();
+    CScrollBar* rows = pane->GetRowScroller()->GetVerticalBar();
+    CScrollBar* columns = pane->GetColumnScroller()->GetHorizontalBar();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(pane->GetRowScroller()->GetHorizontalBar(), nullptr);
+    EXPECT_EQ(pane->GetColumnScroller()->GetVerticalBar(), nullptr);
+    (void)Drawn(document->GetWindow(), "variance-table-scroll-bars.png");
+
+    std::int32_t extentH = 0, extentV = 0;
+    grid->GetExtent(&extentH, &extentV);
+    SInt16 spanH = 0, spanV = 0;
+    grid->GetFrameSpan(&spanH, &spanV);
+    ASSERT_GT(extentV, spanV) << "more rows than the window shows";
+    ASSERT_GT(extentH, spanH) << "more columns than the window shows";
+    EXPECT_EQ(GetControlMaximum(rows->GetMacControl()), extentV - spanV) << "the bar spans exactly the grid's rows";
+    // The other bar spans the sequences' columns (the grid's blank column after them is not
+    // scrolled to).
+    std::int32_t footerH = 0, footerV = 0;
+    pane->GetColumnFooter()->GetExtent(&footerH, &footerV);
+    EXPECT_EQ(footerH, 20 * grid->GetColumnWidth(0));
+    EXPECT_EQ(GetControlMaximum(columns->GetMacControl()), footerH - spanH) << "and the other bar its columns";
+
+    // A press on an arrow of a bar, as the mouse gives it.
+    auto press = [&](CScrollBar* bar, bool vertical) {
+        LongRect frame{};
+        bar->GetFrame(&frame);
+        Rect global{};
+        bar->FrameToGlobalRect(&frame, &global);
+        const Point at = vertical ? Point{SInt16(global.bottom - 7), SInt16((global.left + global.right) / 2)}
+                                  : Point{SInt16((global.top + global.bottom) / 2), SInt16(global.right - 7)};
+        EventRecord event{};
+        event.what = mouseDown;
+        event.where = at;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        event.what = mouseUp;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    };
+    const SInt16 rowHeight = SInt16(grid->GetRowHeight(0));
+    const SInt16 columnWidth = SInt16(grid->GetColumnWidth(0));
+    press(rows, true);
+    EXPECT_EQ(ScrollPosition(grid).v, rowHeight) << "one row down";
+    EXPECT_EQ(ScrollPosition(pane->GetRowHeader()).v, rowHeight) << "the positions follow";
+    EXPECT_EQ(ScrollPosition(pane->GetRowFooter()).v, rowHeight) << "the counts follow";
+    EXPECT_EQ(GetControlValue(rows->GetMacControl()), rowHeight);
+    press(columns, false);
+    EXPECT_EQ(ScrollPosition(grid).h, columnWidth) << "one column right";
+    EXPECT_EQ(ScrollPosition(pane->GetColumnHeader()).h, columnWidth) << "the names follow";
+    EXPECT_EQ(ScrollPosition(pane->GetColumnFooter()).h, columnWidth) << "the counts follow";
+    EXPECT_EQ(ScrollPosition(grid).v, rowHeight) << "the rows stay";
+
+    // The wheel: towards the user scrolls down a row, away up a row, never above the first.
+    document->GetWindow()->DoMouseWheel(-1);
+    EXPECT_EQ(ScrollPosition(grid).v, 2 * rowHeight);
+    EXPECT_EQ(ScrollPosition(pane->GetRowHeader()).v, 2 * rowHeight);
+    for (int turn = 0; turn < 4; ++turn)
+        document->GetWindow()->DoMouseWheel(1);
+    EXPECT_EQ(ScrollPosition(grid).v, 0);
+    EXPECT_EQ(GetControlValue(rows->GetMacControl()), 0);
+
+    // The grid scrolled to its last row by the selection: both thumbs show where it is.
+    grid->SelectCell(Cell{59, 19}, false, true);
+    grid->ScrollToSelection();
+    EXPECT_EQ(ScrollPosition(grid).v, extentV - spanV);
+    EXPECT_EQ(GetControlValue(rows->GetMacControl()), extentV - spanV);
+    EXPECT_EQ(GetControlValue(columns->GetMacControl()), ScrollPosition(grid).h);
+    EXPECT_GT(ScrollPosition(grid).h, columnWidth);
+
+    // Fewer columns: the horizontal bar measures the grid again.
+    pane->ClearSelection();
+    for (int column = 0; column < 15; ++column)
+        grid->SelectColumn(column, column > 0);
+    document->HandleCommand(cmdVarianceRemoveColumns);
+    ASSERT_EQ(document->GetAdapter()->GetSequenceCount(), 5);
+    grid->GetExtent(&extentH, &extentV);
+    pane->GetColumnFooter()->GetExtent(&footerH, &footerV);
+    EXPECT_EQ(footerH, 5 * grid->GetColumnWidth(0));
+    // The five columns fit: the grid is as wide as they are, the counts stand beside the last
+    // one and the horizontal bar has nothing left to scroll.
+    auto globalFrame = [](CPane* of) {
+        LongRect frame{};
+        of->GetFrame(&frame);
+        Rect global{};
+        of->FrameToGlobalRect(&frame, &global);
+        return global;
+    };
+    EXPECT_EQ(globalFrame(grid).right - globalFrame(grid).left, footerH);
+    EXPECT_EQ(globalFrame(pane->GetRowFooter()).left, globalFrame(grid).right);
+    EXPECT_EQ(GetControlMaximum(columns->GetMacControl()), 0);
+}
+
+// Runs the application's loop until its queue is empty, as the event loop would.
+void Pump(CApplication* application)
+{
+    EventRecord next{};
+    for (int round = 0; round < 100 && EventAvail(everyEvent, &next); ++round)
+        application->ProcessOneEvent();
+}
+
+// The global point of a pane's frame point.
+Point GlobalOf(CPane* pane, SInt16 h, SInt16 v)
+{
+    LongRect frame{};
+    pane->GetFrame(&frame);
+    Rect global{};
+    pane->FrameToGlobalRect(&frame, &global);
+    return Point{SInt16(global.top + v), SInt16(global.left + h)};
+}
+
+// The pop-up menu the platform was last asked to show, and the item the test chooses in it (0:
+// none), as the menu host answers for the person at the mouse.
+struct PopUpChoice {
+    static inline SInt16 shownMenu = 0;
+    static inline SInt16 chosenItem = 0;
+    static long Choose(MenuHandle menu, SInt16, SInt16, SInt16)
+    {
+        shownMenu = menu ? (**menu).menuID : 0;
+        return chosenItem == 0 ? 0 : (long(shownMenu) << 16) | chosenItem;
+    }
+};
+
+// A press and release at a global point through the queue and the application's loop, a while
+// after the last one (so never a double click).
+void ClickThrough(CApplication* application, Point at, EventModifiers modifiers)
+{
+    Platform::AdvanceVirtualClock(120);
+    EventRecord event{};
+    event.what = mouseDown;
+    event.where = at;
+    event.modifiers = modifiers;
+    event.when = TickCount();
+    ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    event.what = mouseUp;
+    ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    Pump(application);
+}
+
+// A Control-click at a global point whose menu is answered with item `item` (1-based; 0 none);
+// the menu shown, or 0.
+SInt16 ControlClickAndChoose(CApplication* application, Point at, SInt16 item)
+{
+    PopUpChoice::shownMenu = 0;
+    PopUpChoice::chosenItem = item;
+    ClickThrough(application, at, controlKey);
+    PopUpChoice::chosenItem = 0;
+    return PopUpChoice::shownMenu;
+}
+
+// The Control-click's context menu: on a sequence's name (which selects the sequence) the menu
+// of the selected sequences, whose Add Shuffled Copies item puts a copy at the project's top
+// level; on a cell of the grid the table's menu, whose first item selects every sequence. A plain
+// click in the description band clears the selection; a Control-click there keeps it.
+TEST_F(VarianceWindow, AControlClickPopsUpTheMenuForTheSelection)
+{
+    // TwoSamples' contig in a project folder whose records live in a database, as a project's do.
+    CHXNeoDatabase* database = ScratchProjectDatabase();
+    Item root = Item::Adopt(new CPersistentAlignment(database, 1, false));
+    root->Rename("Project", false);
+    Item contig = Item::Adopt(new CPersistentAlignment(database, 2, false));
+    contig->Rename("Contig[0001]", false);
+    CAlignmentList reads;
+    const std::pair<const char*, std::pair<const char*, std::int32_t>> letters[] = {
+        {"reference", {"ACGTACGTAC:GTACGTACGT", 0}}, {"s1", {"ACTTACGTAC:GTACGTTCGT", 0}}, {"s2", {"GTACGTACAGT:C", 2}}};
+    std::vector<Item> held;
+    for (const auto& [name, read] : letters) {
+        held.push_back(Item::Adopt(CPersistentAlignment::CreateItemForData(ContigTest::Fragment(database, read.first, read.second).Get())));
+        held.back()->Rename(name, false);
+        contig->AddChild(held.back().Get(), 100000, false);
+        if (held.size() == 1)
+            held.back()->SetAsReference(true);
+        else
+            reads.Append(held.back().Get());
+    }
+    (void)contig->GetChildExtent();
+    root->AppendChild(contig.Get(), false, true);
+    SetAssemblyProjectRoot(root.Get());
+    struct ClearRoot {
+        ~ClearRoot() { SetAssemblyProjectRoot(nullptr); }
+    } clearRoot;
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, reads, false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    VarianceTableBase* pane = document->GetTable();
+    document->GetWindow()->Update();
+    ASSERT_EQ(root->CountChildren(), 1);
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &PopUpChoice::Choose;
+    Platform::SetMenuHost(&host);
+    struct RemoveHost {
+        ~RemoveHost() { Platform::SetMenuHost(nullptr); }
+    } removeHost;
+
+    // s2's name, then the fourth item of the sequences' menu.
+    const std::int32_t s2 = document->GetAdapter()->GetSequence(1)->GetName() == "s2" ? 1 : 0;
+    const Point name = GlobalOf(pane->GetColumnHeader(), SInt16(s2 * pane->GetDataTable()->GetColumnWidth(0) + 20), 10);
+    EXPECT_EQ(ControlClickAndChoose(app, name, 4), kVarianceSequencesMenu);
+    EXPECT_EQ(pane->GetSelectedSequenceIndices(), std::vector<std::int32_t>{s2});
+    ASSERT_EQ(root->CountChildren(), 2) << "a shuffled copy at the top level";
+    CPersistentAlignment* copy = root->GetChild(2);
+    EXPECT_EQ(copy->GetName(), ShuffledName("s2"));
+    EXPECT_EQ(contig->CountChildren(), 3) << "the contig keeps its reads";
+
+    // A cell of the grid: the table's menu; its first item selects every sequence.
+    const Point cell = GlobalOf(pane->GetDataTable(), 20, 5);
+    EXPECT_EQ(ControlClickAndChoose(app, cell, 1), kVarianceTableMenu);
+    EXPECT_EQ(pane->GetSelectedSequenceIndices(), (std::vector<std::int32_t>{0, 1}));
+
+    // On a name again with both selected: nothing chosen, the selection kept.
+    EXPECT_EQ(ControlClickAndChoose(app, name, 0), kVarianceSequencesMenu);
+    EXPECT_EQ(root->CountChildren(), 2);
+
+    // The description band: a Control-click keeps the selection, a click clears it.
+    const Point text = GlobalOf(pane, 40, SInt16(-20));
+    pane->SelectAllSequences();
+    EXPECT_EQ(ControlClickAndChoose(app, text, 0), kVarianceSequencesMenu);
+    EXPECT_TRUE(pane->AnySequenceSelected()) << "the Control-click is the menu's";
+    ClickThrough(app, text, 0);
+    EXPECT_FALSE(pane->AnySequenceSelected());
+    EXPECT_FALSE(pane->AnyPositionSelected());
+
+    document->RequestClose(false);
+    root->ReleaseTree();
+}
+
+// What the window offers for each selection: the sequences' commands only with sequences selected
+// (the web search with exactly one), Copy never, the feature at the reviewed position only in review.
+TEST_F(VarianceWindow, TheWindowEnablesTheCommandsOfItsSelection)
+{
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    VarianceTableBase* pane = document->GetTable();
+    const struct {
+        const char* name;
+        std::vector<std::int32_t> columns;
+        std::vector<long> enabled, disabled;
+    } cases[] = {
+        {"nothing selected", {}, {10000, 10001, 11400, 9, 10151, 10153, 99999, 10155},
+         {19, 1029, 15030, 10154, 10160, 10161, 11201, 11177, 11178, 11179, 6080, 18987, 11550}},
+        {"one sequence", {1}, {11201, 11177, 11178, 11179, 6080, 18987}, {19, 11550}},
+        {"two sequences", {0, 1}, {11201, 11177, 11178, 11179, 18987}, {6080, 19}},
+    };
+    // What the document enables and disables, last word kept per command.
+    struct RecordingBartender : CBartender {
+        RecordingBartender() : CBartender(0) {}
+        void EnableCommand(long command) override { enabled[command] = true; }
+        void DisableCommand(long command) override { enabled[command] = false; }
+        std::map<long, bool> enabled;
+    };
+    CBartender* saved = gBartender;
+    for (const auto& c : cases) {
+        pane->ClearSelection();
+        for (std::size_t i = 0; i < c.columns.size(); ++i)
+            pane->GetDataTable()->SelectColumn(c.columns[i], i > 0);
+        RecordingBartender bar;
+        gBartender = &bar;
+        document->EnableCommands();
+        gBartender = saved;
+        for (long command : c.enabled)
+            EXPECT_TRUE(bar.enabled[command]) << c.name << ": " << command;
+        for (long command : c.disabled)
+            EXPECT_FALSE(bar.enabled[command]) << c.name << ": " << command;
+    }
+}
+
+// The selected sequences' information windows: three open without a question; four ask first
+// (No opens none), and a question switched off is not asked again. The web search hands the
+// first selected sequence's query to the desktop's opener (a stand-in on PATH notes it).
+TEST_F(VarianceWindow, InformationWindowsAskForFourAndTheWebSearchOpensTheQuery)
+{
+    Table table("ACGTACGTACGTACGTACGT", {{"ACTTACGTACGTACGTACGT", 0}, {"ACGAACGTACGTACGTACGT", 0},
+                                         {"ACGTTCGTACGTACGTACGT", 0}, {"ACGTAAGTACGTACGTACGT", 0}});
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    VarianceTableBase* pane = document->GetTable();
+    auto select = [&](int count) {
+        pane->ClearSelection();
+        for (int i = 0; i < count; ++i)
+            pane->GetDataTable()->SelectColumn(i, i > 0);
+    };
+    // Each information window asked for is noted by name (no window is made).
+    std::vector<std::string> opened;
+    ASSERT_FALSE(CDataToUIInterface::HasWindowMaker(ItemWindowKind::Info));
+    CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Info, [&](CPersistentAlignment& item, CDirector*&, const ItemWindowRequest&) {
+        opened.push_back(item.GetName());
+    });
+    struct RemoveMaker {
+        ~RemoveMaker() { CDataToUIInterface::InstallWindowMaker(ItemWindowKind::Info, {}); }
+    } removeMaker;
+    auto asked = [&] {
+        // The question, wrapped to the dialog's width (each line keeps its blank).
+        std::string drawn;
+        for (const std::string& text : screen.texts())
+            drawn += text;
+        return drawn.find("Do you want to open an info window for each of the 4 selected items?") != std::string::npos;
+    };
+    auto key = [](unsigned char character) {
+        EventRecord event{};
+        event.what = keyDown;
+        // Escape comes with its key code, as from a keyboard.
+        event.message = character == kEscapeCharCode ? UInt32(character) | (53u << 8) : character;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    };
+    select(3);
+    screen.clear();
+    document->HandleCommand(cmdInformationWindows);
+    EXPECT_FALSE(asked());
+    EXPECT_EQ(opened.size(), 3u) << "three open without a question";
+
+    select(4);
+    opened.clear();
+    screen.clear();
+    key(kEscapeCharCode);
+    document->HandleCommand(cmdInformationWindows);
+    EXPECT_TRUE(asked());
+    EXPECT_TRUE(opened.empty()) << "cancelled: none";
+    screen.clear();
+    key(kReturnCharCode);
+    document->HandleCommand(cmdInformationWindows);
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(opened, (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
+    ThePreferenceTable().SetDontShowAgainOpenMultipleWindows();
+    opened.clear();
+    screen.clear();
+    document->HandleCommand(cmdInformationWindows);
+    EXPECT_FALSE(asked()) << "switched off";
+    EXPECT_EQ(opened.size(), 4u);
+
+    // The web search.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("rw-variance-opener-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "bin");
+    std::ofstream(folder / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (folder / "opened.part").string()
+                                               << "\"\nmv \"" << (folder / "opened.part").string() << "\" \""
+                                               << (folder / "opened").string() << "\"\n";
+    fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((folder / "bin").string() + ":" + savedPath).c_str(), 1);
+    select(0);
+    pane->GetDataTable()->SelectColumn(2, false);
+    CPersistentAlignment* chosen = document->SelectedSequences().at(0);
+    document->HandleCommand(cmdSearchSequenceOnWeb);
+    std::string query;
+    for (int wait = 0; wait < 100 && !fs::exists(folder / "opened"); ++wait)
+        usleep(20000);
+    {
+        std::ifstream in(folder / "opened");
+        query.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(folder);
+    EXPECT_EQ(query, BlastSearch(*chosen).QueryUrl());
+    EXPECT_NE(query.find("QUERY="), std::string::npos) << query;
+}
+
+// A change of the preferences (11602) rebuilds the table only when a comparison preference changed:
+// a base changed in a sample since the table was built shows up only then; otherwise the window
+// is redrawn, its display options following the preferences as they are.
+TEST_F(VarianceWindow, APreferenceChangeRebuildsOnlyForTheComparisonsPreferences)
+{
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    const std::int32_t before = document->GetAdapter()->GetPositionCount();
+    // s1's first base (reference A) becomes a C.
+    const std::uint8_t c = 2;
+    ASSERT_TRUE(table.items[1]->WriteBases(&c, 0, 1, false));
+    const struct {
+        const char* name;
+        const char* key;
+        bool rebuilds;
+    } cases[] = {
+        {"an unrelated preference", "SummaryCompareReference", false},
+        {"large gaps hidden", "VarianceHideLargeGaps", true},
+    };
+    for (const auto& c : cases) {
+        ThePreferenceTable().SetFlag(c.key, true);
+        document->HandleCommand(11602);
+        EXPECT_EQ(document->GetAdapter()->GetPositionCount(), c.rebuilds ? before + 1 : before) << c.name;
+        if (c.rebuilds)
+            EXPECT_NE(document->GetShownDescription().find("Large gap insertions (10 or more bases) excluded."), std::string::npos)
+                << document->GetShownDescription();
+    }
+}
+
+// Keys reach the table's grid: the window's target is the grid (the table pane passes targeting
+// on), so the arrow keys move the selected cell as a person types them.
+TEST_F(VarianceWindow, TheArrowKeysMoveTheSelectedCell)
+{
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    CSelectTable* grid = document->GetTable()->GetDataTable();
+    Pump(app);
+    EXPECT_EQ(gTarget, static_cast<CBureaucrat*>(grid));
+    grid->SelectCell(Cell{0, 1}, false, true);
+    EventRecord key{};
+    key.what = keyDown;
+    key.message = UInt32(kDownArrowCharCode) | (125u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    Pump(app);
+    Cell cell{0, 0};
+    ASSERT_TRUE(grid->FindSelectedCell(true, &cell));
+    EXPECT_EQ(cell.v, 1) << "a row down";
+    EXPECT_EQ(cell.h, 1);
+}
+
 TEST_F(VarianceWindow, TheSelectedSequencesCommands)
 {
     Table table = TwoSamples();

@@ -1,0 +1,68 @@
+// The variance window's context menu as a person uses it: the sample contig's bases table opened
+// from the Assemble menu, a right click (the control-click) on the second read's name pops up the
+// selected sequences' menu, whose Add Shuffled Copies item puts a shuffled copy of that read at
+// the project's top level, as the scripting socket counts and the saved project holds it.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverProcess, TheVarianceTablesContextMenuAddsAShuffledCopyOfTheClickedRead)
+{
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("variance-menu").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    auto client = [&](std::vector<std::string> words) { return scriptClient(runtime, std::move(words), false); };
+    for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(client({"count", "fragments"}), "1") << "the lone read";
+    xdotool({"windowactivate", "--sync", window});
+    clickFirstRow(log_, "sample.rwp");
+
+    openMenu("sample.rwp", "Assemble");
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    const std::string title = "Compare Bases to Top Sequence";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    ASSERT_FALSE(windowNamed(title).empty()) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+
+    // read-2's name in the column header: below the tool strip (30) and the description (70),
+    // right of the position and reference columns (98) and read-1's column (72).
+    auto [x, y] = contentPoint(log_, title, 98 + 72 + 36, 30 + 70 + 10);
+    pointerTo(x, y);
+    const std::string opened = "menu \"Selected Sequences\" open";
+    xdotool({"click", "3"});
+    ASSERT_TRUE(waitForText(log_, opened)) << readFile(log_);
+    screenshot("variance-menu-1.png");
+    // Get Info, the two reports, then the shuffled copies.
+    for (int press = 0; press < 4; ++press)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Selected Sequences\" chose Add Shuffled Copies to Project")) << readFile(log_);
+
+    std::string count;
+    for (int tries = 0; tries < 50 && (count = client({"count", "fragments"})) != "2"; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(count, "2") << "a copy beside the lone read";
+    EXPECT_EQ(client({"count", "contigs"}), "1");
+
+    // The copy made the project modified: quitting asks, and Return saves.
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    std::this_thread::sleep_for(2s);
+    xdotool({"key", "Return"});
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    std::vector<std::string> names;
+    for (std::int32_t index = 1; index <= project->GetRootFolder()->CountChildren(); ++index)
+        names.push_back(project->GetRootFolder()->GetChild(index)->GetName());
+    EXPECT_NE(std::find(names.begin(), names.end(), "read-2 - Shuffle 1"), names.end()) << ::testing::PrintToString(names);
+    EXPECT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
+}
+
+} // namespace
