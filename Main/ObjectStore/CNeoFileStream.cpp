@@ -165,7 +165,7 @@ void CNeoFileStream::Open(int16_t permission)
     fReadOnly = !writable;
     fJournal.reset();
     fJournalOnDisk = fHotJournal = fBroken = false;
-    fPages.clear();
+    ClearPages();
     fDirtyPages = 0;
     fJournaled.clear();
     fDurableSize = fDiskSize = fReadableSize = size;
@@ -188,7 +188,7 @@ void CNeoFileStream::Close()
     if (!fReadOnly && !fBroken && HasPendingChanges())
         Flush(true);
     fFile.reset();
-    fPages.clear();
+    ClearPages();
     fDirtyPages = 0;
 }
 
@@ -203,7 +203,7 @@ void CNeoFileStream::CloseWithoutSaving()
     }
     fJournal.reset();
     fFile.reset();
-    fPages.clear();
+    ClearPages();
     fDirtyPages = 0;
     fHotJournal = false;
     fBroken = false;
@@ -268,7 +268,7 @@ void CNeoFileStream::RestoreDurableVersion()
         }
     } catch (const CException&) {
         fBroken = true;
-        fPages.clear();
+        ClearPages();
         fDirtyPages = 0;
     }
     // 2. Put the file back as it was.
@@ -286,7 +286,7 @@ void CNeoFileStream::RestoreDurableVersion()
 
 void CNeoFileStream::Rollback()
 {
-    fPages.clear();
+    ClearPages();
     fDirtyPages = 0;
     fJournal.reset();
     fJournaled.clear();
@@ -320,7 +320,7 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
         if (pageStart >= length) {
             if (entry->second.dirty)
                 --fDirtyPages;
-            entry = fPages.erase(entry);
+            entry = ErasePage(entry);
         } else {
             std::fill(entry->second.bytes.get() + (length - pageStart), entry->second.bytes.get() + kPageSize, 0);
             ++entry;
@@ -341,9 +341,14 @@ void CNeoFileStream::FillReadBuffer(NeoMark position, size_t)
 
 CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
 {
+    if (fLastPage && fLastPageNumber == pageNumber) {
+        fLastPage->used = true;
+        return *fLastPage;
+    }
     auto found = fPages.find(pageNumber);
     if (found != fPages.end()) {
         found->second.used = true;
+        RememberPage(pageNumber, found->second);
         return found->second;
     }
     if (fPages.size() - fDirtyPages >= kCleanPageLimit)
@@ -356,7 +361,22 @@ CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
         ThrowIfOSErr(fFile->Read(pageStart, page.bytes.get(), count));
     }
     std::memset(page.bytes.get() + count, 0, kPageSize - count);
-    return fPages.emplace(pageNumber, std::move(page)).first->second;
+    Page& loaded = fPages.emplace(pageNumber, std::move(page)).first->second;
+    RememberPage(pageNumber, loaded);
+    return loaded;
+}
+
+void CNeoFileStream::ClearPages()
+{
+    fLastPage = nullptr;
+    fPages.clear();
+}
+
+std::map<uint32_t, CNeoFileStream::Page>::iterator CNeoFileStream::ErasePage(std::map<uint32_t, Page>::iterator entry)
+{
+    if (&entry->second == fLastPage)
+        fLastPage = nullptr;
+    return fPages.erase(entry);
 }
 
 // The clean pages read again since the last thinning stay (once): dropping every clean page at
@@ -372,13 +392,13 @@ void CNeoFileStream::DropCleanPages()
             page.used = false;
             ++entry;
         } else {
-            entry = fPages.erase(entry);
+            entry = ErasePage(entry);
             ++dropped;
         }
     }
     if (dropped == 0)
         for (auto entry = fPages.begin(); entry != fPages.end();)
-            entry = entry->second.dirty ? std::next(entry) : fPages.erase(entry);
+            entry = entry->second.dirty ? std::next(entry) : ErasePage(entry);
 }
 
 void CNeoFileStream::RawRead(void* buffer, size_t count)

@@ -91,6 +91,16 @@ private:
     };
 
     Page& LoadPage(uint32_t pageNumber);
+    // The page found last: an object is read and written a few bytes at a time, nearly always
+    // within the page of the bytes before, and looking each piece up in the page table took a
+    // fifth of a lookup by key. Forgotten whenever a page leaves the table.
+    void RememberPage(uint32_t pageNumber, Page& page)
+    {
+        fLastPageNumber = pageNumber;
+        fLastPage = &page;
+    }
+    void ClearPages();
+    std::map<uint32_t, Page>::iterator ErasePage(std::map<uint32_t, Page>::iterator entry);
     void WriteOut(bool final);
     void JournalPage(uint32_t pageNumber);
     void OpenJournal();
@@ -100,6 +110,8 @@ private:
     std::string fPath;
     std::unique_ptr<NeoFile> fFile;
     std::map<uint32_t, Page> fPages;
+    uint32_t fLastPageNumber = 0;
+    Page* fLastPage = nullptr;  // an entry of fPages, or none
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)
     uint64_t fDiskSize = 0;      // file size on disk now
     uint64_t fReadableSize = 0;  // disk bytes below this still hold the stream's content

@@ -294,6 +294,62 @@ TEST_F(CNeoFileStreamTest, ReadingPastTheEndThrowsEndOfFile)
     }
 }
 
+// The stream remembers the page it found last, so that the small reads of one object skip the
+// page table. A page that leaves the table while remembered (a cut of the file, a rollback) must
+// be forgotten with it: a stale one reads freed memory or bytes the file no longer holds. (The
+// read cache's thinning happens only while a new page is loaded, which is remembered instead.)
+struct PageLeavesCase {
+    const char* name;
+    // Changes the stream after the word at `position` was read (and remembered); returns the word
+    // the position must read afterwards.
+    int32_t (*change)(CNeoFileStream& stream, NeoMark position, int32_t written);
+};
+
+class CNeoFileStreamPagesTest : public CNeoFileStreamTest, public testing::WithParamInterface<PageLeavesCase> {};
+
+TEST_P(CNeoFileStreamPagesTest, AReadAfterThePageLeftTheCacheReadsWhatTheFileHolds)
+{
+    const std::string path = fFolder.File("pages.rwp");
+    MakeStartingFile(path);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    // A word of its own on a page past the database's objects, made durable.
+    const NeoMark position = (stream.GetPhysicalLength() / CNeoFileStream::kPageSize + 2) * CNeoFileStream::kPageSize + 16;
+    constexpr int32_t kWritten = 0x5EED1234;
+    stream.SetMark(position);
+    stream.WriteLong(kWritten);
+    stream.Flush(true);
+    stream.SetMark(position);
+    ASSERT_EQ(stream.ReadLong(), kWritten);
+    const int32_t expected = GetParam().change(stream, position, kWritten);
+    stream.SetMark(position);
+    EXPECT_EQ(stream.ReadLong(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CNeoFileStreamPagesTest,
+    testing::Values(
+        // Cut below the page and grown again: the bytes past the cut read as zero.
+        PageLeavesCase{"CutAndGrownAgain",
+                       [](CNeoFileStream& stream, NeoMark position, int32_t) {
+                           stream.SetLength(position - 16, true);
+                           stream.SetLength(position + CNeoFileStream::kPageSize, true);
+                           return int32_t(0);
+                       }},
+        // A change of the page rolled back: the durable word again.
+        PageLeavesCase{"ChangedAndRolledBack",
+                       [](CNeoFileStream& stream, NeoMark position, int32_t written) {
+                           stream.SetMark(position);
+                           stream.WriteLong(~written);
+                           stream.SetMark(position);
+                           EXPECT_EQ(stream.ReadLong(), ~written);
+                           stream.Rollback();
+                           return written;
+                       }}),
+    [](const testing::TestParamInfo<PageLeavesCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 {
     CNeoFileStream stream(nullptr);
