@@ -12,6 +12,7 @@
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Preferences/RecentProjectList.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -37,6 +38,9 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencesDialog.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Reports/HelpTopics.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/SequenceEditor/CAmbiguityDoc.h"
@@ -68,6 +72,12 @@ constexpr long kCloseProject = 10072;
 constexpr long kSave = 10075;
 constexpr long kSaveAs = 10076;
 constexpr long kRevert = 10080;
+constexpr long kSaveAsTemplate = 10069;
+constexpr long kHelp = 10099;
+constexpr long kSendToCompanion = 19692;
+constexpr long kNewSequence = 10040;
+constexpr long kShowFeatures = 10153;
+constexpr long kConfidenceHistogram = 10157, kConfidenceHistogramSecond = 10158;
 constexpr long kModeAFirst = 10160, kModeALast = 10161;
 constexpr long kModeBOne = 10170, kModeBZero = 10171, kModeBTwo = 10172;
 constexpr long kDirectorsRedraw = 11602;
@@ -391,6 +401,42 @@ void CGelApp::PlayTestSound()
     SetSoundVolume(volume);
 }
 
+namespace {
+
+// The display switches the views read from the preference record: the features shown in the
+// contig's summary and overview (byte 1362), and the confidence histogram under each read's
+// bases (the preference "ConfidenceHistogram": 0 none, 1 or 2).
+bool ShowsFeatures()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+}
+
+void ToggleShowFeatures()
+{
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->Record().SetByte(LegacyOffset::kShowOptionC, ShowsFeatures() ? 0 : 1);
+}
+
+// 10157 asks for histogram 1, 10158 for 2; asking for the one shown turns it off.
+void ToggleConfidenceHistogram(std::int32_t wanted)
+{
+    CentralizedPreferenceManager& table = ThePreferenceTable();
+    table.SetInteger("ConfidenceHistogram", table.GetInteger("ConfidenceHistogram") == wanted ? 0 : wanted);
+}
+
+} // namespace
+
+// New Sequence: an empty sequence named by the user, in the project and open in its editor.
+void CGelApp::NewSequence()
+{
+    CProjectGelsDoc* document = TheProjectGelsDoc();
+    if (!fProject || !document || !fProject->CheckCapacity(1))
+        return;
+    if (CPersistentAlignment* item = ProjectWindowCommands::NewItem(*document, false))
+        (void)item->OpenEditor(nullptr, true, nullptr);
+}
+
 void CGelApp::HandleCommand(long command)
 {
     if (command < 0) {
@@ -445,6 +491,21 @@ void CGelApp::HandleCommand(long command)
             fRecentProjects->Clear();
         return;
     case Cmd::kRevert: RevertToSaved(); return;
+    case Cmd::kSaveAsTemplate:
+        if (IsProjectOpen())
+            (void)SaveProjectAsTemplate(*this);
+        return;
+    case Cmd::kNewSequence: NewSequence(); return;
+    case Cmd::kHelp: OpenHelpTopic("x_default"); return;
+    case Cmd::kShowFeatures:
+        ToggleShowFeatures();
+        UpdateAllDirectors();
+        return;
+    case Cmd::kConfidenceHistogram:
+    case Cmd::kConfidenceHistogramSecond:
+        ToggleConfidenceHistogram(command == Cmd::kConfidenceHistogram ? 1 : 2);
+        UpdateAllDirectors();
+        return;
     case Cmd::kSave:
     case Cmd::kSaveAs:
         if (command == Cmd::kSave ? SaveCurrentProject(*this) : SaveCurrentProjectAs(*this))
@@ -542,12 +603,20 @@ void CGelApp::EnableCommands()
     for (long command : {Cmd::kModeAFirst, Cmd::kModeALast, Cmd::kModeBOne, Cmd::kModeBZero, Cmd::kModeBTwo})
         gBartender->EnableCommand(command);
     if (IsProjectOpen())
-        for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs, cmdEditAmbiguityCodes})
+        for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs, Cmd::kSaveAsTemplate,
+                 Cmd::kNewSequence, cmdEditAmbiguityCodes})
             gBartender->EnableCommand(command);
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
+    for (long command : {Cmd::kShowFeatures, Cmd::kConfidenceHistogram, Cmd::kConfidenceHistogramSecond, Cmd::kHelp,
+             Cmd::kSendToCompanion})
+        gBartender->EnableCommand(command);
+    gBartender->CheckCommand(Cmd::kShowFeatures, ShowsFeatures());
+    const std::int32_t histogram = ThePreferenceTable().GetInteger("ConfidenceHistogram");
+    gBartender->CheckCommand(Cmd::kConfidenceHistogram, histogram == 1);
+    gBartender->CheckCommand(Cmd::kConfidenceHistogramSecond, histogram == 2);
     for (const long command : {CVarianceReviewMgr::cmdSaveOneTableLayout, CVarianceReviewMgr::cmdSaveTwoTableLayout})
         if (CVarianceReviewMgr::Instance().CanSaveReviewLayout(command))
             gBartender->EnableCommand(command);

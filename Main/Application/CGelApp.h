@@ -96,6 +96,8 @@ public:
     bool IsProjectOpen() const;
     // Command 11602 to every director, in list order (windows redraw themselves on it).
     void UpdateAllDirectors();
+    // New Sequence (10040): asks for the name of an empty sequence, adds it and opens its editor.
+    void NewSequence();
     // The Open command: closes the project (its save question), then the open dialog; the chosen
     // file becomes the project.
     void OpenProjectCommand();
