@@ -629,7 +629,9 @@ TEST_P(SaveAsTemplate, WritesATemplateTheMenuListsOnlyInTheTemplatesFolder)
     }
     ApplicationTest::Answer(script);
     AddFragment("template's read");
-    MarkProjectSaved(*app);
+    FSSpec own{};
+    (void)FSSpecFromPOSIXPath((folder / "own.rwp").string(), &own);
+    ASSERT_TRUE(SaveProject(*app, &own, false));
     gBartender->PrepareMenusForUpdate();
     ASSERT_TRUE(Enabled(10069)) << "offered with the project open";
     app->HandleCommand(10069);
@@ -652,7 +654,9 @@ TEST_P(SaveAsTemplate, WritesATemplateTheMenuListsOnlyInTheTemplatesFolder)
         files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, c.written.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.written});
     EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.rwp")) << "nothing written outside the folder";
-    EXPECT_TRUE(ProjectFilePath(*app).empty()) << "the project does not become the template";
+    EXPECT_FALSE(app->GetProject()->GetRootFolder()->GetData()->IsModifiedInTree()) << "nothing to save in the project";
+    EXPECT_FALSE(TheProjectGelsDoc()->IsChanged());
+    EXPECT_EQ(ProjectFilePath(*app), (folder / "own.rwp").string()) << "the project does not become the template";
     if (c.written.empty())
         return;
 
