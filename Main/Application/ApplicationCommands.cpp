@@ -625,15 +625,10 @@ void CGelApp::EnableCommands()
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);
     // The templates are read again at every pass, so that one put into the folder shows at once.
-    if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {
-        fTemplates->FillMenu(templates);
-        for (short item = 1; item <= CountMenuItems(templates); ++item)
-            EnableMenuItem(templates, item);
-        if (CountMenuItems(templates) > 0)
-            EnableMenuItem(templates, 0);
-        else
-            DisableMenuItem(templates, 0);
-    }
+    // Through the menu bar manager: it enables the File menu's item that leads to them, which
+    // stayed off on screen when only the submenu's own items were enabled.
+    if (fTemplates)
+        fTemplates->UpdateMenu(*gBartender);
     if (IsProjectOpen()) {
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->EnableCommand(command);

@@ -244,6 +244,9 @@ TEST_F(ApplicationCommands, ANewProjectFromATemplateHoldsTheTemplatesItems)
     const short chosen = MenuItemNamed(menu, "Sanger pair " + std::to_string(::getpid()));
     ASSERT_GT(chosen, 0) << "the template is listed by its name";
     EXPECT_TRUE(IsMenuItemEnabled(menu, chosen));
+    MenuHandle file = GetMenuHandle(129);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(IsMenuItemEnabled(file, MenuItemNamed(file, "New from Template"))) << "the File menu's way to the templates";
     app->HandleCommand(-(167L * 65536 + chosen));
     std::filesystem::remove(path);
     CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
