@@ -14,6 +14,10 @@
 //   rwscript [-s socket] export-project FILE [4|5|CODE]
 //                                                  write a copy of the project to FILE, in the
 //                                                  current format or an older one
+//   rwscript [-s socket] export-data FILE [FORM] OBJECT
+//                                                  write the object's kept bases to FILE, in the
+//                                                  format a four-letter FORM names (PRSN FASTA,
+//                                                  GNBK, EMBL, ...; the bare bases without)
 //   rwscript [-s socket] select-sequences           add every fragment of the shown folder to the selection
 //   rwscript [-s socket] tutorial TEXT [TITLE] | hide-tutorial
 //                                                  show a text in the tutorial window, or close it
@@ -46,7 +50,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
     return 2;
 }
 
@@ -294,6 +298,30 @@ int main(int argc, char** argv)
             else
                 return usage();
             AEPutParamPtr(&event, code("PFRM"), typeEnumerated, &value, sizeof value);
+        }
+        status = sendAndPrint(&event);
+    } else if (verb == "export-data" && words.size() >= 4) {
+        std::string path = words[1];
+        if (path.empty() || path[0] != '/') {
+            char here[PATH_MAX];
+            if (!::getcwd(here, sizeof here))
+                return usage();
+            path = std::string(here) + "/" + path;
+        }
+        // A four-letter word that names no class is the format.
+        DescType unused = 0;
+        const bool withForm = words[2].size() == 4 && !classCode(words[2], &unused);
+        AEDesc direct{typeNull, nullptr};
+        if (!objectSpecifier(words, withForm ? 3 : 2, &direct))
+            return usage();
+        const std::string url = "file://" + path;
+        AECreateAppleEvent(kReadweaverSuite, code("EXPd"), &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, code("FPTH"), typeFileURL, url.data(), Size(url.size()));
+        if (withForm) {
+            const DescType form = code(words[2]);
+            AEPutParamPtr(&event, code("form"), typeEnumerated, &form, sizeof form);
         }
         status = sendAndPrint(&event);
     } else if ((verb == "menu" || verb == "button" || verb == "keys") && words.size() == 2) {

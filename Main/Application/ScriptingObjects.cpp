@@ -17,6 +17,11 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
+#include "Main/UIExtensions/Path.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
@@ -28,6 +33,7 @@
 #include "Platform/UI/WindowModality.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <map>
 #include <memory>
@@ -206,6 +212,184 @@ std::string LettersOf(CPersistentAlignment& item)
     return letters;
 }
 
+// ---- an item's base statistics ----
+
+// The kept bases' codes, in trimmed coordinates.
+std::vector<std::uint8_t> KeptCodes(CPersistentAlignment& item)
+{
+    std::vector<std::uint8_t> codes;
+    if (CDBAlignment* record = item.GetRecord()) {
+        RecordView view = record->ViewTrimmedBases();
+        if (view.bytes && view.end > view.start)
+            codes.assign(view.bytes + view.start, view.bytes + view.end);
+    }
+    return codes;
+}
+
+// The kept bases' confidence values; empty when the item has none.
+std::vector<std::uint8_t> KeptConfidences(CPersistentAlignment& item)
+{
+    std::vector<std::uint8_t> values;
+    if (CDBAlignment* record = item.GetRecord()) {
+        RecordView view = record->ViewTrimmedConfidences();
+        if (view.bytes && view.end > view.start)
+            values.assign(view.bytes + view.start, view.bytes + view.end);
+    }
+    return values;
+}
+
+// A byte whose top two bits are 10: an edited base.
+bool IsEditedCode(std::uint8_t code) { return (code & 0xC0) == 0x80; }
+
+struct BaseCounts {
+    std::int32_t ambiguous = 0, gaps = 0, unknown = 0, edited = 0;
+};
+
+// One pass over the kept bases: a 6-bit code above 40 counts as N; ambiguous is anything but
+// A, C, G, T and the gap.
+BaseCounts CountBases(CPersistentAlignment& item)
+{
+    BaseCounts counts;
+    for (const std::uint8_t byte : KeptCodes(item)) {
+        std::uint8_t code = byte & 0x3F;
+        if (code > 40)
+            code = 15;
+        counts.ambiguous += code != 1 && code != 2 && code != 4 && code != 8 && code != 16;
+        counts.gaps += code == 16;
+        counts.unknown += code == 15;
+        counts.edited += IsEditedCode(byte);
+    }
+    return counts;
+}
+
+// The bases of low, medium and high confidence by the preference store's two thresholds: a value
+// equal to the low one is low, one equal to the high one high; a confidence of 255 and an edited
+// base fall in none.
+std::array<std::int32_t, 3> CountBasesByConfidenceClass(CPersistentAlignment& item)
+{
+    const std::vector<std::uint8_t> codes = KeptCodes(item), values = KeptConfidences(item);
+    if (values.empty())
+        return {0, 0, 0};
+    auto atOrBelow = [&](std::int32_t threshold) {
+        std::int32_t count = 0;
+        for (std::size_t at = 0; at < values.size() && at < codes.size(); ++at)
+            count += !IsEditedCode(codes[at]) && values[at] != 255 && values[at] <= threshold;
+        return count;
+    };
+    const std::int32_t lowThreshold = std::int8_t(GetDefaultLowConfidence());
+    const std::int32_t highThreshold = std::int8_t(GetDefaultHighConfidence());
+    const std::int32_t low = atOrBelow(lowThreshold);
+    const std::int32_t medium = atOrBelow(highThreshold - 1) - low;
+    return {low, medium, atOrBelow(256) - low - medium};
+}
+
+// A mark per kept base: the bullet (0xA5 in the classic character set) where both flag bits 0x40
+// and 0x80 are set, "+" where only 0x40 is, a blank otherwise.
+std::string FlagMarks(CPersistentAlignment& item)
+{
+    std::string marks;
+    for (const std::uint8_t byte : KeptCodes(item))
+        marks.push_back((byte & 0xC0) == 0xC0 ? '\xA5' : (byte & 0x40) ? '+' : ' ');
+    return marks;
+}
+
+// True when the item, or an item inside it, can go back to its experimental data.
+bool CanRevertWithin(CPersistentAlignment& item)
+{
+    if (item.GetData() && item.GetData()->CanRevert())
+        return true;
+    for (std::int32_t at = 1; at <= item.CountChildren(); ++at)
+        if (CPersistentAlignment* child = item.GetChild(at); child && CanRevertWithin(*child))
+            return true;
+    return false;
+}
+
+std::int32_t KeptLength(CPersistentAlignment& item) { return item.GetRecord() ? item.GetRecord()->GetTrimmedLength() : 0; }
+
+// The contig's coverage: its children's kept lengths over its own; 0 for anything without both.
+double AverageCoverage(CPersistentAlignment& item)
+{
+    const std::int32_t length = KeptLength(item);
+    if (!item.GetData()->IsContig() || length == 0)
+        return 0;
+    double sum = 0;
+    for (std::int32_t at = 1; at <= item.CountChildren(); ++at)
+        if (CPersistentAlignment* child = item.GetChild(at))
+            sum += KeptLength(*child);
+    return sum / length;
+}
+
+// The read-only statistics both contigs and fragments answer.
+bool IsSharedStatistic(DescType code)
+{
+    switch (code) {
+    case FOUR_CHAR_CODE("pLen"):
+    case FOUR_CHAR_CODE("pASC"):
+    case FOUR_CHAR_CODE("pACt"):
+    case FOUR_CHAR_CODE("pGps"):
+    case FOUR_CHAR_CODE("pAvg"):
+    case FOUR_CHAR_CODE("pCnf"): return true;
+    default: return false;
+    }
+}
+
+// The ones only fragments answer (a fragment object may stand for any child of a contig).
+bool IsFragmentStatistic(DescType code)
+{
+    switch (code) {
+    case FOUR_CHAR_CODE("pOrn"):
+    case FOUR_CHAR_CODE("pUkn"):
+    case FOUR_CHAR_CODE("pECt"):
+    case FOUR_CHAR_CODE("pNLC"):
+    case FOUR_CHAR_CODE("pNMC"):
+    case FOUR_CHAR_CODE("pNHC"):
+    case FOUR_CHAR_CODE("pOln"):
+    case FOUR_CHAR_CODE("pCmo"): return true;
+    default: return false;
+    }
+}
+
+// ---- exporting an item's bases ----
+
+struct ExportFormatEntry {
+    DescType form;
+    std::int16_t code;
+};
+constexpr ExportFormatEntry kExportForms[] = {
+    {FOUR_CHAR_CODE("_IG_"), 1},  {FOUR_CHAR_CODE("GNBK"), 2},  {FOUR_CHAR_CODE("NBRF"), 3},  {FOUR_CHAR_CODE("EMBL"), 4},
+    {FOUR_CHAR_CODE("_GCG"), 5},  {FOUR_CHAR_CODE("STRD"), 6},  {FOUR_CHAR_CODE("FTCH"), 7},  {FOUR_CHAR_CODE("PRSN"), 8},
+    {FOUR_CHAR_CODE("PHL4"), 11}, {FOUR_CHAR_CODE("PHL3"), 12}, {FOUR_CHAR_CODE("ASCI"), 13}, {FOUR_CHAR_CODE("SCF2"), 44},
+    {FOUR_CHAR_CODE("GTCH"), 46}, {FOUR_CHAR_CODE("SCF3"), 47}, {FOUR_CHAR_CODE("AFDL"), 48},
+};
+
+// 'EXPd': the item's kept bases into the 'FPTH' file in the format 'form' names (43, the bare
+// bases, without one or for one it does not know). The file-format settings' export code is borrowed for the write
+// and given back however the write ends. No parameter check.
+void ExportItemData(CPersistentAlignment& item, const AppleEvent* event)
+{
+    std::int16_t exportCode = 43;
+    DescType type = 0, form = 0;
+    Size size = 0;
+    if (AEGetParamPtr(event, FOUR_CHAR_CODE("form"), typeEnumerated, &type, &form, sizeof form, &size) == noErr) {
+        for (const ExportFormatEntry& entry : kExportForms)
+            if (entry.form == form)
+                exportCode = entry.code;
+        if (form == FOUR_CHAR_CODE("_CAF"))
+            exportCode = FileFormatSettings::Instance().GetScfVersion() == 2 ? 49 : 50;
+    }
+    FileFormatSettings& settings = FileFormatSettings::Instance();
+    struct CodeGivenBack {
+        FileFormatSettings& settings;
+        std::int16_t code;
+        ~CodeGivenBack() { settings.SetExportFormatCode(code); }
+    } givenBack{settings, settings.GetExportFormatCode()};
+    settings.SetExportFormatCode(exportCode);
+    FSSpec file{};
+    Check(AEGetParamPtr(event, FOUR_CHAR_CODE("FPTH"), typeFSS, &type, &file, sizeof file, &size));
+    if (const std::int32_t result = ExportBaseRangeTo(Path(file), item, 0, KeptLength(item)); result != 0)
+        throw CException(OSErr(result));
+}
+
 // ---- the project's assembly parameters ----
 
 constexpr DescType kAlgorithmCodes[] = {FOUR_CHAR_CODE("AMdd"), FOUR_CHAR_CODE("AMcd"), FOUR_CHAR_CODE("AMlg")};
@@ -331,9 +515,23 @@ public:
         case FOUR_CHAR_CODE("pnam"):
         case FOUR_CHAR_CODE("pLbl"):
         case FOUR_CHAR_CODE("pCmt"):
-        case FOUR_CHAR_CODE("pASC"): return typeText;
-        case FOUR_CHAR_CODE("pLen"): return typeSInt32;
+        case FOUR_CHAR_CODE("pASC"):
+        case FOUR_CHAR_CODE("pBul"):
+        case FOUR_CHAR_CODE("pCnf"): return typeText;
+        case FOUR_CHAR_CODE("pLen"):
+        case FOUR_CHAR_CODE("pACt"):
+        case FOUR_CHAR_CODE("pGps"):
+        case FOUR_CHAR_CODE("pUkn"):
+        case FOUR_CHAR_CODE("pECt"):
+        case FOUR_CHAR_CODE("pNLC"):
+        case FOUR_CHAR_CODE("pNMC"):
+        case FOUR_CHAR_CODE("pNHC"):
+        case FOUR_CHAR_CODE("pOff"):
+        case FOUR_CHAR_CODE("pOln"): return typeSInt32;
+        case FOUR_CHAR_CODE("pAvg"): return typeIEEE64BitFloatingPoint;
         case FOUR_CHAR_CODE("pOrn"):
+        case FOUR_CHAR_CODE("pRef"):
+        case FOUR_CHAR_CODE("pCmo"):
         case FOUR_CHAR_CODE("pFSl"): return typeBoolean;
         default: return 0;
         }
@@ -403,6 +601,8 @@ protected:
             return;
         default: break;
         }
+        if (!project_ && GetStatistic(item, event, reply))
+            return;
         throw CException(errAENoSuchObject);
     }
     void SetValue(const AppleEvent* event) override
@@ -415,6 +615,21 @@ protected:
             SetSelected(event);
             return;
         }
+        if (code_ == FOUR_CHAR_CODE("pOff") && !project_) {
+            // The offset is read and checked, and changes nothing.
+            SInt32 offset = 0;
+            DescType type = 0;
+            Size size = 0;
+            Check(AEGetParamPtr(event, keyAEData, typeSInt32, &type, &offset, sizeof offset, &size));
+            CheckRequiredParams(event);
+            return;
+        }
+        if (code_ == FOUR_CHAR_CODE("pRef") && !project_) {
+            SetReference(event);
+            return;
+        }
+        if (!project_ && (IsSharedStatistic(code_) || IsFragmentStatistic(code_) || code_ == FOUR_CHAR_CODE("pBul")))
+            return; // read only: accepted, no effect
         const bool label = code_ == FOUR_CHAR_CODE("pLbl") && !project_, comment = code_ == FOUR_CHAR_CODE("pCmt");
         if (code_ != FOUR_CHAR_CODE("pnam") && !label && !comment)
             throw CException(errAEEventNotHandled);
@@ -450,6 +665,74 @@ protected:
     }
 
 private:
+    // The base statistics and the fragment facts; false for a code that is none of them.
+    bool GetStatistic(CPersistentAlignment& item, const AppleEvent* event, AppleEvent* reply)
+    {
+        if (!IsSharedStatistic(code_) && !IsFragmentStatistic(code_) && code_ != FOUR_CHAR_CODE("pOff") &&
+            code_ != FOUR_CHAR_CODE("pRef") && code_ != FOUR_CHAR_CODE("pBul"))
+            return false;
+        CheckRequiredParams(event);
+        switch (code_) {
+        case FOUR_CHAR_CODE("pACt"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).ambiguous); return true;
+        case FOUR_CHAR_CODE("pGps"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).gaps); return true;
+        case FOUR_CHAR_CODE("pUkn"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).unknown); return true;
+        case FOUR_CHAR_CODE("pECt"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).edited); return true;
+        case FOUR_CHAR_CODE("pNLC"):
+        case FOUR_CHAR_CODE("pNMC"):
+        case FOUR_CHAR_CODE("pNHC"): {
+            const std::array<std::int32_t, 3> classes = CountBasesByConfidenceClass(item);
+            PutValue<SInt32>(reply, typeSInt32,
+                             classes[code_ == FOUR_CHAR_CODE("pNLC") ? 0 : code_ == FOUR_CHAR_CODE("pNMC") ? 1 : 2]);
+            return true;
+        }
+        case FOUR_CHAR_CODE("pAvg"): PutValue<double>(reply, typeIEEE64BitFloatingPoint, AverageCoverage(item)); return true;
+        case FOUR_CHAR_CODE("pBul"): PutText(reply, FlagMarks(item)); return true;
+        case FOUR_CHAR_CODE("pCnf"): {
+            // An item without confidence values answers nothing, which is no error.
+            std::string text;
+            for (const std::uint8_t value : KeptConfidences(item))
+                text += (text.empty() ? "" : " ") + std::to_string(value);
+            if (!text.empty())
+                PutText(reply, text);
+            return true;
+        }
+        case FOUR_CHAR_CODE("pOff"):
+            PutValue<SInt32>(reply, typeSInt32, item.GetRecord() ? item.GetRecord()->GetContigOffset() : 0);
+            return true;
+        case FOUR_CHAR_CODE("pOln"): {
+            COriginalData* original = item.GetData()->HasOriginalData() ? item.GetData()->GetOriginalData() : nullptr;
+            PutValue<SInt32>(reply, typeSInt32, original ? original->GetCalledBaseCount() : KeptLength(item));
+            return true;
+        }
+        case FOUR_CHAR_CODE("pRef"): PutValue<Boolean>(reply, typeBoolean, Boolean(item.GetData()->IsReferenceSequence())); return true;
+        case FOUR_CHAR_CODE("pCmo"): PutValue<Boolean>(reply, typeBoolean, Boolean(CanRevertWithin(item))); return true;
+        default: break;
+        }
+        return false;
+    }
+
+    // 'pRef' set: the fragment becomes its contig's reference sequence (the one before it no
+    // longer is), or stops being one; no question is asked.
+    void SetReference(const AppleEvent* event)
+    {
+        Boolean reference = false;
+        DescType type = 0;
+        Size size = 0;
+        Check(AEGetParamPtr(event, keyAEData, typeBoolean, &type, &reference, sizeof reference, &size));
+        CheckRequiredParams(event);
+        CPersistentAlignment& item = *item_;
+        if (reference)
+            if (CPersistentAlignment* contig = item.GetParent(); contig && contig->GetData()->IsContig())
+                for (std::int32_t at = 1; at <= contig->CountChildren(); ++at)
+                    if (CPersistentAlignment* other = contig->GetChild(at);
+                        other && other != &item && other->GetData()->IsReferenceSequence())
+                        other->SetAsReference(false);
+        item.SetAsReference(reference != 0);
+        MarkProjectModified(&item, 1);
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+            doc->RefreshItemList();
+    }
+
     void GetAssemblyValue(AppleEvent* reply)
     {
         switch (code_) {
@@ -1058,13 +1341,42 @@ CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, c
         case FOUR_CHAR_CODE("pnam"):
         case FOUR_CHAR_CODE("pLbl"):
         case FOUR_CHAR_CODE("pCmt"):
-        case FOUR_CHAR_CODE("pLen"):
-        case FOUR_CHAR_CODE("pASC"):
-        case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
-        default: return nullptr;
+        case FOUR_CHAR_CODE("pFSl"):
+        case FOUR_CHAR_CODE("pBul"): return new CAE_Item_Property(item_.Get(), code, false);
+        default: return IsSharedStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;
         }
     }
     return nullptr;
+}
+
+void CAE_Contig::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
+{
+    if (GetTokenType() != ScriptingClass::kContig) {
+        CAE_ClassDesc::HandleEvent(event, reply, eventID);
+        return;
+    }
+    if (eventID == kAECountElements) {
+        DescType type = 0, desiredClass = 0;
+        Size size = 0;
+        Check(AEGetParamPtr(event, keyAEObjectClass, typeType, &type, &desiredClass, sizeof desiredClass, &size));
+        CheckRequiredParams(event);
+        PutValue<SInt32>(reply, typeSInt32, desiredClass == ScriptingClass::kFragment ? SInt32(item_->CountChildren()) : 0);
+        return;
+    }
+    if (eventID == FOUR_CHAR_CODE("EXPd")) {
+        ExportItemData(*item_, event);
+        return;
+    }
+    throw CException(errAEEventNotHandled);
+}
+
+void CAE_Fragment::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
+{
+    if (eventID == FOUR_CHAR_CODE("EXPd")) {
+        ExportItemData(*item_, event);
+        return;
+    }
+    CAE_ClassDesc::HandleEvent(event, reply, eventID);
 }
 
 CAE_ClassDesc* CAE_Fragment::GetElement(DescType, DescType keyForm, const AEDesc* keyData)
@@ -1083,8 +1395,11 @@ CAE_ClassDesc* CAE_Fragment::MakeProperty(DescType keyForm, const AEDesc* keyDat
     case FOUR_CHAR_CODE("pLen"):
     case FOUR_CHAR_CODE("pASC"):
     case FOUR_CHAR_CODE("pOrn"):
-    case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
-    default: return nullptr;
+    case FOUR_CHAR_CODE("pFSl"):
+    case FOUR_CHAR_CODE("pOff"):
+    case FOUR_CHAR_CODE("pRef"): return new CAE_Item_Property(item_.Get(), code, false);
+    default:
+        return IsSharedStatistic(code) || IsFragmentStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;
     }
 }
 

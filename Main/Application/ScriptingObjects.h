@@ -13,8 +13,10 @@
 // application of values as the Assembly Parameters dialog, so a script cannot store a value the
 // dialog would refuse. 'EXPp' writes a copy of the project to another file (WriteProjectCopy).
 //
-// Not here yet: the trim phase objects and the sequence statistics of fragments beyond their
-// length, letters and strand.
+// Items answer their base statistics (counts of ambiguous, gap, unknown and edited bases, the
+// confidence classes, the coverage, the flag marks, the confidence values) and export their kept
+// bases ('EXPd'). Not here yet: the trim phase objects, a fragment's difference report ('FCmp'),
+// its trace information and feature texts ('pADS', 'pFea') and the label colour ('pLCl').
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
@@ -126,6 +128,8 @@ class CAE_Contig : public CAE_ItemObject {
 public:
     using CAE_ItemObject::CAE_ItemObject;
     DescType GetTokenType() override { return ScriptingClass::kContig; }
+    // 'cnte' of its fragments and 'EXPd' of its own bases; a refrigerator handles none of them.
+    void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
     CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
     virtual CPersistentAlignment* FindChildByName(const std::string& name);
     virtual CPersistentAlignment* ChildByIndex(long index);
@@ -135,6 +139,8 @@ class CAE_Fragment : public CAE_ItemObject {
 public:
     using CAE_ItemObject::CAE_ItemObject;
     DescType GetTokenType() override { return ScriptingClass::kFragment; }
+    // 'EXPd': its kept bases into a file.
+    void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
     CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
     virtual CAE_ClassDesc* MakeProperty(DescType keyForm, const AEDesc* keyData);
 };
