@@ -18,6 +18,9 @@
 //                                                  write the object's kept bases to FILE, in the
 //                                                  format a four-letter FORM names (PRSN FASTA,
 //                                                  GNBK, EMBL, ...; the bare bases without)
+//   rwscript [-s socket] compare-report FILE Cons|RSeq|TSeq OBJECT
+//                                                  write the fragment's differences from its
+//                                                  contig's consensus, reference or first read
 //   rwscript [-s socket] select-sequences           add every fragment of the shown folder to the selection
 //   rwscript [-s socket] tutorial TEXT [TITLE] | hide-tutorial
 //                                                  show a text in the tutorial window, or close it
@@ -26,7 +29,8 @@
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
 // classes: contig, fragment, refrigerator, project, window. PROPERTY is name, bases, length,
 // forward, selected, version, label, comment or a four-character code. A number names by index, anything else
-// by name. The answer is printed on one line; a failure prints the program's error number on the
+// by name. The answer is printed on one line, and a refusal the program explains (its 'errs' text)
+// on the next; a failure prints the program's error number on the
 // standard error and ends with status 1. The socket is Readweaver's default one unless -s names
 // another.
 #include "Platform/UI/AppleEventSocket.h"
@@ -50,7 +54,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
     return 2;
 }
 
@@ -163,6 +167,10 @@ int sendAndPrint(AppleEvent* event)
         AEDisposeDesc(&reply);
         return 1;
     }
+    AEDesc refusal{typeNull, nullptr};
+    if (AEGetParamDesc(&reply, code("errs"), typeText, &refusal) == noErr)
+        std::printf("%s\n", Platform::DescriptorText(refusal).c_str());
+    AEDisposeDesc(&refusal);
     AEDesc result{typeNull, nullptr};
     if (AEGetParamDesc(&reply, keyDirectObject, typeWildCard, &result) == noErr) {
         std::string text;
@@ -323,6 +331,25 @@ int main(int argc, char** argv)
             const DescType form = code(words[2]);
             AEPutParamPtr(&event, code("form"), typeEnumerated, &form, sizeof form);
         }
+        status = sendAndPrint(&event);
+    } else if (verb == "compare-report" && words.size() >= 5 && words[2].size() == 4) {
+        std::string path = words[1];
+        if (path.empty() || path[0] != '/') {
+            char here[PATH_MAX];
+            if (!::getcwd(here, sizeof here))
+                return usage();
+            path = std::string(here) + "/" + path;
+        }
+        AEDesc direct{typeNull, nullptr};
+        if (!objectSpecifier(words, 3, &direct))
+            return usage();
+        const std::string url = "file://" + path;
+        AECreateAppleEvent(kReadweaverSuite, code("FCmp"), &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, code("kfil"), typeFileURL, url.data(), Size(url.size()));
+        const DescType against = code(words[2]);
+        AEPutParamPtr(&event, code("CTyp"), typeEnumerated, &against, sizeof against);
         status = sendAndPrint(&event);
     } else if ((verb == "menu" || verb == "button" || verb == "keys") && words.size() == 2) {
         const DescType eventID = code(verb == "menu" ? "MENU" : verb == "button" ? "BTNC" : "KEYS");

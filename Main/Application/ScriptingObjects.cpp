@@ -22,6 +22,10 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/Variance/CDifference.h"
+#include "Main/Variance/DifferenceReport.h"
+#include "Main/Variance/VarianceAdapter.h"
+#include "Platform/Resources.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
@@ -35,6 +39,10 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <vector>
@@ -388,6 +396,83 @@ void ExportItemData(CPersistentAlignment& item, const AppleEvent* event)
     Check(AEGetParamPtr(event, FOUR_CHAR_CODE("FPTH"), typeFSS, &type, &file, sizeof file, &size));
     if (const std::int32_t result = ExportBaseRangeTo(Path(file), item, 0, KeptLength(item)); result != 0)
         throw CException(OSErr(result));
+}
+
+// ---- a fragment's difference report ----
+
+constexpr short kScriptMessages = 2001;
+constexpr short kNoReferenceMessage = 2, kNotInContigMessage = 3;
+
+// A refusal goes back as text in the reply's 'errs' (international text), and the event succeeds.
+void PutRefusal(AppleEvent* reply, short index)
+{
+    if (!reply || reply->descriptorType == typeNull)
+        return;
+    Str255 text{};
+    GetIndString(text, kScriptMessages, index);
+    std::string international(4, '\0'); // script and language 0
+    international.append(reinterpret_cast<const char*>(text + 1), text[0]);
+    Check(AEPutParamPtr(reply, FOUR_CHAR_CODE("errs"), typeIntlText, international.data(), Size(international.size())));
+}
+
+// 'FCmp': the differences between the fragment and what 'CTyp' names in its contig ('Cons' the
+// consensus, 'RSeq' the reference sequence, 'TSeq' the first child), written into the 'kfil' file
+// in the classic single-sequence layout. Without 'CTyp', or naming nothing, no report. A report
+// that cannot be made or written is no failure of the event, and leaves no file half-written.
+void WriteComparisonReport(CPersistentAlignment& fragment, const AppleEvent* event, AppleEvent* reply)
+{
+    CPersistentAlignment* contig = fragment.GetParent();
+    if (!contig || !contig->GetData()->IsContig()) {
+        PutRefusal(reply, kNotInContigMessage);
+        return;
+    }
+    DescType type = 0, against = 0;
+    Size size = 0;
+    if (AEGetParamPtr(event, FOUR_CHAR_CODE("CTyp"), typeEnumerated, &type, &against, sizeof against, &size) != noErr)
+        return;
+    CPersistentAlignment* target = nullptr;
+    if (against == FOUR_CHAR_CODE("Cons")) {
+        target = contig;
+    } else if (against == FOUR_CHAR_CODE("TSeq")) {
+        target = contig->GetChild(1);
+    } else if (against == FOUR_CHAR_CODE("RSeq")) {
+        for (std::int32_t at = 1; at <= contig->CountChildren() && !target; ++at)
+            if (CPersistentAlignment* child = contig->GetChild(at); child && child->GetData()->IsReferenceSequence())
+                target = child;
+        if (!target) {
+            PutRefusal(reply, kNoReferenceMessage);
+            return;
+        }
+    }
+    if (!target)
+        return;
+    FSSpec file{};
+    Check(AEGetParamPtr(event, FOUR_CHAR_CODE("kfil"), typeFSS, &type, &file, sizeof file, &size));
+    try {
+        CAlignmentList list;
+        list.Append(&fragment);
+        ComparisonOptions options;
+        options.gatherDisplayInfo = true;
+        CDifferenceCollection collection(target, list, options);
+        CVarianceAdapter adapter(collection);
+        CProjectGelsDoc* doc = TheProjectGelsDoc();
+        std::ostringstream text;
+        CLegacyReadweaver4DifferenceReport(adapter, 0, ReportContext::FromPreferences(doc ? doc->WindowTitle() : ""))
+            .Write(text);
+        const std::string path = Path(file).utf8();
+        const std::string scratch = path + ".part";
+        {
+            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+            out << text.str();
+            out.close();
+            if (!out)
+                throw std::runtime_error("the report could not be written");
+        }
+        std::filesystem::rename(scratch, path);
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        std::filesystem::remove(Path(file).utf8() + ".part", ignored);
+    }
 }
 
 // ---- the project's assembly parameters ----
@@ -1374,6 +1459,10 @@ void CAE_Fragment::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEve
 {
     if (eventID == FOUR_CHAR_CODE("EXPd")) {
         ExportItemData(*item_, event);
+        return;
+    }
+    if (eventID == FOUR_CHAR_CODE("FCmp")) {
+        WriteComparisonReport(*item_, event, reply);
         return;
     }
     CAE_ClassDesc::HandleEvent(event, reply, eventID);

@@ -15,8 +15,9 @@
 //
 // Items answer their base statistics (counts of ambiguous, gap, unknown and edited bases, the
 // confidence classes, the coverage, the flag marks, the confidence values) and export their kept
-// bases ('EXPd'). Not here yet: the trim phase objects, a fragment's difference report ('FCmp'),
-// its trace information and feature texts ('pADS', 'pFea') and the label colour ('pLCl').
+// bases ('EXPd'); a fragment writes its difference report ('FCmp'). Not here yet: the trim phase
+// objects, a fragment's trace information and feature texts ('pADS', 'pFea') and the label colour
+// ('pLCl').
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
@@ -139,7 +140,7 @@ class CAE_Fragment : public CAE_ItemObject {
 public:
     using CAE_ItemObject::CAE_ItemObject;
     DescType GetTokenType() override { return ScriptingClass::kFragment; }
-    // 'EXPd': its kept bases into a file.
+    // 'EXPd': its kept bases into a file; 'FCmp': its difference report against its contig.
     void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
     CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
     virtual CAE_ClassDesc* MakeProperty(DescType keyForm, const AEDesc* keyData);

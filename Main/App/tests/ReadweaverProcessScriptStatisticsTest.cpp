@@ -2,7 +2,8 @@
 // unseen): counts of ambiguous, gap, unknown and edited bases over the kept bases only, the three
 // confidence classes by the default thresholds (20 and 40), a contig's coverage and flag marks, the
 // confidence values, the offset and the reference flag, which it also sets; read-only statistics
-// take a write and stay. It then exports an item's bases to files, unformatted by default and as
+// take a write and stay. It writes difference reports of reads against the consensus and the
+// reference, and is told in words when there is no reference or no contig. It then exports an item's bases to files, unformatted by default and as
 // FASTA, and saves; the reference flag is in the file.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -95,12 +96,31 @@ TEST_F(ReadweaverProcess, AScriptReadsItemStatisticsAndExportsBases)
     const std::string marks = scriptClient(runtime, {"get", "pBul", "contig", "1"});
     EXPECT_EQ(marks, std::string(10, ' ')) << "no flags: a blank per base";
 
+    // Difference reports: a fragment outside a contig and a contig without a reference are told
+    // in words and write nothing; against the consensus a report names the read.
+    const fs::path noReference = folder_ / "no-reference.txt", outside = folder_ / "outside.txt",
+                   consensus = folder_ / "consensus.txt", reference = folder_ / "reference.txt";
+    EXPECT_EQ(scriptClient(runtime, {"compare-report", noReference.string(), "RSeq", "fragment", "1", "of", "contig", "1"}),
+              "The contig has no reference sequence.");
+    EXPECT_EQ(scriptClient(runtime, {"compare-report", outside.string(), "Cons", "fragment", "lone read"}),
+              "The fragment is not in a contig.");
+    EXPECT_EQ(scriptClient(runtime, {"compare-report", consensus.string(), "Cons", "fragment", "2", "of", "contig", "1"}), "");
+    EXPECT_FALSE(fs::exists(noReference));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_NE(fileText(consensus).find("differences between"), std::string::npos) << fileText(consensus);
+    EXPECT_NE(fileText(consensus).find("read-2"), std::string::npos) << fileText(consensus);
+
     // A read-only statistic takes a write and keeps its value; the reference flag is written.
     EXPECT_EQ(scriptClient(runtime, {"set", "pLen", "5", "fragment", "lone read"}), "");
     EXPECT_EQ(scriptClient(runtime, {"get", "pLen", "fragment", "lone read"}), "9");
     // A boolean goes as the text "true", which the platform's coercion reads.
     EXPECT_EQ(scriptClient(runtime, {"set", "pRef", "true", "fragment", "read-2", "of", "contig", "1"}), "");
     EXPECT_EQ(scriptClient(runtime, {"get", "pRef", "fragment", "read-2", "of", "contig", "1"}), "true");
+
+    // With read-2 the reference, read-1 is compared with it.
+    EXPECT_EQ(scriptClient(runtime, {"compare-report", reference.string(), "RSeq", "fragment", "1", "of", "contig", "1"}), "");
+    EXPECT_NE(fileText(reference).find("read-1"), std::string::npos) << fileText(reference);
+    EXPECT_NE(fileText(reference).find("read-2"), std::string::npos) << fileText(reference);
 
     // The kept bases of the lone read: unformatted without a format, as FASTA (Pearson) with one.
     const fs::path bare = folder_ / "lone.txt", fasta = folder_ / "lone.fasta";
