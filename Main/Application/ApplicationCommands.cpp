@@ -49,6 +49,7 @@
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
+#include "Main/Variance/Windows/VarianceDoc.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -74,6 +75,7 @@ constexpr long kSaveAs = 10076;
 constexpr long kRevert = 10080;
 constexpr long kSaveAsTemplate = 10069;
 constexpr long kHelp = 10099;
+constexpr long kFirstReviewTable = 2025, kSecondReviewTable = 2026;
 constexpr long kSendToCompanion = 19692;
 constexpr long kNewSequence = 10040;
 constexpr long kShowFeatures = 10153;
@@ -497,6 +499,15 @@ void CGelApp::HandleCommand(long command)
         return;
     case Cmd::kNewSequence: NewSequence(); return;
     case Cmd::kHelp: OpenHelpTopic("x_default"); return;
+    case Cmd::kFirstReviewTable:
+    case Cmd::kSecondReviewTable: {
+        // The variance tables: the bases table first, the translated one second.
+        CVarianceReviewMgr& tables = CVarianceReviewMgr::Instance();
+        if (VarianceDoc* table = command == Cmd::kFirstReviewTable ? tables.GetBasesTable() : tables.GetTranslatedTable())
+            if (CWindow* window = table->GetWindow())
+                window->Select();
+        return;
+    }
     case Cmd::kShowFeatures:
         ToggleShowFeatures();
         UpdateAllDirectors();
@@ -617,6 +628,10 @@ void CGelApp::EnableCommands()
     const std::int32_t histogram = ThePreferenceTable().GetInteger("ConfidenceHistogram");
     gBartender->CheckCommand(Cmd::kConfidenceHistogram, histogram == 1);
     gBartender->CheckCommand(Cmd::kConfidenceHistogramSecond, histogram == 2);
+    if (CVarianceReviewMgr::Instance().HasBasesTable())
+        gBartender->EnableCommand(Cmd::kFirstReviewTable);
+    if (CVarianceReviewMgr::Instance().HasTranslatedTable())
+        gBartender->EnableCommand(Cmd::kSecondReviewTable);
     for (const long command : {CVarianceReviewMgr::cmdSaveOneTableLayout, CVarianceReviewMgr::cmdSaveTwoTableLayout})
         if (CVarianceReviewMgr::Instance().CanSaveReviewLayout(command))
             gBartender->EnableCommand(command);

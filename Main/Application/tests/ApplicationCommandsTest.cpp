@@ -797,3 +797,59 @@ TEST_F(RecentProjectsWithPreferences, DisplaySwitchesFlipTheirSettingAndOpenEdit
 }
 
 } // namespace
+
+namespace {
+
+// Window > Variance Table and Translation Variance Table are on while such a table is open and
+// bring it in front of the project window.
+TEST_F(ApplicationCommands, TheWindowMenuBringsTheVarianceTablesForward)
+{
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    for (const auto& [name, letters, offset] :
+         {std::tuple<const char*, const char*, std::int32_t>{"read-1", "ATGGCTACGTTAGCA", 0}, {"read-2", "GCTACGATAGCA", 3}}) {
+        Item read = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        read->GetRecord()->SetContigOffset(offset);
+        read->Rename(name, false);
+        contig->AppendChild(read.Get(), false, true);
+    }
+    (void)contig->GetChildExtent();
+    TheProjectGelsDoc()->RefreshItemList();
+    TheProjectGelsDoc()->HandleCommand(10000);
+    CWindow* projectWindow = TheProjectGelsDoc()->GetWindow();
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Enabled(2025)) << "no table yet";
+    EXPECT_FALSE(Enabled(2026));
+
+    struct Step {
+        long open;    // the project window's command that opens the table
+        long bring;   // the Window menu's command for it
+        long other;
+    };
+    for (const Step step : {Step{11162, 2025, 2026}, Step{11172, 2026, 0}}) {
+        SCOPED_TRACE(step.open);
+        projectWindow->Select();
+        TheProjectGelsDoc()->HandleCommand(step.open);
+        CWindow* table = gDesktop->GetTopWindow();
+        ASSERT_NE(table, projectWindow) << "the table opened in front";
+        projectWindow->Select();
+        ASSERT_EQ(gDesktop->GetTopWindow(), projectWindow);
+        gBartender->PrepareMenusForUpdate();
+        EXPECT_TRUE(Enabled(step.bring));
+        app->HandleCommand(step.bring);
+        EXPECT_EQ(gDesktop->GetTopWindow(), table) << "in front again";
+        if (step.other) {
+            gBartender->PrepareMenusForUpdate();
+            EXPECT_FALSE(Enabled(step.other)) << "the other kind is not open";
+        }
+    }
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Enabled(2025) && Enabled(2026)) << "both tables open";
+}
+
+} // namespace
