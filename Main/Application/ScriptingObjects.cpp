@@ -398,6 +398,37 @@ void ExportItemData(CPersistentAlignment& item, const AppleEvent* event)
         throw CException(OSErr(result));
 }
 
+// ---- label colours ----
+
+// A script's label colours by stored index; index 1 has no enumerator and reads as none.
+constexpr DescType kLabelColours[8] = {FOUR_CHAR_CODE("LNon"), FOUR_CHAR_CODE("LNon"), FOUR_CHAR_CODE("LRed"),
+                                       FOUR_CHAR_CODE("LGre"), FOUR_CHAR_CODE("LBlu"), FOUR_CHAR_CODE("LCya"),
+                                       FOUR_CHAR_CODE("LMag"), FOUR_CHAR_CODE("LYel")};
+
+DescType GetItemLabelColourCode(CPersistentAlignment& item)
+{
+    std::string text;
+    std::int16_t index = 0;
+    item.GetLabel(&text, &index);
+    return index >= 0 && index <= 7 ? kLabelColours[index] : kLabelColours[0];
+}
+
+// Writes the stored index alone (no modified stamp); an enumerator it does not know writes 0.
+void SetItemLabelColourFromScript(CPersistentAlignment& item, DescType colour)
+{
+    std::int16_t index = 0;
+    for (std::int16_t at = 2; at <= 7; ++at)
+        if (kLabelColours[at] == colour)
+            index = at;
+    std::string text;
+    std::int16_t previous = 0;
+    item.GetLabel(&text, &previous);
+    item.SetLabel(text, index, true);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        if (CFinderPane* pane = doc->GetItemPane())
+            pane->InvalidateFrame();
+}
+
 // ---- a fragment's difference report ----
 
 constexpr short kScriptMessages = 2001;
@@ -614,6 +645,7 @@ public:
         case FOUR_CHAR_CODE("pOff"):
         case FOUR_CHAR_CODE("pOln"): return typeSInt32;
         case FOUR_CHAR_CODE("pAvg"): return typeIEEE64BitFloatingPoint;
+        case FOUR_CHAR_CODE("pLCl"): return typeEnumerated;
         case FOUR_CHAR_CODE("pOrn"):
         case FOUR_CHAR_CODE("pRef"):
         case FOUR_CHAR_CODE("pCmo"):
@@ -660,6 +692,12 @@ protected:
             CheckRequiredParams(event);
             PutText(reply, item.GetData() ? item.GetData()->GetNotes() : std::string());
             return;
+        case FOUR_CHAR_CODE("pLCl"):
+            if (project_)
+                break;
+            CheckRequiredParams(event);
+            PutValue<DescType>(reply, typeEnumerated, GetItemLabelColourCode(item));
+            return;
         case FOUR_CHAR_CODE("pLen"):
             if (project_)
                 break;
@@ -698,6 +736,15 @@ protected:
         }
         if (code_ == FOUR_CHAR_CODE("pFSl") && !project_) {
             SetSelected(event);
+            return;
+        }
+        if (code_ == FOUR_CHAR_CODE("pLCl") && !project_) {
+            DescType type = 0, colour = 0;
+            Size size = 0;
+            if (AEGetParamPtr(event, keyAEData, typeEnumerated, &type, &colour, sizeof colour, &size) != noErr)
+                throw CException(1);
+            CheckRequiredParams(event);
+            SetItemLabelColourFromScript(*item_, colour);
             return;
         }
         if (code_ == FOUR_CHAR_CODE("pOff") && !project_) {
@@ -1427,6 +1474,7 @@ CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, c
         case FOUR_CHAR_CODE("pLbl"):
         case FOUR_CHAR_CODE("pCmt"):
         case FOUR_CHAR_CODE("pFSl"):
+        case FOUR_CHAR_CODE("pLCl"):
         case FOUR_CHAR_CODE("pBul"): return new CAE_Item_Property(item_.Get(), code, false);
         default: return IsSharedStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;
         }
@@ -1486,6 +1534,7 @@ CAE_ClassDesc* CAE_Fragment::MakeProperty(DescType keyForm, const AEDesc* keyDat
     case FOUR_CHAR_CODE("pOrn"):
     case FOUR_CHAR_CODE("pFSl"):
     case FOUR_CHAR_CODE("pOff"):
+    case FOUR_CHAR_CODE("pLCl"):
     case FOUR_CHAR_CODE("pRef"): return new CAE_Item_Property(item_.Get(), code, false);
     default:
         return IsSharedStatistic(code) || IsFragmentStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;

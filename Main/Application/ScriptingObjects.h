@@ -16,8 +16,7 @@
 // Items answer their base statistics (counts of ambiguous, gap, unknown and edited bases, the
 // confidence classes, the coverage, the flag marks, the confidence values) and export their kept
 // bases ('EXPd'); a fragment writes its difference report ('FCmp'). Not here yet: the trim phase
-// objects, a fragment's trace information and feature texts ('pADS', 'pFea') and the label colour
-// ('pLCl').
+// objects and a fragment's trace information and feature texts ('pADS', 'pFea').
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"

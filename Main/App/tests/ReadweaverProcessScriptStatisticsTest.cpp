@@ -1,7 +1,7 @@
 // A script reads the base statistics of a project's items over the socket (rwscript, Readweaver
 // unseen): counts of ambiguous, gap, unknown and edited bases over the kept bases only, the three
 // confidence classes by the default thresholds (20 and 40), a contig's coverage and flag marks, the
-// confidence values, the offset and the reference flag, which it also sets; read-only statistics
+// confidence values, the offset, the reference flag and the label colour, which it also sets; read-only statistics
 // take a write and stay. It writes difference reports of reads against the consensus and the
 // reference, and is told in words when there is no reference or no contig. It then exports an item's bases to files, unformatted by default and as
 // FASTA, and saves; the reference flag is in the file.
@@ -117,6 +117,12 @@ TEST_F(ReadweaverProcess, AScriptReadsItemStatisticsAndExportsBases)
     EXPECT_EQ(scriptClient(runtime, {"set", "pRef", "true", "fragment", "read-2", "of", "contig", "1"}), "");
     EXPECT_EQ(scriptClient(runtime, {"get", "pRef", "fragment", "read-2", "of", "contig", "1"}), "true");
 
+    // Label colours by their enumerators; one the program does not know is none.
+    for (const auto& [set, read] : {std::pair<const char*, const char*>{"LRed", "LRed"}, {"Lxyz", "LNon"}, {"LBlu", "LBlu"}}) {
+        EXPECT_EQ(scriptClient(runtime, {"set-enum", "pLCl", set, "fragment", "lone read"}), "") << set;
+        EXPECT_EQ(scriptClient(runtime, {"get", "pLCl", "fragment", "lone read"}), read) << set;
+    }
+
     // With read-2 the reference, read-1 is compared with it.
     EXPECT_EQ(scriptClient(runtime, {"compare-report", reference.string(), "RSeq", "fragment", "1", "of", "contig", "1"}), "");
     EXPECT_NE(fileText(reference).find("read-1"), std::string::npos) << fileText(reference);
@@ -143,6 +149,10 @@ TEST_F(ReadweaverProcess, AScriptReadsItemStatisticsAndExportsBases)
     ASSERT_TRUE(savedContig && savedContig->IsContig());
     EXPECT_TRUE(savedContig->GetChild(2)->GetData()->IsReferenceSequence()) << "read-2 is the reference in the file";
     EXPECT_FALSE(savedContig->GetChild(1)->GetData()->IsReferenceSequence());
+    std::string label;
+    std::int16_t colour = 0;
+    saved->GetRootFolder()->GetChild(2)->GetLabel(&label, &colour);
+    EXPECT_EQ(colour, 4) << "the lone read's blue label";
 }
 
 } // namespace
