@@ -21,13 +21,15 @@
 //   rwscript [-s socket] compare-report FILE Cons|RSeq|TSeq OBJECT
 //                                                  write the fragment's differences from its
 //                                                  contig's consensus, reference or first read
+//   rwscript [-s socket] set-bounds TOP LEFT BOTTOM RIGHT OBJECT
+//                                                  place and size a window's content
 //   rwscript [-s socket] select-sequences           add every fragment of the shown folder to the selection
 //   rwscript [-s socket] tutorial TEXT [TITLE] | hide-tutorial
 //                                                  show a text in the tutorial window, or close it
 //   rwscript [-s socket] quit [save|discard]
 //
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
-// classes: contig, fragment, refrigerator, project, window. PROPERTY is name, bases, length,
+// classes: contig, fragment, refrigerator, project, window, trim-phase. PROPERTY is name, bases, length,
 // forward, selected, version, label, comment or a four-character code. A number names by index, anything else
 // by name. The answer is printed on one line, and a refusal the program explains (its 'errs' text)
 // on the next; a failure prints the program's error number on the
@@ -54,7 +56,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
     return 2;
 }
 
@@ -67,7 +69,8 @@ bool classCode(const std::string& word, DescType* out)
 {
     static const std::map<std::string, std::string> kClasses = {
         {"contig", "cCtg"}, {"contigs", "cCtg"}, {"fragment", "cFrg"}, {"fragments", "cFrg"}, {"refrigerator", "cRfg"},
-        {"refrigerators", "cRfg"}, {"project", "cPrj"}, {"projects", "cPrj"}, {"window", "cwin"}, {"windows", "cwin"}};
+        {"refrigerators", "cRfg"}, {"project", "cPrj"}, {"projects", "cPrj"}, {"window", "cwin"}, {"windows", "cwin"}, {"trim-phase", "cTrm"},
+        {"trim-phases", "cTrm"}};
     const auto found = kClasses.find(word);
     if (found == kClasses.end())
         return false;
@@ -178,6 +181,11 @@ int sendAndPrint(AppleEvent* event)
             Boolean value = 0;
             AEGetDescData(&result, &value, sizeof value);
             text = value ? "true" : "false";
+        } else if (result.descriptorType == typeQDRectangle && AEGetDescDataSize(&result) == 8) {
+            SInt16 sides[4] = {};
+            AEGetDescData(&result, sides, sizeof sides);
+            text = std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) + " " +
+                   std::to_string(sides[3]);
         } else if (result.descriptorType == typeEnumerated || result.descriptorType == typeType) {
             DescType value = 0;
             AEGetDescData(&result, &value, sizeof value);
@@ -283,6 +291,23 @@ int main(int argc, char** argv)
         AEDisposeDesc(&direct);
         const DescType value = code(words[2]);
         AEPutParamPtr(&event, keyAEData, typeEnumerated, &value, sizeof value);
+        status = sendAndPrint(&event);
+    } else if (verb == "set-bounds" && words.size() >= 7) {
+        // TOP LEFT BOTTOM RIGHT of a window's content, in global coordinates.
+        SInt16 sides[4] = {};
+        for (int side = 0; side < 4; ++side) {
+            if (!isNumber(words[std::size_t(1 + side)]))
+                return usage();
+            sides[side] = SInt16(std::strtol(words[std::size_t(1 + side)].c_str(), nullptr, 10));
+        }
+        AEDesc container{typeNull, nullptr};
+        if (!objectSpecifier(words, 5, &container))
+            return usage();
+        AEDesc direct = propertyOf(code("pbnd"), container);
+        AECreateAppleEvent(kAECoreSuite, kAESetData, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, keyAEData, typeQDRectangle, sides, sizeof sides);
         status = sendAndPrint(&event);
     } else if (verb == "export-project" && (words.size() == 2 || words.size() == 3)) {
         // The file goes as a path, which Readweaver resolves itself; it need not exist yet.

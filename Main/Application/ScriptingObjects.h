@@ -15,8 +15,9 @@
 //
 // Items answer their base statistics (counts of ambiguous, gap, unknown and edited bases, the
 // confidence classes, the coverage, the flag marks, the confidence values) and export their kept
-// bases ('EXPd'); a fragment writes its difference report ('FCmp'). Not here yet: the trim phase
-// objects and a fragment's trace information and feature texts ('pADS', 'pFea').
+// bases ('EXPd'); a fragment writes its difference report ('FCmp'). Trim phases switch on and off
+// ('Enbd'); windows answer their title, content bounds, visibility and zoom. Not here yet: a
+// fragment's trace information and feature texts ('pADS', 'pFea').
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
@@ -160,6 +161,18 @@ public:
 
 private:
     CWindow* window_;
+};
+
+// One of the five phases of end trimming, by number; it has the one property 'Enbd'.
+class CAE_TrimPhase : public CAE_ClassDesc {
+public:
+    explicit CAE_TrimPhase(std::int32_t phase) : phase_(phase) {}
+    DescType GetTokenType() override { return ScriptingClass::kTrimPhase; }
+    CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
+    std::int32_t GetPhase() const { return phase_; }
+
+private:
+    std::int32_t phase_;
 };
 
 // The dispatcher: makes the application's scripting object, initialises the object support and
