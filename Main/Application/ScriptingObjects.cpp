@@ -24,6 +24,8 @@
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/Trimming/TrimPhaseSettings.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/SequenceEditor/CGetAbiInfoDoc.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Variance/CDifference.h"
 #include "Main/Variance/DifferenceReport.h"
@@ -355,6 +357,8 @@ bool IsFragmentStatistic(DescType code)
     case FOUR_CHAR_CODE("pNMC"):
     case FOUR_CHAR_CODE("pNHC"):
     case FOUR_CHAR_CODE("pOln"):
+    case FOUR_CHAR_CODE("pADS"):
+    case FOUR_CHAR_CODE("pFea"):
     case FOUR_CHAR_CODE("pCmo"): return true;
     default: return false;
     }
@@ -636,6 +640,8 @@ public:
         case FOUR_CHAR_CODE("pCmt"):
         case FOUR_CHAR_CODE("pASC"):
         case FOUR_CHAR_CODE("pBul"):
+        case FOUR_CHAR_CODE("pADS"):
+        case FOUR_CHAR_CODE("pFea"):
         case FOUR_CHAR_CODE("pCnf"): return typeText;
         case FOUR_CHAR_CODE("pLen"):
         case FOUR_CHAR_CODE("pACt"):
@@ -841,6 +847,25 @@ private:
         }
         case FOUR_CHAR_CODE("pRef"): PutValue<Boolean>(reply, typeBoolean, Boolean(item.GetData()->IsReferenceSequence())); return true;
         case FOUR_CHAR_CODE("pCmo"): PutValue<Boolean>(reply, typeBoolean, Boolean(CanRevertWithin(item))); return true;
+        case FOUR_CHAR_CODE("pFea"): {
+            // A fragment's features as the feature list writes them for scripts; nothing without any
+            // that passes the list's filter.
+            CFeatureList* features = item.GetData()->IsContig() ? nullptr : item.GetFeatureList();
+            bool passing = false;
+            if (features)
+                for (const auto& feature : features->GetAllFeatures())
+                    passing = passing || (feature && features->PassesFilter(*feature));
+            if (passing)
+                PutText(reply, features->ScriptingText());
+            return true;
+        }
+        case FOUR_CHAR_CODE("pADS"): {
+            // The trace information window's text, made for the request only.
+            const std::string text = CGetAbiInfoDoc(item).WriteText();
+            if (!text.empty())
+                PutText(reply, text);
+            return true;
+        }
         default: break;
         }
         return false;

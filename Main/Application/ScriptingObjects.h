@@ -16,8 +16,7 @@
 // Items answer their base statistics (counts of ambiguous, gap, unknown and edited bases, the
 // confidence classes, the coverage, the flag marks, the confidence values) and export their kept
 // bases ('EXPd'); a fragment writes its difference report ('FCmp'). Trim phases switch on and off
-// ('Enbd'); windows answer their title, content bounds, visibility and zoom. Not here yet: a
-// fragment's trace information and feature texts ('pADS', 'pFea').
+// ('Enbd'); windows answer their title, content bounds, visibility and zoom.
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"

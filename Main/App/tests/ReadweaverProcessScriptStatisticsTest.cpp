@@ -7,6 +7,9 @@
 // FASTA, and saves; the reference flag is in the file.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+
 #include <fstream>
 
 namespace {
@@ -38,6 +41,14 @@ void makeStatisticsProject(const fs::path& path)
     contig->Rename("Contig[0001]", false);
     root->AppendChild(contig.Get(), false, true);
     add(*contig, "read-1", ContigTest::Encode("ACGTACGTAC"), 0, 10, 0, {});
+    {
+        HXCounted<CFeature> feature = contig->GetChild(1)->GetFeatureList()->NewFeature();
+        feature->SetName("exon one");
+        feature->SetStart(2, false);
+        feature->SetEnd(6, false);
+        feature->SetColor(3);
+        feature->SetShown(true);
+    }
     // Confidences 10 20 21 39 40 41 255 30: low 10 and 20, medium 21 39 and the edited 30 (no
     // class), high 40 41; 255 none.
     std::vector<std::uint8_t> second = ContigTest::Encode("GTACGTAC");
@@ -92,6 +103,13 @@ TEST_F(ReadweaverProcess, AScriptReadsItemStatisticsAndExportsBases)
         words.insert(words.end(), row.object.begin(), row.object.end());
         EXPECT_EQ(scriptClient(runtime, words), row.answer) << row.property << " of " << row.object[1];
     }
+    // read-1's feature as the feature list writes it; none on the lone read, no answer.
+    const std::string features = scriptClient(runtime, {"get", "pFea", "fragment", "1", "of", "contig", "1"});
+    EXPECT_NE(features.find("Name : exon one"), std::string::npos) << features;
+    EXPECT_EQ(scriptClient(runtime, {"get", "pFea", "fragment", "lone read"}), "");
+    // The trace information text names its lines even for a read without a trace.
+    EXPECT_FALSE(scriptClient(runtime, {"get", "pADS", "fragment", "lone read"}).empty());
+
     // The flag marks of the contig's own row: its consensus carries no flags here.
     const std::string marks = scriptClient(runtime, {"get", "pBul", "contig", "1"});
     EXPECT_EQ(marks, std::string(10, ' ')) << "no flags: a blank per base";
