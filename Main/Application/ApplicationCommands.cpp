@@ -54,6 +54,7 @@
 #include "Platform/UI/Quickdraw.h"
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <sys/stat.h>
@@ -428,6 +429,30 @@ void ToggleConfidenceHistogram(std::int32_t wanted)
 }
 
 } // namespace
+
+void CGelApp::CloseWindowsOfKind(CWindow* window)
+{
+    CDirector* director = window ? dynamic_cast<CDirector*>(window->GetNextHandler()) : nullptr;
+    if (!director || !gDesktop) {
+        CUsesEditorApp::CloseWindowsOfKind(window);
+        return;
+    }
+    const std::type_info& kind = typeid(*director);
+    // A closed window leaves the list, so the same place is looked at again.
+    long index = 1;
+    while (index <= gDesktop->CountWindows()) {
+        CWindow* each = gDesktop->GetWindowByIndex(index);
+        CDirector* owner = each ? dynamic_cast<CDirector*>(each->GetNextHandler()) : nullptr;
+        if (!owner || typeid(*owner) != kind) {
+            ++index;
+            continue;
+        }
+        const long before = gDesktop->CountWindows();
+        each->Close();
+        if (gDesktop->CountWindows() == before)
+            ++index; // it stayed (a question answered with Cancel)
+    }
+}
 
 // New Sequence: an empty sequence named by the user, in the project and open in its editor.
 void CGelApp::NewSequence()

@@ -853,3 +853,80 @@ TEST_F(ApplicationCommands, TheWindowMenuBringsTheVarianceTablesForward)
 }
 
 } // namespace
+
+namespace {
+
+// An Option-click in a sequence window's close box closes every sequence window and leaves the
+// contig editor open; a plain click closes that window alone. Real clicks through the event queue.
+TEST_F(ApplicationCommands, AnOptionClickInACloseBoxClosesEveryWindowOfThatKind)
+{
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    for (const char* name : {"read-1", "read-2"}) {
+        Item read = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
+        read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        read->Rename(name, false);
+        contig->AppendChild(read.Get(), false, true);
+    }
+    (void)contig->GetChildExtent();
+    std::vector<Item> reads;
+    for (const char* name : {"first", "second", "third"})
+        reads.push_back(AddFragment(name));
+    for (Item& read : reads)
+        ASSERT_TRUE(read->OpenEditor(nullptr, true, nullptr));
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, nullptr));
+    auto listed = [](short menuId) {
+        gBartender->PrepareMenusForUpdate();
+        std::vector<std::string> titles;
+        MenuHandle menu = GetMenuHandle(menuId);
+        for (short item = 1; menu && item <= CountMenuItems(menu); ++item) {
+            Str255 text{};
+            GetMenuItemText(menu, item, text);
+            titles.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        }
+        return titles;
+    };
+    ASSERT_EQ(listed(117).size(), 3u);
+    ASSERT_EQ(listed(116).size(), 1u);
+    // A click in the close box of the window named `title`, with the modifiers.
+    auto clickCloseBox = [&](const std::string& title, EventModifiers modifiers) {
+        CWindow* target = nullptr;
+        for (long index = 1; index <= gDesktop->CountWindows(); ++index) {
+            Str255 text{};
+            gDesktop->GetWindowByIndex(index)->GetTitle(text);
+            if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == title)
+                target = gDesktop->GetWindowByIndex(index);
+        }
+        ASSERT_NE(target, nullptr) << title;
+        target->Select();
+        Rect content{};
+        target->GetContentBounds(&content);
+        // The close box lies at the title bar's left end, above the content.
+        const Point where{SInt16(content.top - 10), SInt16(content.left + 10)};
+        WindowPtr hitWindow = nullptr;
+        ASSERT_EQ(FindWindow(where, &hitWindow), inGoAway) << title;
+        std::uint32_t when = TickCount();
+        for (EventKind kind : {mouseDown, mouseUp}) {
+            EventRecord e{};
+            e.what = kind;
+            e.where = where;
+            e.when = when++;
+            e.modifiers = modifiers;
+            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        }
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+    };
+    clickCloseBox("second", 0);
+    EXPECT_EQ(listed(117), (std::vector<std::string>{"third", "first"})) << "a plain click closes its window";
+    clickCloseBox("first", optionKey);
+    EXPECT_TRUE(listed(117).empty()) << "an Option-click closes every sequence window";
+    EXPECT_EQ(listed(116), (std::vector<std::string>{"Contig[0001]"})) << "the contig editor stays";
+    EXPECT_NE(TheProjectGelsDoc()->GetWindow(), nullptr);
+}
+
+} // namespace
