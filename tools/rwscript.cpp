@@ -14,15 +14,25 @@
 //   rwscript [-s socket] export-project FILE [4|5|CODE]
 //                                                  write a copy of the project to FILE, in the
 //                                                  current format or an older one
+//   rwscript [-s socket] export-data FILE [FORM] OBJECT
+//                                                  write the object's kept bases to FILE, in the
+//                                                  format a four-letter FORM names (PRSN FASTA,
+//                                                  GNBK, EMBL, ...; the bare bases without)
+//   rwscript [-s socket] compare-report FILE Cons|RSeq|TSeq OBJECT
+//                                                  write the fragment's differences from its
+//                                                  contig's consensus, reference or first read
+//   rwscript [-s socket] set-bounds TOP LEFT BOTTOM RIGHT OBJECT
+//                                                  place and size a window's content
 //   rwscript [-s socket] select-sequences           add every fragment of the shown folder to the selection
 //   rwscript [-s socket] tutorial TEXT [TITLE] | hide-tutorial
 //                                                  show a text in the tutorial window, or close it
 //   rwscript [-s socket] quit [save|discard]
 //
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
-// classes: contig, fragment, refrigerator, project, window. PROPERTY is name, bases, length,
+// classes: contig, fragment, refrigerator, project, window, trim-phase. PROPERTY is name, bases, length,
 // forward, selected, version, label, comment or a four-character code. A number names by index, anything else
-// by name. The answer is printed on one line; a failure prints the program's error number on the
+// by name. The answer is printed on one line, and a refusal the program explains (its 'errs' text)
+// on the next; a failure prints the program's error number on the
 // standard error and ends with status 1. The socket is Readweaver's default one unless -s names
 // another.
 #include "Platform/UI/AppleEventSocket.h"
@@ -46,7 +56,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
     return 2;
 }
 
@@ -59,7 +69,8 @@ bool classCode(const std::string& word, DescType* out)
 {
     static const std::map<std::string, std::string> kClasses = {
         {"contig", "cCtg"}, {"contigs", "cCtg"}, {"fragment", "cFrg"}, {"fragments", "cFrg"}, {"refrigerator", "cRfg"},
-        {"refrigerators", "cRfg"}, {"project", "cPrj"}, {"projects", "cPrj"}, {"window", "cwin"}, {"windows", "cwin"}};
+        {"refrigerators", "cRfg"}, {"project", "cPrj"}, {"projects", "cPrj"}, {"window", "cwin"}, {"windows", "cwin"}, {"trim-phase", "cTrm"},
+        {"trim-phases", "cTrm"}};
     const auto found = kClasses.find(word);
     if (found == kClasses.end())
         return false;
@@ -159,6 +170,10 @@ int sendAndPrint(AppleEvent* event)
         AEDisposeDesc(&reply);
         return 1;
     }
+    AEDesc refusal{typeNull, nullptr};
+    if (AEGetParamDesc(&reply, code("errs"), typeText, &refusal) == noErr)
+        std::printf("%s\n", Platform::DescriptorText(refusal).c_str());
+    AEDisposeDesc(&refusal);
     AEDesc result{typeNull, nullptr};
     if (AEGetParamDesc(&reply, keyDirectObject, typeWildCard, &result) == noErr) {
         std::string text;
@@ -166,6 +181,11 @@ int sendAndPrint(AppleEvent* event)
             Boolean value = 0;
             AEGetDescData(&result, &value, sizeof value);
             text = value ? "true" : "false";
+        } else if (result.descriptorType == typeQDRectangle && AEGetDescDataSize(&result) == 8) {
+            SInt16 sides[4] = {};
+            AEGetDescData(&result, sides, sizeof sides);
+            text = std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) + " " +
+                   std::to_string(sides[3]);
         } else if (result.descriptorType == typeEnumerated || result.descriptorType == typeType) {
             DescType value = 0;
             AEGetDescData(&result, &value, sizeof value);
@@ -272,6 +292,23 @@ int main(int argc, char** argv)
         const DescType value = code(words[2]);
         AEPutParamPtr(&event, keyAEData, typeEnumerated, &value, sizeof value);
         status = sendAndPrint(&event);
+    } else if (verb == "set-bounds" && words.size() >= 7) {
+        // TOP LEFT BOTTOM RIGHT of a window's content, in global coordinates.
+        SInt16 sides[4] = {};
+        for (int side = 0; side < 4; ++side) {
+            if (!isNumber(words[std::size_t(1 + side)]))
+                return usage();
+            sides[side] = SInt16(std::strtol(words[std::size_t(1 + side)].c_str(), nullptr, 10));
+        }
+        AEDesc container{typeNull, nullptr};
+        if (!objectSpecifier(words, 5, &container))
+            return usage();
+        AEDesc direct = propertyOf(code("pbnd"), container);
+        AECreateAppleEvent(kAECoreSuite, kAESetData, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, keyAEData, typeQDRectangle, sides, sizeof sides);
+        status = sendAndPrint(&event);
     } else if (verb == "export-project" && (words.size() == 2 || words.size() == 3)) {
         // The file goes as a path, which Readweaver resolves itself; it need not exist yet.
         std::string path = words[1];
@@ -295,6 +332,49 @@ int main(int argc, char** argv)
                 return usage();
             AEPutParamPtr(&event, code("PFRM"), typeEnumerated, &value, sizeof value);
         }
+        status = sendAndPrint(&event);
+    } else if (verb == "export-data" && words.size() >= 4) {
+        std::string path = words[1];
+        if (path.empty() || path[0] != '/') {
+            char here[PATH_MAX];
+            if (!::getcwd(here, sizeof here))
+                return usage();
+            path = std::string(here) + "/" + path;
+        }
+        // A four-letter word that names no class is the format.
+        DescType unused = 0;
+        const bool withForm = words[2].size() == 4 && !classCode(words[2], &unused);
+        AEDesc direct{typeNull, nullptr};
+        if (!objectSpecifier(words, withForm ? 3 : 2, &direct))
+            return usage();
+        const std::string url = "file://" + path;
+        AECreateAppleEvent(kReadweaverSuite, code("EXPd"), &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, code("FPTH"), typeFileURL, url.data(), Size(url.size()));
+        if (withForm) {
+            const DescType form = code(words[2]);
+            AEPutParamPtr(&event, code("form"), typeEnumerated, &form, sizeof form);
+        }
+        status = sendAndPrint(&event);
+    } else if (verb == "compare-report" && words.size() >= 5 && words[2].size() == 4) {
+        std::string path = words[1];
+        if (path.empty() || path[0] != '/') {
+            char here[PATH_MAX];
+            if (!::getcwd(here, sizeof here))
+                return usage();
+            path = std::string(here) + "/" + path;
+        }
+        AEDesc direct{typeNull, nullptr};
+        if (!objectSpecifier(words, 3, &direct))
+            return usage();
+        const std::string url = "file://" + path;
+        AECreateAppleEvent(kReadweaverSuite, code("FCmp"), &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AEPutParamDesc(&event, keyDirectObject, &direct);
+        AEDisposeDesc(&direct);
+        AEPutParamPtr(&event, code("kfil"), typeFileURL, url.data(), Size(url.size()));
+        const DescType against = code(words[2]);
+        AEPutParamPtr(&event, code("CTyp"), typeEnumerated, &against, sizeof against);
         status = sendAndPrint(&event);
     } else if ((verb == "menu" || verb == "button" || verb == "keys") && words.size() == 2) {
         const DescType eventID = code(verb == "menu" ? "MENU" : verb == "button" ? "BTNC" : "KEYS");

@@ -12,6 +12,7 @@
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Preferences/RecentProjectList.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -37,6 +38,9 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencesDialog.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Reports/HelpTopics.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/SequenceEditor/CAmbiguityDoc.h"
@@ -45,10 +49,12 @@
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
+#include "Main/Variance/Windows/VarianceDoc.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <sys/stat.h>
@@ -68,6 +74,13 @@ constexpr long kCloseProject = 10072;
 constexpr long kSave = 10075;
 constexpr long kSaveAs = 10076;
 constexpr long kRevert = 10080;
+constexpr long kSaveAsTemplate = 10069;
+constexpr long kHelp = 10099;
+constexpr long kFirstReviewTable = 2025, kSecondReviewTable = 2026;
+constexpr long kSendToCompanion = 19692;
+constexpr long kNewSequence = 10040;
+constexpr long kShowFeatures = 10153;
+constexpr long kConfidenceHistogram = 10157, kConfidenceHistogramSecond = 10158;
 constexpr long kModeAFirst = 10160, kModeALast = 10161;
 constexpr long kModeBOne = 10170, kModeBZero = 10171, kModeBTwo = 10172;
 constexpr long kDirectorsRedraw = 11602;
@@ -391,6 +404,66 @@ void CGelApp::PlayTestSound()
     SetSoundVolume(volume);
 }
 
+namespace {
+
+// The display switches the views read from the preference record: the features shown in the
+// contig's summary and overview (byte 1362), and the confidence histogram under each read's
+// bases (the preference "ConfidenceHistogram": 0 none, 1 or 2).
+bool ShowsFeatures()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+}
+
+void ToggleShowFeatures()
+{
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->Record().SetByte(LegacyOffset::kShowOptionC, ShowsFeatures() ? 0 : 1);
+}
+
+// 10157 asks for histogram 1, 10158 for 2; asking for the one shown turns it off.
+void ToggleConfidenceHistogram(std::int32_t wanted)
+{
+    CentralizedPreferenceManager& table = ThePreferenceTable();
+    table.SetInteger("ConfidenceHistogram", table.GetInteger("ConfidenceHistogram") == wanted ? 0 : wanted);
+}
+
+} // namespace
+
+void CGelApp::CloseWindowsOfKind(CWindow* window)
+{
+    CDirector* director = window ? dynamic_cast<CDirector*>(window->GetNextHandler()) : nullptr;
+    if (!director || !gDesktop) {
+        CUsesEditorApp::CloseWindowsOfKind(window);
+        return;
+    }
+    const std::type_info& kind = typeid(*director);
+    // A closed window leaves the list, so the same place is looked at again.
+    long index = 1;
+    while (index <= gDesktop->CountWindows()) {
+        CWindow* each = gDesktop->GetWindowByIndex(index);
+        CDirector* owner = each ? dynamic_cast<CDirector*>(each->GetNextHandler()) : nullptr;
+        if (!owner || typeid(*owner) != kind) {
+            ++index;
+            continue;
+        }
+        const long before = gDesktop->CountWindows();
+        each->Close();
+        if (gDesktop->CountWindows() == before)
+            ++index; // it stayed (a question answered with Cancel)
+    }
+}
+
+// New Sequence: an empty sequence named by the user, in the project and open in its editor.
+void CGelApp::NewSequence()
+{
+    CProjectGelsDoc* document = TheProjectGelsDoc();
+    if (!fProject || !document || !fProject->CheckCapacity(1))
+        return;
+    if (CPersistentAlignment* item = ProjectWindowCommands::NewItem(*document, false))
+        (void)item->OpenEditor(nullptr, true, nullptr);
+}
+
 void CGelApp::HandleCommand(long command)
 {
     if (command < 0) {
@@ -445,6 +518,30 @@ void CGelApp::HandleCommand(long command)
             fRecentProjects->Clear();
         return;
     case Cmd::kRevert: RevertToSaved(); return;
+    case Cmd::kSaveAsTemplate:
+        if (IsProjectOpen())
+            (void)SaveProjectAsTemplate(*this);
+        return;
+    case Cmd::kNewSequence: NewSequence(); return;
+    case Cmd::kHelp: OpenHelpTopic("x_default"); return;
+    case Cmd::kFirstReviewTable:
+    case Cmd::kSecondReviewTable: {
+        // The variance tables: the bases table first, the translated one second.
+        CVarianceReviewMgr& tables = CVarianceReviewMgr::Instance();
+        if (VarianceDoc* table = command == Cmd::kFirstReviewTable ? tables.GetBasesTable() : tables.GetTranslatedTable())
+            if (CWindow* window = table->GetWindow())
+                window->Select();
+        return;
+    }
+    case Cmd::kShowFeatures:
+        ToggleShowFeatures();
+        UpdateAllDirectors();
+        return;
+    case Cmd::kConfidenceHistogram:
+    case Cmd::kConfidenceHistogramSecond:
+        ToggleConfidenceHistogram(command == Cmd::kConfidenceHistogram ? 1 : 2);
+        UpdateAllDirectors();
+        return;
     case Cmd::kSave:
     case Cmd::kSaveAs:
         if (command == Cmd::kSave ? SaveCurrentProject(*this) : SaveCurrentProjectAs(*this))
@@ -542,12 +639,24 @@ void CGelApp::EnableCommands()
     for (long command : {Cmd::kModeAFirst, Cmd::kModeALast, Cmd::kModeBOne, Cmd::kModeBZero, Cmd::kModeBTwo})
         gBartender->EnableCommand(command);
     if (IsProjectOpen())
-        for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs, cmdEditAmbiguityCodes})
+        for (long command : {Cmd::kCloseProject, Cmd::kShowProjectWindow, Cmd::kSave, Cmd::kSaveAs, Cmd::kSaveAsTemplate,
+                 Cmd::kNewSequence, cmdEditAmbiguityCodes})
             gBartender->EnableCommand(command);
     for (long command : {Cmd::kNewProject, Cmd::kOpenProjectAgain, Cmd::kRedrawAll, Cmd::kAbout, Cmd::kPreferences,
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
+    for (long command : {Cmd::kShowFeatures, Cmd::kConfidenceHistogram, Cmd::kConfidenceHistogramSecond, Cmd::kHelp,
+             Cmd::kSendToCompanion})
+        gBartender->EnableCommand(command);
+    gBartender->CheckCommand(Cmd::kShowFeatures, ShowsFeatures());
+    const std::int32_t histogram = ThePreferenceTable().GetInteger("ConfidenceHistogram");
+    gBartender->CheckCommand(Cmd::kConfidenceHistogram, histogram == 1);
+    gBartender->CheckCommand(Cmd::kConfidenceHistogramSecond, histogram == 2);
+    if (CVarianceReviewMgr::Instance().HasBasesTable())
+        gBartender->EnableCommand(Cmd::kFirstReviewTable);
+    if (CVarianceReviewMgr::Instance().HasTranslatedTable())
+        gBartender->EnableCommand(Cmd::kSecondReviewTable);
     for (const long command : {CVarianceReviewMgr::cmdSaveOneTableLayout, CVarianceReviewMgr::cmdSaveTwoTableLayout})
         if (CVarianceReviewMgr::Instance().CanSaveReviewLayout(command))
             gBartender->EnableCommand(command);
@@ -556,15 +665,10 @@ void CGelApp::EnableCommands()
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);
     // The templates are read again at every pass, so that one put into the folder shows at once.
-    if (MenuHandle templates = GetMenuHandle(kTemplatesMenuId); templates && fTemplates) {
-        fTemplates->FillMenu(templates);
-        for (short item = 1; item <= CountMenuItems(templates); ++item)
-            EnableMenuItem(templates, item);
-        if (CountMenuItems(templates) > 0)
-            EnableMenuItem(templates, 0);
-        else
-            DisableMenuItem(templates, 0);
-    }
+    // Through the menu bar manager: it enables the File menu's item that leads to them, which
+    // stayed off on screen when only the submenu's own items were enabled.
+    if (fTemplates)
+        fTemplates->UpdateMenu(*gBartender);
     if (IsProjectOpen()) {
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->EnableCommand(command);

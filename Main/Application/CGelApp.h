@@ -96,6 +96,11 @@ public:
     bool IsProjectOpen() const;
     // Command 11602 to every director, in list order (windows redraw themselves on it).
     void UpdateAllDirectors();
+    // New Sequence (10040): asks for the name of an empty sequence, adds it and opens its editor.
+    void NewSequence();
+    // An Option-click in a close box closes every window whose director is of the same class as
+    // that window's (every contig editor, say), the others staying open.
+    void CloseWindowsOfKind(CWindow* window) override;
     // The Open command: closes the project (its save question), then the open dialog; the chosen
     // file becomes the project.
     void OpenProjectCommand();

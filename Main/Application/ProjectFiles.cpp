@@ -27,6 +27,8 @@
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/RecordErrors.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DocumentTypes.h"
+#include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/Path.h"
@@ -633,6 +635,23 @@ std::int16_t WriteProjectCopy(CGelApp& app, const FSSpec& file, std::int32_t dat
     if (!current || !current->GetDatabase())
         return -1;
     CurrentProjectKept kept{current};
+    // Copying stores each item's attributes into its record, which marks the record changed
+    // though nothing in it is new: a project with nothing to save before has nothing after, and
+    // closing it does not ask.
+    struct UnchangedKept {
+        CPersistentAlignment* root;
+        CProjectGelsDoc* document;
+        bool treeUnchanged, documentUnchanged;
+        ~UnchangedKept()
+        {
+            if (root && treeUnchanged)
+                ClearModifiedMarks(*root);
+            if (document && documentUnchanged && TheProjectGelsDoc() == document)
+                document->SetChanged(false);
+        }
+    } unchangedKept{current->GetRootFolder(), TheProjectGelsDoc(),
+                    current->GetRootFolder() && !current->GetRootFolder()->GetData()->IsModifiedInTree(),
+                    TheProjectGelsDoc() && !TheProjectGelsDoc()->IsChanged()};
     const Path target(file);
     std::int16_t result = 0;
     Path scratch;
@@ -673,6 +692,44 @@ std::int16_t WriteProjectCopy(CGelApp& app, const FSSpec& file, std::int32_t dat
     if (result != 0 && result != userCanceledErr && report)
         ReportSaveError(app, result, "");
     return result;
+}
+
+// ---- templates ----
+
+bool SaveProjectAsTemplate(CGelApp& app)
+{
+    CProject* project = app.GetProject();
+    if (!project || !project->GetDatabase())
+        return false;
+    // A name must stay below the platform's 32 characters; a shortened one keeps 27 and ".rwp".
+    constexpr std::size_t kLongestName = 31, kShortenedStem = 27;
+    const Path folder = TemplatesFolderPath();
+    std::string name = "New Template.rwp";
+    for (;;) {
+        Path chosen = ChooseSaveFile({MakeProjectFilesFilter()}, folder, name);
+        if (chosen.empty())
+            return false;
+        chosen.ensureExtension(".rwp");
+        if (!chosen.parent().sameLocation(folder)) {
+            ShowMessageAlert("Projects must be saved to the Templates Folder. The location will be reset to try again.");
+            name = chosen.fileName();
+            continue;
+        }
+        if (chosen.fileName().size() > kLongestName) {
+            ShowMessageAlertString("Error: The maximum length for a template name is " + std::to_string(kShortenedStem) +
+                                   " characters. The template name has been truncated to an acceptable length. Please "
+                                   "confirm or change the name and try to save again.");
+            name = chosen.fileName().substr(0, kShortenedStem) + ".rwp";
+            continue;
+        }
+        FSSpec spec{};
+        if (const OSErr err = FSSpecFromPOSIXPath(chosen.utf8(), &spec); err != noErr && err != fnfErr) {
+            ShowMessageAlert("Readweaver was unable to save the template file.");
+            return false;
+        }
+        // The copy reports its own failures.
+        return WriteProjectCopy(app, spec, 3, nullptr, true) == 0;
+    }
 }
 
 // ---- contig counter ----

@@ -14,8 +14,7 @@
 // A project opened, or saved into a file of its choosing, becomes the first of the recent projects
 // (the application's RecentProjectList).
 //
-// Not here yet: converting older project formats on open (10017 is reported, not converted), the
-// companion program's exchange and the default template.
+// Not here yet: converting older project formats on open (10017 is reported, not converted).
 #pragma once
 
 #include "Platform/Files.h"
@@ -73,6 +72,14 @@ bool SaveCurrentProjectAs(CGelApp& app);
 // written). 0 on success; otherwise the code, shown to the user first when `report` (never -128).
 std::int16_t WriteProjectCopy(CGelApp& app, const FSSpec& file, std::int32_t databaseKind, CPersistentAlignment* source,
                               bool report);
+
+// Save as Template: the save dialog, started in the templates folder on "New Template.rwp", until
+// the user cancels or names a file of at most 31 characters there (".rwp" added when missing): a
+// place outside the folder or a longer name is told and the dialog comes again (on the chosen name,
+// or its first 27 characters and ".rwp"). The current project's items, header, ambiguity set and
+// parameters go into it as a copy in the current format (WriteProjectCopy), so a failed write
+// leaves no file behind to be listed as a template. True when a template was written.
+bool SaveProjectAsTemplate(CGelApp& app);
 
 // After a save or an open: the window's modified mark and the items' modified state cleared.
 void MarkProjectSaved(CGelApp& app);

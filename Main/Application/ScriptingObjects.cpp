@@ -17,6 +17,20 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
+#include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
+#include "Main/Trimming/TrimPhaseSettings.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/SequenceEditor/CGetAbiInfoDoc.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Variance/CDifference.h"
+#include "Main/Variance/DifferenceReport.h"
+#include "Main/Variance/VarianceAdapter.h"
+#include "Platform/Resources.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
@@ -28,7 +42,12 @@
 #include "Platform/UI/WindowModality.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <vector>
@@ -206,6 +225,294 @@ std::string LettersOf(CPersistentAlignment& item)
     return letters;
 }
 
+// ---- an item's base statistics ----
+
+// The kept bases' codes, in trimmed coordinates.
+std::vector<std::uint8_t> KeptCodes(CPersistentAlignment& item)
+{
+    std::vector<std::uint8_t> codes;
+    if (CDBAlignment* record = item.GetRecord()) {
+        RecordView view = record->ViewTrimmedBases();
+        if (view.bytes && view.end > view.start)
+            codes.assign(view.bytes + view.start, view.bytes + view.end);
+    }
+    return codes;
+}
+
+// The kept bases' confidence values; empty when the item has none.
+std::vector<std::uint8_t> KeptConfidences(CPersistentAlignment& item)
+{
+    std::vector<std::uint8_t> values;
+    if (CDBAlignment* record = item.GetRecord()) {
+        RecordView view = record->ViewTrimmedConfidences();
+        if (view.bytes && view.end > view.start)
+            values.assign(view.bytes + view.start, view.bytes + view.end);
+    }
+    return values;
+}
+
+// A byte whose top two bits are 10: an edited base.
+bool IsEditedCode(std::uint8_t code) { return (code & 0xC0) == 0x80; }
+
+struct BaseCounts {
+    std::int32_t ambiguous = 0, gaps = 0, unknown = 0, edited = 0;
+};
+
+// One pass over the kept bases: a 6-bit code above 40 counts as N; ambiguous is anything but
+// A, C, G, T and the gap.
+BaseCounts CountBases(CPersistentAlignment& item)
+{
+    BaseCounts counts;
+    for (const std::uint8_t byte : KeptCodes(item)) {
+        std::uint8_t code = byte & 0x3F;
+        if (code > 40)
+            code = 15;
+        counts.ambiguous += code != 1 && code != 2 && code != 4 && code != 8 && code != 16;
+        counts.gaps += code == 16;
+        counts.unknown += code == 15;
+        counts.edited += IsEditedCode(byte);
+    }
+    return counts;
+}
+
+// The bases of low, medium and high confidence by the preference store's two thresholds: a value
+// equal to the low one is low, one equal to the high one high; a confidence of 255 and an edited
+// base fall in none.
+std::array<std::int32_t, 3> CountBasesByConfidenceClass(CPersistentAlignment& item)
+{
+    const std::vector<std::uint8_t> codes = KeptCodes(item), values = KeptConfidences(item);
+    if (values.empty())
+        return {0, 0, 0};
+    auto atOrBelow = [&](std::int32_t threshold) {
+        std::int32_t count = 0;
+        for (std::size_t at = 0; at < values.size() && at < codes.size(); ++at)
+            count += !IsEditedCode(codes[at]) && values[at] != 255 && values[at] <= threshold;
+        return count;
+    };
+    const std::int32_t lowThreshold = std::int8_t(GetDefaultLowConfidence());
+    const std::int32_t highThreshold = std::int8_t(GetDefaultHighConfidence());
+    const std::int32_t low = atOrBelow(lowThreshold);
+    const std::int32_t medium = atOrBelow(highThreshold - 1) - low;
+    return {low, medium, atOrBelow(256) - low - medium};
+}
+
+// A mark per kept base: the bullet (0xA5 in the classic character set) where both flag bits 0x40
+// and 0x80 are set, "+" where only 0x40 is, a blank otherwise.
+std::string FlagMarks(CPersistentAlignment& item)
+{
+    std::string marks;
+    for (const std::uint8_t byte : KeptCodes(item))
+        marks.push_back((byte & 0xC0) == 0xC0 ? '\xA5' : (byte & 0x40) ? '+' : ' ');
+    return marks;
+}
+
+// True when the item, or an item inside it, can go back to its experimental data.
+bool CanRevertWithin(CPersistentAlignment& item)
+{
+    if (item.GetData() && item.GetData()->CanRevert())
+        return true;
+    for (std::int32_t at = 1; at <= item.CountChildren(); ++at)
+        if (CPersistentAlignment* child = item.GetChild(at); child && CanRevertWithin(*child))
+            return true;
+    return false;
+}
+
+std::int32_t KeptLength(CPersistentAlignment& item) { return item.GetRecord() ? item.GetRecord()->GetTrimmedLength() : 0; }
+
+// The contig's coverage: its children's kept lengths over its own; 0 for anything without both.
+double AverageCoverage(CPersistentAlignment& item)
+{
+    const std::int32_t length = KeptLength(item);
+    if (!item.GetData()->IsContig() || length == 0)
+        return 0;
+    double sum = 0;
+    for (std::int32_t at = 1; at <= item.CountChildren(); ++at)
+        if (CPersistentAlignment* child = item.GetChild(at))
+            sum += KeptLength(*child);
+    return sum / length;
+}
+
+// The read-only statistics both contigs and fragments answer.
+bool IsSharedStatistic(DescType code)
+{
+    switch (code) {
+    case FOUR_CHAR_CODE("pLen"):
+    case FOUR_CHAR_CODE("pASC"):
+    case FOUR_CHAR_CODE("pACt"):
+    case FOUR_CHAR_CODE("pGps"):
+    case FOUR_CHAR_CODE("pAvg"):
+    case FOUR_CHAR_CODE("pCnf"): return true;
+    default: return false;
+    }
+}
+
+// The ones only fragments answer (a fragment object may stand for any child of a contig).
+bool IsFragmentStatistic(DescType code)
+{
+    switch (code) {
+    case FOUR_CHAR_CODE("pOrn"):
+    case FOUR_CHAR_CODE("pUkn"):
+    case FOUR_CHAR_CODE("pECt"):
+    case FOUR_CHAR_CODE("pNLC"):
+    case FOUR_CHAR_CODE("pNMC"):
+    case FOUR_CHAR_CODE("pNHC"):
+    case FOUR_CHAR_CODE("pOln"):
+    case FOUR_CHAR_CODE("pADS"):
+    case FOUR_CHAR_CODE("pFea"):
+    case FOUR_CHAR_CODE("pCmo"): return true;
+    default: return false;
+    }
+}
+
+// ---- exporting an item's bases ----
+
+struct ExportFormatEntry {
+    DescType form;
+    std::int16_t code;
+};
+constexpr ExportFormatEntry kExportForms[] = {
+    {FOUR_CHAR_CODE("_IG_"), 1},  {FOUR_CHAR_CODE("GNBK"), 2},  {FOUR_CHAR_CODE("NBRF"), 3},  {FOUR_CHAR_CODE("EMBL"), 4},
+    {FOUR_CHAR_CODE("_GCG"), 5},  {FOUR_CHAR_CODE("STRD"), 6},  {FOUR_CHAR_CODE("FTCH"), 7},  {FOUR_CHAR_CODE("PRSN"), 8},
+    {FOUR_CHAR_CODE("PHL4"), 11}, {FOUR_CHAR_CODE("PHL3"), 12}, {FOUR_CHAR_CODE("ASCI"), 13}, {FOUR_CHAR_CODE("SCF2"), 44},
+    {FOUR_CHAR_CODE("GTCH"), 46}, {FOUR_CHAR_CODE("SCF3"), 47}, {FOUR_CHAR_CODE("AFDL"), 48},
+};
+
+// 'EXPd': the item's kept bases into the 'FPTH' file in the format 'form' names (43, the bare
+// bases, without one or for one it does not know). The file-format settings' export code is borrowed for the write
+// and given back however the write ends. No parameter check.
+void ExportItemData(CPersistentAlignment& item, const AppleEvent* event)
+{
+    std::int16_t exportCode = 43;
+    DescType type = 0, form = 0;
+    Size size = 0;
+    if (AEGetParamPtr(event, FOUR_CHAR_CODE("form"), typeEnumerated, &type, &form, sizeof form, &size) == noErr) {
+        for (const ExportFormatEntry& entry : kExportForms)
+            if (entry.form == form)
+                exportCode = entry.code;
+        if (form == FOUR_CHAR_CODE("_CAF"))
+            exportCode = FileFormatSettings::Instance().GetScfVersion() == 2 ? 49 : 50;
+    }
+    FileFormatSettings& settings = FileFormatSettings::Instance();
+    struct CodeGivenBack {
+        FileFormatSettings& settings;
+        std::int16_t code;
+        ~CodeGivenBack() { settings.SetExportFormatCode(code); }
+    } givenBack{settings, settings.GetExportFormatCode()};
+    settings.SetExportFormatCode(exportCode);
+    FSSpec file{};
+    Check(AEGetParamPtr(event, FOUR_CHAR_CODE("FPTH"), typeFSS, &type, &file, sizeof file, &size));
+    if (const std::int32_t result = ExportBaseRangeTo(Path(file), item, 0, KeptLength(item)); result != 0)
+        throw CException(OSErr(result));
+}
+
+// ---- label colours ----
+
+// A script's label colours by stored index; index 1 has no enumerator and reads as none.
+constexpr DescType kLabelColours[8] = {FOUR_CHAR_CODE("LNon"), FOUR_CHAR_CODE("LNon"), FOUR_CHAR_CODE("LRed"),
+                                       FOUR_CHAR_CODE("LGre"), FOUR_CHAR_CODE("LBlu"), FOUR_CHAR_CODE("LCya"),
+                                       FOUR_CHAR_CODE("LMag"), FOUR_CHAR_CODE("LYel")};
+
+DescType GetItemLabelColourCode(CPersistentAlignment& item)
+{
+    std::string text;
+    std::int16_t index = 0;
+    item.GetLabel(&text, &index);
+    return index >= 0 && index <= 7 ? kLabelColours[index] : kLabelColours[0];
+}
+
+// Writes the stored index alone (no modified stamp); an enumerator it does not know writes 0.
+void SetItemLabelColourFromScript(CPersistentAlignment& item, DescType colour)
+{
+    std::int16_t index = 0;
+    for (std::int16_t at = 2; at <= 7; ++at)
+        if (kLabelColours[at] == colour)
+            index = at;
+    std::string text;
+    std::int16_t previous = 0;
+    item.GetLabel(&text, &previous);
+    item.SetLabel(text, index, true);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        if (CFinderPane* pane = doc->GetItemPane())
+            pane->InvalidateFrame();
+}
+
+// ---- a fragment's difference report ----
+
+constexpr short kScriptMessages = 2001;
+constexpr short kNoReferenceMessage = 2, kNotInContigMessage = 3;
+
+// A refusal goes back as text in the reply's 'errs' (international text), and the event succeeds.
+void PutRefusal(AppleEvent* reply, short index)
+{
+    if (!reply || reply->descriptorType == typeNull)
+        return;
+    Str255 text{};
+    GetIndString(text, kScriptMessages, index);
+    std::string international(4, '\0'); // script and language 0
+    international.append(reinterpret_cast<const char*>(text + 1), text[0]);
+    Check(AEPutParamPtr(reply, FOUR_CHAR_CODE("errs"), typeIntlText, international.data(), Size(international.size())));
+}
+
+// 'FCmp': the differences between the fragment and what 'CTyp' names in its contig ('Cons' the
+// consensus, 'RSeq' the reference sequence, 'TSeq' the first child), written into the 'kfil' file
+// in the classic single-sequence layout. Without 'CTyp', or naming nothing, no report. A report
+// that cannot be made or written is no failure of the event, and leaves no file half-written.
+void WriteComparisonReport(CPersistentAlignment& fragment, const AppleEvent* event, AppleEvent* reply)
+{
+    CPersistentAlignment* contig = fragment.GetParent();
+    if (!contig || !contig->GetData()->IsContig()) {
+        PutRefusal(reply, kNotInContigMessage);
+        return;
+    }
+    DescType type = 0, against = 0;
+    Size size = 0;
+    if (AEGetParamPtr(event, FOUR_CHAR_CODE("CTyp"), typeEnumerated, &type, &against, sizeof against, &size) != noErr)
+        return;
+    CPersistentAlignment* target = nullptr;
+    if (against == FOUR_CHAR_CODE("Cons")) {
+        target = contig;
+    } else if (against == FOUR_CHAR_CODE("TSeq")) {
+        target = contig->GetChild(1);
+    } else if (against == FOUR_CHAR_CODE("RSeq")) {
+        for (std::int32_t at = 1; at <= contig->CountChildren() && !target; ++at)
+            if (CPersistentAlignment* child = contig->GetChild(at); child && child->GetData()->IsReferenceSequence())
+                target = child;
+        if (!target) {
+            PutRefusal(reply, kNoReferenceMessage);
+            return;
+        }
+    }
+    if (!target)
+        return;
+    FSSpec file{};
+    Check(AEGetParamPtr(event, FOUR_CHAR_CODE("kfil"), typeFSS, &type, &file, sizeof file, &size));
+    try {
+        CAlignmentList list;
+        list.Append(&fragment);
+        ComparisonOptions options;
+        options.gatherDisplayInfo = true;
+        CDifferenceCollection collection(target, list, options);
+        CVarianceAdapter adapter(collection);
+        CProjectGelsDoc* doc = TheProjectGelsDoc();
+        std::ostringstream text;
+        CLegacyReadweaver4DifferenceReport(adapter, 0, ReportContext::FromPreferences(doc ? doc->WindowTitle() : ""))
+            .Write(text);
+        const std::string path = Path(file).utf8();
+        const std::string scratch = path + ".part";
+        {
+            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+            out << text.str();
+            out.close();
+            if (!out)
+                throw std::runtime_error("the report could not be written");
+        }
+        std::filesystem::rename(scratch, path);
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        std::filesystem::remove(Path(file).utf8() + ".part", ignored);
+    }
+}
+
 // ---- the project's assembly parameters ----
 
 constexpr DescType kAlgorithmCodes[] = {FOUR_CHAR_CODE("AMdd"), FOUR_CHAR_CODE("AMcd"), FOUR_CHAR_CODE("AMlg")};
@@ -331,9 +638,26 @@ public:
         case FOUR_CHAR_CODE("pnam"):
         case FOUR_CHAR_CODE("pLbl"):
         case FOUR_CHAR_CODE("pCmt"):
-        case FOUR_CHAR_CODE("pASC"): return typeText;
-        case FOUR_CHAR_CODE("pLen"): return typeSInt32;
+        case FOUR_CHAR_CODE("pASC"):
+        case FOUR_CHAR_CODE("pBul"):
+        case FOUR_CHAR_CODE("pADS"):
+        case FOUR_CHAR_CODE("pFea"):
+        case FOUR_CHAR_CODE("pCnf"): return typeText;
+        case FOUR_CHAR_CODE("pLen"):
+        case FOUR_CHAR_CODE("pACt"):
+        case FOUR_CHAR_CODE("pGps"):
+        case FOUR_CHAR_CODE("pUkn"):
+        case FOUR_CHAR_CODE("pECt"):
+        case FOUR_CHAR_CODE("pNLC"):
+        case FOUR_CHAR_CODE("pNMC"):
+        case FOUR_CHAR_CODE("pNHC"):
+        case FOUR_CHAR_CODE("pOff"):
+        case FOUR_CHAR_CODE("pOln"): return typeSInt32;
+        case FOUR_CHAR_CODE("pAvg"): return typeIEEE64BitFloatingPoint;
+        case FOUR_CHAR_CODE("pLCl"): return typeEnumerated;
         case FOUR_CHAR_CODE("pOrn"):
+        case FOUR_CHAR_CODE("pRef"):
+        case FOUR_CHAR_CODE("pCmo"):
         case FOUR_CHAR_CODE("pFSl"): return typeBoolean;
         default: return 0;
         }
@@ -377,6 +701,12 @@ protected:
             CheckRequiredParams(event);
             PutText(reply, item.GetData() ? item.GetData()->GetNotes() : std::string());
             return;
+        case FOUR_CHAR_CODE("pLCl"):
+            if (project_)
+                break;
+            CheckRequiredParams(event);
+            PutValue<DescType>(reply, typeEnumerated, GetItemLabelColourCode(item));
+            return;
         case FOUR_CHAR_CODE("pLen"):
             if (project_)
                 break;
@@ -403,6 +733,8 @@ protected:
             return;
         default: break;
         }
+        if (!project_ && GetStatistic(item, event, reply))
+            return;
         throw CException(errAENoSuchObject);
     }
     void SetValue(const AppleEvent* event) override
@@ -415,6 +747,30 @@ protected:
             SetSelected(event);
             return;
         }
+        if (code_ == FOUR_CHAR_CODE("pLCl") && !project_) {
+            DescType type = 0, colour = 0;
+            Size size = 0;
+            if (AEGetParamPtr(event, keyAEData, typeEnumerated, &type, &colour, sizeof colour, &size) != noErr)
+                throw CException(1);
+            CheckRequiredParams(event);
+            SetItemLabelColourFromScript(*item_, colour);
+            return;
+        }
+        if (code_ == FOUR_CHAR_CODE("pOff") && !project_) {
+            // The offset is read and checked, and changes nothing.
+            SInt32 offset = 0;
+            DescType type = 0;
+            Size size = 0;
+            Check(AEGetParamPtr(event, keyAEData, typeSInt32, &type, &offset, sizeof offset, &size));
+            CheckRequiredParams(event);
+            return;
+        }
+        if (code_ == FOUR_CHAR_CODE("pRef") && !project_) {
+            SetReference(event);
+            return;
+        }
+        if (!project_ && (IsSharedStatistic(code_) || IsFragmentStatistic(code_) || code_ == FOUR_CHAR_CODE("pBul")))
+            return; // read only: accepted, no effect
         const bool label = code_ == FOUR_CHAR_CODE("pLbl") && !project_, comment = code_ == FOUR_CHAR_CODE("pCmt");
         if (code_ != FOUR_CHAR_CODE("pnam") && !label && !comment)
             throw CException(errAEEventNotHandled);
@@ -450,6 +806,93 @@ protected:
     }
 
 private:
+    // The base statistics and the fragment facts; false for a code that is none of them.
+    bool GetStatistic(CPersistentAlignment& item, const AppleEvent* event, AppleEvent* reply)
+    {
+        if (!IsSharedStatistic(code_) && !IsFragmentStatistic(code_) && code_ != FOUR_CHAR_CODE("pOff") &&
+            code_ != FOUR_CHAR_CODE("pRef") && code_ != FOUR_CHAR_CODE("pBul"))
+            return false;
+        CheckRequiredParams(event);
+        switch (code_) {
+        case FOUR_CHAR_CODE("pACt"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).ambiguous); return true;
+        case FOUR_CHAR_CODE("pGps"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).gaps); return true;
+        case FOUR_CHAR_CODE("pUkn"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).unknown); return true;
+        case FOUR_CHAR_CODE("pECt"): PutValue<SInt32>(reply, typeSInt32, CountBases(item).edited); return true;
+        case FOUR_CHAR_CODE("pNLC"):
+        case FOUR_CHAR_CODE("pNMC"):
+        case FOUR_CHAR_CODE("pNHC"): {
+            const std::array<std::int32_t, 3> classes = CountBasesByConfidenceClass(item);
+            PutValue<SInt32>(reply, typeSInt32,
+                             classes[code_ == FOUR_CHAR_CODE("pNLC") ? 0 : code_ == FOUR_CHAR_CODE("pNMC") ? 1 : 2]);
+            return true;
+        }
+        case FOUR_CHAR_CODE("pAvg"): PutValue<double>(reply, typeIEEE64BitFloatingPoint, AverageCoverage(item)); return true;
+        case FOUR_CHAR_CODE("pBul"): PutText(reply, FlagMarks(item)); return true;
+        case FOUR_CHAR_CODE("pCnf"): {
+            // An item without confidence values answers nothing, which is no error.
+            std::string text;
+            for (const std::uint8_t value : KeptConfidences(item))
+                text += (text.empty() ? "" : " ") + std::to_string(value);
+            if (!text.empty())
+                PutText(reply, text);
+            return true;
+        }
+        case FOUR_CHAR_CODE("pOff"):
+            PutValue<SInt32>(reply, typeSInt32, item.GetRecord() ? item.GetRecord()->GetContigOffset() : 0);
+            return true;
+        case FOUR_CHAR_CODE("pOln"): {
+            COriginalData* original = item.GetData()->HasOriginalData() ? item.GetData()->GetOriginalData() : nullptr;
+            PutValue<SInt32>(reply, typeSInt32, original ? original->GetCalledBaseCount() : KeptLength(item));
+            return true;
+        }
+        case FOUR_CHAR_CODE("pRef"): PutValue<Boolean>(reply, typeBoolean, Boolean(item.GetData()->IsReferenceSequence())); return true;
+        case FOUR_CHAR_CODE("pCmo"): PutValue<Boolean>(reply, typeBoolean, Boolean(CanRevertWithin(item))); return true;
+        case FOUR_CHAR_CODE("pFea"): {
+            // A fragment's features as the feature list writes them for scripts; nothing without any
+            // that passes the list's filter.
+            CFeatureList* features = item.GetData()->IsContig() ? nullptr : item.GetFeatureList();
+            bool passing = false;
+            if (features)
+                for (const auto& feature : features->GetAllFeatures())
+                    passing = passing || (feature && features->PassesFilter(*feature));
+            if (passing)
+                PutText(reply, features->ScriptingText());
+            return true;
+        }
+        case FOUR_CHAR_CODE("pADS"): {
+            // The trace information window's text, made for the request only.
+            const std::string text = CGetAbiInfoDoc(item).WriteText();
+            if (!text.empty())
+                PutText(reply, text);
+            return true;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+    // 'pRef' set: the fragment becomes its contig's reference sequence (the one before it no
+    // longer is), or stops being one; no question is asked.
+    void SetReference(const AppleEvent* event)
+    {
+        Boolean reference = false;
+        DescType type = 0;
+        Size size = 0;
+        Check(AEGetParamPtr(event, keyAEData, typeBoolean, &type, &reference, sizeof reference, &size));
+        CheckRequiredParams(event);
+        CPersistentAlignment& item = *item_;
+        if (reference)
+            if (CPersistentAlignment* contig = item.GetParent(); contig && contig->GetData()->IsContig())
+                for (std::int32_t at = 1; at <= contig->CountChildren(); ++at)
+                    if (CPersistentAlignment* other = contig->GetChild(at);
+                        other && other != &item && other->GetData()->IsReferenceSequence())
+                        other->SetAsReference(false);
+        item.SetAsReference(reference != 0);
+        MarkProjectModified(&item, 1);
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+            doc->RefreshItemList();
+    }
+
     void GetAssemblyValue(AppleEvent* reply)
     {
         switch (code_) {
@@ -531,21 +974,153 @@ private:
 class CAE_Window_Property : public CAE_PropertyBase {
 public:
     CAE_Window_Property(CWindow* window, DescType code) : CAE_PropertyBase(code), window_(window) {}
-    DescType GetTokenType() override { return code_ == pName ? typeText : 0; }
+    DescType GetTokenType() override
+    {
+        switch (code_) {
+        case pName: return typeText;
+        case FOUR_CHAR_CODE("pbnd"): return typeQDRectangle;
+        case FOUR_CHAR_CODE("pidx"): return typeSInt32;
+        default: return typeBoolean;
+        }
+    }
+    static bool Knows(DescType code)
+    {
+        switch (code) {
+        case pName:
+        case FOUR_CHAR_CODE("pbnd"):
+        case FOUR_CHAR_CODE("pvis"):
+        case FOUR_CHAR_CODE("pzum"):
+        case FOUR_CHAR_CODE("isfl"):
+        case FOUR_CHAR_CODE("pidx"):
+        case FOUR_CHAR_CODE("hclb"):
+        case FOUR_CHAR_CODE("iszm"):
+        case FOUR_CHAR_CODE("pmod"):
+        case FOUR_CHAR_CODE("prsz"):
+        case FOUR_CHAR_CODE("ptit"): return true;
+        default: return false;
+        }
+    }
 
 protected:
     void GetValue(const AppleEvent* event, AppleEvent* reply) override
     {
-        if (code_ != pName)
-            throw CException(errAENoSuchObject);
+        switch (code_) {
+        case FOUR_CHAR_CODE("hclb"):
+        case FOUR_CHAR_CODE("iszm"):
+        case FOUR_CHAR_CODE("pmod"):
+        case FOUR_CHAR_CODE("prsz"):
+        case FOUR_CHAR_CODE("ptit"): throw CException(errAEEventNotHandled);
+        default: break;
+        }
         CheckRequiredParams(event);
-        Str255 title{};
-        window_->GetTitle(title);
-        PutText(reply, std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+        switch (code_) {
+        case pName: {
+            Str255 title{};
+            window_->GetTitle(title);
+            PutText(reply, std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+            return;
+        }
+        case FOUR_CHAR_CODE("pbnd"): {
+            Rect bounds{};
+            window_->GetContentBounds(&bounds);
+            PutReply(reply, typeQDRectangle, &bounds, sizeof bounds);
+            return;
+        }
+        // The framework keeps no zoom state to ask: the zoom reads as the visibility does.
+        case FOUR_CHAR_CODE("pvis"):
+        case FOUR_CHAR_CODE("pzum"): PutValue<Boolean>(reply, typeBoolean, Boolean(window_->IsVisible())); return;
+        case FOUR_CHAR_CODE("isfl"): PutValue<Boolean>(reply, typeBoolean, Boolean(window_->IsFloating())); return;
+        case FOUR_CHAR_CODE("pidx"): PutValue<SInt32>(reply, typeSInt32, 1); return;
+        default: throw CException(errAENoSuchObject);
+        }
+    }
+    void SetValue(const AppleEvent* event) override
+    {
+        DescType type = 0;
+        Size size = 0;
+        switch (code_) {
+        case pName: {
+            AEDesc data{typeNull, nullptr};
+            Check(AEGetParamDesc(event, keyAEData, typeText, &data));
+            std::string text(std::size_t(AEGetDescDataSize(&data)), '\0');
+            if (!text.empty())
+                AEGetDescData(&data, text.data(), Size(text.size()));
+            AEDisposeDesc(&data);
+            CheckRequiredParams(event);
+            Str255 title{};
+            StringToPString(text.substr(0, 255), title, 255);
+            window_->SetTitle(title);
+            return;
+        }
+        case FOUR_CHAR_CODE("pbnd"): {
+            Rect bounds{};
+            Check(AEGetParamPtr(event, keyAEData, typeQDRectangle, &type, &bounds, sizeof bounds, &size));
+            CheckRequiredParams(event);
+            // First the place of the content's corner, then the size, which the window may bound.
+            window_->MoveTo(bounds.left, bounds.top);
+            window_->ChangeSize(short(bounds.right - bounds.left), short(bounds.bottom - bounds.top));
+            return;
+        }
+        case FOUR_CHAR_CODE("pvis"):
+        case FOUR_CHAR_CODE("pzum"): {
+            Boolean on = false;
+            Check(AEGetParamPtr(event, keyAEData, typeBoolean, &type, &on, sizeof on, &size));
+            CheckRequiredParams(event);
+            if (code_ == FOUR_CHAR_CODE("pzum"))
+                window_->Zoom(on ? inZoomOut : inZoomIn);
+            else if (on)
+                window_->Show();
+            else
+                window_->Hide();
+            return;
+        }
+        case FOUR_CHAR_CODE("pidx"): {
+            SInt32 index = 0;
+            Check(AEGetParamPtr(event, keyAEData, typeSInt32, &type, &index, sizeof index, &size));
+            CheckRequiredParams(event);
+            return;
+        }
+        default: CheckRequiredParams(event); return; // accepted, no effect
+        }
     }
 
 private:
     CWindow* window_;
+};
+
+// The enabled switch of trim phase n: the first byte of its 92-byte record among the five the
+// preferences keep; the other bytes are written back as they were read.
+class CAE_TrimPhases_Property : public CAE_PropertyBase {
+public:
+    explicit CAE_TrimPhases_Property(std::int32_t phase) : CAE_PropertyBase(FOUR_CHAR_CODE("Enbd")), phase_(phase) {}
+
+protected:
+    static constexpr std::size_t kPhaseBytes = 92;
+    std::string Phases() const
+    {
+        std::string bytes = TrimPhaseSet().ToBytes();
+        ThePreferenceTable().GetRecord(kMultiPhaseTrimEndsSettingsKey, bytes.data(), bytes.size());
+        return bytes;
+    }
+    void GetValue(const AppleEvent* event, AppleEvent* reply) override
+    {
+        CheckRequiredParams(event);
+        PutValue<Boolean>(reply, typeBoolean, Boolean(Phases()[std::size_t(phase_ - 1) * kPhaseBytes] != 0));
+    }
+    void SetValue(const AppleEvent* event) override
+    {
+        Boolean on = false;
+        DescType type = 0;
+        Size size = 0;
+        Check(AEGetParamPtr(event, keyAEData, typeBoolean, &type, &on, sizeof on, &size));
+        std::string bytes = Phases();
+        bytes[std::size_t(phase_ - 1) * kPhaseBytes] = on ? 1 : 0;
+        ThePreferenceTable().SetRecord(kMultiPhaseTrimEndsSettingsKey, bytes.data(), bytes.size());
+        CheckRequiredParams(event);
+    }
+
+private:
+    std::int32_t phase_;
 };
 
 // ---- the dispatcher's callbacks ----
@@ -777,6 +1352,12 @@ CAE_ClassDesc* CAE_Application::GetElement(DescType desiredClass, DescType keyFo
             return index >= 1 && index <= count ? new CAE_Window(windows[std::size_t(index - 1)]) : nullptr;
         }
         throw CException(errAEWrongDataType);
+    }
+    case ScriptingClass::kTrimPhase: {
+        if (keyForm != formAbsolutePosition)
+            throw CException(errAEWrongDataType);
+        const SInt16 phase = ShortOf(keyData);
+        return phase >= 1 && phase <= 5 ? new CAE_TrimPhase(phase) : nullptr;
     }
     case cProperty: return MakeProperty(keyForm, keyData);
     default: return nullptr;
@@ -1058,13 +1639,44 @@ CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, c
         case FOUR_CHAR_CODE("pnam"):
         case FOUR_CHAR_CODE("pLbl"):
         case FOUR_CHAR_CODE("pCmt"):
-        case FOUR_CHAR_CODE("pLen"):
-        case FOUR_CHAR_CODE("pASC"):
-        case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
-        default: return nullptr;
+        case FOUR_CHAR_CODE("pFSl"):
+        case FOUR_CHAR_CODE("pLCl"):
+        case FOUR_CHAR_CODE("pBul"): return new CAE_Item_Property(item_.Get(), code, false);
+        default: return IsSharedStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;
         }
     }
     return nullptr;
+}
+
+void CAE_Contig::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
+{
+    if (eventID == kAECountElements) {
+        DescType type = 0, desiredClass = 0;
+        Size size = 0;
+        Check(AEGetParamPtr(event, keyAEObjectClass, typeType, &type, &desiredClass, sizeof desiredClass, &size));
+        CheckRequiredParams(event);
+        PutValue<SInt32>(reply, typeSInt32, desiredClass == ScriptingClass::kFragment ? SInt32(item_->CountChildren()) : 0);
+        return;
+    }
+    // A refrigerator counts its items and does nothing else.
+    if (eventID == FOUR_CHAR_CODE("EXPd") && GetTokenType() == ScriptingClass::kContig) {
+        ExportItemData(*item_, event);
+        return;
+    }
+    throw CException(errAEEventNotHandled);
+}
+
+void CAE_Fragment::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
+{
+    if (eventID == FOUR_CHAR_CODE("EXPd")) {
+        ExportItemData(*item_, event);
+        return;
+    }
+    if (eventID == FOUR_CHAR_CODE("FCmp")) {
+        WriteComparisonReport(*item_, event, reply);
+        return;
+    }
+    CAE_ClassDesc::HandleEvent(event, reply, eventID);
 }
 
 CAE_ClassDesc* CAE_Fragment::GetElement(DescType, DescType keyForm, const AEDesc* keyData)
@@ -1083,8 +1695,12 @@ CAE_ClassDesc* CAE_Fragment::MakeProperty(DescType keyForm, const AEDesc* keyDat
     case FOUR_CHAR_CODE("pLen"):
     case FOUR_CHAR_CODE("pASC"):
     case FOUR_CHAR_CODE("pOrn"):
-    case FOUR_CHAR_CODE("pFSl"): return new CAE_Item_Property(item_.Get(), code, false);
-    default: return nullptr;
+    case FOUR_CHAR_CODE("pFSl"):
+    case FOUR_CHAR_CODE("pOff"):
+    case FOUR_CHAR_CODE("pLCl"):
+    case FOUR_CHAR_CODE("pRef"): return new CAE_Item_Property(item_.Get(), code, false);
+    default:
+        return IsSharedStatistic(code) || IsFragmentStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;
     }
 }
 
@@ -1093,7 +1709,14 @@ CAE_ClassDesc* CAE_Window::GetElement(DescType, DescType keyForm, const AEDesc* 
     if (keyForm != formPropertyID)
         return nullptr;
     const DescType code = PropertyCode(keyForm, keyData);
-    return code == pName ? new CAE_Window_Property(window_, code) : nullptr;
+    return CAE_Window_Property::Knows(code) ? new CAE_Window_Property(window_, code) : nullptr;
+}
+
+CAE_ClassDesc* CAE_TrimPhase::GetElement(DescType, DescType keyForm, const AEDesc* keyData)
+{
+    if (keyForm != formPropertyID)
+        return nullptr;
+    return PropertyCode(keyForm, keyData) == FOUR_CHAR_CODE("Enbd") ? new CAE_TrimPhases_Property(phase_) : nullptr;
 }
 
 // ---- installation ----

@@ -13,8 +13,10 @@
 // application of values as the Assembly Parameters dialog, so a script cannot store a value the
 // dialog would refuse. 'EXPp' writes a copy of the project to another file (WriteProjectCopy).
 //
-// Not here yet: the trim phase objects and the sequence statistics of fragments beyond their
-// length, letters and strand.
+// Items answer their base statistics (counts of ambiguous, gap, unknown and edited bases, the
+// confidence classes, the coverage, the flag marks, the confidence values) and export their kept
+// bases ('EXPd'); a fragment writes its difference report ('FCmp'). Trim phases switch on and off
+// ('Enbd'); windows answer their title, content bounds, visibility and zoom.
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
@@ -126,6 +128,8 @@ class CAE_Contig : public CAE_ItemObject {
 public:
     using CAE_ItemObject::CAE_ItemObject;
     DescType GetTokenType() override { return ScriptingClass::kContig; }
+    // 'cnte' of its fragments and 'EXPd' of its own bases; a refrigerator handles none of them.
+    void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
     CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
     virtual CPersistentAlignment* FindChildByName(const std::string& name);
     virtual CPersistentAlignment* ChildByIndex(long index);
@@ -135,6 +139,8 @@ class CAE_Fragment : public CAE_ItemObject {
 public:
     using CAE_ItemObject::CAE_ItemObject;
     DescType GetTokenType() override { return ScriptingClass::kFragment; }
+    // 'EXPd': its kept bases into a file; 'FCmp': its difference report against its contig.
+    void HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID) override;
     CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
     virtual CAE_ClassDesc* MakeProperty(DescType keyForm, const AEDesc* keyData);
 };
@@ -154,6 +160,18 @@ public:
 
 private:
     CWindow* window_;
+};
+
+// One of the five phases of end trimming, by number; it has the one property 'Enbd'.
+class CAE_TrimPhase : public CAE_ClassDesc {
+public:
+    explicit CAE_TrimPhase(std::int32_t phase) : phase_(phase) {}
+    DescType GetTokenType() override { return ScriptingClass::kTrimPhase; }
+    CAE_ClassDesc* GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData) override;
+    std::int32_t GetPhase() const { return phase_; }
+
+private:
+    std::int32_t phase_;
 };
 
 // The dispatcher: makes the application's scripting object, initialises the object support and

@@ -698,6 +698,9 @@ void CConcensusDoc::HandleCommand(long command)
             consensusRow_->InvalidateFrame();
         return;
     case kCommandRefreshView:
+        // The display switches that reach every window this way include the confidence
+        // histogram, which changes the rows' height.
+        UpdateRowHeights();
         RedrawBasesView();
         return;
     case CConBaseMatchTask::kCommand:

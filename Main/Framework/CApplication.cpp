@@ -337,6 +337,12 @@ void CApplication::StartupAction(short documentCount)
         gTarget->HandleCommand(kNew);
 }
 
+void CApplication::CloseWindowsOfKind(CWindow* window)
+{
+    if (window)
+        window->DoCloseBox();
+}
+
 void CApplication::IdleAndSleepTime()
 {
     long limit = kMaxIdleSleep;

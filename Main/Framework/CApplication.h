@@ -39,6 +39,8 @@ public:
 
 // The root of the object model: its elements are the documents (in director-list order) and the
 // windows (in desktop order); its specifier is the null descriptor.
+class CWindow;
+
 class CApplication : public CDirectorOwner, public CAppleEventObject {
 public:
     CApplication();
@@ -86,6 +88,9 @@ public:
     [[noreturn]] virtual void FailSilently();
     virtual short GetRunPhase();
     virtual void CreateDocument() {}
+    // An Option-click in a window's close box: here that window alone closes; an application may
+    // close every window of its kind.
+    virtual void CloseWindowsOfKind(CWindow* window);
     virtual void OpenDocumentFile(const FSSpec* file) { (void)file; }
     virtual void OpenOrPrintDocuments(const AppleEvent* event, bool print);
     virtual void AddIdleChore(CChore* chore);

@@ -1,5 +1,6 @@
 #include "Main/Framework/CDesktop.h"
 
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDirector.h"
@@ -401,8 +402,12 @@ void CDesktop::DispatchClick(EventRecord* event)
             hit->DoGrow(event);
         return;
     case inGoAway:
-        if (hit && TrackGoAway(hitMac, event->where))
-            hit->DoCloseBox();
+        if (hit && TrackGoAway(hitMac, event->where)) {
+            if ((event->modifiers & optionKey) && gApplication)
+                gApplication->CloseWindowsOfKind(hit);
+            else
+                hit->DoCloseBox();
+        }
         return;
     case inZoomIn:
     case inZoomOut:

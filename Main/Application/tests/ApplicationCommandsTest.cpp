@@ -12,6 +12,9 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/ContigEditor/CConcensusBaseList.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
@@ -241,6 +244,9 @@ TEST_F(ApplicationCommands, ANewProjectFromATemplateHoldsTheTemplatesItems)
     const short chosen = MenuItemNamed(menu, "Sanger pair " + std::to_string(::getpid()));
     ASSERT_GT(chosen, 0) << "the template is listed by its name";
     EXPECT_TRUE(IsMenuItemEnabled(menu, chosen));
+    MenuHandle file = GetMenuHandle(129);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(IsMenuItemEnabled(file, MenuItemNamed(file, "New from Template"))) << "the File menu's way to the templates";
     app->HandleCommand(-(167L * 65536 + chosen));
     std::filesystem::remove(path);
     CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
@@ -590,6 +596,337 @@ TEST_F(RecentProjectsWithPreferences, NewProjectTakesTheDefaultTemplateOrForgets
         EXPECT_EQ(TheProjectGelsDoc()->WindowTitle(), "Untitled Project");
     }
     std::filesystem::remove(good);
+}
+
+} // namespace
+
+namespace {
+
+// Save as Template as a person meets it: the save dialog starts in the templates folder, a place
+// elsewhere or a name too long for a template is told and the dialog comes again, and what is
+// written is a project the New from Template menu lists and makes new projects from.
+struct TemplateCase {
+    const char* name;
+    std::vector<std::string> answers; // the save dialog's answers, in order; "T/" is the templates folder
+    std::string written;              // the template's file name; empty when none is written
+    std::vector<std::string> messages;
+    std::vector<std::string> proposals; // the names each dialog proposed
+};
+
+class SaveAsTemplate : public ApplicationCommands, public testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(SaveAsTemplate, WritesATemplateTheMenuListsOnlyInTheTemplatesFolder)
+{
+    const TemplateCase& c = GetParam();
+    OwnDataHome home(folder / "data");
+    const std::string templates = TemplatesFolderPath().utf8();
+    std::filesystem::remove_all(templates);
+    std::filesystem::create_directories(templates);
+    std::string script = "always alert * -> item 1\n";
+    for (std::string answer : c.answers) {
+        if (answer.rfind("T/", 0) == 0)
+            answer = templates + "/" + answer.substr(2);
+        else if (answer.rfind("F/", 0) == 0)
+            answer = (folder / answer.substr(2)).string();
+        script += "save dialog -> " + answer + "\n";
+    }
+    ApplicationTest::Answer(script);
+    AddFragment("template's read");
+    FSSpec own{};
+    (void)FSSpecFromPOSIXPath((folder / "own.rwp").string(), &own);
+    ASSERT_TRUE(SaveProject(*app, &own, false));
+    gBartender->PrepareMenusForUpdate();
+    ASSERT_TRUE(Enabled(10069)) << "offered with the project open";
+    app->HandleCommand(10069);
+
+    std::vector<std::string> proposals, messages;
+    for (const std::string& asked : Platform::ResponderLog()) {
+        if (asked.rfind("save dialog", 0) == 0) {
+            const std::size_t open = asked.find(" ("), close = asked.find(')', open);
+            proposals.push_back(open == std::string::npos ? "" : asked.substr(open + 2, close - open - 2));
+            EXPECT_NE(asked.find("[in " + templates + "]"), std::string::npos) << "started in the templates folder: " << asked;
+        }
+        for (const std::string& message : c.messages)
+            if (asked.find(message) != std::string::npos)
+                messages.push_back(message);
+    }
+    EXPECT_EQ(proposals, c.proposals);
+    EXPECT_EQ(messages, c.messages);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(templates))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, c.written.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.written});
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.rwp")) << "nothing written outside the folder";
+    EXPECT_FALSE(app->GetProject()->GetRootFolder()->GetData()->IsModifiedInTree()) << "nothing to save in the project";
+    EXPECT_FALSE(TheProjectGelsDoc()->IsChanged());
+    EXPECT_EQ(ProjectFilePath(*app), (folder / "own.rwp").string()) << "the project does not become the template";
+    if (c.written.empty())
+        return;
+
+    // The template is listed and a new project made from it holds the read.
+    gBartender->PrepareMenusForUpdate();
+    MenuHandle menu = GetMenuHandle(167);
+    ASSERT_NE(menu, nullptr);
+    const short chosen = MenuItemNamed(menu, c.written.substr(0, c.written.size() - 4));
+    ASSERT_GT(chosen, 0);
+    app->HandleCommand(-(167L * 65536 + chosen));
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    ASSERT_EQ(root.CountChildren(), 1);
+    EXPECT_EQ(root.GetChild(1)->GetName(), "template's read");
+}
+
+const char* const kOutside = "Projects must be saved to the Templates Folder. The location will be reset to try again.";
+const char* const kTooLong = "Error: The maximum length for a template name is 27 characters.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveAsTemplate,
+    testing::Values(
+        TemplateCase{"InTheFolder", {"T/Sanger pair.rwp"}, "Sanger pair.rwp", {}, {"New Template.rwp"}},
+        TemplateCase{"TheExtensionIsAdded", {"T/Sanger pair"}, "Sanger pair.rwp", {}, {"New Template.rwp"}},
+        TemplateCase{"AnExtensionInCapitalsIsKept", {"T/Pair.RWP"}, "Pair.RWP", {}, {"New Template.rwp"}},
+        TemplateCase{"CancelledWritesNothing", {"cancel"}, "", {}, {"New Template.rwp"}},
+        TemplateCase{"ElsewhereIsToldAndAskedAgainOnTheSameName",
+                     {"F/elsewhere.rwp", "T/elsewhere.rwp"},
+                     "elsewhere.rwp",
+                     {kOutside},
+                     {"New Template.rwp", "elsewhere.rwp"}},
+        TemplateCase{"ThirtyOneCharactersAreAllowed", {"T/abcdefghijklmnopqrstuvwxyz1.rwp"}, "abcdefghijklmnopqrstuvwxyz1.rwp",
+                     {}, {"New Template.rwp"}},
+        TemplateCase{"ALongNameIsCutTo27AndAskedAgain",
+                     {"T/Forty characters of template name here", "T/Forty characters of templat.rwp"},
+                     "Forty characters of templat.rwp",
+                     {kTooLong},
+                     {"New Template.rwp", "Forty characters of templat.rwp"}},
+        TemplateCase{"ALongNameCancelledWritesNothing",
+                     {"T/Forty characters of template name here.rwp", "cancel"},
+                     "",
+                     {kTooLong},
+                     {"New Template.rwp", "Forty characters of templat.rwp"}}),
+    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+// New Sequence asks for the name, puts the empty sequence in the project and opens its editor.
+TEST_F(ApplicationCommands, NewSequenceAsksItsNameAndOpensItsEditor)
+{
+    gBartender->PrepareMenusForUpdate();
+    ASSERT_TRUE(Enabled(10040));
+    EventRecord escape{};
+    escape.what = keyDown;
+    escape.message = 27 | (0x35 << 8);
+    ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+    app->HandleCommand(10040);
+    CPersistentAlignment& root = *app->GetProject()->GetRootFolder();
+    EXPECT_EQ(root.CountChildren(), 0) << "cancelled at its name: nothing added";
+    // The Window menu's list of sequence windows.
+    auto sequenceWindows = [] {
+        gBartender->PrepareMenusForUpdate();
+        std::vector<std::string> listed;
+        MenuHandle sequences = GetMenuHandle(117);
+        for (short item = 1; sequences && item <= CountMenuItems(sequences); ++item) {
+            Str255 text{};
+            GetMenuItemText(sequences, item, text);
+            listed.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        }
+        return listed;
+    };
+    EXPECT_TRUE(sequenceWindows().empty());
+
+    EventRecord enter{};
+    enter.what = keyDown;
+    enter.message = 13 | (0x24 << 8);
+    ASSERT_EQ(Platform::PostEventRecord(enter), noErr);
+    app->HandleCommand(10040);
+    ASSERT_EQ(root.CountChildren(), 1);
+    EXPECT_EQ(root.GetChild(1)->GetName(), "Untitled[0001]");
+    EXPECT_EQ(sequenceWindows(), (std::vector<std::string>{"Untitled[0001]"})) << "its sequence window opened";
+    ASSERT_NE(gDesktop->GetTopWindow(), nullptr);
+    Str255 title{};
+    gDesktop->GetTopWindow()->GetTitle(title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Untitled[0001]") << "in front";
+}
+
+// The display switches in the Display menu: Show Features flips the record's switch the contig
+// summary and overview read; the two confidence histograms are one setting (asking for the one
+// shown turns it off), and an open contig editor lays its rows out again at once.
+TEST_F(RecentProjectsWithPreferences, DisplaySwitchesFlipTheirSettingAndOpenEditorsFollow)
+{
+    CPreferenceMgr& preferences = *ThePreferenceManager();
+    const std::uint8_t features = preferences.Record().Byte(LegacyOffset::kShowOptionC);
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_EQ(Checked(10153), features != 0);
+    app->HandleCommand(10153);
+    EXPECT_EQ(preferences.Record().Byte(LegacyOffset::kShowOptionC) != 0, features == 0);
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_EQ(Checked(10153), features == 0);
+    app->HandleCommand(10153);
+    EXPECT_EQ(preferences.Record().Byte(LegacyOffset::kShowOptionC), features);
+
+    Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    contig->Rename("Contig[0001]", false);
+    for (const auto& [letters, offset] : {std::pair<const char*, std::int32_t>{"ACGTACGTAC", 0}, {"GTACGTTT", 4}})
+        contig->AddChild(Item::Adopt(CPersistentAlignment::CreateItemForData(
+                                         ContigTest::Fragment(ScratchProjectDatabase(), letters, offset).Get()))
+                             .Get(),
+                         100000, false);
+    (void)contig->GetChildExtent();
+    ThePreferenceTable().SetInteger("ConfidenceHistogram", 0);
+    CDirector* opened = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &opened));
+    auto* editor = dynamic_cast<CConcensusDoc*>(opened);
+    ASSERT_NE(editor, nullptr);
+    auto rowHeight = [&] {
+        SInt16 width = 0, height = 0;
+        editor->GetBaseList()->GetCellSize(&width, &height);
+        return height;
+    };
+    const SInt16 single = rowHeight();
+    struct Step {
+        long command;
+        std::int32_t setting;
+    };
+    for (const Step step : {Step{10157, 1}, Step{10157, 0}, Step{10158, 2}, Step{10157, 1}, Step{10158, 2}, Step{10158, 0}}) {
+        SCOPED_TRACE(step.command);
+        app->HandleCommand(step.command);
+        EXPECT_EQ(ThePreferenceTable().GetInteger("ConfidenceHistogram"), step.setting);
+        EXPECT_EQ(rowHeight(), step.setting ? 2 * single : single) << "the open editor's rows follow";
+        gBartender->PrepareMenusForUpdate();
+        EXPECT_EQ(Checked(10157), step.setting == 1);
+        EXPECT_EQ(Checked(10158), step.setting == 2);
+    }
+    editor->GetWindow()->Close();
+    contig->ReleaseTree();
+}
+
+} // namespace
+
+namespace {
+
+// Window > Variance Table and Translation Variance Table are on while such a table is open and
+// bring it in front of the project window.
+TEST_F(ApplicationCommands, TheWindowMenuBringsTheVarianceTablesForward)
+{
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    for (const auto& [name, letters, offset] :
+         {std::tuple<const char*, const char*, std::int32_t>{"read-1", "ATGGCTACGTTAGCA", 0}, {"read-2", "GCTACGATAGCA", 3}}) {
+        Item read = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        read->GetRecord()->SetContigOffset(offset);
+        read->Rename(name, false);
+        contig->AppendChild(read.Get(), false, true);
+    }
+    (void)contig->GetChildExtent();
+    TheProjectGelsDoc()->RefreshItemList();
+    TheProjectGelsDoc()->HandleCommand(10000);
+    CWindow* projectWindow = TheProjectGelsDoc()->GetWindow();
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Enabled(2025)) << "no table yet";
+    EXPECT_FALSE(Enabled(2026));
+
+    struct Step {
+        long open;    // the project window's command that opens the table
+        long bring;   // the Window menu's command for it
+        long other;
+    };
+    for (const Step step : {Step{11162, 2025, 2026}, Step{11172, 2026, 0}}) {
+        SCOPED_TRACE(step.open);
+        projectWindow->Select();
+        TheProjectGelsDoc()->HandleCommand(step.open);
+        CWindow* table = gDesktop->GetTopWindow();
+        ASSERT_NE(table, projectWindow) << "the table opened in front";
+        projectWindow->Select();
+        ASSERT_EQ(gDesktop->GetTopWindow(), projectWindow);
+        gBartender->PrepareMenusForUpdate();
+        EXPECT_TRUE(Enabled(step.bring));
+        app->HandleCommand(step.bring);
+        EXPECT_EQ(gDesktop->GetTopWindow(), table) << "in front again";
+        if (step.other) {
+            gBartender->PrepareMenusForUpdate();
+            EXPECT_FALSE(Enabled(step.other)) << "the other kind is not open";
+        }
+    }
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Enabled(2025) && Enabled(2026)) << "both tables open";
+}
+
+} // namespace
+
+namespace {
+
+// An Option-click in a sequence window's close box closes every sequence window and leaves the
+// contig editor open; a plain click closes that window alone. Real clicks through the event queue.
+TEST_F(ApplicationCommands, AnOptionClickInACloseBoxClosesEveryWindowOfThatKind)
+{
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    for (const char* name : {"read-1", "read-2"}) {
+        Item read = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
+        read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        read->Rename(name, false);
+        contig->AppendChild(read.Get(), false, true);
+    }
+    (void)contig->GetChildExtent();
+    std::vector<Item> reads;
+    for (const char* name : {"first", "second", "third"})
+        reads.push_back(AddFragment(name));
+    for (Item& read : reads)
+        ASSERT_TRUE(read->OpenEditor(nullptr, true, nullptr));
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, nullptr));
+    auto listed = [](short menuId) {
+        gBartender->PrepareMenusForUpdate();
+        std::vector<std::string> titles;
+        MenuHandle menu = GetMenuHandle(menuId);
+        for (short item = 1; menu && item <= CountMenuItems(menu); ++item) {
+            Str255 text{};
+            GetMenuItemText(menu, item, text);
+            titles.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        }
+        return titles;
+    };
+    ASSERT_EQ(listed(117).size(), 3u);
+    ASSERT_EQ(listed(116).size(), 1u);
+    // A click in the close box of the window named `title`, with the modifiers.
+    auto clickCloseBox = [&](const std::string& title, EventModifiers modifiers) {
+        CWindow* target = nullptr;
+        for (long index = 1; index <= gDesktop->CountWindows(); ++index) {
+            Str255 text{};
+            gDesktop->GetWindowByIndex(index)->GetTitle(text);
+            if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == title)
+                target = gDesktop->GetWindowByIndex(index);
+        }
+        ASSERT_NE(target, nullptr) << title;
+        target->Select();
+        Rect content{};
+        target->GetContentBounds(&content);
+        // The close box lies at the title bar's left end, above the content.
+        const Point where{SInt16(content.top - 10), SInt16(content.left + 10)};
+        WindowPtr hitWindow = nullptr;
+        ASSERT_EQ(FindWindow(where, &hitWindow), inGoAway) << title;
+        std::uint32_t when = TickCount();
+        for (EventKind kind : {mouseDown, mouseUp}) {
+            EventRecord e{};
+            e.what = kind;
+            e.where = where;
+            e.when = when++;
+            e.modifiers = modifiers;
+            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        }
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+    };
+    clickCloseBox("second", 0);
+    EXPECT_EQ(listed(117), (std::vector<std::string>{"third", "first"})) << "a plain click closes its window";
+    clickCloseBox("first", optionKey);
+    EXPECT_TRUE(listed(117).empty()) << "an Option-click closes every sequence window";
+    EXPECT_EQ(listed(116), (std::vector<std::string>{"Contig[0001]"})) << "the contig editor stays";
+    EXPECT_NE(TheProjectGelsDoc()->GetWindow(), nullptr);
 }
 
 } // namespace

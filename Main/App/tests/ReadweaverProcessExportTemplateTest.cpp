@@ -1,0 +1,98 @@
+// The File menu's exports and templates as a person uses them: every item selected, File > Export
+// Sequences, the export dialog's folder changed through the folder chooser and Return; the reads
+// lie in that folder as text, a contig's reads in a folder of its own. Then File > Save as
+// Template into the templates folder through the save dialog, and File > New from Template makes
+// a new project holding the template's items, without asking to save the project the template
+// was made from (nothing in it changed). Screenshots of the menu, the export dialog and the
+// template submenu are taken.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate)
+{
+    const fs::path runtime = privateRuntime();
+    const fs::path data = folder_ / "data";
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + data.string(),
+            "RW_SCREENSHOT=" + screenshotPath("file-menu").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+
+    // Opens the File menu and walks to an item with the keys; the log names what was chosen.
+    auto chooseFromFile = [&](const char* key, int presses, const std::string& item, const std::string& shot = {}) {
+        xdotool({"windowactivate", "--sync", window});
+        openMenu("sample.rwp", "File");
+        for (int press = 0; press < presses; ++press)
+            xdotool({"key", key});
+        if (!shot.empty()) {
+            std::this_thread::sleep_for(500ms);
+            screenshot(shot);
+        }
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"File\" chose " + item)) << readFile(log_);
+    };
+
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "Project");
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+
+    // From the bottom with a contig and a read selected: Export Translation, Export Subproject,
+    // Export Contigs, Export Consensus, Export Sequences (printing is off in the project window).
+    chooseFromFile("Up", 5, "Export Sequences", "file-menu-1.png");
+    ASSERT_TRUE(waitForText(log_, "shown \"Export Sequences\"")) << readFile(log_);
+    const fs::path out = folder_ / "exported";
+    fs::create_directories(out);
+    std::this_thread::sleep_for(1s);
+    // The location's Change… button opens the folder chooser.
+    clickAt("Export Sequences", 355 + 50, 150 + 10);
+    answerFileDialog(log_, "folder", out);
+    std::this_thread::sleep_for(1s);
+    screenshot("file-menu-2.png");
+    xdotool({"key", "Return"});
+    for (int tries = 0; tries < 100 && !fs::exists(out / "lone read.TXT"); ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(fileText(out / "lone read.TXT").find("TTTTGACCAGT"), std::string::npos) << readFile(log_);
+    EXPECT_NE(fileText(out / "Contig[0001]" / "read-1.TXT").find("ACGTACGTTTGACCA"), std::string::npos);
+    EXPECT_NE(fileText(out / "Contig[0001]" / "read-2.TXT").find("GGTACCATTGACA"), std::string::npos);
+
+    // From the top: New Project, Open Project, Open Recent, Close Project, Save Project, Save
+    // Project As, Save as Template (New from Template is off while the templates folder is empty).
+    chooseFromFile("Down", 7, "Save as Template");
+    const fs::path templateFile = data / "Brindle Works" / "Readweaver" / "Templates" / "Road pair.rwp";
+    answerFileDialog(log_, "save", templateFile);
+    for (int tries = 0; tries < 100 && !fs::exists(templateFile); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fs::exists(templateFile)) << readFile(log_);
+
+    // New from Template, whose submenu opens on its first entry, the new template.
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "File");
+    for (const char* key : {"Down", "Down", "Down", "Down", "Right"})
+        xdotool({"key", key});
+    std::this_thread::sleep_for(500ms);
+    screenshot("file-menu-3.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Road pair")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+    const std::string counted = scriptClient(runtime, {"count", "fragments"});
+    EXPECT_EQ(scriptClient(runtime, {"count", "contigs"}), "1") << "the template's contig";
+    EXPECT_EQ(counted, "1") << "and its lone read at the top level";
+
+    // The new project from the template is not kept.
+    EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+} // namespace
