@@ -297,6 +297,11 @@ public:
     void AddSelectionAsMotif();
     // Command 15110: the selection (or the contig) between two positions typed in the dialog.
     void GoToBaseDialog();
+    // Commands 15076 (the first selected column becomes base 1) and 15077 (the number and the
+    // reversed numbering typed in the base number dialog): the numbering item, the contig's
+    // reference sequence when it has one (after asking) or the contig, takes a new origin so that
+    // the column carries that number. Nothing without a selection in the contig's columns.
+    void SetNumberingOriginAtSelection(bool askForNumber);
     // The find dialogs over the rows: a fragment by name (15555), the rows holding the typed bases
     // (15554) or named so (15540, 15543, 15544), the bases themselves (15556).
     void OpenFindDialog(long command);

@@ -2952,3 +2952,91 @@ TEST_F(ContigEditor, CopyPictureCopiesTheCurrentViewsPane)
     }
     DisposeHandle(block);
 }
+
+namespace {
+
+struct NumberingCase {
+    const char* name;
+    bool reference;          // the first read is the contig's reference sequence
+    bool consensusColumns;   // columns 5 and 6 selected in the consensus row, else in the second read
+    SInt16 item;             // chosen from the Control-click menu
+    std::string keys;        // typed into the base number dialog
+    const char* alertAnswer; // the answer to the reference question, when it is asked
+    std::vector<std::pair<std::int32_t, std::string>> labels; // contig column, its number afterwards
+    bool changed;
+};
+
+} // namespace
+
+// The base numbering's origin from the Control-click menu of a base selection: Number Bases from
+// Here makes the first selected column base 1; Set Base Number... gives it the number typed (a
+// negative number too, the numbers skipping 0); 0 is refused with a message; with a reference
+// sequence the reference's numbering moves, after a question whose Cancel leaves it.
+TEST_F(ContigEditor, TheBaseNumberingTakesItsOriginFromTheSelection)
+{
+    const std::vector<NumberingCase> cases = {
+        {"BaseOneAtConsensusColumns", false, true, 3, "", nullptr, {{5, "1"}, {4, "-1"}, {6, "2"}, {0, "-5"}}, true},
+        {"BaseOneAtAReadsBases", false, false, 2, "", nullptr, {{5, "1"}, {14, "10"}}, true},
+        {"ATypedNumber", false, true, 4, "120\r", nullptr, {{5, "120"}, {7, "122"}, {3, "118"}}, true},
+        {"ANegativeNumber", false, true, 4, "-5\r", nullptr, {{5, "-5"}, {9, "-1"}, {10, "1"}}, true},
+        {"ZeroIsRefused", false, true, 4, "0\r", nullptr, {{5, "6"}, {0, "1"}}, false},
+        {"TheDialogCancelled", false, true, 4, std::string(1, char(kEscapeCharCode)), nullptr, {{5, "6"}}, false},
+        {"TheReferenceMovesAfterTheQuestion", true, true, 4, "40\r", "item 1", {{5, "40"}, {6, "41"}, {2, "37"}}, true},
+        {"TheReferenceQuestionCancelled", true, true, 3, "", "item 2", {{5, "4"}, {2, "1"}}, false},
+    };
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &PopUpChoice::Choose;
+    Platform::SetMenuHost(&host);
+    for (const NumberingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        if (c.alertAnswer)
+            Platform::AddResponderLine(std::string("standard alert -> ") + c.alertAnswer);
+        Platform::AddResponderLine("always alert * -> item 1");
+        Item contig = ContigOf({{"ACGTACGTACGTAC", 2}, {"TTACGTACGTACGTACGTAC", 0}, {"ACGTACGT", 6}},
+                               std::string("Contig numbering ") + c.name);
+        if (c.reference)
+            contig->GetChild(1)->SetAsReference(true, false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        ASSERT_EQ(contig->GetPositionString(5, false), c.reference ? "4" : "6");
+        if (c.consensusColumns)
+            Press(*editor->GetConsensusRow(), LongPoint{1, 5}, LongPoint{1, 6});
+        else
+            Press(*editor->GetBaseList(), LongPoint{2, 5}, LongPoint{2, 6});
+        ASSERT_EQ(editor->GetContigSelection()->GetKind(),
+                  c.consensusColumns ? CContigSelection::kConsensus : CContigSelection::kFragmentBases);
+        const std::size_t logged = Platform::ResponderLog().size();
+        // The Control-click on the status line, then what the person types into the dialog.
+        const Point where = MiddleOf(*editor->GetStatusPane());
+        PopUpChoice::chosenItem = c.item;
+        Platform::AdvanceVirtualClock(120);
+        for (const EventKind what : {mouseDown, mouseUp}) {
+            EventRecord event{};
+            event.what = what;
+            event.where = where;
+            event.modifiers = controlKey;
+            event.when = TickCount();
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        }
+        for (const char key : c.keys) {
+            EventRecord event{};
+            event.what = keyDown;
+            event.message = UInt32(static_cast<unsigned char>(key)) | (key == kEscapeCharCode ? 53u << 8 : 0u);
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        }
+        Pump();
+        PopUpChoice::chosenItem = 0;
+        EXPECT_EQ(PopUpChoice::shownMenu, c.consensusColumns ? 5013 : 5012);
+        for (const auto& [column, label] : c.labels)
+            EXPECT_EQ(contig->GetPositionString(column, false), label) << "column " << column;
+        EXPECT_EQ(editor->GetStatusPane()->GetMessage() == "Origin base changed.", c.changed);
+        EXPECT_EQ(LoggedSince(logged, "no base number 0"), c.keys == "0\r");
+        EXPECT_EQ(LoggedSince(logged, "Consensus numbering is currently based on a reference sequence."), c.reference);
+        if (c.reference && c.changed)
+            EXPECT_EQ(contig->GetChild(1)->GetPositionString(3, false), "40") << "the reference's own numbering";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+    Platform::SetMenuHost(nullptr);
+}
