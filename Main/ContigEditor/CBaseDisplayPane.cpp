@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
+#include "Main/ContigEditor/detail/PrintedCells.h"
+
 #include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
@@ -450,4 +452,14 @@ bool CBaseDisplayPane::TypeBase(std::uint8_t code, bool refresh)
     task->Retype(code, refresh);
     SetUndoTask(task.release());
     return true;
+}
+
+void CBaseDisplayPane::ScrollTo(const LongPoint* position, bool redraw)
+{
+    if (position && IsPrinting()) {
+        const LongPoint cell = ContigEditorDetail::PrintedCell(*position, cellBounds_);
+        CScrollingCells::ScrollTo(&cell, redraw);
+        return;
+    }
+    CScrollingCells::ScrollTo(position, redraw);
 }

@@ -33,6 +33,8 @@ class CPersistentAlignment;
 
 class CBaseDisplayPane : public CScrollingCells {
 public:
+    // While printing, the page layout's position counts cells from the first row and column.
+    void ScrollTo(const LongPoint* position, bool redraw) override;
     enum : std::uint8_t {
         kRowsShiftedByOffset = 0x01,
         kMarkEdits = 0x02,

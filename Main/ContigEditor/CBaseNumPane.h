@@ -17,6 +17,8 @@
 
 class CBaseNumPane : public CScrollingCells {
 public:
+    // While printing, the page layout's position counts cells from the first row and column.
+    void ScrollTo(const LongPoint* position, bool redraw) override;
     using CScrollingCells::CScrollingCells;
 
     // Numbers the ruler by the item (counted), from its column 0.

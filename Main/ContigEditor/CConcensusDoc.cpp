@@ -32,6 +32,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
+#include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
@@ -614,6 +615,10 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandShowCoverage:
         SwitchToView(View::kCoverage);
         return;
+    case kCommandPrint:
+    case kCommandPrintPrepared:
+        PrintCurrentView();
+        return;
     case kCommandCopyPicture:
         (void)CopyViewPicture();
         return;
@@ -763,6 +768,10 @@ void CConcensusDoc::EnableCommands()
     if (currentView_)
         gBartender->EnableCommand(currentView_->IsCollapsed() ? kCommandShowToolStrip : kCommandHideToolStrip);
     gBartender->EnableCommand(kCommandFindAminoAcid);
+    if (currentView_) {
+        gBartender->EnableCommand(kCommandPrint);
+        gBartender->EnableCommand(kCommandPrintPrepared);
+    }
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
     gBartender->EnableCommand(kCommandRecomputeConsensus);

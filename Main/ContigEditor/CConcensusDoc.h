@@ -38,6 +38,7 @@ class CNamesList;
 class CConcensusBaseList;
 class CConcensusScrollControl;
 class CButtonGroupPane;
+class CLayoutPrinting;
 class COverviewPane;
 class CPageLayout;
 class CPrintLayoutSet;
@@ -179,6 +180,20 @@ public:
     bool CopyViewPicture();
     // The page layouts of the bases view from the panes' present sizes (run before printing it).
     void BuildBasesPrintLayout();
+    // Print (9, and 9971 as the same): the current view through its print layout set, titled with
+    // the contig's name, the overview's animation stopped meanwhile. The bases view asks first
+    // (alert 2830), once in a run of the program unless the answer was Cancel, and lays its pages
+    // out again from the panes' present sizes. Failures are reported, never passed on.
+    static constexpr long kCommandPrint = 9, kCommandPrintPrepared = 9971;
+    static constexpr std::int16_t kPrintBasesCaution = 2830;
+    void PrintCurrentView();
+    // The pages, margins and bands of the printing (the current view's layouts while it prints).
+    CLayoutPrinting& GetLayoutPrinting();
+    long CountPages() override;
+    void CheckPageRange(SInt16* first, SInt16* last) override;
+    void PrintPage(SInt16 page) override;
+    void FinishPrinting() override;
+    void MakePrinter() override;
     COverviewPane* GetOverviewPane() const { return overviewPane_; }
     CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
     CPane* GetCoveragePane() const { return coveragePane_; }
@@ -393,6 +408,8 @@ private:
     std::unique_ptr<CPrintLayoutSet> mapPrintLayout_;
     std::unique_ptr<CPrintLayoutSet> summaryPrintLayout_;
     std::unique_ptr<CPrintLayoutSet> coveragePrintLayout_;
+    // Prints a copy of the current view's set, made when the Print command comes.
+    std::unique_ptr<CLayoutPrinting> printing_;
     CPrintLayoutSet* currentPrintLayout_ = nullptr;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on

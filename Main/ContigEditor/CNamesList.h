@@ -22,6 +22,8 @@ class CPersistentAlignment;
 
 class CNamesList : public CScrollingCells {
 public:
+    // While printing, the page layout's position counts cells from the first row and column.
+    void ScrollTo(const LongPoint* position, bool redraw) override;
     static constexpr SInt16 kCursor = 256;
     static constexpr SInt16 kDragCursor = 269;
     static constexpr std::int32_t kManyEditors = 3;

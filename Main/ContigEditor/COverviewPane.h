@@ -29,6 +29,7 @@
 #include "Main/Framework/CDialog.h"
 #include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/Framework/CPanorama.h"
+#include "Platform/DateTimeUtils.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,12 @@ public:
     explicit COverviewAnimation(COverviewPane& pane) : pane_(pane) {}
     void Perform(long* maxSleep) override;
     void Stop() { stopped_ = true; }
+    // Steps again, the next step a whole interval from now.
+    void Resume()
+    {
+        stopped_ = false;
+        last_ = TickCount();
+    }
     bool IsStopped() const { return stopped_; }
 
 private:

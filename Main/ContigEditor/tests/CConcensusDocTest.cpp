@@ -48,11 +48,15 @@
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 
+#include "TestSupport/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <random>
@@ -3039,4 +3043,75 @@ TEST_F(ContigEditor, TheBaseNumberingTakesItsOriginFromTheSelection)
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
     Platform::SetMenuHost(nullptr);
+}
+
+namespace {
+
+// What the printed pages say, read from the PDF the print dialog was answered with; empty when no
+// file was written.
+std::string PrintedText(const std::string& path)
+{
+    if (!std::filesystem::exists(path))
+        return {};
+    const TestSupport::ProgramRun text = TestSupport::RunProgram({"pdftotext", "-layout", path, "-"});
+    EXPECT_EQ(text.status, 0) << text.errors;
+    return text.output;
+}
+
+} // namespace
+
+// Print (Command-P) prints the current view: the bases view after its question, which a Cancel
+// leaves to be asked again and an agreement settles for the rest of the run, with the names on
+// the first page and the ruler, the consensus row and the base map under the rows (each of their
+// pages once started from an empty row 0, which left the one-row panes blank on paper); the overview and the restriction map without a question, the overview's moving
+// frame going on afterwards.
+TEST_F(ContigEditor, PrintPrintsTheCurrentView)
+{
+    Item contig = ContigOf({{"AAGAATTCAAGGATCCAAGT", 0}, {"GGATCCAAGAATTCTTGACC", 10}}, "Contig printed");
+    contig->GetChild(1)->Rename("forward-read", false);
+    contig->GetChild(2)->Rename("reverse-read", false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    const std::string folder = testing::TempDir() + "contig-printing-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    struct PrintCase {
+        const char* name;
+        long view;
+        const char* cautionAnswer; // the answer to alert 2830; null when it must not be asked
+        bool printed;
+        std::vector<std::string> texts;
+    };
+    const std::vector<PrintCase> cases = {
+        {"BasesCancelled", CConcensusDoc::kCommandShowBases, "item 2", false, {}},
+        {"BasesAgreed", CConcensusDoc::kCommandShowBases, "item 1", true,
+         {"Contig printed", "forward-read", "reverse-read", "AAGAATTCAAGGATCCAAGWATTCTTGACC", "10"}},
+        {"BasesWithoutAskingAgain", CConcensusDoc::kCommandShowBases, nullptr, true, {"forward-read"}},
+        {"Overview", CConcensusDoc::kCommandShowOverview, nullptr, true, {"Contig printed", "forward-read"}},
+        {"RestrictionMap", CConcensusDoc::kCommandShowMap, nullptr, true, {"Contig printed"}},
+    };
+    int round = 0;
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->HandleCommand(c.view);
+        Pump();
+        const std::string printed = folder + "/" + c.name + std::to_string(++round) + ".pdf";
+        Platform::ResetResponder();
+        Platform::AddResponderLine("print dialog -> " + printed);
+        if (c.cautionAnswer)
+            Platform::AddResponderLine(std::string("alert 2830 -> ") + c.cautionAnswer);
+        const std::size_t logged = Platform::ResponderLog().size();
+        TypeKey(*app, 'p', cmdKey);
+        EXPECT_EQ(LoggedSince(logged, "alert 2830"), c.cautionAnswer != nullptr);
+        const std::string text = PrintedText(printed);
+        EXPECT_EQ(!text.empty(), c.printed) << text;
+        for (const std::string& expected : c.texts)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+        if (c.view == CConcensusDoc::kCommandShowOverview && editor->GetOverviewPane()->GetAnimation())
+            EXPECT_FALSE(editor->GetOverviewPane()->GetAnimation()->IsStopped()) << "the frame moves again";
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.printed)
+            std::filesystem::copy_file(printed, std::string(where) + "/contig-editor-printed-" + c.name + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove_all(folder);
 }
