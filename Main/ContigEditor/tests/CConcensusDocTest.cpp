@@ -33,6 +33,9 @@
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Platform/Files.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Reports/PrintLayout.h"
@@ -3113,5 +3116,135 @@ TEST_F(ContigEditor, PrintPrintsTheCurrentView)
             std::filesystem::copy_file(printed, std::string(where) + "/contig-editor-printed-" + c.name + ".pdf",
                                        std::filesystem::copy_options::overwrite_existing);
     }
+    std::filesystem::remove_all(folder);
+}
+
+// Random edits through the keyboard and the mouse on a contig of a project: a press selects bases
+// of a read or consensus columns, then Delete, Backspace and Option-Backspace delete, Tab and
+// Option-Tab insert gaps, a typed letter replaces or (in the insert mode) is inserted, an
+// Option-drag slides bases, and Command-Z undoes and redoes some of them. After every step the
+// consensus equals a full recomputation and undo and redo give back exactly the contig before and
+// after; at the end the project is saved, closed and opened again, and holds the contig as the
+// editor left it, its stored consensus still a full recomputation.
+TEST_F(ContigEditor, RandomKeyEditsKeepTheConsensusAndSurviveReopening)
+{
+    const std::string folder = testing::TempDir() + "contig-key-edits-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/edits.rwp";
+    auto* project = new CHXNeoDatabase(3);
+    HXCounted<CHXNeoDatabase> holdProject = HXCounted<CHXNeoDatabase>::Adopt(project);
+    project->Create();
+    std::unique_ptr<CNeoDBProjectHeader> header = project->NewProjectHeaderRecord();
+    header->Store(*project);
+    Item root = Item::Adopt(new CPersistentAlignment(project, ItemKind::kFolder, true));
+    root->GetData()->GetDBRecord()->SetProjectRoot(true);
+    header->AddRelated(RecordRelation::kRootFolder, root->GetData()->GetDBRecord());
+    std::mt19937 random(4711);
+    const std::string letters = "ACGT:";
+    Item contig = Item::Adopt(new CPersistentAlignment(project, ItemKind::kContig, true));
+    contig->Rename("Contig key edits", false);
+    for (const auto& [length, offset] : std::vector<std::pair<int, std::int32_t>>{{28, 0}, {16, 5}, {20, 12}, {12, 3}}) {
+        std::string read;
+        for (int k = 0; k < length; ++k)
+            read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
+        contig->AddChild(Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(project, read, offset).Get())).Get(), 100000,
+                         false);
+    }
+    (void)contig->GetChildExtent();
+    contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+    root->AppendChild(contig.Get(), false, true);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    CContigSelection& selection = *editor->GetContigSelection();
+    std::vector<int> made(8, 0);
+    for (int step = 0; step < 80; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::int32_t length = contig->GetData()->GetStoredLength(false);
+        const std::int32_t row = std::int32_t(random() % 5); // 0: the consensus row
+        std::int32_t from = 0, to = 0;
+        if (row == 0) {
+            from = std::int32_t(random() % std::uint32_t(length));
+            to = std::min(length - 1, from + std::int32_t(random() % 3));
+            rows.ScrollToCell(LongPoint{1, from}, true);
+            Press(*editor->GetConsensusRow(), LongPoint{1, from}, LongPoint{1, to});
+        } else {
+            CPersistentAlignmentData& data = *contig->GetChild(row)->GetData();
+            from = data.GetOffset() + std::int32_t(random() % std::uint32_t(data.GetStoredLength(false)));
+            to = std::min(data.GetOffset() + data.GetStoredLength(false) - 1, from + std::int32_t(random() % 3));
+            rows.ScrollToCell(LongPoint{1, from}, true);
+            Press(rows, LongPoint{row, from}, LongPoint{row, to});
+        }
+        if (selection.GetKind() < CContigSelection::kFragmentBases)
+            continue;
+        const ContigState before = StateOf(*contig);
+        CTask* undoBefore = app->GetUndoTask();
+        const int operation = int(random() % 8);
+        editor->HandleCommand(operation == 6 ? CConcensusDoc::kCommandEditModeInsert : CConcensusDoc::kCommandEditModeReplace);
+        switch (operation) {
+        case 0: TypeKey(*app, char(kDeleteCharCode)); break;
+        case 1: TypeKey(*app, char(kBackspaceCharCode)); break;
+        case 2: TypeKey(*app, char(kBackspaceCharCode), optionKey); break;
+        case 3: TypeKey(*app, char(kTabCharCode)); break;
+        case 4: TypeKey(*app, char(kTabCharCode), optionKey); break;
+        case 5:
+        case 6: TypeKey(*app, "acgt"[random() % 4]); break;
+        default:
+            if (row != 0) {
+                CPersistentAlignmentData& data = *contig->GetChild(row)->GetData();
+                const std::int32_t release = data.GetOffset() + std::int32_t(random() % std::uint32_t(data.GetStoredLength(false)));
+                rows.ScrollToCell(LongPoint{1, release}, true);
+                Press(rows, LongPoint{row, from}, LongPoint{row, release}, optionKey);
+            }
+            break;
+        }
+        ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig)) << "operation " << operation;
+        const ContigState after = StateOf(*contig);
+        if (app->GetUndoTask() == undoBefore || after == before)
+            continue;
+        ++made[std::size_t(operation)];
+        if (random() % 3 == 0) {
+            TypeKey(*app, 'z', cmdKey);
+            ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
+            ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig)) << "undo of operation " << operation;
+            if (random() % 2 == 0) {
+                TypeKey(*app, 'z', cmdKey);
+                ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
+            }
+        }
+    }
+    for (int operation = 0; operation < 7; ++operation)
+        EXPECT_GT(made[std::size_t(operation)], 0) << "operation " << operation << " never changed the contig";
+    editor->HandleCommand(CConcensusDoc::kCommandEditModeReplace);
+    const ContigState last = StateOf(*contig);
+    static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    app->SetUndoTask(nullptr);
+
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path, &spec); // the file does not exist yet
+    ASSERT_TRUE(project->Save(&spec));
+    contig = Item();
+    root = Item();
+    header.reset();
+    project->Close();
+    holdProject = HXCounted<CHXNeoDatabase>();
+
+    auto* reopened = new CHXNeoDatabase(3);
+    HXCounted<CHXNeoDatabase> holdReopened = HXCounted<CHXNeoDatabase>::Adopt(reopened);
+    bool readOnly = false;
+    reopened->Open(spec, readOnly, false);
+    auto storedHeader = reopened->FindProjectHeaderRecord();
+    ASSERT_TRUE(storedHeader);
+    auto tree = HXCounted<CPersistentAlignmentData>::Adopt(
+        CPersistentAlignmentData::LoadTree(reopened, reopened->FindRootAlignmentRecord(*storedHeader)));
+    ASSERT_EQ(tree->GetChildCount(), 1);
+    Item loaded = Item::Adopt(CPersistentAlignment::CreateItemForData(tree->GetChildData(1)));
+    ASSERT_EQ(loaded->CountChildren(), std::int32_t(last.codes.size()));
+    EXPECT_EQ(StateOf(*loaded), last) << "the reopened contig";
+    EXPECT_EQ(loaded->GetData()->GetKeptBases(), FullConsensus(*loaded)) << "the stored consensus";
+    loaded = Item();
+    tree = HXCounted<CPersistentAlignmentData>();
+    reopened->Close();
     std::filesystem::remove_all(folder);
 }
