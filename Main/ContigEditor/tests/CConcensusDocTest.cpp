@@ -3131,6 +3131,11 @@ TEST_F(ContigEditor, RandomKeyEditsKeepTheConsensusAndSurviveReopening)
     const std::string folder = testing::TempDir() + "contig-key-edits-" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/edits.rwp";
+    // Creating and opening a project makes it the current database; the other tests' items live
+    // in the scratch one, made current again however this test ends.
+    struct ScratchAgain {
+        ~ScratchAgain() { ScratchProjectDatabase()->MakeCurrent(); }
+    } scratchAgain;
     auto* project = new CHXNeoDatabase(3);
     HXCounted<CHXNeoDatabase> holdProject = HXCounted<CHXNeoDatabase>::Adopt(project);
     project->Create();
