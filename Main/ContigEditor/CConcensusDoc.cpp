@@ -586,7 +586,11 @@ bool CConcensusDoc::HandleSummaryCommand(long command)
         return false;
     switch (command) {
     case kCommandToggleRuler: ToggleSummaryRuler(); return true;
-    case kCommandExportSummary: (void)summary_->ExportSummary(); return true;
+    case kCommandExportSummary: {
+        const SuspendedContigEditorTimers suspended;
+        (void)summary_->ExportSummary();
+        return true;
+    }
     case 10004:
     case 15020:
     case kCommandSummaryOptions: (void)summary_->ShowSummaryOptions(); return true;

@@ -416,3 +416,17 @@ private:
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.
     std::unordered_set<CCollaborator*> fragmentSources_;
 };
+
+// The overview animations of every open contig editor stopped (action 1) or started again a whole
+// interval from now (action 0) around a long operation; any other action changes nothing. Answers
+// the first failure the timers report, which stopping and starting an idle chore never has: 0.
+std::int32_t SuspendContigEditorTimers(std::int32_t action);
+
+// Stops the contig editors' timers for its lifetime.
+class SuspendedContigEditorTimers {
+public:
+    SuspendedContigEditorTimers() { (void)SuspendContigEditorTimers(1); }
+    ~SuspendedContigEditorTimers() { (void)SuspendContigEditorTimers(0); }
+    SuspendedContigEditorTimers(const SuspendedContigEditorTimers&) = delete;
+    SuspendedContigEditorTimers& operator=(const SuspendedContigEditorTimers&) = delete;
+};

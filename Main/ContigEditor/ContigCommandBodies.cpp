@@ -14,6 +14,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ContigEditorProjectLink.h"
+#include "Main/ContigEditor/ContigEditorViewState.h"
 #include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -222,6 +223,22 @@ ContigEditorProjectLink* InstallContigEditorProjectLink(ContigEditorProjectLink*
 
 ContigEditorProjectLink* TheContigEditorProjectLink() { return gProjectLink; }
 
+std::int32_t SuspendContigEditorTimers(std::int32_t action)
+{
+    if (action != 0 && action != 1)
+        return 0;
+    ForEachOpenContigEditor([action](CConcensusDoc& editor) {
+        COverviewPane* overview = editor.GetOverviewPane();
+        if (COverviewAnimation* animation = overview ? overview->GetAnimation() : nullptr) {
+            if (action == 1)
+                animation->Stop();
+            else
+                animation->Resume();
+        }
+    });
+    return 0;
+}
+
 bool CConcensusDoc::HandleMoreCommands(long command)
 {
     if (!IsItemAttached())
@@ -315,6 +332,7 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     case kCommandExportTranslation:
     case kCommandCopyTranslation:
     case kCommandExportBases: {
+        const SuspendedContigEditorTimers suspended;
         CPersistentAlignment* item = nullptr;
         std::int32_t start = 0, end = 0, first = 0, last = -1;
         if (!selection_ || !selection_->GetBaseSelection(&item, &start, &end) || !item ||
@@ -330,9 +348,11 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     }
     case kCommandExportSelectedConsensus:
     case kCommandExportConsensus:
-    case kCommandExportContig:
+    case kCommandExportContig: {
+        const SuspendedContigEditorTimers suspended;
         ExportFromEditor(command);
         return true;
+    }
     case kCommandTrimToReference:
         if (ConfirmTrimToReference()) {
             PostEditTask(nullptr);

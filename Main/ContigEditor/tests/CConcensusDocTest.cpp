@@ -62,6 +62,7 @@
 #include <unistd.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -3252,4 +3253,69 @@ TEST_F(ContigEditor, RandomKeyEditsKeepTheConsensusAndSurviveReopening)
     tree = HXCounted<CPersistentAlignmentData>();
     reopened->Close();
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// While a save dialog is up: whether every overview frame stood still.
+struct ExportWatch {
+    static inline std::vector<COverviewAnimation*> animations;
+    static inline std::vector<bool> stoppedWhileAsked;
+    static std::optional<std::string> Answer(const Platform::HostQuestion&)
+    {
+        bool all = !animations.empty();
+        for (COverviewAnimation* animation : animations)
+            all = all && animation->IsStopped();
+        stoppedWhileAsked.push_back(all);
+        return std::string("cancel");
+    }
+};
+
+} // namespace
+
+// The overview frames of every open editor stand still around long operations: stopping and
+// starting them by hand (an unknown action changes nothing), and while the exports of the
+// overview and of the contig's consensus wait for their file.
+TEST_F(ContigEditor, LongOperationsStopTheOverviewFramesOfEveryEditor)
+{
+    Item first = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig timers one");
+    Item second = ContigOf({{"TTGACCATGGAA", 0}, {"ACCATG", 3}}, "Contig timers two");
+    std::vector<CConcensusDoc*> editors = {Open(*first), Open(*second)};
+    ExportWatch::animations.clear();
+    for (CConcensusDoc* editor : editors) {
+        ASSERT_NE(editor, nullptr);
+        editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+        Pump();
+        ASSERT_NE(editor->GetOverviewPane()->GetAnimation(), nullptr);
+        ExportWatch::animations.push_back(editor->GetOverviewPane()->GetAnimation());
+    }
+    auto stopped = [&] {
+        std::vector<bool> states;
+        for (COverviewAnimation* animation : ExportWatch::animations)
+            states.push_back(animation->IsStopped());
+        return states;
+    };
+    const std::vector<std::pair<std::int32_t, std::vector<bool>>> actions = {
+        {1, {true, true}}, {7, {true, true}}, {0, {false, false}}, {-1, {false, false}}};
+    for (const auto& [action, expected] : actions) {
+        EXPECT_EQ(SuspendContigEditorTimers(action), 0) << action;
+        EXPECT_EQ(stopped(), expected) << "action " << action;
+    }
+    // The exports ask for their file with the frames standing still, which move again afterwards.
+    // The overview's export asks the person for its file with the frames standing still; they
+    // move again afterwards, and after the consensus export's options were cancelled (Escape).
+    Platform::ResetResponder();
+    Platform::SetHostAnswerer(&ExportWatch::Answer);
+    ExportWatch::stoppedWhileAsked.clear();
+    editors[0]->GetOverviewPane()->HandleCommand(COverviewPane::cmdExportOverview);
+    Platform::SetHostAnswerer(nullptr);
+    EXPECT_EQ(ExportWatch::stoppedWhileAsked, (std::vector<bool>{true})) << "asked once, the frames still";
+    EXPECT_EQ(stopped(), (std::vector<bool>{false, false}));
+    SuspendContigEditorTimers(1);
+    EventRecord escape{};
+    escape.what = keyDown;
+    escape.message = UInt32(kEscapeCharCode) | (53u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+    editors[1]->HandleCommand(19001);
+    EXPECT_EQ(stopped(), (std::vector<bool>{false, false}));
 }
