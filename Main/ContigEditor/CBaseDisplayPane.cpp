@@ -354,6 +354,10 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
     case kTabChar:
         (void)InsertGaps(option ? CInsertDeleteParent::kGapsBehind : CInsertDeleteParent::kGapsInFront, option);
         return true;
+    case ' ':
+        // The space bar repeats the last search (Shift: the other way), never types.
+        (void)document_->RepeatLastSearch(event && (event->modifiers & shiftKey));
+        return true;
     default:
         break;
     }

@@ -13,6 +13,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
+#include "Main/ContigEditor/ContigEditorViewState.h"
 #include "Main/ContigEditor/CoverageViewMaker.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
@@ -415,6 +416,7 @@ void CConcensusDoc::BuildBasesView()
     baseMapPane_->InitBaseMapPane(&GetItem());
     baseMapPane_->SetCellFont(fontNumber_, fontSize_);
     baseMapPane_->SetSeparator(true);
+    CContigAgentPane::SetRememberedSearchCommand(&CConcensusDoc::LastSearchCommand);
     statusPane_ = new CContigAgentPane;
     statusPane_->InitAgentPane(content, this, paneWidth, statusHeight, 0, splitHeight, kSizeElastic, kSizeFixedBottom, 0,
                                false, false, false);
@@ -833,6 +835,10 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
     }
     if (controlOption && restrictionMap_ && IsMapViewCurrent() && restrictionMap_->HandleMapKey(keyCode, character))
         return;
+    if (character == ' ' && !controlOption) {
+        (void)RepeatLastSearch(event && (event->modifiers & shiftKey));
+        return;
+    }
     if (controlOption && summary_ && IsViewCurrent(View::kSummary) && summary_->ToggleOption(keyCode))
         return;
     // Whole rows selected in the bases view: the names column answers the row keys, whichever
@@ -1049,12 +1055,43 @@ void CConcensusDoc::RecomputeConsensus()
     RedrawBasesView();
 }
 
-bool CConcensusDoc::SelectNextOrPrevious(long command)
+namespace {
+
+long gLastSearchCommand = 0;
+
+// The same search the other way.
+long ReverseSearch(long command)
+{
+    switch (command) {
+    case CConcensusDoc::kCommandNextConflict: return CConcensusDoc::kCommandPreviousConflict;
+    case CConcensusDoc::kCommandPreviousConflict: return CConcensusDoc::kCommandNextConflict;
+    case CConcensusDoc::kCommandNextEdit: return CConcensusDoc::kCommandPreviousEdit;
+    case CConcensusDoc::kCommandPreviousEdit: return CConcensusDoc::kCommandNextEdit;
+    case CConcensusDoc::kCommandNextLowConfidence: return CConcensusDoc::kCommandPreviousLowConfidence;
+    case CConcensusDoc::kCommandPreviousLowConfidence: return CConcensusDoc::kCommandNextLowConfidence;
+    case CConcensusDoc::kCommandNextWeakColumn: return CConcensusDoc::kCommandPreviousWeakColumn;
+    case CConcensusDoc::kCommandPreviousWeakColumn: return CConcensusDoc::kCommandNextWeakColumn;
+    default: return command;
+    }
+}
+
+} // namespace
+
+long CConcensusDoc::LastSearchCommand() { return gLastSearchCommand; }
+
+bool CConcensusDoc::RepeatLastSearch(bool reverse)
+{
+    if (gLastSearchCommand == 0)
+        return false;
+    return SelectNextOrPrevious(reverse ? ReverseSearch(gLastSearchCommand) : gLastSearchCommand, false);
+}
+
+bool CConcensusDoc::SelectNextOrPrevious(long command, bool asCommand)
 {
     if (!selection_ || !IsItemAttached())
         return false;
     // Shift turns a next command round.
-    if (Platform::CurrentModifiers() & shiftKey) {
+    if (asCommand && (Platform::CurrentModifiers() & shiftKey)) {
         switch (command) {
         case kCommandNextConflict: command = kCommandPreviousConflict; break;
         case kCommandNextEdit: command = kCommandPreviousEdit; break;
@@ -1062,6 +1099,14 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
         case kCommandNextWeakColumn: command = kCommandPreviousWeakColumn; break;
         default: break;
         }
+    }
+    // The space bar repeats it from now on; every editor's status line names it.
+    if (asCommand && command != gLastSearchCommand) {
+        gLastSearchCommand = command;
+        ForEachOpenContigEditor([](CConcensusDoc& editor) {
+            if (CAgentPane* status = editor.GetStatusPane())
+                status->UpdateMessage();
+        });
     }
     const bool forward = command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
                          command == kCommandNextWeakColumn;

@@ -592,8 +592,8 @@ void CConcensusDoc::SetNumberingOriginAtSelection(bool askForNumber)
     numbering.Touch(this);
     if (baseNumberPane_)
         baseNumberPane_->InvalidateFrame();
-    if (statusPane_)
-        statusPane_->SetMessage("Origin base changed.");
+    statusText_ = "Origin base changed.";
+    ShowStatusText();
 }
 
 // ---- trimming to the reference ----

@@ -3039,7 +3039,7 @@ TEST_F(ContigEditor, TheBaseNumberingTakesItsOriginFromTheSelection)
         EXPECT_EQ(PopUpChoice::shownMenu, c.consensusColumns ? 5013 : 5012);
         for (const auto& [column, label] : c.labels)
             EXPECT_EQ(contig->GetPositionString(column, false), label) << "column " << column;
-        EXPECT_EQ(editor->GetStatusPane()->GetMessage() == "Origin base changed.", c.changed);
+        EXPECT_EQ(editor->GetStatusText() == "Origin base changed.", c.changed);
         EXPECT_EQ(LoggedSince(logged, "no base number 0"), c.keys == "0\r");
         EXPECT_EQ(LoggedSince(logged, "Consensus numbering is currently based on a reference sequence."), c.reference);
         if (c.reference && c.changed)
@@ -3318,4 +3318,49 @@ TEST_F(ContigEditor, LongOperationsStopTheOverviewFramesOfEveryEditor)
     ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
     editors[1]->HandleCommand(19001);
     EXPECT_EQ(stopped(), (std::vector<bool>{false, false}));
+}
+
+// The space bar repeats the search last chosen (Shift: the other way) and types nothing; the
+// status line of every open editor names the search it repeats.
+TEST_F(ContigEditor, TheSpaceBarRepeatsTheLastSearch)
+{
+    Item contig = ContigOf({{"ACGTACGTACGTAC", 0}, {"CGTACGTAC", 1}}, "Contig space bar");
+    Item other = ContigOf({{"TTGACCATGG", 0}, {"GACCAT", 2}}, "Contig space bar other");
+    CConcensusDoc* otherEditor = Open(*other);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(otherEditor, nullptr);
+    Pump();
+    CContigSelection& selection = *editor->GetContigSelection();
+    for (const std::int32_t column : {3, 9, 12}) {
+        std::uint8_t conflict = std::uint8_t(contig->GetData()->GetBaseAt(column, false) | 0xC0);
+        ASSERT_TRUE(contig->GetData()->WriteBases(&conflict, column, 1, false));
+    }
+    const ContigState before = StateOf(*contig);
+    auto selectedColumn = [&] {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        (void)selection.GetBaseSelection(&item, &first, &last);
+        return item == contig.Get() && first == last ? first : -1;
+    };
+    Press(*editor->GetConsensusRow(), LongPoint{1, 0}, LongPoint{1, 0});
+    editor->HandleCommand(CConcensusDoc::kCommandNextConflict);
+    EXPECT_EQ(selectedColumn(), 3);
+    struct SpaceCase {
+        const char* name;
+        EventModifiers modifiers;
+        std::int32_t column;
+    };
+    const std::vector<SpaceCase> presses = {
+        {"Space", 0, 9}, {"SpaceAgain", 0, 12}, {"ShiftSpaceGoesBack", shiftKey, 9}, {"ShiftSpaceAgain", shiftKey, 3}};
+    for (const SpaceCase& c : presses) {
+        SCOPED_TRACE(c.name);
+        TypeKey(*app, ' ', c.modifiers);
+        EXPECT_EQ(selectedColumn(), c.column);
+        EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next conflict");
+        EXPECT_EQ(otherEditor->GetStatusPane()->GetMessage(), "Space: next conflict");
+    }
+    EXPECT_EQ(StateOf(*contig), before) << "the space bar typed nothing";
+    editor->HandleCommand(CConcensusDoc::kCommandPreviousEdit);
+    EXPECT_EQ(otherEditor->GetStatusPane()->GetMessage(), "Space: previous edited base");
 }
