@@ -15,7 +15,7 @@
 // the others are kept detached. Each has its print layout set, the current view's being the
 // document's.
 //
-// Not supported yet: printing the views, and the commands the command bodies list as left.
+// Not supported yet: the commands the command bodies list as left.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
