@@ -467,3 +467,12 @@ void CBaseDisplayPane::ScrollTo(const LongPoint* position, bool redraw)
     }
     CScrollingCells::ScrollTo(position, redraw);
 }
+
+void CBaseDisplayPane::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (event && (event->modifiers & cmdKey)) {
+        CScrollingCells::HandleAutoKey(character, keyCode, event);
+        return;
+    }
+    HandleKeyDown(character, keyCode, event);
+}

@@ -851,6 +851,15 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
         baseMapPane_->InvalidateFrame();
 }
 
+void CConcensusDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (baseList_ && IsBasesViewCurrent() && !(event && (event->modifiers & cmdKey))) {
+        baseList_->HandleAutoKey(character, keyCode, event);
+        return;
+    }
+    CItemDocument::HandleAutoKey(character, keyCode, event);
+}
+
 bool CConcensusDoc::MatchSelectedBases()
 {
     auto task = std::make_unique<CConBaseMatchTask>();

@@ -109,6 +109,9 @@ public:
     void ReloadItem() override;
     // Control-Option keys go to the restriction map while its tab is shown.
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // A held key in the bases view repeats on the rows (without the command key); elsewhere it
+    // goes on up the chain.
+    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
 
     // Selects the item's base at the index (a fragment's own position, or a contig column).
     void SelectBase(CPersistentAlignment* item, std::int32_t index);

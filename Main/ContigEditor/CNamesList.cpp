@@ -396,3 +396,12 @@ void CNamesList::ScrollTo(const LongPoint* position, bool redraw)
     }
     CScrollingCells::ScrollTo(position, redraw);
 }
+
+void CNamesList::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (event && (event->modifiers & cmdKey)) {
+        CScrollingCells::HandleAutoKey(character, keyCode, event);
+        return;
+    }
+    HandleKeyDown(character, keyCode, event);
+}

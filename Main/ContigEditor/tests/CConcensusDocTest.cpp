@@ -3364,3 +3364,59 @@ TEST_F(ContigEditor, TheSpaceBarRepeatsTheLastSearch)
     editor->HandleCommand(CConcensusDoc::kCommandPreviousEdit);
     EXPECT_EQ(otherEditor->GetStatusPane()->GetMessage(), "Space: previous edited base");
 }
+
+namespace {
+
+// A key held down: its first press, then the repeats the keyboard sends while it stays down.
+void HoldKey(CApplication& application, char character, int repeats, EventModifiers repeatModifiers = 0)
+{
+    for (int k = 0; k <= repeats; ++k) {
+        EventRecord key{};
+        key.what = k == 0 ? keyDown : autoKey;
+        key.message = static_cast<unsigned char>(character);
+        key.modifiers = k == 0 ? 0 : repeatModifiers;
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        for (int step = 0; step < 20; ++step)
+            application.ProcessOneEvent();
+    }
+}
+
+} // namespace
+
+// A held key goes on doing what its press did: the right arrow walks a base selection along its
+// read, a held Delete goes on deleting, a held letter goes on typing and moving on; the repeats
+// that come with the command key held do nothing.
+TEST_F(ContigEditor, AHeldKeyRepeatsOnTheRows)
+{
+    struct HeldCase {
+        const char* name;
+        char key;
+        EventModifiers modifiers;
+        std::int32_t editMode;
+        std::string rowAfter;
+        std::int32_t selectedStart;
+    };
+    const std::vector<HeldCase> cases = {
+        {"RightArrowWalks", char(kRightArrowCharCode), 0, 0, "ACGTACGTACGT", 6},
+        {"CommandRepeatsNothing", char(kRightArrowCharCode), cmdKey, 0, "ACGTACGTACGT", 4},
+        // Forward delete keeps the later bases where they stand: the three bases go and the
+        // earlier ones close up from the left (the rows then start at column 0 again).
+        {"DeleteGoesOnDeleting", char(kDeleteCharCode), 0, 0, " ACGGTACGT", 4},
+        {"TypingGoesOnAndMovesOn", 'c', 0, 1, "ACGCCCGTACGT", 6},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, std::string("Contig held ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        editor->HandleCommand(CConcensusDoc::kCommandEditModeReplace + c.editMode);
+        Press(*editor->GetBaseList(), LongPoint{1, 3}, LongPoint{1, 3});
+        HoldKey(*app, c.key, 2, c.modifiers);
+        EXPECT_EQ(RowText(*contig->GetChild(1)), c.rowAfter);
+        EXPECT_EQ(std::get<1>(SelectedRange(*editor)), c.selectedStart);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        editor->HandleCommand(CConcensusDoc::kCommandEditModeReplace);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
