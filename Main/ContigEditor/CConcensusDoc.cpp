@@ -851,6 +851,53 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
         baseMapPane_->InvalidateFrame();
 }
 
+void CConcensusDoc::GoToConsensusColumn(std::int32_t column)
+{
+    if (!selection_ || !IsItemAttached())
+        return;
+    HandleCommand(kCommandShowBases);
+    selection_->SelectConsensusRange(column, column);
+    selection_->ScrollToSelection(true, false);
+    RevealReferenceRow(column);
+    RedrawBasesView();
+}
+
+void CConcensusDoc::GoToColumnInItem(std::int32_t column, CPersistentAlignment* item)
+{
+    if (!selection_ || !IsItemAttached())
+        return;
+    CPersistentAlignment& contig = GetItem();
+    const bool isContig = item == &contig;
+    const std::int32_t offset = !item || isContig ? 0 : item->GetData()->GetOffset();
+    const std::int32_t length = item ? item->GetData()->GetStoredLength(false) : 0;
+    if (!item || column - offset < 0 || column - offset >= length) {
+        GoToConsensusColumn(column);
+        return;
+    }
+    HandleCommand(kCommandShowBases);
+    selection_->SelectRange(item, column, column);
+    selection_->ScrollToSelection(true, true);
+    if (isContig)
+        RevealReferenceRow(column);
+    RedrawBasesView();
+}
+
+void CConcensusDoc::GoToPosition(const CPosition& position, CPersistentAlignment* item)
+{
+    if (!IsItemAttached())
+        return;
+    GoToColumnInItem(GetItem().GetData()->IndexOfPosition(position, true), item);
+}
+
+void CConcensusDoc::RevealReferenceRow(std::int32_t column)
+{
+    CPersistentAlignment* reference = GetItem().GetReferenceItem();
+    if (!reference || !baseList_ || !selection_)
+        return;
+    if (const std::int32_t row = selection_->RowOfItem(reference); row > 0)
+        baseList_->RevealCell(LongPoint{row, column}, false);
+}
+
 void CConcensusDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
 {
     if (baseList_ && IsBasesViewCurrent() && !(event && (event->modifiers & cmdKey))) {

@@ -39,6 +39,7 @@ class CConcensusBaseList;
 class CConcensusScrollControl;
 class CButtonGroupPane;
 class CLayoutPrinting;
+struct CPosition;
 class COverviewPane;
 class CPageLayout;
 class CPrintLayoutSet;
@@ -117,6 +118,14 @@ public:
     void SelectBase(CPersistentAlignment* item, std::int32_t index);
     void SelectBaseRange(CPersistentAlignment* item, std::int32_t from, std::int32_t to);
     void DeselectAll();
+    // What the variance tables and the other windows show in the editor. GoToConsensusColumn: the
+    // bases view with the one consensus column selected and in sight, the reference sequence's row
+    // too when the contig has one. GoToColumnInItem: that column's base of the item (a fragment, or
+    // the contig) when the item holds the column, else the consensus column. GoToPosition: the
+    // contig's position (its numbering) as a column, then GoToColumnInItem.
+    void GoToConsensusColumn(std::int32_t column);
+    void GoToColumnInItem(std::int32_t column, CPersistentAlignment* item);
+    void GoToPosition(const CPosition& position, CPersistentAlignment* item);
     CContigSelection* GetContigSelection() const { return selection_.get(); }
 
     // The gap optimisation: realigns the contig's gaps under the busy cursor; a contig with long
@@ -365,6 +374,8 @@ private:
     // The base list's columns follow the contig's length, keeping its rows.
     void ReadColumnRange();
     void RedrawBasesView();
+    // The reference sequence's row scrolled into sight at the column, when the contig has one.
+    void RevealReferenceRow(std::int32_t column);
     void RedrawCurrentView();
     void SubscribeToFragments();
     // The sentence alone, and the sentence into the status line.

@@ -3420,3 +3420,57 @@ TEST_F(ContigEditor, AHeldKeyRepeatsOnTheRows)
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
 }
+
+// Other windows show a place in the editor: a consensus column, a column of a read (the consensus
+// column when the read does not reach it), or a position of the contig's numbering; the bases
+// view comes forward with the place selected, and the reference sequence's row in sight when
+// the place is the contig's.
+TEST_F(ContigEditor, OtherWindowsShowAPlaceInTheEditor)
+{
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int k = 0; k < 40; ++k)
+        reads.emplace_back("ACGTACGTACGTACGTACGT", k % 5);
+    Item contig = ContigOf(reads, "Contig places");
+    CPersistentAlignment* reference = contig->GetChild(40);
+    reference->SetAsReference(true, false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CPersistentAlignment* read = contig->GetChild(3); // columns 3 to 22
+    struct PlaceCase {
+        const char* name;
+        std::function<void()> go;
+        CPersistentAlignment* item;
+        std::int32_t column;
+        std::int16_t kind;
+        bool referenceInSight;
+    };
+    const std::vector<PlaceCase> cases = {
+        {"AConsensusColumn", [&] { editor->GoToConsensusColumn(7); }, contig.Get(), 7, CContigSelection::kConsensus, true},
+        {"AReadsColumn", [&] { editor->GoToColumnInItem(10, read); }, read, 10, CContigSelection::kFragmentBases, false},
+        {"BeforeTheReadTheConsensus", [&] { editor->GoToColumnInItem(1, read); }, contig.Get(), 1, CContigSelection::kConsensus, true},
+        {"ThePositionOfTheNumbering", [&] { editor->GoToPosition(contig->GetData()->GetPosition(12), nullptr); }, contig.Get(),
+         12, CContigSelection::kConsensus, true},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+        editor->GetBaseList()->ScrollToCell(LongPoint{1, 0}, false);
+        c.go();
+        EXPECT_TRUE(editor->IsBasesViewCurrent());
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &first, &last));
+        EXPECT_EQ(item, c.item);
+        EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.column, c.column));
+        EXPECT_EQ(editor->GetContigSelection()->GetKind(), c.kind);
+        CBaseList& rows = *editor->GetBaseList();
+        LongPoint position{};
+        rows.GetCellPosition(&position);
+        const bool inSight = position.v <= 40 && rows.LastVisibleRow() >= 40;
+        if (c.referenceInSight)
+            EXPECT_TRUE(inSight) << "rows " << position.v << " to " << rows.LastVisibleRow();
+        else
+            EXPECT_FALSE(inSight) << "the read's row is shown, not the reference's";
+    }
+}
