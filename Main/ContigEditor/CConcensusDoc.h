@@ -337,6 +337,9 @@ public:
     // reference sequence when it has one (after asking) or the contig, takes a new origin so that
     // the column carries that number. Nothing without a selection in the contig's columns.
     void SetNumberingOriginAtSelection(bool askForNumber);
+    // Command 3600: the feature editor of the read whose bases or row are selected, the ruler
+    // numbering that read's bases while it runs; nothing without such a selection.
+    void EditFeaturesOfSelection();
     // The find dialogs over the rows: a fragment by name (15555), the rows holding the typed bases
     // (15554) or named so (15540, 15543, 15544), the bases themselves (15556).
     void OpenFindDialog(long command);

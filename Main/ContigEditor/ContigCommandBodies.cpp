@@ -22,6 +22,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/FileFormats/Export/CExport.h"
 #include "Main/Framework/CApplication.h"
@@ -84,6 +85,7 @@ constexpr long kCommandSelectByName = 15540, kCommandSelectByFragmentName = 1554
                kCommandSelectByFragmentNameContaining = 15544;
 constexpr long kCommandSelectToStart = 15136, kCommandSelectToEnd = 15137, kCommandSelectAsConsensus = 15565;
 constexpr long kCommandOriginHere = 15076, kCommandSetBaseNumber = 15077;
+constexpr long kCommandEditFeatures = 3600, kCommandOverviewFrames = 10038;
 // 'STR#' 4101 item 2: there is no base number 0.
 constexpr SInt16 kNumberingStrings = 4101, kNoBaseZeroString = 2;
 
@@ -325,6 +327,15 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     case kCommandGoToBase:
         GoToBaseDialog();
         return true;
+    case kCommandEditFeatures:
+        EditFeaturesOfSelection();
+        return true;
+    case kCommandOverviewFrames:
+        if (overviewPane_) {
+            overviewPane_->SetOptions(std::uint16_t(overviewPane_->GetOptions() ^ COverviewPane::kShowReadingFrames));
+            overviewPane_->InvalidateFrame();
+        }
+        return true;
     case kCommandOriginHere:
     case kCommandSetBaseNumber:
         SetNumberingOriginAtSelection(command == kCommandSetBaseNumber);
@@ -432,6 +443,10 @@ void CConcensusDoc::EnableMoreCommands()
     gBartender->EnableCommand(kCommandExportContig);
     if (kind == CContigSelection::kRows && rows > 0)
         gBartender->EnableCommand(kCommandExportSelectedConsensus);
+    if (overviewPane_)
+        gBartender->EnableCommand(kCommandOverviewFrames);
+    if (kind == CContigSelection::kFragmentBases || (kind == CContigSelection::kRows && rows > 0))
+        gBartender->EnableCommand(kCommandEditFeatures);
     for (const long command : {kCommandRenameContig, kCommandInfoWindows, kCommandFeatureList, kCommandGoToBase, kCommandAddMotif})
         gBartender->EnableCommand(command);
     if (kind != CContigSelection::kRows || rows == 1)
@@ -526,6 +541,31 @@ void CConcensusDoc::GoToBaseDialog()
         std::swap(goFrom, goTo);
     selection_->SelectRange(item, goFrom, goTo);
     selection_->ScrollToSelection(true, true);
+}
+
+// ---- the feature editor ----
+
+void CConcensusDoc::EditFeaturesOfSelection()
+{
+    if (!selection_)
+        return;
+    CPersistentAlignment* item = nullptr;
+    if (selection_->GetKind() == CContigSelection::kFragmentBases) {
+        std::int32_t start = 0, end = 0;
+        (void)selection_->GetBaseSelection(&item, &start, &end);
+    } else if (selection_->GetKind() == CContigSelection::kRows) {
+        const std::vector<CPersistentAlignment*> rows = GetSelectedItems();
+        item = rows.empty() ? nullptr : rows.front();
+    }
+    if (!item)
+        return;
+    HXCounted<CPersistentAlignment> held = HXCounted<CPersistentAlignment>::Share(item);
+    // The ruler numbers the item's own bases while its features are edited by their numbers.
+    if (baseNumberPane_ && item != &GetItem())
+        baseNumberPane_->SetNumberingItem(item->GetData()->GetOffset(), item);
+    OpenFeatureEditorDialog(item, this, baseList_);
+    if (baseNumberPane_ && IsItemAttached())
+        baseNumberPane_->SetNumberingItem(0, &GetItem());
 }
 
 // ---- the origin of the base numbering ----

@@ -27,6 +27,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CChore.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
@@ -3473,4 +3474,62 @@ TEST_F(ContigEditor, OtherWindowsShowAPlaceInTheEditor)
         else
             EXPECT_FALSE(inSight) << "the read's row is shown, not the reference's";
     }
+}
+
+namespace {
+
+// While the feature editor runs its own loop: what the ruler numbers, then Return (Done) to
+// close it.
+class FeatureEditorWatch : public CChore {
+public:
+    explicit FeatureEditorWatch(CBaseNumPane& ruler) : ruler_(ruler) {}
+    void Perform(long*) override
+    {
+        if (seen_)
+            return;
+        seen_ = true;
+        numbered = ruler_.GetNumberingItem();
+        EventRecord done{};
+        done.what = keyDown;
+        done.message = UInt32(kReturnCharCode);
+        (void)Platform::PostEventRecord(done);
+    }
+    CPersistentAlignment* numbered = nullptr;
+
+private:
+    CBaseNumPane& ruler_;
+    bool seen_ = false;
+};
+
+} // namespace
+
+// Edit Features... (3600) opens the feature editor on the read whose bases are selected, the
+// ruler numbering the read's own bases while it runs and the contig's again afterwards; nothing
+// opens without a read's bases or row selected. 10038 turns the overview's reading frames on and
+// off.
+TEST_F(ContigEditor, EditFeaturesNumbersTheRulerByTheRead)
+{
+    Item contig = ContigOf({{"ACGTACGTACGTAC", 0}, {"CGTACGTAC", 4}}, "Contig features");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseNumPane& ruler = *editor->GetBaseNumberPane();
+    Press(*editor->GetBaseList(), LongPoint{2, 6}, LongPoint{2, 8});
+    FeatureEditorWatch watch(ruler);
+    app->AddIdleChore(&watch);
+    editor->HandleCommand(3600);
+    app->RemoveIdleChore(&watch);
+    EXPECT_EQ(watch.numbered, contig->GetChild(2)) << "the read's numbering while its features are edited";
+    EXPECT_EQ(ruler.GetNumberingItem(), contig.Get()) << "the contig's numbering again afterwards";
+    // Consensus columns hold no read: nothing opens, the ruler stays.
+    editor->GetContigSelection()->SelectConsensusRange(2, 3);
+    editor->HandleCommand(3600);
+    EXPECT_EQ(ruler.GetNumberingItem(), contig.Get());
+
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    const std::uint16_t options = editor->GetOverviewPane()->GetOptions();
+    editor->HandleCommand(10038);
+    EXPECT_EQ(editor->GetOverviewPane()->GetOptions(), options ^ COverviewPane::kShowReadingFrames);
+    editor->HandleCommand(10038);
+    EXPECT_EQ(editor->GetOverviewPane()->GetOptions(), options);
 }
