@@ -15,6 +15,7 @@
 #include "Main/ContigEditor/ConsensusWindow.h"
 #include "Main/ContigEditor/ContigEditorViewState.h"
 #include "Main/ContigEditor/CoverageViewMaker.h"
+#include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigEditor/SummaryViewHook.h"
@@ -167,6 +168,11 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
     if (&contig != &GetItem())
         throw std::invalid_argument("a contig editor shows the contig it was made for");
     ListenToPreferenceChanges();
+    // A consensus reaching beyond the fragments is brought back to them before anything shows it.
+    CPersistentAlignment::ContigLayout layout;
+    (void)contig.CheckContigLayout(layout);
+    if (layout.ends)
+        CPersistentAlignment::RefitContig(contig);
     try {
         BuildWindow();
     } catch (...) {
@@ -190,6 +196,9 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
     contig.Windows().Subscribe(this);
     subscribed_ = true;
     window_->SetTitleFromCString(contig.GetName().substr(0, 255).c_str());
+    // Columns without a fragment are said in the status line until the editor closes.
+    if (layout.holes)
+        SetStandingStatus(UncoveredColumnsText());
     SubscribeToFragments();
     if (show)
         window_->Show();
@@ -1484,6 +1493,14 @@ void CConcensusDoc::Dispose()
         subscribed_ = false;
     }
     contig.SetWindowOpened(false);
+    // The contig's mark of columns without a fragment follows the coverage it is left with; the
+    // project window's icon shows it.
+    CPersistentAlignment::ContigLayout layout;
+    (void)contig.CheckContigLayout(layout);
+    if (contig.HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag) != layout.holes) {
+        contig.SetDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag, layout.holes);
+        (void)contig.ComputeIconID();
+    }
     // The project shows the contig and its container as no longer open in an editor.
     ChangeNotice notice;
     notice.tag = kClosedNoticeTag;

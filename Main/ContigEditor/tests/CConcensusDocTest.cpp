@@ -3533,3 +3533,45 @@ TEST_F(ContigEditor, EditFeaturesNumbersTheRulerByTheRead)
     editor->HandleCommand(10038);
     EXPECT_EQ(editor->GetOverviewPane()->GetOptions(), options);
 }
+
+// Opening and closing an editor checks the contig's coverage: a consensus longer than its
+// fragments is cut back to them before the window shows it; columns without a fragment are said
+// in the status line while the editor is open, and the contig keeps the mark of them when it
+// closes; a contig whose hole was closed loses the mark.
+TEST_F(ContigEditor, OpeningAndClosingCheckTheCoverage)
+{
+    struct CoverageCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        std::int32_t gapColumnsAtTheEnd;
+        bool markedBefore;
+        bool standing;
+        bool markedAfter;
+        std::int32_t lengthOpen;
+    };
+    const std::vector<CoverageCase> cases = {
+        {"Covered", {{"ACGTACGT", 0}, {"GTACGT", 2}}, 0, false, false, false, 8},
+        {"AHole", {{"ACGTAC", 0}, {"GTACGT", 9}}, 0, false, true, true, 15},
+        {"AHoleClosedBefore", {{"ACGTACGT", 0}, {"GTACGT", 2}}, 0, true, false, false, 8},
+        {"AConsensusBeyondTheFragments", {{"ACGTACGT", 0}, {"GTACGT", 2}}, 3, false, false, false, 8},
+    };
+    for (const CoverageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf(c.reads, std::string("Contig coverage ") + c.name);
+        if (c.gapColumnsAtTheEnd > 0) {
+            contig->GetData()->InsertGapColumns(contig->GetData()->GetStoredLength(false), c.gapColumnsAtTheEnd);
+            ASSERT_EQ(contig->GetData()->GetStoredLength(false), 8 + c.gapColumnsAtTheEnd);
+        }
+        contig->SetDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag, c.markedBefore);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        EXPECT_EQ(contig->GetData()->GetStoredLength(false), c.lengthOpen);
+        EXPECT_EQ(editor->GetStandingStatus(), c.standing ? UncoveredColumnsText() : std::string());
+        LongRect bounds{};
+        editor->GetBaseList()->GetCellBounds(&bounds);
+        EXPECT_EQ(bounds.right, c.lengthOpen - 1) << "the rows' columns";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        EXPECT_EQ(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag), c.markedAfter);
+    }
+}
