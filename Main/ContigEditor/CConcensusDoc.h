@@ -15,7 +15,10 @@
 // the others are kept detached. Each has its print layout set, the current view's being the
 // document's.
 //
-// Not supported yet: the commands the command bodies list as left.
+// Not supported yet: splitting after the selection (9984), the sequence from the consensus
+// (10200), the end trim by evidence (10310), calling secondary peaks (11405), the chromatogram
+// window following the selection (121212, 121214) and the variance tables of the contig (11162 to
+// 11175), which wait for the model's and the application's side of them.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"

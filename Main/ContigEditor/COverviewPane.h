@@ -22,7 +22,7 @@
 // the contig's features lie in rows of their own under the strip (a feature over several ranges
 // with a line joining them); the pane remembers where it painted each for its help tags.
 //
-// Not supported: the legend picture, the reading-frame band, motif marks and printing.
+// Not supported: the legend picture, the reading-frame band and motif marks.
 #pragma once
 
 #include "Main/Framework/CChore.h"
