@@ -3321,8 +3321,9 @@ TEST_F(ContigEditor, LongOperationsStopTheOverviewFramesOfEveryEditor)
     EXPECT_EQ(stopped(), (std::vector<bool>{false, false}));
 }
 
-// The space bar repeats the search last chosen (Shift: the other way) and types nothing; the
-// status line of every open editor names the search it repeats.
+// The space bar repeats the search last chosen (here Next Conflict from the Control-click menu;
+// Shift: the other way) and types nothing; the status line of every open editor names the search
+// it repeats.
 TEST_F(ContigEditor, TheSpaceBarRepeatsTheLastSearch)
 {
     Item contig = ContigOf({{"ACGTACGTACGTAC", 0}, {"CGTACGTAC", 1}}, "Contig space bar");
@@ -3345,7 +3346,16 @@ TEST_F(ContigEditor, TheSpaceBarRepeatsTheLastSearch)
         return item == contig.Get() && first == last ? first : -1;
     };
     Press(*editor->GetConsensusRow(), LongPoint{1, 0}, LongPoint{1, 0});
-    editor->HandleCommand(CConcensusDoc::kCommandNextConflict);
+    // Next Conflict from the Control-click menu of consensus columns, its sixth item.
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &PopUpChoice::Choose;
+    Platform::SetMenuHost(&host);
+    PopUpChoice::chosenItem = 6;
+    Platform::AdvanceVirtualClock(120);
+    MouseThrough(MiddleOf(*editor->GetStatusPane()), {}, controlKey);
+    PopUpChoice::chosenItem = 0;
+    Platform::SetMenuHost(nullptr);
+    EXPECT_EQ(PopUpChoice::shownMenu, 5013);
     EXPECT_EQ(selectedColumn(), 3);
     struct SpaceCase {
         const char* name;
