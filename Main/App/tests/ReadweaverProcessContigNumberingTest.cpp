@@ -1,7 +1,7 @@
 // The contig editor's base numbering as a person sets it: a base of the first read clicked, the
 // right button pressed on the status line for the selection's menu, Set Base Number... chosen with
 // the arrow keys, 120 typed into its dialog; the ruler then numbers that column 120, and the saved
-// project keeps the numbering.
+// project keeps the numbering. And the space bar going on from one conflict to the next.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -82,6 +82,53 @@ TEST_F(ReadweaverContigNumberingProcess, SetBaseNumberFromTheSelectionsMenuNumbe
     EXPECT_EQ(contig->GetPositionString(5, false), "120");
     EXPECT_EQ(contig->GetPositionString(6, false), "121");
     EXPECT_EQ(contig->GetPositionString(4, false), "119");
+}
+
+// Next Conflict from the status line's menu finds the first column where the reads disagree, the
+// space bar goes on to the next one, and Number Bases from Here makes that column base 1, which
+// the saved project keeps.
+TEST_F(ReadweaverContigNumberingProcess, TheSpaceBarGoesOnToTheNextConflict)
+{
+    saveContigProject(project_, {{"read-1", "ACGTACGTACGTACGTACGT", 0}, {"read-2", "ACGTAAGTACGTACCTACGT", 0}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-space").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+
+    auto [statusX, statusY] = statusLinePoint();
+    auto chooseFromMenu = [&](int downPresses, const std::string& item) {
+        pointerTo(statusX, statusY);
+        const int opened = occurrences(log_, "menu \"Contig\" open");
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
+        for (int press = 0; press < downPresses; ++press)
+            xdotool({"key", "Down"});
+        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
+        std::this_thread::sleep_for(400ms);
+    };
+    // Nothing selected: Overview, Restriction Map, Find Amino Acids..., ReAlign Contig, Next Conflict.
+    chooseFromMenu(5, "Next Conflict");
+    screenshot("contig-space-1.png");
+    xdotool({"key", "space"});
+    std::this_thread::sleep_for(400ms);
+    screenshot("contig-space-2.png");
+    // A consensus column selected: Find Amino Acids..., Overview, Number Bases from Here.
+    chooseFromMenu(3, "Number Bases from Here");
+    screenshot("contig-space-3.png");
+
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
+    ASSERT_NE(contig, nullptr);
+    EXPECT_EQ(contig->GetPositionString(14, false), "1") << "the second conflict, column 14, is base 1";
+    EXPECT_EQ(contig->GetPositionString(5, false), "-9");
 }
 
 } // namespace
