@@ -3585,3 +3585,29 @@ TEST_F(ContigEditor, OpeningAndClosingCheckTheCoverage)
         EXPECT_EQ(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag), c.markedAfter);
     }
 }
+
+// The wheel over the editor's window scrolls the rows, and the names beside them follow.
+TEST_F(ContigEditor, TheWheelScrollsTheRowsAndTheirNames)
+{
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int k = 0; k < 60; ++k)
+        reads.emplace_back("ACGTACGTACGTACGTACGT", k % 5);
+    Item contig = ContigOf(reads, "Contig wheel");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    auto firstRows = [&] {
+        LongPoint cells{}, names{};
+        rows.GetCellPosition(&cells);
+        editor->GetNamesList()->GetCellPosition(&names);
+        return std::make_pair(cells.v, names.v);
+    };
+    const auto before = firstRows();
+    editor->GetWindow()->DoMouseWheel(-120);
+    const auto down = firstRows();
+    EXPECT_GT(down.first, before.first) << "the rows went down";
+    EXPECT_EQ(down.second, down.first) << "the names follow the rows";
+    editor->GetWindow()->DoMouseWheel(120);
+    EXPECT_EQ(firstRows(), before);
+}
