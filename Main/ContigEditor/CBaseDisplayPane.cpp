@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
+#include "Main/ContigEditor/detail/PrintedCells.h"
+
 #include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
@@ -352,6 +354,10 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
     case kTabChar:
         (void)InsertGaps(option ? CInsertDeleteParent::kGapsBehind : CInsertDeleteParent::kGapsInFront, option);
         return true;
+    case ' ':
+        // The space bar repeats the last search (Shift: the other way), never types.
+        (void)document_->RepeatLastSearch(event && (event->modifiers & shiftKey));
+        return true;
     default:
         break;
     }
@@ -450,4 +456,23 @@ bool CBaseDisplayPane::TypeBase(std::uint8_t code, bool refresh)
     task->Retype(code, refresh);
     SetUndoTask(task.release());
     return true;
+}
+
+void CBaseDisplayPane::ScrollTo(const LongPoint* position, bool redraw)
+{
+    if (position && IsPrinting()) {
+        const LongPoint cell = ContigEditorDetail::PrintedCell(*position, cellBounds_);
+        CScrollingCells::ScrollTo(&cell, redraw);
+        return;
+    }
+    CScrollingCells::ScrollTo(position, redraw);
+}
+
+void CBaseDisplayPane::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (event && (event->modifiers & cmdKey)) {
+        CScrollingCells::HandleAutoKey(character, keyCode, event);
+        return;
+    }
+    HandleKeyDown(character, keyCode, event);
 }

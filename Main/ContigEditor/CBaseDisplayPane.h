@@ -33,6 +33,8 @@ class CPersistentAlignment;
 
 class CBaseDisplayPane : public CScrollingCells {
 public:
+    // While printing, the page layout's position counts cells from the first row and column.
+    void ScrollTo(const LongPoint* position, bool redraw) override;
     enum : std::uint8_t {
         kRowsShiftedByOffset = 0x01,
         kMarkEdits = 0x02,
@@ -61,6 +63,9 @@ public:
     void SetPaneFlags(std::uint8_t flags) { paneFlags_ = flags; }
 
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // A held key repeats what it did when pressed (walking with the arrows, deleting, typing),
+    // unless the command key is held, which repeats nothing.
+    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
     // Whether the key was used: a letter of the ambiguity code set types over the selection
     // (edit mode 0, or 1, which then moves the selection one column right).
     virtual bool HandleBaseKey(char character, std::uint8_t keyCode, EventRecord* event);

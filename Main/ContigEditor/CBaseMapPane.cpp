@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CBaseMapPane.h"
 
+#include "Main/ContigEditor/detail/PrintedCells.h"
+
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Features/CFeature.h"
@@ -443,4 +445,14 @@ void CBaseMapSwitch::Draw(const Rect*)
     MoveTo(drawing.left, drawing.top);
     LineTo(drawing.left, SInt16(drawing.top + separatorHeight_));
     PenNormal();
+}
+
+void CBaseMapPane::ScrollTo(const LongPoint* position, bool redraw)
+{
+    if (position && IsPrinting()) {
+        const LongPoint cell = ContigEditorDetail::PrintedCell(*position, cellBounds_);
+        CScrollingCells::ScrollTo(&cell, redraw);
+        return;
+    }
+    CScrollingCells::ScrollTo(position, redraw);
 }

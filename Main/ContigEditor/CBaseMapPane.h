@@ -31,6 +31,8 @@ class CAgentPane;
 
 class CBaseMapPane : public CScrollingCells {
 public:
+    // While printing, the page layout's position counts cells from the first row and column.
+    void ScrollTo(const LongPoint* position, bool redraw) override;
     static constexpr long kCommandNextMode = 11059;
     static constexpr long kCommandToggleReference = 9983;
     // What each line shows: the consensus in forward frame 1 to 3, the agreement marks, the

@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CBaseNumPane.h"
 
+#include "Main/ContigEditor/detail/PrintedCells.h"
+
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -102,4 +104,14 @@ void CBaseNumPane::DrawRowRun(const LongPoint& first, const LongPoint& last, con
         MoveTo(left, SInt16(firstRect.bottom - 3));
         DrawChar(character);
     }
+}
+
+void CBaseNumPane::ScrollTo(const LongPoint* position, bool redraw)
+{
+    if (position && IsPrinting()) {
+        const LongPoint cell = ContigEditorDetail::PrintedCell(*position, cellBounds_);
+        CScrollingCells::ScrollTo(&cell, redraw);
+        return;
+    }
+    CScrollingCells::ScrollTo(position, redraw);
 }

@@ -6,7 +6,7 @@
 //
 // Not supported yet: the label cache kept while the mouse is down, the step of 20 for numbers past
 // 99,999,999, circular numbering folded by the ruler itself (the item's own numbering is used),
-// auto-scrolling on a press in the ruler, and printing.
+// and auto-scrolling on a press in the ruler.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -17,6 +17,8 @@
 
 class CBaseNumPane : public CScrollingCells {
 public:
+    // While printing, the page layout's position counts cells from the first row and column.
+    void ScrollTo(const LongPoint* position, bool redraw) override;
     using CScrollingCells::CScrollingCells;
 
     // Numbers the ruler by the item (counted), from its column 0.

@@ -13,7 +13,9 @@
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
+#include "Main/ContigEditor/ContigEditorViewState.h"
 #include "Main/ContigEditor/CoverageViewMaker.h"
+#include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigEditor/SummaryViewHook.h"
@@ -32,6 +34,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
+#include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
@@ -165,6 +168,11 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
     if (&contig != &GetItem())
         throw std::invalid_argument("a contig editor shows the contig it was made for");
     ListenToPreferenceChanges();
+    // A consensus reaching beyond the fragments is brought back to them before anything shows it.
+    CPersistentAlignment::ContigLayout layout;
+    (void)contig.CheckContigLayout(layout);
+    if (layout.ends)
+        CPersistentAlignment::RefitContig(contig);
     try {
         BuildWindow();
     } catch (...) {
@@ -188,6 +196,9 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
     contig.Windows().Subscribe(this);
     subscribed_ = true;
     window_->SetTitleFromCString(contig.GetName().substr(0, 255).c_str());
+    // Columns without a fragment are said in the status line until the editor closes.
+    if (layout.holes)
+        SetStandingStatus(UncoveredColumnsText());
     SubscribeToFragments();
     if (show)
         window_->Show();
@@ -414,6 +425,7 @@ void CConcensusDoc::BuildBasesView()
     baseMapPane_->InitBaseMapPane(&GetItem());
     baseMapPane_->SetCellFont(fontNumber_, fontSize_);
     baseMapPane_->SetSeparator(true);
+    CContigAgentPane::SetRememberedSearchCommand(&CConcensusDoc::LastSearchCommand);
     statusPane_ = new CContigAgentPane;
     statusPane_->InitAgentPane(content, this, paneWidth, statusHeight, 0, splitHeight, kSizeElastic, kSizeFixedBottom, 0,
                                false, false, false);
@@ -585,7 +597,11 @@ bool CConcensusDoc::HandleSummaryCommand(long command)
         return false;
     switch (command) {
     case kCommandToggleRuler: ToggleSummaryRuler(); return true;
-    case kCommandExportSummary: (void)summary_->ExportSummary(); return true;
+    case kCommandExportSummary: {
+        const SuspendedContigEditorTimers suspended;
+        (void)summary_->ExportSummary();
+        return true;
+    }
     case 10004:
     case 15020:
     case kCommandSummaryOptions: (void)summary_->ShowSummaryOptions(); return true;
@@ -613,6 +629,10 @@ void CConcensusDoc::HandleCommand(long command)
         return;
     case kCommandShowCoverage:
         SwitchToView(View::kCoverage);
+        return;
+    case kCommandPrint:
+    case kCommandPrintPrepared:
+        PrintCurrentView();
         return;
     case kCommandCopyPicture:
         (void)CopyViewPicture();
@@ -766,6 +786,10 @@ void CConcensusDoc::EnableCommands()
     if (currentView_)
         gBartender->EnableCommand(currentView_->IsCollapsed() ? kCommandShowToolStrip : kCommandHideToolStrip);
     gBartender->EnableCommand(kCommandFindAminoAcid);
+    if (currentView_) {
+        gBartender->EnableCommand(kCommandPrint);
+        gBartender->EnableCommand(kCommandPrintPrepared);
+    }
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
     gBartender->EnableCommand(kCommandRecomputeConsensus);
@@ -823,6 +847,10 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
     }
     if (controlOption && restrictionMap_ && IsMapViewCurrent() && restrictionMap_->HandleMapKey(keyCode, character))
         return;
+    if (character == ' ' && !controlOption) {
+        (void)RepeatLastSearch(event && (event->modifiers & shiftKey));
+        return;
+    }
     if (controlOption && summary_ && IsViewCurrent(View::kSummary) && summary_->ToggleOption(keyCode))
         return;
     // Whole rows selected in the bases view: the names column answers the row keys, whichever
@@ -833,6 +861,62 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
     CItemDocument::HandleKeyDown(character, keyCode, event);
     if (baseMapPane_ && IsBasesViewCurrent())
         baseMapPane_->InvalidateFrame();
+}
+
+void CConcensusDoc::GoToConsensusColumn(std::int32_t column)
+{
+    if (!selection_ || !IsItemAttached())
+        return;
+    HandleCommand(kCommandShowBases);
+    selection_->SelectConsensusRange(column, column);
+    selection_->ScrollToSelection(true, false);
+    RevealReferenceRow(column);
+    RedrawBasesView();
+}
+
+void CConcensusDoc::GoToColumnInItem(std::int32_t column, CPersistentAlignment* item)
+{
+    if (!selection_ || !IsItemAttached())
+        return;
+    CPersistentAlignment& contig = GetItem();
+    const bool isContig = item == &contig;
+    const std::int32_t offset = !item || isContig ? 0 : item->GetData()->GetOffset();
+    const std::int32_t length = item ? item->GetData()->GetStoredLength(false) : 0;
+    if (!item || column - offset < 0 || column - offset >= length) {
+        GoToConsensusColumn(column);
+        return;
+    }
+    HandleCommand(kCommandShowBases);
+    selection_->SelectRange(item, column, column);
+    selection_->ScrollToSelection(true, true);
+    if (isContig)
+        RevealReferenceRow(column);
+    RedrawBasesView();
+}
+
+void CConcensusDoc::GoToPosition(const CPosition& position, CPersistentAlignment* item)
+{
+    if (!IsItemAttached())
+        return;
+    GoToColumnInItem(GetItem().GetData()->IndexOfPosition(position, true), item);
+}
+
+void CConcensusDoc::RevealReferenceRow(std::int32_t column)
+{
+    CPersistentAlignment* reference = GetItem().GetReferenceItem();
+    if (!reference || !baseList_ || !selection_)
+        return;
+    if (const std::int32_t row = selection_->RowOfItem(reference); row > 0)
+        baseList_->RevealCell(LongPoint{row, column}, false);
+}
+
+void CConcensusDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (baseList_ && IsBasesViewCurrent() && !(event && (event->modifiers & cmdKey))) {
+        baseList_->HandleAutoKey(character, keyCode, event);
+        return;
+    }
+    CItemDocument::HandleAutoKey(character, keyCode, event);
 }
 
 bool CConcensusDoc::MatchSelectedBases()
@@ -1039,12 +1123,43 @@ void CConcensusDoc::RecomputeConsensus()
     RedrawBasesView();
 }
 
-bool CConcensusDoc::SelectNextOrPrevious(long command)
+namespace {
+
+long gLastSearchCommand = 0;
+
+// The same search the other way.
+long ReverseSearch(long command)
+{
+    switch (command) {
+    case CConcensusDoc::kCommandNextConflict: return CConcensusDoc::kCommandPreviousConflict;
+    case CConcensusDoc::kCommandPreviousConflict: return CConcensusDoc::kCommandNextConflict;
+    case CConcensusDoc::kCommandNextEdit: return CConcensusDoc::kCommandPreviousEdit;
+    case CConcensusDoc::kCommandPreviousEdit: return CConcensusDoc::kCommandNextEdit;
+    case CConcensusDoc::kCommandNextLowConfidence: return CConcensusDoc::kCommandPreviousLowConfidence;
+    case CConcensusDoc::kCommandPreviousLowConfidence: return CConcensusDoc::kCommandNextLowConfidence;
+    case CConcensusDoc::kCommandNextWeakColumn: return CConcensusDoc::kCommandPreviousWeakColumn;
+    case CConcensusDoc::kCommandPreviousWeakColumn: return CConcensusDoc::kCommandNextWeakColumn;
+    default: return command;
+    }
+}
+
+} // namespace
+
+long CConcensusDoc::LastSearchCommand() { return gLastSearchCommand; }
+
+bool CConcensusDoc::RepeatLastSearch(bool reverse)
+{
+    if (gLastSearchCommand == 0)
+        return false;
+    return SelectNextOrPrevious(reverse ? ReverseSearch(gLastSearchCommand) : gLastSearchCommand, false);
+}
+
+bool CConcensusDoc::SelectNextOrPrevious(long command, bool asCommand)
 {
     if (!selection_ || !IsItemAttached())
         return false;
     // Shift turns a next command round.
-    if (Platform::CurrentModifiers() & shiftKey) {
+    if (asCommand && (Platform::CurrentModifiers() & shiftKey)) {
         switch (command) {
         case kCommandNextConflict: command = kCommandPreviousConflict; break;
         case kCommandNextEdit: command = kCommandPreviousEdit; break;
@@ -1052,6 +1167,14 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
         case kCommandNextWeakColumn: command = kCommandPreviousWeakColumn; break;
         default: break;
         }
+    }
+    // The space bar repeats it from now on; every editor's status line names it.
+    if (asCommand && command != gLastSearchCommand) {
+        gLastSearchCommand = command;
+        ForEachOpenContigEditor([](CConcensusDoc& editor) {
+            if (CAgentPane* status = editor.GetStatusPane())
+                status->UpdateMessage();
+        });
     }
     const bool forward = command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
                          command == kCommandNextWeakColumn;
@@ -1373,6 +1496,14 @@ void CConcensusDoc::Dispose()
         subscribed_ = false;
     }
     contig.SetWindowOpened(false);
+    // The contig's mark of columns without a fragment follows the coverage it is left with; the
+    // project window's icon shows it.
+    CPersistentAlignment::ContigLayout layout;
+    (void)contig.CheckContigLayout(layout);
+    if (contig.HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag) != layout.holes) {
+        contig.SetDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag, layout.holes);
+        (void)contig.ComputeIconID();
+    }
     // The project shows the contig and its container as no longer open in an editor.
     ChangeNotice notice;
     notice.tag = kClosedNoticeTag;

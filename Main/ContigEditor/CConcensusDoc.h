@@ -15,7 +15,10 @@
 // the others are kept detached. Each has its print layout set, the current view's being the
 // document's.
 //
-// Not supported yet: printing the views, and the commands the command bodies list as left.
+// Not supported yet: splitting after the selection (9984), the sequence from the consensus
+// (10200), the end trim by evidence (10310), calling secondary peaks (11405), the chromatogram
+// window following the selection (121212, 121214) and the variance tables of the contig (11162 to
+// 11175), which wait for the model's and the application's side of them.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -38,6 +41,8 @@ class CNamesList;
 class CConcensusBaseList;
 class CConcensusScrollControl;
 class CButtonGroupPane;
+class CLayoutPrinting;
+struct CPosition;
 class COverviewPane;
 class CPageLayout;
 class CPrintLayoutSet;
@@ -108,11 +113,22 @@ public:
     void ReloadItem() override;
     // Control-Option keys go to the restriction map while its tab is shown.
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // A held key in the bases view repeats on the rows (without the command key); elsewhere it
+    // goes on up the chain.
+    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
 
     // Selects the item's base at the index (a fragment's own position, or a contig column).
     void SelectBase(CPersistentAlignment* item, std::int32_t index);
     void SelectBaseRange(CPersistentAlignment* item, std::int32_t from, std::int32_t to);
     void DeselectAll();
+    // What the variance tables and the other windows show in the editor. GoToConsensusColumn: the
+    // bases view with the one consensus column selected and in sight, the reference sequence's row
+    // too when the contig has one. GoToColumnInItem: that column's base of the item (a fragment, or
+    // the contig) when the item holds the column, else the consensus column. GoToPosition: the
+    // contig's position (its numbering) as a column, then GoToColumnInItem.
+    void GoToConsensusColumn(std::int32_t column);
+    void GoToColumnInItem(std::int32_t column, CPersistentAlignment* item);
+    void GoToPosition(const CPosition& position, CPersistentAlignment* item);
     CContigSelection* GetContigSelection() const { return selection_.get(); }
 
     // The gap optimisation: realigns the contig's gaps under the busy cursor; a contig with long
@@ -179,6 +195,20 @@ public:
     bool CopyViewPicture();
     // The page layouts of the bases view from the panes' present sizes (run before printing it).
     void BuildBasesPrintLayout();
+    // Print (9, and 9971 as the same): the current view through its print layout set, titled with
+    // the contig's name, the overview's animation stopped meanwhile. The bases view asks first
+    // (alert 2830), once in a run of the program unless the answer was Cancel, and lays its pages
+    // out again from the panes' present sizes. Failures are reported, never passed on.
+    static constexpr long kCommandPrint = 9, kCommandPrintPrepared = 9971;
+    static constexpr std::int16_t kPrintBasesCaution = 2830;
+    void PrintCurrentView();
+    // The pages, margins and bands of the printing (the current view's layouts while it prints).
+    CLayoutPrinting& GetLayoutPrinting();
+    long CountPages() override;
+    void CheckPageRange(SInt16* first, SInt16* last) override;
+    void PrintPage(SInt16 page) override;
+    void FinishPrinting() override;
+    void MakePrinter() override;
     COverviewPane* GetOverviewPane() const { return overviewPane_; }
     CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
     CPane* GetCoveragePane() const { return coveragePane_; }
@@ -204,7 +234,15 @@ public:
     void RecomputeConsensus();
     // One of the next and previous searches; true when something was found and selected. Nothing
     // found is said by alert 2011 (forward) or 2012 (backward) over the window.
-    bool SelectNextOrPrevious(long command);
+    // A search chosen as a command (`asCommand`) is remembered for the space bar; a repeated one
+    // leaves the remembered search as it was.
+    bool SelectNextOrPrevious(long command, bool asCommand = true);
+    // The next or previous search last run in any contig editor (its direction as it ran), which
+    // the space bar repeats and the status lines name; 0 before the first.
+    static long LastSearchCommand();
+    // The space bar: the last search again, or (`reverse`, Shift held) in the other direction.
+    // False when no search was run yet or nothing was found.
+    bool RepeatLastSearch(bool reverse);
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;
@@ -297,6 +335,14 @@ public:
     void AddSelectionAsMotif();
     // Command 15110: the selection (or the contig) between two positions typed in the dialog.
     void GoToBaseDialog();
+    // Commands 15076 (the first selected column becomes base 1) and 15077 (the number and the
+    // reversed numbering typed in the base number dialog): the numbering item, the contig's
+    // reference sequence when it has one (after asking) or the contig, takes a new origin so that
+    // the column carries that number. Nothing without a selection in the contig's columns.
+    void SetNumberingOriginAtSelection(bool askForNumber);
+    // Command 3600: the feature editor of the read whose bases or row are selected, the ruler
+    // numbering that read's bases while it runs; nothing without such a selection.
+    void EditFeaturesOfSelection();
     // The find dialogs over the rows: a fragment by name (15555), the rows holding the typed bases
     // (15554) or named so (15540, 15543, 15544), the bases themselves (15556).
     void OpenFindDialog(long command);
@@ -334,6 +380,8 @@ private:
     // The base list's columns follow the contig's length, keeping its rows.
     void ReadColumnRange();
     void RedrawBasesView();
+    // The reference sequence's row scrolled into sight at the column, when the contig has one.
+    void RevealReferenceRow(std::int32_t column);
     void RedrawCurrentView();
     void SubscribeToFragments();
     // The sentence alone, and the sentence into the status line.
@@ -388,9 +436,25 @@ private:
     std::unique_ptr<CPrintLayoutSet> mapPrintLayout_;
     std::unique_ptr<CPrintLayoutSet> summaryPrintLayout_;
     std::unique_ptr<CPrintLayoutSet> coveragePrintLayout_;
+    // Prints a copy of the current view's set, made when the Print command comes.
+    std::unique_ptr<CLayoutPrinting> printing_;
     CPrintLayoutSet* currentPrintLayout_ = nullptr;
     // Every fragment's link tells the editor of its changes. The inherited sources list is an
     // array searched on each watch and removal, which made opening and closing an editor on
     // 10^5 reads quadratic (seconds); the fragments are kept here, hashed, instead.
     std::unordered_set<CCollaborator*> fragmentSources_;
+};
+
+// The overview animations of every open contig editor stopped (action 1) or started again a whole
+// interval from now (action 0) around a long operation; any other action changes nothing. Answers
+// the first failure the timers report, which stopping and starting an idle chore never has: 0.
+std::int32_t SuspendContigEditorTimers(std::int32_t action);
+
+// Stops the contig editors' timers for its lifetime.
+class SuspendedContigEditorTimers {
+public:
+    SuspendedContigEditorTimers() { (void)SuspendContigEditorTimers(1); }
+    ~SuspendedContigEditorTimers() { (void)SuspendContigEditorTimers(0); }
+    SuspendedContigEditorTimers(const SuspendedContigEditorTimers&) = delete;
+    SuspendedContigEditorTimers& operator=(const SuspendedContigEditorTimers&) = delete;
 };

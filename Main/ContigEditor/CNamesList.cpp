@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 
+#include "Main/ContigEditor/detail/PrintedCells.h"
+
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
@@ -383,4 +385,23 @@ void CNamesList::OpenEditors(CPersistentAlignment* clicked)
     for (CPersistentAlignment* other : others)
         (void)other->OpenEditor(nullptr, true, nullptr);
     (void)clicked->OpenEditor(nullptr, true, nullptr);
+}
+
+void CNamesList::ScrollTo(const LongPoint* position, bool redraw)
+{
+    if (position && IsPrinting()) {
+        const LongPoint cell = ContigEditorDetail::PrintedCell(*position, cellBounds_);
+        CScrollingCells::ScrollTo(&cell, redraw);
+        return;
+    }
+    CScrollingCells::ScrollTo(position, redraw);
+}
+
+void CNamesList::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    if (event && (event->modifiers & cmdKey)) {
+        CScrollingCells::HandleAutoKey(character, keyCode, event);
+        return;
+    }
+    HandleKeyDown(character, keyCode, event);
 }

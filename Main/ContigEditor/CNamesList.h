@@ -22,6 +22,8 @@ class CPersistentAlignment;
 
 class CNamesList : public CScrollingCells {
 public:
+    // While printing, the page layout's position counts cells from the first row and column.
+    void ScrollTo(const LongPoint* position, bool redraw) override;
     static constexpr SInt16 kCursor = 256;
     static constexpr SInt16 kDragCursor = 269;
     static constexpr std::int32_t kManyEditors = 3;
@@ -44,6 +46,9 @@ public:
     // True when the row selection took the key (CContigSelection::HandleRowKey).
     bool HandleKey(char character, EventRecord* event);
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // A held key repeats what it did when pressed (walking with the arrows, deleting, typing),
+    // unless the command key is held, which repeats nothing.
+    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
     void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
     void SetViewCursor(Point windowPoint, RgnHandle mouseRegion) override;

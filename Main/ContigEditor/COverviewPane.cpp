@@ -829,6 +829,7 @@ void COverviewPane::HandleCommand(long command)
         database->GetName(name, sizeof name);
         project.assign(reinterpret_cast<const char*>(name + 1), name[0]);
     }
+    const SuspendedContigEditorTimers suspended;
     try {
         (void)ExportText(project);
     } catch (const std::exception& failure) {

@@ -22,13 +22,14 @@
 // the contig's features lie in rows of their own under the strip (a feature over several ranges
 // with a line joining them); the pane remembers where it painted each for its help tags.
 //
-// Not supported: the legend picture, the reading-frame band, motif marks and printing.
+// Not supported: the legend picture, the reading-frame band and motif marks.
 #pragma once
 
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CDialog.h"
 #include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/Framework/CPanorama.h"
+#include "Platform/DateTimeUtils.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,12 @@ public:
     explicit COverviewAnimation(COverviewPane& pane) : pane_(pane) {}
     void Perform(long* maxSleep) override;
     void Stop() { stopped_ = true; }
+    // Steps again, the next step a whole interval from now.
+    void Resume()
+    {
+        stopped_ = false;
+        last_ = TickCount();
+    }
     bool IsStopped() const { return stopped_; }
 
 private:

@@ -24,14 +24,14 @@ bool HasBases(CPersistentAlignment& row)
     return row.GetData()->GetStoredLength(false) > 0;
 }
 
-std::string StandingUncoveredText()
+} // namespace
+
+std::string UncoveredColumnsText()
 {
     if (StringHandle text = GetString(CSuperFragDragTask::kUncoveredStatusText); text && *text)
         return std::string(reinterpret_cast<const char*>(*text) + 1, std::size_t((*text)[0]));
     return "Some columns of the contig have no fragment.";
 }
-
-} // namespace
 
 CSuperFragDragTask::~CSuperFragDragTask()
 {
@@ -357,7 +357,7 @@ void CSuperFragDragTask::UpdateHoleState()
                                           "fragment in them.");
         }
         if (editor_)
-            editor_->SetStandingStatus(StandingUncoveredText());
+            editor_->SetStandingStatus(UncoveredColumnsText());
         if (!contig->HasDisplayFlag(kUncoveredColumnFlag)) {
             contig->SetDisplayFlag(kUncoveredColumnFlag, true);
             (void)contig->ComputeIconID();

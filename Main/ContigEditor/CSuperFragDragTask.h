@@ -120,3 +120,6 @@ private:
     Point dragStart_{};
     std::string lastFeedback_;
 };
+
+// The status line's standing text while columns of the contig have no fragment ('STR ' 2500).
+std::string UncoveredColumnsText();

@@ -14,6 +14,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ContigEditorProjectLink.h"
+#include "Main/ContigEditor/ContigEditorViewState.h"
 #include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -21,6 +22,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/FileFormats/Export/CExport.h"
 #include "Main/Framework/CApplication.h"
@@ -51,6 +53,7 @@
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -81,6 +84,10 @@ constexpr long kCommandFindItem = 15555, kCommandFindSequence = 15554, kCommandF
 constexpr long kCommandSelectByName = 15540, kCommandSelectByFragmentName = 15543,
                kCommandSelectByFragmentNameContaining = 15544;
 constexpr long kCommandSelectToStart = 15136, kCommandSelectToEnd = 15137, kCommandSelectAsConsensus = 15565;
+constexpr long kCommandOriginHere = 15076, kCommandSetBaseNumber = 15077;
+constexpr long kCommandEditFeatures = 3600, kCommandOverviewFrames = 10038;
+// 'STR#' 4101 item 2: there is no base number 0.
+constexpr SInt16 kNumberingStrings = 4101, kNoBaseZeroString = 2;
 
 // 'ALRT' 2500: the clipboard's text could not be read.
 constexpr SInt16 kPasteFailedAlert = 2500;
@@ -218,6 +225,22 @@ ContigEditorProjectLink* InstallContigEditorProjectLink(ContigEditorProjectLink*
 
 ContigEditorProjectLink* TheContigEditorProjectLink() { return gProjectLink; }
 
+std::int32_t SuspendContigEditorTimers(std::int32_t action)
+{
+    if (action != 0 && action != 1)
+        return 0;
+    ForEachOpenContigEditor([action](CConcensusDoc& editor) {
+        COverviewPane* overview = editor.GetOverviewPane();
+        if (COverviewAnimation* animation = overview ? overview->GetAnimation() : nullptr) {
+            if (action == 1)
+                animation->Stop();
+            else
+                animation->Resume();
+        }
+    });
+    return 0;
+}
+
 bool CConcensusDoc::HandleMoreCommands(long command)
 {
     if (!IsItemAttached())
@@ -304,9 +327,23 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     case kCommandGoToBase:
         GoToBaseDialog();
         return true;
+    case kCommandEditFeatures:
+        EditFeaturesOfSelection();
+        return true;
+    case kCommandOverviewFrames:
+        if (overviewPane_) {
+            overviewPane_->SetOptions(std::uint16_t(overviewPane_->GetOptions() ^ COverviewPane::kShowReadingFrames));
+            overviewPane_->InvalidateFrame();
+        }
+        return true;
+    case kCommandOriginHere:
+    case kCommandSetBaseNumber:
+        SetNumberingOriginAtSelection(command == kCommandSetBaseNumber);
+        return true;
     case kCommandExportTranslation:
     case kCommandCopyTranslation:
     case kCommandExportBases: {
+        const SuspendedContigEditorTimers suspended;
         CPersistentAlignment* item = nullptr;
         std::int32_t start = 0, end = 0, first = 0, last = -1;
         if (!selection_ || !selection_->GetBaseSelection(&item, &start, &end) || !item ||
@@ -322,9 +359,11 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     }
     case kCommandExportSelectedConsensus:
     case kCommandExportConsensus:
-    case kCommandExportContig:
+    case kCommandExportContig: {
+        const SuspendedContigEditorTimers suspended;
         ExportFromEditor(command);
         return true;
+    }
     case kCommandTrimToReference:
         if (ConfirmTrimToReference()) {
             PostEditTask(nullptr);
@@ -393,7 +432,8 @@ void CConcensusDoc::EnableMoreCommands()
         gBartender->CheckCommand(kCommandReferenceSequence, row && row->GetData()->IsReferenceSequence());
     }
     if (kind >= CContigSelection::kOutsideFragment)
-        for (const long command : {kCommandSelectToStart, kCommandSelectToEnd, kCommandSelectAsConsensus, kCommandPaste})
+        for (const long command : {kCommandSelectToStart, kCommandSelectToEnd, kCommandSelectAsConsensus, kCommandPaste,
+                                   kCommandOriginHere, kCommandSetBaseNumber})
             gBartender->EnableCommand(command);
     for (const long command : {kCommandFindItem, kCommandFindSequence, kCommandFindBases, kCommandSelectByName,
                                kCommandSelectByFragmentName, kCommandSelectByFragmentNameContaining})
@@ -403,6 +443,10 @@ void CConcensusDoc::EnableMoreCommands()
     gBartender->EnableCommand(kCommandExportContig);
     if (kind == CContigSelection::kRows && rows > 0)
         gBartender->EnableCommand(kCommandExportSelectedConsensus);
+    if (overviewPane_)
+        gBartender->EnableCommand(kCommandOverviewFrames);
+    if (kind == CContigSelection::kFragmentBases || (kind == CContigSelection::kRows && rows > 0))
+        gBartender->EnableCommand(kCommandEditFeatures);
     for (const long command : {kCommandRenameContig, kCommandInfoWindows, kCommandFeatureList, kCommandGoToBase, kCommandAddMotif})
         gBartender->EnableCommand(command);
     if (kind != CContigSelection::kRows || rows == 1)
@@ -497,6 +541,99 @@ void CConcensusDoc::GoToBaseDialog()
         std::swap(goFrom, goTo);
     selection_->SelectRange(item, goFrom, goTo);
     selection_->ScrollToSelection(true, true);
+}
+
+// ---- the feature editor ----
+
+void CConcensusDoc::EditFeaturesOfSelection()
+{
+    if (!selection_)
+        return;
+    CPersistentAlignment* item = nullptr;
+    if (selection_->GetKind() == CContigSelection::kFragmentBases) {
+        std::int32_t start = 0, end = 0;
+        (void)selection_->GetBaseSelection(&item, &start, &end);
+    } else if (selection_->GetKind() == CContigSelection::kRows) {
+        const std::vector<CPersistentAlignment*> rows = GetSelectedItems();
+        item = rows.empty() ? nullptr : rows.front();
+    }
+    if (!item)
+        return;
+    HXCounted<CPersistentAlignment> held = HXCounted<CPersistentAlignment>::Share(item);
+    // The ruler numbers the item's own bases while its features are edited by their numbers.
+    if (baseNumberPane_ && item != &GetItem())
+        baseNumberPane_->SetNumberingItem(item->GetData()->GetOffset(), item);
+    OpenFeatureEditorDialog(item, this, baseList_);
+    if (baseNumberPane_ && IsItemAttached())
+        baseNumberPane_->SetNumberingItem(0, &GetItem());
+}
+
+// ---- the origin of the base numbering ----
+
+void CConcensusDoc::SetNumberingOriginAtSelection(bool askForNumber)
+{
+    CPersistentAlignment& contig = GetItem();
+    // The selection's first column in the contig's columns, whichever row holds it.
+    CPersistentAlignment* selected = nullptr;
+    std::int32_t column = 0, lastColumn = 0;
+    if (!selection_ || selection_->GetKind() < CContigSelection::kOutsideFragment ||
+        !selection_->GetBaseSelection(&selected, &column, &lastColumn))
+        return;
+    CPersistentAlignment* reference = contig.GetReferenceItem();
+    CPersistentAlignment& numbering = reference ? *reference : contig;
+    CPersistentAlignmentData& contigData = *contig.GetData();
+    // A contig numbered by nothing yet starts from its own strand's numbering.
+    if (!contigData.HasNumbering())
+        contigData.SetComplementedFlag(0);
+    bool reversed = numbering.GetData()->GetDBRecord()->GetNumberingReversed();
+    long current = 0, inserted = 0;
+    (void)std::sscanf(contig.GetPositionString(column, false).c_str(), "%ld.%ld", &current, &inserted);
+    std::int32_t number = 1;
+    if (askForNumber) {
+        auto dialog = std::make_unique<CSetBaseNumberDialog>(gApplication, this, std::int32_t(current), reversed);
+        if (dialog->RunModal(100) != 100 || dialog->IsNumberEmpty())
+            return;
+        const std::int32_t typed = dialog->GetNumber();
+        const bool typedReversed = dialog->IsChecked();
+        dialog.reset();
+        if (typed == current && typedReversed == reversed)
+            return;
+        if (typed == 0) {
+            (void)ShowIndexedStringAlert(kNumberingStrings, kNoBaseZeroString);
+            return;
+        }
+        number = typed;
+        reversed = typedReversed;
+    }
+    if (!IsItemAttached())
+        return;
+    std::int32_t index = column;
+    if (reference && reference != &contig) {
+        ContigEditorProjectLink* link = TheContigEditorProjectLink();
+        const std::string question =
+            std::string("Consensus numbering is currently based on a reference sequence.  Do you want to make a "
+                        "corresponding adjustment to that reference sequence?  ") +
+            (link && link->IsReviewing(*this) ? "If so, the contig will be removed from the Variance Table the next "
+                                                "time it is refreshed."
+                                              : "(Otherwise no change will be made.)");
+        if (!ConfirmAlertWithButtonsString(question, "OK", "Cancel", false, kAlertCautionAlert))
+            return;
+        index = column - reference->GetData()->GetOffset();
+    }
+    CPersistentAlignmentData& data = *numbering.GetData();
+    data.GetDBRecord()->SetNumberingReversed(reversed);
+    // The column's own number, counted from 0 for base 1; numbers skip 0, so a negative number
+    // is its own count (-1 stands just before base 1).
+    const std::int64_t count = number > 0 ? std::int64_t(number) - 1 : std::int64_t(number);
+    // A reference sequence does not number its gaps; the origin is the index that carries base 1.
+    const std::int64_t gaps = data.IsReferenceSequence() ? data.CountGapsBefore(index) : 0;
+    const std::int64_t origin = data.IsNumberedForward() ? index - gaps - count : index - gaps + count;
+    data.SetNumberingOrigin(std::int32_t(origin), 0);
+    numbering.Touch(this);
+    if (baseNumberPane_)
+        baseNumberPane_->InvalidateFrame();
+    statusText_ = "Origin base changed.";
+    ShowStatusText();
 }
 
 // ---- trimming to the reference ----

@@ -27,12 +27,16 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CChore.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Platform/Files.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Reports/PrintLayout.h"
@@ -48,13 +52,18 @@
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 
+#include "TestSupport/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -2951,4 +2960,654 @@ TEST_F(ContigEditor, CopyPictureCopiesTheCurrentViewsPane)
         EXPECT_FALSE(gClipboard->GetScrapData(FOUR_CHAR_CODE("TEXT"), block)) << "the clipboard was emptied first: " << view;
     }
     DisposeHandle(block);
+}
+
+namespace {
+
+struct NumberingCase {
+    const char* name;
+    bool reference;          // the first read is the contig's reference sequence
+    bool consensusColumns;   // columns 5 and 6 selected in the consensus row, else in the second read
+    SInt16 item;             // chosen from the Control-click menu
+    std::string keys;        // typed into the base number dialog
+    const char* alertAnswer; // the answer to the reference question, when it is asked
+    std::vector<std::pair<std::int32_t, std::string>> labels; // contig column, its number afterwards
+    bool changed;
+};
+
+} // namespace
+
+// The base numbering's origin from the Control-click menu of a base selection: Number Bases from
+// Here makes the first selected column base 1; Set Base Number... gives it the number typed (a
+// negative number too, the numbers skipping 0); 0 is refused with a message; with a reference
+// sequence the reference's numbering moves, after a question whose Cancel leaves it.
+TEST_F(ContigEditor, TheBaseNumberingTakesItsOriginFromTheSelection)
+{
+    const std::vector<NumberingCase> cases = {
+        {"BaseOneAtConsensusColumns", false, true, 3, "", nullptr, {{5, "1"}, {4, "-1"}, {6, "2"}, {0, "-5"}}, true},
+        {"BaseOneAtAReadsBases", false, false, 2, "", nullptr, {{5, "1"}, {14, "10"}}, true},
+        {"ATypedNumber", false, true, 4, "120\r", nullptr, {{5, "120"}, {7, "122"}, {3, "118"}}, true},
+        {"ANegativeNumber", false, true, 4, "-5\r", nullptr, {{5, "-5"}, {9, "-1"}, {10, "1"}}, true},
+        {"ZeroIsRefused", false, true, 4, "0\r", nullptr, {{5, "6"}, {0, "1"}}, false},
+        {"TheDialogCancelled", false, true, 4, std::string(1, char(kEscapeCharCode)), nullptr, {{5, "6"}}, false},
+        {"TheReferenceMovesAfterTheQuestion", true, true, 4, "40\r", "item 1", {{5, "40"}, {6, "41"}, {2, "37"}}, true},
+        {"TheReferenceQuestionCancelled", true, true, 3, "", "item 2", {{5, "4"}, {2, "1"}}, false},
+    };
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &PopUpChoice::Choose;
+    Platform::SetMenuHost(&host);
+    for (const NumberingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        if (c.alertAnswer)
+            Platform::AddResponderLine(std::string("standard alert -> ") + c.alertAnswer);
+        Platform::AddResponderLine("always alert * -> item 1");
+        Item contig = ContigOf({{"ACGTACGTACGTAC", 2}, {"TTACGTACGTACGTACGTAC", 0}, {"ACGTACGT", 6}},
+                               std::string("Contig numbering ") + c.name);
+        if (c.reference)
+            contig->GetChild(1)->SetAsReference(true, false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        ASSERT_EQ(contig->GetPositionString(5, false), c.reference ? "4" : "6");
+        if (c.consensusColumns)
+            Press(*editor->GetConsensusRow(), LongPoint{1, 5}, LongPoint{1, 6});
+        else
+            Press(*editor->GetBaseList(), LongPoint{2, 5}, LongPoint{2, 6});
+        ASSERT_EQ(editor->GetContigSelection()->GetKind(),
+                  c.consensusColumns ? CContigSelection::kConsensus : CContigSelection::kFragmentBases);
+        const std::size_t logged = Platform::ResponderLog().size();
+        // The Control-click on the status line, then what the person types into the dialog.
+        const Point where = MiddleOf(*editor->GetStatusPane());
+        PopUpChoice::chosenItem = c.item;
+        Platform::AdvanceVirtualClock(120);
+        for (const EventKind what : {mouseDown, mouseUp}) {
+            EventRecord event{};
+            event.what = what;
+            event.where = where;
+            event.modifiers = controlKey;
+            event.when = TickCount();
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        }
+        for (const char key : c.keys) {
+            EventRecord event{};
+            event.what = keyDown;
+            event.message = UInt32(static_cast<unsigned char>(key)) | (key == kEscapeCharCode ? 53u << 8 : 0u);
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        }
+        Pump();
+        PopUpChoice::chosenItem = 0;
+        EXPECT_EQ(PopUpChoice::shownMenu, c.consensusColumns ? 5013 : 5012);
+        for (const auto& [column, label] : c.labels)
+            EXPECT_EQ(contig->GetPositionString(column, false), label) << "column " << column;
+        EXPECT_EQ(editor->GetStatusText() == "Origin base changed.", c.changed);
+        EXPECT_EQ(LoggedSince(logged, "no base number 0"), c.keys == "0\r");
+        EXPECT_EQ(LoggedSince(logged, "Consensus numbering is currently based on a reference sequence."), c.reference);
+        if (c.reference && c.changed)
+            EXPECT_EQ(contig->GetChild(1)->GetPositionString(3, false), "40") << "the reference's own numbering";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+    Platform::SetMenuHost(nullptr);
+}
+
+namespace {
+
+// What the printed pages say, read from the PDF the print dialog was answered with; empty when no
+// file was written.
+std::string PrintedText(const std::string& path)
+{
+    if (!std::filesystem::exists(path))
+        return {};
+    const TestSupport::ProgramRun text = TestSupport::RunProgram({"pdftotext", "-layout", path, "-"});
+    EXPECT_EQ(text.status, 0) << text.errors;
+    return text.output;
+}
+
+} // namespace
+
+// Print (Command-P) prints the current view: the bases view after its question, which a Cancel
+// leaves to be asked again and an agreement settles for the rest of the run, with the names on
+// the first page and the ruler, the consensus row and the base map under the rows (each of their
+// pages once started from an empty row 0, which left the one-row panes blank on paper); the overview and the restriction map without a question, the overview's moving
+// frame going on afterwards.
+TEST_F(ContigEditor, PrintPrintsTheCurrentView)
+{
+    Item contig = ContigOf({{"AAGAATTCAAGGATCCAAGT", 0}, {"GGATCCAAGAATTCTTGACC", 10}}, "Contig printed");
+    contig->GetChild(1)->Rename("forward-read", false);
+    contig->GetChild(2)->Rename("reverse-read", false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    const std::string folder = testing::TempDir() + "contig-printing-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    struct PrintCase {
+        const char* name;
+        long view;
+        const char* cautionAnswer; // the answer to alert 2830; null when it must not be asked
+        bool printed;
+        std::vector<std::string> texts;
+    };
+    const std::vector<PrintCase> cases = {
+        {"BasesCancelled", CConcensusDoc::kCommandShowBases, "item 2", false, {}},
+        {"BasesAgreed", CConcensusDoc::kCommandShowBases, "item 1", true,
+         {"Contig printed", "forward-read", "reverse-read", "AAGAATTCAAGGATCCAAGWATTCTTGACC", "10"}},
+        {"BasesWithoutAskingAgain", CConcensusDoc::kCommandShowBases, nullptr, true, {"forward-read"}},
+        {"Overview", CConcensusDoc::kCommandShowOverview, nullptr, true, {"Contig printed", "forward-read"}},
+        {"RestrictionMap", CConcensusDoc::kCommandShowMap, nullptr, true, {"Contig printed"}},
+    };
+    int round = 0;
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->HandleCommand(c.view);
+        Pump();
+        const std::string printed = folder + "/" + c.name + std::to_string(++round) + ".pdf";
+        Platform::ResetResponder();
+        Platform::AddResponderLine("print dialog -> " + printed);
+        if (c.cautionAnswer)
+            Platform::AddResponderLine(std::string("alert 2830 -> ") + c.cautionAnswer);
+        const std::size_t logged = Platform::ResponderLog().size();
+        TypeKey(*app, 'p', cmdKey);
+        EXPECT_EQ(LoggedSince(logged, "alert 2830"), c.cautionAnswer != nullptr);
+        const std::string text = PrintedText(printed);
+        EXPECT_EQ(!text.empty(), c.printed) << text;
+        for (const std::string& expected : c.texts)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+        if (c.view == CConcensusDoc::kCommandShowOverview && editor->GetOverviewPane()->GetAnimation())
+            EXPECT_FALSE(editor->GetOverviewPane()->GetAnimation()->IsStopped()) << "the frame moves again";
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.printed)
+            std::filesystem::copy_file(printed, std::string(where) + "/contig-editor-printed-" + c.name + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Random edits through the keyboard and the mouse on a contig of a project: a press selects bases
+// of a read or consensus columns, then Delete, Backspace and Option-Backspace delete, Tab and
+// Option-Tab insert gaps, a typed letter replaces or (in the insert mode) is inserted, an
+// Option-drag slides bases, and Command-Z undoes and redoes some of them. After every step the
+// consensus equals a full recomputation and undo and redo give back exactly the contig before and
+// after; at the end the project is saved, closed and opened again, and holds the contig as the
+// editor left it, its stored consensus still a full recomputation.
+TEST_F(ContigEditor, RandomKeyEditsKeepTheConsensusAndSurviveReopening)
+{
+    const std::string folder = testing::TempDir() + "contig-key-edits-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/edits.rwp";
+    // Creating and opening a project makes it the current database; the other tests' items live
+    // in the scratch one, made current again however this test ends.
+    struct ScratchAgain {
+        ~ScratchAgain() { ScratchProjectDatabase()->MakeCurrent(); }
+    } scratchAgain;
+    auto* project = new CHXNeoDatabase(3);
+    HXCounted<CHXNeoDatabase> holdProject = HXCounted<CHXNeoDatabase>::Adopt(project);
+    project->Create();
+    std::unique_ptr<CNeoDBProjectHeader> header = project->NewProjectHeaderRecord();
+    header->Store(*project);
+    Item root = Item::Adopt(new CPersistentAlignment(project, ItemKind::kFolder, true));
+    root->GetData()->GetDBRecord()->SetProjectRoot(true);
+    header->AddRelated(RecordRelation::kRootFolder, root->GetData()->GetDBRecord());
+    std::mt19937 random(4711);
+    const std::string letters = "ACGT:";
+    Item contig = Item::Adopt(new CPersistentAlignment(project, ItemKind::kContig, true));
+    contig->Rename("Contig key edits", false);
+    for (const auto& [length, offset] : std::vector<std::pair<int, std::int32_t>>{{28, 0}, {16, 5}, {20, 12}, {12, 3}}) {
+        std::string read;
+        for (int k = 0; k < length; ++k)
+            read.push_back(letters[std::size_t(random() % (k == 0 || k == length - 1 ? 4 : 5))]);
+        contig->AddChild(Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(project, read, offset).Get())).Get(), 100000,
+                         false);
+    }
+    (void)contig->GetChildExtent();
+    contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+    root->AppendChild(contig.Get(), false, true);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    CContigSelection& selection = *editor->GetContigSelection();
+    std::vector<int> made(8, 0);
+    for (int step = 0; step < 80; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::int32_t length = contig->GetData()->GetStoredLength(false);
+        const std::int32_t row = std::int32_t(random() % 5); // 0: the consensus row
+        std::int32_t from = 0, to = 0;
+        if (row == 0) {
+            from = std::int32_t(random() % std::uint32_t(length));
+            to = std::min(length - 1, from + std::int32_t(random() % 3));
+            rows.ScrollToCell(LongPoint{1, from}, true);
+            Press(*editor->GetConsensusRow(), LongPoint{1, from}, LongPoint{1, to});
+        } else {
+            CPersistentAlignmentData& data = *contig->GetChild(row)->GetData();
+            from = data.GetOffset() + std::int32_t(random() % std::uint32_t(data.GetStoredLength(false)));
+            to = std::min(data.GetOffset() + data.GetStoredLength(false) - 1, from + std::int32_t(random() % 3));
+            rows.ScrollToCell(LongPoint{1, from}, true);
+            Press(rows, LongPoint{row, from}, LongPoint{row, to});
+        }
+        if (selection.GetKind() < CContigSelection::kFragmentBases)
+            continue;
+        const ContigState before = StateOf(*contig);
+        CTask* undoBefore = app->GetUndoTask();
+        const int operation = int(random() % 8);
+        editor->HandleCommand(operation == 6 ? CConcensusDoc::kCommandEditModeInsert : CConcensusDoc::kCommandEditModeReplace);
+        switch (operation) {
+        case 0: TypeKey(*app, char(kDeleteCharCode)); break;
+        case 1: TypeKey(*app, char(kBackspaceCharCode)); break;
+        case 2: TypeKey(*app, char(kBackspaceCharCode), optionKey); break;
+        case 3: TypeKey(*app, char(kTabCharCode)); break;
+        case 4: TypeKey(*app, char(kTabCharCode), optionKey); break;
+        case 5:
+        case 6: TypeKey(*app, "acgt"[random() % 4]); break;
+        default:
+            if (row != 0) {
+                CPersistentAlignmentData& data = *contig->GetChild(row)->GetData();
+                const std::int32_t release = data.GetOffset() + std::int32_t(random() % std::uint32_t(data.GetStoredLength(false)));
+                rows.ScrollToCell(LongPoint{1, release}, true);
+                Press(rows, LongPoint{row, from}, LongPoint{row, release}, optionKey);
+            }
+            break;
+        }
+        ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig)) << "operation " << operation;
+        const ContigState after = StateOf(*contig);
+        if (app->GetUndoTask() == undoBefore || after == before)
+            continue;
+        ++made[std::size_t(operation)];
+        if (random() % 3 == 0) {
+            TypeKey(*app, 'z', cmdKey);
+            ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
+            ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig)) << "undo of operation " << operation;
+            if (random() % 2 == 0) {
+                TypeKey(*app, 'z', cmdKey);
+                ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
+            }
+        }
+    }
+    for (int operation = 0; operation < 7; ++operation)
+        EXPECT_GT(made[std::size_t(operation)], 0) << "operation " << operation << " never changed the contig";
+    editor->HandleCommand(CConcensusDoc::kCommandEditModeReplace);
+    const ContigState last = StateOf(*contig);
+    static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    app->SetUndoTask(nullptr);
+
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path, &spec); // the file does not exist yet
+    ASSERT_TRUE(project->Save(&spec));
+    contig = Item();
+    root = Item();
+    header.reset();
+    project->Close();
+    holdProject = HXCounted<CHXNeoDatabase>();
+
+    auto* reopened = new CHXNeoDatabase(3);
+    HXCounted<CHXNeoDatabase> holdReopened = HXCounted<CHXNeoDatabase>::Adopt(reopened);
+    bool readOnly = false;
+    reopened->Open(spec, readOnly, false);
+    auto storedHeader = reopened->FindProjectHeaderRecord();
+    ASSERT_TRUE(storedHeader);
+    auto tree = HXCounted<CPersistentAlignmentData>::Adopt(
+        CPersistentAlignmentData::LoadTree(reopened, reopened->FindRootAlignmentRecord(*storedHeader)));
+    ASSERT_EQ(tree->GetChildCount(), 1);
+    Item loaded = Item::Adopt(CPersistentAlignment::CreateItemForData(tree->GetChildData(1)));
+    ASSERT_EQ(loaded->CountChildren(), std::int32_t(last.codes.size()));
+    EXPECT_EQ(StateOf(*loaded), last) << "the reopened contig";
+    EXPECT_EQ(loaded->GetData()->GetKeptBases(), FullConsensus(*loaded)) << "the stored consensus";
+    loaded = Item();
+    tree = HXCounted<CPersistentAlignmentData>();
+    reopened->Close();
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// While a save dialog is up: whether every overview frame stood still.
+struct ExportWatch {
+    static inline std::vector<COverviewAnimation*> animations;
+    static inline std::vector<bool> stoppedWhileAsked;
+    static std::optional<std::string> Answer(const Platform::HostQuestion&)
+    {
+        bool all = !animations.empty();
+        for (COverviewAnimation* animation : animations)
+            all = all && animation->IsStopped();
+        stoppedWhileAsked.push_back(all);
+        return std::string("cancel");
+    }
+};
+
+} // namespace
+
+// The overview frames of every open editor stand still around long operations: stopping and
+// starting them by hand (an unknown action changes nothing), and while the exports of the
+// overview and of the contig's consensus wait for their file.
+TEST_F(ContigEditor, LongOperationsStopTheOverviewFramesOfEveryEditor)
+{
+    Item first = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig timers one");
+    Item second = ContigOf({{"TTGACCATGGAA", 0}, {"ACCATG", 3}}, "Contig timers two");
+    std::vector<CConcensusDoc*> editors = {Open(*first), Open(*second)};
+    ExportWatch::animations.clear();
+    for (CConcensusDoc* editor : editors) {
+        ASSERT_NE(editor, nullptr);
+        editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+        Pump();
+        ASSERT_NE(editor->GetOverviewPane()->GetAnimation(), nullptr);
+        ExportWatch::animations.push_back(editor->GetOverviewPane()->GetAnimation());
+    }
+    auto stopped = [&] {
+        std::vector<bool> states;
+        for (COverviewAnimation* animation : ExportWatch::animations)
+            states.push_back(animation->IsStopped());
+        return states;
+    };
+    const std::vector<std::pair<std::int32_t, std::vector<bool>>> actions = {
+        {1, {true, true}}, {7, {true, true}}, {0, {false, false}}, {-1, {false, false}}};
+    for (const auto& [action, expected] : actions) {
+        EXPECT_EQ(SuspendContigEditorTimers(action), 0) << action;
+        EXPECT_EQ(stopped(), expected) << "action " << action;
+    }
+    // The exports ask for their file with the frames standing still, which move again afterwards.
+    // The overview's export asks the person for its file with the frames standing still; they
+    // move again afterwards, and after the consensus export's options were cancelled (Escape).
+    Platform::ResetResponder();
+    Platform::SetHostAnswerer(&ExportWatch::Answer);
+    ExportWatch::stoppedWhileAsked.clear();
+    editors[0]->GetOverviewPane()->HandleCommand(COverviewPane::cmdExportOverview);
+    Platform::SetHostAnswerer(nullptr);
+    EXPECT_EQ(ExportWatch::stoppedWhileAsked, (std::vector<bool>{true})) << "asked once, the frames still";
+    EXPECT_EQ(stopped(), (std::vector<bool>{false, false}));
+    SuspendContigEditorTimers(1);
+    EventRecord escape{};
+    escape.what = keyDown;
+    escape.message = UInt32(kEscapeCharCode) | (53u << 8);
+    ASSERT_EQ(Platform::PostEventRecord(escape), noErr);
+    editors[1]->HandleCommand(19001);
+    EXPECT_EQ(stopped(), (std::vector<bool>{false, false}));
+}
+
+// The space bar repeats the search last chosen (here Next Conflict from the Control-click menu;
+// Shift: the other way) and types nothing; the status line of every open editor names the search
+// it repeats.
+TEST_F(ContigEditor, TheSpaceBarRepeatsTheLastSearch)
+{
+    Item contig = ContigOf({{"ACGTACGTACGTAC", 0}, {"CGTACGTAC", 1}}, "Contig space bar");
+    Item other = ContigOf({{"TTGACCATGG", 0}, {"GACCAT", 2}}, "Contig space bar other");
+    CConcensusDoc* otherEditor = Open(*other);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(otherEditor, nullptr);
+    Pump();
+    CContigSelection& selection = *editor->GetContigSelection();
+    for (const std::int32_t column : {3, 9, 12}) {
+        std::uint8_t conflict = std::uint8_t(contig->GetData()->GetBaseAt(column, false) | 0xC0);
+        ASSERT_TRUE(contig->GetData()->WriteBases(&conflict, column, 1, false));
+    }
+    const ContigState before = StateOf(*contig);
+    auto selectedColumn = [&] {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        (void)selection.GetBaseSelection(&item, &first, &last);
+        return item == contig.Get() && first == last ? first : -1;
+    };
+    Press(*editor->GetConsensusRow(), LongPoint{1, 0}, LongPoint{1, 0});
+    // Next Conflict from the Control-click menu of consensus columns, its sixth item.
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &PopUpChoice::Choose;
+    Platform::SetMenuHost(&host);
+    PopUpChoice::chosenItem = 6;
+    Platform::AdvanceVirtualClock(120);
+    MouseThrough(MiddleOf(*editor->GetStatusPane()), {}, controlKey);
+    PopUpChoice::chosenItem = 0;
+    Platform::SetMenuHost(nullptr);
+    EXPECT_EQ(PopUpChoice::shownMenu, 5013);
+    EXPECT_EQ(selectedColumn(), 3);
+    struct SpaceCase {
+        const char* name;
+        EventModifiers modifiers;
+        std::int32_t column;
+    };
+    const std::vector<SpaceCase> presses = {
+        {"Space", 0, 9}, {"SpaceAgain", 0, 12}, {"ShiftSpaceGoesBack", shiftKey, 9}, {"ShiftSpaceAgain", shiftKey, 3}};
+    for (const SpaceCase& c : presses) {
+        SCOPED_TRACE(c.name);
+        TypeKey(*app, ' ', c.modifiers);
+        EXPECT_EQ(selectedColumn(), c.column);
+        EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next conflict");
+        EXPECT_EQ(otherEditor->GetStatusPane()->GetMessage(), "Space: next conflict");
+    }
+    EXPECT_EQ(StateOf(*contig), before) << "the space bar typed nothing";
+    editor->HandleCommand(CConcensusDoc::kCommandPreviousEdit);
+    EXPECT_EQ(otherEditor->GetStatusPane()->GetMessage(), "Space: previous edited base");
+}
+
+namespace {
+
+// A key held down: its first press, then the repeats the keyboard sends while it stays down.
+void HoldKey(CApplication& application, char character, int repeats, EventModifiers repeatModifiers = 0)
+{
+    for (int k = 0; k <= repeats; ++k) {
+        EventRecord key{};
+        key.what = k == 0 ? keyDown : autoKey;
+        key.message = static_cast<unsigned char>(character);
+        key.modifiers = k == 0 ? 0 : repeatModifiers;
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        for (int step = 0; step < 20; ++step)
+            application.ProcessOneEvent();
+    }
+}
+
+} // namespace
+
+// A held key goes on doing what its press did: the right arrow walks a base selection along its
+// read, a held Delete goes on deleting, a held letter goes on typing and moving on; the repeats
+// that come with the command key held do nothing.
+TEST_F(ContigEditor, AHeldKeyRepeatsOnTheRows)
+{
+    struct HeldCase {
+        const char* name;
+        char key;
+        EventModifiers modifiers;
+        std::int32_t editMode;
+        std::string rowAfter;
+        std::int32_t selectedStart;
+    };
+    const std::vector<HeldCase> cases = {
+        {"RightArrowWalks", char(kRightArrowCharCode), 0, 0, "ACGTACGTACGT", 6},
+        {"CommandRepeatsNothing", char(kRightArrowCharCode), cmdKey, 0, "ACGTACGTACGT", 4},
+        // Forward delete keeps the later bases where they stand: the three bases go and the
+        // earlier ones close up from the left (the rows then start at column 0 again).
+        {"DeleteGoesOnDeleting", char(kDeleteCharCode), 0, 0, " ACGGTACGT", 4},
+        {"TypingGoesOnAndMovesOn", 'c', 0, 1, "ACGCCCGTACGT", 6},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, std::string("Contig held ") + c.name);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        editor->HandleCommand(CConcensusDoc::kCommandEditModeReplace + c.editMode);
+        Press(*editor->GetBaseList(), LongPoint{1, 3}, LongPoint{1, 3});
+        HoldKey(*app, c.key, 2, c.modifiers);
+        EXPECT_EQ(RowText(*contig->GetChild(1)), c.rowAfter);
+        EXPECT_EQ(std::get<1>(SelectedRange(*editor)), c.selectedStart);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        editor->HandleCommand(CConcensusDoc::kCommandEditModeReplace);
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+}
+
+// Other windows show a place in the editor: a consensus column, a column of a read (the consensus
+// column when the read does not reach it), or a position of the contig's numbering; the bases
+// view comes forward with the place selected, and the reference sequence's row in sight when
+// the place is the contig's.
+TEST_F(ContigEditor, OtherWindowsShowAPlaceInTheEditor)
+{
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int k = 0; k < 40; ++k)
+        reads.emplace_back("ACGTACGTACGTACGTACGT", k % 5);
+    Item contig = ContigOf(reads, "Contig places");
+    CPersistentAlignment* reference = contig->GetChild(40);
+    reference->SetAsReference(true, false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CPersistentAlignment* read = contig->GetChild(3); // columns 3 to 22
+    struct PlaceCase {
+        const char* name;
+        std::function<void()> go;
+        CPersistentAlignment* item;
+        std::int32_t column;
+        std::int16_t kind;
+        bool referenceInSight;
+    };
+    const std::vector<PlaceCase> cases = {
+        {"AConsensusColumn", [&] { editor->GoToConsensusColumn(7); }, contig.Get(), 7, CContigSelection::kConsensus, true},
+        {"AReadsColumn", [&] { editor->GoToColumnInItem(10, read); }, read, 10, CContigSelection::kFragmentBases, false},
+        {"BeforeTheReadTheConsensus", [&] { editor->GoToColumnInItem(1, read); }, contig.Get(), 1, CContigSelection::kConsensus, true},
+        {"ThePositionOfTheNumbering", [&] { editor->GoToPosition(contig->GetData()->GetPosition(12), nullptr); }, contig.Get(),
+         12, CContigSelection::kConsensus, true},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+        editor->GetBaseList()->ScrollToCell(LongPoint{1, 0}, false);
+        c.go();
+        EXPECT_TRUE(editor->IsBasesViewCurrent());
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &first, &last));
+        EXPECT_EQ(item, c.item);
+        EXPECT_EQ(std::make_pair(first, last), std::make_pair(c.column, c.column));
+        EXPECT_EQ(editor->GetContigSelection()->GetKind(), c.kind);
+        CBaseList& rows = *editor->GetBaseList();
+        LongPoint position{};
+        rows.GetCellPosition(&position);
+        const bool inSight = position.v <= 40 && rows.LastVisibleRow() >= 40;
+        if (c.referenceInSight)
+            EXPECT_TRUE(inSight) << "rows " << position.v << " to " << rows.LastVisibleRow();
+        else
+            EXPECT_FALSE(inSight) << "the read's row is shown, not the reference's";
+    }
+}
+
+namespace {
+
+// While the feature editor runs its own loop: what the ruler numbers, then Return (Done) to
+// close it.
+class FeatureEditorWatch : public CChore {
+public:
+    explicit FeatureEditorWatch(CBaseNumPane& ruler) : ruler_(ruler) {}
+    void Perform(long*) override
+    {
+        if (seen_)
+            return;
+        seen_ = true;
+        numbered = ruler_.GetNumberingItem();
+        EventRecord done{};
+        done.what = keyDown;
+        done.message = UInt32(kReturnCharCode);
+        (void)Platform::PostEventRecord(done);
+    }
+    CPersistentAlignment* numbered = nullptr;
+
+private:
+    CBaseNumPane& ruler_;
+    bool seen_ = false;
+};
+
+} // namespace
+
+// Edit Features... (3600) opens the feature editor on the read whose bases are selected, the
+// ruler numbering the read's own bases while it runs and the contig's again afterwards; nothing
+// opens without a read's bases or row selected. 10038 turns the overview's reading frames on and
+// off.
+TEST_F(ContigEditor, EditFeaturesNumbersTheRulerByTheRead)
+{
+    Item contig = ContigOf({{"ACGTACGTACGTAC", 0}, {"CGTACGTAC", 4}}, "Contig features");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseNumPane& ruler = *editor->GetBaseNumberPane();
+    Press(*editor->GetBaseList(), LongPoint{2, 6}, LongPoint{2, 8});
+    FeatureEditorWatch watch(ruler);
+    app->AddIdleChore(&watch);
+    editor->HandleCommand(3600);
+    app->RemoveIdleChore(&watch);
+    EXPECT_EQ(watch.numbered, contig->GetChild(2)) << "the read's numbering while its features are edited";
+    EXPECT_EQ(ruler.GetNumberingItem(), contig.Get()) << "the contig's numbering again afterwards";
+    // Consensus columns hold no read: nothing opens, the ruler stays.
+    editor->GetContigSelection()->SelectConsensusRange(2, 3);
+    editor->HandleCommand(3600);
+    EXPECT_EQ(ruler.GetNumberingItem(), contig.Get());
+
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    const std::uint16_t options = editor->GetOverviewPane()->GetOptions();
+    editor->HandleCommand(10038);
+    EXPECT_EQ(editor->GetOverviewPane()->GetOptions(), options ^ COverviewPane::kShowReadingFrames);
+    editor->HandleCommand(10038);
+    EXPECT_EQ(editor->GetOverviewPane()->GetOptions(), options);
+}
+
+// Opening and closing an editor checks the contig's coverage: a consensus longer than its
+// fragments is cut back to them before the window shows it; columns without a fragment are said
+// in the status line while the editor is open, and the contig keeps the mark of them when it
+// closes; a contig whose hole was closed loses the mark.
+TEST_F(ContigEditor, OpeningAndClosingCheckTheCoverage)
+{
+    struct CoverageCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        std::int32_t gapColumnsAtTheEnd;
+        bool markedBefore;
+        bool standing;
+        bool markedAfter;
+        std::int32_t lengthOpen;
+    };
+    const std::vector<CoverageCase> cases = {
+        {"Covered", {{"ACGTACGT", 0}, {"GTACGT", 2}}, 0, false, false, false, 8},
+        {"AHole", {{"ACGTAC", 0}, {"GTACGT", 9}}, 0, false, true, true, 15},
+        {"AHoleClosedBefore", {{"ACGTACGT", 0}, {"GTACGT", 2}}, 0, true, false, false, 8},
+        {"AConsensusBeyondTheFragments", {{"ACGTACGT", 0}, {"GTACGT", 2}}, 3, false, false, false, 8},
+    };
+    for (const CoverageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig = ContigOf(c.reads, std::string("Contig coverage ") + c.name);
+        if (c.gapColumnsAtTheEnd > 0) {
+            contig->GetData()->InsertGapColumns(contig->GetData()->GetStoredLength(false), c.gapColumnsAtTheEnd);
+            ASSERT_EQ(contig->GetData()->GetStoredLength(false), 8 + c.gapColumnsAtTheEnd);
+        }
+        contig->SetDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag, c.markedBefore);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        EXPECT_EQ(contig->GetData()->GetStoredLength(false), c.lengthOpen);
+        EXPECT_EQ(editor->GetStandingStatus(), c.standing ? UncoveredColumnsText() : std::string());
+        LongRect bounds{};
+        editor->GetBaseList()->GetCellBounds(&bounds);
+        EXPECT_EQ(bounds.right, c.lengthOpen - 1) << "the rows' columns";
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+        EXPECT_EQ(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag), c.markedAfter);
+    }
+}
+
+// The wheel over the editor's window scrolls the rows, and the names beside them follow.
+TEST_F(ContigEditor, TheWheelScrollsTheRowsAndTheirNames)
+{
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int k = 0; k < 60; ++k)
+        reads.emplace_back("ACGTACGTACGTACGTACGT", k % 5);
+    Item contig = ContigOf(reads, "Contig wheel");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    auto firstRows = [&] {
+        LongPoint cells{}, names{};
+        rows.GetCellPosition(&cells);
+        editor->GetNamesList()->GetCellPosition(&names);
+        return std::make_pair(cells.v, names.v);
+    };
+    const auto before = firstRows();
+    editor->GetWindow()->DoMouseWheel(-120);
+    const auto down = firstRows();
+    EXPECT_GT(down.first, before.first) << "the rows went down";
+    EXPECT_EQ(down.second, down.first) << "the names follow the rows";
+    editor->GetWindow()->DoMouseWheel(120);
+    EXPECT_EQ(firstRows(), before);
 }

@@ -1,0 +1,134 @@
+// The contig editor's base numbering as a person sets it: a base of the first read clicked, the
+// right button pressed on the status line for the selection's menu, Set Base Number... chosen with
+// the arrow keys, 120 typed into its dialog; the ruler then numbers that column 120, and the saved
+// project keeps the numbering. And the space bar going on from one conflict to the next.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include <sstream>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverContigNumberingProcess : public ReadweaverContigRoad {
+protected:
+    // A point of the status line, bottom left of the editor's window: the window's settled size
+    // from its last report.
+    std::pair<int, int> statusLinePoint()
+    {
+        (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
+        const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(marker);
+        if (at == std::string::npos)
+            return {0, 0};
+        std::istringstream line(text.substr(at + marker.size()));
+        int left = 0, top = 0, width = 0, height = 0;
+        std::string size;
+        line >> left >> top >> size >> width >> height;
+        return {left + 30, top + height - 30};
+    }
+};
+
+TEST_F(ReadweaverContigNumberingProcess, SetBaseNumberFromTheSelectionsMenuNumbersTheRulerAndIsSaved)
+{
+    saveContigProject(project_, {{"read-1", "ACGTACGTTTGACCAGGT", 0}, {"read-2", "TTTGACCAGGTACCA", 7}, {"read-3", "GACCAGGTACC", 10}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-numbering").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+
+    // The first read's base in column 5.
+    auto [cellX, cellY] = cellPoint(1, 5);
+    pointerTo(cellX, cellY);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    auto [statusX, statusY] = statusLinePoint();
+    pointerTo(statusX, statusY);
+    const int opened = occurrences(log_, "menu \"Contig\" open");
+    xdotool({"click", "3"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
+    screenshot("contig-numbering-1.png");
+    // Match Other Fragments, Number Bases from Here, Set Base Number...
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Contig\" chose Set Base Number...")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Set Base Number\"")) << readFile(log_);
+    const std::string dialog = windowNamed("Set Base Number");
+    xdotool({"windowactivate", "--sync", dialog});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "40", "120"});
+    std::this_thread::sleep_for(300ms);
+    screenshot("contig-numbering-2.png");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(windowGone("Set Base Number")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("contig-numbering-3.png");
+
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
+    ASSERT_NE(contig, nullptr);
+    ASSERT_TRUE(contig->IsContig());
+    EXPECT_EQ(contig->GetPositionString(5, false), "120");
+    EXPECT_EQ(contig->GetPositionString(6, false), "121");
+    EXPECT_EQ(contig->GetPositionString(4, false), "119");
+}
+
+// Next Conflict from the status line's menu finds the first column where the reads disagree, the
+// space bar goes on to the next one, and Number Bases from Here makes that column base 1, which
+// the saved project keeps.
+TEST_F(ReadweaverContigNumberingProcess, TheSpaceBarGoesOnToTheNextConflict)
+{
+    saveContigProject(project_, {{"read-1", "ACGTACGTACGTACGTACGT", 0}, {"read-2", "ACGTAAGTACGTACCTACGT", 0}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-space").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+
+    auto [statusX, statusY] = statusLinePoint();
+    auto chooseFromMenu = [&](int downPresses, const std::string& item) {
+        pointerTo(statusX, statusY);
+        const int opened = occurrences(log_, "menu \"Contig\" open");
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
+        for (int press = 0; press < downPresses; ++press)
+            xdotool({"key", "Down"});
+        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
+        std::this_thread::sleep_for(400ms);
+    };
+    // Nothing selected: Overview, Restriction Map, Find Amino Acids..., ReAlign Contig, Next Conflict.
+    chooseFromMenu(5, "Next Conflict");
+    screenshot("contig-space-1.png");
+    xdotool({"key", "space"});
+    std::this_thread::sleep_for(400ms);
+    screenshot("contig-space-2.png");
+    // A consensus column selected: Find Amino Acids..., Overview, Number Bases from Here.
+    chooseFromMenu(3, "Number Bases from Here");
+    screenshot("contig-space-3.png");
+
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
+    ASSERT_NE(contig, nullptr);
+    EXPECT_EQ(contig->GetPositionString(14, false), "1") << "the second conflict, column 14, is base 1";
+    EXPECT_EQ(contig->GetPositionString(5, false), "-9");
+}
+
+} // namespace
