@@ -115,17 +115,16 @@ std::string NoContigsMessage(const std::string& kind, const std::string& toolNam
 void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& session, const std::string& kind,
                               const std::string& toolName)
 {
-    // Cancelled in its monitor: nothing to report and nothing to add (the no-contigs message said
-    // "completed" for a run the user had stopped).
-    if (session.RunCancelled())
-        return;
     if (!session.AddsItems()) {
         session.AfterRun();
         return;
     }
     ResultItemList results = session.Results();
     if (results.empty()) {
-        ShowMessageAlertString(NoContigsMessage(kind, toolName));
+        // Cancelled in its monitor with nothing brought back: nothing to report (the message said
+        // "completed" for a run the user had stopped).
+        if (!session.RunCancelled())
+            ShowMessageAlertString(NoContigsMessage(kind, toolName));
         return;
     }
     session.AfterRun();

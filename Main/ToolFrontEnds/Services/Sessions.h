@@ -3,8 +3,8 @@
 // then finishes), runs the service under the monitor, remembers whether the run finished, opens
 // the run in the viewer the options ask for, and hands the new project items to the command.
 //
-// The command's order: run; then, unless the run was cancelled, when addsItems, results (an empty
-// list: "No contigs were created"), afterRun and adding the items; else afterRun only. A tool failure leaves run as the
+// The command's order: run; then, when addsItems, results (an empty list: "No contigs were
+// created", unless the run was cancelled), afterRun and adding the items; else afterRun only. A tool failure leaves run as the
 // tool's exception; a cancelled run yields no items and opens no viewer.
 //
 // Also the small front ends of the quality and variant reports (FastQC, variant calling with
@@ -32,10 +32,10 @@ class BasicDataSession : public BasicSession {
 public:
     virtual ResultItemList Results() = 0;
     virtual bool AddsItems() const = 0;
-    // True when the user cancelled the run in its monitor: the command then says nothing (its
-    // "completed" message would report a cancelled run as done) and adds nothing. The multiplex
-    // sessions answer false: their monitor has shown what every bin did, and what the finished
-    // bins brought back is still handed over.
+    // True when the user cancelled the run in its monitor (a multiplex run: its bins). A
+    // cancelled run that brought nothing back makes the command say nothing: its "completed"
+    // message would report a stopped run as done. What the finished bins of a cancelled
+    // multiplex run brought back is still handed over.
     virtual bool RunCancelled() const { return false; }
 };
 
@@ -115,6 +115,7 @@ public:
     ResultItemList Results() override { return fBins->Results(); }
     bool AddsItems() const override { return fAddsItems; }
     void SetAddsItems(bool adds) { fAddsItems = adds; }
+    bool RunCancelled() const override { return fBins->Cancelled(); }
     BasicBinsService& GetBinsService() { return *fBins; }
     const std::string& Title() const { return fTitle; }
 
