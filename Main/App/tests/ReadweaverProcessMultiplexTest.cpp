@@ -74,6 +74,11 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
             screenshot("multiplex-2.png");
             shot = true;
         }
+        // The companion's data browser, brought forward two seconds into the run, may lie over
+        // Close: the monitor is raised before each click.
+        const std::string shown = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"});
+        if (!shown.empty())
+            xdotool({"windowactivate", "--sync", shown.substr(0, shown.find('\n'))});
         clickAt(monitor, 650 + 50, 340 + 10);
     }
     if (contigs != "2")
