@@ -45,14 +45,15 @@ protected:
         screenshot(shot);
         xdotool({"key", "Return"});
     }
-    // Each job shows its progress note, then the summary waits for its OK (the socket answers once
-    // it has gone): `windows` untitled windows after the count given.
-    void acceptSummary(int untitledBefore, int windows, const std::string& shot)
+    // The summary waits for its OK (the socket answers once it has gone). It is told from the
+    // jobs' progress notes, which are untitled too, by its size: alert 138, 340 x 180 (the
+    // summary takes more lines than the plain message alert holds). Counting the notes instead
+    // raced with them: the jobs by name showed one note between them as often as two.
+    static constexpr const char* kSummarySize = "340 180";
+    int summariesShown(const std::string& size) { return occurrences(log_, "size " + size + "\n"); }
+    void acceptSummary(int summariesBefore, const std::string& size, const std::string& shot)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 120s;
-        while (occurrences(log_, "shown \"\"") < untitledBefore + windows && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(200ms);
-        ASSERT_EQ(occurrences(log_, "shown \"\""), untitledBefore + windows) << readFile(log_);
+        ASSERT_TRUE(waitForMore(log_, "size " + size + "\n", summariesBefore, 120s)) << readFile(log_);
         std::this_thread::sleep_for(500ms);
         screenshot(shot);
         xdotool({"key", "Return"});
@@ -91,9 +92,9 @@ TEST_F(ReadweaverClustalProcess, ClustalAlignsTheSelectionIntoOneContig)
     EXPECT_EQ(client({"open", input.file.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "5"), "5") << readFile(log_);
     selectAll();
-    const int untitled = occurrences(log_, "shown \"\"");
+    const int summaries = summariesShown(kSummarySize);
     startClustal(false, "clustal-1.png");
-    acceptSummary(untitled, 2, "clustal-2.png");
+    acceptSummary(summaries, kSummarySize, "clustal-2.png");
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 60s), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "0") << "every sequence moved into the contig";
     const auto members = contigMembers(input, 1);
@@ -117,9 +118,9 @@ TEST_F(ReadweaverClustalProcess, ClustalByNameAlignsEachCloneIntoItsOwnContig)
     ASSERT_TRUE(waitForText(log_, "shown \"Assemble by Name\"", 30s)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("clustal-by-name-2.png");
-    const int untitled = occurrences(log_, "shown \"\"");
+    const int summaries = summariesShown(kSummarySize);
     xdotool({"key", "Return"});
-    acceptSummary(untitled, 3, "clustal-by-name-3.png");
+    acceptSummary(summaries, kSummarySize, "clustal-by-name-3.png");
     ASSERT_EQ(eventually({"count", "contigs"}, "2", 60s), "2") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "0") << "every sequence moved into its clone's contig";
     EXPECT_EQ(contigMembers(input, 2), (std::map<std::string, std::vector<std::string>>{

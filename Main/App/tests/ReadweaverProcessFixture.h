@@ -100,7 +100,10 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server (ctest runs this under scripts/with-xvfb.sh)";
-        folder_ = fs::temp_directory_path() / ("rw-readweaver-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A case of a table is named "Case/row": one folder for it, not a folder in a folder.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder_ = fs::temp_directory_path() / ("rw-readweaver-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "config");
         project_ = folder_ / "sample.rwp";
@@ -331,13 +334,58 @@ protected:
 // The outside tools from the menus: a new project, items imported over the scripting socket, a
 // command of the Assemble menu chosen with a click and keys, its dialog answered with clicks and
 // the file chooser, and the result read back over the socket.
+// A 3,000-base genome, a sample of it with five planted SNPs, and 400 error-free 100-base reads
+// of the sample, every second one from the other strand.
+struct SimulatedSample {
+    // Another list of planted SNPs gives another sample of the same genome, its reads cut at the
+    // same places.
+    explicit SimulatedSample(std::vector<std::size_t> planted = {400, 900, 1500, 2100, 2600}) : snps(std::move(planted))
+    {
+        std::mt19937 random(36);
+        for (int i = 0; i < 3000; ++i)
+            genome.push_back("ACGT"[random() % 4]);
+        sample = genome;
+        for (std::size_t position : snps)
+            sample[position] = sample[position] == 'A' ? 'G' : 'A';
+        for (int read = 0; read < 400; ++read) {
+            const std::size_t start = random() % (sample.size() - 100);
+            std::string bases = sample.substr(start, 100);
+            if (read % 2)
+                bases = reverseComplement(bases);
+            reads.push_back(bases);
+            starts.push_back(start);
+        }
+    }
+    static std::string reverseComplement(std::string bases)
+    {
+        std::reverse(bases.begin(), bases.end());
+        for (char& c : bases)
+            c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
+        return bases;
+    }
+    void write(const fs::path& genomeFile, const fs::path& readsFile) const
+    {
+        std::ofstream(genomeFile) << ">genome\n" << genome << "\n";
+        std::ofstream out(readsFile);
+        for (std::size_t read = 0; read < reads.size(); ++read)
+            out << "@read" << read << "\n" << reads[read] << "\n+\n" << std::string(reads[read].size(), 'I') << "\n";
+    }
+    std::string genome, sample;
+    const std::vector<std::size_t> snps;
+    std::vector<std::string> reads;
+    // Where each read was cut from the sample (0-based); the odd reads are reverse complements.
+    std::vector<std::size_t> starts;
+};
+
 class ReadweaverToolProcess : public ReadweaverProcess {
 protected:
-    void launchForTools(const std::string& shotName)
+    void launchForTools(const std::string& shotName, std::vector<std::string> environment = {})
     {
         runtime_ = privateRuntime();
-        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                "RW_SCREENSHOT=" + screenshotPath(shotName).string(), "CORVANT_LOG=" + companionLog().string()});
+        environment.insert(environment.end(), {"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                                               "RW_SCREENSHOT=" + screenshotPath(shotName).string(),
+                                               "CORVANT_LOG=" + companionLog().string()});
+        launch(std::move(environment));
         std::string window = projectWindow();
         ASSERT_FALSE(window.empty()) << readFile(log_);
         xdotool({"windowactivate", "--sync", window});
@@ -432,6 +480,54 @@ protected:
         }
         xdotool({"key", "Return"});
     }
+    // The reads as the mapper placed them in a run's sorted_alignment.bam (the one file of that
+    // name under the data folder), read back with samtools: every simulated read is mapped once,
+    // at the column it was cut from and on its strand. A soft-clipped start (GSNAP trims a
+    // mismatch at a read's end) is counted back to where the read itself begins.
+    void expectReadsPlacedAsSimulated(const SimulatedSample& simulation)
+    {
+        std::vector<fs::path> alignments;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+            if (entry.path().filename() == "sorted_alignment.bam")
+                alignments.push_back(entry.path());
+        ASSERT_EQ(alignments.size(), 1u) << "one alignment kept in the run folder";
+        int status = -1;
+        const std::string records = run({"/usr/bin/samtools", "view", "-F", "0x900", alignments[0].string()}, &status);
+        ASSERT_EQ(status, 0) << "samtools view failed on " << alignments[0];
+        std::vector<int> seen(simulation.reads.size(), 0);
+        std::size_t misplaced = 0;
+        std::istringstream lines(records);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, cigar, reference;
+            unsigned flag = 0;
+            long position = 0;
+            int quality = 0;
+            fields >> name >> flag >> reference >> position >> quality >> cigar;
+            ASSERT_EQ(name.rfind("read", 0), 0u) << line;
+            const std::size_t read = std::stoul(name.substr(4));
+            ASSERT_LT(read, simulation.reads.size()) << line;
+            ++seen[read];
+            if (flag & 0x4) {
+                ++misplaced;
+                ADD_FAILURE() << name << " is unmapped";
+                continue;
+            }
+            const bool reversed = flag & 0x10;
+            // The clip that stands before the first aligned base on the genome's strand.
+            const std::size_t letters = cigar.find_first_not_of("0123456789");
+            const long clipped = letters != std::string::npos && cigar[letters] == 'S' ? std::stol(cigar.substr(0, letters)) : 0;
+            const long start = position - 1 - clipped;
+            if (start != long(simulation.starts[read]) || reversed != bool(read % 2)) {
+                ++misplaced;
+                ADD_FAILURE() << name << " placed at " << start << (reversed ? " reversed" : " forward") << ", cut from "
+                              << simulation.starts[read] << (read % 2 ? " reversed" : " forward");
+            }
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), std::ptrdiff_t(seen.size()))
+            << "every read appears once as a primary record";
+        EXPECT_EQ(misplaced, 0u);
+    }
     fs::path runtime_;
     std::string window_;
 };
@@ -484,43 +580,6 @@ protected:
         clickAt(kEditorTitle, h, kStripMiddle);
         std::this_thread::sleep_for(400ms);
     }
-};
-
-// A 3,000-base genome, a sample of it with five planted SNPs, and 400 error-free 100-base reads
-// of the sample, every second one from the other strand.
-struct SimulatedSample {
-    SimulatedSample()
-    {
-        std::mt19937 random(36);
-        for (int i = 0; i < 3000; ++i)
-            genome.push_back("ACGT"[random() % 4]);
-        sample = genome;
-        for (std::size_t position : snps)
-            sample[position] = sample[position] == 'A' ? 'G' : 'A';
-        for (int read = 0; read < 400; ++read) {
-            std::string bases = sample.substr(random() % (sample.size() - 100), 100);
-            if (read % 2)
-                bases = reverseComplement(bases);
-            reads.push_back(bases);
-        }
-    }
-    static std::string reverseComplement(std::string bases)
-    {
-        std::reverse(bases.begin(), bases.end());
-        for (char& c : bases)
-            c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : 'A';
-        return bases;
-    }
-    void write(const fs::path& genomeFile, const fs::path& readsFile) const
-    {
-        std::ofstream(genomeFile) << ">genome\n" << genome << "\n";
-        std::ofstream out(readsFile);
-        for (std::size_t read = 0; read < reads.size(); ++read)
-            out << "@read" << read << "\n" << reads[read] << "\n+\n" << std::string(reads[read].size(), 'I') << "\n";
-    }
-    std::string genome, sample;
-    const std::vector<std::size_t> snps = {400, 900, 1500, 2100, 2600};
-    std::vector<std::string> reads;
 };
 
 } // namespace ReadweaverProcessTesting

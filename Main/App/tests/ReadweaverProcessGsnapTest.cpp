@@ -1,7 +1,8 @@
 // GSNAP from the project window as a person runs it: the genome selected, Assemble > GSNAP
 // Alignment, reads file 1 named through the dialog's file chooser, no viewer, Align; the real
 // gsnap maps reads simulated from the genome with five planted SNPs, and the contig it makes
-// joins the project: the genome's copy and a consensus that holds the sample's bases.
+// joins the project: the genome's copy and a consensus that holds the sample's bases; the
+// run's alignment places every read where it was cut from.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -48,6 +49,7 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
     for (std::size_t position : simulation.snps)
         found += position >= first && position < first + consensus.size();
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
+    expectReadsPlacedAsSimulated(simulation);
     screenshot("gsnap-2.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

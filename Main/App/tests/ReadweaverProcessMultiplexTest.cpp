@@ -1,8 +1,13 @@
 // A multiplexed run from the project window as a person runs it: the toolbar's binning pop-up set
 // to multiplex, Assemble > BWA-MEM opens its "with MID" form, the reads and the barcode file are
 // chosen, and the monitor bins the reads by barcode and maps every bin with the real bwa. Each
-// sample's contig comes back into the project, named and marked with its MID.
+// sample's contig comes back into the project, named with its MID, and its consensus holds that
+// sample's own SNPs and none of the other's: the reads went into the bins their barcodes name.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <map>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -10,21 +15,21 @@ using namespace ReadweaverProcessTesting;
 
 TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBwaMem)
 {
-    const SimulatedSample simulation;
+    // Two samples of one genome with SNPs of their own, in one reads file: the first sample's
+    // reads behind barcode ACGTAC, the second's behind TGCATG, one after the other in turn; a
+    // third barcode that no read carries.
+    const SimulatedSample first;
+    const SimulatedSample second({650, 1200, 1800, 2400});
     const fs::path genomeFile = folder_ / "genome.fasta";
-    const fs::path plain = folder_ / "plain.fq";
-    simulation.write(genomeFile, plain);
-    // Two samples in one reads file: the first 200 reads behind barcode ACGTAC, the others behind
-    // TGCATG; a third barcode that no read carries.
+    first.write(genomeFile, folder_ / "plain.fq");
     const fs::path reads = folder_ / "multiplexed.fq";
     {
         std::ofstream out(reads);
-        for (std::size_t read = 0; read < simulation.reads.size(); ++read) {
-            const char* barcode = read < 200 ? "ACGTAC" : "TGCATG";
-            out << "@read" << read << "\n"
-                << barcode << simulation.reads[read] << "\n+\n"
-                << std::string(simulation.reads[read].size() + 6, 'I') << "\n";
-        }
+        for (std::size_t read = 0; read < first.reads.size(); ++read)
+            for (const auto& [sample, barcode] : {std::pair{&first, "ACGTAC"}, std::pair{&second, "TGCATG"}})
+                out << "@" << barcode << "_read" << read << "\n"
+                    << barcode << sample->reads[read] << "\n+\n"
+                    << std::string(sample->reads[read].size() + 6, 'I') << "\n";
     }
     const fs::path barcodes = folder_ / "barcodes.txt";
     std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
@@ -69,12 +74,43 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
             screenshot("multiplex-2.png");
             shot = true;
         }
+        // The companion's data browser, brought forward two seconds into the run, may lie over
+        // Close: the monitor is raised before each click.
+        const std::string shown = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"});
+        if (!shown.empty())
+            xdotool({"windowactivate", "--sync", shown.substr(0, shown.find('\n'))});
         clickAt(monitor, 650 + 50, 340 + 10);
     }
     if (contigs != "2")
         screenshot("multiplex-3.png"); // the monitor's rows say which bin did not come back
     ASSERT_EQ(contigs, "2") << "a contig for each sample with reads\n" << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome stays alone at the top";
+    // Each contig by its MID: its consensus lies on the genome where it starts, and at every
+    // planted position it reads its own sample's base.
+    std::map<std::string, const SimulatedSample*> byMid{{"S1", &first}, {"S2", &second}};
+    std::set<std::string> mids;
+    for (int contig = 1; contig <= 2; ++contig) {
+        const std::string name = client({"get", "name", "contig", std::to_string(contig)});
+        const std::string mid = name.substr(0, name.find(' '));
+        ASSERT_EQ(byMid.count(mid), 1u) << "a contig named for no sample's MID: " << name;
+        mids.insert(mid);
+        EXPECT_EQ(name, mid + " BWA Aligned To genome");
+        std::string consensus;
+        for (int index = 1; index <= 2; ++index)
+            if (client({"get", "name", "fragment", std::to_string(index), "of", "contig", std::to_string(contig)}) ==
+                mid + " BWA Consensus To genome")
+                consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", std::to_string(contig)});
+        ASSERT_GT(consensus.size(), 2500u) << name << "\n" << readFile(log_);
+        const SimulatedSample& own = *byMid[mid];
+        const std::size_t start = own.sample.find(consensus.substr(0, 60));
+        ASSERT_NE(start, std::string::npos) << name << "'s consensus does not begin on its sample";
+        for (const SimulatedSample* sample : {&first, &second})
+            for (std::size_t position : sample->snps)
+                if (position >= start && position - start < consensus.size())
+                    EXPECT_EQ(consensus[position - start], own.sample[position])
+                        << name << " at " << position << (sample == &own ? ": its own SNP" : ": the other sample's SNP");
+    }
+    EXPECT_EQ(mids, (std::set<std::string>{"S1", "S2"}));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

@@ -10,7 +10,7 @@ using namespace ReadweaverProcessTesting;
 // BWA-MEM: the genome selected, Assemble > BWA-MEM Alignment, reads file 1 named through the
 // dialog's file chooser, no viewer, Align; the real bwa maps reads simulated from the genome with
 // five planted SNPs, and the contig it makes joins the project: the genome's copy and a consensus
-// that holds the sample's bases.
+// that holds the sample's bases; the run's alignment places every read where it was cut from.
 TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
 {
     const SimulatedSample simulation;
@@ -40,6 +40,7 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     for (std::size_t position : snps)
         found += position >= first && position < first + consensus.size();
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
+    expectReadsPlacedAsSimulated(simulation);
     screenshot("bwa-mem-2.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

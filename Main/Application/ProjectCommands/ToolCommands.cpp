@@ -121,7 +121,10 @@ void RunMappingSessionResults(CProjectGelsDoc& document, BasicDataSession& sessi
     }
     ResultItemList results = session.Results();
     if (results.empty()) {
-        ShowMessageAlertString(NoContigsMessage(kind, toolName));
+        // Cancelled in its monitor with nothing brought back: nothing to report (the message said
+        // "completed" for a run the user had stopped).
+        if (!session.RunCancelled())
+            ShowMessageAlertString(NoContigsMessage(kind, toolName));
         return;
     }
     session.AfterRun();

@@ -4,6 +4,7 @@
 #include "Main/ToolFrontEnds/Services/VariantCallingWithSamtoolsDialog.h"
 #include "Main/UIExtensions/Alerts.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,6 +87,19 @@ void ReferenceDbNameEditor::HandleKeyDown(char character, std::uint8_t keyCode, 
     CDialogText::HandleKeyDown(character, keyCode, event);
 }
 
+void ReferenceDbNameEditor::CleanText()
+{
+    const std::string text = GetTextAsString();
+    std::string cleaned = text;
+    if (std::any_of(text.begin(), text.end(), IsForbiddenNameCharacter))
+        cleaned = ReplaceForbiddenNameCharacters(text, '_');
+    if (cleaned.size() > kLongestReferenceName)
+        cleaned.resize(kLongestReferenceName);
+    // Setting the text tells the observers again; the clean text then changes nothing.
+    if (cleaned != text)
+        SetFieldText(*this, cleaned);
+}
+
 PersistentReferenceDatabaseDialog::Dlg::Dlg(CDirector* controller, const PersistentReferenceDatabaseOptions& options)
     : Dialog(controller, kDatabaseDialogBounds, "Build " + options.KindLabel()),
       inputBox(GetContents(), this, 580, 60, 10, 10, kSizeFixed, kSizeFixed),
@@ -128,6 +142,15 @@ PersistentReferenceDatabaseDialog::PersistentReferenceDatabaseDialog(CDirectorOw
 }
 
 PersistentReferenceDatabaseDialog::~PersistentReferenceDatabaseDialog() = default;
+
+void PersistentReferenceDatabaseDialog::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (reason == kDialogTextChanged && source == &dlg.nameField) {
+        dlg.nameField.CleanText();
+        return;
+    }
+    DialogController::OnSourceChanged(source, reason, info);
+}
 
 void PersistentReferenceDatabaseDialog::UpdateBuildButton()
 {

@@ -38,6 +38,10 @@ ReferenceNameCheck ValidateReferenceName(const std::string& name, const Path& da
 class ReferenceDbNameEditor : public CDialogText {
 public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // What the keys cannot bring in (a paste): a text holding a refused character has every
+    // refused and control character turned into '_', and a text past 35 characters is cut to
+    // 35. The field is redrawn only when its text changed.
+    void CleanText();
 };
 
 class PersistentReferenceDatabaseDialog : public DialogController {
@@ -53,6 +57,8 @@ public:
     std::shared_ptr<BasicSession> Run();
     std::shared_ptr<BasicSession> CreateSession();
     void HandleCommand(long command) override;
+    // An edit of the name field (its 'DIA0') cleans the field's text.
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
 
     void OnInputChosen(const Path& path);
     void RestoreDefaults();

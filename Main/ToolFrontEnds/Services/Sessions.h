@@ -4,7 +4,7 @@
 // the run in the viewer the options ask for, and hands the new project items to the command.
 //
 // The command's order: run; then, when addsItems, results (an empty list: "No contigs were
-// created"), afterRun and adding the items; else afterRun only. A tool failure leaves run as the
+// created", unless the run was cancelled), afterRun and adding the items; else afterRun only. A tool failure leaves run as the
 // tool's exception; a cancelled run yields no items and opens no viewer.
 //
 // Also the small front ends of the quality and variant reports (FastQC, variant calling with
@@ -32,6 +32,11 @@ class BasicDataSession : public BasicSession {
 public:
     virtual ResultItemList Results() = 0;
     virtual bool AddsItems() const = 0;
+    // True when the user cancelled the run in its monitor (a multiplex run: its bins). A
+    // cancelled run that brought nothing back makes the command say nothing: its "completed"
+    // message would report a stopped run as done. What the finished bins of a cancelled
+    // multiplex run brought back is still handed over.
+    virtual bool RunCancelled() const { return false; }
 };
 
 // Open a run folder in the outside viewer; a failure is shown in one alert naming the viewer and
@@ -62,6 +67,7 @@ public:
     void SetAddsItems(bool adds) { fAddsItems = adds; }
     Service& GetService() { return fService; }
     bool NotFinished() const { return fNotFinished; }
+    bool RunCancelled() const override { return fNotFinished; }
 
 private:
     static std::int32_t ViewerOf(const GsnapOptions& options) { return options.Viewer(); }
@@ -109,6 +115,7 @@ public:
     ResultItemList Results() override { return fBins->Results(); }
     bool AddsItems() const override { return fAddsItems; }
     void SetAddsItems(bool adds) { fAddsItems = adds; }
+    bool RunCancelled() const override { return fBins->Cancelled(); }
     BasicBinsService& GetBinsService() { return *fBins; }
     const std::string& Title() const { return fTitle; }
 

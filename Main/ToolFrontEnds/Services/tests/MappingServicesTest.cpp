@@ -695,6 +695,7 @@ TEST_F(ToolMapping, CancellingTheMultiplexMonitorCancelsTheRestOfTheBins)
               (std::vector<std::string>{"Cancelled", "Cancelled", "Cancelled", "Unmatched"}));
     EXPECT_EQ(monitor.dlg.StatusText(), "Processing of 3 bins cancelled.");
     EXPECT_TRUE(session.Results().empty());
+    EXPECT_TRUE(session.RunCancelled()) << "so the command does not call the run completed";
 }
 
 TEST(ReferenceDatabaseOptions, SelectionAndDescription)

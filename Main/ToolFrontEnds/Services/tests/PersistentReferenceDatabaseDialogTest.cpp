@@ -1,10 +1,13 @@
 // The saved reference dialogs: the name rules with their exact refusals, the source taken from the
 // project selection or from a chosen FASTA file, Build only with a source, Restore Defaults, the
-// name field swallowing refused characters, and the session Build makes.
+// name field swallowing refused characters and cleaning what is pasted, and the session Build makes.
 #include "Main/ToolFrontEnds/Services/PersistentReferenceDatabaseDialog.h"
 
 #include "Main/ToolFrontEnds/Services/tests/ToolDialogTestSupport.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/Scrap.h"
+
+#include <cstring>
 
 namespace {
 
@@ -116,6 +119,44 @@ TEST_F(ReferenceDatabaseDialogTest, TheSelectedSequenceIsTheSourceAndABadNameKee
     EXPECT_EQ(dialog.GetDismissCommand(), kCommandOK) << "a name without refused characters asks nothing more";
     EXPECT_EQ(options.ReferenceFastaName(), "Genome");
 }
+
+// A paste brings in what the keys swallow: the field's edit notice cleans it. A text with a
+// refused character has its refused and control characters made '_'; one past 35 characters is
+// cut to 35; a text without a refused character keeps its control characters (the rule is the
+// refused set's).
+struct PasteCase {
+    const char* name;
+    const char* start;
+    const char* pasted;
+    const char* result;
+};
+
+class PastedNames : public ReferenceDatabaseDialogTest, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PastedNames, AreCleanedAsTheyArrive)
+{
+    PersistentBwaReferenceIndexOptions options = Bwa({});
+    PersistentReferenceDatabaseDialog dialog(app, options);
+    dialog.dlg.Show();
+    CDialogText& field = dialog.dlg.nameField;
+    field.SetTextCString(GetParam().start);
+    field.SetSelection(long(std::strlen(GetParam().start)), long(std::strlen(GetParam().start)), false);
+    ClearCurrentScrap();
+    ScrapRef scrap = nullptr;
+    GetCurrentScrap(&scrap);
+    PutScrapFlavor(scrap, FOUR_CHAR_CODE("TEXT"), 0, Size(std::strlen(GetParam().pasted)), GetParam().pasted);
+    field.HandleCommand(cmdPaste);
+    EXPECT_EQ(field.GetTextAsString(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, PastedNames,
+    testing::Values(PasteCase{"Plain", "", "genome_v2", "genome_v2"},
+                    PasteCase{"RefusedCharacters", "", "my genome/v2", "my_genome_v2"},
+                    PasteCase{"RefusedAndControlTogether", "ref", "\t(a)\x01", "ref__a__"},
+                    PasteCase{"ControlOnly", "ab", "\x01" "cd", "ab\x01" "cd"},
+                    PasteCase{"PastTheLongest", "0123456789", "abcdefghijklmnopqrstuvwxyz", "0123456789abcdefghijklmnopqrstuvwxy"}),
+    [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 TEST(ReferenceFastaNames, RefusedAndControlCharactersBecomeUnderscores)
 {

@@ -1,0 +1,114 @@
+// An outside tool that is missing, fails or is cancelled, met from the project window as a person
+// meets it: the genome selected and Assemble > BWA-MEM Alignment chosen with a tool root of the
+// case's own, where bwa is absent, fails on mapping or maps for ever. Nothing of the run joins the
+// project; a missing or failing tool shows its message, a cancelled run none, and a failed run's
+// log holds what the tool said.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+enum class Bwa { Absent, FailsToMap, MapsForEver };
+
+struct FailureCase {
+    const char* name;
+    Bwa bwa;
+};
+
+class ReadweaverToolFailure : public ReadweaverToolProcess, public testing::WithParamInterface<FailureCase> {
+protected:
+    static constexpr const char* kAlertShown = "shown \"\"";
+    // The tool root: Debian's samtools beside a bwa that is Debian's own for its version banner
+    // and its index, and the case's stand-in for "bwa mem".
+    fs::path makeToolRoot(Bwa bwa)
+    {
+        const fs::path tools = folder_ / "tools";
+        fs::create_directories(tools);
+        fs::create_symlink("/usr/bin/samtools", tools / "samtools");
+        if (bwa == Bwa::Absent)
+            return tools;
+        const char* mapping = bwa == Bwa::FailsToMap ? "echo '[mem] the reads file is damaged at line 3' >&2; exit 1"
+                                                     : "exec sleep 300";
+        std::ofstream(tools / "bwa") << "#!/bin/sh\nif [ \"$1\" = mem ]; then " << mapping << "; fi\nexec /usr/bin/bwa \"$@\"\n";
+        fs::permissions(tools / "bwa", fs::perms::owner_all);
+        return tools;
+    }
+    // The message (an alert, a window without a title), once it is up, answered with Return.
+    void answerTheMessage(int alertsBefore)
+    {
+        ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        screenshot(std::string(GetParam().name) + "-1.png"); // the picture after the first, at start-up
+        xdotool({"key", "Return"});
+    }
+    // Every line of the run folders' logs.
+    std::string runLogs()
+    {
+        std::string text;
+        if (fs::exists(folder_ / "data"))
+            for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+                if (entry.is_regular_file() && entry.path().extension() == ".log")
+                    text += readFile(entry.path());
+        return text;
+    }
+};
+
+TEST_P(ReadweaverToolFailure, NothingOfTheRunJoinsTheProject)
+{
+    const SimulatedSample simulation;
+    const fs::path genomeFile = folder_ / "genome.fasta";
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(genomeFile, reads);
+    const fs::path tools = makeToolRoot(GetParam().bwa);
+    launchForTools(GetParam().name, {"READWEAVER_TOOL_ROOT=" + tools.string()});
+    EXPECT_EQ(client({"open", genomeFile.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    selectAll();
+
+    const int alertsBefore = occurrences(log_, kAlertShown);
+    if (GetParam().bwa == Bwa::Absent) {
+        // The tool is looked for before its dialog opens: the message comes instead of it.
+        choose("Assemble", "Up", 9);
+        ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
+        answerTheMessage(alertsBefore);
+        EXPECT_EQ(readFile(log_).find("shown \"Align Using BWA-MEM\""), std::string::npos) << "no dialog for a missing tool";
+    } else {
+        startBwaMem(reads);
+        ASSERT_TRUE(waitForText(log_, "shown \"Aligning\"", 60s)) << readFile(log_);
+        if (GetParam().bwa == Bwa::MapsForEver) {
+            std::this_thread::sleep_for(1s);
+            screenshot("cancelled-1.png");
+            clickAt("Aligning", 270 + 50, 150 + 10); // Cancel
+            ASSERT_TRUE(windowGone("Aligning")) << readFile(log_);
+            std::this_thread::sleep_for(2s);
+            EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << "a cancelled run says nothing";
+            // (It said "Alignment completed.  No contigs were created by BWA."; answered, the
+            // case goes on to what the project holds.)
+            if (occurrences(log_, kAlertShown) > alertsBefore) {
+                screenshot("cancelled-2.png");
+                xdotool({"key", "Return"});
+            }
+        } else {
+            // The monitor closes on the failure and the message follows.
+            ASSERT_TRUE(windowGone("Aligning")) << readFile(log_);
+            answerTheMessage(alertsBefore);
+            EXPECT_NE(runLogs().find("the reads file is damaged at line 3"), std::string::npos)
+                << "the run's log keeps what the tool said\n" << runLogs();
+        }
+    }
+
+    EXPECT_EQ(eventually({"count", "contigs"}, "0"), "0") << readFile(log_);
+    EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome alone, as before the run";
+    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "genome");
+    // The program goes on: it quits at once, with no run left waiting.
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bwa, ReadweaverToolFailure,
+                         testing::Values(FailureCase{"missing", Bwa::Absent}, FailureCase{"failing", Bwa::FailsToMap},
+                                         FailureCase{"cancelled", Bwa::MapsForEver}),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+} // namespace
