@@ -7,14 +7,17 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CTask.h"
+#include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditCommands.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Controls.h"
@@ -619,8 +622,23 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
             stepped->UpdateThumbs();
         return;
     }
+    // Return and Enter only bring the selection into view; the space bar is the window's (it
+    // repeats the last search).
+    if (key == kReturnCharCode || key == kEnterCharCode || key == ' ' || keyCode == kHelpKeyCode) {
+        CPane::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    // Every other key would edit: a reference sequence asks first, also for a key that turns out
+    // to type no base.
+    if (!ConfirmReferenceEdit(character, modifiers))
+        return;
+    if (key == kTabCharCode) {
+        HandleCommand((modifiers & optionKey) ? cmdInsertGapsAfter : cmdInsertGapsBefore);
+        return;
+    }
     if (key == kBackspaceCharCode || key == kDeleteCharCode) {
-        TypeKey(key, 0);
+        // Option-Backspace deletes forward, as Delete does.
+        TypeKey(key == kBackspaceCharCode && (modifiers & optionKey) ? std::uint8_t(kDeleteCharCode) : key, 0);
         return;
     }
     const std::uint8_t upper = std::uint8_t(std::toupper(key));
@@ -630,6 +648,55 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         return;
     }
     TypeKey(key, code);
+}
+
+bool CEdna::ConfirmReferenceEdit(char character, EventModifiers modifiers)
+{
+    if (!item_->GetData()->IsReferenceSequence())
+        return true;
+    const auto key = std::uint8_t(character);
+    if (key == kBackspaceCharCode || key == kDeleteCharCode) {
+        // Gaps go without asking: the selected bases, or the one the key would remove.
+        std::int32_t first = GetSelectionStart(), end = GetSelectionEnd();
+        if (first == end) {
+            const bool forward = key == kDeleteCharCode || (modifiers & optionKey);
+            first = forward ? first : first - 1;
+            end = first + 1;
+        }
+        first = std::max(first, 0);
+        end = std::min(end, Length());
+        if (end <= first)
+            return true;
+        std::vector<std::uint8_t> codes(std::size_t(end - first));
+        if (item_->GetData()->ReadBases(codes.data(), first, end - first, false)
+            && std::all_of(codes.begin(), codes.end(), [](std::uint8_t code) { return (code & 0x3F) == 16; }))
+            return true;
+    }
+    return StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kReferenceQuestionList, kReferenceQuestionIndex);
+}
+
+long CEdna::DisplayModeCommand() const
+{
+    switch (displayMode_) {
+    case kFrame1: return cmdTranslateFrame1;
+    case kFrame2: return cmdTranslateFrame2;
+    case kFrame3: return cmdTranslateFrame3;
+    case kAllFrames: return cmdTranslateThreeFrames;
+    case kDoubleStrand: return cmdComplementaryStrand;
+    default: return cmdNoTranslation;
+    }
+}
+
+void CEdna::SwitchDisplayMode(std::int16_t mode)
+{
+    const std::int32_t topRow = firstVisible_.v;
+    SetDisplayMode(mode);
+    Reformat();
+    if (CCellsRulerPane* ruler = GetRulerPane())
+        if (CCellsRulerArea* area = ruler->GetRulerArea())
+            area->RefreshStrandButtons();
+    // Rows of another height: the row that stood at the top is still shown.
+    RevealRow(topRow);
 }
 
 void CEdna::HandleCommand(long command)
@@ -649,7 +716,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdCut: {
-        if (start == end)
+        if (start == end || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdCutCmd>(*this);
         if (!task->PrepareCut())
@@ -660,7 +727,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdClear: {
-        if (start == end)
+        if (start == end || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdClearCmd>(*this);
         if (!task->PrepareClear())
@@ -671,6 +738,8 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdPaste: {
+        if (!ConfirmReferenceEdit())
+            return;
         auto task = std::make_unique<CEdPasteCmd>(*this);
         if (!task->PreparePaste())
             return;
@@ -687,6 +756,32 @@ void CEdna::HandleCommand(long command)
         CEdInsertCmd* insert = task.release();
         PostTask(insert);
         insert->PerformInsert(command);
+        UpdateEdnaDoc();
+        return;
+    }
+    case cmdNoTranslation:
+        if (displayMode_ != kSingleStrand)
+            SwitchDisplayMode(kSingleStrand);
+        return;
+    case cmdTranslateFrame1:
+    case cmdTranslateFrame2:
+    case cmdTranslateFrame3:
+    case cmdTranslateThreeFrames:
+    case cmdComplementaryStrand: {
+        const std::int16_t mode = command == cmdComplementaryStrand    ? std::int16_t(kDoubleStrand)
+                                  : command == cmdTranslateThreeFrames ? std::int16_t(kAllFrames)
+                                                                       : std::int16_t(kFrame1 + (command - cmdTranslateFrame1));
+        SwitchDisplayMode(displayMode_ == mode ? std::int16_t(kSingleStrand) : mode);
+        return;
+    }
+    case cmdCollectGapsLeft:
+    case cmdCollectGapsRight: {
+        if (end - start < 2)
+            return;
+        typing_ = nullptr;
+        // The task gathers the gaps as it is made.
+        auto* task = new CollectGapsTask(item_, start, end - 1, command == cmdCollectGapsRight);
+        PostTask(task);
         UpdateEdnaDoc();
         return;
     }
@@ -716,4 +811,13 @@ void CEdna::EnableCommands()
             gBartender->EnableCommand(command);
     if (item_->GetData()->HasOriginalData())
         gBartender->EnableCommand(CEdRevertFrag::kCommand);
+    // The display commands, the shown mode's checked.
+    for (const long command : {cmdNoTranslation, cmdTranslateFrame1, cmdTranslateFrame2, cmdTranslateFrame3, cmdTranslateThreeFrames,
+                               cmdComplementaryStrand}) {
+        gBartender->EnableCommand(command);
+        gBartender->CheckCommand(command, command == DisplayModeCommand());
+    }
+    if (displayMode_ != kSingleStrand || GetSelectionEnd() - GetSelectionStart() > 2)
+        for (const long command : {cmdCollectGapsLeft, cmdCollectGapsRight})
+            gBartender->EnableCommand(command);
 }

@@ -43,6 +43,15 @@ public:
     static std::int32_t ColumnToBase(std::int32_t column, std::int32_t n, std::int32_t group);
     static constexpr long cmdInsertGapsBefore = 15106;
     static constexpr long cmdInsertGapsAfter = 15107;
+    // The display commands: no translation, frame 1, 2 or 3, all three frames, the other strand.
+    // Each but the first turns its own mode on, or off again when it is the one shown.
+    static constexpr long cmdNoTranslation = 11301, cmdTranslateFrame1 = 11302, cmdTranslateFrame2 = 11303,
+                          cmdTranslateFrame3 = 11304, cmdTranslateThreeFrames = 11305, cmdComplementaryStrand = 11310;
+    // Gathers the selection's gaps at its left (15138) or right (15139) end, one Undo step.
+    static constexpr long cmdCollectGapsLeft = 15138, cmdCollectGapsRight = 15139;
+    // 'STR#' 4101 entry 4: the question before a protected sequence's bases change.
+    static constexpr std::int16_t kReferenceQuestionList = 4101, kReferenceQuestionIndex = 4;
+    static constexpr std::uint8_t kHelpKeyCode = 114;
 
     // The pane's frame is width by height at (0, top).
     CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows,
@@ -69,6 +78,15 @@ public:
     std::int32_t GetFirstVisibleRow() const { return firstVisible_.v; }
     SInt16 GetLineHeight() const { return lineHeight_; }
     void SetUpperCase(std::int16_t on) override;
+    // Shows the bases in another display mode (the stored format): the rows are laid out again,
+    // the row that was at the top stays in view and the ruler's strand buttons follow.
+    void SwitchDisplayMode(std::int16_t mode);
+    // The display command whose mode is shown (11301 when none is).
+    long DisplayModeCommand() const;
+    // Whether an edit may go ahead: a reference sequence changes only when the user agrees, asked
+    // each time. A key that only removes gaps (Backspace, Delete, Option-Backspace over gaps) does
+    // not ask.
+    bool ConfirmReferenceEdit(char key = 0, EventModifiers modifiers = 0);
     // Recomputes the bases per line from the margin columns and the group size.
     void ComputeBasesPerLine();
     std::int16_t GetBasesPerLine() const { return basesPerLine_; }

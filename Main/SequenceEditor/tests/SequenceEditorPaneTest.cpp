@@ -15,6 +15,8 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CTypingTask.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -27,6 +29,7 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Scrap.h"
 #include "Platform/UI/Windows.h"
@@ -852,6 +855,255 @@ TEST_F(SequenceEditorPane, HomeEndAndPageKeysScrollOnly)
     EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
     EXPECT_EQ(Selected(*pane), std::make_pair(12, 12));
     EXPECT_EQ(Kept(*item->GetData()), letters);
+}
+
+} // namespace
+
+namespace {
+
+// The program's Display menu in the bar (the tests' application has the framework's menus only).
+constexpr short kDisplayMenuID = 131;
+
+// Chooses a command from the menu bar with the mouse: a press on its menu's title, the pointer
+// moved to its item and released there.
+void ChooseFromMenuBar(CApplication& app, long command)
+{
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    ASSERT_NE(menu, nullptr) << "no menu item for " << command;
+    const auto centre = [](const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; };
+    const Point title = centre(Platform::MenuTitleRect(menuID)), at = centre(Platform::MenuItemRect(menuID, item));
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = title;
+    EventRecord move{};
+    move.what = osEvt;
+    move.message = UInt32(mouseMovedMessage) << 24;
+    move.where = at;
+    EventRecord up{};
+    up.what = mouseUp;
+    up.where = at;
+    Platform::SetMouseLocation(title);
+    for (const EventRecord& event : {down, move, up})
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    for (int step = 0; step < 20; ++step)
+        app.ProcessOneEvent();
+}
+
+// The mark the menu shows on a command after an enabling pass.
+bool Checked(long command)
+{
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    SInt16 mark = 0;
+    if (menu)
+        GetItemMark(menu, item, &mark);
+    return mark == checkMark;
+}
+
+// The single letters drawn under the bases (the other strand or the amino acids), in drawing order.
+std::string ExtraLetters(CEdna& pane, Platform::RecordingCanvas& screen)
+{
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::string letters;
+    for (const std::string& text : recorded.texts())
+        if (text.size() == 1 && !std::isdigit(static_cast<unsigned char>(text[0])))
+            letters += text;
+    return letters;
+}
+
+struct DisplayCommandCase {
+    const char* name;
+    long command;
+    std::int16_t mode;
+    std::int32_t textLines;
+    const char* under; // the first letters drawn under the bases
+};
+
+class SequenceDisplayCommands : public SequenceEditorPane, public testing::WithParamInterface<DisplayCommandCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+    }
+};
+
+// Display's translation and strand items, chosen with the mouse, show their line under the bases
+// and carry the check mark; choosing the checked one again, or No Translation, shows the bases
+// alone. The ruler's strand buttons follow, and the bases are untouched.
+TEST_P(SequenceDisplayCommands, ChosenFromTheDisplayMenu)
+{
+    const DisplayCommandCase& c = GetParam();
+    // ATG GCC AAA TTT GGG CCC TAG ..., one line of 40 and one of 7.
+    const std::string letters = "ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC";
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(Checked(CEdna::cmdNoTranslation));
+    EXPECT_FALSE(Checked(c.command));
+
+    ChooseFromMenuBar(*app, c.command);
+    EXPECT_EQ(pane->GetDisplayMode(), c.mode);
+    EXPECT_EQ(pane->TextLinesPerRow(), c.textLines);
+    EXPECT_EQ(pane->RowHeight(), c.textLines * pane->GetLineHeight() + 5);
+    EXPECT_EQ(ExtraLetters(*pane, screen).substr(0, 4), c.under);
+    EXPECT_TRUE(Checked(c.command));
+    EXPECT_FALSE(Checked(CEdna::cmdNoTranslation));
+    ASSERT_NE(document->GetRulerPane(), nullptr);
+    CCellsRulerArea& ruler = *document->GetRulerPane()->GetRulerArea();
+    // The ruler's frame button shows the frame chosen.
+    if (c.mode != CCellsFormatted::kDoubleStrand)
+        EXPECT_EQ(ruler.GetFrameIcon(), c.mode - 1);
+
+    // The checked item again turns its line off; No Translation does too.
+    ChooseFromMenuBar(*app, c.command);
+    EXPECT_EQ(pane->GetDisplayMode(), CCellsFormatted::kSingleStrand);
+    EXPECT_EQ(pane->TextLinesPerRow(), 1);
+    EXPECT_EQ(ExtraLetters(*pane, screen), "");
+    EXPECT_TRUE(Checked(CEdna::cmdNoTranslation));
+    ChooseFromMenuBar(*app, c.command);
+    ChooseFromMenuBar(*app, CEdna::cmdNoTranslation);
+    EXPECT_EQ(pane->GetDisplayMode(), CCellsFormatted::kSingleStrand);
+    EXPECT_EQ(Kept(*item->GetData()), letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SequenceDisplayCommands,
+    testing::Values(DisplayCommandCase{"Frame1", CEdna::cmdTranslateFrame1, CCellsFormatted::kFrame1, 2, "MAKF"},
+                    DisplayCommandCase{"Frame2", CEdna::cmdTranslateFrame2, CCellsFormatted::kFrame2, 2, "WPNL"},
+                    DisplayCommandCase{"Frame3", CEdna::cmdTranslateFrame3, CCellsFormatted::kFrame3, 2, "GQIW"},
+                    DisplayCommandCase{"ThreeFrames", CEdna::cmdTranslateThreeFrames, CCellsFormatted::kAllFrames, 4, "MAKF"},
+                    DisplayCommandCase{"OtherStrand", CEdna::cmdComplementaryStrand, CCellsFormatted::kDoubleStrand, 2, "TACC"}),
+    [](const testing::TestParamInfo<DisplayCommandCase>& info) { return std::string(info.param.name); });
+
+// A mode with more lines a row keeps the row that was at the top in view.
+TEST_F(SequenceEditorPane, ATallerRowKeepsTheTopRowShown)
+{
+    std::string letters;
+    for (int i = 0; i < 4000; ++i)
+        letters += "ACGT"[(i * 7 + i / 3) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* scroll = dynamic_cast<CDiscreteScrollPane*>(pane->GetScrollPane());
+    ASSERT_NE(scroll, nullptr);
+    scroll->ScrollBySteps(0, 40);
+    ASSERT_EQ(pane->GetFirstVisibleRow(), 40);
+    gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+    ChooseFromMenuBar(*app, CEdna::cmdTranslateThreeFrames);
+    ASSERT_EQ(pane->TextLinesPerRow(), 4);
+    const std::int32_t first = pane->GetFirstVisibleRow();
+    EXPECT_LE(first, 40);
+    EXPECT_GT(first + scroll->GetVerticalStepsPerPage(), 40) << "row 40 still on the page";
+}
+
+struct ReferenceKeyCase {
+    const char* name;
+    std::int32_t start, end;
+    char key;
+    EventModifiers modifiers;
+    bool asks;
+    const char* answer; // the alert's button: item 1 goes ahead
+    const char* kept;
+};
+
+class ReferenceSequenceKeys : public SequenceEditorPane, public testing::WithParamInterface<ReferenceKeyCase> {};
+
+// A protected (reference) sequence asks before every key that would edit it, also one that types
+// no base; a declined edit changes nothing. Backspace and Delete over gaps go without asking.
+TEST_P(ReferenceSequenceKeys, AskBeforeEditing)
+{
+    const ReferenceKeyCase& c = GetParam();
+    Item item = ItemOf("AC::GT");
+    item->GetData()->SetReferenceSequence(true);
+    ASSERT_TRUE(item->GetData()->IsReferenceSequence());
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(c.start, c.end);
+    Platform::ResetResponder();
+    Platform::SetResponderScript(std::string("standard alert -> ") + c.answer + "\n");
+    Key(c.key, c.modifiers);
+    int asked = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        asked += entry.find("Change its bases anyway?") != std::string::npos;
+    EXPECT_EQ(asked, c.asks ? 1 : 0);
+    EXPECT_EQ(Kept(*item->GetData()), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReferenceSequenceKeys,
+    testing::Values(ReferenceKeyCase{"TypedBaseAgreed", 2, 2, 'T', 0, true, "item 1", "ACT::GT"},
+                    ReferenceKeyCase{"TypedBaseDeclined", 2, 2, 'T', 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"NoBaseLetterStillAsks", 2, 2, 'j', 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"BackspaceOverAGap", 4, 4, 8, 0, false, "item 2", "AC:GT"},
+                    ReferenceKeyCase{"BackspaceOverABase", 2, 2, 8, 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"DeleteOverAGap", 2, 2, 127, 0, false, "item 2", "AC:GT"},
+                    ReferenceKeyCase{"OptionBackspaceDeletesForward", 3, 3, 8, optionKey, false, "item 2", "AC:GT"},
+                    ReferenceKeyCase{"SelectedGapsGo", 2, 4, 8, 0, false, "item 2", "ACGT"},
+                    ReferenceKeyCase{"SelectedBasesAsk", 1, 4, 127, 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"TabAsksThenInsertsAGap", 1, 1, 9, 0, true, "item 1", "A:C::GT"}),
+    [](const testing::TestParamInfo<ReferenceKeyCase>& info) { return std::string(info.param.name); });
+
+// Tab inserts a gap before the caret, Option-Tab after the selection; an ordinary sequence does
+// not ask. Cut, Paste and Clear on a protected sequence ask too.
+TEST_F(SequenceEditorPane, TabInsertsGapsAndEditCommandsAskOnAProtectedSequence)
+{
+    Item item = ItemOf("ACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Platform::ResetResponder();
+    pane->SelectRange(1, 2);
+    Key(9);
+    EXPECT_EQ(Kept(*item->GetData()), "A:CGT");
+    pane->SelectRange(2, 3);
+    Key(9, optionKey);
+    EXPECT_EQ(Kept(*item->GetData()), "A:C:GT");
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << "nothing asked";
+
+    item->GetData()->SetReferenceSequence(true);
+    Platform::SetResponderScript("always standard alert -> item 2\n");
+    pane->SelectRange(4, 6);
+    Key('x', cmdKey, 7);
+    pane->HandleCommand(cmdClear);
+    EXPECT_EQ(Kept(*item->GetData()), "A:C:GT") << "declined";
+    int asked = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        asked += entry.find("Change its bases anyway?") != std::string::npos;
+    EXPECT_EQ(asked, 2);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("standard alert -> item 1\n");
+    pane->HandleCommand(cmdClear);
+    EXPECT_EQ(Kept(*item->GetData()), "A:C:") << "agreed";
+}
+
+// Gathering gaps: the selection's gaps at its left or right end, one Undo step each.
+TEST_F(SequenceEditorPane, GapsGatheredAtEitherEndOfTheSelection)
+{
+    Item item = ItemOf("AC:G:T:A");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(1, 7);
+    pane->HandleCommand(CEdna::cmdCollectGapsRight);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT:::A");
+    EXPECT_EQ(pane->GetLetters(), "ACGT:::A");
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "AC:G:T:A");
+    pane->SelectRange(1, 7);
+    pane->HandleCommand(CEdna::cmdCollectGapsLeft);
+    EXPECT_EQ(Kept(*item->GetData()), "A:::CGTA");
+    pane->SelectRange(2, 3);
+    pane->HandleCommand(CEdna::cmdCollectGapsLeft);
+    EXPECT_EQ(Kept(*item->GetData()), "A:::CGTA") << "one position has nothing to gather";
 }
 
 } // namespace
