@@ -675,6 +675,14 @@ bool CEdna::ConfirmReferenceEdit(char character, EventModifiers modifiers)
     return StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kReferenceQuestionList, kReferenceQuestionIndex);
 }
 
+bool CEdna::MayRevert() const
+{
+    // A read inside a contig goes back to its experimental data in the contig's editor, which
+    // keeps the contig's columns with it.
+    const CPersistentAlignment* parent = item_->GetParent();
+    return item_->GetData()->HasOriginalData() && !(parent && parent->IsContig());
+}
+
 long CEdna::DisplayModeCommand() const
 {
     switch (displayMode_) {
@@ -786,8 +794,9 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case CEdRevertFrag::kCommand: {
-        // The revert replaces every edit: the user confirms with the alert's second button.
-        if (!item_->GetData()->HasOriginalData() || CautionAlert(CEdRevertFrag::kConfirmAlert, nullptr) != 2)
+        // The revert replaces every edit: the user confirms with the alert's second button (a
+        // protected sequence asks first whether it may change at all).
+        if (!MayRevert() || !ConfirmReferenceEdit() || CautionAlert(CEdRevertFrag::kConfirmAlert, nullptr) != 2)
             return;
         auto task = std::make_unique<CEdRevertFrag>(*this);
         if (task->Init())
@@ -809,7 +818,7 @@ void CEdna::EnableCommands()
     if (selected)
         for (const long command : {long(cmdCut), long(cmdCopy), long(cmdClear)})
             gBartender->EnableCommand(command);
-    if (item_->GetData()->HasOriginalData())
+    if (MayRevert())
         gBartender->EnableCommand(CEdRevertFrag::kCommand);
     // The display commands, the shown mode's checked.
     for (const long command : {cmdNoTranslation, cmdTranslateFrame1, cmdTranslateFrame2, cmdTranslateFrame3, cmdTranslateThreeFrames,

@@ -304,6 +304,15 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             ShowFrequencyReport(command == cmdFrequencyHistogram);
         return;
+    // The edited item's windows (the project window's commands would open its selection's).
+    case cmdItemInfo:
+        if (IsItemAttached())
+            item.Windows().ShowInfoWindow();
+        return;
+    case cmdItemComment:
+        if (IsItemAttached())
+            item.Windows().ShowNotes(Point{0, 0});
+        return;
     default: break;
     }
     if (IsItemAttached() && Search(command, ShiftHeld())) {
@@ -484,6 +493,10 @@ void CMoleculeDoc::EnableCommands()
         gBartender->EnableCommand(cmdFindAgain);
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
+    if (IsItemAttached()) {
+        gBartender->EnableCommand(cmdItemInfo);
+        gBartender->EnableCommand(cmdItemComment);
+    }
     if (IsItemAttached()) {
         CPersistentAlignmentData& data = *GetItem().GetData();
         COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;

@@ -55,6 +55,9 @@ public:
     static constexpr long cmdGoToBases = 15110;
     // The find amino acids dialog over the item's translation.
     static constexpr long cmdFindAminoAcids = 15651;
+    // The item's information window (the map's, for a selected site, while the map is shown) and
+    // its comment window.
+    static constexpr long cmdItemInfo = 11201, cmdItemComment = 11202;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags

@@ -4,6 +4,7 @@
 // closed editor takes its Undo step with it.
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -1105,5 +1106,91 @@ TEST_F(SequenceEditorPane, GapsGatheredAtEitherEndOfTheSelection)
     pane->HandleCommand(CEdna::cmdCollectGapsLeft);
     EXPECT_EQ(Kept(*item->GetData()), "A:::CGTA") << "one position has nothing to gather";
 }
+
+} // namespace
+
+namespace {
+
+constexpr short kProjectMenuID = 130;
+
+bool MenuEnabled(long command)
+{
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    return menu && IsMenuItemEnabled(menu, MenuItemIndex(item));
+}
+
+// Project > Get Info in a sequence window opens the edited item's information window; the
+// comment command its comment window.
+TEST_F(SequenceEditorPane, GetInfoOpensTheEditedItemsWindows)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item item = ItemOf("ACGTTGCA");
+    ASSERT_NE(Open(*item), nullptr);
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdItemInfo));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdItemInfo);
+    EXPECT_NE(item->Windows().GetInfoWindow(), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    document->GetWindow()->Select();
+    document->HandleCommand(CMoleculeDoc::cmdItemComment);
+    EXPECT_NE(item->Windows().GetNotesWindow(), nullptr);
+}
+
+struct RevertCase {
+    const char* name;
+    bool inContig, reference;
+    const char* answers; // the responder's script
+    bool enabled;
+    int questions, reverts; // protection questions asked; 2140 shown
+    const char* kept;
+};
+
+class RevertFromTheSequenceWindow : public SequenceEditorPane, public testing::WithParamInterface<RevertCase> {};
+
+// Revert to Experimental Data: a loose read asks (2140) and goes back to its calls; a protected
+// one asks first whether it may change; a read inside a contig is not reverted from here (the
+// revert also resets its strand and trim, which the contig's columns depend on).
+TEST_P(RevertFromTheSequenceWindow, OnlyLooseReadsAndWithConsent)
+{
+    const RevertCase& c = GetParam();
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item item = ItemOf("GGACGTACC", 0, {11, 12, 13, 14, 15, 16, 17, 18, 19});
+    item->KeepBasesAsExperimentalData(DataKind::kBases);
+    item->DeleteBases(2, 2);
+    if (c.inContig)
+        contig->AppendChild(item.Get(), false, false);
+    item->GetData()->SetReferenceSequence(c.reference);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(MenuEnabled(CEdRevertFrag::kCommand), c.enabled);
+    Platform::ResetResponder();
+    Platform::SetResponderScript(c.answers);
+    ChooseFromMenuBar(*app, CEdRevertFrag::kCommand);
+    if (!c.enabled)
+        pane->HandleCommand(CEdRevertFrag::kCommand); // as a script would send it
+    int questions = 0, reverts = 0;
+    for (const std::string& entry : Platform::ResponderLog()) {
+        questions += entry.find("Change its bases anyway?") != std::string::npos;
+        reverts += entry.find("alert 2140") != std::string::npos;
+    }
+    EXPECT_EQ(questions, c.questions);
+    EXPECT_EQ(reverts, c.reverts);
+    EXPECT_EQ(Kept(*item->GetData()), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, RevertFromTheSequenceWindow,
+    testing::Values(RevertCase{"Loose", false, false, "always alert 2140 -> item 2\n", true, 0, 1, "GGACGTACC"},
+                    RevertCase{"LooseDeclined", false, false, "always alert 2140 -> item 1\n", true, 0, 1, "GGCGTACC"},
+                    RevertCase{"ProtectedAgreed", false, true, "standard alert -> item 1\nalert 2140 -> item 2\n", true, 1, 1,
+                               "GGACGTACC"},
+                    RevertCase{"ProtectedDeclined", false, true, "always standard alert -> item 2\n", true, 1, 0, "GGCGTACC"},
+                    RevertCase{"InAContig", true, false, "always alert 2140 -> item 2\n", false, 0, 0, "GGCGTACC"}),
+    [](const testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
 
 } // namespace
