@@ -1,6 +1,8 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 
 #include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -98,7 +100,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
     const SInt16 headerHeight = SInt16(CWindowHeaderPane::kHeight + 1), top = SInt16(headerHeight + CCellsRulerPane::kHeight);
     // The bases scroll by whole rows under a vertical bar.
-    auto* scroll = new CDiscreteScrollPane(window_, this, width, SInt16(std::max<int>(height - top, top)), 0, top, kSizeElastic,
+    auto* scroll = scroll_ = new CDiscreteScrollPane(window_, this, width, SInt16(std::max<int>(height - top, top)), 0, top, kSizeElastic,
                                            kSizeElastic, false, true, true);
     LongRect interior{};
     scroll->GetInterior(&interior);
@@ -115,6 +117,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
+    BuildCodonStrip();
     // The size the last sequence window closed with, at the place this one was given (the
     // window's size limits still hold).
     const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
@@ -132,6 +135,73 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
         if (code != ChangeCode::kClosing)
             ReloadItem();
     });
+}
+
+void CMoleculeDoc::BuildCodonStrip()
+{
+    LongRect content{}, ruler{};
+    window_->GetFrame(&content);
+    ruler_->GetFrame(&ruler);
+    codonStrip_ = new CPane(window_, this, SInt16(content.right - content.left), kCodonStripHeight, 0, ruler.top, kSizeElastic,
+                            kSizeFixedTop);
+    // Clicks pass through the strip to the map, which is made each time the strip shows: it
+    // holds the item, which a window must not keep alive.
+    codonStrip_->SetAcceptsClicks(true);
+    codonStrip_->Hide();
+    // The box goes right of the map view's buttons, which keep their places.
+    codonButtons_ = new CButtonGroupPane;
+    codonButtons_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
+                                   {{1, kCodonMapBox, std::int16_t(cmdToggleCodonMap), 0,
+                                     "Shows or hides the reading-frame map over the bases."}});
+    LongRect row{}, box{};
+    mapView_->GetButtons(false)->GetFrame(&row);
+    codonButtons_->GetFrame(&box);
+    codonButtons_->MoveBy(row.right + 6 - box.left, 0, false);
+}
+
+void CMoleculeDoc::SetCodonMapShown(bool shown)
+{
+    if (shown == codonShown_ || !codonStrip_ || (mapView_ && mapView_->IsMapShown()))
+        return;
+    // The strip takes the ruler's place; the ruler and the bases move down (the bases' bottom
+    // stays where it is).
+    if (shown) {
+        const auto top = [](CPane& pane) {
+            LongRect frame{};
+            pane.GetFrame(&frame);
+            Rect inWindow{};
+            pane.FrameToWindowRect(&frame, &inWindow);
+            return inWindow.top;
+        };
+        codonStrip_->MoveBy(0, top(*ruler_) - top(*codonStrip_), false);
+    }
+    const SInt16 room = shown ? kCodonStripHeight : SInt16(-kCodonStripHeight);
+    ruler_->MoveBy(0, room, false);
+    const Rect fromAbove{room, 0, 0, 0};
+    scroll_->ResizeByDelta(&fromAbove, false);
+    if (shown) {
+        codon_ = new CSSCodonPane(codonStrip_, this, this, GetItem());
+        codonStrip_->Show();
+    } else {
+        codonStrip_->Hide();
+        if (gTarget == codon_ && edna_)
+            (void)edna_->BecomeTarget(true);
+        delete codon_;
+        codon_ = nullptr;
+    }
+    codonShown_ = shown;
+    codonButtons_->SetCheckBoxValue(kCodonMapBox, shown);
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+}
+
+void CMoleculeDoc::FollowMapView()
+{
+    if (!codonButtons_ || !mapView_)
+        return;
+    if (mapView_->IsMapShown())
+        codonButtons_->Hide();
+    else
+        codonButtons_->Show();
 }
 
 void CMoleculeDoc::SetEditorMark(bool mark, bool paneFlag)
@@ -238,9 +308,22 @@ void CMoleculeDoc::HandleCommand(long command)
         else
             item.SetSelection(from, to);
     };
-    if (mapView_ && mapView_->HandleCommand(command))
+    if (mapView_ && mapView_->HandleCommand(command)) {
+        FollowMapView();
         return;
+    }
     switch (command) {
+    case cmdToggleCodonMap: SetCodonMapShown(!codonShown_); return;
+    // The codon pane's clicks send the display commands to the window; the bases show them.
+    case CEdna::cmdNoTranslation:
+    case CEdna::cmdTranslateFrame1:
+    case CEdna::cmdTranslateFrame2:
+    case CEdna::cmdTranslateFrame3:
+    case CEdna::cmdTranslateThreeFrames:
+    case CEdna::cmdComplementaryStrand:
+        if (edna_)
+            edna_->HandleCommand(command);
+        return;
     case cmdSelectAllBases: select(0, length); return;
     case cmdSelectNoBases: select(start, start); return;
     case cmdSelectFromFirst: select(0, end); return;
@@ -480,6 +563,8 @@ void CMoleculeDoc::EnableCommands()
         return;
     if (mapView_)
         mapView_->EnableCommands();
+    if (codonStrip_ && !(mapView_ && mapView_->IsMapShown()))
+        gBartender->EnableCommand(cmdToggleCodonMap);
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);

@@ -17,9 +17,13 @@
 #include <cstdint>
 #include <memory>
 
+class CButtonGroupPane;
 class CCellsRulerPane;
+class CDiscreteScrollPane;
 class CEdnaHeaderPane;
 class CEdna;
+class CPane;
+class CSSCodonPane;
 class RestrictionMapView;
 
 class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget, public BaseFindTarget {
@@ -58,6 +62,11 @@ public:
     // The item's information window (the map's, for a selected site, while the map is shown) and
     // its comment window.
     static constexpr long cmdItemInfo = 11201, cmdItemComment = 11202;
+    // The reading-frame map strip under the header (command 10038, its "Codon Map" box right of the
+    // map view's buttons): shown, the ruler and the bases make room for it.
+    static constexpr long cmdToggleCodonMap = 10038;
+    static constexpr std::int16_t kCodonMapBox = 5051;
+    static constexpr SInt16 kCodonStripHeight = 41;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
@@ -94,6 +103,12 @@ public:
     RestrictionMapView* GetMapView() const { return mapView_.get(); }
     // The header's texts follow the selection and the bases.
     void RefreshHeader();
+    // Shows or hides the reading-frame map strip; not while the restriction map is shown.
+    void SetCodonMapShown(bool shown);
+    bool IsCodonMapShown() const { return codonShown_; }
+    CSSCodonPane* GetCodonPane() const { return codon_; }
+    CPane* GetCodonStrip() const { return codonStrip_; }
+    CButtonGroupPane* GetCodonButtons() const { return codonButtons_; }
 
 private:
     // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
@@ -114,7 +129,17 @@ private:
     // Runs a search command (a forward one reversed with Shift held); false when it is not one.
     bool Search(long command, bool shift);
 
+    // The strip and its box, made with the window.
+    void BuildCodonStrip();
+    // The box stands in the strip's row only while the bases are shown.
+    void FollowMapView();
+
     CEdna* edna_ = nullptr;
+    CDiscreteScrollPane* scroll_ = nullptr;
+    CPane* codonStrip_ = nullptr;
+    CSSCodonPane* codon_ = nullptr;
+    CButtonGroupPane* codonButtons_ = nullptr;
+    bool codonShown_ = false;
     CCellsRulerPane* ruler_ = nullptr;
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;

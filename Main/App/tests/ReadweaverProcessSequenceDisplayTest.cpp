@@ -2,7 +2,8 @@
 // its window opened with a double click, Display > Translation in Three Frames chosen with a click
 // and the keys (the amino acids of the three frames under the bases, in the picture), then
 // Complementary Strand, then the checked item again to show the bases alone; the bases stay as
-// they were.
+// they were. The strip's Codon Map box shows the reading-frame map over the bases, and a click in
+// a frame's row there selects the open reading frame under it (a letter typed then replaces it).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -60,6 +61,48 @@ TEST_F(ReadweaverSequenceDisplay, TheDisplayMenuShowsTranslationsAndTheOtherStra
     std::this_thread::sleep_for(500ms);
     screenshot("sequence-display-3.png");
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverSequenceDisplay, TheCodonMapBoxShowsTheReadingFramesAndAClickSelectsAnOrf)
+{
+    // An ORF in the second frame: ATG at base 32, sixty codons, TAA.
+    std::string original = std::string(31, 'C') + "ATG";
+    for (int codon = 0; codon < 60; ++codon)
+        original += "GCA";
+    original += "TAA" + std::string(40, 'G');
+    const fs::path reads = folder_ / "reads.fasta";
+    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
+    launchForTools("codon-map");
+    EXPECT_EQ(client({"open", reads.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
+    const std::string editor = windowNamed("read-1");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+
+    // The box right of the Cut Map box (136 to 216): 222 to 318.
+    clickAt("read-1", 260, 15);
+    std::this_thread::sleep_for(700ms);
+    screenshot("codon-map-1.png");
+    // Under the strip (30) and the header (16) the map: frame 2's row 21 pixels down; its left 72
+    // pixels hold the labels and it ends 36 pixels in from the window's right. 200 pixels in is
+    // within the ORF (bases 32 to 214 of 256) for any width the window may have.
+    auto [x, y] = contentPoint(log_, "read-1", 200, 30 + 16 + 21);
+    pointerTo(x, y);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(700ms);
+    screenshot("codon-map-2.png");
+    // The click selected the ORF, the 186 bases from base 32 (the header says so in the picture):
+    // a letter typed now takes their place.
+    xdotool({"type", "a"});
+    const std::string typed = original.substr(0, 31) + "A" + original.substr(217);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, typed), typed) << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

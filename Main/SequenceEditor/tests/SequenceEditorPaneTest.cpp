@@ -5,6 +5,10 @@
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
+#include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/Framework/CControl.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -1192,5 +1196,120 @@ INSTANTIATE_TEST_SUITE_P(
                     RevertCase{"ProtectedDeclined", false, true, "always standard alert -> item 2\n", true, 1, 0, "GGCGTACC"},
                     RevertCase{"InAContig", true, false, "always alert 2140 -> item 2\n", false, 0, 0, "GGCGTACC"}),
     [](const testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+Rect WindowRectOf(CPane& pane)
+{
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    Rect inWindow{};
+    pane.FrameToWindowRect(&frame, &inWindow);
+    return inWindow;
+}
+
+// A press and release at a point of a pane's window (window coordinates).
+void ClickInWindow(CApplication& app, CPane& pane, Point inWindow, EventModifiers modifiers = 0)
+{
+    // Window coordinates are the local ones of the window's port at its own origin.
+    pane.GetWindow()->Prepare();
+    Point at = inWindow;
+    LocalToGlobal(&at);
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = at;
+    down.modifiers = modifiers;
+    EventRecord up = down;
+    up.what = mouseUp;
+    Platform::SetMouseLocation(at);
+    ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+    ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+    for (int step = 0; step < 20; ++step)
+        app.ProcessOneEvent();
+    Platform::AdvanceVirtualClock(120);
+}
+
+Point CentreOf(const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; }
+
+// The strip's Codon Map box shows the reading-frame map between the header and the ruler: the
+// ruler and the bases make room (the bases' bottom stays); an Option-click in a frame's row shows
+// that frame's translation under the bases; the box again hides the map and gives the room back.
+// While the restriction map is shown the box is not in the strip.
+TEST_F(SequenceEditorPane, TheCodonMapBoxShowsTheReadingFrameMapOverTheBases)
+{
+    // An ORF in frame 2 (ATG at 31 .. TAA), long enough for the map's bars.
+    std::string letters = std::string(31, 'C') + "ATG";
+    for (int codon = 0; codon < 60; ++codon)
+        letters += "GCA";
+    letters += "TAA" + std::string(40, 'G');
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetCodonButtons(), nullptr);
+    CButton* box = document->GetCodonButtons()->FindButtonById(CMoleculeDoc::kCodonMapBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(document->GetCodonStrip()->IsVisible()) << "a new window hides the map";
+    const Rect rulerBefore = WindowRectOf(*document->GetRulerPane());
+    const Rect basesBefore = WindowRectOf(*pane->GetScrollPane());
+    // The box stands right of the map view's buttons, which keep their places.
+    EXPECT_GT(WindowRectOf(*box).left, WindowRectOf(*document->GetMapView()->GetButtons(false)).right);
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    ASSERT_TRUE(document->IsCodonMapShown());
+    EXPECT_TRUE(document->GetCodonStrip()->IsVisible());
+    EXPECT_EQ(box->GetValue(), 1);
+    const Rect strip = WindowRectOf(*document->GetCodonStrip());
+    EXPECT_EQ(strip.top, rulerBefore.top) << "the map takes the ruler's place";
+    EXPECT_EQ(strip.bottom - strip.top, CMoleculeDoc::kCodonStripHeight);
+    EXPECT_EQ(WindowRectOf(*document->GetRulerPane()).top, rulerBefore.top + CMoleculeDoc::kCodonStripHeight);
+    const Rect basesShifted = WindowRectOf(*pane->GetScrollPane());
+    EXPECT_EQ(basesShifted.top, basesBefore.top + CMoleculeDoc::kCodonStripHeight);
+    EXPECT_EQ(basesShifted.bottom, basesBefore.bottom);
+
+    // The map as drawn: the frames' labels.
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    document->GetCodonPane()->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = recorded.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Frame 2"), texts.end());
+
+    // Option-click in frame 2's row, inside the ORF: its translation under the bases.
+    CSSCodonPane& codon = *document->GetCodonPane();
+    LongRect codonFrame{};
+    codon.GetFrame(&codonFrame);
+    Rect inWindow{}, inDrawing{};
+    codon.FrameToWindowRect(&codonFrame, &inWindow);
+    codon.FrameToDrawingRect(&codonFrame, &inDrawing);
+    const SInt16 dh = SInt16(inWindow.left - inDrawing.left), dv = SInt16(inWindow.top - inDrawing.top);
+    const Rect row = codon.GetFrameRows()[1];
+    const Rect area = codon.GetMapArea();
+    const std::int32_t length = std::int32_t(letters.size());
+    // Base 100, inside the ORF.
+    const SInt16 h = SInt16(area.left + dh + (area.right - area.left) * 100 / (length + 1));
+    ClickInWindow(*app, codon, Point{SInt16((row.top + row.bottom) / 2 + dv), h}, optionKey);
+    EXPECT_EQ(pane->GetDisplayMode(), CCellsFormatted::kFrame2) << "the ORF's frame translated under the bases";
+    EXPECT_EQ(Selected(*pane).first, 31) << "the ORF selected, from its start codon";
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    EXPECT_FALSE(document->IsCodonMapShown());
+    EXPECT_FALSE(document->GetCodonStrip()->IsVisible());
+    EXPECT_EQ(WindowRectOf(*document->GetRulerPane()).top, rulerBefore.top);
+    EXPECT_EQ(WindowRectOf(*pane->GetScrollPane()).top, basesBefore.top);
+
+    // The restriction map takes the strip's row; the bases bring the box back.
+    document->HandleCommand(RestrictionMapView::cmdShowMapView);
+    EXPECT_FALSE(document->GetCodonButtons()->IsVisible());
+    document->HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    EXPECT_FALSE(document->IsCodonMapShown()) << "not while the map is shown";
+    document->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    EXPECT_TRUE(document->GetCodonButtons()->IsVisible());
+    EXPECT_EQ(Kept(*item->GetData()), letters);
+}
 
 } // namespace
