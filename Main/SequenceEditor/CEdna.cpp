@@ -782,6 +782,18 @@ void CEdna::HandleCommand(long command)
         SwitchDisplayMode(displayMode_ == mode ? std::int16_t(kSingleStrand) : mode);
         return;
     }
+    case cmdToggleReference:
+        try {
+            item_->SetAsReference(!item_->GetData()->IsReferenceSequence(), true);
+            // The contig's extent follows its reference.
+            if (CPersistentAlignment* parent = item_->GetParent(); parent && parent->IsContig())
+                (void)parent->GetChildExtent();
+            item_->Touch(document_);
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, kReferenceFailureList, kReferenceFailureIndex);
+        }
+        InvalidateFrame();
+        return;
     case cmdCollectGapsLeft:
     case cmdCollectGapsRight: {
         if (end - start < 2)
@@ -820,6 +832,8 @@ void CEdna::EnableCommands()
             gBartender->EnableCommand(command);
     if (MayRevert())
         gBartender->EnableCommand(CEdRevertFrag::kCommand);
+    gBartender->EnableCommand(cmdToggleReference);
+    gBartender->CheckCommand(cmdToggleReference, item_->GetData()->IsReferenceSequence());
     // The display commands, the shown mode's checked.
     for (const long command : {cmdNoTranslation, cmdTranslateFrame1, cmdTranslateFrame2, cmdTranslateFrame3, cmdTranslateThreeFrames,
                                cmdComplementaryStrand}) {

@@ -49,6 +49,11 @@ public:
                           cmdTranslateFrame3 = 11304, cmdTranslateThreeFrames = 11305, cmdComplementaryStrand = 11310;
     // Gathers the selection's gaps at its left (15138) or right (15139) end, one Undo step.
     static constexpr long cmdCollectGapsLeft = 15138, cmdCollectGapsRight = 15139;
+    // Reference Sequence (11180): the edited item's reference mark turned over (the model asks
+    // before another reference of its contig gives up the mark); checked while it is set.
+    static constexpr long cmdToggleReference = 11180;
+    // 'STR#' 4003 entry 7: the context of a failed reference change.
+    static constexpr std::int16_t kReferenceFailureList = 4003, kReferenceFailureIndex = 7;
     // 'STR#' 4101 entry 4: the question before a protected sequence's bases change.
     static constexpr std::int16_t kReferenceQuestionList = 4101, kReferenceQuestionIndex = 4;
     static constexpr std::uint8_t kHelpKeyCode = 114;

@@ -387,7 +387,7 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             ShowFrequencyReport(command == cmdFrequencyHistogram);
         return;
-    // The edited item's windows (the project window's commands would open its selection's).
+    // The edited item's windows (the project window's commands do not reach a sequence window).
     case cmdItemInfo:
         if (IsItemAttached())
             item.Windows().ShowInfoWindow();

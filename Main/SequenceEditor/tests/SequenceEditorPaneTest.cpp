@@ -1313,3 +1313,58 @@ TEST_F(SequenceEditorPane, TheCodonMapBoxShowsTheReadingFrameMapOverTheBases)
 }
 
 } // namespace
+
+namespace {
+
+struct ReferenceCase {
+    const char* name;
+    bool otherReference; // another read of the contig is the reference
+    const char* answer;
+    bool becomes;
+    int questions;
+};
+
+class ReferenceFromTheSequenceWindow : public SequenceEditorPane, public testing::WithParamInterface<ReferenceCase> {};
+
+// Project > Reference Sequence in a read's window marks that read, not the project window's
+// selection, once the user agrees (another reference of its contig then gives the mark up); the item
+// carries the check mark while marked, and choosing it again takes the mark off.
+TEST_P(ReferenceFromTheSequenceWindow, MarksTheEditedRead)
+{
+    const ReferenceCase& c = GetParam();
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item other = ItemOf("ACGTACGTAA");
+    Item read = ItemOf("ACGTACGTCC");
+    contig->AppendChild(other.Get(), false, false);
+    contig->AppendChild(read.Get(), false, false);
+    if (c.otherReference)
+        other->SetAsReference(true, false);
+    CEdna* pane = Open(*read);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(Checked(CEdna::cmdToggleReference));
+    Platform::ResetResponder();
+    Platform::SetResponderScript(std::string("standard alert -> ") + c.answer + "\n");
+    ChooseFromMenuBar(*app, CEdna::cmdToggleReference);
+    int questions = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        questions += entry.find("Make this sequence the reference sequence") != std::string::npos;
+    EXPECT_EQ(questions, c.questions);
+    EXPECT_EQ(read->GetData()->IsReferenceSequence(), c.becomes);
+    EXPECT_EQ(other->GetData()->IsReferenceSequence(), c.otherReference && !c.becomes);
+    EXPECT_EQ(Checked(CEdna::cmdToggleReference), c.becomes);
+    if (c.becomes) {
+        ChooseFromMenuBar(*app, CEdna::cmdToggleReference);
+        EXPECT_FALSE(read->GetData()->IsReferenceSequence());
+        EXPECT_FALSE(Checked(CEdna::cmdToggleReference));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ReferenceFromTheSequenceWindow,
+                         testing::Values(ReferenceCase{"NoReferenceYet", false, "item 1", true, 1},
+                                         ReferenceCase{"AnotherGivesItUp", true, "item 1", true, 1},
+                                         ReferenceCase{"AnotherKeepsIt", true, "item 2", false, 1}),
+                         [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+
+} // namespace
