@@ -18,6 +18,8 @@
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ContextMenus.h"
+#include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Controls.h"
@@ -460,6 +462,21 @@ void CEdna::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 whe
     // A click ends the typing burst: the next key starts a new Undo step.
     typing_ = nullptr;
     const std::int32_t index = IndexAtPoint(drawingPoint);
+    // Control-click: the context menu, at the caret the click puts, or for the selection it keeps.
+    if ((modifiers & controlKey) && !(modifiers & shiftKey)) {
+        const bool selected = GetSelectionStart() != GetSelectionEnd();
+        if (!selected)
+            SelectRange(index, index);
+        LongPoint framePoint;
+        DrawingToFramePoint(drawingPoint, &framePoint);
+        try {
+            (void)ShowContextMenu(selected ? kSelectionMenu : kCaretMenu, Point{SInt16(framePoint.v), SInt16(framePoint.h)}, this,
+                                  this);
+        } catch (const CException&) {
+            SysBeep(1);
+        }
+        return;
+    }
     std::int32_t anchor = index;
     if (modifiers & shiftKey) {
         // Shift extends from the end of the selection away from the click.

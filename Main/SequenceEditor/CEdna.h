@@ -54,6 +54,8 @@ public:
     static constexpr long cmdToggleReference = 11180;
     // 'STR#' 4003 entry 7: the context of a failed reference change.
     static constexpr std::int16_t kReferenceFailureList = 4003, kReferenceFailureIndex = 7;
+    // Control-click menus: at the caret, and on a selection.
+    static constexpr short kCaretMenu = 5005, kSelectionMenu = 5006;
     // 'STR#' 4101 entry 4: the question before a protected sequence's bases change.
     static constexpr std::int16_t kReferenceQuestionList = 4101, kReferenceQuestionIndex = 4;
     static constexpr std::uint8_t kHelpKeyCode = 114;

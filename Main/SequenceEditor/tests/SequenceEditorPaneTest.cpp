@@ -1368,3 +1368,67 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReferenceFromTheSequenceWindow,
                          [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct ContextCase {
+    const char* name;
+    std::int32_t start, end; // the selection before the click
+    std::int32_t clickAt;    // the letter clicked
+    short menu;              // the menu shown
+    SInt16 item;             // the item chosen
+    const char* kept;
+    std::pair<std::int32_t, std::int32_t> selection; // afterwards
+};
+
+class SequenceContextMenus : public SequenceEditorPane, public testing::WithParamInterface<ContextCase> {};
+
+// Control-click: at a caret the caret moves to the click and the caret's menu shows; on a
+// selection the selection stays and its menu shows; the chosen item acts on the bases.
+TEST_P(SequenceContextMenus, ControlClickShowsTheMenuOfTheCaretOrTheSelection)
+{
+    const ContextCase& c = GetParam();
+    static short shownMenu;
+    static SInt16 answer;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
+        shownMenu = GetMenuID(menu);
+        return (long(GetMenuID(menu)) << 16) | answer;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    shownMenu = 0;
+    answer = c.item;
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(c.start, c.end);
+    pane->Prepare();
+    const Rect letter = pane->LetterRect(c.clickAt);
+    Point at{SInt16((letter.top + letter.bottom) / 2), SInt16(letter.left + 1)};
+    LocalToGlobal(&at);
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = at;
+    down.modifiers = controlKey;
+    EventRecord up = down;
+    up.what = mouseUp;
+    Platform::SetMouseLocation(at);
+    ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+    ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+    Process();
+    EXPECT_EQ(shownMenu, c.menu);
+    EXPECT_EQ(Kept(*item->GetData()), c.kept);
+    EXPECT_EQ(Selected(*pane), c.selection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SequenceContextMenus,
+    testing::Values(ContextCase{"CaretInsertsAGap", 1, 1, 5, CEdna::kCaretMenu, 4, "ACGTA:CGT", {6, 6}},
+                    ContextCase{"CaretSelectsAll", 1, 1, 5, CEdna::kCaretMenu, 2, "ACGTACGT", {0, 8}},
+                    ContextCase{"SelectionKeptAndCleared", 2, 5, 7, CEdna::kSelectionMenu, 4, "ACCGT", {2, 2}},
+                    ContextCase{"SelectionGapsAfter", 2, 4, 0, CEdna::kSelectionMenu, 7, "ACGT::ACGT", {2, 4}}),
+    [](const testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
+
+} // namespace
