@@ -2,6 +2,8 @@
 
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
+#include "Main/UIExtensions/ModelBound/RenameItemDialog.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/COriginalData.h"
@@ -396,6 +398,28 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             item.Windows().ShowNotes(Point{0, 0});
         return;
+    case cmdRenameItem:
+        // A new name reaches the title, the header and the project window through the item's
+        // rename notice.
+        if (IsItemAttached())
+            (void)RenameItemWithDialog(&item);
+        return;
+    case cmdEditFeatures:
+        if (IsItemAttached())
+            OpenFeatureEditorDialog(&item, this, edna_);
+        return;
+    case cmdFeatureList:
+        if (IsItemAttached())
+            item.Windows().ShowFeatureList();
+        return;
+    case cmdPrintExperimentalData:
+        if (IsItemAttached() && item.GetData()->CanRevert())
+            (void)item.PrintExperimentalData(true);
+        return;
+    case cmdRedrawWindow:
+        if (window_)
+            window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+        return;
     default: break;
     }
     if (IsItemAttached() && Search(command, ShiftHeld())) {
@@ -579,8 +603,10 @@ void CMoleculeDoc::EnableCommands()
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
     if (IsItemAttached()) {
-        gBartender->EnableCommand(cmdItemInfo);
-        gBartender->EnableCommand(cmdItemComment);
+        for (const long command : {cmdItemInfo, cmdItemComment, cmdRenameItem, cmdEditFeatures, cmdFeatureList, cmdRedrawWindow})
+            gBartender->EnableCommand(command);
+        if (GetItem().GetData()->CanRevert())
+            gBartender->EnableCommand(cmdPrintExperimentalData);
     }
     if (IsItemAttached()) {
         CPersistentAlignmentData& data = *GetItem().GetData();

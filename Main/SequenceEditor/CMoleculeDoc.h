@@ -62,6 +62,11 @@ public:
     // The item's information window (the map's, for a selected site, while the map is shown) and
     // its comment window.
     static constexpr long cmdItemInfo = 11201, cmdItemComment = 11202;
+    // The item's own commands of the Project and File menus: rename it (the window's title
+    // follows), edit its features, list them, print its chromatogram (an item whose original
+    // data can be restored), and redraw the window.
+    static constexpr long cmdRenameItem = 11410, cmdEditFeatures = 3600, cmdFeatureList = 11555, cmdPrintExperimentalData = 1053,
+                          cmdRedrawWindow = 11601;
     // The reading-frame map strip under the header (command 10038, its "Codon Map" box right of the
     // map view's buttons): shown, the ruler and the bases make room for it.
     static constexpr long cmdToggleCodonMap = 10038;

@@ -871,7 +871,7 @@ constexpr short kDisplayMenuID = 131;
 
 // Chooses a command from the menu bar with the mouse: a press on its menu's title, the pointer
 // moved to its item and released there.
-void ChooseFromMenuBar(CApplication& app, long command)
+void ChooseFromMenuBar(CApplication& app, long command, const std::string& typedAfter = {})
 {
     short menuID = 0, item = 0;
     MenuHandle menu = nullptr;
@@ -892,6 +892,13 @@ void ChooseFromMenuBar(CApplication& app, long command)
     Platform::SetMouseLocation(title);
     for (const EventRecord& event : {down, move, up})
         ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    // Keys for a dialog the command opens.
+    for (const char c : typedAfter) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(static_cast<unsigned char>(c));
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    }
     for (int step = 0; step < 20; ++step)
         app.ProcessOneEvent();
 }
@@ -1430,5 +1437,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ContextCase{"SelectionKeptAndCleared", 2, 5, 7, CEdna::kSelectionMenu, 4, "ACCGT", {2, 2}},
                     ContextCase{"SelectionGapsAfter", 2, 4, 0, CEdna::kSelectionMenu, 7, "ACGT::ACGT", {2, 4}}),
     [](const testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The Project menu's item commands act on the edited item: Rename Item… renames it (the title
+// follows), Feature Listings opens its feature list; Print Experimental Data is offered only for
+// an item whose original data can be restored.
+TEST_F(SequenceEditorPane, TheProjectMenusItemCommandsActOnTheEditedItem)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    gBartender->AddMenuByID(129, true, 0); // File
+    Item item = ItemOf("ACGTTGCA", 0, {20, 21, 22, 23, 24, 25, 26, 27});
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(MenuEnabled(CMoleculeDoc::cmdPrintExperimentalData)) << "no original data";
+
+    // The rename dialog takes the keys queued behind the menu choice.
+    app->SetRunning(true);
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdRenameItem, "read-7\r");
+    EXPECT_EQ(item->GetName(), "read-7");
+    Str255 title;
+    GetWTitle(document->GetWindow()->GetMacWindow(), title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "read-7");
+
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdFeatureList);
+    EXPECT_NE(item->Windows().GetFeatureList(), nullptr);
+
+    Item traced = ChromatogramItem("ACGTTGCA");
+    ASSERT_NE(Open(*traced), nullptr);
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdPrintExperimentalData)) << "a chromatogram to print";
+}
 
 } // namespace
