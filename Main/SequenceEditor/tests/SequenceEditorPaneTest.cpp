@@ -1472,3 +1472,24 @@ TEST_F(SequenceEditorPane, TheProjectMenusItemCommandsActOnTheEditedItem)
 }
 
 } // namespace
+
+namespace {
+
+// Edit Features… reaches the feature editor for the edited item: one without bases only gets the
+// editor's message.
+TEST_F(SequenceEditorPane, EditFeaturesOpensTheFeatureEditorForTheEditedItem)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item item = ItemOf("");
+    ASSERT_NE(Open(*item), nullptr);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdEditFeatures));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdEditFeatures);
+    int alerts = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        alerts += entry.find("alert") != std::string::npos;
+    EXPECT_EQ(alerts, 1) << "the feature editor's message for an item without bases";
+}
+
+} // namespace
