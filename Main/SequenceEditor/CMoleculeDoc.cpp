@@ -3,6 +3,7 @@
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/ModelBound/RenameItemDialog.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/ContigModel/CAlignmentList.h"
@@ -137,6 +138,28 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
         if (code != ChangeCode::kClosing)
             ReloadItem();
     });
+}
+
+bool CMoleculeDoc::ConfirmClose(bool quitting)
+{
+    if (quitting || !IsItemAttached())
+        return true;
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    if (item.IsContig() || data.HasOriginalData() || data.GetStoredLength(false) <= 0)
+        return true;
+    const std::string name = item.GetName().empty() ? std::string("Untitled") : item.GetName().substr(0, 255);
+    Str255 parameter;
+    (void)StringToPascal(name, parameter);
+    ParamText(parameter, nullptr, nullptr, nullptr);
+    WindowPtr window = window_ ? window_->GetMacWindow() : nullptr;
+    if (window_)
+        window_->Select();
+    InitCursor();
+    PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kKeepAsExperimentalDataAlert, window, 2);
+    if (Alert(kKeepAsExperimentalDataAlert, nullptr) == 1)
+        item.KeepBasesAsExperimentalData(DataKind::kBases);
+    return true;
 }
 
 void CMoleculeDoc::BuildCodonStrip()

@@ -84,12 +84,11 @@ public:
     bool IsSequenceEditor() const override { return true; }
     // The edits are in the item already (the project saves them): an edited editor closes without
     // asking to save a file it does not have. (Closing used to be refused once anything was typed,
-    // since the document counted as changed and had nothing to save to.)
-    bool ConfirmClose(bool quitting) override
-    {
-        (void)quitting;
-        return true;
-    }
+    // since the document counted as changed and had nothing to save to.) Closed by the user (not
+    // at quitting), the window of a sequence with bases but no experimental data asks whether its
+    // bases become that data (alert 1990, the item's name in it; button 1 keeps them).
+    bool ConfirmClose(bool quitting) override;
+    static constexpr short kKeepAsExperimentalDataAlert = 1990;
     void SetEditorMark(bool mark, bool paneFlag) override;
     bool StaysOpenWithItem() const override { return keepOpen_; }
     void ReloadItem() override;

@@ -1493,3 +1493,59 @@ TEST_F(SequenceEditorPane, EditFeaturesOpensTheFeatureEditorForTheEditedItem)
 }
 
 } // namespace
+
+namespace {
+
+struct KeepCase {
+    const char* name;
+    const char* letters;
+    bool original; // the item has experimental data already
+    const char* answer;
+    bool asks, kept;
+};
+
+class ClosingATypedInSequence : public SequenceEditorPane, public testing::WithParamInterface<KeepCase> {};
+
+// Command-W on the window of a sequence typed in (bases, no experimental data) asks whether its
+// bases become its experimental data; Keep stores them, so that a revert later brings them back.
+// An empty sequence, or one read with its experimental data, closes without asking.
+TEST_P(ClosingATypedInSequence, AsksWhetherToKeepItsBasesAsExperimentalData)
+{
+    const KeepCase& c = GetParam();
+    Item item = ItemOf(c.letters);
+    if (c.original)
+        item->KeepBasesAsExperimentalData(DataKind::kBases);
+    ASSERT_NE(Open(*item), nullptr);
+    Platform::ResetResponder();
+    Platform::SetResponderScript(std::string("alert 1990 -> ") + c.answer + "\n");
+    Key('w', cmdKey, 13);
+    EXPECT_EQ(item->Windows().GetDocument(), nullptr) << "closed";
+    int asked = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        asked += entry.find("alert 1990") != std::string::npos;
+    EXPECT_EQ(asked, c.asks ? 1 : 0);
+    EXPECT_EQ(item->GetData()->HasOriginalData(), c.kept || c.original);
+    EXPECT_EQ(Kept(*item->GetData()), c.letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ClosingATypedInSequence,
+                         testing::Values(KeepCase{"Keep", "ACGTTGCA", false, "item 1", true, true},
+                                         KeepCase{"DontKeep", "ACGTTGCA", false, "item 2", true, false},
+                                         KeepCase{"Empty", "", false, "item 1", false, false},
+                                         KeepCase{"ReadWithItsData", "ACGTTGCA", true, "item 1", false, false}),
+                         [](const testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+// Quitting closes every sequence window without the question.
+TEST_F(SequenceEditorPane, QuittingDoesNotAskToKeepExperimentalData)
+{
+    Item item = ItemOf("ACGTTGCA");
+    ASSERT_NE(Open(*item), nullptr);
+    Platform::ResetResponder();
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->ConfirmClose(true));
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    EXPECT_FALSE(item->GetData()->HasOriginalData());
+}
+
+} // namespace
