@@ -11,13 +11,17 @@
 // of keys is one Undo step); Cut, Copy, Paste, Clear and the insertion of gaps are undoable
 // commands (SequenceEditCommands.h); Select All and the arrow keys move the selection. A click
 // puts the caret at the nearest base boundary, a drag selects. A pane that goes takes its own
-// Undo step with it, since that step edits through the pane.
+// Undo step with it, since that step edits through the pane. Tab inserts a gap before the
+// selection (Option-Tab after it), Option-Backspace deletes forward; a protected (reference)
+// sequence asks before each edit but the removal of gaps. Control-click shows the caret's or the
+// selection's context menu.
 //
 // Bases per line: the columns between the margins, whole groups of them, 3 to 200 (the
 // preference's bases per line when the margins leave more room). Columns are numbered from 1; a
 // line's first base stands in the left margin column.
 // Not here yet: feature lines, the confidence histogram, translations of coding features and
-// restriction sites under the bases.
+// restriction sites under the bases; the read-only mode, sound feedback and reading aloud; the
+// exports of the selection and its translation (9975, 9976, 9978).
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"

@@ -8,6 +8,12 @@
 // windows. Its last frame stays with the item when it closes. Command-Up Arrow opens the editor of
 // the item's parent, or brings it forward. Find Bases (15556) finds a typed pattern after the
 // selection or from the first base; Find Again (15575) repeats the last find dialog's search.
+// The item's own commands (Get Info, its comment, Rename Item, Edit Features, Feature Listings,
+// Print Experimental Data, Reference Sequence in the pane) act on the edited item. The strip's
+// Codon Map box shows the reading-frame map over the bases.
+//
+// Not here yet: the overview view, hiding the ruler (10036), shuffled copies, splitting, base
+// numbering, copying a picture, export, BLAST and the vector screen of the window.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
