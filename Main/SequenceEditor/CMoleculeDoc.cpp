@@ -175,9 +175,14 @@ void CMoleculeDoc::BuildCodonStrip()
     codonStrip_->Hide();
     // The box goes right of the map view's buttons, which keep their places.
     codonButtons_ = new CButtonGroupPane;
-    codonButtons_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
-                                   {{1, kCodonMapBox, std::int16_t(cmdToggleCodonMap), 0,
-                                     "Shows or hides the reading-frame map over the bases."}});
+    const bool restorable = GetItem().GetData()->CanRevert();
+    codonButtons_->InitButtonGroup(
+        mapView_->GetStrip(), this, 8, false, false, -1,
+        {{1, kCodonMapBox, std::int16_t(cmdToggleCodonMap), 0, "Shows or hides the reading-frame map over the bases."},
+         {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
+         {0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
+          "Shows the experimental data the sequence was read from."}});
+    UpdateRevertButtons();
     LongRect row{}, box{};
     mapView_->GetButtons(false)->GetFrame(&row);
     codonButtons_->GetFrame(&box);
@@ -219,6 +224,26 @@ void CMoleculeDoc::SetCodonMapShown(bool shown)
     window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
+void CMoleculeDoc::UpdateRevertButtons()
+{
+    if (!codonButtons_ || !IsItemAttached())
+        return;
+    const bool original = GetItem().GetData()->HasOriginalData();
+    for (const short id : {kRestorableDataButton, kDataButton})
+        if (codonButtons_->FindButtonById(id)) {
+            if (original)
+                codonButtons_->ActivateButton(id);
+            else
+                codonButtons_->DeactivateButton(id);
+        }
+}
+
+void CMoleculeDoc::Activate()
+{
+    CItemDocument::Activate();
+    UpdateRevertButtons();
+}
+
 void CMoleculeDoc::FollowMapView()
 {
     if (!codonButtons_ || !mapView_)
@@ -246,6 +271,7 @@ void CMoleculeDoc::ReloadItem()
 {
     if (edna_)
         edna_->UpdateEdnaDoc();
+    UpdateRevertButtons();
 }
 
 void CMoleculeDoc::ShowBase(std::int32_t position)

@@ -74,9 +74,11 @@ public:
     static constexpr long cmdRenameItem = 11410, cmdEditFeatures = 3600, cmdFeatureList = 11555, cmdPrintExperimentalData = 1053,
                           cmdRedrawWindow = 11601;
     // The reading-frame map strip under the header (command 10038, its "Codon Map" box right of the
-    // map view's buttons): shown, the ruler and the bases make room for it.
+    // map view's buttons): shown, the ruler and the bases make room for it. After the box the Find
+    // button (15556) and the experimental data button (20202: 3022 for an item whose original
+    // data can be restored, 3020 otherwise; active while the item holds original data).
     static constexpr long cmdToggleCodonMap = 10038;
-    static constexpr std::int16_t kCodonMapBox = 5051;
+    static constexpr std::int16_t kCodonMapBox = 5051, kFindButton = 3002, kRestorableDataButton = 3022, kDataButton = 3020;
     static constexpr SInt16 kCodonStripHeight = 41;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
@@ -118,7 +120,10 @@ public:
     bool IsCodonMapShown() const { return codonShown_; }
     CSSCodonPane* GetCodonPane() const { return codon_; }
     CPane* GetCodonStrip() const { return codonStrip_; }
-    CButtonGroupPane* GetCodonButtons() const { return codonButtons_; }
+    CButtonGroupPane* GetWindowButtons() const { return codonButtons_; }
+    // The experimental data button follows the item's original data.
+    void UpdateRevertButtons();
+    void Activate() override;
 
 private:
     // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an

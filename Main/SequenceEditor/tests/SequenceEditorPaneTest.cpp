@@ -1256,8 +1256,8 @@ TEST_F(SequenceEditorPane, TheCodonMapBoxShowsTheReadingFrameMapOverTheBases)
     ASSERT_NE(pane, nullptr);
     auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
     ASSERT_NE(document, nullptr);
-    ASSERT_NE(document->GetCodonButtons(), nullptr);
-    CButton* box = document->GetCodonButtons()->FindButtonById(CMoleculeDoc::kCodonMapBox);
+    ASSERT_NE(document->GetWindowButtons(), nullptr);
+    CButton* box = document->GetWindowButtons()->FindButtonById(CMoleculeDoc::kCodonMapBox);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(document->GetCodonStrip()->IsVisible()) << "a new window hides the map";
     const Rect rulerBefore = WindowRectOf(*document->GetRulerPane());
@@ -1311,11 +1311,11 @@ TEST_F(SequenceEditorPane, TheCodonMapBoxShowsTheReadingFrameMapOverTheBases)
 
     // The restriction map takes the strip's row; the bases bring the box back.
     document->HandleCommand(RestrictionMapView::cmdShowMapView);
-    EXPECT_FALSE(document->GetCodonButtons()->IsVisible());
+    EXPECT_FALSE(document->GetWindowButtons()->IsVisible());
     document->HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
     EXPECT_FALSE(document->IsCodonMapShown()) << "not while the map is shown";
     document->HandleCommand(RestrictionMapView::cmdShowBasesView);
-    EXPECT_TRUE(document->GetCodonButtons()->IsVisible());
+    EXPECT_TRUE(document->GetWindowButtons()->IsVisible());
     EXPECT_EQ(Kept(*item->GetData()), letters);
 }
 
@@ -1546,6 +1546,36 @@ TEST_F(SequenceEditorPane, QuittingDoesNotAskToKeepExperimentalData)
     EXPECT_TRUE(document->ConfirmClose(true));
     EXPECT_TRUE(Platform::ResponderLog().empty());
     EXPECT_FALSE(item->GetData()->HasOriginalData());
+}
+
+} // namespace
+
+namespace {
+
+// The strip's experimental data button: 3022 and active for a read from a chromatogram, whose
+// trace window it opens; 3020 and inactive for a sequence without original data.
+TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
+{
+    Item typed = ItemOf("ACGTTGCA");
+    ASSERT_NE(Open(*typed), nullptr);
+    auto* typedWindow = dynamic_cast<CMoleculeDoc*>(typed->Windows().GetDocument());
+    ASSERT_NE(typedWindow, nullptr);
+    EXPECT_EQ(typedWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRestorableDataButton), nullptr);
+    CButton* inactive = typedWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kDataButton);
+    ASSERT_NE(inactive, nullptr);
+    EXPECT_FALSE(inactive->IsActive());
+    ASSERT_NE(typedWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kFindButton), nullptr);
+
+    Item read = ChromatogramItem("ACGTTGCA");
+    ASSERT_NE(Open(*read), nullptr);
+    auto* readWindow = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(readWindow, nullptr);
+    CButton* button = readWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRestorableDataButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsActive());
+    EXPECT_LE(WindowRectOf(*button).right, 480) << "the strip's row fits a new window";
+    ClickInWindow(*app, *button, CentreOf(WindowRectOf(*button)));
+    EXPECT_NE(read->Windows().GetTraceWindow(), nullptr) << "the read's trace window";
 }
 
 } // namespace
