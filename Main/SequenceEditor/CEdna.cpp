@@ -18,6 +18,7 @@
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/BaseRuns.h"
 #include "Main/UIExtensions/ContextMenus.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
@@ -425,9 +426,17 @@ void CEdna::Draw(const Rect* area)
         TextFont(fontNumber_);
         TextSize(fontSize_);
         const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
+        // A read's bases stand on the colours of their confidence classes (high, medium, low);
+        // bases without values are plain text.
+        const std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
         for (std::int32_t start = first; start < first + count; start += group) {
             const std::int32_t runLength = std::min(group, first + count - start);
             MoveTo(LetterRect(start).left, baseline);
+            if (classes.size() == std::size_t(count)) {
+                DrawBaseCharacters(letters.data() + (start - sliceStart), nullptr, nullptr, nullptr, std::int16_t(runLength),
+                                   std::int16_t(width), classes.data() + (start - first));
+                continue;
+            }
             text[0] = std::uint8_t(std::min<std::int32_t>(runLength, 255));
             std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
             DrawString(text);

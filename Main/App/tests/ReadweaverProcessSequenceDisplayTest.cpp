@@ -108,4 +108,29 @@ TEST_F(ReadweaverSequenceDisplay, TheCodonMapBoxShowsTheReadingFramesAndAClickSe
     expectCleanExit();
 }
 
+// A read from a 3730 trace shows its bases on the colours of their confidences (seen in the
+// picture); the sequence window of a read opens from the project window as for any item.
+TEST_F(ReadweaverSequenceDisplay, AReadsBasesStandOnTheirConfidenceColours)
+{
+    const fs::path packed = "/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz";
+    if (!fs::exists(packed))
+        GTEST_SKIP() << packed << " is missing (python-biopython-doc)";
+    const fs::path trace = folder_ / "3730.ab1";
+    std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
+    ASSERT_GT(fs::file_size(trace), 100000u);
+    launchForTools("confidence-colours");
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string name = client({"get", "name", "fragment", "1"});
+    ASSERT_FALSE(name.empty());
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(name)});
+    std::this_thread::sleep_for(700ms);
+    screenshot("confidence-colours-1.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace

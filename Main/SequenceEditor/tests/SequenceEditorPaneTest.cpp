@@ -9,6 +9,7 @@
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/CControl.h"
+#include "Main/UIExtensions/BaseRuns.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -1576,6 +1577,48 @@ TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
     EXPECT_LE(WindowRectOf(*button).right, 480) << "the strip's row fits a new window";
     ClickInWindow(*app, *button, CentreOf(WindowRectOf(*button)));
     EXPECT_NE(read->Windows().GetTraceWindow(), nullptr) << "the read's trace window";
+}
+
+} // namespace
+
+namespace {
+
+// A read's bases stand on the colours of their confidence classes: high, low and medium values
+// each paint their cell; an unrated value (255), an edited base and a gap stay plain, and so does
+// every base of a sequence without values.
+TEST_F(SequenceEditorPane, BasesStandOnTheirConfidenceColours)
+{
+    LegacyPreferenceRecord() = LegacyPreferenceValues();
+    const BaseDrawPreferences colours = CurrentBaseDrawPreferences();
+    const auto painted = [&](CEdna& pane) {
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane.DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        std::vector<RGBColor> fills;
+        for (const Platform::DrawOp& op : recorded.ops)
+            // Plain cells are painted white.
+            if (op.kind == Platform::DrawKind::PaintRect && !(op.fore.red == 0xFFFF && op.fore.green == 0xFFFF && op.fore.blue == 0xFFFF))
+                fills.push_back(op.fore);
+        return fills;
+    };
+    const auto same = [](const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; };
+
+    Item read = ItemOf("ACGT:A", 0, {255, 40, 20, 30, 50, 50});
+    read->WriteBaseCode(5, 1 | 0x80); // edited
+    CEdna* pane = Open(*read);
+    ASSERT_NE(pane, nullptr);
+    const std::vector<RGBColor> fills = painted(*pane);
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_TRUE(same(fills[0], colours.highConfidence));
+    EXPECT_TRUE(same(fills[1], colours.lowConfidence));
+    EXPECT_TRUE(same(fills[2], colours.mediumConfidence));
+
+    Item typed = ItemOf("ACGTTA");
+    CEdna* plain = Open(*typed);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(painted(*plain).empty());
 }
 
 } // namespace
