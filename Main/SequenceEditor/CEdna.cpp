@@ -23,6 +23,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/TextEdit.h"
@@ -654,8 +655,17 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         CPane::HandleKeyDown(character, keyCode, event);
         return;
     }
-    // Every other key would edit: a reference sequence asks first, also for a key that turns out
-    // to type no base.
+    // Every other key would edit: a read-only pane explains why it does not; a reference
+    // sequence asks first, also for a key that turns out to type no base.
+    if (readOnly_) {
+        if (document_)
+            document_->HandleCommand(cmdFlashLock);
+        Str255 reason;
+        GetIndString(reason, kReadOnlyList, kReadOnlyIndex);
+        ParamText(reason, nullptr, nullptr, nullptr);
+        (void)Alert(kReadOnlyAlert, nullptr);
+        return;
+    }
     if (!ConfirmReferenceEdit(character, modifiers))
         return;
     if (key == kTabCharCode) {
@@ -750,7 +760,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdCut: {
-        if (start == end || !ConfirmReferenceEdit())
+        if (start == end || readOnly_ || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdCutCmd>(*this);
         if (!task->PrepareCut())
@@ -761,7 +771,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdClear: {
-        if (start == end || !ConfirmReferenceEdit())
+        if (start == end || readOnly_ || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdClearCmd>(*this);
         if (!task->PrepareClear())
@@ -772,7 +782,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdPaste: {
-        if (!ConfirmReferenceEdit())
+        if (readOnly_ || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdPasteCmd>(*this);
         if (!task->PreparePaste())
@@ -784,6 +794,8 @@ void CEdna::HandleCommand(long command)
     }
     case cmdInsertGapsBefore:
     case cmdInsertGapsAfter: {
+        if (readOnly_)
+            return;
         auto task = std::make_unique<CEdInsertCmd>(*this);
         if (!task->PrepareInsert())
             return;
@@ -851,11 +863,19 @@ void CEdna::EnableCommands()
     if (!gBartender)
         return;
     const bool selected = GetSelectionStart() != GetSelectionEnd();
-    for (const long command : {long(cmdPaste), long(cmdSelectAll), cmdInsertGapsBefore, cmdInsertGapsAfter})
-        gBartender->EnableCommand(command);
+    gBartender->EnableCommand(cmdSelectAll);
     if (selected)
-        for (const long command : {long(cmdCut), long(cmdCopy), long(cmdClear)})
+        gBartender->EnableCommand(cmdCopy);
+    // A read-only pane offers no edit and no Undo.
+    if (readOnly_) {
+        gBartender->DisableCommand(cmdUndo);
+    } else {
+        for (const long command : {long(cmdPaste), cmdInsertGapsBefore, cmdInsertGapsAfter})
             gBartender->EnableCommand(command);
+        if (selected)
+            for (const long command : {long(cmdCut), long(cmdClear)})
+                gBartender->EnableCommand(command);
+    }
     if (MayRevert())
         gBartender->EnableCommand(CEdRevertFrag::kCommand);
     gBartender->EnableCommand(cmdToggleReference);

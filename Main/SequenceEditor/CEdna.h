@@ -20,7 +20,7 @@
 // preference's bases per line when the margins leave more room). Columns are numbered from 1; a
 // line's first base stands in the left margin column.
 // Not here yet: feature lines, the confidence histogram, translations of coding features and
-// restriction sites under the bases; the read-only mode, sound feedback and reading aloud; the
+// restriction sites under the bases; sound feedback and reading aloud; the
 // exports of the selection and its translation (9975, 9976, 9978).
 #pragma once
 
@@ -58,6 +58,14 @@ public:
     static constexpr long cmdToggleReference = 11180;
     // 'STR#' 4003 entry 7: the context of a failed reference change.
     static constexpr std::int16_t kReferenceFailureList = 4003, kReferenceFailureIndex = 7;
+    // A read-only pane (a read of a contig, whose bases its contig's editor changes): keys that
+    // would edit flash the header's lock (command 3792 to the window) and explain with alert 131
+    // ('STR#' 200 entry 3); the edit commands are off.
+    static constexpr long cmdFlashLock = 3792;
+    static constexpr short kReadOnlyAlert = 131;
+    static constexpr std::int16_t kReadOnlyList = 200, kReadOnlyIndex = 3;
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool IsReadOnly() const { return readOnly_; }
     // Control-click menus: at the caret, and on a selection.
     static constexpr short kCaretMenu = 5005, kSelectionMenu = 5006;
     // 'STR#' 4101 entry 4: the question before a protected sequence's bases change.
@@ -168,6 +176,7 @@ private:
     SInt16 lineHeight_ = 0;
     std::int16_t preferredBasesPerLine_ = 40;
     std::uint16_t paneFlags_ = 0;
+    bool readOnly_ = false;
     CTask* lastTask_ = nullptr;
     CTypingTask* typing_ = nullptr;
     // Whether the blinking caret is in its drawn phase, and when it last changed.

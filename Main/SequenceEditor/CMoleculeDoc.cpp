@@ -254,6 +254,17 @@ void CMoleculeDoc::FollowMapView()
         codonButtons_->Show();
 }
 
+void CMoleculeDoc::SetReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    if (edna_)
+        edna_->SetReadOnly(readOnly);
+    if (header_) {
+        header_->SetReadOnly(readOnly);
+        header_->InvalidateFrame();
+    }
+}
+
 void CMoleculeDoc::SetEditorMark(bool mark, bool paneFlag)
 {
     mark_ = mark;
@@ -364,6 +375,10 @@ void CMoleculeDoc::HandleCommand(long command)
         return;
     }
     switch (command) {
+    case CEdna::cmdFlashLock:
+        if (header_)
+            header_->FlashLockIcon();
+        return;
     case cmdToggleCodonMap: SetCodonMapShown(!codonShown_); return;
     // The codon pane's clicks send the display commands to the window; the bases show them.
     case CEdna::cmdNoTranslation:

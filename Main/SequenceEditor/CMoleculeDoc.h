@@ -98,6 +98,10 @@ public:
     bool ConfirmClose(bool quitting) override;
     static constexpr short kKeepAsExperimentalDataAlert = 1990;
     void SetEditorMark(bool mark, bool paneFlag) override;
+    // A read of a contig opens read-only: its bases change in the contig's editor, which keeps the
+    // contig's columns with them. The header shows the lock.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
     bool StaysOpenWithItem() const override { return keepOpen_; }
     void ReloadItem() override;
     void HandleCommand(long command) override;
@@ -155,6 +159,7 @@ private:
     CSSCodonPane* codon_ = nullptr;
     CButtonGroupPane* codonButtons_ = nullptr;
     bool codonShown_ = false;
+    bool readOnly_ = false;
     CCellsRulerPane* ruler_ = nullptr;
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;

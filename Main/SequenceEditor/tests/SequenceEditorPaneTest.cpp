@@ -1622,3 +1622,50 @@ TEST_F(SequenceEditorPane, BasesStandOnTheirConfidenceColours)
 }
 
 } // namespace
+
+namespace {
+
+// A read of a contig opens read-only: a key that would edit it flashes the header's lock and
+// explains (alert 131), leaving the bases as they are; the arrows still move the caret; the edit
+// commands and Undo are off. A loose read stays editable.
+TEST_F(SequenceEditorPane, AReadOfAContigOpensReadOnly)
+{
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item read = ItemOf("GGGACGTT");
+    contig->AppendChild(read.Get(), false, false);
+    CEdna* pane = Open(*read);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsReadOnly());
+    EXPECT_TRUE(pane->IsReadOnly());
+    pane->SelectRange(2, 2);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert 131 -> item 1\n");
+    for (const char key : {'a', char(8), char(127), char(9)})
+        Key(key);
+    EXPECT_EQ(Kept(*read->GetData()), "GGGACGTT");
+    int explained = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        explained += entry.find("alert 131") != std::string::npos;
+    EXPECT_EQ(explained, 4);
+    Key(29); // right arrow
+    EXPECT_EQ(Selected(*pane), std::make_pair(3, 3));
+    pane->SelectRange(2, 5);
+    for (const long command : {long(cmdCut), long(cmdPaste), long(cmdClear), CEdna::cmdInsertGapsBefore})
+        EXPECT_FALSE(MenuEnabled(command)) << command;
+    EXPECT_TRUE(MenuEnabled(cmdCopy));
+    pane->HandleCommand(cmdClear);
+    EXPECT_EQ(Kept(*read->GetData()), "GGGACGTT") << "not even sent directly";
+
+    Item loose = ItemOf("GGGACGTT");
+    CEdna* editable = Open(*loose);
+    ASSERT_NE(editable, nullptr);
+    EXPECT_FALSE(editable->IsReadOnly());
+    editable->SelectRange(2, 2);
+    Key('a');
+    EXPECT_EQ(Kept(*loose->GetData()), "GGAGACGTT");
+}
+
+} // namespace
