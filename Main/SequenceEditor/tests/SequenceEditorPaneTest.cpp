@@ -1640,6 +1640,17 @@ TEST_F(SequenceEditorPane, AReadOfAContigOpensReadOnly)
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(document->IsReadOnly());
     EXPECT_TRUE(pane->IsReadOnly());
+    // A picture of the window for a person to look at: the header's lock.
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 400, 600});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        CWindow* window = document->GetWindow();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-read-only.png"));
+    }
     pane->SelectRange(2, 2);
     Platform::ResetResponder();
     Platform::SetResponderScript("always alert 131 -> item 1\n");
