@@ -1,6 +1,7 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 
 #include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/ItemPathMenu.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -36,6 +37,7 @@
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -706,4 +708,24 @@ void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventReco
         return;
     }
     CItemDocument::HandleKeyDown(character, keyCode, event);
+}
+
+bool CMoleculeDoc::TitleClick(EventRecord* event, Point where)
+{
+    (void)event;
+    if (!IsItemAttached())
+        return false;
+    std::vector<ItemPathEntry> entries;
+    for (CPersistentAlignment* at = &GetItem(); at && entries.size() < 9; at = at->GetParent()) {
+        CPersistentAlignmentData& data = *at->GetData();
+        const std::int16_t icon = data.IsFreezer() ? 1 : at->GetKind() == 1 ? 4 : at->IsContig() ? 2 : 3;
+        std::function<void()> open;
+        if (at != &GetItem()) {
+            auto held = HXCounted<CPersistentAlignment>::Share(at);
+            open = [held] { (void)held->OpenEditor(nullptr, true, nullptr); };
+        }
+        entries.push_back({at->GetName(), icon, std::move(open)});
+    }
+    (void)PopUpItemPath(entries, where);
+    return true;
 }

@@ -107,6 +107,10 @@ public:
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The title's pop-up: the item and each item above it (at most nine), with the icons of
+    // folders (4), the refrigerator (1), contigs (2) and other items (3); choosing one above the
+    // item opens its editor.
+    bool TitleClick(EventRecord* event, Point where) override;
     // The last search command, repeated by the space bar (0: none yet).
     long GetLastSearch() const { return lastSearch_; }
 

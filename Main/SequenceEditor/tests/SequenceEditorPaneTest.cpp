@@ -1680,3 +1680,59 @@ TEST_F(SequenceEditorPane, AReadOfAContigOpensReadOnly)
 }
 
 } // namespace
+
+#include "Main/ContigEditor/ContigEditorWindows.h"
+
+namespace {
+
+// The sequence window's title pop-up: the read, its contig and the folder above, with their icons;
+// choosing the read itself does nothing, choosing the contig opens the contig's editor.
+TEST_F(SequenceEditorPane, TheTitlesPopUpListsThePathAndOpensTheContig)
+{
+    static std::vector<std::string> shown;
+    static std::vector<SInt16> icons;
+    static long answer;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
+        shown.clear();
+        icons.clear();
+        for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
+            Str255 text;
+            GetMenuItemText(menu, item, text);
+            shown.push_back(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+            SInt16 icon = 0;
+            GetItemIcon(menu, item, &icon);
+            icons.push_back(icon);
+        }
+        return answer == 0 ? 0 : (long(GetMenuID(menu)) << 16) | answer;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    InstallContigEditorWindows();
+    const auto ofKind = [](std::int32_t kind) {
+        return Item::Adopt(CPersistentAlignment::CreateItemForData(
+            HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, kind, false)).Get()));
+    };
+    Item folder = ofKind(1);
+    folder->Rename("Project", false);
+    Item contig = ofKind(2);
+    contig->Rename("contig-1", false);
+    Item read = ItemOf("ACGTACGT");
+    read->Rename("read-1", false);
+    folder->AppendChild(contig.Get(), false, false);
+    contig->AppendChild(read.Get(), false, false);
+    ASSERT_NE(Open(*read), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    answer = 1;
+    EXPECT_TRUE(document->TitleClick(nullptr, Point{40, 300}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"read-1", "contig-1", "Project"}));
+    EXPECT_EQ(icons, (std::vector<SInt16>{3, 2, 4}));
+    EXPECT_EQ(contig->Windows().GetDocument(), nullptr) << "the window's own item opens nothing";
+    answer = 2;
+    EXPECT_TRUE(document->TitleClick(nullptr, Point{40, 300}));
+    EXPECT_NE(contig->Windows().GetDocument(), nullptr) << "the contig's editor";
+}
+
+} // namespace
