@@ -10,6 +10,8 @@
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CClipboard.h"
+#include "Platform/UI/Scrap.h"
 #include "Main/Framework/CTask.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
@@ -870,8 +872,11 @@ void CEdna::EnableCommands()
     if (readOnly_) {
         gBartender->DisableCommand(cmdUndo);
     } else {
-        for (const long command : {long(cmdPaste), cmdInsertGapsBefore, cmdInsertGapsAfter})
+        for (const long command : {cmdInsertGapsBefore, cmdInsertGapsAfter})
             gBartender->EnableCommand(command);
+        // Paste takes bases from text; a protein on the clipboard is no sequence to paste here.
+        if (gClipboard && gClipboard->GetDataSize(kScrapFlavorTypeText) > 0 && gClipboard->GetDataSize(kProteinFlavor) <= 0)
+            gBartender->EnableCommand(cmdPaste);
         if (selected)
             for (const long command : {long(cmdCut), long(cmdClear)})
                 gBartender->EnableCommand(command);

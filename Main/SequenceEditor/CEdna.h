@@ -66,6 +66,8 @@ public:
     static constexpr std::int16_t kReadOnlyList = 200, kReadOnlyIndex = 3;
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool IsReadOnly() const { return readOnly_; }
+    // The clipboard flavour of a protein translation: Paste is off while the clipboard holds one.
+    static constexpr ResType kProteinFlavor = FOUR_CHAR_CODE("PROT");
     // Control-click menus: at the caret, and on a selection.
     static constexpr short kCaretMenu = 5005, kSelectionMenu = 5006;
     // 'STR#' 4101 entry 4: the question before a protected sequence's bases change.

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -1733,6 +1734,28 @@ TEST_F(SequenceEditorPane, TheTitlesPopUpListsThePathAndOpensTheContig)
     answer = 2;
     EXPECT_TRUE(document->TitleClick(nullptr, Point{40, 300}));
     EXPECT_NE(contig->Windows().GetDocument(), nullptr) << "the contig's editor";
+}
+
+} // namespace
+
+namespace {
+
+// Paste is offered for text on the clipboard, not for an empty clipboard nor while it holds a
+// protein translation.
+TEST_F(SequenceEditorPane, PasteIsOfferedForTextButNotForAProtein)
+{
+    gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+    Item item = ItemOf("ACGTACGT");
+    ASSERT_NE(Open(*item), nullptr);
+    clipboard->ClearScrap();
+    EXPECT_FALSE(MenuEnabled(cmdPaste)) << "nothing to paste";
+    clipboard->PutText("GATTACA", 7);
+    EXPECT_TRUE(MenuEnabled(cmdPaste));
+    Handle protein = NewHandle(3);
+    std::memcpy(*protein, "MAK", 3);
+    clipboard->PutScrapData(CEdna::kProteinFlavor, protein);
+    DisposeHandle(protein);
+    EXPECT_FALSE(MenuEnabled(cmdPaste)) << "a protein";
 }
 
 } // namespace
