@@ -398,7 +398,9 @@ void CEdna::Draw(const Rect* area)
     std::int32_t firstRow = 0, lastRow = length / basesPerLine_;
     if (area) {
         firstRow = std::max(0, firstVisible_.v + area->top / rowHeight);
-        lastRow = std::min(lastRow, firstVisible_.v + area->bottom / rowHeight + 1);
+        // A page holds whole rows only: the row cut by its bottom edge starts the next page.
+        lastRow = std::min(lastRow, IsPrinting() ? firstVisible_.v + (area->bottom - area->top) / rowHeight - 1
+                                                 : firstVisible_.v + area->bottom / rowHeight + 1);
     }
     // One base more on each side: a codon's middle base may start or end a line.
     const std::int32_t sliceStart = std::clamp(firstRow * basesPerLine_ - 1, 0, length);
@@ -447,6 +449,9 @@ void CEdna::Draw(const Rect* area)
         if (count > 0 && TextLinesPerRow() > 1)
             DrawRowExtras(codes, sliceStart, first, count, baseline);
     }
+    // A page shows the bases alone: no caret, no selection.
+    if (IsPrinting())
+        return;
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     if (start == end) {
         // The caret, one pixel left of the letter at the insertion point, in its drawn phase.

@@ -121,6 +121,8 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_ = new CEdnaHeaderPane;
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
+    // File > Print prints the bases, page by page.
+    SetUpPrinting();
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
     BuildCodonStrip();
     // The size the last sequence window closed with, at the place this one was given (the

@@ -45,6 +45,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -1756,6 +1759,56 @@ TEST_F(SequenceEditorPane, PasteIsOfferedForTextButNotForAProtein)
     clipboard->PutScrapData(CEdna::kProteinFlavor, protein);
     DisposeHandle(protein);
     EXPECT_FALSE(MenuEnabled(cmdPaste)) << "a protein";
+}
+
+} // namespace
+
+#include "Platform/UI/Printing.h"
+
+namespace {
+
+// File > Print prints the bases: every base of a long read on the pages, each line once with its
+// first base's number (a line cut by a page's bottom edge starts the next page instead).
+TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
+{
+    std::string letters;
+    for (int i = 0; i < 3000; ++i)
+        letters += "ACGT"[(i * 7 + i / 11) % 4];
+    Item item = ItemOf(letters);
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    Platform::ResetResponder();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-sequence-" + std::to_string(::getpid()) + ".pdf")).string();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    EXPECT_TRUE(MenuEnabled(9));
+    document->HandleCommand(9);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(where) + "/sequence-printed.pdf", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(pdf);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_FALSE(printed.empty());
+    std::string bases;
+    std::vector<std::string> numbers;
+    for (PicHandle page : printed.back())
+        for (const std::string& text : textsOf(page)) {
+            if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
+                numbers.push_back(text);
+            else
+                bases += text;
+        }
+    EXPECT_GT(printed.back().size(), 1u) << "3,000 bases take more than a page";
+    // No caret on the first page (the caret is before base 1 on the screen).
+    (void)textsOf(printed.back().front());
+    EXPECT_EQ(screen.count(Platform::DrawKind::Line), 0u);
+    EXPECT_EQ(bases.size(), letters.size());
+    std::size_t same = 0;
+    while (same < std::min(bases.size(), letters.size()) && bases[same] == letters[same])
+        ++same;
+    EXPECT_EQ(same, letters.size()) << "the printed bases differ from base " << same + 1;
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.front(), "1");
+    EXPECT_EQ(numbers.back(), "2961") << "the last line's first base";
 }
 
 } // namespace
