@@ -7,16 +7,25 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CClipboard.h"
+#include "Platform/UI/Scrap.h"
 #include "Main/Framework/CTask.h"
+#include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditCommands.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/BaseRuns.h"
+#include "Main/UIExtensions/ContextMenus.h"
+#include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/TextEdit.h"
@@ -389,7 +398,9 @@ void CEdna::Draw(const Rect* area)
     std::int32_t firstRow = 0, lastRow = length / basesPerLine_;
     if (area) {
         firstRow = std::max(0, firstVisible_.v + area->top / rowHeight);
-        lastRow = std::min(lastRow, firstVisible_.v + area->bottom / rowHeight + 1);
+        // A page holds whole rows only: the row cut by its bottom edge starts the next page.
+        lastRow = std::min(lastRow, IsPrinting() ? firstVisible_.v + (area->bottom - area->top) / rowHeight - 1
+                                                 : firstVisible_.v + area->bottom / rowHeight + 1);
     }
     // One base more on each side: a codon's middle base may start or end a line.
     const std::int32_t sliceStart = std::clamp(firstRow * basesPerLine_ - 1, 0, length);
@@ -420,9 +431,17 @@ void CEdna::Draw(const Rect* area)
         TextFont(fontNumber_);
         TextSize(fontSize_);
         const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
+        // A read's bases stand on the colours of their confidence classes (high, medium, low);
+        // bases without values are plain text.
+        const std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
         for (std::int32_t start = first; start < first + count; start += group) {
             const std::int32_t runLength = std::min(group, first + count - start);
             MoveTo(LetterRect(start).left, baseline);
+            if (classes.size() == std::size_t(count)) {
+                DrawBaseCharacters(letters.data() + (start - sliceStart), nullptr, nullptr, nullptr, std::int16_t(runLength),
+                                   std::int16_t(width), classes.data() + (start - first));
+                continue;
+            }
             text[0] = std::uint8_t(std::min<std::int32_t>(runLength, 255));
             std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
             DrawString(text);
@@ -430,6 +449,9 @@ void CEdna::Draw(const Rect* area)
         if (count > 0 && TextLinesPerRow() > 1)
             DrawRowExtras(codes, sliceStart, first, count, baseline);
     }
+    // A page shows the bases alone: no caret, no selection.
+    if (IsPrinting())
+        return;
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     if (start == end) {
         // The caret, one pixel left of the letter at the insertion point, in its drawn phase.
@@ -457,6 +479,21 @@ void CEdna::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 whe
     // A click ends the typing burst: the next key starts a new Undo step.
     typing_ = nullptr;
     const std::int32_t index = IndexAtPoint(drawingPoint);
+    // Control-click: the context menu, at the caret the click puts, or for the selection it keeps.
+    if ((modifiers & controlKey) && !(modifiers & shiftKey)) {
+        const bool selected = GetSelectionStart() != GetSelectionEnd();
+        if (!selected)
+            SelectRange(index, index);
+        LongPoint framePoint;
+        DrawingToFramePoint(drawingPoint, &framePoint);
+        try {
+            (void)ShowContextMenu(selected ? kSelectionMenu : kCaretMenu, Point{SInt16(framePoint.v), SInt16(framePoint.h)}, this,
+                                  this);
+        } catch (const CException&) {
+            SysBeep(1);
+        }
+        return;
+    }
     std::int32_t anchor = index;
     if (modifiers & shiftKey) {
         // Shift extends from the end of the selection away from the click.
@@ -619,8 +656,32 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
             stepped->UpdateThumbs();
         return;
     }
+    // Return and Enter only bring the selection into view; the space bar is the window's (it
+    // repeats the last search).
+    if (key == kReturnCharCode || key == kEnterCharCode || key == ' ' || keyCode == kHelpKeyCode) {
+        CPane::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    // Every other key would edit: a read-only pane explains why it does not; a reference
+    // sequence asks first, also for a key that turns out to type no base.
+    if (readOnly_) {
+        if (document_)
+            document_->HandleCommand(cmdFlashLock);
+        Str255 reason;
+        GetIndString(reason, kReadOnlyList, kReadOnlyIndex);
+        ParamText(reason, nullptr, nullptr, nullptr);
+        (void)Alert(kReadOnlyAlert, nullptr);
+        return;
+    }
+    if (!ConfirmReferenceEdit(character, modifiers))
+        return;
+    if (key == kTabCharCode) {
+        HandleCommand((modifiers & optionKey) ? cmdInsertGapsAfter : cmdInsertGapsBefore);
+        return;
+    }
     if (key == kBackspaceCharCode || key == kDeleteCharCode) {
-        TypeKey(key, 0);
+        // Option-Backspace deletes forward, as Delete does.
+        TypeKey(key == kBackspaceCharCode && (modifiers & optionKey) ? std::uint8_t(kDeleteCharCode) : key, 0);
         return;
     }
     const std::uint8_t upper = std::uint8_t(std::toupper(key));
@@ -630,6 +691,63 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         return;
     }
     TypeKey(key, code);
+}
+
+bool CEdna::ConfirmReferenceEdit(char character, EventModifiers modifiers)
+{
+    if (!item_->GetData()->IsReferenceSequence())
+        return true;
+    const auto key = std::uint8_t(character);
+    if (key == kBackspaceCharCode || key == kDeleteCharCode) {
+        // Gaps go without asking: the selected bases, or the one the key would remove.
+        std::int32_t first = GetSelectionStart(), end = GetSelectionEnd();
+        if (first == end) {
+            const bool forward = key == kDeleteCharCode || (modifiers & optionKey);
+            first = forward ? first : first - 1;
+            end = first + 1;
+        }
+        first = std::max(first, 0);
+        end = std::min(end, Length());
+        if (end <= first)
+            return true;
+        std::vector<std::uint8_t> codes(std::size_t(end - first));
+        if (item_->GetData()->ReadBases(codes.data(), first, end - first, false)
+            && std::all_of(codes.begin(), codes.end(), [](std::uint8_t code) { return (code & 0x3F) == 16; }))
+            return true;
+    }
+    return StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kReferenceQuestionList, kReferenceQuestionIndex);
+}
+
+bool CEdna::MayRevert() const
+{
+    // A read inside a contig goes back to its experimental data in the contig's editor, which
+    // keeps the contig's columns with it.
+    const CPersistentAlignment* parent = item_->GetParent();
+    return item_->GetData()->HasOriginalData() && !(parent && parent->IsContig());
+}
+
+long CEdna::DisplayModeCommand() const
+{
+    switch (displayMode_) {
+    case kFrame1: return cmdTranslateFrame1;
+    case kFrame2: return cmdTranslateFrame2;
+    case kFrame3: return cmdTranslateFrame3;
+    case kAllFrames: return cmdTranslateThreeFrames;
+    case kDoubleStrand: return cmdComplementaryStrand;
+    default: return cmdNoTranslation;
+    }
+}
+
+void CEdna::SwitchDisplayMode(std::int16_t mode)
+{
+    const std::int32_t topRow = firstVisible_.v;
+    SetDisplayMode(mode);
+    Reformat();
+    if (CCellsRulerPane* ruler = GetRulerPane())
+        if (CCellsRulerArea* area = ruler->GetRulerArea())
+            area->RefreshStrandButtons();
+    // Rows of another height: the row that stood at the top is still shown.
+    RevealRow(topRow);
 }
 
 void CEdna::HandleCommand(long command)
@@ -649,7 +767,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdCut: {
-        if (start == end)
+        if (start == end || readOnly_ || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdCutCmd>(*this);
         if (!task->PrepareCut())
@@ -660,7 +778,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdClear: {
-        if (start == end)
+        if (start == end || readOnly_ || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdClearCmd>(*this);
         if (!task->PrepareClear())
@@ -671,6 +789,8 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdPaste: {
+        if (readOnly_ || !ConfirmReferenceEdit())
+            return;
         auto task = std::make_unique<CEdPasteCmd>(*this);
         if (!task->PreparePaste())
             return;
@@ -681,6 +801,8 @@ void CEdna::HandleCommand(long command)
     }
     case cmdInsertGapsBefore:
     case cmdInsertGapsAfter: {
+        if (readOnly_)
+            return;
         auto task = std::make_unique<CEdInsertCmd>(*this);
         if (!task->PrepareInsert())
             return;
@@ -690,9 +812,48 @@ void CEdna::HandleCommand(long command)
         UpdateEdnaDoc();
         return;
     }
+    case cmdNoTranslation:
+        if (displayMode_ != kSingleStrand)
+            SwitchDisplayMode(kSingleStrand);
+        return;
+    case cmdTranslateFrame1:
+    case cmdTranslateFrame2:
+    case cmdTranslateFrame3:
+    case cmdTranslateThreeFrames:
+    case cmdComplementaryStrand: {
+        const std::int16_t mode = command == cmdComplementaryStrand    ? std::int16_t(kDoubleStrand)
+                                  : command == cmdTranslateThreeFrames ? std::int16_t(kAllFrames)
+                                                                       : std::int16_t(kFrame1 + (command - cmdTranslateFrame1));
+        SwitchDisplayMode(displayMode_ == mode ? std::int16_t(kSingleStrand) : mode);
+        return;
+    }
+    case cmdToggleReference:
+        try {
+            item_->SetAsReference(!item_->GetData()->IsReferenceSequence(), true);
+            // The contig's extent follows its reference.
+            if (CPersistentAlignment* parent = item_->GetParent(); parent && parent->IsContig())
+                (void)parent->GetChildExtent();
+            item_->Touch(document_);
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, kReferenceFailureList, kReferenceFailureIndex);
+        }
+        InvalidateFrame();
+        return;
+    case cmdCollectGapsLeft:
+    case cmdCollectGapsRight: {
+        if (end - start < 2)
+            return;
+        typing_ = nullptr;
+        // The task gathers the gaps as it is made.
+        auto* task = new CollectGapsTask(item_, start, end - 1, command == cmdCollectGapsRight);
+        PostTask(task);
+        UpdateEdnaDoc();
+        return;
+    }
     case CEdRevertFrag::kCommand: {
-        // The revert replaces every edit: the user confirms with the alert's second button.
-        if (!item_->GetData()->HasOriginalData() || CautionAlert(CEdRevertFrag::kConfirmAlert, nullptr) != 2)
+        // The revert replaces every edit: the user confirms with the alert's second button (a
+        // protected sequence asks first whether it may change at all).
+        if (!MayRevert() || !ConfirmReferenceEdit() || CautionAlert(CEdRevertFrag::kConfirmAlert, nullptr) != 2)
             return;
         auto task = std::make_unique<CEdRevertFrag>(*this);
         if (task->Init())
@@ -709,11 +870,33 @@ void CEdna::EnableCommands()
     if (!gBartender)
         return;
     const bool selected = GetSelectionStart() != GetSelectionEnd();
-    for (const long command : {long(cmdPaste), long(cmdSelectAll), cmdInsertGapsBefore, cmdInsertGapsAfter})
-        gBartender->EnableCommand(command);
+    gBartender->EnableCommand(cmdSelectAll);
     if (selected)
-        for (const long command : {long(cmdCut), long(cmdCopy), long(cmdClear)})
+        gBartender->EnableCommand(cmdCopy);
+    // A read-only pane offers no edit and no Undo.
+    if (readOnly_) {
+        gBartender->DisableCommand(cmdUndo);
+    } else {
+        for (const long command : {cmdInsertGapsBefore, cmdInsertGapsAfter})
             gBartender->EnableCommand(command);
-    if (item_->GetData()->HasOriginalData())
+        // Paste takes bases from text; a protein on the clipboard is no sequence to paste here.
+        if (gClipboard && gClipboard->GetDataSize(kScrapFlavorTypeText) > 0 && gClipboard->GetDataSize(kProteinFlavor) <= 0)
+            gBartender->EnableCommand(cmdPaste);
+        if (selected)
+            for (const long command : {long(cmdCut), long(cmdClear)})
+                gBartender->EnableCommand(command);
+    }
+    if (MayRevert())
         gBartender->EnableCommand(CEdRevertFrag::kCommand);
+    gBartender->EnableCommand(cmdToggleReference);
+    gBartender->CheckCommand(cmdToggleReference, item_->GetData()->IsReferenceSequence());
+    // The display commands, the shown mode's checked.
+    for (const long command : {cmdNoTranslation, cmdTranslateFrame1, cmdTranslateFrame2, cmdTranslateFrame3, cmdTranslateThreeFrames,
+                               cmdComplementaryStrand}) {
+        gBartender->EnableCommand(command);
+        gBartender->CheckCommand(command, command == DisplayModeCommand());
+    }
+    if (displayMode_ != kSingleStrand || GetSelectionEnd() - GetSelectionStart() > 2)
+        for (const long command : {cmdCollectGapsLeft, cmdCollectGapsRight})
+            gBartender->EnableCommand(command);
 }

@@ -11,13 +11,17 @@
 // of keys is one Undo step); Cut, Copy, Paste, Clear and the insertion of gaps are undoable
 // commands (SequenceEditCommands.h); Select All and the arrow keys move the selection. A click
 // puts the caret at the nearest base boundary, a drag selects. A pane that goes takes its own
-// Undo step with it, since that step edits through the pane.
+// Undo step with it, since that step edits through the pane. Tab inserts a gap before the
+// selection (Option-Tab after it), Option-Backspace deletes forward; a protected (reference)
+// sequence asks before each edit but the removal of gaps. Control-click shows the caret's or the
+// selection's context menu.
 //
 // Bases per line: the columns between the margins, whole groups of them, 3 to 200 (the
 // preference's bases per line when the margins leave more room). Columns are numbered from 1; a
 // line's first base stands in the left margin column.
 // Not here yet: feature lines, the confidence histogram, translations of coding features and
-// restriction sites under the bases.
+// restriction sites under the bases; sound feedback and reading aloud; the
+// exports of the selection and its translation (9975, 9976, 9978).
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -43,6 +47,32 @@ public:
     static std::int32_t ColumnToBase(std::int32_t column, std::int32_t n, std::int32_t group);
     static constexpr long cmdInsertGapsBefore = 15106;
     static constexpr long cmdInsertGapsAfter = 15107;
+    // The display commands: no translation, frame 1, 2 or 3, all three frames, the other strand.
+    // Each but the first turns its own mode on, or off again when it is the one shown.
+    static constexpr long cmdNoTranslation = 11301, cmdTranslateFrame1 = 11302, cmdTranslateFrame2 = 11303,
+                          cmdTranslateFrame3 = 11304, cmdTranslateThreeFrames = 11305, cmdComplementaryStrand = 11310;
+    // Gathers the selection's gaps at its left (15138) or right (15139) end, one Undo step.
+    static constexpr long cmdCollectGapsLeft = 15138, cmdCollectGapsRight = 15139;
+    // Reference Sequence (11180): the edited item's reference mark turned over (the model asks
+    // before another reference of its contig gives up the mark); checked while it is set.
+    static constexpr long cmdToggleReference = 11180;
+    // 'STR#' 4003 entry 7: the context of a failed reference change.
+    static constexpr std::int16_t kReferenceFailureList = 4003, kReferenceFailureIndex = 7;
+    // A read-only pane (a read of a contig, whose bases its contig's editor changes): keys that
+    // would edit flash the header's lock (command 3792 to the window) and explain with alert 131
+    // ('STR#' 200 entry 3); the edit commands are off.
+    static constexpr long cmdFlashLock = 3792;
+    static constexpr short kReadOnlyAlert = 131;
+    static constexpr std::int16_t kReadOnlyList = 200, kReadOnlyIndex = 3;
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool IsReadOnly() const { return readOnly_; }
+    // The clipboard flavour of a protein translation: Paste is off while the clipboard holds one.
+    static constexpr ResType kProteinFlavor = FOUR_CHAR_CODE("PROT");
+    // Control-click menus: at the caret, and on a selection.
+    static constexpr short kCaretMenu = 5005, kSelectionMenu = 5006;
+    // 'STR#' 4101 entry 4: the question before a protected sequence's bases change.
+    static constexpr std::int16_t kReferenceQuestionList = 4101, kReferenceQuestionIndex = 4;
+    static constexpr std::uint8_t kHelpKeyCode = 114;
 
     // The pane's frame is width by height at (0, top).
     CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows,
@@ -69,6 +99,18 @@ public:
     std::int32_t GetFirstVisibleRow() const { return firstVisible_.v; }
     SInt16 GetLineHeight() const { return lineHeight_; }
     void SetUpperCase(std::int16_t on) override;
+    // Shows the bases in another display mode (the stored format): the rows are laid out again,
+    // the row that was at the top stays in view and the ruler's strand buttons follow.
+    void SwitchDisplayMode(std::int16_t mode);
+    // The display command whose mode is shown (11301 when none is).
+    long DisplayModeCommand() const;
+    // Whether an edit may go ahead: a reference sequence changes only when the user agrees, asked
+    // each time. A key that only removes gaps (Backspace, Delete, Option-Backspace over gaps) does
+    // not ask.
+    bool ConfirmReferenceEdit(char key = 0, EventModifiers modifiers = 0);
+    // Revert to Experimental Data (10090): for an item with original data that is not a read
+    // inside a contig.
+    bool MayRevert() const;
     // Recomputes the bases per line from the margin columns and the group size.
     void ComputeBasesPerLine();
     std::int16_t GetBasesPerLine() const { return basesPerLine_; }
@@ -136,6 +178,7 @@ private:
     SInt16 lineHeight_ = 0;
     std::int16_t preferredBasesPerLine_ = 40;
     std::uint16_t paneFlags_ = 0;
+    bool readOnly_ = false;
     CTask* lastTask_ = nullptr;
     CTypingTask* typing_ = nullptr;
     // Whether the blinking caret is in its drawn phase, and when it last changed.

@@ -179,7 +179,7 @@ void CEdnaHeaderPane::Draw(const Rect* area)
     (void)area;
     DrawTexts(FormatResidueText(), FormatCentreText(), FormatLengthText());
     if (readOnly_)
-        DrawSmallIcon(kLockIcons, 1, Point{0, 1});
+        DrawSmallIcon(kLockIcons, 1, kLockPlace);
     if (toolPane_) {
         const Rect handle{SInt16(headerHeight_ - 3), SInt16(width_ - 15), headerHeight_, SInt16(width_)};
         PaintRect(&handle);
@@ -198,10 +198,10 @@ void CEdnaHeaderPane::FlashLockIcon()
     if (!readOnly_)
         return;
     Prepare();
-    DrawSmallIcon(kLockIcons, 3, Point{0, 1});
+    DrawSmallIcon(kLockIcons, 3, kLockPlace);
     UInt32 ignored = 0;
     Delay(30, &ignored);
-    DrawSmallIcon(kLockIcons, 1, Point{0, 1});
+    DrawSmallIcon(kLockIcons, 1, kLockPlace);
 }
 
 bool CEdnaHeaderPane::InResizeBand(Point drawingPoint) const

@@ -35,6 +35,8 @@ protected:
 class CEdnaHeaderPane : public CWindowHeaderPane {
 public:
     static constexpr SInt16 kLockIcons = 299, kResizeCursor = 258, kStrings = 900;
+    // The lock's corner: left of the texts' inset, clear of the first letter.
+    static constexpr Point kLockPlace{0, -2};
     static constexpr std::size_t kSideTextLimit = 40, kCentreTextLimit = 255;
 
     CEdnaHeaderPane() = default;

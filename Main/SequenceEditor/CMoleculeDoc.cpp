@@ -1,6 +1,12 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 
 #include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/Features/Dialogs/FeatureEditorDialog.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/UIExtensions/ModelBound/RenameItemDialog.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -31,6 +37,7 @@
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,7 +105,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
     const SInt16 headerHeight = SInt16(CWindowHeaderPane::kHeight + 1), top = SInt16(headerHeight + CCellsRulerPane::kHeight);
     // The bases scroll by whole rows under a vertical bar.
-    auto* scroll = new CDiscreteScrollPane(window_, this, width, SInt16(std::max<int>(height - top, top)), 0, top, kSizeElastic,
+    auto* scroll = scroll_ = new CDiscreteScrollPane(window_, this, width, SInt16(std::max<int>(height - top, top)), 0, top, kSizeElastic,
                                            kSizeElastic, false, true, true);
     LongRect interior{};
     scroll->GetInterior(&interior);
@@ -114,7 +121,10 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_ = new CEdnaHeaderPane;
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
+    // File > Print prints the bases, page by page.
+    SetUpPrinting();
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
+    BuildCodonStrip();
     // The size the last sequence window closed with, at the place this one was given (the
     // window's size limits still hold).
     const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
@@ -134,6 +144,131 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     });
 }
 
+bool CMoleculeDoc::ConfirmClose(bool quitting)
+{
+    if (quitting || !IsItemAttached())
+        return true;
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    if (item.IsContig() || data.HasOriginalData() || data.GetStoredLength(false) <= 0)
+        return true;
+    const std::string name = item.GetName().empty() ? std::string("Untitled") : item.GetName().substr(0, 255);
+    Str255 parameter;
+    (void)StringToPascal(name, parameter);
+    ParamText(parameter, nullptr, nullptr, nullptr);
+    WindowPtr window = window_ ? window_->GetMacWindow() : nullptr;
+    if (window_)
+        window_->Select();
+    InitCursor();
+    PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kKeepAsExperimentalDataAlert, window, 2);
+    if (Alert(kKeepAsExperimentalDataAlert, nullptr) == 1)
+        item.KeepBasesAsExperimentalData(DataKind::kBases);
+    return true;
+}
+
+void CMoleculeDoc::BuildCodonStrip()
+{
+    LongRect content{}, ruler{};
+    window_->GetFrame(&content);
+    ruler_->GetFrame(&ruler);
+    codonStrip_ = new CPane(window_, this, SInt16(content.right - content.left), kCodonStripHeight, 0, ruler.top, kSizeElastic,
+                            kSizeFixedTop);
+    // Clicks pass through the strip to the map, which is made each time the strip shows: it
+    // holds the item, which a window must not keep alive.
+    codonStrip_->SetAcceptsClicks(true);
+    codonStrip_->Hide();
+    // The box goes right of the map view's buttons, which keep their places.
+    codonButtons_ = new CButtonGroupPane;
+    const bool restorable = GetItem().GetData()->CanRevert();
+    codonButtons_->InitButtonGroup(
+        mapView_->GetStrip(), this, 8, false, false, -1,
+        {{1, kCodonMapBox, std::int16_t(cmdToggleCodonMap), 0, "Shows or hides the reading-frame map over the bases."},
+         {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
+         {0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
+          "Shows the experimental data the sequence was read from."}});
+    UpdateRevertButtons();
+    LongRect row{}, box{};
+    mapView_->GetButtons(false)->GetFrame(&row);
+    codonButtons_->GetFrame(&box);
+    codonButtons_->MoveBy(row.right + 6 - box.left, 0, false);
+}
+
+void CMoleculeDoc::SetCodonMapShown(bool shown)
+{
+    if (shown == codonShown_ || !codonStrip_ || (mapView_ && mapView_->IsMapShown()))
+        return;
+    // The strip takes the ruler's place; the ruler and the bases move down (the bases' bottom
+    // stays where it is).
+    if (shown) {
+        const auto top = [](CPane& pane) {
+            LongRect frame{};
+            pane.GetFrame(&frame);
+            Rect inWindow{};
+            pane.FrameToWindowRect(&frame, &inWindow);
+            return inWindow.top;
+        };
+        codonStrip_->MoveBy(0, top(*ruler_) - top(*codonStrip_), false);
+    }
+    const SInt16 room = shown ? kCodonStripHeight : SInt16(-kCodonStripHeight);
+    ruler_->MoveBy(0, room, false);
+    const Rect fromAbove{room, 0, 0, 0};
+    scroll_->ResizeByDelta(&fromAbove, false);
+    if (shown) {
+        codon_ = new CSSCodonPane(codonStrip_, this, this, GetItem());
+        codonStrip_->Show();
+    } else {
+        codonStrip_->Hide();
+        if (gTarget == codon_ && edna_)
+            (void)edna_->BecomeTarget(true);
+        delete codon_;
+        codon_ = nullptr;
+    }
+    codonShown_ = shown;
+    codonButtons_->SetCheckBoxValue(kCodonMapBox, shown);
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+}
+
+void CMoleculeDoc::UpdateRevertButtons()
+{
+    if (!codonButtons_ || !IsItemAttached())
+        return;
+    const bool original = GetItem().GetData()->HasOriginalData();
+    for (const short id : {kRestorableDataButton, kDataButton})
+        if (codonButtons_->FindButtonById(id)) {
+            if (original)
+                codonButtons_->ActivateButton(id);
+            else
+                codonButtons_->DeactivateButton(id);
+        }
+}
+
+void CMoleculeDoc::Activate()
+{
+    CItemDocument::Activate();
+    UpdateRevertButtons();
+}
+
+void CMoleculeDoc::FollowMapView()
+{
+    if (!codonButtons_ || !mapView_)
+        return;
+    if (mapView_->IsMapShown())
+        codonButtons_->Hide();
+    else
+        codonButtons_->Show();
+}
+
+void CMoleculeDoc::SetReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    if (edna_)
+        edna_->SetReadOnly(readOnly);
+    if (header_) {
+        header_->SetReadOnly(readOnly);
+        header_->InvalidateFrame();
+    }
+}
+
 void CMoleculeDoc::SetEditorMark(bool mark, bool paneFlag)
 {
     mark_ = mark;
@@ -151,6 +286,7 @@ void CMoleculeDoc::ReloadItem()
 {
     if (edna_)
         edna_->UpdateEdnaDoc();
+    UpdateRevertButtons();
 }
 
 void CMoleculeDoc::ShowBase(std::int32_t position)
@@ -238,9 +374,26 @@ void CMoleculeDoc::HandleCommand(long command)
         else
             item.SetSelection(from, to);
     };
-    if (mapView_ && mapView_->HandleCommand(command))
+    if (mapView_ && mapView_->HandleCommand(command)) {
+        FollowMapView();
         return;
+    }
     switch (command) {
+    case CEdna::cmdFlashLock:
+        if (header_)
+            header_->FlashLockIcon();
+        return;
+    case cmdToggleCodonMap: SetCodonMapShown(!codonShown_); return;
+    // The codon pane's clicks send the display commands to the window; the bases show them.
+    case CEdna::cmdNoTranslation:
+    case CEdna::cmdTranslateFrame1:
+    case CEdna::cmdTranslateFrame2:
+    case CEdna::cmdTranslateFrame3:
+    case CEdna::cmdTranslateThreeFrames:
+    case CEdna::cmdComplementaryStrand:
+        if (edna_)
+            edna_->HandleCommand(command);
+        return;
     case cmdSelectAllBases: select(0, length); return;
     case cmdSelectNoBases: select(start, start); return;
     case cmdSelectFromFirst: select(0, end); return;
@@ -303,6 +456,37 @@ void CMoleculeDoc::HandleCommand(long command)
     case cmdBaseFrequencyReport:
         if (IsItemAttached())
             ShowFrequencyReport(command == cmdFrequencyHistogram);
+        return;
+    // The edited item's windows (the project window's commands do not reach a sequence window).
+    case cmdItemInfo:
+        if (IsItemAttached())
+            item.Windows().ShowInfoWindow();
+        return;
+    case cmdItemComment:
+        if (IsItemAttached())
+            item.Windows().ShowNotes(Point{0, 0});
+        return;
+    case cmdRenameItem:
+        // A new name reaches the title, the header and the project window through the item's
+        // rename notice.
+        if (IsItemAttached())
+            (void)RenameItemWithDialog(&item);
+        return;
+    case cmdEditFeatures:
+        if (IsItemAttached())
+            OpenFeatureEditorDialog(&item, this, edna_);
+        return;
+    case cmdFeatureList:
+        if (IsItemAttached())
+            item.Windows().ShowFeatureList();
+        return;
+    case cmdPrintExperimentalData:
+        if (IsItemAttached() && item.GetData()->CanRevert())
+            (void)item.PrintExperimentalData(true);
+        return;
+    case cmdRedrawWindow:
+        if (window_)
+            window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
         return;
     default: break;
     }
@@ -471,6 +655,8 @@ void CMoleculeDoc::EnableCommands()
         return;
     if (mapView_)
         mapView_->EnableCommands();
+    if (codonStrip_ && !(mapView_ && mapView_->IsMapShown()))
+        gBartender->EnableCommand(cmdToggleCodonMap);
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
@@ -484,6 +670,12 @@ void CMoleculeDoc::EnableCommands()
         gBartender->EnableCommand(cmdFindAgain);
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
+    if (IsItemAttached()) {
+        for (const long command : {cmdItemInfo, cmdItemComment, cmdRenameItem, cmdEditFeatures, cmdFeatureList, cmdRedrawWindow})
+            gBartender->EnableCommand(command);
+        if (GetItem().GetData()->CanRevert())
+            gBartender->EnableCommand(cmdPrintExperimentalData);
+    }
     if (IsItemAttached()) {
         CPersistentAlignmentData& data = *GetItem().GetData();
         COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;
@@ -518,4 +710,24 @@ void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventReco
         return;
     }
     CItemDocument::HandleKeyDown(character, keyCode, event);
+}
+
+bool CMoleculeDoc::TitleClick(EventRecord* event, Point where)
+{
+    (void)event;
+    if (!IsItemAttached())
+        return false;
+    std::vector<ItemPathEntry> entries;
+    for (CPersistentAlignment* at = &GetItem(); at && entries.size() < 9; at = at->GetParent()) {
+        CPersistentAlignmentData& data = *at->GetData();
+        const std::int16_t icon = data.IsFreezer() ? 1 : at->GetKind() == 1 ? 4 : at->IsContig() ? 2 : 3;
+        std::function<void()> open;
+        if (at != &GetItem()) {
+            auto held = HXCounted<CPersistentAlignment>::Share(at);
+            open = [held] { (void)held->OpenEditor(nullptr, true, nullptr); };
+        }
+        entries.push_back({at->GetName(), icon, std::move(open)});
+    }
+    (void)PopUpItemPath(entries, where);
+    return true;
 }

@@ -8,6 +8,12 @@
 // windows. Its last frame stays with the item when it closes. Command-Up Arrow opens the editor of
 // the item's parent, or brings it forward. Find Bases (15556) finds a typed pattern after the
 // selection or from the first base; Find Again (15575) repeats the last find dialog's search.
+// The item's own commands (Get Info, its comment, Rename Item, Edit Features, Feature Listings,
+// Print Experimental Data, Reference Sequence in the pane) act on the edited item. The strip's
+// Codon Map box shows the reading-frame map over the bases.
+//
+// Not here yet: the overview view, hiding the ruler (10036), shuffled copies, splitting, base
+// numbering, copying a picture, export, BLAST and the vector screen of the window.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -17,9 +23,13 @@
 #include <cstdint>
 #include <memory>
 
+class CButtonGroupPane;
 class CCellsRulerPane;
+class CDiscreteScrollPane;
 class CEdnaHeaderPane;
 class CEdna;
+class CPane;
+class CSSCodonPane;
 class RestrictionMapView;
 
 class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget, public BaseFindTarget {
@@ -55,6 +65,21 @@ public:
     static constexpr long cmdGoToBases = 15110;
     // The find amino acids dialog over the item's translation.
     static constexpr long cmdFindAminoAcids = 15651;
+    // The item's information window (the map's, for a selected site, while the map is shown) and
+    // its comment window.
+    static constexpr long cmdItemInfo = 11201, cmdItemComment = 11202;
+    // The item's own commands of the Project and File menus: rename it (the window's title
+    // follows), edit its features, list them, print its chromatogram (an item whose original
+    // data can be restored), and redraw the window.
+    static constexpr long cmdRenameItem = 11410, cmdEditFeatures = 3600, cmdFeatureList = 11555, cmdPrintExperimentalData = 1053,
+                          cmdRedrawWindow = 11601;
+    // The reading-frame map strip under the header (command 10038, its "Codon Map" box right of the
+    // map view's buttons): shown, the ruler and the bases make room for it. After the box the Find
+    // button (15556) and the experimental data button (20202: 3022 for an item whose original
+    // data can be restored, 3020 otherwise; active while the item holds original data).
+    static constexpr long cmdToggleCodonMap = 10038;
+    static constexpr std::int16_t kCodonMapBox = 5051, kFindButton = 3002, kRestorableDataButton = 3022, kDataButton = 3020;
+    static constexpr SInt16 kCodonStripHeight = 41;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
@@ -67,18 +92,25 @@ public:
     bool IsSequenceEditor() const override { return true; }
     // The edits are in the item already (the project saves them): an edited editor closes without
     // asking to save a file it does not have. (Closing used to be refused once anything was typed,
-    // since the document counted as changed and had nothing to save to.)
-    bool ConfirmClose(bool quitting) override
-    {
-        (void)quitting;
-        return true;
-    }
+    // since the document counted as changed and had nothing to save to.) Closed by the user (not
+    // at quitting), the window of a sequence with bases but no experimental data asks whether its
+    // bases become that data (alert 1990, the item's name in it; button 1 keeps them).
+    bool ConfirmClose(bool quitting) override;
+    static constexpr short kKeepAsExperimentalDataAlert = 1990;
     void SetEditorMark(bool mark, bool paneFlag) override;
+    // A read of a contig opens read-only: its bases change in the contig's editor, which keeps the
+    // contig's columns with them. The header shows the lock.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
     bool StaysOpenWithItem() const override { return keepOpen_; }
     void ReloadItem() override;
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The title's pop-up: the item and each item above it (at most nine), with the icons of
+    // folders (4), the refrigerator (1), contigs (2) and other items (3); choosing one above the
+    // item opens its editor.
+    bool TitleClick(EventRecord* event, Point where) override;
     // The last search command, repeated by the space bar (0: none yet).
     long GetLastSearch() const { return lastSearch_; }
 
@@ -91,6 +123,15 @@ public:
     RestrictionMapView* GetMapView() const { return mapView_.get(); }
     // The header's texts follow the selection and the bases.
     void RefreshHeader();
+    // Shows or hides the reading-frame map strip; not while the restriction map is shown.
+    void SetCodonMapShown(bool shown);
+    bool IsCodonMapShown() const { return codonShown_; }
+    CSSCodonPane* GetCodonPane() const { return codon_; }
+    CPane* GetCodonStrip() const { return codonStrip_; }
+    CButtonGroupPane* GetWindowButtons() const { return codonButtons_; }
+    // The experimental data button follows the item's original data.
+    void UpdateRevertButtons();
+    void Activate() override;
 
 private:
     // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
@@ -111,7 +152,18 @@ private:
     // Runs a search command (a forward one reversed with Shift held); false when it is not one.
     bool Search(long command, bool shift);
 
+    // The strip and its box, made with the window.
+    void BuildCodonStrip();
+    // The box stands in the strip's row only while the bases are shown.
+    void FollowMapView();
+
     CEdna* edna_ = nullptr;
+    CDiscreteScrollPane* scroll_ = nullptr;
+    CPane* codonStrip_ = nullptr;
+    CSSCodonPane* codon_ = nullptr;
+    CButtonGroupPane* codonButtons_ = nullptr;
+    bool codonShown_ = false;
+    bool readOnly_ = false;
     CCellsRulerPane* ruler_ = nullptr;
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;

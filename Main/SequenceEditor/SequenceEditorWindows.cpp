@@ -1,6 +1,7 @@
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 
 #include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/SequenceEditor/CItemCommentDoc.h"
 #include "Main/SequenceEditor/CGetAbiInfoDoc.h"
@@ -31,5 +32,8 @@ void InstallSequenceEditorWindows()
         auto* window = new CMoleculeDoc(item);
         slot = window;
         window->IMoleculeDoc(request.frame);
+        // A read of a contig is edited in the contig's editor.
+        if (CPersistentAlignment* parent = item.GetParent(); parent && parent->IsContig())
+            window->SetReadOnly(true);
     });
 }

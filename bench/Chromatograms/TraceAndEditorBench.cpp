@@ -1,6 +1,7 @@
 // The trace window's redraw of a 10,000-sample view (four channels and 2,500 called bases, in one
 // scrolling row) and one key typed into a 1 Mb sequence in the sequence editor (the edit, its Undo
-// record and the pane's update), each as the median and the 99th percentile of repeated runs in
+// record and the pane's update, and with its redraw, also over bases that each have a confidence
+// and stand on its colour), each as the median and the 99th percentile of repeated runs in
 // milliseconds. Drawing goes to a canvas that keeps nothing, so the figures are the program's own.
 // Also a 2,500-base trace printed through the print dialog to a PDF page (recording the page's
 // picture, then painting it).
@@ -192,6 +193,23 @@ int main(int argc, char** argv)
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         Report("sequence editor, one key typed into 1 Mb and the pane redrawn", times);
+        // The same with a confidence for every base: the bases drawn on their confidence colours.
+        {
+            std::vector<std::uint8_t> confidences(std::size_t(item->GetData()->GetStoredLength(false)));
+            for (auto& value : confidences)
+                value = std::uint8_t(random() % 60);
+            item->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+        }
+        times.clear();
+        for (int run = 0; run < runs; ++run) {
+            const char letter = "acgt"[run % 4];
+            const auto start = Clock::now();
+            pane->HandleKeyDown(letter, 0, &key);
+            pane->Prepare();
+            pane->Draw(&area);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        Report("sequence editor, one key typed into 1 Mb with confidences and the pane redrawn", times);
     }
     static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     app->ShutDown();

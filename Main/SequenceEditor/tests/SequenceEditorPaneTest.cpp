@@ -4,6 +4,12 @@
 // closed editor takes its Undo step with it.
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/SequenceEditor/CEdRevertFrag.h"
+#include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/Restriction/RestrictionMapView.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/Framework/CControl.h"
+#include "Main/UIExtensions/BaseRuns.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -15,6 +21,8 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CTypingTask.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -27,6 +35,7 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Scrap.h"
 #include "Platform/UI/Windows.h"
@@ -36,6 +45,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -852,6 +865,950 @@ TEST_F(SequenceEditorPane, HomeEndAndPageKeysScrollOnly)
     EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
     EXPECT_EQ(Selected(*pane), std::make_pair(12, 12));
     EXPECT_EQ(Kept(*item->GetData()), letters);
+}
+
+} // namespace
+
+namespace {
+
+// The program's Display menu in the bar (the tests' application has the framework's menus only).
+constexpr short kDisplayMenuID = 131;
+
+// Chooses a command from the menu bar with the mouse: a press on its menu's title, the pointer
+// moved to its item and released there.
+void ChooseFromMenuBar(CApplication& app, long command, const std::string& typedAfter = {})
+{
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    ASSERT_NE(menu, nullptr) << "no menu item for " << command;
+    const auto centre = [](const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; };
+    const Point title = centre(Platform::MenuTitleRect(menuID)), at = centre(Platform::MenuItemRect(menuID, item));
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = title;
+    EventRecord move{};
+    move.what = osEvt;
+    move.message = UInt32(mouseMovedMessage) << 24;
+    move.where = at;
+    EventRecord up{};
+    up.what = mouseUp;
+    up.where = at;
+    Platform::SetMouseLocation(title);
+    for (const EventRecord& event : {down, move, up})
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    // Keys for a dialog the command opens.
+    for (const char c : typedAfter) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(static_cast<unsigned char>(c));
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        app.ProcessOneEvent();
+}
+
+// The mark the menu shows on a command after an enabling pass.
+bool Checked(long command)
+{
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    SInt16 mark = 0;
+    if (menu)
+        GetItemMark(menu, item, &mark);
+    return mark == checkMark;
+}
+
+// The single letters drawn under the bases (the other strand or the amino acids), in drawing order.
+std::string ExtraLetters(CEdna& pane, Platform::RecordingCanvas& screen)
+{
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::string letters;
+    for (const std::string& text : recorded.texts())
+        if (text.size() == 1 && !std::isdigit(static_cast<unsigned char>(text[0])))
+            letters += text;
+    return letters;
+}
+
+struct DisplayCommandCase {
+    const char* name;
+    long command;
+    std::int16_t mode;
+    std::int32_t textLines;
+    const char* under; // the first letters drawn under the bases
+};
+
+class SequenceDisplayCommands : public SequenceEditorPane, public testing::WithParamInterface<DisplayCommandCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+    }
+};
+
+// Display's translation and strand items, chosen with the mouse, show their line under the bases
+// and carry the check mark; choosing the checked one again, or No Translation, shows the bases
+// alone. The ruler's strand buttons follow, and the bases are untouched.
+TEST_P(SequenceDisplayCommands, ChosenFromTheDisplayMenu)
+{
+    const DisplayCommandCase& c = GetParam();
+    // ATG GCC AAA TTT GGG CCC TAG ..., one line of 40 and one of 7.
+    const std::string letters = "ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC";
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(Checked(CEdna::cmdNoTranslation));
+    EXPECT_FALSE(Checked(c.command));
+
+    ChooseFromMenuBar(*app, c.command);
+    EXPECT_EQ(pane->GetDisplayMode(), c.mode);
+    EXPECT_EQ(pane->TextLinesPerRow(), c.textLines);
+    EXPECT_EQ(pane->RowHeight(), c.textLines * pane->GetLineHeight() + 5);
+    EXPECT_EQ(ExtraLetters(*pane, screen).substr(0, 4), c.under);
+    EXPECT_TRUE(Checked(c.command));
+    EXPECT_FALSE(Checked(CEdna::cmdNoTranslation));
+    ASSERT_NE(document->GetRulerPane(), nullptr);
+    CCellsRulerArea& ruler = *document->GetRulerPane()->GetRulerArea();
+    // The ruler's frame button shows the frame chosen.
+    if (c.mode != CCellsFormatted::kDoubleStrand)
+        EXPECT_EQ(ruler.GetFrameIcon(), c.mode - 1);
+
+    // The checked item again turns its line off; No Translation does too.
+    ChooseFromMenuBar(*app, c.command);
+    EXPECT_EQ(pane->GetDisplayMode(), CCellsFormatted::kSingleStrand);
+    EXPECT_EQ(pane->TextLinesPerRow(), 1);
+    EXPECT_EQ(ExtraLetters(*pane, screen), "");
+    EXPECT_TRUE(Checked(CEdna::cmdNoTranslation));
+    ChooseFromMenuBar(*app, c.command);
+    ChooseFromMenuBar(*app, CEdna::cmdNoTranslation);
+    EXPECT_EQ(pane->GetDisplayMode(), CCellsFormatted::kSingleStrand);
+    EXPECT_EQ(Kept(*item->GetData()), letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SequenceDisplayCommands,
+    testing::Values(DisplayCommandCase{"Frame1", CEdna::cmdTranslateFrame1, CCellsFormatted::kFrame1, 2, "MAKF"},
+                    DisplayCommandCase{"Frame2", CEdna::cmdTranslateFrame2, CCellsFormatted::kFrame2, 2, "WPNL"},
+                    DisplayCommandCase{"Frame3", CEdna::cmdTranslateFrame3, CCellsFormatted::kFrame3, 2, "GQIW"},
+                    DisplayCommandCase{"ThreeFrames", CEdna::cmdTranslateThreeFrames, CCellsFormatted::kAllFrames, 4, "MAKF"},
+                    DisplayCommandCase{"OtherStrand", CEdna::cmdComplementaryStrand, CCellsFormatted::kDoubleStrand, 2, "TACC"}),
+    [](const testing::TestParamInfo<DisplayCommandCase>& info) { return std::string(info.param.name); });
+
+// A mode with more lines a row keeps the row that was at the top in view.
+TEST_F(SequenceEditorPane, ATallerRowKeepsTheTopRowShown)
+{
+    std::string letters;
+    for (int i = 0; i < 4000; ++i)
+        letters += "ACGT"[(i * 7 + i / 3) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* scroll = dynamic_cast<CDiscreteScrollPane*>(pane->GetScrollPane());
+    ASSERT_NE(scroll, nullptr);
+    scroll->ScrollBySteps(0, 40);
+    ASSERT_EQ(pane->GetFirstVisibleRow(), 40);
+    gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+    ChooseFromMenuBar(*app, CEdna::cmdTranslateThreeFrames);
+    ASSERT_EQ(pane->TextLinesPerRow(), 4);
+    const std::int32_t first = pane->GetFirstVisibleRow();
+    EXPECT_LE(first, 40);
+    EXPECT_GT(first + scroll->GetVerticalStepsPerPage(), 40) << "row 40 still on the page";
+}
+
+struct ReferenceKeyCase {
+    const char* name;
+    std::int32_t start, end;
+    char key;
+    EventModifiers modifiers;
+    bool asks;
+    const char* answer; // the alert's button: item 1 goes ahead
+    const char* kept;
+};
+
+class ReferenceSequenceKeys : public SequenceEditorPane, public testing::WithParamInterface<ReferenceKeyCase> {};
+
+// A protected (reference) sequence asks before every key that would edit it, also one that types
+// no base; a declined edit changes nothing. Backspace and Delete over gaps go without asking.
+TEST_P(ReferenceSequenceKeys, AskBeforeEditing)
+{
+    const ReferenceKeyCase& c = GetParam();
+    Item item = ItemOf("AC::GT");
+    item->GetData()->SetReferenceSequence(true);
+    ASSERT_TRUE(item->GetData()->IsReferenceSequence());
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(c.start, c.end);
+    Platform::ResetResponder();
+    Platform::SetResponderScript(std::string("standard alert -> ") + c.answer + "\n");
+    Key(c.key, c.modifiers);
+    int asked = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        asked += entry.find("Change its bases anyway?") != std::string::npos;
+    EXPECT_EQ(asked, c.asks ? 1 : 0);
+    EXPECT_EQ(Kept(*item->GetData()), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReferenceSequenceKeys,
+    testing::Values(ReferenceKeyCase{"TypedBaseAgreed", 2, 2, 'T', 0, true, "item 1", "ACT::GT"},
+                    ReferenceKeyCase{"TypedBaseDeclined", 2, 2, 'T', 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"NoBaseLetterStillAsks", 2, 2, 'j', 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"BackspaceOverAGap", 4, 4, 8, 0, false, "item 2", "AC:GT"},
+                    ReferenceKeyCase{"BackspaceOverABase", 2, 2, 8, 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"DeleteOverAGap", 2, 2, 127, 0, false, "item 2", "AC:GT"},
+                    ReferenceKeyCase{"OptionBackspaceDeletesForward", 3, 3, 8, optionKey, false, "item 2", "AC:GT"},
+                    ReferenceKeyCase{"SelectedGapsGo", 2, 4, 8, 0, false, "item 2", "ACGT"},
+                    ReferenceKeyCase{"SelectedBasesAsk", 1, 4, 127, 0, true, "item 2", "AC::GT"},
+                    ReferenceKeyCase{"TabAsksThenInsertsAGap", 1, 1, 9, 0, true, "item 1", "A:C::GT"}),
+    [](const testing::TestParamInfo<ReferenceKeyCase>& info) { return std::string(info.param.name); });
+
+// Tab inserts a gap before the caret, Option-Tab after the selection; an ordinary sequence does
+// not ask. Cut, Paste and Clear on a protected sequence ask too.
+TEST_F(SequenceEditorPane, TabInsertsGapsAndEditCommandsAskOnAProtectedSequence)
+{
+    Item item = ItemOf("ACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Platform::ResetResponder();
+    pane->SelectRange(1, 2);
+    Key(9);
+    EXPECT_EQ(Kept(*item->GetData()), "A:CGT");
+    pane->SelectRange(2, 3);
+    Key(9, optionKey);
+    EXPECT_EQ(Kept(*item->GetData()), "A:C:GT");
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << "nothing asked";
+
+    item->GetData()->SetReferenceSequence(true);
+    Platform::SetResponderScript("always standard alert -> item 2\n");
+    pane->SelectRange(4, 6);
+    Key('x', cmdKey, 7);
+    pane->HandleCommand(cmdClear);
+    EXPECT_EQ(Kept(*item->GetData()), "A:C:GT") << "declined";
+    int asked = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        asked += entry.find("Change its bases anyway?") != std::string::npos;
+    EXPECT_EQ(asked, 2);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("standard alert -> item 1\n");
+    pane->HandleCommand(cmdClear);
+    EXPECT_EQ(Kept(*item->GetData()), "A:C:") << "agreed";
+}
+
+// Gathering gaps: the selection's gaps at its left or right end, one Undo step each.
+TEST_F(SequenceEditorPane, GapsGatheredAtEitherEndOfTheSelection)
+{
+    Item item = ItemOf("AC:G:T:A");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(1, 7);
+    pane->HandleCommand(CEdna::cmdCollectGapsRight);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGT:::A");
+    EXPECT_EQ(pane->GetLetters(), "ACGT:::A");
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "AC:G:T:A");
+    pane->SelectRange(1, 7);
+    pane->HandleCommand(CEdna::cmdCollectGapsLeft);
+    EXPECT_EQ(Kept(*item->GetData()), "A:::CGTA");
+    pane->SelectRange(2, 3);
+    pane->HandleCommand(CEdna::cmdCollectGapsLeft);
+    EXPECT_EQ(Kept(*item->GetData()), "A:::CGTA") << "one position has nothing to gather";
+}
+
+} // namespace
+
+namespace {
+
+constexpr short kProjectMenuID = 130;
+
+bool MenuEnabled(long command)
+{
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    return menu && IsMenuItemEnabled(menu, MenuItemIndex(item));
+}
+
+// Project > Get Info in a sequence window opens the edited item's information window; the
+// comment command its comment window.
+TEST_F(SequenceEditorPane, GetInfoOpensTheEditedItemsWindows)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item item = ItemOf("ACGTTGCA");
+    ASSERT_NE(Open(*item), nullptr);
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdItemInfo));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdItemInfo);
+    EXPECT_NE(item->Windows().GetInfoWindow(), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    document->GetWindow()->Select();
+    document->HandleCommand(CMoleculeDoc::cmdItemComment);
+    EXPECT_NE(item->Windows().GetNotesWindow(), nullptr);
+}
+
+struct RevertCase {
+    const char* name;
+    bool inContig, reference;
+    const char* answers; // the responder's script
+    bool enabled;
+    int questions, reverts; // protection questions asked; 2140 shown
+    const char* kept;
+};
+
+class RevertFromTheSequenceWindow : public SequenceEditorPane, public testing::WithParamInterface<RevertCase> {};
+
+// Revert to Experimental Data: a loose read asks (2140) and goes back to its calls; a protected
+// one asks first whether it may change; a read inside a contig is not reverted from here (the
+// revert also resets its strand and trim, which the contig's columns depend on).
+TEST_P(RevertFromTheSequenceWindow, OnlyLooseReadsAndWithConsent)
+{
+    const RevertCase& c = GetParam();
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item item = ItemOf("GGACGTACC", 0, {11, 12, 13, 14, 15, 16, 17, 18, 19});
+    item->KeepBasesAsExperimentalData(DataKind::kBases);
+    item->DeleteBases(2, 2);
+    if (c.inContig)
+        contig->AppendChild(item.Get(), false, false);
+    item->GetData()->SetReferenceSequence(c.reference);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(MenuEnabled(CEdRevertFrag::kCommand), c.enabled);
+    Platform::ResetResponder();
+    Platform::SetResponderScript(c.answers);
+    ChooseFromMenuBar(*app, CEdRevertFrag::kCommand);
+    if (!c.enabled)
+        pane->HandleCommand(CEdRevertFrag::kCommand); // as a script would send it
+    int questions = 0, reverts = 0;
+    for (const std::string& entry : Platform::ResponderLog()) {
+        questions += entry.find("Change its bases anyway?") != std::string::npos;
+        reverts += entry.find("alert 2140") != std::string::npos;
+    }
+    EXPECT_EQ(questions, c.questions);
+    EXPECT_EQ(reverts, c.reverts);
+    EXPECT_EQ(Kept(*item->GetData()), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, RevertFromTheSequenceWindow,
+    testing::Values(RevertCase{"Loose", false, false, "always alert 2140 -> item 2\n", true, 0, 1, "GGACGTACC"},
+                    RevertCase{"LooseDeclined", false, false, "always alert 2140 -> item 1\n", true, 0, 1, "GGCGTACC"},
+                    RevertCase{"ProtectedAgreed", false, true, "standard alert -> item 1\nalert 2140 -> item 2\n", true, 1, 1,
+                               "GGACGTACC"},
+                    RevertCase{"ProtectedDeclined", false, true, "always standard alert -> item 2\n", true, 1, 0, "GGCGTACC"},
+                    RevertCase{"InAContig", true, false, "always alert 2140 -> item 2\n", false, 0, 0, "GGCGTACC"}),
+    [](const testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+Rect WindowRectOf(CPane& pane)
+{
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    Rect inWindow{};
+    pane.FrameToWindowRect(&frame, &inWindow);
+    return inWindow;
+}
+
+// A press and release at a point of a pane's window (window coordinates).
+void ClickInWindow(CApplication& app, CPane& pane, Point inWindow, EventModifiers modifiers = 0)
+{
+    // Window coordinates are the local ones of the window's port at its own origin.
+    pane.GetWindow()->Prepare();
+    Point at = inWindow;
+    LocalToGlobal(&at);
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = at;
+    down.modifiers = modifiers;
+    EventRecord up = down;
+    up.what = mouseUp;
+    Platform::SetMouseLocation(at);
+    ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+    ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+    for (int step = 0; step < 20; ++step)
+        app.ProcessOneEvent();
+    Platform::AdvanceVirtualClock(120);
+}
+
+Point CentreOf(const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; }
+
+// The strip's Codon Map box shows the reading-frame map between the header and the ruler: the
+// ruler and the bases make room (the bases' bottom stays); an Option-click in a frame's row shows
+// that frame's translation under the bases; the box again hides the map and gives the room back.
+// While the restriction map is shown the box is not in the strip.
+TEST_F(SequenceEditorPane, TheCodonMapBoxShowsTheReadingFrameMapOverTheBases)
+{
+    // An ORF in frame 2 (ATG at 31 .. TAA), long enough for the map's bars.
+    std::string letters = std::string(31, 'C') + "ATG";
+    for (int codon = 0; codon < 60; ++codon)
+        letters += "GCA";
+    letters += "TAA" + std::string(40, 'G');
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetWindowButtons(), nullptr);
+    CButton* box = document->GetWindowButtons()->FindButtonById(CMoleculeDoc::kCodonMapBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(document->GetCodonStrip()->IsVisible()) << "a new window hides the map";
+    const Rect rulerBefore = WindowRectOf(*document->GetRulerPane());
+    const Rect basesBefore = WindowRectOf(*pane->GetScrollPane());
+    // The box stands right of the map view's buttons, which keep their places.
+    EXPECT_GT(WindowRectOf(*box).left, WindowRectOf(*document->GetMapView()->GetButtons(false)).right);
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    ASSERT_TRUE(document->IsCodonMapShown());
+    EXPECT_TRUE(document->GetCodonStrip()->IsVisible());
+    EXPECT_EQ(box->GetValue(), 1);
+    const Rect strip = WindowRectOf(*document->GetCodonStrip());
+    EXPECT_EQ(strip.top, rulerBefore.top) << "the map takes the ruler's place";
+    EXPECT_EQ(strip.bottom - strip.top, CMoleculeDoc::kCodonStripHeight);
+    EXPECT_EQ(WindowRectOf(*document->GetRulerPane()).top, rulerBefore.top + CMoleculeDoc::kCodonStripHeight);
+    const Rect basesShifted = WindowRectOf(*pane->GetScrollPane());
+    EXPECT_EQ(basesShifted.top, basesBefore.top + CMoleculeDoc::kCodonStripHeight);
+    EXPECT_EQ(basesShifted.bottom, basesBefore.bottom);
+
+    // The map as drawn: the frames' labels.
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    document->GetCodonPane()->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = recorded.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Frame 2"), texts.end());
+
+    // Option-click in frame 2's row, inside the ORF: its translation under the bases.
+    CSSCodonPane& codon = *document->GetCodonPane();
+    LongRect codonFrame{};
+    codon.GetFrame(&codonFrame);
+    Rect inWindow{}, inDrawing{};
+    codon.FrameToWindowRect(&codonFrame, &inWindow);
+    codon.FrameToDrawingRect(&codonFrame, &inDrawing);
+    const SInt16 dh = SInt16(inWindow.left - inDrawing.left), dv = SInt16(inWindow.top - inDrawing.top);
+    const Rect row = codon.GetFrameRows()[1];
+    const Rect area = codon.GetMapArea();
+    const std::int32_t length = std::int32_t(letters.size());
+    // Base 100, inside the ORF.
+    const SInt16 h = SInt16(area.left + dh + (area.right - area.left) * 100 / (length + 1));
+    ClickInWindow(*app, codon, Point{SInt16((row.top + row.bottom) / 2 + dv), h}, optionKey);
+    EXPECT_EQ(pane->GetDisplayMode(), CCellsFormatted::kFrame2) << "the ORF's frame translated under the bases";
+    EXPECT_EQ(Selected(*pane).first, 31) << "the ORF selected, from its start codon";
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    EXPECT_FALSE(document->IsCodonMapShown());
+    EXPECT_FALSE(document->GetCodonStrip()->IsVisible());
+    EXPECT_EQ(WindowRectOf(*document->GetRulerPane()).top, rulerBefore.top);
+    EXPECT_EQ(WindowRectOf(*pane->GetScrollPane()).top, basesBefore.top);
+
+    // The restriction map takes the strip's row; the bases bring the box back.
+    document->HandleCommand(RestrictionMapView::cmdShowMapView);
+    EXPECT_FALSE(document->GetWindowButtons()->IsVisible());
+    document->HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    EXPECT_FALSE(document->IsCodonMapShown()) << "not while the map is shown";
+    document->HandleCommand(RestrictionMapView::cmdShowBasesView);
+    EXPECT_TRUE(document->GetWindowButtons()->IsVisible());
+    EXPECT_EQ(Kept(*item->GetData()), letters);
+}
+
+} // namespace
+
+namespace {
+
+struct ReferenceCase {
+    const char* name;
+    bool otherReference; // another read of the contig is the reference
+    const char* answer;
+    bool becomes;
+    int questions;
+};
+
+class ReferenceFromTheSequenceWindow : public SequenceEditorPane, public testing::WithParamInterface<ReferenceCase> {};
+
+// Project > Reference Sequence in a read's window marks that read, not the project window's
+// selection, once the user agrees (another reference of its contig then gives the mark up); the item
+// carries the check mark while marked, and choosing it again takes the mark off.
+TEST_P(ReferenceFromTheSequenceWindow, MarksTheEditedRead)
+{
+    const ReferenceCase& c = GetParam();
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item other = ItemOf("ACGTACGTAA");
+    Item read = ItemOf("ACGTACGTCC");
+    contig->AppendChild(other.Get(), false, false);
+    contig->AppendChild(read.Get(), false, false);
+    if (c.otherReference)
+        other->SetAsReference(true, false);
+    CEdna* pane = Open(*read);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(Checked(CEdna::cmdToggleReference));
+    Platform::ResetResponder();
+    Platform::SetResponderScript(std::string("standard alert -> ") + c.answer + "\n");
+    ChooseFromMenuBar(*app, CEdna::cmdToggleReference);
+    int questions = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        questions += entry.find("Make this sequence the reference sequence") != std::string::npos;
+    EXPECT_EQ(questions, c.questions);
+    EXPECT_EQ(read->GetData()->IsReferenceSequence(), c.becomes);
+    EXPECT_EQ(other->GetData()->IsReferenceSequence(), c.otherReference && !c.becomes);
+    EXPECT_EQ(Checked(CEdna::cmdToggleReference), c.becomes);
+    if (c.becomes) {
+        ChooseFromMenuBar(*app, CEdna::cmdToggleReference);
+        EXPECT_FALSE(read->GetData()->IsReferenceSequence());
+        EXPECT_FALSE(Checked(CEdna::cmdToggleReference));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ReferenceFromTheSequenceWindow,
+                         testing::Values(ReferenceCase{"NoReferenceYet", false, "item 1", true, 1},
+                                         ReferenceCase{"AnotherGivesItUp", true, "item 1", true, 1},
+                                         ReferenceCase{"AnotherKeepsIt", true, "item 2", false, 1}),
+                         [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct ContextCase {
+    const char* name;
+    std::int32_t start, end; // the selection before the click
+    std::int32_t clickAt;    // the letter clicked
+    short menu;              // the menu shown
+    SInt16 item;             // the item chosen
+    const char* kept;
+    std::pair<std::int32_t, std::int32_t> selection; // afterwards
+};
+
+class SequenceContextMenus : public SequenceEditorPane, public testing::WithParamInterface<ContextCase> {};
+
+// Control-click: at a caret the caret moves to the click and the caret's menu shows; on a
+// selection the selection stays and its menu shows; the chosen item acts on the bases.
+TEST_P(SequenceContextMenus, ControlClickShowsTheMenuOfTheCaretOrTheSelection)
+{
+    const ContextCase& c = GetParam();
+    static short shownMenu;
+    static SInt16 answer;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
+        shownMenu = GetMenuID(menu);
+        return (long(GetMenuID(menu)) << 16) | answer;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    shownMenu = 0;
+    answer = c.item;
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(c.start, c.end);
+    pane->Prepare();
+    const Rect letter = pane->LetterRect(c.clickAt);
+    Point at{SInt16((letter.top + letter.bottom) / 2), SInt16(letter.left + 1)};
+    LocalToGlobal(&at);
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = at;
+    down.modifiers = controlKey;
+    EventRecord up = down;
+    up.what = mouseUp;
+    Platform::SetMouseLocation(at);
+    ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+    ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+    Process();
+    EXPECT_EQ(shownMenu, c.menu);
+    EXPECT_EQ(Kept(*item->GetData()), c.kept);
+    EXPECT_EQ(Selected(*pane), c.selection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SequenceContextMenus,
+    testing::Values(ContextCase{"CaretInsertsAGap", 1, 1, 5, CEdna::kCaretMenu, 4, "ACGTA:CGT", {6, 6}},
+                    ContextCase{"CaretSelectsAll", 1, 1, 5, CEdna::kCaretMenu, 2, "ACGTACGT", {0, 8}},
+                    ContextCase{"SelectionKeptAndCleared", 2, 5, 7, CEdna::kSelectionMenu, 4, "ACCGT", {2, 2}},
+                    ContextCase{"SelectionGapsAfter", 2, 4, 0, CEdna::kSelectionMenu, 7, "ACGT::ACGT", {2, 4}}),
+    [](const testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The Project menu's item commands act on the edited item: Rename Item… renames it (the title
+// follows), Feature Listings opens its feature list; Print Experimental Data is offered only for
+// an item whose original data can be restored.
+TEST_F(SequenceEditorPane, TheProjectMenusItemCommandsActOnTheEditedItem)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    gBartender->AddMenuByID(129, true, 0); // File
+    Item item = ItemOf("ACGTTGCA", 0, {20, 21, 22, 23, 24, 25, 26, 27});
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(MenuEnabled(CMoleculeDoc::cmdPrintExperimentalData)) << "no original data";
+
+    // The rename dialog takes the keys queued behind the menu choice.
+    app->SetRunning(true);
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdRenameItem, "read-7\r");
+    EXPECT_EQ(item->GetName(), "read-7");
+    Str255 title;
+    GetWTitle(document->GetWindow()->GetMacWindow(), title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "read-7");
+
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdFeatureList);
+    EXPECT_NE(item->Windows().GetFeatureList(), nullptr);
+
+    Item traced = ChromatogramItem("ACGTTGCA");
+    ASSERT_NE(Open(*traced), nullptr);
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdPrintExperimentalData)) << "a chromatogram to print";
+}
+
+} // namespace
+
+namespace {
+
+// Edit Features… reaches the feature editor for the edited item: one without bases only gets the
+// editor's message.
+TEST_F(SequenceEditorPane, EditFeaturesOpensTheFeatureEditorForTheEditedItem)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    Item item = ItemOf("");
+    ASSERT_NE(Open(*item), nullptr);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\n");
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdEditFeatures));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdEditFeatures);
+    int alerts = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        alerts += entry.find("alert") != std::string::npos;
+    EXPECT_EQ(alerts, 1) << "the feature editor's message for an item without bases";
+}
+
+} // namespace
+
+namespace {
+
+struct KeepCase {
+    const char* name;
+    const char* letters;
+    bool original; // the item has experimental data already
+    const char* answer;
+    bool asks, kept;
+};
+
+class ClosingATypedInSequence : public SequenceEditorPane, public testing::WithParamInterface<KeepCase> {};
+
+// Command-W on the window of a sequence typed in (bases, no experimental data) asks whether its
+// bases become its experimental data; Keep stores them, so that a revert later brings them back.
+// An empty sequence, or one read with its experimental data, closes without asking.
+TEST_P(ClosingATypedInSequence, AsksWhetherToKeepItsBasesAsExperimentalData)
+{
+    const KeepCase& c = GetParam();
+    Item item = ItemOf(c.letters);
+    if (c.original)
+        item->KeepBasesAsExperimentalData(DataKind::kBases);
+    ASSERT_NE(Open(*item), nullptr);
+    Platform::ResetResponder();
+    Platform::SetResponderScript(std::string("alert 1990 -> ") + c.answer + "\n");
+    Key('w', cmdKey, 13);
+    EXPECT_EQ(item->Windows().GetDocument(), nullptr) << "closed";
+    int asked = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        asked += entry.find("alert 1990") != std::string::npos;
+    EXPECT_EQ(asked, c.asks ? 1 : 0);
+    EXPECT_EQ(item->GetData()->HasOriginalData(), c.kept || c.original);
+    EXPECT_EQ(Kept(*item->GetData()), c.letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ClosingATypedInSequence,
+                         testing::Values(KeepCase{"Keep", "ACGTTGCA", false, "item 1", true, true},
+                                         KeepCase{"DontKeep", "ACGTTGCA", false, "item 2", true, false},
+                                         KeepCase{"Empty", "", false, "item 1", false, false},
+                                         KeepCase{"ReadWithItsData", "ACGTTGCA", true, "item 1", false, false}),
+                         [](const testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+// Quitting closes every sequence window without the question.
+TEST_F(SequenceEditorPane, QuittingDoesNotAskToKeepExperimentalData)
+{
+    Item item = ItemOf("ACGTTGCA");
+    ASSERT_NE(Open(*item), nullptr);
+    Platform::ResetResponder();
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->ConfirmClose(true));
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    EXPECT_FALSE(item->GetData()->HasOriginalData());
+}
+
+} // namespace
+
+namespace {
+
+// The strip's experimental data button: 3022 and active for a read from a chromatogram, whose
+// trace window it opens; 3020 and inactive for a sequence without original data.
+TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
+{
+    Item typed = ItemOf("ACGTTGCA");
+    ASSERT_NE(Open(*typed), nullptr);
+    auto* typedWindow = dynamic_cast<CMoleculeDoc*>(typed->Windows().GetDocument());
+    ASSERT_NE(typedWindow, nullptr);
+    EXPECT_EQ(typedWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRestorableDataButton), nullptr);
+    CButton* inactive = typedWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kDataButton);
+    ASSERT_NE(inactive, nullptr);
+    EXPECT_FALSE(inactive->IsActive());
+    ASSERT_NE(typedWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kFindButton), nullptr);
+
+    Item read = ChromatogramItem("ACGTTGCA");
+    ASSERT_NE(Open(*read), nullptr);
+    auto* readWindow = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(readWindow, nullptr);
+    CButton* button = readWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRestorableDataButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsActive());
+    EXPECT_LE(WindowRectOf(*button).right, 480) << "the strip's row fits a new window";
+    ClickInWindow(*app, *button, CentreOf(WindowRectOf(*button)));
+    EXPECT_NE(read->Windows().GetTraceWindow(), nullptr) << "the read's trace window";
+}
+
+} // namespace
+
+namespace {
+
+// A read's bases stand on the colours of their confidence classes: high, low and medium values
+// each paint their cell; an unrated value (255), an edited base and a gap stay plain, and so does
+// every base of a sequence without values.
+TEST_F(SequenceEditorPane, BasesStandOnTheirConfidenceColours)
+{
+    LegacyPreferenceRecord() = LegacyPreferenceValues();
+    const BaseDrawPreferences colours = CurrentBaseDrawPreferences();
+    const auto painted = [&](CEdna& pane) {
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane.DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        std::vector<RGBColor> fills;
+        for (const Platform::DrawOp& op : recorded.ops)
+            // Plain cells are painted white.
+            if (op.kind == Platform::DrawKind::PaintRect && !(op.fore.red == 0xFFFF && op.fore.green == 0xFFFF && op.fore.blue == 0xFFFF))
+                fills.push_back(op.fore);
+        return fills;
+    };
+    const auto same = [](const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; };
+
+    Item read = ItemOf("ACGT:A", 0, {255, 40, 20, 30, 50, 50});
+    read->WriteBaseCode(5, 1 | 0x80); // edited
+    CEdna* pane = Open(*read);
+    ASSERT_NE(pane, nullptr);
+    const std::vector<RGBColor> fills = painted(*pane);
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_TRUE(same(fills[0], colours.highConfidence));
+    EXPECT_TRUE(same(fills[1], colours.lowConfidence));
+    EXPECT_TRUE(same(fills[2], colours.mediumConfidence));
+
+    Item typed = ItemOf("ACGTTA");
+    CEdna* plain = Open(*typed);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(painted(*plain).empty());
+}
+
+} // namespace
+
+namespace {
+
+// A read of a contig opens read-only: a key that would edit it flashes the header's lock and
+// explains (alert 131), leaving the bases as they are; the arrows still move the caret; the edit
+// commands and Undo are off. A loose read stays editable.
+TEST_F(SequenceEditorPane, AReadOfAContigOpensReadOnly)
+{
+    Item contig = Item::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false)).Get()));
+    Item read = ItemOf("GGGACGTT");
+    contig->AppendChild(read.Get(), false, false);
+    CEdna* pane = Open(*read);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsReadOnly());
+    EXPECT_TRUE(pane->IsReadOnly());
+    // A picture of the window for a person to look at: the header's lock.
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 400, 600});
+        Platform::TeeCanvas both(screen, *image);
+        Platform::SetScreenCanvas(&both);
+        CWindow* window = document->GetWindow();
+        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
+        window->Update();
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/sequence-read-only.png"));
+    }
+    pane->SelectRange(2, 2);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert 131 -> item 1\n");
+    for (const char key : {'a', char(8), char(127), char(9)})
+        Key(key);
+    EXPECT_EQ(Kept(*read->GetData()), "GGGACGTT");
+    int explained = 0;
+    for (const std::string& entry : Platform::ResponderLog())
+        explained += entry.find("alert 131") != std::string::npos;
+    EXPECT_EQ(explained, 4);
+    Key(29); // right arrow
+    EXPECT_EQ(Selected(*pane), std::make_pair(3, 3));
+    pane->SelectRange(2, 5);
+    for (const long command : {long(cmdCut), long(cmdPaste), long(cmdClear), CEdna::cmdInsertGapsBefore})
+        EXPECT_FALSE(MenuEnabled(command)) << command;
+    EXPECT_TRUE(MenuEnabled(cmdCopy));
+    pane->HandleCommand(cmdClear);
+    EXPECT_EQ(Kept(*read->GetData()), "GGGACGTT") << "not even sent directly";
+
+    Item loose = ItemOf("GGGACGTT");
+    CEdna* editable = Open(*loose);
+    ASSERT_NE(editable, nullptr);
+    EXPECT_FALSE(editable->IsReadOnly());
+    editable->SelectRange(2, 2);
+    Key('a');
+    EXPECT_EQ(Kept(*loose->GetData()), "GGAGACGTT");
+}
+
+} // namespace
+
+#include "Main/ContigEditor/ContigEditorWindows.h"
+
+namespace {
+
+// The sequence window's title pop-up: the read, its contig and the folder above, with their icons;
+// choosing the read itself does nothing, choosing the contig opens the contig's editor.
+TEST_F(SequenceEditorPane, TheTitlesPopUpListsThePathAndOpensTheContig)
+{
+    static std::vector<std::string> shown;
+    static std::vector<SInt16> icons;
+    static long answer;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
+        shown.clear();
+        icons.clear();
+        for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
+            Str255 text;
+            GetMenuItemText(menu, item, text);
+            shown.push_back(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+            SInt16 icon = 0;
+            GetItemIcon(menu, item, &icon);
+            icons.push_back(icon);
+        }
+        return answer == 0 ? 0 : (long(GetMenuID(menu)) << 16) | answer;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    InstallContigEditorWindows();
+    const auto ofKind = [](std::int32_t kind) {
+        return Item::Adopt(CPersistentAlignment::CreateItemForData(
+            HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, kind, false)).Get()));
+    };
+    Item folder = ofKind(1);
+    folder->Rename("Project", false);
+    Item contig = ofKind(2);
+    contig->Rename("contig-1", false);
+    Item read = ItemOf("ACGTACGT");
+    read->Rename("read-1", false);
+    folder->AppendChild(contig.Get(), false, false);
+    contig->AppendChild(read.Get(), false, false);
+    ASSERT_NE(Open(*read), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(read->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    answer = 1;
+    EXPECT_TRUE(document->TitleClick(nullptr, Point{40, 300}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"read-1", "contig-1", "Project"}));
+    EXPECT_EQ(icons, (std::vector<SInt16>{3, 2, 4}));
+    EXPECT_EQ(contig->Windows().GetDocument(), nullptr) << "the window's own item opens nothing";
+    answer = 2;
+    EXPECT_TRUE(document->TitleClick(nullptr, Point{40, 300}));
+    EXPECT_NE(contig->Windows().GetDocument(), nullptr) << "the contig's editor";
+}
+
+} // namespace
+
+namespace {
+
+// Paste is offered for text on the clipboard, not for an empty clipboard nor while it holds a
+// protein translation.
+TEST_F(SequenceEditorPane, PasteIsOfferedForTextButNotForAProtein)
+{
+    gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+    Item item = ItemOf("ACGTACGT");
+    ASSERT_NE(Open(*item), nullptr);
+    clipboard->ClearScrap();
+    EXPECT_FALSE(MenuEnabled(cmdPaste)) << "nothing to paste";
+    clipboard->PutText("GATTACA", 7);
+    EXPECT_TRUE(MenuEnabled(cmdPaste));
+    Handle protein = NewHandle(3);
+    std::memcpy(*protein, "MAK", 3);
+    clipboard->PutScrapData(CEdna::kProteinFlavor, protein);
+    DisposeHandle(protein);
+    EXPECT_FALSE(MenuEnabled(cmdPaste)) << "a protein";
+}
+
+} // namespace
+
+#include "Platform/UI/Printing.h"
+
+namespace {
+
+// File > Print prints the bases: every base of a long read on the pages, each line once with its
+// first base's number (a line cut by a page's bottom edge starts the next page instead).
+TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
+{
+    std::string letters;
+    for (int i = 0; i < 3000; ++i)
+        letters += "ACGT"[(i * 7 + i / 11) % 4];
+    Item item = ItemOf(letters);
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    Platform::ResetResponder();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-sequence-" + std::to_string(::getpid()) + ".pdf")).string();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    EXPECT_TRUE(MenuEnabled(9));
+    document->HandleCommand(9);
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(where) + "/sequence-printed.pdf", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(pdf);
+    const auto printed = Platform::PrintedDocuments();
+    ASSERT_FALSE(printed.empty());
+    std::string bases;
+    std::vector<std::string> numbers;
+    for (PicHandle page : printed.back())
+        for (const std::string& text : textsOf(page)) {
+            if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
+                numbers.push_back(text);
+            else
+                bases += text;
+        }
+    EXPECT_GT(printed.back().size(), 1u) << "3,000 bases take more than a page";
+    // No caret on the first page (the caret is before base 1 on the screen).
+    (void)textsOf(printed.back().front());
+    EXPECT_EQ(screen.count(Platform::DrawKind::Line), 0u);
+    EXPECT_EQ(bases.size(), letters.size());
+    std::size_t same = 0;
+    while (same < std::min(bases.size(), letters.size()) && bases[same] == letters[same])
+        ++same;
+    EXPECT_EQ(same, letters.size()) << "the printed bases differ from base " << same + 1;
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.front(), "1");
+    EXPECT_EQ(numbers.back(), "2961") << "the last line's first base";
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+// The sequence window's Display items as a person uses them: a read imported into a new project,
+// its window opened with a double click, Display > Translation in Three Frames chosen with a click
+// and the keys (the amino acids of the three frames under the bases, in the picture), then
+// Complementary Strand, then the checked item again to show the bases alone; the bases stay as
+// they were. The strip's Codon Map box shows the reading-frame map over the bases, and a click in
+// a frame's row there selects the open reading frame under it (a letter typed then replaces it).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverSequenceDisplay : public ReadweaverToolProcess {
+protected:
+    // Opens the Display menu over the sequence window, walks down to the enabled item `downs`
+    // from the top and chooses it; answers whether the item chosen was `item`.
+    bool chooseDisplayItem(const std::string& windowTitle, int downs, const std::string& item)
+    {
+        const std::string chose = "menu \"Display\" chose ";
+        const int before = occurrences(log_, chose);
+        openMenu(windowTitle, "Display");
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < downs; ++press)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        if (!waitForMore(log_, chose, before))
+            return false;
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(chose) + chose.size();
+        return text.substr(at, text.find('\n', at) - at) == item;
+    }
+};
+
+TEST_F(ReadweaverSequenceDisplay, TheDisplayMenuShowsTranslationsAndTheOtherStrandUnderTheBases)
+{
+    const std::string original = "ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGCAAATTTCCCGGG";
+    const fs::path reads = folder_ / "reads.fasta";
+    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
+    launchForTools("sequence-display");
+    EXPECT_EQ(client({"open", reads.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
+    const std::string editor = windowNamed("read-1");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+
+    // The six items follow the four consensus kinds (the view items are off in a sequence
+    // window): No Translation is the fifth enabled item.
+    ASSERT_TRUE(chooseDisplayItem("read-1", 9, "Translation in Three Frames")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("sequence-display-1.png");
+    ASSERT_TRUE(chooseDisplayItem("read-1", 10, "Complementary Strand")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("sequence-display-2.png");
+    // The checked item again: the bases alone.
+    ASSERT_TRUE(chooseDisplayItem("read-1", 10, "Complementary Strand")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("sequence-display-3.png");
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverSequenceDisplay, TheCodonMapBoxShowsTheReadingFramesAndAClickSelectsAnOrf)
+{
+    // An ORF in the second frame: ATG at base 32, sixty codons, TAA.
+    std::string original = std::string(31, 'C') + "ATG";
+    for (int codon = 0; codon < 60; ++codon)
+        original += "GCA";
+    original += "TAA" + std::string(40, 'G');
+    const fs::path reads = folder_ / "reads.fasta";
+    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
+    launchForTools("codon-map");
+    EXPECT_EQ(client({"open", reads.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
+    const std::string editor = windowNamed("read-1");
+    ASSERT_FALSE(editor.empty());
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+
+    // The box right of the Cut Map box (136 to 216): 222 to 318.
+    clickAt("read-1", 260, 15);
+    std::this_thread::sleep_for(700ms);
+    screenshot("codon-map-1.png");
+    // Under the strip (30) and the header (16) the map: frame 2's row 21 pixels down; its left 72
+    // pixels hold the labels and it ends 36 pixels in from the window's right. 200 pixels in is
+    // within the ORF (bases 32 to 214 of 256) for any width the window may have.
+    auto [x, y] = contentPoint(log_, "read-1", 200, 30 + 16 + 21);
+    pointerTo(x, y);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(700ms);
+    screenshot("codon-map-2.png");
+    // The click selected the ORF, the 186 bases from base 32 (the header says so in the picture):
+    // a letter typed now takes their place.
+    xdotool({"type", "a"});
+    const std::string typed = original.substr(0, 31) + "A" + original.substr(217);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, typed), typed) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// A read from a 3730 trace shows its bases on the colours of their confidences (seen in the
+// picture); the sequence window of a read opens from the project window as for any item.
+TEST_F(ReadweaverSequenceDisplay, AReadsBasesStandOnTheirConfidenceColours)
+{
+    const fs::path packed = "/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz";
+    if (!fs::exists(packed))
+        GTEST_SKIP() << packed << " is missing (python-biopython-doc)";
+    const fs::path trace = folder_ / "3730.ab1";
+    std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
+    ASSERT_GT(fs::file_size(trace), 100000u);
+    launchForTools("confidence-colours");
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string name = client({"get", "name", "fragment", "1"});
+    ASSERT_FALSE(name.empty());
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(name)});
+    std::this_thread::sleep_for(700ms);
+    screenshot("confidence-colours-1.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
