@@ -90,9 +90,12 @@ TEST_F(ErrorAlerts, TextsBySelectorThenCodeThenNothing)
     EXPECT_EQ(text(message), "There is not enough memory to complete that command.");
     GetErrorText(-50, 8, message);
     EXPECT_EQ(text(message), "An unexpected error occurred.");
+    // 'STR#' 1026 does not exist: the code's own 'Estr' speaks, and without one nothing does.
     GetErrorText(-43, (2L << 16) | 5, message);
-    EXPECT_EQ(text(message), "") << "'STR#' 1026 does not exist and there is no 'Estr' -43";
-    GetErrorText(-43, 0, message);
+    EXPECT_EQ(text(message), "A file that the operation needs could not be found.");
+    GetErrorText(-39, (2L << 16) | 5, message);
+    EXPECT_EQ(text(message), "") << "there is no 'Estr' -39";
+    GetErrorText(-39, 0, message);
     EXPECT_EQ(text(message), "");
 }
 
