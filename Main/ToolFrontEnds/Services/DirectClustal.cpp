@@ -6,6 +6,7 @@
 #include "Main/Assembly/CChunker.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
+#include "Main/FileFormats/Formats/FastaGrammar.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -68,6 +69,58 @@ bool ChildHasEnded(pid_t child)
     return reaped == child || (reaped < 0 && errno == ECHILD);
 }
 
+// The letters of each record of an aligned FASTA text by name (gaps are no letters); false when the
+// parse stops short of the end or a name comes twice.
+bool CountLetters(const std::string& text, std::map<std::string, std::int64_t>& letters)
+{
+    std::string name;
+    bool twice = false;
+    FastaCallbacks callbacks;
+    callbacks.onName = [&](const std::string& record) {
+        name = record;
+        twice = twice || letters.count(name) != 0;
+        letters[name] = 0;
+    };
+    callbacks.onDescription = [](const std::string&) {};
+    callbacks.onBases = [&](std::pair<const char*, const char*> run) { letters[name] += run.second - run.first; };
+    callbacks.onOther = [](int) {};
+    callbacks.onRecordEnd = [] {};
+    const char* end = text.data() + text.size();
+    return !text.empty() && ParseFastaText(text.data(), end, callbacks) == end && !twice;
+}
+
+// An alignment is applied only whole: the output must hold a record of every item sent, each with
+// the letters the item was sent with. A partial text (ClustalW broke off, or the file was read
+// while it was still being written) would otherwise leave the later items ungapped in a contig
+// reported as aligned.
+bool HoldsEveryRecordWhole(const std::string& text, const AlignmentNameTable& table)
+{
+    std::map<std::string, std::int64_t> output;
+    if (!CountLetters(text, output))
+        return false;
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        const std::string name = "S" + std::to_string(index);
+        const CPersistentAlignment* item = table.ItemNamed(name);
+        if (!item)
+            return false;
+        std::ostringstream sent;
+        WriteAlignmentFastaRecord(*item, table, sent);
+        std::map<std::string, std::int64_t> input;
+        if (!CountLetters(sent.str(), input))
+            return false;
+        const auto found = output.find(name);
+        if (found == output.end() || found->second != input[name])
+            return false;
+    }
+    return true;
+}
+
+void RemoveClustalOutput(const ClustalJob& job)
+{
+    RemoveFile(job.TextFilePath("Output"));
+    RemoveFile(job.TreeFilePath("Input"));
+}
+
 } // namespace
 
 Path ClustalWProgramPath()
@@ -93,6 +146,24 @@ ClustalJob::ClustalJob(const Path& jobFolder, const std::string& base) : folder(
 {
     const std::string seconds = std::to_string(static_cast<long long>(std::time(nullptr)));
     id = seconds.size() > 6 ? seconds.substr(seconds.size() - 6) : seconds;
+    // Every program of the user shares the job folder, and jobs started in the same second would
+    // share their files: one would align the other's input or read the other's output while its
+    // ClustalW still writes it. The id whose input file this job creates first is the job's own;
+    // one another job already holds gives way to the next.
+    long long modulus = 1;
+    for (std::size_t digit = 0; digit < id.size(); ++digit)
+        modulus *= 10;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int claim = ::open(TextFilePath("Input").utf8().c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (claim >= 0) {
+            ::close(claim);
+            return;
+        }
+        if (errno != EEXIST)
+            return; // no folder to claim in: writing the input will say so
+        const std::string next = std::to_string((std::stoll(id) + 1) % modulus);
+        id = std::string(id.size() - std::min(id.size(), next.size()), '0') + next;
+    }
 }
 
 void WriteClustalInput(const ClustalJob& job, const AlignmentNameTable& table, const std::vector<CPersistentAlignment*>& items)
@@ -257,14 +328,14 @@ ClustalWResults::ClustalWResults(const ClustalJob& job, const AlignmentNameTable
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         throw CException(-108);
+    if (!HoldsEveryRecordWhole(text, table)) {
+        RemoveClustalOutput(job);
+        throw CException(-39);
+    }
     AlignedFastaContig apply(text.data(), text.data() + text.size(), table);
 }
 
-ClustalWResults::~ClustalWResults()
-{
-    RemoveFile(fJob.TextFilePath("Output"));
-    RemoveFile(fJob.TreeFilePath("Input"));
-}
+ClustalWResults::~ClustalWResults() { RemoveClustalOutput(fJob); }
 
 std::string ClustalResults::ErrorText() const
 {
@@ -340,9 +411,10 @@ ClustalResults AlignWithClustalW(const Path& folder, std::vector<CPersistentAlig
         results.aligned = 0;
         contig = {};
     }
-    RemoveClustalInput(job);
     results.elapsed = timer.Elapsed();
     RemoveClustalMessages(job);
+    // The input holds the job's id: it goes last, once nothing of the job is left to clash.
+    RemoveClustalInput(job);
     return results;
 }
 

@@ -7,9 +7,10 @@
 // `ClustalResults`.
 //
 // A job's files, "Clustal" + kind + id in the job folder (id: the last six digits of the start
-// time in seconds): the input, the output and the guide tree ("Clustal" + "Input" + id + ".dnd"),
-// the messages, and the finished marker "CLUSTAL_FINISHED__" + id written when ClustalW has ended.
-// All of them go when the run is over; "ClustalArgs.txt" stays until the next job.
+// time in seconds, or the next free one when another job already holds it): the input, the output
+// and the guide tree ("Clustal" + "Input" + id + ".dnd"), the messages, and the finished marker
+// "CLUSTAL_FINISHED__" + id written when ClustalW has ended. All of them go when the run is over,
+// the input last; "ClustalArgs.txt" stays until the next job.
 //
 // In assemble-by-name mode the selection is grouped by the active name handle and each group of
 // two or more sequences is one job; the first group that does not complete ends the road.
@@ -35,6 +36,8 @@ bool IsClustalWInstalled();
 Path ClustalTempFolder();
 
 struct ClustalJob {
+    // Takes the id by creating its (empty) input file in the folder: a job started in the same
+    // second by another program of the user takes another id, so no two jobs share a file.
     ClustalJob(const Path& folder, const std::string& baseName);
     Path ArgumentsFilePath() const { return folder / "ClustalArgs.txt"; }
     Path MarkerPath(const std::string& name) const { return folder / (name + id); }
@@ -43,7 +46,7 @@ struct ClustalJob {
 
     Path folder;
     std::string baseName;
-    // The start time in whole seconds, its last six digits.
+    // The start time in whole seconds, its last six digits (counted on while another job holds them).
     std::string id;
 };
 
@@ -79,7 +82,9 @@ std::string LastClustalMessage(const ClustalJob& job);
 void RemoveClustalMessages(const ClustalJob& job);
 
 // Applies the job's output to the items the name table names; deletes the output and the guide
-// tree when it goes. An output that cannot be read throws CException -108.
+// tree when it goes. An output that cannot be read throws CException -108; one that is not whole
+// (a record of an item sent missing, cut short or given twice, or text the reader stops at)
+// throws -39 before any item changes.
 class ClustalWResults {
 public:
     ClustalWResults(const ClustalJob& job, const AlignmentNameTable& table);
