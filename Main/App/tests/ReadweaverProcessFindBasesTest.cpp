@@ -25,10 +25,11 @@ TEST_F(ReadweaverToolProcess, FindBasesSelectsTheMatchAndFindAgainTheNextOne)
     ASSERT_FALSE(editor.empty());
     xdotool({"windowactivate", "--sync", editor});
 
-    // The Project menu's last enabled item in a sequence window is Find Bases (Find Again stays
-    // off until a find dialog has been used).
+    // From the bottom of the Project menu in a sequence window: Edit Features, Feature Listings,
+    // then Find Bases (Find Again stays off until a find dialog has been used).
     openMenu("read-1", "Project");
-    xdotool({"key", "Up"});
+    for (int step = 0; step < 3; ++step)
+        xdotool({"key", "Up"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Find Bases")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
