@@ -77,6 +77,9 @@ public:
 private:
     static void DrawItemProc(DialogRecord* dialog, std::int16_t item);
     static void DrawOutlineProc(DialogRecord* dialog, std::int16_t item);
+    // Whether the item can show the bar or the pole (a user item with a box); if so, the dialog
+    // draws it through DrawItemProc from now on.
+    bool TakeDrawnItem(std::int16_t item);
     void SetPercent(float percent);
 
     float phaseStart_ = 0;
