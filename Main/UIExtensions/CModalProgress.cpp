@@ -78,6 +78,11 @@ CModalProgress::~CModalProgress()
 
 std::int16_t CModalProgress::FilledEdge() { return gFilledEdge; }
 
+void CModalProgress::GetItem(std::int16_t item, SInt16* type, Handle* handle, Rect* box) const
+{
+    ItemBox(dialog_, item, type, handle, box);
+}
+
 std::int16_t CModalProgress::Create(std::int16_t dialogId)
 {
     dialog_ = GetNewDialog(dialogId, nullptr, WindowPtr(-1));
