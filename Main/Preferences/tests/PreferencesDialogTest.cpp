@@ -154,6 +154,20 @@ protected:
     fs::path folder;
 };
 
+// The application's menu bar manager in place of the test application's, for the test's scope.
+// stopApplication deletes the manager through gBartender, so it is only forgotten here.
+struct ApplicationMenuBarManager {
+    ApplicationMenuBarManager()
+    {
+        delete gBartender;
+        gBartender = nullptr;
+        CreateMenuBarManager(0);
+    }
+    ~ApplicationMenuBarManager() { gBetterBartender = nullptr; }
+    ApplicationMenuBarManager(const ApplicationMenuBarManager&) = delete;
+    ApplicationMenuBarManager& operator=(const ApplicationMenuBarManager&) = delete;
+};
+
 TEST_F(PreferencesDialog, OpensAtSettingsAndSwitchesByTheList)
 {
     CPreferenceDlg* dialog = Dialog();
@@ -745,13 +759,7 @@ int KeyOf(long command)
 TEST_F(PreferencesDialog, MenuPageGivesMovesAndFreesCommandKeys)
 {
     // The application's menu bar manager, with items the pop-ups name.
-    delete gBartender;
-    gBartender = nullptr;
-    CreateMenuBarManager(0);
-    struct ForgetManager {
-        // stopApplication deletes the manager through gBartender.
-        ~ForgetManager() { gBetterBartender = nullptr; }
-    } forget;
+    const ApplicationMenuBarManager menus;
     auto addMenu = [](short id, const char* title, std::initializer_list<const char*> items) {
         Str255 pascal;
         StringToPascal(title, pascal);
@@ -1259,12 +1267,7 @@ public:
 // can still use it, whatever the record asks.
 TEST_F(PreferencesDialog, TheOpenKeyMovesOnlyBetweenTwoItemsThatExist)
 {
-    delete gBartender;
-    gBartender = nullptr;
-    CreateMenuBarManager(0);
-    struct ForgetManager {
-        ~ForgetManager() { gBetterBartender = nullptr; }
-    } forget;
+    const ApplicationMenuBarManager menus;
     const struct {
         const char* name;
         std::vector<const char*> items; // the File menu's; the first has the key O
