@@ -1033,16 +1033,15 @@ TEST_F(PreferencesDialog, PagesOfHigherSubsystemsComeFromTheirMakers)
 
 namespace {
 
-// A press and release on the middle of a page item, through the event queue and the loop.
-void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
+// A press and release inset pixels from the pane's top left corner, through the event queue and
+// the loop.
+void ClickPaneAt(CApplication& application, CPane& pane, std::int32_t inset)
 {
-    auto* pane = dynamic_cast<CPane*>(page.FindSubviewByID(item));
-    ASSERT_NE(pane, nullptr) << item;
     LongRect frame;
-    pane->GetFrame(&frame);
-    LongRect spot{frame.top + 8, frame.left + 8, frame.top + 9, frame.left + 9};
+    pane.GetFrame(&frame);
+    LongRect spot{frame.top + inset, frame.left + inset, frame.top + inset + 1, frame.left + inset + 1};
     Rect global;
-    pane->FrameToGlobalRect(&spot, &global);
+    pane.FrameToGlobalRect(&spot, &global);
     for (const EventKind kind : {mouseDown, mouseUp}) {
         EventRecord event{};
         event.what = kind;
@@ -1051,6 +1050,14 @@ void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
     }
     for (int step = 0; step < 20; ++step)
         application.ProcessOneEvent();
+}
+
+// A press and release on a page item, a little inside its corner.
+void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
+{
+    auto* pane = dynamic_cast<CPane*>(page.FindSubviewByID(item));
+    ASSERT_NE(pane, nullptr) << item;
+    ClickPaneAt(application, *pane, 8);
 }
 
 std::string FileBytes(const fs::path& path)
@@ -1070,22 +1077,10 @@ void TypeKey(CApplication& application, char character)
         application.ProcessOneEvent();
 }
 
-// A press and release on the middle of a pane that has no item number.
+// A press and release on a pane that has no item number, a little inside its corner.
 void ClickPane(CApplication& application, CPane& pane)
 {
-    LongRect frame;
-    pane.GetFrame(&frame);
-    LongRect spot{frame.top + 4, frame.left + 4, frame.top + 5, frame.left + 5};
-    Rect global;
-    pane.FrameToGlobalRect(&spot, &global);
-    for (const EventKind kind : {mouseDown, mouseUp}) {
-        EventRecord event{};
-        event.what = kind;
-        event.where = Point{global.top, global.left};
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
-    for (int step = 0; step < 20; ++step)
-        application.ProcessOneEvent();
+    ClickPaneAt(application, pane, 4);
 }
 
 std::string LabelItemText(SInt16 item)
