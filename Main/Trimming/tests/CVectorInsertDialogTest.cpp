@@ -9,6 +9,7 @@
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Platform/Events.h"
@@ -354,16 +355,10 @@ TEST_F(VectorLibraryDialog, OKWorksOnlyWithANameSelectedAndAnEmptyLibraryDefault
     EXPECT_EQ(name->GetTextAsString(), "empty.txt");
     EXPECT_EQ(dialog.LoadVector(1), 2) << "no entries";
 
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+    if (std::getenv("RW_SCREENSHOT_DIR")) {
         ASSERT_EQ(dialog.OpenLibrary(library.string(), true), 3);
         dialog.GetTable()->SelectCell(Cell{1, 0}, false, true);
-        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
-        Platform::TeeCanvas both(screen, *image);
-        Platform::SetScreenCanvas(&both);
-        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
-        window->Update();
-        Platform::SetScreenCanvas(&screen);
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-library-dialog.png"));
+        WriteWindowPicture(screen, *window, "vector-library-dialog.png", Rect{0, 0, 900, 1280});
     }
 }
 
