@@ -42,6 +42,22 @@ protected:
         RememberedVectorLibrary().clear();
         stopApplication();
     }
+    static void Post(EventKind what, Point global, UInt32 message = 0)
+    {
+        EventRecord event{};
+        event.what = what;
+        event.where = global;
+        event.message = message;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    // Runs the loop while events are queued, at most 50 turns.
+    void Pump()
+    {
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    }
 };
 
 // A library of three entries: one too short, one with its polylinker's two sites, one without a
@@ -79,15 +95,6 @@ protected:
         LocalToGlobal(&middle);
         return middle;
     }
-    static void Post(EventKind what, Point global, UInt32 message = 0)
-    {
-        EventRecord event{};
-        event.what = what;
-        event.where = global;
-        event.message = message;
-        event.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
     // Queued at once: an idle turn between the two presses would outlast the double-click time.
     static void Click(Point at, int times)
     {
@@ -95,12 +102,6 @@ protected:
             Post(mouseDown, at);
             Post(mouseUp, at);
         }
-    }
-    void Pump()
-    {
-        EventRecord next{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
     }
     static bool Told(const std::string& text)
     {
@@ -157,19 +158,6 @@ TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
     shown->Show();
     shown->Select();
     shown->Update();
-    const auto pump = [this] {
-        EventRecord next{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
-    };
-    const auto post = [](EventKind what, Point where, UInt32 message = 0) {
-        EventRecord event{};
-        event.what = what;
-        event.where = where;
-        event.message = message;
-        event.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    };
     const auto centre = [](CPane& pane) {
         LongRect frame{};
         pane.GetFrame(&frame);
@@ -180,9 +168,9 @@ TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
     CButton* flip = dialog.GetDialog()->FindButton(cmdFlipVector);
     ASSERT_NE(flip, nullptr);
     for (const bool forward : {false, true}) {
-        post(mouseDown, centre(*flip));
-        post(mouseUp, centre(*flip));
-        pump();
+        Post(mouseDown, centre(*flip));
+        Post(mouseUp, centre(*flip));
+        Pump();
         EXPECT_EQ(dialog.GetPane().IsForward(), forward);
         EXPECT_EQ(dialog.Sites()[0].enzyme, forward ? "EcoRI" : "BamHI") << "sorted by the shown strand's cuts";
     }
@@ -193,10 +181,10 @@ TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
     Point onLabel{SInt16((label.label[0] + label.label[2]) / 2), SInt16((label.label[1] + label.label[3]) / 2)};
     LocalToGlobal(&onLabel);
 
-    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
-    post(mouseDown, onLabel);
-    post(mouseUp, onLabel);
-    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    Post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    Post(mouseDown, onLabel);
+    Post(mouseUp, onLabel);
+    Post(keyDown, Point{0, 0}, '\r' | (36u << 8));
     EXPECT_EQ(dialog.RunModal(kCommandOK), kCommandOK);
     bool refused = false;
     for (const std::string& entry : Platform::ResponderLog())
