@@ -1083,6 +1083,16 @@ void ClickPane(CApplication& application, CPane& pane)
     ClickPaneAt(application, pane, 4);
 }
 
+// A label name typed into the label page's field of the row as a person types it: a click into
+// the field, all of it selected, then key by key.
+void TypeLabelName(CApplication& application, CLabelAndNamePane& page, int row, const std::string& name)
+{
+    ClickPane(application, *page.LabelField(row));
+    page.LabelField(row)->SelectAll(false);
+    for (const char character : name)
+        TypeKey(application, character);
+}
+
 std::string LabelItemText(SInt16 item)
 {
     Str255 text{};
@@ -1108,10 +1118,7 @@ TEST_F(PreferencesDialog, LabelNamesTypedOnThePageOutlastTheRun)
     const std::string longName = "Checked against the reference";
     const Typed typed[] = {{0, "Sequenced", 2}, {2, longName, 4}, {5, "Done", 7}};
     for (const Typed& t : typed) {
-        ClickPane(*app, *page->LabelField(t.row));
-        page->LabelField(t.row)->SelectAll(false);
-        for (const char character : t.text)
-            TypeKey(*app, character);
+        TypeLabelName(*app, *page, t.row, t.text);
         page->LabelClicker(t.row)->SetColorIndex(t.colour);
     }
     EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Sequenced") << "the keys reached the field";
@@ -1167,10 +1174,7 @@ TEST_F(PreferencesDialog, ResettingEveryPreferenceResetsTheLabelNames)
     ChooseRow(5);
     auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
     ASSERT_NE(page, nullptr);
-    ClickPane(*app, *page->LabelField(0));
-    page->LabelField(0)->SelectAll(false);
-    for (const char character : std::string("Sequenced"))
-        TypeKey(*app, character);
+    TypeLabelName(*app, *page, 0, "Sequenced");
     page->LabelClicker(0)->SetColorIndex(7);
     ChooseRow(1); // Settings
     ASSERT_EQ(LabelItemText(4), "Sequenced");
@@ -1217,10 +1221,7 @@ TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsThe
     ChooseRow(5);
     auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
     ASSERT_NE(page, nullptr);
-    ClickPane(*app, *page->LabelField(0));
-    page->LabelField(0)->SelectAll(false);
-    for (const char character : std::string("Mine"))
-        TypeKey(*app, character);
+    TypeLabelName(*app, *page, 0, "Mine");
     const std::string left = ThePreferenceManager()->FilePath();
 
     ASSERT_TRUE(ThePreferenceManager()->AdoptPreferenceFile(adopted.string()));
