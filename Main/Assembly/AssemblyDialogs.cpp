@@ -313,13 +313,10 @@ CAssembleByNameProgress::~CAssembleByNameProgress()
 
 void CAssembleByNameProgress::SetItemText(std::int16_t item, const std::string& text)
 {
-    DialogPtr dialog = GetDialog();
-    if (!dialog || item < 1 || item > CountDITL(dialog))
-        return;
     DialogItemType type;
     Handle handle;
     Rect box;
-    GetDialogItem(dialog, item, &type, &handle, &box);
+    GetItem(item, &type, &handle, &box);
     if (!handle)
         return;
     Str255 pascal;
@@ -370,13 +367,10 @@ bool CAssembleByNameProgress::SetValue(std::uint32_t value)
 
 void CAssembleByNameProgress::DrawBar(float percentage, std::int16_t item, std::uint16_t flags)
 {
-    DialogPtr dialog = GetDialog();
-    if (!dialog || item < 1 || item > CountDITL(dialog))
-        return;
     DialogItemType type;
     Handle handle;
     Rect area;
-    GetDialogItem(dialog, item, &type, &handle, &area);
+    GetItem(item, &type, &handle, &area);
     if (EmptyRect(&area))
         return;
     const RGBColor black{0, 0, 0};

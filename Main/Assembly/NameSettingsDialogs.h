@@ -67,7 +67,9 @@ public:
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
 
     const AssemblyByNameSettings& GetSettings() const { return fSettings; }
-    bool IsChanged() const { return fChanged; }
+    // Whether a setting was changed in the dialog; not the handler chain's IsChanged, which says
+    // whether a document has changes to save.
+    bool SettingsChanged() const { return fChanged; }
 
 private:
     void ShowActiveHandle(std::int32_t handle, const std::string& name);

@@ -70,7 +70,9 @@ public:
     virtual void LoadFields();
 
     std::int16_t GetAlgorithm() const { return fAlgorithm; }
-    bool IsChanged() const { return fChanged; }
+    // Whether a setting was changed in the dialog; not the handler chain's IsChanged, which says
+    // whether a document has changes to save.
+    bool SettingsChanged() const { return fChanged; }
     SInt16 GetShownPicture() const { return fShownPicture; }
 
     // Whether the handle pop-up may count the groups of the selection; cleared for the rest of the

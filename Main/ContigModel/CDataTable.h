@@ -50,7 +50,9 @@ public:
     void ApplyColumnWidth(std::int32_t column);
     std::int32_t TotalColumnWidth();
     std::int32_t TotalRowHeight();
-    // The adapter's help text for the cell under the frame point; empty over no cell.
+    // The adapter's help text for the cell under the frame point; empty over no cell. The view's
+    // help tag by drawing point stays what it was, so that neither call takes the other's place.
+    using SmarkRightClickTable::GetHelpText;
     std::string GetHelpText(const LongPoint& framePoint);
     // Draws again just the cell under the frame point.
     void RefreshCellAt(const LongPoint& framePoint);

@@ -131,15 +131,7 @@ RestrictionMapView::RestrictionMapView(Hosted, CView* enclosure, CBureaucrat* do
 {
     LongRect frame{};
     enclosure->GetFrame(&frame);
-    scroll_ = new CScrollPane(enclosure, document_, SInt16(frame.right - frame.left), SInt16(frame.bottom - frame.top), 0, 0,
-                              kSizeElastic, kSizeElastic, true, true, true);
-    LongRect interior{};
-    scroll_->GetInterior(&interior);
-    map_ = new CLinearRPane(scroll_, document_, SInt16(interior.right - interior.left), SInt16(interior.bottom - interior.top), 0, 0,
-                            kSizeElastic, kSizeElastic, &item_, 0, Manager());
-    map_->SetTargetOnClick(true);
-    scroll_->SetPanorama(map_);
-    scroll_->SetSteps(5, 10);
+    BuildScrolledMap(enclosure, SInt16(frame.right - frame.left), SInt16(frame.bottom - frame.top), 0);
     mapShown_ = true;
 }
 
@@ -187,8 +179,13 @@ void RestrictionMapView::BuildMap()
 {
     LongRect frame{};
     window_->GetFrame(&frame);
-    const SInt16 width = SInt16(frame.right - frame.left), height = SInt16(frame.bottom - frame.top - kStripHeight);
-    scroll_ = new CScrollPane(window_, document_, width, height, 0, kStripHeight, kSizeElastic, kSizeElastic, true, true, true);
+    BuildScrolledMap(window_, SInt16(frame.right - frame.left), SInt16(frame.bottom - frame.top - kStripHeight), kStripHeight);
+    scroll_->Hide();
+}
+
+void RestrictionMapView::BuildScrolledMap(CView* enclosure, SInt16 width, SInt16 height, SInt16 top)
+{
+    scroll_ = new CScrollPane(enclosure, document_, width, height, 0, top, kSizeElastic, kSizeElastic, true, true, true);
     LongRect interior{};
     scroll_->GetInterior(&interior);
     map_ = new CLinearRPane(scroll_, document_, SInt16(interior.right - interior.left), SInt16(interior.bottom - interior.top), 0, 0,
@@ -196,7 +193,6 @@ void RestrictionMapView::BuildMap()
     map_->SetTargetOnClick(true);
     scroll_->SetPanorama(map_);
     scroll_->SetSteps(5, 10);
-    scroll_->Hide();
 }
 
 void RestrictionMapView::BuildCutMap()

@@ -101,6 +101,8 @@ private:
     void ShowMap();
     void ShowBases();
     void BuildMap();
+    // The scroll pane (of the size, at the top given) with the map filling it, in the enclosure.
+    void BuildScrolledMap(CView* enclosure, SInt16 width, SInt16 height, SInt16 top);
     void BuildButtons(std::vector<ButtonDescriptor> basesButtons);
     void ShowButtons(bool mapView);
     void ChooseEnzymes();

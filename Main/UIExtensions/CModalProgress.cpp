@@ -78,6 +78,11 @@ CModalProgress::~CModalProgress()
 
 std::int16_t CModalProgress::FilledEdge() { return gFilledEdge; }
 
+void CModalProgress::GetItem(std::int16_t item, SInt16* type, Handle* handle, Rect* box) const
+{
+    ItemBox(dialog_, item, type, handle, box);
+}
+
 std::int16_t CModalProgress::Create(std::int16_t dialogId)
 {
     dialog_ = GetNewDialog(dialogId, nullptr, WindowPtr(-1));
@@ -134,28 +139,28 @@ void CModalProgress::DrawOutlineProc(DialogRecord* dialog, std::int16_t item)
     PenSize(1, 1);
 }
 
-void CModalProgress::SetBarItem(std::int16_t item)
+bool CModalProgress::TakeDrawnItem(std::int16_t item)
 {
     DialogItemType type;
     Handle handle;
     Rect box;
     ItemBox(dialog_, item, &type, &handle, &box);
-    barShown_ = dialog_ && item > 0 && (type & ~itemDisable) == userItem && !EmptyRect(&box);
-    barItem_ = barShown_ ? item : 0;
-    if (barShown_)
+    const bool drawn = dialog_ && item > 0 && (type & ~itemDisable) == userItem && !EmptyRect(&box);
+    if (drawn)
         SetDialogItem(dialog_, item, type, reinterpret_cast<Handle>(&CModalProgress::DrawItemProc), &box);
+    return drawn;
+}
+
+void CModalProgress::SetBarItem(std::int16_t item)
+{
+    barShown_ = TakeDrawnItem(item);
+    barItem_ = barShown_ ? item : 0;
 }
 
 void CModalProgress::SetPoleItem(std::int16_t item)
 {
-    DialogItemType type;
-    Handle handle;
-    Rect box;
-    ItemBox(dialog_, item, &type, &handle, &box);
-    poleShown_ = dialog_ && item > 0 && (type & ~itemDisable) == userItem && !EmptyRect(&box);
+    poleShown_ = TakeDrawnItem(item);
     poleItem_ = poleShown_ ? item : 0;
-    if (poleShown_)
-        SetDialogItem(dialog_, item, type, reinterpret_cast<Handle>(&CModalProgress::DrawItemProc), &box);
 }
 
 void CModalProgress::SetCountItem(std::int16_t item, std::int16_t step)

@@ -74,9 +74,17 @@ public:
     static std::int16_t FilledEdge();
     void SetPoleInterval(UInt32 ticks) { poleInterval_ = ticks; }
 
+protected:
+    // The dialog's item as GetDialogItem gives it; no type, no handle and an empty box for an item
+    // the dialog does not have (or before the dialog is made).
+    void GetItem(std::int16_t item, SInt16* type, Handle* handle, Rect* box) const;
+
 private:
     static void DrawItemProc(DialogRecord* dialog, std::int16_t item);
     static void DrawOutlineProc(DialogRecord* dialog, std::int16_t item);
+    // Whether the item can show the bar or the pole (a user item with a box); if so, the dialog
+    // draws it through DrawItemProc from now on.
+    bool TakeDrawnItem(std::int16_t item);
     void SetPercent(float percent);
 
     float phaseStart_ = 0;

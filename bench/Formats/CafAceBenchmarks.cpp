@@ -60,12 +60,6 @@ const std::string& ThirtyThousandReads()
     return text;
 }
 
-const std::string& ThreeThousandReads()
-{
-    static const std::string text = MakeAce(30, 100, 500);
-    return text;
-}
-
 void ParseAce(benchmark::State& state)
 {
     const std::string& text = ThirtyThousandReads();

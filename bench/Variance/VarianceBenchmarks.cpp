@@ -4,13 +4,13 @@
 // display information included. Budget: under 2 s to build, under 1 s to write its report.
 //
 //   build-release/bench/Variance/VarianceBenchmarks --benchmark_counters_tabular=true
-#include "Main/ContigModel/CPersistentAlignment.h"
-#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/Variance/CDifference.h"
 #include "Main/Variance/DifferenceReport.h"
 #include "Main/Variance/ReportFiles.h"
 #include "Main/Variance/ReportXmlWriterSink.h"
 #include "Main/Variance/VarianceTableReport.h"
+
+#include "MitochondrialPopulation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,53 +22,7 @@
 
 namespace {
 
-using Item = HXCounted<CPersistentAlignment>;
-constexpr int kGenomeLength = 16569;
-constexpr int kSamples = 1000;
-
-Item Fragment(const std::vector<std::uint8_t>& codes, const std::string& name)
-{
-    Item item = Item::Adopt(new CPersistentAlignment(nullptr, 3, false));
-    CPersistentAlignmentData& data = *item->GetData();
-    data.GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-    data.GetDBRecord()->SetTrimStart(0);
-    data.GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-    item->Rename(name, false);
-    return item;
-}
-
-struct Population {
-    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    Item reference;
-    CAlignmentList samples;
-
-    Population()
-    {
-        CNeoDatabaseFactory::SetMemoryBudget(1 << 30);
-        std::mt19937 random(16569);
-        std::vector<std::uint8_t> genome(kGenomeLength);
-        for (auto& code : genome)
-            code = std::uint8_t(1u << (random() % 4));
-        reference = Fragment(genome, "rCRS");
-        contig->AddChild(reference.Get(), 100000, false);
-        reference->SetAsReference(true);
-        std::vector<int> sites(400);
-        for (int& site : sites)
-            site = int(random() % kGenomeLength);
-        for (int s = 0; s < kSamples; ++s) {
-            std::vector<std::uint8_t> sample = genome;
-            const int variants = 20 + int(random() % 41);
-            for (int v = 0; v < variants; ++v) {
-                const int site = sites[random() % sites.size()];
-                sample[std::size_t(site)] = v % 15 == 0 ? 16 : std::uint8_t(1u << ((random() % 3 + 1 + __builtin_ctz(genome[std::size_t(site)])) % 4));
-            }
-            Item item = Fragment(sample, "sample " + std::to_string(s + 1));
-            contig->AddChild(item.Get(), 100000, false);
-            samples.Append(item.Get());
-        }
-        (void)contig->GetChildExtent();
-    }
-};
+using namespace VarianceBench;
 
 Population& ThePopulation()
 {

@@ -6,16 +6,16 @@
 // built under 2 s, a page under 16 ms at the 99th percentile.
 //
 //   build-release/bench/Variance/VarianceWindowScrollBench [pages]
-#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
-#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/Variance/Windows/VarianceTable.h"
 #include "Platform/UI/Controls.h"
+
+#include "MitochondrialPopulation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,58 +28,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Item = HXCounted<CPersistentAlignment>;
-constexpr int kGenomeLength = 16569;
-constexpr int kSamples = 1000;
+using namespace VarianceBench;
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
-
-Item Fragment(const std::vector<std::uint8_t>& codes, const std::string& name)
-{
-    Item item = Item::Adopt(new CPersistentAlignment(nullptr, 3, false));
-    CPersistentAlignmentData& data = *item->GetData();
-    data.GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-    data.GetDBRecord()->SetTrimStart(0);
-    data.GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-    item->Rename(name, false);
-    return item;
-}
-
-struct Population {
-    Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    Item reference;
-    std::vector<Item> held;
-    CAlignmentList samples;
-
-    Population()
-    {
-        CNeoDatabaseFactory::SetMemoryBudget(1 << 30);
-        contig->Rename("Contig[0001]", false);
-        std::mt19937 random(16569);
-        std::vector<std::uint8_t> genome(kGenomeLength);
-        for (auto& code : genome)
-            code = std::uint8_t(1u << (random() % 4));
-        reference = Fragment(genome, "rCRS");
-        contig->AddChild(reference.Get(), 100000, false);
-        reference->SetAsReference(true);
-        std::vector<int> sites(400);
-        for (int& site : sites)
-            site = int(random() % kGenomeLength);
-        for (int s = 0; s < kSamples; ++s) {
-            std::vector<std::uint8_t> sample = genome;
-            const int variants = 20 + int(random() % 41);
-            for (int v = 0; v < variants; ++v) {
-                const int site = sites[random() % sites.size()];
-                sample[std::size_t(site)] =
-                    v % 15 == 0 ? 16 : std::uint8_t(1u << ((random() % 3 + 1 + __builtin_ctz(genome[std::size_t(site)])) % 4));
-            }
-            held.push_back(Fragment(sample, "sample " + std::to_string(s + 1)));
-            contig->AddChild(held.back().Get(), 100000, false);
-            samples.Append(held.back().Get());
-        }
-        (void)contig->GetChildExtent();
-    }
-};
 
 struct Figures {
     double median, p99, largest;
@@ -124,7 +75,7 @@ int main(int argc, char** argv)
         return 1;
     }
     {
-        Population population;
+        Population population("Contig[0001]");
         CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
         manager.SetOwners(running.app, nullptr);
         const Clock::time_point opening = Clock::now();

@@ -192,7 +192,7 @@ TEST_F(NameSettingsDialogs, AdvancedExpressionReachesTheSettings)
     dialog->HandleCommand(kCommandAdvancedExpression);
     EXPECT_EQ(dialog->GetSettings().GetRules(), "(\\w+)-(\\d+)");
     EXPECT_FALSE(dialog->GetSettings().GetRuleIsComplex()) << "the check box was not touched";
-    EXPECT_TRUE(dialog->IsChanged());
+    EXPECT_TRUE(dialog->SettingsChanged());
 
     // Cancelled: nothing changes.
     Type("zzz");

@@ -196,7 +196,6 @@ TEST(OverlapFastPath, EarlyStopNeverChangesTheMatchOutcome)
     SetProjectMinMatchPercentage(85);
     std::mt19937 random(77);
     int stopped = 0;
-    int compared = 0;
     for (const bool likelyToPass : {false, true})
         for (const int errors : {0, 100, 130, 150, 170, 1000})
             for (const std::int32_t shift : {-480, -200, 0, 150, 470})
@@ -214,7 +213,6 @@ TEST(OverlapFastPath, EarlyStopNeverChangesTheMatchOutcome)
                     const bool fullPasses = MeetsMinMatchPercentage(full.gaps + full.mismatches, full.gaps + full.overlap);
                     const std::string what = std::to_string(errors) + " errors, shift " + std::to_string(shift) +
                                              (likelyToPass ? ", likely to pass" : "");
-                    ++compared;
                     if (early.score == 0 && early.overlap == 0 && full.score != 0) {
                         ++stopped;
                         EXPECT_FALSE(fullPasses) << what;

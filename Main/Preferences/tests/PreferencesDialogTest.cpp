@@ -154,6 +154,20 @@ protected:
     fs::path folder;
 };
 
+// The application's menu bar manager in place of the test application's, for the test's scope.
+// stopApplication deletes the manager through gBartender, so it is only forgotten here.
+struct ApplicationMenuBarManager {
+    ApplicationMenuBarManager()
+    {
+        delete gBartender;
+        gBartender = nullptr;
+        CreateMenuBarManager(0);
+    }
+    ~ApplicationMenuBarManager() { gBetterBartender = nullptr; }
+    ApplicationMenuBarManager(const ApplicationMenuBarManager&) = delete;
+    ApplicationMenuBarManager& operator=(const ApplicationMenuBarManager&) = delete;
+};
+
 TEST_F(PreferencesDialog, OpensAtSettingsAndSwitchesByTheList)
 {
     CPreferenceDlg* dialog = Dialog();
@@ -745,13 +759,7 @@ int KeyOf(long command)
 TEST_F(PreferencesDialog, MenuPageGivesMovesAndFreesCommandKeys)
 {
     // The application's menu bar manager, with items the pop-ups name.
-    delete gBartender;
-    gBartender = nullptr;
-    CreateMenuBarManager(0);
-    struct ForgetManager {
-        // stopApplication deletes the manager through gBartender.
-        ~ForgetManager() { gBetterBartender = nullptr; }
-    } forget;
+    const ApplicationMenuBarManager menus;
     auto addMenu = [](short id, const char* title, std::initializer_list<const char*> items) {
         Str255 pascal;
         StringToPascal(title, pascal);
@@ -1025,16 +1033,15 @@ TEST_F(PreferencesDialog, PagesOfHigherSubsystemsComeFromTheirMakers)
 
 namespace {
 
-// A press and release on the middle of a page item, through the event queue and the loop.
-void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
+// A press and release inset pixels from the pane's top left corner, through the event queue and
+// the loop.
+void ClickPaneAt(CApplication& application, CPane& pane, std::int32_t inset)
 {
-    auto* pane = dynamic_cast<CPane*>(page.FindSubviewByID(item));
-    ASSERT_NE(pane, nullptr) << item;
     LongRect frame;
-    pane->GetFrame(&frame);
-    LongRect spot{frame.top + 8, frame.left + 8, frame.top + 9, frame.left + 9};
+    pane.GetFrame(&frame);
+    LongRect spot{frame.top + inset, frame.left + inset, frame.top + inset + 1, frame.left + inset + 1};
     Rect global;
-    pane->FrameToGlobalRect(&spot, &global);
+    pane.FrameToGlobalRect(&spot, &global);
     for (const EventKind kind : {mouseDown, mouseUp}) {
         EventRecord event{};
         event.what = kind;
@@ -1043,6 +1050,14 @@ void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
     }
     for (int step = 0; step < 20; ++step)
         application.ProcessOneEvent();
+}
+
+// A press and release on a page item, a little inside its corner.
+void ClickItem(CApplication& application, CPrefPane& page, std::int32_t item)
+{
+    auto* pane = dynamic_cast<CPane*>(page.FindSubviewByID(item));
+    ASSERT_NE(pane, nullptr) << item;
+    ClickPaneAt(application, *pane, 8);
 }
 
 std::string FileBytes(const fs::path& path)
@@ -1062,22 +1077,20 @@ void TypeKey(CApplication& application, char character)
         application.ProcessOneEvent();
 }
 
-// A press and release on the middle of a pane that has no item number.
+// A press and release on a pane that has no item number, a little inside its corner.
 void ClickPane(CApplication& application, CPane& pane)
 {
-    LongRect frame;
-    pane.GetFrame(&frame);
-    LongRect spot{frame.top + 4, frame.left + 4, frame.top + 5, frame.left + 5};
-    Rect global;
-    pane.FrameToGlobalRect(&spot, &global);
-    for (const EventKind kind : {mouseDown, mouseUp}) {
-        EventRecord event{};
-        event.what = kind;
-        event.where = Point{global.top, global.left};
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
-    for (int step = 0; step < 20; ++step)
-        application.ProcessOneEvent();
+    ClickPaneAt(application, pane, 4);
+}
+
+// A label name typed into the label page's field of the row as a person types it: a click into
+// the field, all of it selected, then key by key.
+void TypeLabelName(CApplication& application, CLabelAndNamePane& page, int row, const std::string& name)
+{
+    ClickPane(application, *page.LabelField(row));
+    page.LabelField(row)->SelectAll(false);
+    for (const char character : name)
+        TypeKey(application, character);
 }
 
 std::string LabelItemText(SInt16 item)
@@ -1105,10 +1118,7 @@ TEST_F(PreferencesDialog, LabelNamesTypedOnThePageOutlastTheRun)
     const std::string longName = "Checked against the reference";
     const Typed typed[] = {{0, "Sequenced", 2}, {2, longName, 4}, {5, "Done", 7}};
     for (const Typed& t : typed) {
-        ClickPane(*app, *page->LabelField(t.row));
-        page->LabelField(t.row)->SelectAll(false);
-        for (const char character : t.text)
-            TypeKey(*app, character);
+        TypeLabelName(*app, *page, t.row, t.text);
         page->LabelClicker(t.row)->SetColorIndex(t.colour);
     }
     EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "Sequenced") << "the keys reached the field";
@@ -1164,10 +1174,7 @@ TEST_F(PreferencesDialog, ResettingEveryPreferenceResetsTheLabelNames)
     ChooseRow(5);
     auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
     ASSERT_NE(page, nullptr);
-    ClickPane(*app, *page->LabelField(0));
-    page->LabelField(0)->SelectAll(false);
-    for (const char character : std::string("Sequenced"))
-        TypeKey(*app, character);
+    TypeLabelName(*app, *page, 0, "Sequenced");
     page->LabelClicker(0)->SetColorIndex(7);
     ChooseRow(1); // Settings
     ASSERT_EQ(LabelItemText(4), "Sequenced");
@@ -1214,10 +1221,7 @@ TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsThe
     ChooseRow(5);
     auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
     ASSERT_NE(page, nullptr);
-    ClickPane(*app, *page->LabelField(0));
-    page->LabelField(0)->SelectAll(false);
-    for (const char character : std::string("Mine"))
-        TypeKey(*app, character);
+    TypeLabelName(*app, *page, 0, "Mine");
     const std::string left = ThePreferenceManager()->FilePath();
 
     ASSERT_TRUE(ThePreferenceManager()->AdoptPreferenceFile(adopted.string()));
@@ -1259,12 +1263,7 @@ public:
 // can still use it, whatever the record asks.
 TEST_F(PreferencesDialog, TheOpenKeyMovesOnlyBetweenTwoItemsThatExist)
 {
-    delete gBartender;
-    gBartender = nullptr;
-    CreateMenuBarManager(0);
-    struct ForgetManager {
-        ~ForgetManager() { gBetterBartender = nullptr; }
-    } forget;
+    const ApplicationMenuBarManager menus;
     const struct {
         const char* name;
         std::vector<const char*> items; // the File menu's; the first has the key O

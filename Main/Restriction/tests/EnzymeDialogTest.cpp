@@ -96,15 +96,7 @@ TEST_F(EnzymeDialog, ListsTheWholeTableWithTheMarksAndShowsTheNamedEnzyme)
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"Restriction Enzymes", "Mark All", "Clear All"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
-        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
-        Platform::TeeCanvas both(screen, *image);
-        Platform::SetScreenCanvas(&both);
-        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
-        window->Update();
-        Platform::SetScreenCanvas(&screen);
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/enzyme-dialog.png"));
-    }
+    Look(window, "enzyme-dialog.png");
 }
 
 TEST_F(EnzymeDialog, ClicksInTheMarkColumnAndDoubleClicksToggleTheMark)

@@ -9,6 +9,7 @@
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Platform/Events.h"
@@ -40,6 +41,22 @@ protected:
         Platform::ResetResponder();
         RememberedVectorLibrary().clear();
         stopApplication();
+    }
+    static void Post(EventKind what, Point global, UInt32 message = 0)
+    {
+        EventRecord event{};
+        event.what = what;
+        event.where = global;
+        event.message = message;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    // Runs the loop while events are queued, at most 50 turns.
+    void Pump()
+    {
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
     }
 };
 
@@ -78,15 +95,6 @@ protected:
         LocalToGlobal(&middle);
         return middle;
     }
-    static void Post(EventKind what, Point global, UInt32 message = 0)
-    {
-        EventRecord event{};
-        event.what = what;
-        event.where = global;
-        event.message = message;
-        event.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
     // Queued at once: an idle turn between the two presses would outlast the double-click time.
     static void Click(Point at, int times)
     {
@@ -94,12 +102,6 @@ protected:
             Post(mouseDown, at);
             Post(mouseUp, at);
         }
-    }
-    void Pump()
-    {
-        EventRecord next{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
     }
     static bool Told(const std::string& text)
     {
@@ -156,19 +158,6 @@ TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
     shown->Show();
     shown->Select();
     shown->Update();
-    const auto pump = [this] {
-        EventRecord next{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
-    };
-    const auto post = [](EventKind what, Point where, UInt32 message = 0) {
-        EventRecord event{};
-        event.what = what;
-        event.where = where;
-        event.message = message;
-        event.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    };
     const auto centre = [](CPane& pane) {
         LongRect frame{};
         pane.GetFrame(&frame);
@@ -179,9 +168,9 @@ TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
     CButton* flip = dialog.GetDialog()->FindButton(cmdFlipVector);
     ASSERT_NE(flip, nullptr);
     for (const bool forward : {false, true}) {
-        post(mouseDown, centre(*flip));
-        post(mouseUp, centre(*flip));
-        pump();
+        Post(mouseDown, centre(*flip));
+        Post(mouseUp, centre(*flip));
+        Pump();
         EXPECT_EQ(dialog.GetPane().IsForward(), forward);
         EXPECT_EQ(dialog.Sites()[0].enzyme, forward ? "EcoRI" : "BamHI") << "sorted by the shown strand's cuts";
     }
@@ -192,10 +181,10 @@ TEST_F(VectorInsertDialog, OKWaitsForAChosenSiteAndTheButtonsReachThePane)
     Point onLabel{SInt16((label.label[0] + label.label[2]) / 2), SInt16((label.label[1] + label.label[3]) / 2)};
     LocalToGlobal(&onLabel);
 
-    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
-    post(mouseDown, onLabel);
-    post(mouseUp, onLabel);
-    post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    Post(keyDown, Point{0, 0}, '\r' | (36u << 8));
+    Post(mouseDown, onLabel);
+    Post(mouseUp, onLabel);
+    Post(keyDown, Point{0, 0}, '\r' | (36u << 8));
     EXPECT_EQ(dialog.RunModal(kCommandOK), kCommandOK);
     bool refused = false;
     for (const std::string& entry : Platform::ResponderLog())
@@ -354,16 +343,10 @@ TEST_F(VectorLibraryDialog, OKWorksOnlyWithANameSelectedAndAnEmptyLibraryDefault
     EXPECT_EQ(name->GetTextAsString(), "empty.txt");
     EXPECT_EQ(dialog.LoadVector(1), 2) << "no entries";
 
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+    if (std::getenv("RW_SCREENSHOT_DIR")) {
         ASSERT_EQ(dialog.OpenLibrary(library.string(), true), 3);
         dialog.GetTable()->SelectCell(Cell{1, 0}, false, true);
-        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
-        Platform::TeeCanvas both(screen, *image);
-        Platform::SetScreenCanvas(&both);
-        window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
-        window->Update();
-        Platform::SetScreenCanvas(&screen);
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-library-dialog.png"));
+        WriteWindowPicture(screen, *window, "vector-library-dialog.png", Rect{0, 0, 900, 1280});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Trimming/CPolyLinkerText.h"
 #include "Main/Trimming/CVectorEntryTable.h"
@@ -236,16 +237,9 @@ TEST_F(VectorEntryTable, TheSettingsAndTheWindowsSize)
     EXPECT_EQ(limits.left, limits.right) << "the width is fixed";
     EXPECT_EQ(limits.top, InWindow(window->PolylinkerField(0)).bottom + 5);
 
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+    if (std::getenv("RW_SCREENSHOT_DIR")) {
         Type(window->NameField(0), "pUC19 SmaI");
         Type(window->PolylinkerField(0), kLeftFlank + kBullet + kRightFlank);
-        shown->Show();
-        std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(Rect{0, 0, 900, 1280});
-        Platform::TeeCanvas both(screen, *image);
-        Platform::SetScreenCanvas(&both);
-        shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
-        shown->Update();
-        Platform::SetScreenCanvas(&screen);
-        EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-entry-rows.png"));
+        WriteWindowPicture(screen, *shown, "vector-entry-rows.png", Rect{0, 0, 900, 1280});
     }
 }

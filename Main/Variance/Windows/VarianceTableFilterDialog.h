@@ -50,13 +50,13 @@ public:
     void ResizeByDelta(const Rect* delta, bool redraw) override;
     void SelectCell(Cell cell, bool extend, bool redraw) override;
     std::vector<long> SelectedRows();
-    // A disabled table also draws dimmed, as every disabled pane does.
+    // A disabled table also draws dimmed, as every disabled pane does; the pane answers IsEnabled,
+    // the copy kept here serves the help text, which is asked of a const table.
     void SetEnabled(bool enabled) override
     {
         enabled_ = enabled;
         CTable::SetEnabled(enabled);
     }
-    bool IsEnabled() const { return enabled_; }
 
 private:
     std::int32_t translationMode_;

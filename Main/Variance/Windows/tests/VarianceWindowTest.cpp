@@ -186,6 +186,27 @@ protected:
         return screen.texts();
     }
 
+    // A report handed to the viewer: where it was written and what the file held then.
+    struct SentReport {
+        std::string path;
+        std::string text;
+    };
+    // The viewer takes the reports into sent and is never started; an alert it would show fails
+    // the test. SetReportViewerCalls({}) lets go of it.
+    static void CatchReportsFor(std::vector<SentReport>& sent)
+    {
+        ReportViewerCalls viewer;
+        viewer.launch = [] { return OSErr(noErr); };
+        viewer.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
+        viewer.send = [&sent](const Path& path) {
+            std::ifstream in(path.utf8(), std::ios::binary);
+            sent.push_back({path.utf8(), std::string(std::istreambuf_iterator<char>(in), {})});
+            return true;
+        };
+        viewer.alert = [](const std::string& text) { ADD_FAILURE() << text; };
+        SetReportViewerCalls(viewer);
+    }
+
     CCollaborator project; // stands for the project document: it announces its closing
     std::unique_ptr<ExtendedAttributeStore> store;
 };
@@ -374,17 +395,8 @@ TEST_F(VarianceWindow, TheReportsDialogWritesTheChosenReportForTheViewer)
     ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
     VarianceDoc* document = manager.GetBasesTable();
     VarianceTableBase* pane = document->GetTable();
-    std::vector<std::string> sent;
-    ReportViewerCalls viewer;
-    viewer.launch = [] { return OSErr(noErr); };
-    viewer.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
-    viewer.send = [&](const Path& path) {
-        std::ifstream in(path.utf8(), std::ios::binary);
-        sent.push_back(path.utf8() + "\n" + std::string(std::istreambuf_iterator<char>(in), {}));
-        return true;
-    };
-    viewer.alert = [](const std::string& text) { ADD_FAILURE() << text; };
-    SetReportViewerCalls(viewer);
+    std::vector<SentReport> sent;
+    CatchReportsFor(sent);
 
     // One column selected: the selected columns, the full menu.
     pane->GetDataTable()->SelectColumn(1, false);
@@ -404,10 +416,10 @@ TEST_F(VarianceWindow, TheReportsDialogWritesTheChosenReportForTheViewer)
         reports.HandleCommand(cmdShowReport);
     }
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].find("/VarianceTable_"), std::string::npos) << sent[0].substr(0, 200);
-    EXPECT_NE(sent[0].find("<title>Variance Table Report</title>"), std::string::npos);
-    EXPECT_NE(sent[0].find(">s2<"), std::string::npos) << "the selected column";
-    EXPECT_EQ(sent[0].find(">s1<"), std::string::npos) << "only the selected column";
+    EXPECT_NE(sent[0].path.find("/VarianceTable_"), std::string::npos) << sent[0].path;
+    EXPECT_NE(sent[0].text.find("<title>Variance Table Report</title>"), std::string::npos);
+    EXPECT_NE(sent[0].text.find(">s2<"), std::string::npos) << "the selected column";
+    EXPECT_EQ(sent[0].text.find(">s1<"), std::string::npos) << "only the selected column";
     EXPECT_EQ(ThePreferenceTable().GetInteger("VarianceTableExportFormat"), kVarianceTableReportKind);
 
     // A row selected: the selected rows; the detail report is entry 2 of the short menu.
@@ -432,8 +444,8 @@ TEST_F(VarianceWindow, TheReportsDialogWritesTheChosenReportForTheViewer)
         reports.HandleCommand(cmdShowReport);
     }
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_NE(sent[1].find("/VarianceDetailReport_"), std::string::npos) << sent[1].substr(0, 200);
-    EXPECT_NE(sent[1].find("<title>Variance Detail Report</title>"), std::string::npos);
+    EXPECT_NE(sent[1].path.find("/VarianceDetailReport_"), std::string::npos) << sent[1].path;
+    EXPECT_NE(sent[1].text.find("<title>Variance Detail Report</title>"), std::string::npos);
     EXPECT_EQ(ThePreferenceTable().GetInteger("VarianceTableExportFormat"), kDetailReportKind);
 
     // The window's Reports button: the dialog opens with the kind last used and Report writes it.
@@ -445,7 +457,7 @@ TEST_F(VarianceWindow, TheReportsDialogWritesTheChosenReportForTheViewer)
     ASSERT_EQ(Platform::PostEventRecord(key), noErr);
     document->HandleCommand(cmdVarianceReports);
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_NE(sent[2].find("/VarianceDetailReport_"), std::string::npos) << sent[2].substr(0, 200);
+    EXPECT_NE(sent[2].path.find("/VarianceDetailReport_"), std::string::npos) << sent[2].path;
     SetReportViewerCalls({});
 }
 
@@ -1477,17 +1489,8 @@ TEST_F(VarianceWindow, TheSelectedSequencesCommands)
     ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
     VarianceDoc* document = manager.GetBasesTable();
     VarianceTableBase* pane = document->GetTable();
-    std::vector<std::string> sent;
-    ReportViewerCalls viewer;
-    viewer.launch = [] { return OSErr(noErr); };
-    viewer.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
-    viewer.send = [&](const Path& path) {
-        std::ifstream in(path.utf8(), std::ios::binary);
-        sent.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
-        return true;
-    };
-    viewer.alert = [](const std::string& text) { ADD_FAILURE() << text; };
-    SetReportViewerCalls(viewer);
+    std::vector<SentReport> sent;
+    CatchReportsFor(sent);
 
     document->HandleCommand(cmdBaseFrequencyReport);
     EXPECT_TRUE(sent.empty()) << "nothing selected";
@@ -1499,13 +1502,13 @@ TEST_F(VarianceWindow, TheSelectedSequencesCommands)
     document->HandleCommand(cmdFrequencyHistogram);
     SetReportViewerCalls({});
     ASSERT_EQ(sent.size(), 2u);
-    for (const std::string& report : sent) {
-        EXPECT_NE(report.find(name), std::string::npos) << report.substr(0, 400);
+    for (const SentReport& report : sent) {
+        EXPECT_NE(report.text.find(name), std::string::npos) << report.text.substr(0, 400);
     }
     const std::string other = document->GetAdapterBase()->GetSequence(0)->GetName();
     ASSERT_NE(other, name);
-    EXPECT_NE(sent[1].find("<FrequencyHistogram> 1 " + std::to_string(name.size()) + " " + name + " "), std::string::npos)
-        << "the histogram holds the selected sequence only: " << sent[1].substr(0, 600);
+    EXPECT_NE(sent[1].text.find("<FrequencyHistogram> 1 " + std::to_string(name.size()) + " " + name + " "), std::string::npos)
+        << "the histogram holds the selected sequence only: " << sent[1].text.substr(0, 600);
 
     document->ApplyLabel("Checked", 3);
     std::string text;
