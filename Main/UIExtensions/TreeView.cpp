@@ -1,5 +1,6 @@
 #include "Main/UIExtensions/TreeView.h"
 
+#include "Main/Framework/CEnvirons.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Platform/PascalStrings.h"
