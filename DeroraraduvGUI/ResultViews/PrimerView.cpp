@@ -6,6 +6,8 @@
 #include "DeroraraduvGUI/Searches/SchematicXmlHandlers.h"
 #include "UI_Common/QtConnector.h"
 
+#include <boost/filesystem/exception.hpp>
+
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,8 +33,9 @@ QString twoDecimals(const std::string& text)
     return isNumber ? QString::number(value, 'f', 2) : QString::fromStdString(text);
 }
 
-// How long the main application gets to take the primers before the hand-off files are removed.
-constexpr int handOffSeconds = 30;
+// How long the main application gets to take the primers before the hand-off files are removed: it
+// looks at the folder every 3 seconds, so this is several of its passes.
+constexpr int handOffSeconds = 15;
 
 } // namespace
 
@@ -105,15 +108,24 @@ void PrimerView::sendCheckedPrimers()
         QMessageBox::information(this, "Readweaver Zerodivovav", "Check the primer pairs to send first.", QMessageBox::Ok);
         return;
     }
-    SendPrimersToReadweaver dialog(handOffSeconds, "Send Primers", "Sending primers to Readweaver...", primers, exchangePort, this);
-    switch (dialog.exec()) {
-    case SendPrimersToReadweaver::Done: break;
+    int outcome = SendPrimersToReadweaver::Failed;
+    try {
+        SendPrimersToReadweaver dialog(
+            handOffSeconds, "RW Zerodivovav", "Saving selected primers to Readweaver. Please wait.", primers, exchangePort, this);
+        outcome = dialog.exec();
+    } catch (const boost::filesystem::filesystem_error&) {
+        // No usable temporary directory to hand the primers through: the hand-over failed before it
+        // began, which the user is told rather than the program ending on an uncaught exception.
+    }
+    switch (outcome) {
+    case SendPrimersToReadweaver::Done:
+    case SendPrimersToReadweaver::Cancelled: break;
     case SendPrimersToReadweaver::Failed:
-        QMessageBox::warning(this, "Readweaver Zerodivovav", "Readweaver could not take the primers.", QMessageBox::Ok);
+        QMessageBox::warning(this, "RW Zerodivovav", "There was an error saving your primers to Readweaver.  Please try again.");
         break;
     case SendPrimersToReadweaver::TimedOut:
-        QMessageBox::warning(this, "Readweaver Zerodivovav", "Readweaver did not take the primers in time.", QMessageBox::Ok);
+        QMessageBox::warning(this, "RW Zerodivovav", "Saving your primers to Readweaver has timed out.  Please try again.");
         break;
-    default: break;
+    default: QMessageBox::warning(this, "Info", "unknown status from send to Readweaver"); break;
     }
 }

@@ -18,7 +18,7 @@ SendPrimersToReadweaver::SendPrimersToReadweaver(int timeLimitSeconds, const QSt
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &SendPrimersToReadweaver::reject);
     timer.setInterval(1000);
-    connect(&timer, &QTimer::timeout, this, &SendPrimersToReadweaver::tick);
+    connect(&timer, &QTimer::timeout, this, &SendPrimersToReadweaver::checkSendingPrimersToReadweaverStatus);
 }
 
 int SendPrimersToReadweaver::exec()
@@ -28,7 +28,7 @@ int SendPrimersToReadweaver::exec()
     return QDialog::exec();
 }
 
-void SendPrimersToReadweaver::tick()
+void SendPrimersToReadweaver::checkSendingPrimersToReadweaverStatus()
 {
     switch (file->primerExchangeStatus()) {
     case 0: timer.stop(); done(Done); break;

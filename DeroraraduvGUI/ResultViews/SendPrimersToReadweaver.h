@@ -25,7 +25,8 @@ public slots:
     void reject() override;
 
 private:
-    void tick();
+    // The once-a-second look at the hand-off.
+    void checkSendingPrimersToReadweaverStatus();
 
     std::unique_ptr<DataExchangeFile> file;
     int limit;

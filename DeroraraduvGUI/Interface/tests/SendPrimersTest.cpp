@@ -1,5 +1,6 @@
 // The primer hand-off dialog against a main application played by the test: it takes the primers
-// (deletes the marker), refuses them (leaves a failed marker), or never answers.
+// (deletes the marker), refuses them (leaves a failed marker), goes away with its folder, or never
+// answers.
 #include "WidgetTestEnvironment.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
@@ -34,6 +35,11 @@ TEST(SendPrimers, ResultFollowsWhatTheMainApplicationDoes)
                 fs::remove(d.exchange().doneMarker());
             },
             SendPrimersToReadweaver::Failed, true },
+        // The main application's document closed while the wait runs: its monitor takes the whole
+        // folder with it, which the writer cannot tell from a delivery.
+        { "folder removed with the monitor", 20,
+            [](SendPrimersToReadweaver& d) { fs::remove_all(d.exchange().dataFile().parent_path()); },
+            SendPrimersToReadweaver::Done, false },
         { "no answer in time", 1, [](SendPrimersToReadweaver&) {}, SendPrimersToReadweaver::TimedOut, false },
         { "cancelled", 20, [](SendPrimersToReadweaver& d) { d.reject(); }, SendPrimersToReadweaver::Cancelled, false },
     };

@@ -2,12 +2,17 @@
 // layout of the sequence view, and the web view's placeholder page that is not reloaded twice.
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/ResultViews/BlastResultView.h"
+#include "DeroraraduvGUI/ResultViews/SendPrimersToReadweaver.h"
 #include "DeroraraduvGUI/Searches/PrimerBlastService.h"
 #include "DeroraraduvGUI/Sessions/BlastAccessionDataSource.h"
 #include "DeroraraduvGUI/Sessions/DeroraraduvDataSource.h"
 #include "DeroraraduvGUI/Sessions/SessionLocations.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -17,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -303,5 +310,130 @@ TEST_F(ResultPane, PrimerPickerHandsCheckedPairsOverNamedAfterTheSource)
     EXPECT_EQ(view.table()->rowCount(), 0);
     EXPECT_FALSE(view.sendButton()->isEnabled());
 }
+
+
+// Sending checked pairs, clicked as the user clicks, against a main application the test plays on
+// the data-exchange folder: it takes the primers (removes the marker and the file as its monitor
+// does), refuses them (leaves a failed marker), never answers, or the user cancels the wait. The
+// wait says what it waits for, and the outcome is told in the main application's words.
+struct SendCase {
+    const char* name;
+    bool usableTemporaryDirectory;
+    // Run while the wait is open, given the folder's done marker.
+    std::function<void(QDialog& wait, const fs::path& doneMarker)> peer;
+    const char* messageTitle; // nullptr: no message follows
+    const char* message;
+    bool dataFileLeft;
+};
+
+class SendingPrimers : public ResultPane, public ::testing::WithParamInterface<SendCase> {
+protected:
+    void SetUp() override
+    {
+        ResultPane::SetUp();
+        for (const char* name : { "TMPDIR", "TMP", "TEMP", "TEMPDIR" }) {
+            if (const char* value = std::getenv(name))
+                saved.emplace_back(name, value);
+            ::unsetenv(name);
+        }
+        ::setenv("TMPDIR", exchangeRoot.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("TMPDIR");
+        for (const auto& [name, value] : saved)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<fs::path> filesOf(const fs::path& folder) const
+    {
+        std::vector<fs::path> files;
+        if (fs::is_directory(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                files.push_back(entry.path());
+        return files;
+    }
+
+    TemporaryFolder exchangeRoot;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_P(SendingPrimers, TheWaitFollowsTheMainApplicationAndTellsTheOutcome)
+{
+    const auto& c = GetParam();
+    if (!c.usableTemporaryDirectory)
+        ::setenv("TMPDIR", (exchangeRoot / "missing").c_str(), 1);
+    const fs::path folder = fs::path(exchangeRoot.path()) / ("data_exchange-" + std::to_string(::geteuid())) / "56840";
+    PrimerView view(56840, nullptr);
+    view.setResult(twoPairs(root.path()), fasta);
+    view.table()->item(0, 0)->setCheckState(Qt::Checked);
+
+    QString waitTitle, waitText, dataWhileWaiting, messageTitle, messageText;
+    bool peerRan = false;
+    QTimer watcher;
+    watcher.setInterval(100);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messageTitle = box->windowTitle();
+            messageText = box->text();
+            box->accept();
+        } else if (auto* wait = qobject_cast<SendPrimersToReadweaver*>(modal); wait && !peerRan) {
+            peerRan = true;
+            waitTitle = wait->windowTitle();
+            waitText = wait->findChild<QLabel*>()->text();
+            dataWhileWaiting = QString::fromStdString(fileText(wait->exchange().dataFile().string()));
+            c.peer(*wait, wait->exchange().doneMarker());
+        }
+    });
+    watcher.start();
+    QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+    watcher.stop();
+
+    if (c.usableTemporaryDirectory) {
+        ASSERT_TRUE(peerRan) << "the wait was shown";
+        EXPECT_EQ(waitTitle, "RW Zerodivovav");
+        EXPECT_EQ(waitText, "Saving selected primers to Readweaver. Please wait.");
+        EXPECT_EQ(dataWhileWaiting, ">chr1_part_2_pair1_F\nACGTACGTACGTACGTAC\n>chr1_part_2_pair1_R\nTTGGCCAATTGGCCAATT\n");
+    } else {
+        EXPECT_FALSE(peerRan) << "nothing to wait for";
+    }
+    EXPECT_EQ(messageTitle, c.messageTitle ? c.messageTitle : "");
+    EXPECT_EQ(messageText, c.message ? c.message : "");
+    const auto left = filesOf(folder);
+    EXPECT_EQ(left.size(), c.dataFileLeft ? 1u : 0u) << "neither marker stays behind";
+    for (const auto& path : left)
+        EXPECT_EQ(path.filename().string().size(), 16u) << path;
+}
+
+void takes(QDialog&, const fs::path& done)
+{
+    fs::remove(done);
+    fs::remove(done.parent_path() / done.filename().string().substr(4));
+}
+
+void refuses(QDialog&, const fs::path& done)
+{
+    std::ofstream((done.parent_path() / ("FAILED" + done.filename().string().substr(4))).string()).close();
+    fs::remove(done);
+}
+
+void leavesAlone(QDialog&, const fs::path&) { }
+
+void userCancels(QDialog& wait, const fs::path&)
+{
+    QTest::mouseClick(wait.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainApplication, SendingPrimers,
+    ::testing::Values(SendCase { "Takes", true, takes, nullptr, nullptr, false },
+        SendCase { "Refuses", true, refuses, "RW Zerodivovav",
+            "There was an error saving your primers to Readweaver.  Please try again.", true },
+        SendCase { "UserCancels", true, userCancels, nullptr, nullptr, false },
+        // Nobody polls the folder: after 15 seconds the files are taken back.
+        SendCase { "NeverAnswers", true, leavesAlone, "RW Zerodivovav",
+            "Saving your primers to Readweaver has timed out.  Please try again.", false },
+        SendCase { "NoTemporaryDirectory", false, leavesAlone, "RW Zerodivovav",
+            "There was an error saving your primers to Readweaver.  Please try again.", false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
