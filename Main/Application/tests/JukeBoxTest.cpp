@@ -5,6 +5,7 @@
 #include "Main/Application/ApplicationLevels.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Sound.h"
 #include "Platform/UI/Responder.h"
@@ -246,6 +247,8 @@ protected:
             app->StopAllSounds();
         StopApplication();
         ReleasePreferenceManager();
+        // The start-up tied the preference pages to this application object, which is gone now.
+        PreferenceHooks() = PreferenceApplicationHooks{};
     }
 };
 
