@@ -284,7 +284,10 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     InitTranslationTables();
     // The sounds file beside the program's other files; without one every sound is silent.
     SetSoundsFile(OpenSoundsFileIn(folderPath));
-    (void)PlaySound("Welcome to Readweaver");
+    // The welcome is the user's choice (the Sounds page), off unless asked for.
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        if (preferences->Record().Int16(LegacyOffset::kPlayWelcomeSound) != 0)
+            (void)PlaySound("Welcome to Readweaver");
     // The Open key, the start-stop item's length and the user's own command keys.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         preferences->ApplyMenuShortcuts(true);

@@ -12,6 +12,7 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Application/detail/ImportDriverCalls.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
@@ -398,6 +399,13 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     if (!TheProjectGelsDoc() || !project || !root)
         throw CException(-108);
     if (type == 0) {
+        // A preference file of ours (someone else's settings, or a saved set) becomes the current
+        // one, and the Preferences dialog shows what it holds.
+        FInfo info{};
+        if (FSpGetFInfo(&file, &info) == noErr && info.fdType == Type("PREF") && info.fdCreator == Own("GEL"))
+            if (CPreferenceMgr* preferences = ThePreferenceManager())
+                if (preferences->AdoptPreferenceFile(PathOfSpec(file)))
+                    return 0;
         NoticeLine(heading, kNotLoadedHeading, quoted + " was not recognized by Readweaver and was not loaded.");
         reported = true;
         return 0;

@@ -48,7 +48,8 @@ void ImportSequenceFiles(CProjectGelsDoc& doc, OSType forcedType);
 void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string>& paths, OSType forcedType);
 
 // One file of an open-documents request (mode 2) or of a drop on the project window (mode 1),
-// loaded by its type. Data files go into the batch folder, made on the first one.
+// loaded by its type. Data files go into the batch folder, made on the first one; a preference
+// file of this application becomes the current preference file.
 std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,
                             HXCounted<CPersistentAlignment>& batchFolder, bool& reported);
 // The batch folder's items, sorted, to the top level of the project, and selected.

@@ -141,6 +141,12 @@ void TrimEndsByEvidence(CProjectGelsDoc& document);
 // listed in the vector trim window. False when there is no usable vector or no selection: the
 // command then goes on up the chain.
 bool ScreenSelectionForVectors(CProjectGelsDoc& document);
+// Command 20231: the vector chosen in the vector library dialog becomes a new sequence at the top
+// of the project, named after the vector and selected alone; a cancel adds nothing.
+void ImportVectorFromLibrary(CProjectGelsDoc& document);
+// The new sequence of that command, its bases also kept as experimental data.
+CPersistentAlignment* AddLibraryVector(CProjectGelsDoc& document, const std::string& name,
+                                       const std::vector<std::uint8_t>& bases);
 // The trim windows reach the project window through these (installed at start-up).
 void InstallTrimWindowHooks();
 // Command 11109: the selected items (containers opened) aligned to the best reference of the

@@ -3,6 +3,9 @@
 #include "ApplicationFixture.h"
 
 #include "Main/Application/ApplicationLevels.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Sound.h"
 #include "Platform/UI/Responder.h"
@@ -37,30 +40,35 @@ std::string soundBytes(unsigned frames)
     return out;
 }
 
+// The sounds file beside the program: each sound is told apart by its length in the played list.
+void WriteSoundsFile(const std::filesystem::path& folder)
+{
+    FSSpec spec{};
+    FSSpecFromPOSIXPath((folder / "Readweaver Sounds").string(), &spec);
+    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
+    const short writable = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(writable, 0);
+    const std::pair<const char*, unsigned> sounds[] = {{"Welcome to Readweaver", 1100}, {"WhoAmI", 200}, {"A", 301}, {"C", 302}, {"G", 303}, {"T", 304}};
+    short id = 128;
+    for (const auto& [name, frames] : sounds) {
+        const std::string bytes = soundBytes(frames);
+        Handle h = NewHandle(Size(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        Str255 pascal;
+        pascal[0] = static_cast<unsigned char>(std::strlen(name));
+        std::memcpy(pascal + 1, name, pascal[0]);
+        AddResource(h, FOUR_CHAR_CODE("snd "), id++, pascal);
+    }
+    CloseResFile(writable);
+    ASSERT_EQ(ResError(), noErr);
+}
+
 class JukeBox : public ApplicationFixture<CGelApp> {
 protected:
     void SetUp() override
     {
         StartApplication("rw-jukebox", "");
-        FSSpec spec{};
-        FSSpecFromPOSIXPath((folder / "Readweaver Sounds").string(), &spec);
-        FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
-        const short writable = FSpOpenResFile(&spec, fsRdWrPerm);
-        ASSERT_GT(writable, 0);
-        // Each sound is told apart by its length in the played list.
-        const std::pair<const char*, unsigned> sounds[] = {{"Welcome to Readweaver", 1100}, {"WhoAmI", 200}, {"A", 301}, {"C", 302}, {"G", 303}, {"T", 304}};
-        short id = 128;
-        for (const auto& [name, frames] : sounds) {
-            const std::string bytes = soundBytes(frames);
-            Handle h = NewHandle(Size(bytes.size()));
-            std::memcpy(*h, bytes.data(), bytes.size());
-            Str255 pascal;
-            pascal[0] = static_cast<unsigned char>(std::strlen(name));
-            std::memcpy(pascal + 1, name, pascal[0]);
-            AddResource(h, FOUR_CHAR_CODE("snd "), id++, pascal);
-        }
-        CloseResFile(writable);
-        ASSERT_EQ(ResError(), noErr);
+        WriteSoundsFile(folder);
         app->SetSoundsFile(OpenSoundsFileIn(folder.string()));
         ASSERT_TRUE(app->SoundsAvailable());
         Platform::ForgetPlayedSounds();
@@ -203,5 +211,62 @@ TEST_F(JukeBox, TheSoundCommandsChooseAFileAndPlayTheTestSound)
     EXPECT_EQ(app->GetSoundsFile(), chosen);
     CJukeBoxApp::SetSoundVolume(before);
 }
+
+// The start-up plays the welcome only when the user asked for it on the Sounds page; the factory
+// setting is silence.
+struct WelcomeRow {
+    const char* name;
+    std::int16_t playWelcomeSound;
+    std::vector<std::size_t> played;
+};
+
+class WelcomeAtStartUp : public ApplicationFixture<CGelApp>, public testing::WithParamInterface<WelcomeRow> {
+protected:
+    void SetUp() override
+    {
+        Platform::ResetPlatformForTests();
+        Platform::UseVirtualClock(0);
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
+        Platform::SetScreenCanvas(&screen);
+        folder = std::filesystem::temp_directory_path() / ("rw-welcome-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "preferences");
+        WriteSoundsFile(folder);
+        // The user's preference file as the start-up finds it.
+        CreatePreferenceManager((folder / "preferences").string());
+        ASSERT_NE(ThePreferenceManager(), nullptr);
+        ThePreferenceManager()->Record().SetInt16(LegacyOffset::kPlayWelcomeSound, GetParam().playWelcomeSound);
+        Platform::ForgetPlayedSounds();
+        app = new CGelApp;
+        app->InitGelApp(folder.string());
+        ASSERT_TRUE(app->SoundsAvailable());
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->StopAllSounds();
+        StopApplication();
+        ReleasePreferenceManager();
+        // The start-up tied the preference pages to this application object, which is gone now.
+        PreferenceHooks() = PreferenceApplicationHooks{};
+    }
+};
+
+TEST_P(WelcomeAtStartUp, TheWelcomeFollowsThePreference)
+{
+    EXPECT_EQ(app->CurrentSoundName(), GetParam().played.empty() ? "" : "Welcome to Readweaver");
+    for (int i = 0; i < 500 && (!app->CurrentSoundName().empty() || app->WaitingSoundCount() > 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        app->AdvanceSounds();
+    }
+    std::vector<std::size_t> frames;
+    for (const Platform::PlayedSound& played : Platform::PlayedSounds())
+        frames.push_back(played.frames);
+    EXPECT_EQ(frames, GetParam().played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WelcomeAtStartUp,
+                         testing::Values(WelcomeRow{"Off", 0, {}}, WelcomeRow{"On", 1, {1100}}),
+                         [](const testing::TestParamInfo<WelcomeRow>& info) { return std::string(info.param.name); });
 
 } // namespace

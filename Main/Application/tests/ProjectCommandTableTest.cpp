@@ -1,8 +1,8 @@
 // The project window's menu enabling as a table over selections (nothing selected, one fragment
 // that is or is not a reference, one contig with and without a reference, several items, every
-// item, each binning mode), the facts read from a real project's selection, and the command
-// table: its own commands, commands other libraries register, and unknown numbers going on along
-// the chain of command to the application.
+// item, each binning mode), the item commands as the real menu bar offers them, the facts read
+// from a real project's selection, and the command table: its own commands, commands other
+// libraries register, and unknown numbers going on along the chain of command to the application.
 #include "Main/Application/tests/ApplicationFixture.h"
 #include "Main/Application/ProjectCommandTable.h"
 
@@ -21,7 +21,9 @@
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
+#include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +260,85 @@ TEST_F(ProjectCommandTable, RegisteredCommandsRunAndUnknownOnesGoOnToTheApplicat
     RegisterProjectCommand(kPluggedIn, nullptr);
     EXPECT_FALSE(HasProjectCommand(kPluggedIn));
 }
+
+// The item commands of the project window as the real menu bar shows them after the enabling pass
+// a click in the bar runs: Get Info is always offered (with nothing selected it is the project's
+// own information), the label menu only with a selection.
+struct ItemCommandCase {
+    const char* name;
+    std::vector<const char*> selected;
+    bool labelMenu;
+    std::vector<const char*> informationFor; // "" the project's root
+};
+
+class ItemCommandEnabling : public ProjectCommandTable, public testing::WithParamInterface<ItemCommandCase> {
+protected:
+    bool MenuOffers(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        return menu && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, item);
+    }
+    // A press on the menu's title, the pointer moved to the item and released there.
+    void ChooseFromMenuBar(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        ASSERT_NE(menu, nullptr) << "no menu item for " << command;
+        const auto centre = [](const Rect& r) {
+            return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)};
+        };
+        const Point title = centre(Platform::MenuTitleRect(menuID)), at = centre(Platform::MenuItemRect(menuID, item));
+        EventRecord down{};
+        down.what = mouseDown;
+        down.where = title;
+        EventRecord move{};
+        move.what = osEvt;
+        move.message = UInt32(mouseMovedMessage) << 24;
+        move.where = at;
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = at;
+        Platform::SetMouseLocation(title);
+        for (const EventRecord& event : {down, move, up})
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        for (int step = 0; step < 20; ++step)
+            app->ProcessOneEvent();
+    }
+};
+
+TEST_P(ItemCommandEnabling, GetInfoIsAlwaysOfferedAndTheLabelsOnlyForASelection)
+{
+    const ItemCommandCase& c = GetParam();
+    ASSERT_EQ(gDesktop->GetTopWindow(), TheProjectGelsDoc()->GetWindow());
+    View()->DeselectAll();
+    for (const char* name : c.selected)
+        View()->SelectItem(std::string(name) == "Beta" ? fragment : contig, true);
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(MenuOffers(11201));
+    MenuHandle labels = GetMenuHandle(120);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(MenuOffers(10140), c.labelMenu) << "the Project menu's Label item";
+    EXPECT_EQ(IsMenuItemEnabled(labels, 1), c.labelMenu) << "the label menu's first label";
+
+    ChooseFromMenuBar(11201);
+    for (const char* name : {"", "Beta", "Contig[0001]"}) {
+        CPersistentAlignment* item = std::string(name).empty() ? root : std::string(name) == "Beta" ? fragment : contig;
+        const bool wanted = std::find_if(c.informationFor.begin(), c.informationFor.end(), [&](const char* w) {
+                                return std::string(w) == name;
+                            }) != c.informationFor.end();
+        EXPECT_EQ(item->Windows().GetInfoWindow() != nullptr, wanted) << "information window of '" << name << "'";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectWindow, ItemCommandEnabling,
+                         testing::Values(ItemCommandCase{"NothingSelected", {}, false, {""}},
+                                         ItemCommandCase{"OneFragment", {"Beta"}, true, {"Beta"}},
+                                         ItemCommandCase{"FragmentAndContig", {"Beta", "Contig[0001]"}, true,
+                                                         {"Beta", "Contig[0001]"}}),
+                         [](const testing::TestParamInfo<ItemCommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectCommandTable, TheTopLevelListingNamesKindsAndRecords)
 {

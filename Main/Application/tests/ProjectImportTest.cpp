@@ -20,6 +20,10 @@
 #include "Main/Framework/CDesktop.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/RecordErrors.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencesDialog.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
@@ -176,6 +180,72 @@ TEST_F(ProjectImport, AnotherProjectsItemsAndWhatIsNotAProject)
     EXPECT_NE(Platform::ResponderLog()[0].find("plain.rwp"), std::string::npos) << Platform::ResponderLog()[0];
     EXPECT_EQ(Root().CountChildren(), 3) << "nothing was added by the failures";
 }
+
+// A preference file handed to the application (opened, or dropped on the project window) becomes
+// the current preference file when it is one of ours, and the Preferences dialog shows its values;
+// another program's file of the same type is not taken.
+constexpr OSType kOurCreator = 0xA447454Cu; // the application's signature
+
+struct PreferenceFileRow {
+    const char* name;
+    bool dropped;
+    OSType creator;
+    bool adopted;
+};
+
+class OpeningAPreferenceFile : public ProjectImport, public testing::WithParamInterface<PreferenceFileRow> {
+protected:
+    void SetUp() override
+    {
+        ProjectImport::SetUp();
+        fs::create_directories(folder / "preferences");
+        CreatePreferenceManager((folder / "preferences").string());
+        ASSERT_NE(ThePreferenceManager(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (CPreferenceDlg* dialog = ThePreferenceDialog())
+            (void)dialog->RequestClose(false);
+        StopApplication();
+        ReleasePreferenceManager();
+    }
+};
+
+TEST_P(OpeningAPreferenceFile, OursIsAdoptedAndShown)
+{
+    const PreferenceFileRow& row = GetParam();
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    record.SetText(LegacyOffset::kLabelNames, 19, "Colleague");
+    const auto bytes = record.ToFileBytes();
+    const std::string path = Write("Colleague Prefs", std::string(bytes.begin(), bytes.end()));
+    FSSpec spec = Spec("Colleague Prefs");
+    FInfo info{};
+    info.fdType = FOUR_CHAR_CODE("PREF");
+    info.fdCreator = row.creator;
+    ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+    const std::string before = ThePreferenceManager()->FilePath();
+    ASSERT_NE(LegacyPreferenceRecord().labelNames[0], "Colleague");
+
+    const std::int16_t result = row.dropped ? ReceiveDroppedFiles(*app, {spec}) : OpenDocuments(*app, {spec});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Root().CountChildren(), 0) << "nothing enters the project";
+    if (row.adopted) {
+        EXPECT_EQ(ThePreferenceManager()->FilePath(), path);
+        EXPECT_EQ(LegacyPreferenceRecord().labelNames[0], "Colleague");
+        EXPECT_NE(ThePreferenceDialog(), nullptr) << "the dialog shows the adopted values";
+    } else {
+        EXPECT_EQ(ThePreferenceManager()->FilePath(), before);
+        EXPECT_NE(LegacyPreferenceRecord().labelNames[0], "Colleague");
+        EXPECT_EQ(ThePreferenceDialog(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpeningAPreferenceFile,
+                         testing::Values(PreferenceFileRow{"OpenedOurs", false, kOurCreator, true},
+                                         PreferenceFileRow{"DroppedOurs", true, kOurCreator, true},
+                                         PreferenceFileRow{"AnotherProgramsIsNotTaken", false, FOUR_CHAR_CODE("ttxt"), false}),
+                         [](const testing::TestParamInfo<PreferenceFileRow>& info) { return std::string(info.param.name); });
 
 TEST(ProjectDrag, HighlightOnlyInsideTheMarginsForDragsOfFiles)
 {
