@@ -1,6 +1,6 @@
 #!/bin/bash
 # Assembles the same reads with AssembleReads and with MIRA, and prints one row for each:
-# wall seconds, peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
+# wall seconds, CPU seconds (user and system), peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
 # against the genome by bwa mem, and identity and misjoins by dnadiff.
 #   usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
 # --threads (or THREADS; default 2, MIRA's -GE:not) gives both programs the same number of threads;
@@ -29,15 +29,16 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 
-printf '%-14s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' program seconds RSS_MB contigs N50 errors misjoins identity \
+printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' program seconds cpu_s RSS_MB contigs N50 errors misjoins identity \
     dd_ident dd_misj
 row() {
     local name=$1 log=$2 contigs=$3
-    local seconds rss
+    local seconds cpu rss
     seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {n=split($2,t,":"); s=0; for(i=1;i<=n;i++) s=s*60+t[i]; print s}' "$log")
+    cpu=$(awk -F': ' '/(User|System) time \(seconds\)/ {s+=$2} END {printf "%.1f", s}' "$log")
     rss=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2/1024}' "$log")
     read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins < <(python3 "$here/evaluate.py" "$genome" "$contigs" 1000)
-    printf '%-14s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' "$name" "$seconds" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity" \
+    printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' "$name" "$seconds" "$cpu" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity" \
         "$dd_identity" "$dd_misjoins"
 }
 
