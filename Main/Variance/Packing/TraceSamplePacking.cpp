@@ -89,7 +89,18 @@ std::string CodeText(std::uint32_t code)
 constexpr std::size_t kStretchSamples = 8 * kBlockSamples;
 using DifferenceRows = std::array<std::array<std::int32_t, kStretchSamples + 2>, kMaxOrder + 1>;
 
-void FillDifferences(DifferenceRows& rows, int highestOrder, const std::uint16_t* samples, std::size_t count)
+// The loops counting stream lengths are compiled a second time for the wider vectors of AVX2,
+// used where the processor has them; everything they call is inlined into either copy.
+#if defined(__GNUC__)
+#define PACKING_INLINE inline __attribute__((always_inline))
+#else
+#define PACKING_INLINE inline
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PACKING_AVX2 1
+#endif
+
+PACKING_INLINE void FillDifferences(DifferenceRows& rows, int highestOrder, const std::uint16_t* samples, std::size_t count)
 {
     for (std::size_t j = 0; j < count; ++j)
         rows[0][j + 1] = samples[j];
@@ -101,14 +112,14 @@ void FillDifferences(DifferenceRows& rows, int highestOrder, const std::uint16_t
     }
 }
 
-std::uint32_t Magnitude(std::int32_t value) { return value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value); }
+PACKING_INLINE std::uint32_t Magnitude(std::int32_t value) { return value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value); }
 
 // Nibbles of the values v[1] .. v[count], v[0] being the value before them: one for a short
 // value; a long one takes its form's length (up to 70 away from zero 2, up to 32773 6, else 8),
 // and the escape nibble when it follows a short value.
 // Samples of 16 bits have differences of at most 16 x 65535 up to the fourth order, so every value
 // fits the 24-bit form and no order is ever unusable.
-std::uint32_t StretchNibbles(const std::int32_t* v, std::size_t count)
+PACKING_INLINE std::uint32_t StretchNibbles(const std::int32_t* v, std::size_t count)
 {
     std::uint32_t nibbles = 0;
     for (std::size_t j = 1; j <= count; ++j) {
@@ -120,10 +131,11 @@ std::uint32_t StretchNibbles(const std::int32_t* v, std::size_t count)
     return nibbles;
 }
 
-// The difference order whose stream is shortest (the lower on a tie) and its length in nibbles.
-std::pair<int, std::uint64_t> ChooseOrder(const std::uint16_t* samples, std::size_t count)
+using OrderNibbles = std::array<std::uint64_t, kMaxOrder + 1>;
+
+// The stream length of every order.
+PACKING_INLINE void CountNibbles(const std::uint16_t* samples, std::size_t count, OrderNibbles& nibbles)
 {
-    std::array<std::uint64_t, kMaxOrder + 1> nibbles {};
     DifferenceRows rows;
     for (auto& row : rows)
         row[0] = 0;
@@ -135,6 +147,34 @@ std::pair<int, std::uint64_t> ChooseOrder(const std::uint16_t* samples, std::siz
             rows[order][0] = rows[order][n];
         }
     }
+}
+
+void CountNibblesPlain(const std::uint16_t* samples, std::size_t count, OrderNibbles& nibbles)
+{
+    CountNibbles(samples, count, nibbles);
+}
+
+#ifdef PACKING_AVX2
+__attribute__((target("avx2"))) void CountNibblesAvx2(const std::uint16_t* samples, std::size_t count,
+                                                      OrderNibbles& nibbles)
+{
+    CountNibbles(samples, count, nibbles);
+}
+#endif
+
+// The difference order whose stream is shortest (the lower on a tie) and its length in nibbles.
+std::pair<int, std::uint64_t> ChooseOrder(const std::uint16_t* samples, std::size_t count)
+{
+    OrderNibbles nibbles {};
+#ifdef PACKING_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        CountNibblesAvx2(samples, count, nibbles);
+    else
+        CountNibblesPlain(samples, count, nibbles);
+#else
+    CountNibblesPlain(samples, count, nibbles);
+#endif
     int best = 0;
     for (int order = 1; order <= kMaxOrder; ++order)
         if (nibbles[std::size_t(order)] < nibbles[std::size_t(best)])
