@@ -89,18 +89,22 @@ std::string CodeText(std::uint32_t code)
 constexpr std::size_t kStretchSamples = 8 * kBlockSamples;
 using DifferenceRows = std::array<std::array<std::int32_t, kStretchSamples + 2>, kMaxOrder + 1>;
 
-// The loops counting stream lengths are compiled a second time for the wider vectors of AVX2,
-// used where the processor has them; everything they call is inlined into either copy.
+// The loops counting stream lengths and writing the stream are compiled a second time for the
+// wider vectors of AVX2 and the shifts of BMI2, used where the processor has both; everything
+// they call is inlined into either copy.
 #if defined(__GNUC__)
 #define PACKING_INLINE inline __attribute__((always_inline))
+#define PACKING_INLINE_MEMBER __attribute__((always_inline))
 #else
 #define PACKING_INLINE inline
+#define PACKING_INLINE_MEMBER
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #define PACKING_AVX2 1
 #endif
 
-PACKING_INLINE void FillDifferences(DifferenceRows& rows, int highestOrder, const std::uint16_t* samples, std::size_t count)
+PACKING_INLINE void FillDifferences(DifferenceRows& rows, int highestOrder, const std::uint16_t* samples,
+                                    std::size_t count)
 {
     for (std::size_t j = 0; j < count; ++j)
         rows[0][j + 1] = samples[j];
@@ -112,7 +116,10 @@ PACKING_INLINE void FillDifferences(DifferenceRows& rows, int highestOrder, cons
     }
 }
 
-PACKING_INLINE std::uint32_t Magnitude(std::int32_t value) { return value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value); }
+PACKING_INLINE std::uint32_t Magnitude(std::int32_t value)
+{
+    return value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
+}
 
 // Nibbles of the values v[1] .. v[count], v[0] being the value before them: one for a short
 // value; a long one takes its form's length (up to 70 away from zero 2, up to 32773 6, else 8),
@@ -155,7 +162,13 @@ void CountNibblesPlain(const std::uint16_t* samples, std::size_t count, OrderNib
 }
 
 #ifdef PACKING_AVX2
-__attribute__((target("avx2"))) void CountNibblesAvx2(const std::uint16_t* samples, std::size_t count,
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    return has;
+}
+
+__attribute__((target("avx2,bmi2"))) void CountNibblesAvx2(const std::uint16_t* samples, std::size_t count,
                                                       OrderNibbles& nibbles)
 {
     CountNibbles(samples, count, nibbles);
@@ -167,8 +180,7 @@ std::pair<int, std::uint64_t> ChooseOrder(const std::uint16_t* samples, std::siz
 {
     OrderNibbles nibbles {};
 #ifdef PACKING_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (HasAvx2())
         CountNibblesAvx2(samples, count, nibbles);
     else
         CountNibblesPlain(samples, count, nibbles);
@@ -187,13 +199,19 @@ std::pair<int, std::uint64_t> ChooseOrder(const std::uint16_t* samples, std::siz
 // the bytes after the last whole one rewritten by the next store.
 class NibbleWriter {
 public:
-    NibbleWriter(char* stream, std::uint64_t firstNibble) : fStart(stream), fNext(stream), fFirstNibble(firstNibble) {}
+    PACKING_INLINE_MEMBER NibbleWriter(char* stream, std::uint64_t firstNibble)
+        : fStart(stream), fNext(stream), fFirstNibble(firstNibble)
+    {
+    }
 
-    std::uint64_t Index() const { return fFirstNibble + 2 * std::uint64_t(fNext - fStart) + fBits / 4; }
+    PACKING_INLINE_MEMBER std::uint64_t Index() const
+    {
+        return fFirstNibble + 2 * std::uint64_t(fNext - fStart) + fBits / 4;
+    }
 
     // A value, with whether the one before was short (the escape nibble) and whether the one after
     // is (the "back to short mode after this value" bit of a long value).
-    void Value(std::int32_t value, bool afterShort, bool beforeShort)
+    PACKING_INLINE_MEMBER void Value(std::int32_t value, bool afterShort, bool beforeShort)
     {
         std::uint64_t code;
         unsigned nibbles;
@@ -223,7 +241,7 @@ public:
     }
 
 private:
-    void Put(std::uint64_t code, unsigned bits)
+    PACKING_INLINE_MEMBER void Put(std::uint64_t code, unsigned bits)
     {
         // At most 7 bits held and 36 added.
         fHeld = fHeld << bits | code;
@@ -241,6 +259,54 @@ private:
     std::uint64_t fHeld = 0;
     unsigned fBits = 0;
 };
+
+// The stream and the checkpoints of a packed form whose header is written, into bytes sized for
+// them and the writer's room.
+PACKING_INLINE void WriteStream(const std::uint16_t* samples, std::size_t count, int order, std::string& out,
+                                std::size_t streamStart)
+{
+    NibbleWriter writer(out.data() + streamStart, 2 * std::uint64_t(streamStart));
+    DifferenceRows rows;
+    std::int32_t* const values = rows[std::size_t(order)].data();
+    for (auto& row : rows)
+        row[0] = 0;
+    for (std::size_t start = 0; start < count; start += kStretchSamples) {
+        const std::size_t n = std::min(kStretchSamples, count - start);
+        // One value past the stretch tells whether its last value is followed by a short one; past
+        // the last sample a long value stands in, as nothing follows there.
+        const std::size_t filled = std::min(n + 1, count - start);
+        FillDifferences(rows, order, samples + start, filled);
+        if (filled == n)
+            values[n + 1] = kEscapeNibble;
+        for (std::size_t j = 1; j <= n; ++j) {
+            const std::size_t i = start + j - 1;
+            if (i % kBlockSamples == 0 && i > 0) {
+                const std::size_t entry = kPackedHeaderBytes + kCheckpointBytes * (i / kBlockSamples - 1);
+                for (std::size_t k = 0; k < 5; ++k)
+                    PutHalf(out, entry + 2 * k, samples[i - 5 + k]);
+                const bool shortThere = IsShort(values[j - 1]) || IsShort(values[j]);
+                PutWord(out, entry + 10, std::uint32_t(writer.Index()) | (shortThere ? kShortModeBit : 0));
+            }
+            writer.Value(values[j], IsShort(values[j - 1]), IsShort(values[j + 1]));
+        }
+        for (int k = 0; k <= order; ++k)
+            rows[std::size_t(k)][0] = rows[std::size_t(k)][n];
+    }
+}
+
+void WriteStreamPlain(const std::uint16_t* samples, std::size_t count, int order, std::string& out,
+                      std::size_t streamStart)
+{
+    WriteStream(samples, count, order, out, streamStart);
+}
+
+#ifdef PACKING_AVX2
+__attribute__((target("avx2,bmi2"))) void WriteStreamAvx2(const std::uint16_t* samples, std::size_t count, int order,
+                                                          std::string& out, std::size_t streamStart)
+{
+    WriteStream(samples, count, order, out, streamStart);
+}
+#endif
 
 std::string PackPlain(const std::uint16_t* samples, std::size_t count)
 {
@@ -405,33 +471,14 @@ std::string PackTraceSamples(const std::uint16_t* samples, std::size_t count)
     PutWord(out, 18, std::uint32_t(checkpoints));
     PutHalf(out, 22, std::uint16_t(kBlockSamples));
 
-    NibbleWriter writer(out.data() + streamStart, 2 * std::uint64_t(streamStart));
-    DifferenceRows rows;
-    std::int32_t* const values = rows[std::size_t(order)].data();
-    for (auto& row : rows)
-        row[0] = 0;
-    for (std::size_t start = 0; start < count; start += kStretchSamples) {
-        const std::size_t n = std::min(kStretchSamples, count - start);
-        // One value past the stretch tells whether its last value is followed by a short one; past
-        // the last sample a long value stands in, as nothing follows there.
-        const std::size_t filled = std::min(n + 1, count - start);
-        FillDifferences(rows, order, samples + start, filled);
-        if (filled == n)
-            values[n + 1] = kEscapeNibble;
-        for (std::size_t j = 1; j <= n; ++j) {
-            const std::size_t i = start + j - 1;
-            if (i % kBlockSamples == 0 && i > 0) {
-                const std::size_t entry = kPackedHeaderBytes + kCheckpointBytes * (i / kBlockSamples - 1);
-                for (std::size_t k = 0; k < 5; ++k)
-                    PutHalf(out, entry + 2 * k, samples[i - 5 + k]);
-                const bool shortThere = IsShort(values[j - 1]) || IsShort(values[j]);
-                PutWord(out, entry + 10, std::uint32_t(writer.Index()) | (shortThere ? kShortModeBit : 0));
-            }
-            writer.Value(values[j], IsShort(values[j - 1]), IsShort(values[j + 1]));
-        }
-        for (int k = 0; k <= order; ++k)
-            rows[std::size_t(k)][0] = rows[std::size_t(k)][n];
-    }
+#ifdef PACKING_AVX2
+    if (HasAvx2())
+        WriteStreamAvx2(samples, count, order, out, streamStart);
+    else
+        WriteStreamPlain(samples, count, order, out, streamStart);
+#else
+    WriteStreamPlain(samples, count, order, out, streamStart);
+#endif
     out.resize(std::size_t(packedSize));
     return out;
 }
