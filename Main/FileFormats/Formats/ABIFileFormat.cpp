@@ -79,18 +79,23 @@ void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const
                           const std::uint16_t* peaks, std::int32_t sampleCount,
                           const std::array<std::uint16_t*, 4>& channels)
 {
-    // The extremes over the called region, from the first base's peak up to the last's.
-    std::uint16_t maximum = 0;
-    std::uint16_t minimum = 65535;
+    // The extremes over the called region, from the first base's peak up to the last's (0 and
+    // 65535 when it is empty or all zero).
     const std::int32_t first = peaks[0];
     const std::int32_t last = std::min<std::int32_t>(peaks[baseCount - 1], sampleCount);
-    for (std::int32_t sample = first; sample < last; ++sample)
-        for (const std::uint16_t* channel : channels) {
+    // A channel at a time in loops the compiler runs on vectors, which compare signed 16-bit
+    // values: each sample is moved by 32768, and for the minimum first lowered by one, so that a
+    // zero sample turns into the highest value and is passed over.
+    std::int16_t highestMoved = -32768;
+    std::int16_t lowestMoved = 32766; // 65535 lowered by one, moved
+    for (const std::uint16_t* channel : channels)
+        for (std::int32_t sample = first; sample < last; ++sample) {
             const std::uint16_t value = channel[sample];
-            maximum = std::max(maximum, value);
-            if (value != 0)
-                minimum = std::min(minimum, value);
+            highestMoved = std::max(highestMoved, std::int16_t(value ^ 0x8000));
+            lowestMoved = std::min(lowestMoved, std::int16_t(std::uint16_t(value - 1) ^ 0x8000));
         }
+    const std::uint16_t maximum = std::uint16_t(std::uint16_t(highestMoved) ^ 0x8000);
+    const std::uint16_t minimum = std::uint16_t((std::uint16_t(lowestMoved) ^ 0x8000) + 1);
 
     // The heights of the called peaks whose base is exactly one of A, C, G, T.
     std::uint16_t highest = 0;
@@ -315,14 +320,14 @@ std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t 
         if (hasChannels) {
             // Samples of 32768 or more would turn negative where the displays draw them as signed
             // values: all four channels are halved once.
-            for (std::int32_t sample = 0; sample < sampleCount; ++sample) {
-                if (a[sample] >= 32768 || c[sample] >= 32768 || g[sample] >= 32768 || t[sample] >= 32768) {
-                    for (std::uint16_t* channel : channels)
-                        for (std::int32_t i = 0; i < sampleCount; ++i)
-                            channel[i] = std::uint16_t(channel[i] >> 1);
-                    break;
-                }
-            }
+            std::uint16_t anyBits = 0;
+            for (const std::uint16_t* channel : channels)
+                for (std::int32_t i = 0; i < sampleCount; ++i)
+                    anyBits = std::uint16_t(anyBits | channel[i]);
+            if (anyBits >= 32768)
+                for (std::uint16_t* channel : channels)
+                    for (std::int32_t i = 0; i < sampleCount; ++i)
+                        channel[i] = std::uint16_t(channel[i] >> 1);
             for (std::int32_t channel = 0; channel < 4; ++channel)
                 record.WriteTrace(channel, sampleCount, channels[std::size_t(channel)]);
         }

@@ -28,13 +28,13 @@ constexpr std::uint32_t kBlockSamples = 256;
 constexpr int kMaxOrder = 4;
 constexpr std::uint32_t kShortModeBit = 0x80000000u;
 constexpr unsigned kEscapeNibble = 8;
+constexpr std::size_t kWriterRoom = 8;
 
 // The value ranges of the forms a value takes: one nibble, the seven-bit byte, 16 and 24 bits.
 bool IsShort(std::int32_t value) { return value >= -7 && value <= 7; }
 bool FitsSevenBits(std::int32_t value) { return value >= -70 && value <= 70; }
 std::int32_t MovedTowardsZero(std::int32_t value) { return value > 0 ? value - 7 : value + 7; }
 bool Fits16(std::int32_t h) { return h >= -32766 && h <= 32766; }
-bool Fits24(std::int32_t h) { return h >= -8388606 && h <= 8388606; }
 
 std::uint32_t Word(std::string_view bytes, std::size_t offset)
 {
@@ -83,120 +83,230 @@ std::string CodeText(std::uint32_t code)
     throw TraceSamplesDamaged("damaged trace samples: " + what);
 }
 
-// The differences d0 .. d4 of one sample, from the sample and the previous sample's differences
-// (all zero before the first sample).
-void NextDifferences(std::array<std::int32_t, kMaxOrder + 1>& differences, std::int32_t sample)
+// The differences of every order for one stretch of samples: row k holds d_k, its element 0 the
+// value of the sample before the stretch (all zero before the first sample), element j + 1 that of
+// sample start + j.
+constexpr std::size_t kStretchSamples = 8 * kBlockSamples;
+using DifferenceRows = std::array<std::array<std::int32_t, kStretchSamples + 2>, kMaxOrder + 1>;
+
+// The loops counting stream lengths and writing the stream are compiled a second time for the
+// wider vectors of AVX2 and the shifts of BMI2, used where the processor has both; everything
+// they call is inlined into either copy.
+#if defined(__GNUC__)
+#define PACKING_INLINE inline __attribute__((always_inline))
+#define PACKING_INLINE_MEMBER __attribute__((always_inline))
+#else
+#define PACKING_INLINE inline
+#define PACKING_INLINE_MEMBER
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PACKING_AVX2 1
+#endif
+
+PACKING_INLINE void FillDifferences(DifferenceRows& rows, int highestOrder, const std::uint16_t* samples,
+                                    std::size_t count)
 {
-    std::int32_t previousLevel = differences[0];
-    differences[0] = sample;
-    for (int order = 1; order <= kMaxOrder; ++order) {
-        const std::int32_t previousHere = differences[order];
-        differences[order] = differences[order - 1] - previousLevel;
-        previousLevel = previousHere;
+    for (std::size_t j = 0; j < count; ++j)
+        rows[0][j + 1] = samples[j];
+    for (int order = 1; order <= highestOrder; ++order) {
+        const std::int32_t* lower = rows[std::size_t(order - 1)].data();
+        std::int32_t* here = rows[std::size_t(order)].data();
+        for (std::size_t j = 1; j <= count; ++j)
+            here[j] = lower[j] - lower[j - 1];
     }
 }
 
-// Nibbles in the length of one value of a given order, with the mode that order is in; false
-// when the value is too large for any form.
-bool AddCost(std::int32_t value, bool& shortMode, std::uint64_t& nibbles)
+PACKING_INLINE std::uint32_t Magnitude(std::int32_t value)
 {
-    if (IsShort(value)) {
-        nibbles += 1;
-        shortMode = true;
-        return true;
-    }
-    if (shortMode) {
-        nibbles += 1;
-        shortMode = false;
-    }
-    const std::int32_t h = MovedTowardsZero(value);
-    if (FitsSevenBits(value))
-        nibbles += 2;
-    else if (Fits16(h))
-        nibbles += 6;
-    else if (Fits24(h))
-        nibbles += 8;
-    else
-        return false;
-    return true;
+    return value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
 }
+
+// Nibbles of the values v[1] .. v[count], v[0] being the value before them: one for a short
+// value; a long one takes its form's length (up to 70 away from zero 2, up to 32773 6, else 8),
+// and the escape nibble when it follows a short value.
+// Samples of 16 bits have differences of at most 16 x 65535 up to the fourth order, so every value
+// fits the 24-bit form and no order is ever unusable.
+PACKING_INLINE std::uint32_t StretchNibbles(const std::int32_t* v, std::size_t count)
+{
+    std::uint32_t nibbles = 0;
+    for (std::size_t j = 1; j <= count; ++j) {
+        const std::uint32_t a = Magnitude(v[j]);
+        const std::uint32_t isLong = a > 7;
+        const std::uint32_t afterShort = Magnitude(v[j - 1]) <= 7;
+        nibbles += 1 + isLong + (isLong & afterShort) + 4 * std::uint32_t(a > 70) + 2 * std::uint32_t(a > 32773);
+    }
+    return nibbles;
+}
+
+using OrderNibbles = std::array<std::uint64_t, kMaxOrder + 1>;
+
+// The stream length of every order.
+PACKING_INLINE void CountNibbles(const std::uint16_t* samples, std::size_t count, OrderNibbles& nibbles)
+{
+    DifferenceRows rows;
+    for (auto& row : rows)
+        row[0] = 0;
+    for (std::size_t start = 0; start < count; start += kStretchSamples) {
+        const std::size_t n = std::min(kStretchSamples, count - start);
+        FillDifferences(rows, kMaxOrder, samples + start, n);
+        for (std::size_t order = 0; order <= kMaxOrder; ++order) {
+            nibbles[order] += StretchNibbles(rows[order].data(), n);
+            rows[order][0] = rows[order][n];
+        }
+    }
+}
+
+void CountNibblesPlain(const std::uint16_t* samples, std::size_t count, OrderNibbles& nibbles)
+{
+    CountNibbles(samples, count, nibbles);
+}
+
+#ifdef PACKING_AVX2
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    return has;
+}
+
+__attribute__((target("avx2,bmi2"))) void CountNibblesAvx2(const std::uint16_t* samples, std::size_t count,
+                                                      OrderNibbles& nibbles)
+{
+    CountNibbles(samples, count, nibbles);
+}
+#endif
 
 // The difference order whose stream is shortest (the lower on a tie) and its length in nibbles.
 std::pair<int, std::uint64_t> ChooseOrder(const std::uint16_t* samples, std::size_t count)
 {
-    std::array<std::uint64_t, kMaxOrder + 1> nibbles {};
-    std::array<bool, kMaxOrder + 1> shortMode;
-    shortMode.fill(true);
-    int usableOrders = kMaxOrder + 1;
-    std::array<std::int32_t, kMaxOrder + 1> differences {};
-    for (std::size_t i = 0; i < count; ++i) {
-        NextDifferences(differences, samples[i]);
-        for (int order = 0; order < usableOrders; ++order)
-            if (!AddCost(differences[order], shortMode[order], nibbles[order]))
-                usableOrders = order; // this order and every higher one
-    }
+    OrderNibbles nibbles {};
+#ifdef PACKING_AVX2
+    if (HasAvx2())
+        CountNibblesAvx2(samples, count, nibbles);
+    else
+        CountNibblesPlain(samples, count, nibbles);
+#else
+    CountNibblesPlain(samples, count, nibbles);
+#endif
     int best = 0;
-    for (int order = 1; order < usableOrders; ++order)
-        if (nibbles[order] < nibbles[best])
+    for (int order = 1; order <= kMaxOrder; ++order)
+        if (nibbles[std::size_t(order)] < nibbles[std::size_t(best)])
             best = order;
-    return {best, nibbles[best]};
+    return {best, nibbles[std::size_t(best)]};
 }
 
+// Writes whole values into a stream whose every byte is present and zero, with eight bytes of
+// room past its end: a value's nibbles are gathered in a word and stored eight bytes at a time,
+// the bytes after the last whole one rewritten by the next store.
 class NibbleWriter {
 public:
-    NibbleWriter(std::string& out, std::uint64_t firstNibble) : fOut(out), fIndex(firstNibble) {}
-
-    std::uint64_t Index() const { return fIndex; }
-    bool ShortMode() const { return fShortMode; }
-
-    void Value(std::int32_t value)
+    PACKING_INLINE_MEMBER NibbleWriter(char* stream, std::uint64_t firstNibble)
+        : fStart(stream), fNext(stream), fFirstNibble(firstNibble)
     {
+    }
+
+    PACKING_INLINE_MEMBER std::uint64_t Index() const
+    {
+        return fFirstNibble + 2 * std::uint64_t(fNext - fStart) + fBits / 4;
+    }
+
+    // A value, with whether the one before was short (the escape nibble) and whether the one after
+    // is (the "back to short mode after this value" bit of a long value).
+    PACKING_INLINE_MEMBER void Value(std::int32_t value, bool afterShort, bool beforeShort)
+    {
+        std::uint64_t code;
+        unsigned nibbles;
         if (IsShort(value)) {
-            if (!fShortMode) {
-                // The last long value says "back to short mode after me": no nibble is spent.
-                fOut[std::size_t(fLastLongValue / 2)] |= char(fLastLongValue % 2 == 0 ? 0x80 : 0x08);
-                fShortMode = true;
-            }
-            Put(unsigned(value) & 0xF);
-            return;
-        }
-        if (fShortMode) {
-            Put(kEscapeNibble);
-            fShortMode = false;
-        }
-        fLastLongValue = fIndex;
-        const std::int32_t h = MovedTowardsZero(value);
-        if (FitsSevenBits(value)) {
-            PutBits(std::uint32_t(h) & 0x7F, 2);
-        } else if (Fits16(h)) {
-            PutBits(0x00, 2);
-            PutBits(std::uint32_t(h) & 0xFFFF, 4);
+            code = std::uint32_t(value) & 0xF;
+            nibbles = 1;
         } else {
-            PutBits(0x40, 2);
-            PutBits(std::uint32_t(h) & 0xFFFFFF, 6);
+            const std::int32_t moved = MovedTowardsZero(value);
+            const std::uint32_t h = std::uint32_t(moved);
+            const std::uint32_t back = beforeShort ? 0x80 : 0;
+            if (FitsSevenBits(value)) {
+                code = back | (h & 0x7F);
+                nibbles = 2;
+            } else if (Fits16(moved)) {
+                code = std::uint64_t(back) << 16 | (h & 0xFFFF);
+                nibbles = 6;
+            } else {
+                code = std::uint64_t(back | 0x40) << 24 | (h & 0xFFFFFF);
+                nibbles = 8;
+            }
+            if (afterShort) {
+                code |= std::uint64_t(kEscapeNibble) << (4 * nibbles);
+                ++nibbles;
+            }
         }
+        Put(code, 4 * nibbles);
     }
 
 private:
-    void Put(unsigned nibble)
+    PACKING_INLINE_MEMBER void Put(std::uint64_t code, unsigned bits)
     {
-        if (fIndex % 2 == 0)
-            fOut.push_back(char(nibble << 4));
-        else
-            fOut.back() = char(std::uint8_t(fOut.back()) | nibble);
-        ++fIndex;
-    }
-    void PutBits(std::uint32_t bits, int nibbleCount)
-    {
-        for (int k = nibbleCount - 1; k >= 0; --k)
-            Put((bits >> (4 * k)) & 0xF);
+        // At most 7 bits held and 36 added.
+        fHeld = fHeld << bits | code;
+        fBits += bits;
+        const std::uint64_t word = fHeld << (64 - fBits);
+        for (int k = 0; k < 8; ++k)
+            fNext[k] = char(word >> (56 - 8 * k));
+        fNext += fBits / 8;
+        fBits %= 8;
     }
 
-    std::string& fOut;
-    std::uint64_t fIndex;
-    std::uint64_t fLastLongValue = 0;
-    bool fShortMode = true;
+    char* const fStart;
+    char* fNext;
+    std::uint64_t fFirstNibble;
+    std::uint64_t fHeld = 0;
+    unsigned fBits = 0;
 };
+
+// The stream and the checkpoints of a packed form whose header is written, into bytes sized for
+// them and the writer's room.
+PACKING_INLINE void WriteStream(const std::uint16_t* samples, std::size_t count, int order, std::string& out,
+                                std::size_t streamStart)
+{
+    NibbleWriter writer(out.data() + streamStart, 2 * std::uint64_t(streamStart));
+    DifferenceRows rows;
+    std::int32_t* const values = rows[std::size_t(order)].data();
+    for (auto& row : rows)
+        row[0] = 0;
+    for (std::size_t start = 0; start < count; start += kStretchSamples) {
+        const std::size_t n = std::min(kStretchSamples, count - start);
+        // One value past the stretch tells whether its last value is followed by a short one; past
+        // the last sample a long value stands in, as nothing follows there.
+        const std::size_t filled = std::min(n + 1, count - start);
+        FillDifferences(rows, order, samples + start, filled);
+        if (filled == n)
+            values[n + 1] = kEscapeNibble;
+        for (std::size_t j = 1; j <= n; ++j) {
+            const std::size_t i = start + j - 1;
+            if (i % kBlockSamples == 0 && i > 0) {
+                const std::size_t entry = kPackedHeaderBytes + kCheckpointBytes * (i / kBlockSamples - 1);
+                for (std::size_t k = 0; k < 5; ++k)
+                    PutHalf(out, entry + 2 * k, samples[i - 5 + k]);
+                const bool shortThere = IsShort(values[j - 1]) || IsShort(values[j]);
+                PutWord(out, entry + 10, std::uint32_t(writer.Index()) | (shortThere ? kShortModeBit : 0));
+            }
+            writer.Value(values[j], IsShort(values[j - 1]), IsShort(values[j + 1]));
+        }
+        for (int k = 0; k <= order; ++k)
+            rows[std::size_t(k)][0] = rows[std::size_t(k)][n];
+    }
+}
+
+void WriteStreamPlain(const std::uint16_t* samples, std::size_t count, int order, std::string& out,
+                      std::size_t streamStart)
+{
+    WriteStream(samples, count, order, out, streamStart);
+}
+
+#ifdef PACKING_AVX2
+__attribute__((target("avx2,bmi2"))) void WriteStreamAvx2(const std::uint16_t* samples, std::size_t count, int order,
+                                                          std::string& out, std::size_t streamStart)
+{
+    WriteStream(samples, count, order, out, streamStart);
+}
+#endif
 
 std::string PackPlain(const std::uint16_t* samples, std::size_t count)
 {
@@ -348,33 +458,28 @@ std::string PackTraceSamples(const std::uint16_t* samples, std::size_t count)
     if (packedSize >= 2 * std::uint64_t(count))
         return PackPlain(samples, count);
 
-    std::string out(kPackedHeaderBytes + kCheckpointBytes * checkpoints, '\0');
-    out.reserve(std::size_t(packedSize));
+    const std::size_t streamStart = kPackedHeaderBytes + kCheckpointBytes * checkpoints;
+    std::string out(std::size_t(packedSize) + kWriterRoom, '\0');
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < count; ++i)
         sum += samples[i];
     PutWord(out, 0, kPacked);
     PutWord(out, 4, std::uint32_t(2 * count));
+    PutWord(out, 8, std::uint32_t(packedSize));
     PutWord(out, 12, sum);
     PutHalf(out, 16, std::uint16_t(order));
     PutWord(out, 18, std::uint32_t(checkpoints));
     PutHalf(out, 22, std::uint16_t(kBlockSamples));
 
-    NibbleWriter writer(out, 2 * std::uint64_t(out.size()));
-    std::array<std::int32_t, kMaxOrder + 1> differences {};
-    for (std::size_t i = 0; i < count; ++i) {
-        NextDifferences(differences, samples[i]);
-        const std::int32_t value = differences[std::size_t(order)];
-        if (i > 0 && i % kBlockSamples == 0) {
-            const std::size_t entry = kPackedHeaderBytes + kCheckpointBytes * (i / kBlockSamples - 1);
-            for (std::size_t k = 0; k < 5; ++k)
-                PutHalf(out, entry + 2 * k, samples[i - 5 + k]);
-            const bool shortThere = writer.ShortMode() || IsShort(value);
-            PutWord(out, entry + 10, std::uint32_t(writer.Index()) | (shortThere ? kShortModeBit : 0));
-        }
-        writer.Value(value);
-    }
-    PutWord(out, 8, std::uint32_t(out.size()));
+#ifdef PACKING_AVX2
+    if (HasAvx2())
+        WriteStreamAvx2(samples, count, order, out, streamStart);
+    else
+        WriteStreamPlain(samples, count, order, out, streamStart);
+#else
+    WriteStreamPlain(samples, count, order, out, streamStart);
+#endif
+    out.resize(std::size_t(packedSize));
     return out;
 }
 
