@@ -84,6 +84,7 @@ private:
 class MultiTraceHook : public MultiTraceWindowHook {
 public:
     void ShowSelectionTraces(CConcensusDoc& editor) override { ShowMultiTraceWindow(editor); }
+    void FollowSelection(CConcensusDoc& editor) override { FollowEditorSelection(editor); }
     void EditorClosing(CConcensusDoc& editor) override
     {
         if (CMultiTraceDoc* window = CMultiTraceDoc::Current(); window && window->GetOwner() == &editor)
@@ -606,8 +607,9 @@ void CMultiTraceDoc::ResumeRefresh()
     if (!refreshRequested_)
         return;
     refreshRequested_ = false;
+    // Catching up is no reason to take the front from the window the user works in.
     if (owner_)
-        ShowMultiTraceWindow(*owner_);
+        ShowMultiTraceWindow(*owner_, false);
 }
 
 bool CMultiTraceDoc::DeferFill()
@@ -793,39 +795,68 @@ void CMultiTraceDoc::CloseWindow(CView* window)
 
 // ---- filling from the contig editor
 
-void ShowMultiTraceWindow(CConcensusDoc& editor)
+namespace {
+
+// A read of the contig that holds part of the selected columns and has a trace, with the selected
+// part in its own positions.
+struct SelectedTraceRead {
+    CPersistentAlignment* fragment;
+    std::int32_t first, last;
+};
+
+// The contig's reads, in child order, that overlap the editor's base selection and have a trace
+// of their own; false without a base selection.
+bool ReadsInSelection(CConcensusDoc& editor, std::int32_t* start, std::int32_t* end, std::vector<SelectedTraceRead>* reads)
 {
-    if (CMultiTraceDoc* existing = CMultiTraceDoc::Current(); existing && existing->DeferFill())
-        return;
     CPersistentAlignment& contig = editor.GetItem();
     CContigSelection* selection = editor.GetContigSelection();
     CPersistentAlignment* selected = nullptr;
-    std::int32_t start = 0, end = 0;
-    if (!selection || !selection->GetBaseSelection(&selected, &start, &end)) {
-        SysBeep(1);
-        return;
-    }
-    struct Read {
-        CPersistentAlignment* fragment;
-        std::int32_t first, last;
-    };
-    std::vector<Read> reads;
+    if (!selection || !selection->GetBaseSelection(&selected, start, end))
+        return false;
     for (std::int32_t index = 1; index <= contig.CountChildren(); ++index) {
         CPersistentAlignment* child = contig.GetChild(index);
         if (!child || !HasTraceOfItsOwn(*child))
             continue;
         CPersistentAlignmentData& data = *child->GetData();
         const std::int32_t offset = data.GetOffset(), length = data.GetLength(false);
-        if (offset > end || offset + length - 1 < start)
+        if (offset > *end || offset + length - 1 < *start)
             continue;
-        reads.push_back(Read{child, start - offset, end - offset});
+        reads->push_back(SelectedTraceRead{child, *start - offset, *end - offset});
+    }
+    return true;
+}
+
+} // namespace
+
+void CMultiTraceDoc::UpdateTraces(std::int32_t start, std::int32_t end)
+{
+    for (CMultiTracePanorama::TracePane& pane : panorama_->panes) {
+        if (!pane.plot || !pane.fragment)
+            continue;
+        const std::int32_t offset = pane.fragment->GetData()->GetOffset();
+        ShowInPane(pane, pane.fragment, (start - offset + end - offset) / 2);
+        pane.first = start - offset;
+        pane.last = end - offset;
+    }
+}
+
+void ShowMultiTraceWindow(CConcensusDoc& editor, bool bringToFront)
+{
+    if (CMultiTraceDoc* existing = CMultiTraceDoc::Current(); existing && existing->DeferFill())
+        return;
+    CPersistentAlignment& contig = editor.GetItem();
+    std::int32_t start = 0, end = 0;
+    std::vector<SelectedTraceRead> reads;
+    if (!ReadsInSelection(editor, &start, &end, &reads)) {
+        SysBeep(1);
+        return;
     }
     CMultiTraceDoc* window = nullptr;
     try {
         window = CMultiTraceDoc::InitMultiTraceDoc();
         window->SetContig(&editor, contig.GetName());
         window->BeginFill(std::int32_t(reads.size()));
-        for (const Read& read : reads)
+        for (const SelectedTraceRead& read : reads)
             window->AddTrace(read.fragment, (read.first + read.last) / 2, read.first, read.last);
         window->EndFill();
         if (!window->IsShown()) {
@@ -846,12 +877,31 @@ void ShowMultiTraceWindow(CConcensusDoc& editor)
             window->GetWindow()->Show();
             window->MarkShown();
             window->SaveWindowFrame();
+            window->GetWindow()->Select();
+        } else if (bringToFront) {
+            window->GetWindow()->Select();
         }
-        window->GetWindow()->Select();
     } catch (const std::exception& failure) {
         delete CMultiTraceDoc::Current();
         (void)ReportException(&failure, kMultiTraceErrorContexts, kMultiTraceContext);
     }
+}
+
+void FollowEditorSelection(CConcensusDoc& editor)
+{
+    CMultiTraceDoc* window = CMultiTraceDoc::Current();
+    if (!window || !window->IsShown() || window->GetOwner() != &editor)
+        return;
+    if (LegacyPreferenceRecord().multiTraceFollowHint && !window->DeferFill()) {
+        // The same number of reads as the window shows: the panes only move to the new columns.
+        std::int32_t start = 0, end = 0;
+        std::vector<SelectedTraceRead> reads;
+        if (ReadsInSelection(editor, &start, &end, &reads) && std::int32_t(reads.size()) == window->CountPanes()) {
+            window->UpdateTraces(start, end);
+            return;
+        }
+    }
+    ShowMultiTraceWindow(editor, false);
 }
 
 void InstallMultiTraceWindow()

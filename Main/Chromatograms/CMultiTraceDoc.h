@@ -116,6 +116,8 @@ public:
     void BeginFill(std::int32_t count);
     void AddTrace(CPersistentAlignment* fragment, std::int32_t centre, std::int32_t first, std::int32_t last);
     void EndFill();
+    // Every pane keeps its read and is centred on the contig columns start to end.
+    void UpdateTraces(std::int32_t start, std::int32_t end);
     // Removes every pane: the window shows nothing.
     void ClearTraces();
     void SetOwner(CConcensusDoc* editor);
@@ -191,7 +193,13 @@ private:
 
 // Fills the multi-trace window from the editor's selection (the reads that overlap the selected
 // contig columns and have a trace), making it and showing it beside the editor the first time. A
-// failure deletes the window and is reported ('STR#' 4003 item 19).
-void ShowMultiTraceWindow(CConcensusDoc& editor);
+// failure deletes the window and is reported ('STR#' 4003 item 19). A window shown already comes
+// to the front only when asked.
+void ShowMultiTraceWindow(CConcensusDoc& editor, bool bringToFront = true);
+// The editor's selection changed: only a shown window filled by this editor follows it, without
+// coming to the front. With the contig chromatogram option of the preference record on and as
+// many reads in the new selection as the window has panes, the panes keep their reads and only
+// move to the new columns; otherwise the window is filled again.
+void FollowEditorSelection(CConcensusDoc& editor);
 // The contig editor's way to the window (MultiTraceWindowHook); the program installs it once.
 void InstallMultiTraceWindow();

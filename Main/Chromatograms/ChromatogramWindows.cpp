@@ -3,6 +3,7 @@
 #include "Main/Chromatograms/CMultiTraceDoc.h"
 #include "Main/Chromatograms/CoverageGraph.h"
 #include "Main/Chromatograms/CTraceDoc.h"
+#include "Main/Chromatograms/HeterozygoteDialog.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 
 void InstallChromatogramWindows(bool horizontalScroll)
@@ -14,5 +15,6 @@ void InstallChromatogramWindows(bool horizontalScroll)
         window->ITraceDoc(TraceWindowLineMode(horizontalScroll), request.stayHidden);
     });
     InstallMultiTraceWindow();
+    InstallContigEditorHeterozygoteDialog();
     InstallCoverageGraphView();
 }

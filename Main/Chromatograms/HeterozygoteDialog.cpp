@@ -1,5 +1,7 @@
 #include "Main/Chromatograms/HeterozygoteDialog.h"
 
+#include "Main/ContigEditor/HeterozygoteDialogHook.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CControl.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -115,4 +117,18 @@ void CHeterozygoteDialog::HandleCommand(long command)
         HeterozygoteProcessOption() = GetItem11();
     }
     CDialogDirector::HandleCommand(command);
+}
+
+void InstallContigEditorHeterozygoteDialog()
+{
+    (void)InstallHeterozygoteDialogRunner([](WindowPtr parent, bool referenceOffered, HeterozygoteAnswer& answer) {
+        CHeterozygoteDialog dialog;
+        dialog.InitHeterozygoteDialog(gApplication, parent, true, referenceOffered);
+        if (dialog.RunModal(CHeterozygoteDialog::cmdOK) != CHeterozygoteDialog::cmdOK)
+            return false;
+        answer.threshold = dialog.GetThreshold();
+        answer.selectedBasesOnly = dialog.GetItem6();
+        answer.referenceSequencesToo = dialog.GetItem11();
+        return true;
+    });
 }

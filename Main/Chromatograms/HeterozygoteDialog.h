@@ -55,3 +55,7 @@ private:
     bool enableItem6_ = false;
     bool enableItem11_ = false;
 };
+
+// Makes this dialog the one the contig editor runs before it calls secondary peaks (box 6 always
+// offered, box 11 when a reference sequence with a trace is among the reads).
+void InstallContigEditorHeterozygoteDialog();

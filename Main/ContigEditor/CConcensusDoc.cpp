@@ -730,8 +730,12 @@ void CConcensusDoc::HandleCommand(long command)
         if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
             traces->ShowSelectionTraces(*this);
         return;
-    case CContigSelection::kConsensusSelectedCommand:
-        // A linked trace window would follow the consensus selection; none is linked yet.
+    case MultiTraceWindowHook::cmdFollowConsensusRange:
+    case MultiTraceWindowHook::cmdFollowSelection:
+        if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
+            traces && selection_ &&
+            (command == MultiTraceWindowHook::cmdFollowSelection || selection_->GetKind() == CContigSelection::kConsensus))
+            traces->FollowSelection(*this);
         return;
     case kQuickFeatureCommand:
         if (selection_) {

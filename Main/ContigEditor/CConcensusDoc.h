@@ -16,8 +16,7 @@
 // document's.
 //
 // Not supported yet: splitting after the selection (9984), the sequence from the consensus
-// (10200), the end trim by evidence (10310), calling secondary peaks (11405), the chromatogram
-// window following the selection (121212, 121214) and the variance tables of the contig (11162 to
+// (10200), the end trim by evidence (10310) and the variance tables of the contig (11162 to
 // 11175), which wait for the model's and the application's side of them.
 #pragma once
 
@@ -317,6 +316,13 @@ public:
     void OpenEditorsForSelection(CPersistentAlignment* item);
     void WriteHistogramReportForSelection();
     void WriteBaseFrequencyReportForSelection();
+    // Command 11405: the heterozygote dialog (installed by the chromatogram displays), then every
+    // read's bases whose traces show a second peak at least the threshold's share of the highest
+    // called again as ambiguity codes, after the count is confirmed; the consensus follows.
+    // Offered while a read of the contig has original trace data and a dialog is installed.
+    static constexpr long kCommandCallSecondaryPeaks = 11405;
+    void CallSecondaryPeaks();
+    bool CanCallSecondaryPeaks();
     // Command 11179: a shuffled copy of every selected item, added to the project.
     void AddShuffledCopiesOfSelection();
     // Command 11180: the one selected row becomes the contig's reference sequence, or stops being it.

@@ -33,7 +33,7 @@ class CContigSelection : public CCollaborator {
 public:
     enum Kind : std::int16_t { kNone = 0, kRows = 1, kOutsideFragment = 2, kFragmentBases = 3, kConsensus = 4 };
     // The command the document hears whenever a consensus range is selected, so that a linked
-    // trace window can follow.
+    // trace window can follow (MultiTraceWindowHook::cmdFollowConsensusRange).
     static constexpr long kConsensusSelectedCommand = 121212;
 
     CContigSelection() = default;

@@ -10,6 +10,7 @@
 #include "Main/Assembly/BaseComposition.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
@@ -276,6 +277,9 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     case kCommandReferenceSequence:
         ToggleReferenceSequence();
         return true;
+    case kCommandCallSecondaryPeaks:
+        CallSecondaryPeaks();
+        return true;
     case kCommandBlast:
         BlastSelection();
         return true;
@@ -439,6 +443,8 @@ void CConcensusDoc::EnableMoreCommands()
                                kCommandSelectByFragmentName, kCommandSelectByFragmentNameContaining})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kCommandTrimToReference);
+    if (CanCallSecondaryPeaks())
+        gBartender->EnableCommand(kCommandCallSecondaryPeaks);
     gBartender->EnableCommand(kCommandExportConsensus);
     gBartender->EnableCommand(kCommandExportContig);
     if (kind == CContigSelection::kRows && rows > 0)

@@ -8,9 +8,15 @@ class CConcensusDoc;
 class MultiTraceWindowHook {
 public:
     static constexpr long cmdShowSelectionTraces = 11400;
+    // The commands on which an open window follows the editor's selection: 121212 after a
+    // consensus range is selected, 121214 after any selection.
+    static constexpr long cmdFollowConsensusRange = 121212, cmdFollowSelection = 121214;
     virtual ~MultiTraceWindowHook() = default;
     // Fills the window with the traces of the editor's selection, making and showing it first.
     virtual void ShowSelectionTraces(CConcensusDoc& editor) = 0;
+    // The editor's selection changed: a window that is shown with this editor's traces shows the
+    // new selection's, without coming to the front; any other window stays as it is.
+    virtual void FollowSelection(CConcensusDoc& editor) = 0;
     // The editor is going: the window forgets it as its owner.
     virtual void EditorClosing(CConcensusDoc& editor) = 0;
 };

@@ -3,13 +3,15 @@
 // selection; a refill of as many reads with unchanged preferences keeps the panes, a changed
 // preference lays them out anew; closing hides and empties it and the next request shows it again;
 // a request while refresh is suspended runs once on resume; the editor's closing leaves it without
-// an owner; keys and commands the window does not take reach the editor.
+// an owner; keys and commands the window does not take reach the editor; the shown window follows
+// the consensus columns clicked in the editor without taking the front.
 #include "Main/Chromatograms/CMultiTraceDoc.h"
 
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/CoverageGraph.h"
+#include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
@@ -556,3 +558,93 @@ TEST_F(MultiTraceWindow, TheWindowOpensWhereItWasLastAfterThePreferenceFileIsWri
     }
     std::filesystem::remove_all(folder);
 }
+
+namespace {
+
+// A press and release on a consensus column, through the event queue and the application's loop.
+void ClickConsensusColumn(CApplication& application, CConcensusDoc& editor, std::int32_t column)
+{
+    CBaseDisplayPane& pane = *editor.GetConsensusRow();
+    Rect cell{};
+    ASSERT_TRUE(pane.GetCellRect(LongPoint{1, column}, false, &cell)) << "column " << column << " on screen";
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    Rect inWindow{};
+    pane.FrameToWindowRect(&frame, &inWindow);
+    Rect content{};
+    GetWindowBounds(GetWindowFromPort(pane.GetPort()), kWindowContentRgn, &content);
+    const Point where{SInt16(content.top + inWindow.top + (cell.top + cell.bottom) / 2),
+                      SInt16(content.left + inWindow.left + (cell.left + cell.right) / 2)};
+    Platform::SetMouseLocation(where);
+    for (const EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = kind;
+        event.where = where;
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+}
+
+struct FollowCase {
+    const char* name;
+    bool contigChromatogramOption; // the preference record's field that lets the panes only move
+    bool closedFirst;              // the window was closed before the click
+    bool suspended;                // refresh suspended around the click
+    std::int32_t column;           // the consensus column clicked
+    std::int32_t panes;            // panes afterwards
+    bool laidOutAnew;              // the panes were laid out again
+};
+
+class MultiTraceFollowing : public MultiTraceWindow, public testing::WithParamInterface<FollowCase> {};
+
+} // namespace
+
+// The window filled from the editor follows a consensus column clicked in the editor, centring
+// every pane on it, without coming to the front; a closed window stays closed; with the contig
+// chromatogram option on and as many reads under the new column, the panes only move.
+TEST_P(MultiTraceFollowing, AConsensusColumnClickedInTheEditor)
+{
+    const FollowCase& c = GetParam();
+    LegacyPreferenceRecord().multiTraceFollowHint = c.contigChromatogramOption;
+    editor->GetContigSelection()->SelectConsensusRange(20, 22);
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.CountPanes(), 3);
+    if (c.closedFirst)
+        window.HandleCommand(CMultiTraceDoc::cmdClose);
+    const std::int32_t layouts = window.CountLayouts();
+    editor->GetWindow()->Select();
+    if (c.suspended)
+        window.SuspendRefresh();
+    ClickConsensusColumn(*app, *editor, c.column);
+    std::int32_t start = -1, end = -1;
+    CPersistentAlignment* selected = nullptr;
+    ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&selected, &start, &end));
+    ASSERT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kConsensus);
+    EXPECT_EQ(start, c.column);
+    if (c.suspended) {
+        EXPECT_EQ(window.GetPanorama()->panes[0].centre, 21) << "nothing while suspended";
+        window.ResumeRefresh();
+    }
+    EXPECT_EQ(window.CountPanes(), c.panes);
+    EXPECT_EQ(window.CountLayouts() > layouts, c.laidOutAnew);
+    EXPECT_EQ(window.GetWindow()->IsVisible(), !c.closedFirst);
+    EXPECT_EQ(FrontWindow(), editor->GetWindow()->GetMacWindow()) << "the editor keeps the front";
+    for (const CMultiTracePanorama::TracePane& pane : window.GetPanorama()->panes) {
+        const std::int32_t offset = pane.fragment->GetData()->GetOffset();
+        EXPECT_EQ(pane.centre, c.column - offset);
+        EXPECT_EQ(pane.first, c.column - offset);
+        EXPECT_EQ(pane.last, c.column - offset);
+    }
+    LegacyPreferenceRecord().multiTraceFollowHint = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, MultiTraceFollowing,
+    testing::Values(FollowCase{"AsManyReads", false, false, false, 30, 3, false},
+                    FollowCase{"FewerReads", false, false, false, 3, 1, true},
+                    FollowCase{"PanesOnlyMove", true, false, false, 30, 3, false},
+                    FollowCase{"PanesOnlyMoveUnlessFewerReads", true, false, false, 3, 1, true},
+                    FollowCase{"ClosedWindowStaysClosed", false, true, false, 30, 0, false},
+                    FollowCase{"SuspendedCatchesUpOnResume", false, false, true, 30, 3, false}),
+    [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
