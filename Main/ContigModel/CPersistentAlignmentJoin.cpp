@@ -466,6 +466,27 @@ bool CPersistentAlignment::SplitAtCoverageBreaks(CPersistentAlignment& projectRo
     return CountChildren() == 0;
 }
 
+namespace {
+
+// Deletes the hidden bases at one end of a fragment (left or right in the trimmed view), the
+// trimmed bases and their numbers left as they are.
+void DropHiddenEndAfterSplit(CPersistentAlignment& item, bool left)
+{
+    CPersistentAlignmentData& data = *item.GetData();
+    CDBAlignment& record = *data.GetDBRecord();
+    const std::int32_t length = record.GetBaseCount();
+    const std::int32_t hiddenLeft = data.GetTrimOffset();
+    const std::int32_t hidden = left ? hiddenLeft : length - hiddenLeft - record.GetTrimmedLength();
+    if (hidden <= 0)
+        return;
+    const std::int32_t origin = record.GetNumberingOrigin();
+    bool featuresChanged = false;
+    item.RemoveBasesAt(left ? 0 : length - hidden, hidden, featuresChanged, true);
+    record.SetNumberingOrigin(origin);
+}
+
+} // namespace
+
 HXCounted<CPersistentAlignment> CPersistentAlignment::SplitAfter(std::int32_t baseIndex)
 {
     if (!fData->IsFragment())
@@ -502,6 +523,11 @@ HXCounted<CPersistentAlignment> CPersistentAlignment::SplitAfter(std::int32_t ba
     if (parent && parent->IsContig())
         copy->GetData()->SetOffset(fData->GetOffset() + kept);
     RemoveBasesAt(kept, length - kept, featuresChanged, false);
+    // The hidden (clipped) bases stay with the end they belong to: the 5' piece's right ones and
+    // the 3' piece's left ones followed other bases, and showing them again would set them beside
+    // bases they never touched.
+    DropHiddenEndAfterSplit(*this, false);
+    DropHiddenEndAfterSplit(*copy, true);
     Touch(nullptr);
     copy->Touch(nullptr);
     const std::string name = GetName();

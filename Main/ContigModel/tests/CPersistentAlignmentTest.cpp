@@ -679,6 +679,9 @@ struct SplitCase {
     std::int32_t after;
     std::string fivePrime;
     std::string threePrime;
+    // Bases hidden at the left and right end of the letters.
+    std::int32_t hiddenLeft = 0;
+    std::int32_t hiddenRight = 0;
 };
 
 class FragmentSplit : public testing::TestWithParam<SplitCase> { };
@@ -689,15 +692,21 @@ TEST_P(FragmentSplit, TheRestMovesToANewFragmentInTheSameColumns)
     Item contig = ContigItem({{"GGGGGGGGGGGGGGGGGGGG", 0}, {c.letters, 5}, {"TTTTTTTTTTTTTTTTTTTTTT", 8}});
     CPersistentAlignment* read = contig->GetChild(2);
     read->Rename("read-7", false);
-    std::vector<std::uint8_t> confidences(c.letters.size());
-    std::iota(confidences.begin(), confidences.end(), std::uint8_t(10));
-    read->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    std::vector<std::uint8_t> stored(c.letters.size());
+    std::iota(stored.begin(), stored.end(), std::uint8_t(10));
+    read->GetRecord()->SetConfidences(stored.data(), std::int32_t(stored.size()));
+    if (c.hiddenLeft + c.hiddenRight > 0) {
+        read->GetRecord()->SetTrimmedLength(std::int32_t(c.letters.size()) - c.hiddenLeft - c.hiddenRight);
+        read->GetData()->SetTrimOffset(c.hiddenLeft);
+    }
     if (c.complemented)
         read->GetData()->SetComplementedFlag(1);
     if (c.numberingOrigin != 0)
         read->GetData()->SetNumberingOrigin(c.numberingOrigin, 0);
+    const std::string shown = Kept(*read->GetData());
+    const std::string all = AllBases(*read->GetData());
     std::vector<CPosition> numbers;
-    for (std::int32_t index = 0; index < std::int32_t(c.letters.size()); ++index)
+    for (std::int32_t index = 0; index < std::int32_t(shown.size()); ++index)
         numbers.push_back(read->GetData()->GetPosition(index));
 
     const Item rest = read->SplitAfter(c.after);
@@ -713,12 +722,16 @@ TEST_P(FragmentSplit, TheRestMovesToANewFragmentInTheSameColumns)
     EXPECT_EQ(read->GetData()->GetOffset(), 5);
     EXPECT_EQ(rest->GetData()->GetOffset(), 5 + c.after + 1);
     EXPECT_EQ(rest->GetData()->IsComplemented(), c.complemented);
+    // The hidden bases stay with their own end.
+    EXPECT_EQ(AllBases(*read->GetData()), all.substr(0, std::size_t(c.hiddenLeft) + c.fivePrime.size()));
+    EXPECT_EQ(AllBases(*rest->GetData()), all.substr(std::size_t(c.hiddenLeft) + c.fivePrime.size()));
     // Each piece keeps the confidences of its own bases.
+    const std::vector<std::uint8_t> confidences(stored.begin() + c.hiddenLeft, stored.end() - c.hiddenRight);
     const std::int32_t kept = c.after + 1;
     std::vector<std::uint8_t> first(static_cast<std::size_t>(kept));
-    std::vector<std::uint8_t> second(c.letters.size() - static_cast<std::size_t>(kept));
-    ASSERT_EQ(read->GetRecord()->GetConfidenceCount(), kept);
-    ASSERT_EQ(rest->GetRecord()->GetConfidenceCount(), std::int32_t(second.size()));
+    std::vector<std::uint8_t> second(shown.size() - static_cast<std::size_t>(kept));
+    ASSERT_EQ(read->GetRecord()->GetConfidenceCount(), c.hiddenLeft + kept);
+    ASSERT_EQ(rest->GetRecord()->GetConfidenceCount(), std::int32_t(second.size()) + c.hiddenRight);
     read->GetData()->ReadConfidences(0, kept, first.data(), false);
     rest->GetData()->ReadConfidences(0, std::int32_t(second.size()), second.data(), false);
     EXPECT_EQ(first, std::vector<std::uint8_t>(confidences.begin(), confidences.begin() + kept));
@@ -737,7 +750,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"BeforeTheLastBase", "ACGTACGTAC", false, 0, 8, "ACGTACGTA", "C"},
                     SplitCase{"AtAGap", "AC:GT::ACG", false, 0, 2, "AC:", "GT::ACG"},
                     SplitCase{"NumberedOfItsOwn", "ACGTACGTAC", false, 4, 5, "ACGTAC", "GTAC"},
-                    SplitCase{"ReverseComplemented", "ACGTTGCAAC", true, 0, 4, "ACGTT", "GCAAC"}),
+                    SplitCase{"ReverseComplemented", "ACGTTGCAAC", true, 0, 4, "ACGTT", "GCAAC"},
+                    SplitCase{"WithHiddenEnds", "TTACGTACGTACGG", false, 0, 3, "ACGT", "ACGTAC", 2, 2},
+                    SplitCase{"NumberedWithHiddenEnds", "TTACGTACGTACGG", false, 4, 5, "ACGTAC", "GTAC", 2, 2},
+                    SplitCase{"ReverseComplementedWithHiddenEnds", "TTACGTACGTACGG", true, 0, 3, "ACGT", "ACGTAC", 2, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoSplitCase {
