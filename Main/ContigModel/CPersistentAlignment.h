@@ -385,6 +385,14 @@ public:
     // contig keeps children, the contig announces it (ChangeCode::kSplit): what was built over
     // the whole contig (a variance table) no longer holds.
     bool SplitAtCoverageBreaks(CPersistentAlignment& projectRoot, bool& changed);
+    // Splits a fragment after the base at `baseIndex` (trimmed, gapped index): the fragment keeps
+    // the bases up to that one, named with " 5' end" appended; a new fragment made from it holds
+    // the rest, named with " 3' end", right after it in its parent's children and, inside a
+    // contig, in the same columns; its bases keep their numbers. Answers the new fragment, or none
+    // when nothing was split: an item that is no fragment, a reference sequence inside a contig,
+    // an index outside the bases or at the last one (which would leave an empty fragment).
+    // Throws when the copy cannot be made, before anything changed.
+    HXCounted<CPersistentAlignment> SplitAfter(std::int32_t baseIndex);
     // The fragments outside the reference go to `projectRoot`; their names are returned.
     std::vector<std::string> TrimToReference(CPersistentAlignment& projectRoot);
     double AverageCoverage();

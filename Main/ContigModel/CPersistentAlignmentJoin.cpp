@@ -1,5 +1,6 @@
-// Joining two items into a new contig, splitting a contig at its coverage breaks, trimming a
-// contig to its reference sequence, and the small measures of a contig's layout.
+// Joining two items into a new contig, splitting a contig at its coverage breaks, splitting a
+// fragment after a base, trimming a contig to its reference sequence, and the small measures of a
+// contig's layout.
 //
 // A join prepares everything that can fail (the new contig and the gap placement) before it
 // changes either source, so a failed join leaves both sources as they were (issue 10).
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -462,6 +464,76 @@ bool CPersistentAlignment::SplitAtCoverageBreaks(CPersistentAlignment& projectRo
     if (changed && CountChildren() > 0)
         BroadcastChange(ChangeCode::kSplit, nullptr);
     return CountChildren() == 0;
+}
+
+namespace {
+
+// Deletes the hidden bases at one end of a fragment (left or right in the trimmed view), the
+// trimmed bases and their numbers left as they are.
+void DropHiddenEndAfterSplit(CPersistentAlignment& item, bool left)
+{
+    CPersistentAlignmentData& data = *item.GetData();
+    CDBAlignment& record = *data.GetDBRecord();
+    const std::int32_t length = record.GetBaseCount();
+    const std::int32_t hiddenLeft = data.GetTrimOffset();
+    const std::int32_t hidden = left ? hiddenLeft : length - hiddenLeft - record.GetTrimmedLength();
+    if (hidden <= 0)
+        return;
+    const std::int32_t origin = record.GetNumberingOrigin();
+    bool featuresChanged = false;
+    item.RemoveBasesAt(left ? 0 : length - hidden, hidden, featuresChanged, true);
+    record.SetNumberingOrigin(origin);
+}
+
+} // namespace
+
+HXCounted<CPersistentAlignment> CPersistentAlignment::SplitAfter(std::int32_t baseIndex)
+{
+    if (!fData->IsFragment())
+        return {};
+    CPersistentAlignment* parent = GetParent();
+    if (fData->IsReferenceSequence() && parent && parent->IsContig())
+        return {};
+    const std::int32_t length = fData->GetStoredLength(false);
+    if (baseIndex < 0 || baseIndex >= length - 1)
+        return {};
+    // A complemented fragment numbers backwards once its numbering is first asked for; settle
+    // that now, so that the copy made from it numbers the same way.
+    fData->EnsureNumberingDefaults();
+    auto copy = HXCounted<CPersistentAlignment>::Adopt(NewPersistentAlignmentFrom(fData->GetDatabase(), this, true));
+    if (!copy)
+        throw std::runtime_error("the fragment could not be copied for the split");
+    const bool numbered = fData->HasNumbering();
+    const std::int32_t storedOrigin = fData->GetDBRecord()->GetNumberingOrigin();
+    if (parent) {
+        std::int32_t place = 1;
+        while (place <= parent->CountChildren() && parent->GetChild(place) != this)
+            ++place;
+        parent->AddChild(copy.Get(), place + 1, true);
+    }
+    const std::int32_t kept = baseIndex + 1;
+    bool featuresChanged = false;
+    copy->RemoveBasesAt(0, kept, featuresChanged, false);
+    // Cutting the leading bases moves a numbered item's origin with them; an item numbered from
+    // its first base gets the origin that keeps its bases' numbers.
+    if (!numbered) {
+        copy->GetRecord()->SetNumberingOrigin(storedOrigin - kept);
+        copy->GetRecord()->SetNumberingOriginSet(true);
+    }
+    if (parent && parent->IsContig())
+        copy->GetData()->SetOffset(fData->GetOffset() + kept);
+    RemoveBasesAt(kept, length - kept, featuresChanged, false);
+    // The hidden (clipped) bases stay with the end they belong to: the 5' piece's right ones and
+    // the 3' piece's left ones followed other bases, and showing them again would set them beside
+    // bases they never touched.
+    DropHiddenEndAfterSplit(*this, false);
+    DropHiddenEndAfterSplit(*copy, true);
+    Touch(nullptr);
+    copy->Touch(nullptr);
+    const std::string name = GetName();
+    Rename(name + " 5' end", true);
+    copy->Rename(name + " 3' end", true);
+    return copy;
 }
 
 std::vector<std::string> CPersistentAlignment::TrimToReference(CPersistentAlignment& projectRoot)

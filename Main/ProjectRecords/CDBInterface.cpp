@@ -44,6 +44,19 @@ std::string CDBInterface::GetAttributeXml()
     return fAttributes ? fAttributes->GetXml() : std::string();
 }
 
+std::string CDBInterface::StoredTextAsXml(std::string_view text)
+{
+    std::unique_ptr<ExtendedAttributeStore> store;
+    if (text.empty() || kXmlStarts.find(text.front()) != std::string_view::npos)
+        store = ExtendedAttributeStore::FromText(text);
+    else if (kBase64Starts.find(text.front()) != std::string_view::npos)
+        store = ExtendedAttributeStore::FromText(MimeBase64DecodeText(text));
+    else
+        throw std::invalid_argument("attribute text in neither stored form (it begins with byte "
+                                    + std::to_string(static_cast<unsigned char>(text.front())) + ")");
+    return store->GetXml();
+}
+
 std::string CDBInterface::GetAttributeText()
 {
     return Base64EncodeText(GetAttributeXml());

@@ -39,6 +39,9 @@ public:
     // text throws std::invalid_argument and leaves the attributes as they were.
     virtual void SetAttributeText(std::string_view text);
     virtual std::string GetAttributeXml();
+    // The XML that a stored text (either form, or empty) stands for, printed as GetAttributeXml
+    // prints attributes built from it; a text in neither form throws std::invalid_argument.
+    static std::string StoredTextAsXml(std::string_view text);
     // The base64 of GetAttributeXml: the form in which records store their attributes.
     virtual std::string GetAttributeText();
     virtual bool HasAttributeStore();

@@ -23,9 +23,24 @@ void LoadRecordAttributes(CDBInterface& record, ENeoBlob& blob)
 
 void SaveRecordAttributes(CDBInterface& record, ENeoBlob& blob)
 {
-    const std::string text = record.GetAttributeText();
-    if (BlobBytes(blob) == text)
+    // Attributes never loaded are the stored ones: there is nothing to write back.
+    if (!record.HasAttributeStore())
         return;
+    const std::string text = record.GetAttributeText();
+    std::string stored = BlobBytes(blob);
+    if (stored == text)
+        return;
+    // The same attributes in another stored form (none at all, the XML form, a text padded with
+    // NULs) stay as they are: rewriting them marked an unchanged record changed, so copying a
+    // project into another file made the opened one ask to be saved (issue 37).
+    while (!stored.empty() && stored.back() == '\0')
+        stored.pop_back();
+    try {
+        if (CDBInterface::StoredTextAsXml(stored) == record.GetAttributeXml())
+            return;
+    } catch (const std::invalid_argument&) {
+        // A damaged stored text is replaced by the attributes in hand.
+    }
     if (text.empty())
         blob.SetSize(nullptr, 0);
     else

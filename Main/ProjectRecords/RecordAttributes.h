@@ -7,6 +7,7 @@
 // When the interface holds no attributes yet, reads the blob's text and builds them from it. A
 // text in neither stored form is a damaged record (DamagedRecord).
 void LoadRecordAttributes(CDBInterface& record, ENeoBlob& blob);
-// Stores the attributes' stored form into the blob (an empty text empties it); a blob that
-// already holds that text is left alone, so that the record is not marked changed for nothing.
+// Stores the attributes' stored form into the blob (an empty text empties it). Attributes never
+// loaded, and a blob that already holds the same attributes in any stored form, are left alone,
+// so that the record is not marked changed for nothing.
 void SaveRecordAttributes(CDBInterface& record, ENeoBlob& blob);

@@ -666,3 +666,147 @@ TEST(ReferenceSequence, NumberingOrientationCopiedFromAnItemThatKeepsNumbers)
 }
 
 } // namespace
+
+namespace {
+
+// Splitting a fragment after a base (the editors' split after the selection).
+struct SplitCase {
+    const char* name;
+    std::string letters;
+    bool complemented;
+    // A numbering origin of the fragment's own; 0 for none.
+    std::int32_t numberingOrigin;
+    std::int32_t after;
+    std::string fivePrime;
+    std::string threePrime;
+    // Bases hidden at the left and right end of the letters.
+    std::int32_t hiddenLeft = 0;
+    std::int32_t hiddenRight = 0;
+};
+
+class FragmentSplit : public testing::TestWithParam<SplitCase> { };
+
+TEST_P(FragmentSplit, TheRestMovesToANewFragmentInTheSameColumns)
+{
+    const SplitCase& c = GetParam();
+    Item contig = ContigItem({{"GGGGGGGGGGGGGGGGGGGG", 0}, {c.letters, 5}, {"TTTTTTTTTTTTTTTTTTTTTT", 8}});
+    CPersistentAlignment* read = contig->GetChild(2);
+    read->Rename("read-7", false);
+    std::vector<std::uint8_t> stored(c.letters.size());
+    std::iota(stored.begin(), stored.end(), std::uint8_t(10));
+    read->GetRecord()->SetConfidences(stored.data(), std::int32_t(stored.size()));
+    if (c.hiddenLeft + c.hiddenRight > 0) {
+        read->GetRecord()->SetTrimmedLength(std::int32_t(c.letters.size()) - c.hiddenLeft - c.hiddenRight);
+        read->GetData()->SetTrimOffset(c.hiddenLeft);
+    }
+    if (c.complemented)
+        read->GetData()->SetComplementedFlag(1);
+    if (c.numberingOrigin != 0)
+        read->GetData()->SetNumberingOrigin(c.numberingOrigin, 0);
+    const std::string shown = Kept(*read->GetData());
+    const std::string all = AllBases(*read->GetData());
+    std::vector<CPosition> numbers;
+    for (std::int32_t index = 0; index < std::int32_t(shown.size()); ++index)
+        numbers.push_back(read->GetData()->GetPosition(index));
+
+    const Item rest = read->SplitAfter(c.after);
+    ASSERT_TRUE(rest);
+    ASSERT_EQ(contig->CountChildren(), 4);
+    EXPECT_EQ(contig->GetChild(2), read);
+    EXPECT_EQ(contig->GetChild(3), rest.Get());
+    EXPECT_EQ(rest->GetParent(), contig.Get());
+    EXPECT_EQ(Kept(*read->GetData()), c.fivePrime);
+    EXPECT_EQ(Kept(*rest->GetData()), c.threePrime);
+    EXPECT_EQ(read->GetName(), "read-7 5' end");
+    EXPECT_EQ(rest->GetName(), "read-7 3' end");
+    EXPECT_EQ(read->GetData()->GetOffset(), 5);
+    EXPECT_EQ(rest->GetData()->GetOffset(), 5 + c.after + 1);
+    EXPECT_EQ(rest->GetData()->IsComplemented(), c.complemented);
+    // The hidden bases stay with their own end.
+    EXPECT_EQ(AllBases(*read->GetData()), all.substr(0, std::size_t(c.hiddenLeft) + c.fivePrime.size()));
+    EXPECT_EQ(AllBases(*rest->GetData()), all.substr(std::size_t(c.hiddenLeft) + c.fivePrime.size()));
+    // Each piece keeps the confidences of its own bases.
+    const std::vector<std::uint8_t> confidences(stored.begin() + c.hiddenLeft, stored.end() - c.hiddenRight);
+    const std::int32_t kept = c.after + 1;
+    std::vector<std::uint8_t> first(static_cast<std::size_t>(kept));
+    std::vector<std::uint8_t> second(shown.size() - static_cast<std::size_t>(kept));
+    ASSERT_EQ(read->GetRecord()->GetConfidenceCount(), c.hiddenLeft + kept);
+    ASSERT_EQ(rest->GetRecord()->GetConfidenceCount(), std::int32_t(second.size()) + c.hiddenRight);
+    read->GetData()->ReadConfidences(0, kept, first.data(), false);
+    rest->GetData()->ReadConfidences(0, std::int32_t(second.size()), second.data(), false);
+    EXPECT_EQ(first, std::vector<std::uint8_t>(confidences.begin(), confidences.begin() + kept));
+    EXPECT_EQ(second, std::vector<std::uint8_t>(confidences.begin() + kept, confidences.end()));
+    // Every base keeps its number.
+    for (std::int32_t index = 0; index < kept; ++index)
+        EXPECT_EQ(read->GetData()->GetPosition(index), numbers[std::size_t(index)]) << "5' base " << index;
+    for (std::int32_t index = 0; index < std::int32_t(second.size()); ++index)
+        EXPECT_EQ(rest->GetData()->GetPosition(index), numbers[std::size_t(kept + index)]) << "3' base " << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, FragmentSplit,
+    testing::Values(SplitCase{"InTheMiddle", "ACGTACGTAC", false, 0, 3, "ACGT", "ACGTAC"},
+                    SplitCase{"AfterTheFirstBase", "ACGTACGTAC", false, 0, 0, "A", "CGTACGTAC"},
+                    SplitCase{"BeforeTheLastBase", "ACGTACGTAC", false, 0, 8, "ACGTACGTA", "C"},
+                    SplitCase{"AtAGap", "AC:GT::ACG", false, 0, 2, "AC:", "GT::ACG"},
+                    SplitCase{"NumberedOfItsOwn", "ACGTACGTAC", false, 4, 5, "ACGTAC", "GTAC"},
+                    SplitCase{"ReverseComplemented", "ACGTTGCAAC", true, 0, 4, "ACGTT", "GCAAC"},
+                    SplitCase{"WithHiddenEnds", "TTACGTACGTACGG", false, 0, 3, "ACGT", "ACGTAC", 2, 2},
+                    SplitCase{"NumberedWithHiddenEnds", "TTACGTACGTACGG", false, 4, 5, "ACGTAC", "GTAC", 2, 2},
+                    SplitCase{"ReverseComplementedWithHiddenEnds", "TTACGTACGTACGG", true, 0, 3, "ACGT", "ACGTAC", 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NoSplitCase {
+    const char* name;
+    std::int32_t after;
+};
+
+class FragmentNotSplit : public testing::TestWithParam<NoSplitCase> { };
+
+TEST_P(FragmentNotSplit, NothingChanges)
+{
+    Item contig = ContigItem({{"ACGTACGTAC", 0}, {"GTACGTAA", 4}});
+    CPersistentAlignment* read = contig->GetChild(1);
+    EXPECT_FALSE(read->SplitAfter(GetParam().after));
+    EXPECT_EQ(contig->CountChildren(), 2);
+    EXPECT_EQ(Kept(*read->GetData()), "ACGTACGTAC");
+    EXPECT_EQ(read->GetName(), "ACG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, FragmentNotSplit,
+                         testing::Values(NoSplitCase{"BeforeTheFirstBase", -1}, NoSplitCase{"AfterTheLastBase", 9},
+                                         NoSplitCase{"PastTheEnd", 10}, NoSplitCase{"FarPastTheEnd", 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FragmentSplit, OnlyFragmentsOutsideAReferenceRoleSplit)
+{
+    Item contig = ContigItem({{"ACGTACGTAC", 0}, {"GTACGTAA", 4}});
+    EXPECT_FALSE(contig->SplitAfter(3));
+    EXPECT_EQ(contig->CountChildren(), 2);
+    CPersistentAlignment* reference = contig->GetChild(1);
+    reference->SetAsReference(true);
+    ASSERT_TRUE(reference->GetData()->IsReferenceSequence());
+    EXPECT_FALSE(reference->SplitAfter(3));
+    EXPECT_EQ(Kept(*reference->GetData()), "ACGTACGTAC");
+
+    // A loose fragment in a folder splits beside itself; a fragment without a parent splits alone.
+    Item folder = NewItem(1);
+    folder->AddChild(FragmentItem("AAAACCCC", 0, "first").Get(), 100000, false);
+    folder->AddChild(FragmentItem("GGGGTTTT", 7, "loose").Get(), 100000, false);
+    folder->AddChild(FragmentItem("TTTT", 0, "last").Get(), 100000, false);
+    const Item rest = folder->GetChild(2)->SplitAfter(3);
+    ASSERT_TRUE(rest);
+    ASSERT_EQ(folder->CountChildren(), 4);
+    EXPECT_EQ(folder->GetChild(3), rest.Get());
+    EXPECT_EQ(Kept(*folder->GetChild(2)->GetData()), "GGGG");
+    EXPECT_EQ(Kept(*rest->GetData()), "TTTT");
+    EXPECT_EQ(folder->GetChild(4)->GetName(), "last");
+    Item alone = FragmentItem("ACGTAC", 0, "alone");
+    const Item aloneRest = alone->SplitAfter(1);
+    ASSERT_TRUE(aloneRest);
+    EXPECT_EQ(aloneRest->GetParent(), nullptr);
+    EXPECT_EQ(Kept(*alone->GetData()), "AC");
+    EXPECT_EQ(Kept(*aloneRest->GetData()), "GTAC");
+}
+
+} // namespace

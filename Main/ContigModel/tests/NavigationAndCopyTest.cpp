@@ -1,12 +1,18 @@
 // The editors' jumps to edited, marked, low-quality and unconfirmed places, quality classes, and
-// copies of items.
+// copies of items (which leave their source as it was).
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "ContigTestSupport.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/Features/CFeature.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace ContigTest;
 
@@ -180,5 +186,157 @@ TEST(ImportChildren, CopiesAnotherProjectsItemsBesideWhatIsShown)
     destination->ImportChildren(*empty, true);
     EXPECT_EQ(destination->CountChildren(), 3);
 }
+
+} // namespace
+
+namespace {
+
+// Copying an item into another project (Save as Template, a script's project copy, Save As in an
+// older format) marked the unchanged source changed, so Revert came on and closing asked to save
+// (issue 37): the copy stores the source's attributes first, and that write must leave a record
+// whose stored text is already the same untouched.
+struct CleanCopyCase {
+    const char* name;
+    bool attributes;
+    bool features;
+    bool chromatogram;
+    // Whether the items' cached state was written into the records before the save, as the
+    // project window's Save does; a project made by a script or an import is saved without.
+    bool flushed;
+    // Whether the project window has looked at the records' attributes before the copy.
+    bool attributesRead;
+};
+
+class CopyLeavesTheSourceClean : public testing::TestWithParam<CleanCopyCase> { };
+
+using Data = HXCounted<CPersistentAlignmentData>;
+
+std::vector<std::string> DirtyRecords(CPersistentAlignmentData& data, const std::string& where)
+{
+    std::vector<std::string> dirty;
+    if (data.GetDBRecord()->IsDirty())
+        dirty.push_back(where);
+    for (std::int32_t index = 1; index <= data.GetChildCount(); ++index)
+        if (CPersistentAlignmentData* child = data.GetChildData(index)) {
+            const std::vector<std::string> below = DirtyRecords(*child, where + "/" + std::to_string(index));
+            dirty.insert(dirty.end(), below.begin(), below.end());
+        }
+    return dirty;
+}
+
+TEST_P(CopyLeavesTheSourceClean, NoRecordOfTheSourceIsMarkedChanged)
+{
+    const CleanCopyCase& c = GetParam();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-clean-copy-" + std::to_string(::getpid()) + "-" + c.name);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "source.rwp").string();
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path, &spec);
+    {
+        auto* project = new CHXNeoDatabase(3);
+        HXCounted<CHXNeoDatabase> hold = HXCounted<CHXNeoDatabase>::Adopt(project);
+        project->Create();
+        auto header = project->NewProjectHeaderRecord();
+        header->Store(*project);
+        auto root = Data::Adopt(CPersistentAlignmentData::NewForKind(project, 1, true));
+        root->GetDBRecord()->SetProjectRoot(true);
+        header->AddRelated(RecordRelation::kRootFolder, root->GetDBRecord());
+        auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(project, 2, false));
+        root->AddChild(contig.Get(), 1);
+        for (const auto& [letters, column] : {std::pair<std::string, std::int32_t>{"ACGTTGCA", 0}, {"TTGCAAC", 4}}) {
+            Data read = Fragment(project, letters, column);
+            if (c.attributes) {
+                read->GetDBRecord()->SetAttributeString("note", "kept as read");
+                read->GetDBRecord()->SetAttributeInteger("lane", 3);
+            }
+            if (c.features) {
+                HXCounted<CFeature> feature = read->GetFeatureList()->NewFeature();
+                feature->SetName("primer");
+                feature->SetStart(1, false);
+                feature->SetEnd(4, false);
+            }
+            if (c.chromatogram) {
+                COriginalData& original = *read->GetOrCreateOriginalData();
+                original.GetDBRecord()->SetDataKind(DataKind::kChromatogram);
+                const std::vector<std::uint8_t> codes = Encode(letters);
+                original.WriteBases(codes.data(), std::int32_t(codes.size()));
+            }
+            contig->AddChild(read.Get(), 100000);
+            if (c.flushed)
+                read->Store();
+        }
+        contig->RecomputeContigLength();
+        if (c.flushed) {
+            root->Store();
+            contig->Store();
+        }
+        ASSERT_TRUE(project->Save(&spec));
+        contig = Data();
+        root = Data();
+        header.reset();
+        project->Close();
+    }
+
+    auto* reopened = new CHXNeoDatabase(3);
+    HXCounted<CHXNeoDatabase> holdReopened = HXCounted<CHXNeoDatabase>::Adopt(reopened);
+    bool readOnly = false;
+    reopened->Open(spec, readOnly, false);
+    auto storedHeader = reopened->FindProjectHeaderRecord();
+    auto rootRecord = reopened->FindRootAlignmentRecord(*storedHeader);
+    ASSERT_TRUE(rootRecord);
+    auto tree = Data::Adopt(CPersistentAlignmentData::LoadTree(reopened, std::move(rootRecord)));
+    auto rootItem = Item::Adopt(CPersistentAlignment::CreateItemForData(tree.Get()));
+    // The reads' features and original data are looked at as the project window would.
+    for (std::int32_t index = 1; index <= 2; ++index) {
+        CPersistentAlignmentData& read = *tree->GetChildData(1)->GetChildData(index);
+        if (c.features)
+            ASSERT_EQ(read.GetFeatureList()->GetAllFeatures().size(), 1u);
+        if (c.chromatogram)
+            ASSERT_NE(read.GetOriginalData(), nullptr);
+        if (c.attributesRead)
+            ASSERT_EQ(read.GetDBRecord()->GetAttributeString("note"), c.attributes ? "kept as read" : "");
+    }
+    ASSERT_TRUE(DirtyRecords(*tree, "root").empty()) << "dirty before the copy";
+    // Reading the project's header leaves one object marked in the store already; the copy must
+    // add none.
+    const std::int32_t dirtyBefore = reopened->GetDatabase()->GetDirtyCount();
+    const bool headerDirtyBefore = reopened->GetDatabase()->IsHeaderDirty();
+
+    CHXNeoDatabase destinationBase(3);
+    destinationBase.Create();
+    auto destination = NewItemIn(destinationBase, 1, "copy");
+    // Twice: the first copy has read every attribute the second one stores again.
+    CPersistentAlignment::CopyItemTo(*rootItem->GetChild(1), *destination);
+    CPersistentAlignment::CopyItemTo(*rootItem->GetChild(1), *destination);
+
+    ASSERT_EQ(destination->CountChildren(), 2);
+    EXPECT_EQ(destination->GetChild(1)->CountChildren(), 2);
+    EXPECT_EQ(Kept(*destination->GetChild(1)->GetChild(2)->GetData()), "TTGCAAC");
+    if (c.attributes)
+        EXPECT_EQ(destination->GetChild(1)->GetChild(1)->GetRecord()->GetAttributeString("note"), "kept as read");
+    const std::vector<std::string> dirty = DirtyRecords(*tree, "root");
+    EXPECT_TRUE(dirty.empty()) << "changed after the copy: " << testing::PrintToString(dirty);
+    EXPECT_FALSE(tree->IsModifiedInTree());
+    EXPECT_EQ(reopened->GetDatabase()->GetDirtyCount(), dirtyBefore);
+    EXPECT_EQ(reopened->GetDatabase()->IsHeaderDirty(), headerDirtyBefore);
+
+    destination = Item();
+    rootItem = Item();
+    tree = Data();
+    reopened->Close();
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CopyLeavesTheSourceClean,
+                         testing::Values(CleanCopyCase{"PlainReadsSavedUnflushed", false, false, false, false, false},
+                                         CleanCopyCase{"PlainReadsSavedFlushed", false, false, false, true, false},
+                                         CleanCopyCase{"AttributesLookedAtOfAProjectSavedUnflushed", false, false, false, false, true},
+                                         CleanCopyCase{"ReadsWithAttributes", true, false, false, true, true},
+                                         CleanCopyCase{"ReadsWithFeaturesSavedUnflushed", false, true, false, false, false},
+                                         CleanCopyCase{"ReadsWithFeatures", false, true, false, true, true},
+                                         CleanCopyCase{"ReadsFromChromatogramsSavedUnflushed", false, false, true, false, true},
+                                         CleanCopyCase{"Everything", true, true, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

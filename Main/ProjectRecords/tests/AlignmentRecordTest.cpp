@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::vector<std::uint8_t> Pascal(const std::string& text)
@@ -371,5 +373,65 @@ TEST(AlignmentRecordChildren, ALongListEmptiesOneChildAtATime)
         EXPECT_EQ(parent.GetChildren().front()->GetContigOffset(), 0) << stored;
     }
 }
+
+} // namespace
+
+namespace {
+
+// Storing a record's attributes rewrote a blob that held the same attributes in another stored
+// form, which marked the record changed: copying an unchanged project into another file made it
+// ask to be saved (issue 37).
+struct StoredFormCase {
+    const char* name;
+    // The stored text, made from the canonical base64 and XML forms of the same attributes.
+    std::function<std::string(const std::string& base64, const std::string& xml)> stored;
+    bool withAttribute;
+};
+
+class AttributesStoredAgain : public testing::TestWithParam<StoredFormCase> { };
+
+TEST_P(AttributesStoredAgain, TheSameAttributesInAnyStoredFormAreLeftAsStored)
+{
+    CNeoDBAlignment canonical(ItemKind::kFragment);
+    if (GetParam().withAttribute)
+        canonical.SetAttributeString("MID", "m1");
+    else
+        (void)canonical.Attributes();
+    const std::string stored = GetParam().stored(canonical.GetAttributeText(), canonical.GetAttributeXml());
+
+    auto fill = [&](CNeoDBAlignment& record) {
+        if (stored.empty())
+            record.GetRecord()->fAttributeText.SetSize(nullptr, 0);
+        else
+            record.GetRecord()->fAttributeText.SetData(stored.data(), std::int32_t(stored.size()), false);
+    };
+    CNeoDBAlignment unread(ItemKind::kFragment);
+    fill(unread);
+    unread.SaveAttributes();
+    EXPECT_EQ(BlobBytes(unread.GetRecord()->fAttributeText), stored) << "attributes never loaded";
+
+    CNeoDBAlignment read(ItemKind::kFragment);
+    fill(read);
+    EXPECT_EQ(read.GetAttributeString("MID"), GetParam().withAttribute ? "m1" : "");
+    read.SaveAttributes();
+    EXPECT_EQ(BlobBytes(read.GetRecord()->fAttributeText), stored) << "attributes loaded, unchanged";
+
+    // A real change is written in the canonical form.
+    read.SetAttributeString("MID", "m2");
+    read.SaveAttributes();
+    CNeoDBAlignment expected(ItemKind::kFragment);
+    expected.SetAttributeString("MID", "m2");
+    EXPECT_EQ(BlobBytes(read.GetRecord()->fAttributeText), expected.GetAttributeText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AttributesStoredAgain,
+    testing::Values(
+        StoredFormCase{"Canonical", [](const std::string& base64, const std::string&) { return base64; }, true},
+        StoredFormCase{"NoTextForNoAttributes", [](const std::string&, const std::string&) { return std::string(); }, false},
+        StoredFormCase{"XmlForm", [](const std::string&, const std::string& xml) { return xml; }, true},
+        StoredFormCase{"PaddedWithNuls", [](const std::string& base64, const std::string&) { return base64 + std::string(3, '\0'); }, true},
+        StoredFormCase{"XmlPaddedWithANul", [](const std::string&, const std::string& xml) { return xml + std::string(1, '\0'); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -94,6 +94,9 @@ AlignedFastaContig::AlignedFastaContig(const char* begin, const char* end, const
 {
     FastaCallbacks callbacks;
     callbacks.onName = [this](const std::string& name) { BeginRecord(name); };
+    // The tool's output is outside input: a header with text after the name (a program that
+    // appends its own notes, say) names the same row, and the text is no business of the row's.
+    callbacks.onDescription = [](const std::string&) {};
     callbacks.onBases = [this](std::pair<const char*, const char*> run) { Letters(run.first, run.second); };
     callbacks.onOther = [this](int length) { Gaps(length); };
     callbacks.onRecordEnd = [this] { EndRecord(); };

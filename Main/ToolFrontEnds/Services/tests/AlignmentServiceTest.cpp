@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -110,6 +111,34 @@ TEST(AlignedText, OutputNumbersFollowTheOutputAndUnknownNamesAreSkipped)
     EXPECT_EQ(Letters(*set.items[0]), "AA:AA");
     EXPECT_EQ(Letters(*set.items[1]), "CCCC");
 }
+
+// A header with text after the name threw std::bad_function_call out of the parse (issue 37): the
+// text after the name is the tool's own and the row is applied as if it were not there.
+struct HeaderCase {
+    const char* name;
+    std::string header;
+};
+
+class AlignedTextHeader : public testing::TestWithParam<HeaderCase> { };
+
+TEST_P(AlignedTextHeader, TextAfterTheNameIsIgnored)
+{
+    ItemSet set({"AAAA", "CCGG"});
+    const std::string text = GetParam().header + "\nAA-AA\n>S1\nCC--GG\n";
+    std::unique_ptr<AlignedFastaContig> apply;
+    ASSERT_NO_THROW(apply = std::make_unique<AlignedFastaContig>(text.data(), text.data() + text.size(), MakeNameTable(set.items)));
+    EXPECT_EQ(Letters(*set.items[0]), "AA:AA");
+    EXPECT_EQ(Letters(*set.items[1]), "CC::GG");
+    EXPECT_EQ(set.items[0]->GetRecord()->GetSortOrder(), 1);
+    EXPECT_EQ(set.items[1]->GetRecord()->GetSortOrder(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, AlignedTextHeader,
+                         testing::Values(HeaderCase{"BlankThenWords", ">S0 from the first run"},
+                                         HeaderCase{"TabThenText", ">S0\tlength=4"},
+                                         HeaderCase{"ManyBlanksThenAnother", ">S0    >S1"},
+                                         HeaderCase{"CarriageReturnEnd", ">S0 note\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceOptionsTest, RunNamesRunKeysAndFolders)
 {
