@@ -12,18 +12,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsCutMapBoxShowsTheDigestOverTheBa
     // EcoRI (GAATTC) cuts three times, HindIII (AAGCTT) once.
     const std::string original = "ACGTACGTTTGACCAGAATTCGGTACCATTGACAACGTACGTTTGACCAAAGCTTGGCATGCAGTCGACGAATTCTAGAGGATCC"
                                  "CCGGGTACCGAGCTCGAATTCACTGGCCGTCGTTTTACAACGTCGTGACTGGGAAAACCCTGGCG";
-    const fs::path reads = folder_ / "reads.fasta";
-    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
-    launchForTools("cut-map");
-    EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
-    const std::string editor = windowNamed("read-1");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("cut-map", "read-1 first read", original, editor));
 
     // The strip's Cut Map box stands right of the Restriction Map button (10 to 130): 136 to 216,
     // 6 to 24. The digest view takes the 82 pixels under the strip; the bases move below it.

@@ -14,18 +14,8 @@ TEST_F(ReadweaverToolProcess, FindAminoAcidsSelectsTheCodonsAndFindAgainTheNextO
 {
     // M K W (ATG AAA TGG) twice, the second time in another frame.
     const std::string original = "CCATGAAATGGTTTATGAAATGGA";
-    const fs::path reads = folder_ / "reads.fasta";
-    std::ofstream(reads) << ">read-1 a read with two runs of MKW\n" << original << "\n";
-    launchForTools("find-amino-acids");
-    EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
-    const std::string editor = windowNamed("read-1");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("find-amino-acids", "read-1 a read with two runs of MKW", original, editor));
 
     const auto openDialog = [&] {
         // From the bottom of the Display menu: the two frequency reports, Genetic Code, Ambiguity

@@ -12,18 +12,8 @@ using namespace ReadweaverProcessTesting;
 TEST_F(ReadweaverToolProcess, FindBasesSelectsTheMatchAndFindAgainTheNextOne)
 {
     const std::string original = "ACGTGAATTCAAGAATTCGGTTACCA";
-    const fs::path reads = folder_ / "reads.fasta";
-    std::ofstream(reads) << ">read-1 a read with two EcoRI sites\n" << original << "\n";
-    launchForTools("find-bases");
-    EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
-    const std::string editor = windowNamed("read-1");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("find-bases", "read-1 a read with two EcoRI sites", original, editor));
 
     // From the bottom of the Project menu in a sequence window: Edit Features, Feature Listings,
     // then Find Bases (Find Again stays off until a find dialog has been used).

@@ -396,6 +396,24 @@ protected:
         // is taken may close again on a loaded machine, so the case starts once it is written.
         ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     }
+    // One read, `header` its FASTA header line (the name "read-1" first), opened over the socket into
+    // a new project and shown in its own window by a double click on its row, as a person opens it;
+    // the read's window is active and named by `editor` when this returns.
+    void openReadWindow(const std::string& shotName, const std::string& header, const std::string& bases, std::string& editor)
+    {
+        const fs::path reads = folder_ / "reads.fasta";
+        std::ofstream(reads) << ">" << header << "\n" << bases << "\n";
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shotName));
+        EXPECT_EQ(client({"open", reads.string()}), "");
+        ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, bases), bases) << readFile(log_);
+
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
+        editor = windowNamed("read-1");
+        ASSERT_FALSE(editor.empty());
+        xdotool({"windowactivate", "--sync", editor});
+    }
     // What the companion the tool commands start writes down (CORVANT_LOG), among it each showing
     // of its data browser.
     fs::path companionLog() const { return folder_ / "corvant.log"; }

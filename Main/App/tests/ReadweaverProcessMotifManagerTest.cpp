@@ -13,18 +13,8 @@ using namespace std::chrono_literals;
 TEST_F(ReadweaverToolProcess, TheMotifManagerKeepsATypedPatternInThePreferences)
 {
     const std::string original = "ACGTGAATTCAAGAATTCGGTTACCA";
-    const fs::path reads = folder_ / "reads.fasta";
-    std::ofstream(reads) << ">read-1 a read with two EcoRI sites\n" << original << "\n";
-    launchForTools("motif-manager");
-    EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
-    const std::string editor = windowNamed("read-1");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("motif-manager", "read-1 a read with two EcoRI sites", original, editor));
 
     // From the bottom of the Display menu: the two frequency reports, Genetic Code, Ambiguity
     // Codes, then Motif Manager (the trace items are off for a typed read).

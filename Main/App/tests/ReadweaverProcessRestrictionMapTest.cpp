@@ -14,18 +14,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     // EcoRI (GAATTC) cuts three times, HindIII (AAGCTT) once.
     const std::string original = "ACGTACGTTTGACCAGAATTCGGTACCATTGACAACGTACGTTTGACCAAAGCTTGGCATGCAGTCGACGAATTCTAGAGGATCC"
                                  "CCGGGTACCGAGCTCGAATTCACTGGCCGTCGTTTTACAACGTCGTGACTGGGAAAACCCTGGCG";
-    const fs::path reads = folder_ / "reads.fasta";
-    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
-    launchForTools("restriction-map");
-    EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
-    const std::string editor = windowNamed("read-1");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("restriction-map", "read-1 first read", original, editor));
 
     // The strip's first button (10 to 130, 6 to 26): the map in place of the bases. Its Enzymes
     // button (86 to 176) opens the enzyme dialog, where typing finds EcoRI (its row then stands at

@@ -34,18 +34,8 @@ protected:
 TEST_F(ReadweaverSequenceDisplay, TheDisplayMenuShowsTranslationsAndTheOtherStrandUnderTheBases)
 {
     const std::string original = "ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGCAAATTTCCCGGG";
-    const fs::path reads = folder_ / "reads.fasta";
-    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
-    launchForTools("sequence-display");
-    EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
-    const std::string editor = windowNamed("read-1");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-display", "read-1 first read", original, editor));
     std::this_thread::sleep_for(500ms);
 
     // The six items follow the four consensus kinds (the view items are off in a sequence
@@ -73,17 +63,8 @@ TEST_F(ReadweaverSequenceDisplay, TheCodonMapBoxShowsTheReadingFramesAndAClickSe
     for (int codon = 0; codon < 60; ++codon)
         original += "GCA";
     original += "TAA" + std::string(40, 'G');
-    const fs::path reads = folder_ / "reads.fasta";
-    std::ofstream(reads) << ">read-1 first read\n" << original << "\n";
-    launchForTools("codon-map");
-    EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"read-1\"")) << readFile(log_);
-    const std::string editor = windowNamed("read-1");
-    ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("codon-map", "read-1 first read", original, editor));
     std::this_thread::sleep_for(500ms);
 
     // The box right of the Cut Map box (136 to 216): 222 to 318.
