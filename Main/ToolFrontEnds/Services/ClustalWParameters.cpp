@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -140,7 +142,9 @@ bool RealItem(Scanner& in, const char* keyword, void (ClustalWParameters::*set)(
 {
     double value = 0;
     return Valued(in, keyword, [&] {
-        if (!in.Real(value))
+        // A value past a float's range would be stored as infinity and written as "inf", which no
+        // reader takes back: such an item is not one of ours.
+        if (!in.Real(value) || !(std::fabs(value) <= double(std::numeric_limits<float>::max())))
             return false;
         (p.*set)(float(value));
         return true;

@@ -72,6 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(p.GapOpening(), 10.0f);
                      EXPECT_EQ(p.GapExtension(), 0.5f);
                  }},
+        // Found by the fuzz target: a gap extension past a float's range was kept as infinity, written
+        // as "inf" and lost with everything after it on the next read.
+        ReadCase{"ValuePastAFloatStops", " -QUICKTREE -SCORE=PERCENT -KTUPLE=2 -TOPDIAGS=4 -WINDOW=4 -PAIRGAP=4 -GAPOPEN=7 "
+                                         "-GAPEXT=1e60 -ENDGAPS -DNAMATRIX=CLUSTALW",
+                 [](const ClustalWParameters& p) {
+                     EXPECT_EQ(p.GapOpening(), 7.0f);
+                     EXPECT_EQ(p.GapExtension(), 0.2f);
+                     EXPECT_FALSE(p.EndGaps());
+                     EXPECT_EQ(ClustalWParameters(ClustalWArgumentText(p)).EndGaps(), p.EndGaps());
+                 }},
         ReadCase{"MultipleGroupAloneSetsNothing", " -GAPOPEN=3 -GAPEXT=1 -DNAMATRIX=CLUSTALW",
                  [](const ClustalWParameters& p) {
                      EXPECT_EQ(p.GapOpening(), 10.0f);
