@@ -16,6 +16,7 @@
 #include <array>
 #include <exception>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -95,6 +96,11 @@ std::vector<ColumnSizeInfo> CentralizedPreferenceManager::GetProjectWindowColumn
         return DefaultProjectWindowColumnSettings();
     }
     const std::string text = fUserStore->GetString(kColumnSettingsKey);
+    // Boost sizes the archive's signature from the number before it, ahead of reading it: a text
+    // that does not begin with the signature Boost writes is not ours and is never handed over.
+    constexpr std::string_view kSignature = "22 serialization::archive ";
+    if (text.compare(0, kSignature.size(), kSignature) != 0)
+        return DefaultProjectWindowColumnSettings();
     std::vector<ColumnSizeInfo> columns;
     try {
         std::istringstream input(text);

@@ -403,6 +403,8 @@ TEST_F(PreferenceFile, ColumnSettingsSurviveARunAndADamagedOneCostsNothingElse)
         {"CountBeyondAnyMemory", "22 serialization::archive 18 0 0 4000000000 0 0 0 166 1 90 0"},
         {"CountOneTooLarge", "22 serialization::archive 18 0 0 3 0 0 0 166 1 90 0"},
         {"Truncated", "22 serialization::archive 18 0 0 2 0 0 0 16"},
+        // Boost would size the signature's string from the first number (the fuzz target's case).
+        {"SignatureBeyondAnyMemory", "2211111111 serialization::archive 18 0 0 1 0 0 0 166 1"},
     };
     for (const auto& c : cases) {
         fs::remove(File());

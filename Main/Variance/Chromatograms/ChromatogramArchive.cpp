@@ -124,8 +124,10 @@ bool iArchive::readChromatogramRecordList(std::vector<ChromatogramRecord>& recor
         return false;
     };
     std::uint64_t count = 0;
-    // A record takes well over twenty bytes; a count beyond what the text can hold is damage.
-    if (!Unsigned(count, Left() / 20 + 1, "record count", Bound::TextSize))
+    // A record takes at least fourteen bytes: its seven numbers (title length, ceiling, variant,
+    // direction, two mark counts, channel count) of one digit and a space each. A count beyond what
+    // the text can hold is damage; a tighter bound refused short lists the writer writes.
+    if (!Unsigned(count, Left() / 14 + 1, "record count", Bound::TextSize))
         return fail();
     for (std::uint64_t r = 0; r < count; ++r) {
         ChromatogramRecord record;

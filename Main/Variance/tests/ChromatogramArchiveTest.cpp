@@ -61,6 +61,21 @@ TEST(ChromatogramArchive, WrittenListsReadBackEqual)
     iArchive in(out.str());
     ASSERT_TRUE(in.readChromatogramRecordList(back));
     EXPECT_EQ(back, records);
+
+    // Records of seven one-digit numbers are the shortest the writer writes (found by the fuzz
+    // target: the reader's bound of twenty bytes a record refused five of them).
+    std::vector<ChromatogramRecord> shortest(5);
+    for (ChromatogramRecord& record : shortest) {
+        record.ceiling = 0;
+        record.variantIndex = 0;
+        record.channels.clear();
+    }
+    oArchive shortOut;
+    shortOut.WriteChromatogramRecordList(shortest);
+    EXPECT_EQ(shortOut.str().size(), 2 + 5 * 14u);
+    iArchive shortIn(shortOut.str());
+    ASSERT_TRUE(shortIn.readChromatogramRecordList(back)) << shortIn.error();
+    EXPECT_EQ(back, shortest);
 }
 
 TEST(ChromatogramArchive, DamagedTextsAreRefused)
