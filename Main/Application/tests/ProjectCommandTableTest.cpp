@@ -17,6 +17,7 @@
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/PlatformReset.h"
@@ -283,27 +284,7 @@ protected:
     // A press on the menu's title, the pointer moved to the item and released there.
     void ChooseFromMenuBar(long command)
     {
-        short menuID = 0, item = 0;
-        MenuHandle menu = nullptr;
-        gBartender->FindCommand(command, &menuID, &menu, &item);
-        ASSERT_NE(menu, nullptr) << "no menu item for " << command;
-        const auto centre = [](const Rect& r) {
-            return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)};
-        };
-        const Point title = centre(Platform::MenuTitleRect(menuID)), at = centre(Platform::MenuItemRect(menuID, item));
-        EventRecord down{};
-        down.what = mouseDown;
-        down.where = title;
-        EventRecord move{};
-        move.what = osEvt;
-        move.message = UInt32(mouseMovedMessage) << 24;
-        move.where = at;
-        EventRecord up{};
-        up.what = mouseUp;
-        up.where = at;
-        Platform::SetMouseLocation(title);
-        for (const EventRecord& event : {down, move, up})
-            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        ASSERT_NO_FATAL_FAILURE(PostMenuBarChoice(command));
         for (int step = 0; step < 20; ++step)
             app->ProcessOneEvent();
     }

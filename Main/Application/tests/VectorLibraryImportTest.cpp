@@ -13,6 +13,7 @@
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -72,27 +73,7 @@ protected:
     // keys for the dialog the command opens.
     void ChooseFromMenuBar(long command, const std::vector<std::pair<char, std::uint8_t>>& keys)
     {
-        short menuID = 0, item = 0;
-        MenuHandle menu = nullptr;
-        gBartender->FindCommand(command, &menuID, &menu, &item);
-        ASSERT_NE(menu, nullptr) << "no menu item for " << command;
-        const auto centre = [](const Rect& r) {
-            return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)};
-        };
-        const Point title = centre(Platform::MenuTitleRect(menuID)), at = centre(Platform::MenuItemRect(menuID, item));
-        EventRecord down{};
-        down.what = mouseDown;
-        down.where = title;
-        EventRecord move{};
-        move.what = osEvt;
-        move.message = UInt32(mouseMovedMessage) << 24;
-        move.where = at;
-        EventRecord up{};
-        up.what = mouseUp;
-        up.where = at;
-        Platform::SetMouseLocation(title);
-        for (const EventRecord& event : {down, move, up})
-            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        ASSERT_NO_FATAL_FAILURE(PostMenuBarChoice(command));
         for (const auto& [character, code] : keys) {
             EventRecord key{};
             key.what = keyDown;

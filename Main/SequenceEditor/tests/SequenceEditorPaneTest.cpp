@@ -9,6 +9,7 @@
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/CControl.h"
+#include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
@@ -878,25 +879,7 @@ constexpr short kDisplayMenuID = 131;
 // moved to its item and released there.
 void ChooseFromMenuBar(CApplication& app, long command, const std::string& typedAfter = {})
 {
-    short menuID = 0, item = 0;
-    MenuHandle menu = nullptr;
-    gBartender->FindCommand(command, &menuID, &menu, &item);
-    ASSERT_NE(menu, nullptr) << "no menu item for " << command;
-    const auto centre = [](const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; };
-    const Point title = centre(Platform::MenuTitleRect(menuID)), at = centre(Platform::MenuItemRect(menuID, item));
-    EventRecord down{};
-    down.what = mouseDown;
-    down.where = title;
-    EventRecord move{};
-    move.what = osEvt;
-    move.message = UInt32(mouseMovedMessage) << 24;
-    move.where = at;
-    EventRecord up{};
-    up.what = mouseUp;
-    up.where = at;
-    Platform::SetMouseLocation(title);
-    for (const EventRecord& event : {down, move, up})
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    ASSERT_NO_FATAL_FAILURE(PostMenuBarChoice(command));
     // Keys for a dialog the command opens.
     for (const char c : typedAfter) {
         EventRecord key{};
