@@ -83,7 +83,7 @@ void CTableHeader::MakeEnvirons()
 
 CTableScrollBar::CTableScrollBar(CView* enclosure, CBureaucrat* supervisor, SInt16 length, std::int32_t h,
                                  std::int32_t v, CTable* table)
-    : CScrollBar(enclosure, supervisor, 1, length, h, v), table_(table), length_(length)
+    : CScrollBar(enclosure, supervisor, 1, length, h, v), table_(table)
 {
     SetMaxValue(0);
     CControl::SetValue(0);

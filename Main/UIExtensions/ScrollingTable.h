@@ -52,7 +52,6 @@ private:
 
     CTable* table_ = nullptr;
     CScrollingTable* owner_ = nullptr; // the table that deletes the bar, when one does
-    SInt16 length_ = 0;
     bool active_ = false;
 };
 

@@ -50,7 +50,7 @@ void ShowInvalidPosition(const std::string& message, const std::string& text)
 
 CGotoBaseDialog::CGotoBaseDialog(CDirectorOwner* supervisor, CDocument* document, char* startText, char* endText,
                                  ConstStr255Param initialStart, ConstStr255Param initialEnd, bool askEnd)
-    : CDialogDirector(supervisor), startText_(startText), endText_(endText), document_(document), askEnd_(askEnd)
+    : CDialogDirector(supervisor), startText_(startText), endText_(endText), askEnd_(askEnd)
 {
     HiliteMenu(0);
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kGotoBaseDialogID, DocumentWindow(document), kPlaceOverParent);
@@ -105,7 +105,7 @@ void CGotoBaseDialog::HandleCommand(long command)
 
 CSetBaseNumberDialog::CSetBaseNumberDialog(CDirectorOwner* supervisor, CDocument* document, std::int32_t number,
                                            bool checked)
-    : CDialogDirector(supervisor), document_(document), number_(number), checked_(checked)
+    : CDialogDirector(supervisor), number_(number), checked_(checked)
 {
     HiliteMenu(0);
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSetBaseNumberDialogID, DocumentWindow(document), kPlaceOverParent);

@@ -35,7 +35,6 @@ public:
 private:
     char* startText_;
     char* endText_;
-    CDocument* document_;
     CDialogText* startField_ = nullptr;
     CDialogText* endField_ = nullptr;
     bool askEnd_;
@@ -54,7 +53,6 @@ public:
     bool IsNumberEmpty() const { return numberEmpty_; }
 
 private:
-    CDocument* document_;
     CIntegerText* numberField_ = nullptr;
     CCheckBox* checkBox_ = nullptr;
     std::int32_t number_;

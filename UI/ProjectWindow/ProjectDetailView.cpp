@@ -50,7 +50,7 @@ void ProjectDetailView::bindActions()
     actions->SelectAll.setExecuteFunction([this] { selectAll(); });
     actions->SelectNone.setExecuteFunction([this] { clearSelection(); });
     actions->InvertSelection.setExecuteFunction([this] { invertSelection(); });
-    actions->ContainSubSequence.setExecuteFunction([this] {
+    actions->ContainSubSequence.setExecuteFunction([] {
         QMessageBox::warning(nullptr, QStringLiteral("Readweaver"),
                              tr("Functionality removed due to ContigColumnIterator coupling"));
     });

@@ -31,7 +31,7 @@ ProjectToolBar::ProjectToolBar(RwQActions& actions)
 
 ProjectWindow::StatusBar::StatusBar() : selected(QStringLiteral("items selected"))
 {
-    selected.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    selected.setFrameStyle(int(QFrame::Panel) | QFrame::Sunken);
     addPermanentWidget(&selected, 0);
     showMessage(tr("Readweaver, there simply isn't anything better."));
 }

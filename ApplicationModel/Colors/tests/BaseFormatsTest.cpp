@@ -78,7 +78,8 @@ std::vector<std::string> memberTypes(const dna::CompositeBaseFormat& composite)
 {
     std::vector<std::string> names;
     for (const auto& member : composite.formats()) {
-        const std::string name = typeid(*member).name();
+        const auto& format = *member;
+        const std::string name = typeid(format).name();
         names.push_back(name.substr(name.find("dna") + 3));
     }
     return names;

@@ -168,13 +168,13 @@ TEST(ActionTableTest, DefaultShortcuts)
         }
     EXPECT_EQ(withShortcut, 38);
     EXPECT_EQ(distinct.size(), 38u);
-    EXPECT_EQ(table.Open.shortcut(), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_O));
-    EXPECT_EQ(table.OpenWindow.shortcut(), QKeySequence(Qt::CTRL + Qt::Key_O));
-    EXPECT_EQ(table.SelectNone.shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Backslash));
-    EXPECT_EQ(table.MarkSelectionAsFeature.shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Apostrophe));
-    EXPECT_EQ(table.DisplaySingleStranded.shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Minus));
+    EXPECT_EQ(table.Open.shortcut(), QKeySequence(Qt::CTRL + Qt::SHIFT + int(Qt::Key_O)));
+    EXPECT_EQ(table.OpenWindow.shortcut(), QKeySequence(Qt::CTRL + int(Qt::Key_O)));
+    EXPECT_EQ(table.SelectNone.shortcut(), QKeySequence(Qt::CTRL + int(Qt::Key_Backslash)));
+    EXPECT_EQ(table.MarkSelectionAsFeature.shortcut(), QKeySequence(Qt::CTRL + int(Qt::Key_Apostrophe)));
+    EXPECT_EQ(table.DisplaySingleStranded.shortcut(), QKeySequence(Qt::CTRL + int(Qt::Key_Minus)));
     EXPECT_EQ(table.RepeatSelect.shortcut(), QKeySequence(Qt::Key_Space));
-    EXPECT_EQ(table.RepeatSelectRev.shortcut(), QKeySequence(Qt::SHIFT + Qt::Key_Space));
+    EXPECT_EQ(table.RepeatSelectRev.shortcut(), QKeySequence(Qt::SHIFT + int(Qt::Key_Space)));
     EXPECT_EQ(table.Save.shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(table.ClipboardPaste.shortcut(), QKeySequence(QKeySequence::Paste));
     EXPECT_TRUE(table.Exit.shortcut().isEmpty());
@@ -208,12 +208,12 @@ TEST(ActionTableTest, HotKeyMapRoundTripAndItsEdges)
     // Only "Open", a wrongly cased key and values without text: everything else loses its shortcut.
     other.applyHotKeys({{"Open", QStringLiteral("Ctrl+J")}, {"selectnone", QStringLiteral("Ctrl+K")},
                         {"Save", QString()}, {"Print", QVariant()}, {"FindBases", QStringLiteral("Ctrl+J")}});
-    EXPECT_EQ(other.Open.shortcut(), QKeySequence(Qt::CTRL + Qt::Key_J));
-    EXPECT_EQ(other.FindBases.shortcut(), QKeySequence(Qt::CTRL + Qt::Key_J)) << "no clash check";
+    EXPECT_EQ(other.Open.shortcut(), QKeySequence(Qt::CTRL + int(Qt::Key_J)));
+    EXPECT_EQ(other.FindBases.shortcut(), QKeySequence(Qt::CTRL + int(Qt::Key_J))) << "no clash check";
     EXPECT_TRUE(other.SelectNone.shortcut().isEmpty());
     EXPECT_TRUE(other.Save.shortcut().isEmpty());
     EXPECT_TRUE(other.Print.shortcut().isEmpty());
-    EXPECT_EQ(other.actionForShortcut(QKeySequence(Qt::CTRL + Qt::Key_J)), &other.Open) << "lower index wins";
+    EXPECT_EQ(other.actionForShortcut(QKeySequence(Qt::CTRL + int(Qt::Key_J))), &other.Open) << "lower index wins";
 
     QVariantMap none;
     RwQActions().collectHotKeys(none);
@@ -226,9 +226,9 @@ TEST(ActionTableTest, ShortcutLookupIsExact)
     table.restoreDefaultShortcuts();
     EXPECT_EQ(table.actionForShortcut(QKeySequence(Qt::Key_Space)), &table.RepeatSelect)
         << "found although no category lists it";
-    table.ContigColumn.setShortcut(QKeySequence(Qt::CTRL + Qt::Key_K, Qt::CTRL + Qt::Key_L));
-    EXPECT_EQ(table.actionForShortcut(QKeySequence(Qt::CTRL + Qt::Key_K)), nullptr);
-    EXPECT_EQ(table.actionForShortcut(QKeySequence(Qt::CTRL + Qt::Key_K, Qt::CTRL + Qt::Key_L)), &table.ContigColumn);
+    table.ContigColumn.setShortcut(QKeySequence(Qt::CTRL + int(Qt::Key_K), Qt::CTRL + int(Qt::Key_L)));
+    EXPECT_EQ(table.actionForShortcut(QKeySequence(Qt::CTRL + int(Qt::Key_K))), nullptr);
+    EXPECT_EQ(table.actionForShortcut(QKeySequence(Qt::CTRL + int(Qt::Key_K), Qt::CTRL + int(Qt::Key_L))), &table.ContigColumn);
     EXPECT_EQ(table.actionForShortcut(QKeySequence()), &table.NewProject) << "the first action without one";
 }
 

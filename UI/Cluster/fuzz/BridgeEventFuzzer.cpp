@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         std::unique_ptr<BridgeEvent> event(makeBridgeEvent(*item));
         // The bare base class reads as an item of no kind, which the arrival gate refuses.
         if (!event) {
-            check(typeid(*item) == typeid(BridgeItem));
+            const BridgeItem& read = *item;
+            check(typeid(read) == typeid(BridgeItem));
             break;
         }
         checkEvent(*copy, *event);

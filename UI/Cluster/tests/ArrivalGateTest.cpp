@@ -255,7 +255,7 @@ TEST(ArrivalGateTest, TruncationAtEveryByteEndsTheGateCleanly)
 
 TEST(ArrivalGateTest, NothingListeningOrANameEndsTheGate)
 {
-    for (const AddressAndPort address : {AddressAndPort::make("127.0.0.1", unusedLocalPort()),
+    for (const AddressAndPort& address : {AddressAndPort::make("127.0.0.1", unusedLocalPort()),
                                          AddressAndPort::make("localhost", unusedLocalPort()),
                                          AddressAndPort::make("127.0.0.1", -1)}) {
         std::vector<std::unique_ptr<QEvent>> events;

@@ -73,9 +73,9 @@ TEST_F(HotKeyEditorTest, FreeSequenceIsAssignedWithoutAQuestion)
     EXPECT_TRUE(assign().isEnabled());
     EXPECT_FALSE(QApplication::activeModalWidget());
     assign().click();
-    EXPECT_EQ(actions.Close.shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F7));
+    EXPECT_EQ(actions.Close.shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | int(Qt::Key_F7)));
     EXPECT_EQ(current()->text(1), field().text());
-    EXPECT_EQ(actions.actionForShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F7)), &actions.Close);
+    EXPECT_EQ(actions.actionForShortcut(QKeySequence(Qt::CTRL | Qt::ALT | int(Qt::Key_F7))), &actions.Close);
 }
 
 TEST_F(HotKeyEditorTest, TheSelectedActionsOwnSequenceDisablesAssign)
@@ -119,15 +119,15 @@ TEST_F(HotKeyEditorTest, CapturedKeysFollowTheirRules)
         {"modifiers alone add nothing",
          {{Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_Alt, Qt::AltModifier},
           {Qt::Key_Meta, Qt::MetaModifier}, {Qt::Key_J, Qt::ControlModifier}},
-         QKeySequence(Qt::CTRL | Qt::Key_J)},
+         QKeySequence(Qt::CTRL | int(Qt::Key_J))},
         {"the keypad modifier is dropped", {{Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier}},
-         QKeySequence(Qt::CTRL | Qt::Key_5)},
+         QKeySequence(Qt::CTRL | int(Qt::Key_5))},
         {"dead keys add nothing", {{Qt::Key_Dead_Acute, Qt::NoModifier}, {Qt::Key_F2, Qt::NoModifier}},
          QKeySequence(Qt::Key_F2)},
         {"a fifth combination is dropped",
          {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_B, Qt::NoModifier}, {Qt::Key_C, Qt::NoModifier},
           {Qt::Key_D, Qt::NoModifier}, {Qt::Key_E, Qt::NoModifier}},
-         QKeySequence(Qt::CTRL | Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D)},
+         QKeySequence(Qt::CTRL | int(Qt::Key_A), Qt::Key_B, Qt::Key_C, Qt::Key_D)},
     };
     // No action holds a shortcut, so no sequence typed here raises the reassign question.
     for (QAction* action : actions.allActions())
@@ -162,7 +162,7 @@ TEST_F(HotKeyEditorTest, ReturnInTheFieldAssigns)
     selectRow(actions.Close);
     typeAfterPause(Qt::Key_F9, Qt::ShiftModifier);
     QTest::keyClick(&field(), Qt::Key_Return);
-    EXPECT_EQ(actions.Close.shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    EXPECT_EQ(actions.Close.shortcut(), QKeySequence(Qt::SHIFT | int(Qt::Key_F9)));
 }
 
 TEST_F(HotKeyEditorTest, AnEmptySequenceClearsTheSelectedActionsShortcut)

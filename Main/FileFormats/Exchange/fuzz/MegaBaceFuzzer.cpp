@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(trailer + 458, &length, 4);
     if (size >= 2)
         trailer[616] = data[0] % 8;
-    for (const auto& [name, value] : (MegaBace::Read(bytes.data(), bytes.size(), trace), trace.values))
+    // Whatever the reader answers, what it left in the trace must be whole enough to walk.
+    [[maybe_unused]] const std::int16_t status = MegaBace::Read(bytes.data(), bytes.size(), trace);
+    for (const auto& [name, value] : trace.values)
         (void)value.ElementCount();
     return 0;
 }
