@@ -22,6 +22,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/Trimming/TrimPhaseSettings.h"
 #include "Main/Features/CFeatureList.h"

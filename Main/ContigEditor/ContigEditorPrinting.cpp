@@ -4,6 +4,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 
 #include "Main/ContigEditor/COverviewPane.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"

@@ -22,6 +22,7 @@
 #include "Main/Reports/ReportViewer.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/UIExtensions/EnhancedControls.h"
+#include "Main/UIExtensions/MenuBarAndGroups.h"
 
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CControl.h"
