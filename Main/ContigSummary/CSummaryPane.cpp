@@ -843,6 +843,29 @@ void CSummaryPane::DrawRow(std::int32_t i, std::string* out)
     const SInt16 rowLeft = SInt16(-firstVisible_.h * cellWidth_);
     const SInt16 basesLeft = SInt16(rowLeft + nameWidth_ * cellWidth_);
     const std::string twiceName(std::size_t(nameWidth_) * 2, ' ');
+    // A row that draws is one drawing group between picture comments, so that a printer keeps its
+    // letters and highlights together; printing also turns line layout off across it.
+    struct DrawingGroup {
+        bool framed, printing;
+        DrawingGroup(bool frame, bool print) : framed(frame), printing(print)
+        {
+            if (!framed)
+                return;
+            PicComment(picDwgBeg, 0, nullptr);
+            PicComment(picGrpBeg, 0, nullptr);
+            if (printing)
+                PicComment(LineLayoutOff, 0, nullptr);
+        }
+        ~DrawingGroup()
+        {
+            if (!framed)
+                return;
+            if (printing)
+                PicComment(LineLayoutOn, 0, nullptr);
+            PicComment(picGrpEnd, 0, nullptr);
+            PicComment(picDwgEnd, 0, nullptr);
+        }
+    } group(!exporting && row.code != kBlankRow && row.code != kFillerRow && row.code != kPageRow, IsPrinting());
     const auto drawColumns = [&](const BaseColumns& run) {
         if (run.letters.empty())
             return;

@@ -307,6 +307,7 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
         values.labelNames[label] = Text(kLabelNames + 20 * label, kLabelTextLimit);
         values.labelColors[label] = Int32(kLabelColors + 4 * label);
     }
+    values.lastVectorName = Text(kLastVectorName, kVectorNameLimit);
     values.orfMode = Byte(kOrfMode);
     values.orfMinimumStartToStop = Int16(kOrfMinimumStartToStop);
     values.orfMinimumStopToStop = Int16(kOrfMinimumStopToStop);
@@ -347,6 +348,7 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
         SetText(kLabelNames + 20 * label, kLabelTextLimit, values.labelNames[label]);
         SetInt32(kLabelColors + 4 * label, values.labelColors[label]);
     }
+    SetText(kLastVectorName, kVectorNameLimit, values.lastVectorName);
     SetByte(kOrfMode, values.orfMode);
     SetInt16(kOrfMinimumStartToStop, values.orfMinimumStartToStop);
     SetInt16(kOrfMinimumStopToStop, values.orfMinimumStopToStop);

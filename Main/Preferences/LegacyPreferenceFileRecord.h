@@ -80,6 +80,7 @@ constexpr std::size_t kFileFormatFlag1 = 1372; // mirror of the file-format sett
 constexpr std::size_t kHeaderModeA = 1322;
 constexpr std::size_t kHeaderModeB = 1324;
 constexpr std::size_t kHeaderModeC = 1326;
+constexpr std::size_t kLastVectorName = 1330; // Str23
 constexpr std::size_t kShowOptionC = 1362;
 constexpr std::size_t kOpenKeyOnCommand10071 = 1368;
 constexpr std::size_t kAutoSaveMode = 1378;

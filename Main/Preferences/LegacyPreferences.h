@@ -34,6 +34,9 @@ struct LegacyPreferenceValues {
     std::int32_t lastLabelColor = 0;
     std::array<std::string, 7> labelNames{};
     std::array<std::int32_t, 7> labelColors{4, 5, 3, 6, 2, 7, 0};
+    // The vector last taken from a vector library into the vector window's row (at most 23
+    // bytes of Mac OS Roman, the record's Str23 field); empty until one is taken.
+    std::string lastVectorName;
     // The open reading frames: the bars of the reading-frame maps (mode 0 none, 1 from a start
     // codon to the next stop, 2 between stop codons; each longer than its minimum in bases), and
     // the shortest frame the sequence editor's searches step to. Until a record is loaded, mode 1
@@ -67,6 +70,7 @@ struct LegacyPreferenceValues {
 };
 
 constexpr std::size_t kLabelTextLimit = 19;
+constexpr std::size_t kVectorNameLimit = 23;
 
 // The record's label colour table, numbered by label menu item: entry 3 is the last new-label
 // colour, entries 4 to 10 the colours of labels 1 to 7. Any other entry answers 0.

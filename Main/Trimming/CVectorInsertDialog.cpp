@@ -21,6 +21,7 @@
 #include "Platform/MacMemory.h"
 #include "Main/UIExtensions/FolderHelpers.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Aliases.h"
 #include "Main/Trimming/TrimColors.h"
 #include "Platform/PascalStrings.h"
@@ -636,6 +637,8 @@ void CVectorSelectionDialog::HandleCommand(long command)
                                       fPrepared.message, fPrepared.window, window_ ? window_->GetMacWindow() : nullptr);
             if (sites.RunModal(kCommandOK) != kCommandOK)
                 return;
+            // Kept in the preference record, which the preference file carries to the next session.
+            LegacyPreferenceRecord().lastVectorName = fName.substr(0, kVectorNameLimit);
         } catch (const std::exception& failure) {
             (void)ReportException(&failure, 4001, 2);
             return;

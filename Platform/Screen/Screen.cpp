@@ -695,6 +695,8 @@ ClassicWindow* windowFor(WindowPtr window);
 
 void WindowCanvas::draw(const DrawOp& op)
 {
+    if (op.kind == DrawKind::Comment)
+        return; // nothing to paint or to mark dirty
     WindowPtr window = op.port ? GetWindowFromPort(const_cast<CGrafPtr>(reinterpret_cast<const GrafPort*>(op.port))) : nullptr;
     if (!window || !IsLiveWindow(window))
         return;

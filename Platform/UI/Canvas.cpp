@@ -24,7 +24,7 @@ const char* DrawKindName(DrawKind kind)
         "FrameOval", "PaintOval", "EraseOval", "InvertOval", "FillOval",
         "FrameRoundRect", "PaintRoundRect", "EraseRoundRect", "InvertRoundRect", "FillRoundRect",
         "FrameRgn", "PaintRgn", "EraseRgn", "InvertRgn", "FillRgn",
-        "Line", "Text", "CopyBits", "ScrollRect",
+        "Line", "Text", "CopyBits", "ScrollRect", "Comment",
     };
     return names[static_cast<int>(kind)];
 }
@@ -101,6 +101,8 @@ public:
 
 void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* self)
 {
+    if (op.kind == DrawKind::Comment)
+        return; // a picture comment has no pixels
     QPainterPath clip;
     for (const Rect& r : op.visible)
         clip.addRect(qrect(r, bounds_));
@@ -201,6 +203,7 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
         }
         break;
     }
+    case DrawKind::Comment: break;
     }
 }
 

@@ -25,6 +25,8 @@ enum class DrawKind {
     FrameRoundRect, PaintRoundRect, EraseRoundRect, InvertRoundRect, FillRoundRect,
     FrameRgn, PaintRgn, EraseRgn, InvertRgn, FillRgn,
     Line, Text, CopyBits, ScrollRect,
+    // A picture comment: no pixels; `mode` holds its kind and `text` its data bytes.
+    Comment,
 };
 
 const char* DrawKindName(DrawKind kind);

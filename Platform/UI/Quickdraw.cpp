@@ -119,6 +119,19 @@ void emit(Platform::DrawOp op, const Rects& shape, const Rect* ink = nullptr)
     (p.canvas ? *p.canvas : Platform::ScreenCanvas()).draw(op);
 }
 
+// A comment has no shape to clip: it goes to the picture and the canvas wherever the port draws.
+void emitComment(Platform::DrawOp op)
+{
+    GrafPort& p = *port();
+    if (p.picSave) {
+        GrafPort opened = p;
+        if (auto it = pictureOrigins().find(&p); it != pictureOrigins().end())
+            opened.portBounds = it->second;
+        AppendToPicture(p.picSave, op, opened);
+    }
+    (p.canvas ? *p.canvas : Platform::ScreenCanvas()).draw(op);
+}
+
 // Glyphs reach a little past a text's advance box: accents and tall letters above the ascent,
 // a smoothed edge or a negative bearing at either end. Clipping them to the box cut the tops of
 // letters and their last column of pixels; the port's clip still holds.
@@ -1010,6 +1023,11 @@ void DrawPicture(PicHandle picture, const Rect* dstRect)
     const GrafPort& p = *port();
     for (Platform::DrawOp op : ops) {
         op.port = &p;
+        if (op.kind == Platform::DrawKind::Comment) {
+            op.local = op.global = Rect{};
+            emitComment(std::move(op));
+            continue;
+        }
         op.local = mapRect(op.local);
         op.global = toGlobal(p, op.local);
         op.from = toGlobal(p, mapPoint(op.from));
@@ -1025,6 +1043,16 @@ void DrawPicture(PicHandle picture, const Rect* dstRect)
 }
 
 void KillPicture(PicHandle picture) { DisposeHandle(reinterpret_cast<Handle>(picture)); }
+
+void PicComment(SInt16 kind, SInt16 dataSize, Handle dataHandle)
+{
+    Platform::DrawOp op = baseOp(Platform::DrawKind::Comment, Rect{});
+    op.global = Rect{};
+    op.mode = kind;
+    if (dataHandle && *dataHandle && dataSize > 0)
+        op.text.assign(*dataHandle, std::size_t(std::min<Size>(dataSize, GetHandleSize(dataHandle))));
+    emitComment(std::move(op));
+}
 
 // ---- cursor and beep
 

@@ -260,6 +260,14 @@ PicHandle OpenPicture(const Rect* picFrame);
 void ClosePicture();
 void DrawPicture(PicHandle picture, const Rect* dstRect);
 void KillPicture(PicHandle picture);
+// A picture comment: a kind and up to dataSize bytes of dataHandle (none when null) handed to
+// the port's canvas and to the picture being recorded, in drawing order. It draws nothing; a
+// reader of the picture (a printer's page) sees where the comments frame the drawing between
+// them. Played back by DrawPicture like any drawing.
+void PicComment(SInt16 kind, SInt16 dataSize, Handle dataHandle);
+// The kinds the program frames its drawing groups with.
+constexpr SInt16 picDwgBeg = 130, picDwgEnd = 131, picGrpBeg = 140, picGrpEnd = 141;
+constexpr SInt16 LineLayoutOff = 155, LineLayoutOn = 156;
 
 // Cursors: only which one is shown is kept (0 is the arrow).
 struct Cursor {

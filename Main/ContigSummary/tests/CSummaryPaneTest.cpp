@@ -36,6 +36,7 @@
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 #include "TestSupport/ProgramRun.h"
@@ -75,6 +76,51 @@ Item ContigOf(const std::vector<Read>& reads, const std::string& name = "Contig[
     }
     (void)contig->GetChildExtent();
     return contig;
+}
+
+// How drawn operations sit between the picture comments that frame drawing groups: the groups
+// opened, the texts drawn outside every group, and the first place where the comments do not
+// come as begin (130, 140, [155]) ... end ([156], 141, 131).
+struct CommentFraming {
+    int groups = 0;
+    std::vector<std::string> textsOutside;
+    std::string fault;
+};
+
+CommentFraming FramingOf(const std::vector<Platform::DrawOp>& ops, bool printing)
+{
+    const std::vector<SInt16> begin = printing ? std::vector<SInt16>{130, 140, 155} : std::vector<SInt16>{130, 140};
+    const std::vector<SInt16> end = printing ? std::vector<SInt16>{156, 141, 131} : std::vector<SInt16>{141, 131};
+    CommentFraming framing;
+    std::vector<SInt16> pending;
+    bool inside = false;
+    for (const Platform::DrawOp& op : ops) {
+        if (op.kind != Platform::DrawKind::Comment) {
+            if (!pending.empty() && framing.fault.empty())
+                framing.fault = "drawing between the comments of one frame";
+            if (!inside && op.kind == Platform::DrawKind::Text)
+                framing.textsOutside.push_back(op.text);
+            continue;
+        }
+        pending.push_back(op.mode);
+        const std::vector<SInt16>& expected = inside ? end : begin;
+        if (!std::equal(pending.begin(), pending.end(), expected.begin(), expected.begin() + std::ptrdiff_t(std::min(pending.size(), expected.size())))
+            || pending.size() > expected.size()) {
+            if (framing.fault.empty())
+                framing.fault = "comment " + std::to_string(op.mode) + (inside ? " inside a group" : " outside a group");
+            pending.clear();
+            continue;
+        }
+        if (pending.size() == expected.size()) {
+            if (!inside)
+                ++framing.groups;
+            inside = !inside;
+            pending.clear();
+        }
+    }
+    if (inside && framing.fault.empty())
+        framing.fault = "a group left open";
+    return framing;
 }
 
 std::string Letters(std::size_t count, const std::string& pattern = "ACGTTGCAAC")
@@ -356,6 +402,21 @@ TEST_F(ContigSummary, ABlockThatDoesNotFitTheRestOfAPageStartsOnTheNext)
     pane->GetWindow()->Update();
     const std::vector<std::string> texts = screen.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Page #1"), texts.end());
+
+    // Every row that draws is one drawing group; the blank, filler and page rows are none, so the
+    // page row's text is the only one outside.
+    std::int32_t first = 0, last = 0;
+    pane->GetPosition(nullptr, &first);
+    last = std::min(pane->GetRowCount() - 1, first + 10);
+    int drawing = 0;
+    for (std::int32_t i = std::max(first, 1); i <= last; ++i)
+        if (const std::int16_t code = pane->GetRows()[std::size_t(i)].code; code != 0 && code != -1 && code != -4)
+            ++drawing;
+    const CommentFraming framing = FramingOf(screen.ops, false);
+    EXPECT_EQ(framing.fault, "");
+    EXPECT_GE(framing.groups, 6);
+    EXPECT_LE(framing.groups, drawing) << "rows " << first << " to " << last;
+    EXPECT_EQ(framing.textsOutside, std::vector<std::string>{"Page #1"});
 }
 
 TEST_F(ContigSummary, APaneOfOneRowShowsTheMarginsMessage)
@@ -646,6 +707,26 @@ TEST_F(ContigSummary, ThePrintedPagesCarryTheRows)
     EXPECT_NE(text.output.find("Beta"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find(">#1>"), std::string::npos) << "Beta starts inside a block";
     EXPECT_EQ(text.output.find("Page #"), std::string::npos) << "page rows are for the screen";
+    // The printed pages keep each row's drawing together between its comments, with line layout
+    // off inside.
+    const std::vector<std::vector<PicHandle>> documents = Platform::PrintedDocuments();
+    ASSERT_FALSE(documents.empty());
+    ASSERT_FALSE(documents.back().empty());
+    int groups = 0;
+    for (PicHandle page : documents.back()) {
+        (void)textsOf(page);
+        const CommentFraming framing = FramingOf(screen.ops, true);
+        EXPECT_EQ(framing.fault, "");
+        // Outside the groups only the page's own header and footer, none of the rows' names,
+        // labels or bases.
+        for (const std::string& outside : framing.textsOutside)
+            EXPECT_TRUE(outside.find("Alpha") == std::string::npos && outside.find("Beta") == std::string::npos &&
+                        outside.find('#') == std::string::npos && outside.find("ACGT") == std::string::npos)
+                << outside;
+        groups += framing.groups;
+    }
+    // Rows of Alpha, Beta, the ruler, the consensus and the mark row in the blocks they reach.
+    EXPECT_GE(groups, 10);
     // A person's look at the printed pages.
     if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
         std::filesystem::copy_file(printed, std::string(where) + "/contig-summary-printed.pdf",

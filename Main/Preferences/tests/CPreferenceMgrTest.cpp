@@ -121,6 +121,27 @@ TEST(LegacyRecord, OrfSettingsArePublishedAndCollected)
     EXPECT_EQ(bytes.substr(kMinimumOrfLength, 2), std::string("\x00\x5A", 2));
 }
 
+// The last vector taken from a library is the Str23 at 1330: a longer name keeps its first 23
+// bytes, and the reserved word at 1354 right after it is left alone.
+TEST(LegacyRecord, LastVectorNameIsAStr23)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    record.SetInt16(1354, 0x1234);
+    LegacyPreferenceValues values;
+    record.PublishTo(values);
+    EXPECT_EQ(values.lastVectorName, "") << "none until one is taken";
+    values.lastVectorName = "pBluescript II SK(+) phagemid";
+    record.CollectFrom(values);
+    const auto file = record.ToFileBytes();
+    const std::string bytes(file.begin(), file.end());
+    EXPECT_EQ(bytes.substr(kLastVectorName, 24), std::string("\x17pBluescript II SK(+) ph", 24));
+    EXPECT_EQ(bytes.substr(1354, 2), std::string("\x12\x34", 2));
+    LegacyPreferenceValues again;
+    LegacyPreferenceFileRecord::FromFileBytes(file.data(), file.size()).PublishTo(again);
+    EXPECT_EQ(again.lastVectorName, "pBluescript II SK(+) ph");
+}
+
 TEST(LegacyRecord, RepairsClampAndFillUnsetValues)
 {
     struct Row {
@@ -659,6 +680,8 @@ const std::vector<RoundTripRow>& RoundTripRows()
              EXPECT_EQ(LegacyPreferenceRecord().labelNames[4], "Sequenced");
              EXPECT_EQ(LegacyPreferenceRecord().labelColors[4], 7);
          }},
+        {"LastVectorName", [](CPreferenceMgr&) { LegacyPreferenceRecord().lastVectorName = "pUC19 MCS"; },
+         [](CPreferenceMgr&) { EXPECT_EQ(LegacyPreferenceRecord().lastVectorName, "pUC19 MCS"); }},
         {"WindowRectangle", [](CPreferenceMgr&) { ThePreferenceTable().SetVarianceBasesSolo(Rect{40, 10, 400, 610}); },
          [](CPreferenceMgr&) {
              const Rect r = ThePreferenceTable().GetVarianceBasesSolo();

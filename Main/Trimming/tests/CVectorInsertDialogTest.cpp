@@ -5,13 +5,16 @@
 // and the library kept between sessions.
 #include "Main/Trimming/CVectorInsertDialog.h"
 
+#include "Main/Framework/CChore.h"
 #include "Main/Framework/CClipboard.h"
+#include "Main/Framework/CCollaborator.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowPicture.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Canvas.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -368,6 +372,99 @@ TEST_F(VectorLibraryDialog, ADoubleClickTakesTheVector)
     for (std::uint8_t code : dialog.ImportedSequence())
         letters += code == 1 ? 'A' : code == 2 ? 'C' : code == 4 ? 'G' : code == 8 ? 'T' : '?';
     EXPECT_EQ(letters, good);
+}
+
+namespace {
+
+// While the insertion sites dialog runs its own loop: once its first label has been drawn, a click
+// on that label and Return, as the user would choose the site and confirm.
+class InsertionSiteClicker : public CChore {
+public:
+    void Perform(long*) override
+    {
+        if (clicked)
+            return;
+        for (CBureaucrat* handler = gTarget; handler; handler = handler->GetNextHandler()) {
+            auto* sites = dynamic_cast<CVectorInsertDialog*>(handler);
+            if (!sites)
+                continue;
+            if (sites->Sites().empty())
+                return;
+            if (sites->Sites()[0].label[1] >= sites->Sites()[0].label[3]) {
+                // Where the label lies is known once the pane has drawn it.
+                sites->GetWindow()->Update();
+                return;
+            }
+            const VectorSite& site = sites->Sites()[0];
+            sites->GetPane().Prepare();
+            Point onLabel{SInt16((site.label[0] + site.label[2]) / 2), SInt16((site.label[1] + site.label[3]) / 2)};
+            LocalToGlobal(&onLabel);
+            for (const EventKind what : {mouseDown, mouseUp}) {
+                EventRecord event{};
+                event.what = what;
+                event.where = onLabel;
+                event.when = TickCount();
+                (void)Platform::PostEventRecord(event);
+            }
+            EventRecord confirm{};
+            confirm.what = keyDown;
+            confirm.message = '\r' | (36u << 8);
+            (void)Platform::PostEventRecord(confirm);
+            clicked = true;
+            return;
+        }
+    }
+    bool clicked = false;
+};
+
+// EcoRI by its site, cutting after the G; a top-strand search stands in for the enzyme list.
+std::optional<EnzymeCuts> EcoRIOnly(const std::string& enzyme, const std::uint8_t* bases, std::int32_t length)
+{
+    if (enzyme != "EcoRI")
+        return std::nullopt;
+    const std::uint8_t site[6] = {4, 1, 1, 8, 8, 2};
+    EnzymeCuts cuts{{}, 1, 5};
+    for (std::int32_t at = 0; at + 6 <= length; ++at)
+        if (std::equal(site, site + 6, bases + at))
+            cuts.positions.push_back(at + 1);
+    return cuts;
+}
+
+} // namespace
+
+// In row mode a vector whose insertion site is chosen and confirmed ends the dialog with OK, and
+// its name (the first 23 bytes) is what the preference record keeps as the last vector taken; a
+// vector left in the insertion dialog is not kept.
+TEST_F(VectorLibraryDialog, TheVectorTakenIntoTheRowIsKeptAsTheLastOne)
+{
+    const EnzymeCutFinder saved = VectorEnzymeFinder();
+    VectorEnzymeFinder() = EcoRIOnly;
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        LegacyPreferenceRecord().lastVectorName = "pEarlier";
+        RememberedVectorLibrary() = library.string();
+        Platform::ResetResponder();
+        Platform::SetResponderScript("always alert * -> item 1");
+        CVectorSelectionDialog dialog(app, CVectorSelectionDialog::kRowMode);
+        ASSERT_EQ(dialog.OpenLibrary(library.string(), true), 3);
+        Platform::AdvanceVirtualClock(120);
+        InsertionSiteClicker clicker;
+        if (confirmed)
+            app->AddIdleChore(&clicker);
+        Click(RowPoint(*dialog.GetTable(), 1), 2);
+        if (!confirmed) {
+            // Escape leaves the insertion dialog, a second Escape the library dialog.
+            Post(keyDown, Point{0, 0}, 27 | (53u << 8));
+            Post(keyDown, Point{0, 0}, 27 | (53u << 8));
+        }
+        const long result = dialog.Run();
+        app->RemoveIdleChore(&clicker);
+        EXPECT_EQ(clicker.clicked, confirmed);
+        EXPECT_EQ(result, confirmed ? kCommandOK : kCommandCancel) << testing::PrintToString(Platform::ResponderLog());
+        EXPECT_EQ(LegacyPreferenceRecord().lastVectorName, confirmed ? "PDEMO" : "pEarlier");
+    }
+    LegacyPreferenceRecord().lastVectorName.clear();
+    VectorEnzymeFinder() = saved;
 }
 
 // In row mode an entry that cannot give insertion sites is refused in alert 2614 with its reason,

@@ -110,14 +110,22 @@ private:
         auto* adapter = dynamic_cast<CVarianceDataAdapter*>(GetAdapter());
         if (!adapter || !adapter->IsAgreeing({std::int16_t(cell.v), std::int16_t(cell.h)})) {
             CSelectTable::DrawCell(cell, rect);
-            return;
+        } else {
+            RGBColor saved{};
+            GetForeColor(&saved);
+            const RGBColor grey{0x9000, 0x9000, 0x9000};
+            RGBForeColor(&grey);
+            CSelectTable::DrawCell(cell, rect);
+            RGBForeColor(&saved);
         }
-        RGBColor saved{};
-        GetForeColor(&saved);
-        const RGBColor grey{0x9000, 0x9000, 0x9000};
-        RGBForeColor(&grey);
-        CSelectTable::DrawCell(cell, rect);
-        RGBForeColor(&saved);
+        // A selected cell is drawn inverted also while the table is inactive, which it is for the
+        // whole of a review (the contig editor is in front): the reviewed cell stays marked
+        // (issue 33). While active the table's own pass inverts the selection; inverting here too
+        // would undo it.
+        if (!IsActive() && IsCellSelected(cell)) {
+            const Rect one{SInt16(cell.v), SInt16(cell.h), SInt16(cell.v + 1), SInt16(cell.h + 1)};
+            HiliteCell(&one, true);
+        }
     }
 };
 

@@ -24,7 +24,7 @@ struct OpHeader {
 };
 #pragma pack(pop)
 
-constexpr UInt8 kLastKind = UInt8(DrawKind::ScrollRect);
+constexpr UInt8 kLastKind = UInt8(DrawKind::Comment);
 
 Point toLocal(const GrafPort& p, Point pt) { return Point{SInt16(pt.v + p.portBounds.top), SInt16(pt.h + p.portBounds.left)}; }
 Rect toLocal(const GrafPort& p, Rect r)

@@ -11,7 +11,9 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -167,6 +169,62 @@ TEST(Pictures, KeepTheCoordinatesTheyWereOpenedIn)
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[0].local.top, 10);
     EXPECT_EQ(ops[1].local.top, 30) << "recorded where it appeared, not in the moved coordinates";
+    KillPicture(picture);
+    ClosePort(&port);
+    Platform::ResetPlatformForTests();
+}
+
+// Picture comments go where the drawing goes, in order, with their kind and data: into the
+// recorded picture (clipped away or not, since they have no shape), out of it again when it is
+// played, and onto a page of a PDF without a pixel of their own.
+TEST(Pictures, CommentsKeepTheirPlaceKindAndData)
+{
+    Platform::ResetPlatformForTests();
+    Platform::RecordingCanvas canvas;
+    GrafPort port;
+    OpenPort(&port);
+    port.canvas = &canvas;
+    Rect frame{0, 0, 100, 100};
+    ClipRect(&frame);
+    PicHandle picture = OpenPicture(&frame);
+    Handle data = NewHandle(3);
+    std::memcpy(*data, "xyz", 3);
+    PicComment(picGrpBeg, 0, nullptr);
+    Rect box{10, 10, 20, 20};
+    PaintRect(&box);
+    PicComment(200, 2, data);   // the first two bytes only
+    PicComment(201, 50, data);  // no more than the handle holds
+    PicComment(picGrpEnd, 0, nullptr);
+    ClosePicture();
+    DisposeHandle(data);
+
+    const auto shapeOf = [](const std::vector<Platform::DrawOp>& ops) {
+        std::string shape;
+        for (const Platform::DrawOp& op : ops)
+            shape += op.kind == Platform::DrawKind::Comment ? "c" + std::to_string(op.mode) + ":" + op.text + " "
+                                                            : std::string(Platform::DrawKindName(op.kind)) + " ";
+        return shape;
+    };
+    const std::string expected = "c140: PaintRect c200:xy c201:xyz c141: ";
+    EXPECT_EQ(shapeOf(canvas.ops), expected) << "drawn as they came";
+    std::vector<Platform::DrawOp> ops;
+    Rect read;
+    ASSERT_TRUE(Platform::detail::ReadPictureOps(picture, &ops, &read));
+    EXPECT_EQ(shapeOf(ops), expected) << "recorded";
+    canvas.clear();
+    Rect half{0, 0, 50, 50};
+    DrawPicture(picture, &half);
+    EXPECT_EQ(shapeOf(canvas.ops), expected) << "played";
+
+    // A comment paints nothing: a picture of comments alone is a blank image.
+    std::unique_ptr<Platform::Canvas> image = Platform::NewImageCanvas(frame);
+    port.canvas = image.get();
+    PicComment(picDwgBeg, 0, nullptr);
+    PicComment(picDwgEnd, 0, nullptr);
+    for (const Point at : {Point{0, 0}, Point{50, 50}, Point{99, 99}}) {
+        const RGBColor pixel = Platform::CanvasPixel(*image, at);
+        EXPECT_EQ(pixel.red & pixel.green & pixel.blue, 0xFFFF);
+    }
     KillPicture(picture);
     ClosePort(&port);
     Platform::ResetPlatformForTests();

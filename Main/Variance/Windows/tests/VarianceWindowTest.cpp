@@ -823,6 +823,59 @@ TEST_F(VarianceWindow, ReviewShowsTheChromatogramsAndKeepsItsLayout)
     EXPECT_FALSE(manager.CanSaveReviewLayout(CVarianceReviewMgr::cmdSaveOneTableLayout));
 }
 
+// The reviewed cell stays marked while the user works in the contig editor and the table's window
+// is inactive, and is marked once, not inverted back, when the table is in front again (issue 33:
+// an inactive table showed no highlight).
+TEST_F(VarianceWindow, TheReviewedCellIsMarkedWhetherTheTableIsInFrontOrNot)
+{
+    InstallContigEditorWindows();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    VarianceDoc* document = manager.GetBasesTable();
+    CSelectTable* grid = document->GetTable()->GetDataTable();
+    grid->SelectCell(Cell{1, 1}, false, true);
+    document->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    ASSERT_NE(manager.GetReviewEditor(), nullptr);
+    const auto pump = [this] {
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+    };
+    // How many inversions cover the middle of the selected cell when the whole window is drawn.
+    const auto inversionsOverSelection = [&](const char* picture) {
+        Cell selected{0, 0};
+        EXPECT_TRUE(grid->FindSelectedCell(true, &selected));
+        grid->Prepare();
+        LongRect cell{};
+        grid->GetCellRect(selected, &cell);
+        Rect global{};
+        grid->FrameToGlobalRect(&cell, &global);
+        const Point middle{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
+        (void)Drawn(document->GetWindow(), picture);
+        int inversions = 0;
+        for (const Platform::DrawOp& op : screen.ops)
+            if (op.kind == Platform::DrawKind::InvertRect)
+                for (const Rect& part : op.visible)
+                    if (PtInRect(middle, &part))
+                        ++inversions;
+        return inversions;
+    };
+    // The review brings the table to the front last; the user then works in the editor.
+    pump();
+    manager.GetReviewEditor()->GetWindow()->Select();
+    pump();
+    ASSERT_FALSE(grid->IsActive()) << "the editor is in front";
+    EXPECT_EQ(inversionsOverSelection("variance-review-table-behind.png"), 1);
+
+    document->GetWindow()->Select();
+    pump();
+    ASSERT_TRUE(grid->IsActive());
+    EXPECT_EQ(inversionsOverSelection("variance-review-table-in-front.png"), 1);
+    document->HandleCommand(cmdVarianceReview);
+}
+
 // A review starts from the contig as it is now: a base changed in a sample after the table was
 // built is a difference of the reviewed table; of several selected cells the first is reviewed.
 TEST_F(VarianceWindow, AReviewComparesTheTableAgainFirst)
