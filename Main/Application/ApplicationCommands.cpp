@@ -48,6 +48,9 @@
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/ModalDialogs.h"
+#include "Main/ContigEditor/CAgentPane.h"
+#include "Platform/Events.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Platform/UI/Menus.h"
@@ -454,6 +457,104 @@ void CGelApp::CloseWindowsOfKind(CWindow* window)
     }
 }
 
+// ---- the repeated selection ----
+
+long CGelApp::ReverseSelectCommand(long command)
+{
+    switch (command) {
+    case 15557: return 15567;
+    case 15558: return 15568;
+    case 15559: return 15563;
+    case 15560: return 15564;
+    case 15561: return 15566;
+    case 15562: return 15570;
+    default: return command;
+    }
+}
+
+void CGelApp::RecordSelectCommand(long command)
+{
+    if (command == kRepeatSelectCommand) {
+        fSelectNextUsed = true;
+        return;
+    }
+    if (command < kFirstSelectCommand || command > kLastSelectCommand)
+        return;
+    if (command != fLastSelectCommand) {
+        fLastSelectCommand = command;
+        if (gBartender) {
+            short menuID = 0, item = 0;
+            MenuHandle menu = nullptr;
+            gBartender->FindCommand(command, &menuID, &menu, &item);
+            Str255 text{};
+            if (menu)
+                GetIndString(text, menuID, short(command - (kFirstSelectCommand - 1)));
+            // A missing string keeps the item's text rather than blanking it.
+            if (text[0] > 0)
+                gBartender->SetCommandText(kRepeatSelectCommand, text);
+        }
+        fSelectCommandCount = 0;
+        RefreshSelectNextTargets();
+    }
+    ++fSelectCommandCount;
+}
+
+void CGelApp::EnableSelectNext()
+{
+    if (!gBartender)
+        return;
+    if (fLastSelectCommand != 0)
+        gBartender->EnableCommand(kRepeatSelectCommand);
+    else
+        gBartender->DisableCommand(kRepeatSelectCommand);
+}
+
+void CGelApp::DoSelectNext()
+{
+    fSelectNextUsed = true;
+    bool enabled = false;
+    if (fLastSelectCommand != 0 && gBartender) {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(fLastSelectCommand, &menuID, &menu, &item);
+        enabled = menu && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, MenuItemIndex(item));
+    }
+    if (!enabled || !gTarget) {
+        SysBeep(1);
+        return;
+    }
+    gTarget->HandleCommand((Platform::CurrentModifiers() & shiftKey) ? ReverseSelectCommand(fLastSelectCommand)
+                                                                      : fLastSelectCommand);
+}
+
+void CGelApp::RefreshSelectNextTargets()
+{
+    CPtrArray<CDirector>* directors = GetDirectors();
+    if (!directors)
+        return;
+    CPtrArrayIterator<CDirector> walk(directors);
+    CDirector* director = nullptr;
+    while (walk.Next(director))
+        if (auto* editor = dynamic_cast<CConcensusDoc*>(director))
+            if (CAgentPane* status = editor->GetStatusPane())
+                status->UpdateMessage();
+}
+
+void CGelApp::ShowSelectNextSpacebarTip()
+{
+    if (fSpacebarTipShown || fLastSelectCommand == 0 || fSelectNextUsed || fSelectCommandCount <= 2)
+        return;
+    if (!ThePreferenceTable().GetDontShowAgainSelectNextSpacebar()) {
+        InitCursor();
+        CProjectGelsDoc* doc = TheProjectGelsDoc();
+        WindowPtr over = doc && doc->GetWindow() ? doc->GetWindow()->GetMacWindow() : nullptr;
+        bool boxChecked = false;
+        if (AskQuestionWithCheckbox(kSpacebarTipDialog, over, &boxChecked, true, "") && boxChecked)
+            ThePreferenceTable().SetDontShowAgainSelectNextSpacebar();
+    }
+    fSpacebarTipShown = true;
+}
+
 // New Sequence: an empty sequence named by the user, in the project and open in its editor.
 void CGelApp::NewSequence()
 {
@@ -494,6 +595,7 @@ void CGelApp::HandleCommand(long command)
     case CVarianceReviewMgr::cmdSaveOneTableLayout:
     case CVarianceReviewMgr::cmdSaveTwoTableLayout: (void)CVarianceReviewMgr::Instance().SaveReviewLayout(command); return;
     case Cmd::kBeep: SysBeep(1); return;
+    case kRepeatSelectCommand: DoSelectNext(); return;
     case Cmd::kAbout: ShowAboutBox(this); return;
     case Cmd::kPreferences: ShowPreferences(0); return;
     case Cmd::kAutoSave: (void)AutoSaveIfModified(*this); return;
@@ -662,6 +764,13 @@ void CGelApp::EnableCommands()
             gBartender->EnableCommand(command);
     if (SoundsAvailable())
         gBartender->EnableCommand(kTestSoundCommand);
+    // The contig editor offers the repeat through the application: its own enabling leaves 15576
+    // to whoever holds the remembered command. (The sequence window answers 15576 itself.)
+    for (CBureaucrat* link = gTarget; link; link = link->GetNextHandler())
+        if (dynamic_cast<CConcensusDoc*>(link)) {
+            EnableSelectNext();
+            break;
+        }
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);
     // The templates are read again at every pass, so that one put into the folder shows at once.

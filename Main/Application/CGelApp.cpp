@@ -297,6 +297,10 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     // Every item an import or an assembly makes stays resident until the project is saved: the
     // store's small default budget would stop an import of a few thousand reads.
     CNeoDatabaseFactory::SetMemoryBudget(std::int32_t(NeoStartupMemoryBudget()));
+    // No selection is remembered from before the start (the preferences' own start-up included).
+    fLastSelectCommand = 0;
+    fSelectCommandCount = 0;
+    fSelectNextUsed = false;
 }
 
 short OpenSoundsFileIn(const std::string& folderPath)
