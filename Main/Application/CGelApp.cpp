@@ -156,7 +156,7 @@ CGelApp::CGelApp()
     ProjectWindowCommands::InstallTrimWindowHooks();
     // Typing in an item's Get Info comment is a change to the project from the first key.
     SetCommentKeyAction([](CPersistentAlignment& item) { MarkProjectModified(&item, 1); });
-    fTemplates = std::make_unique<TemplateProjectFileManager>(167, 10068);
+    ReplaceTemplateManager(fTemplates, new TemplateProjectFileManager(167, 10068));
     // Reports and printed pages name the current project; the reports library cannot ask the
     // application itself.
     SetReportProjectNameSource([] {

@@ -27,6 +27,9 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
 
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -514,6 +517,48 @@ void CProjectGelsDoc::Activate()
 {
     CNoGoAwayDoc::Activate();
     SetTheProjectDoc(this);
+}
+
+bool CProjectGelsDoc::ShowTitlePopup(Point where)
+{
+    static const unsigned char kMenuTitle[] = {5, 'P', 'o', 'p', 'U', 'p'};
+    MenuHandle menu = window_ ? NewMenu(kTitlePopupMenuId, kMenuTitle) : nullptr;
+    if (!menu) {
+        SysBeep(1);
+        return true;
+    }
+    Str255 title{};
+    window_->GetTitle(title);
+    // A blank item first, its text then set as it is: a title may hold menu metacharacters.
+    static const unsigned char kBlank[] = {1, ' '};
+    AppendMenu(menu, kBlank);
+    SetMenuItemText(menu, 1, title);
+    // Command character 0x1E: the item's icon is the small icon.
+    SetItemCmd(menu, 1, 0x1E);
+    SetItemIcon(menu, 1, 4);
+    InsertMenu(menu, hierMenu);
+    CalcMenuSize(menu);
+    (void)PopUpMenuSelect(menu, where.v, SInt16(where.h - (**menu).menuWidth / 2), 1);
+    DeleteMenu(kTitlePopupMenuId);
+    DisposeMenu(menu);
+    return true;
+}
+
+bool CProjectGelsDoc::FindItemByName(long mode, long field, const std::string& text)
+{
+    return itemPane_ && itemPane_->FindItem(mode, field, text);
+}
+
+std::int32_t CProjectGelsDoc::FindAndReplaceItemName(long selector, long field, const std::string& text, long index,
+                                                     const std::string& secondText)
+{
+    return itemPane_ ? itemPane_->SelectMatching(selector, field, text, index, secondText) : 0;
+}
+
+void ReplaceTemplateManager(std::unique_ptr<TemplateProjectFileManager>& holder, TemplateProjectFileManager* manager)
+{
+    if (manager != holder.get())
+        holder.reset(manager);
 }
 
 void CProjectGelsDoc::EnlargeListFont()
