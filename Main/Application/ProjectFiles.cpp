@@ -635,23 +635,6 @@ std::int16_t WriteProjectCopy(CGelApp& app, const FSSpec& file, std::int32_t dat
     if (!current || !current->GetDatabase())
         return -1;
     CurrentProjectKept kept{current};
-    // Copying stores each item's attributes into its record, which marks the record changed
-    // though nothing in it is new: a project with nothing to save before has nothing after, and
-    // closing it does not ask.
-    struct UnchangedKept {
-        CPersistentAlignment* root;
-        CProjectGelsDoc* document;
-        bool treeUnchanged, documentUnchanged;
-        ~UnchangedKept()
-        {
-            if (root && treeUnchanged)
-                ClearModifiedMarks(*root);
-            if (document && documentUnchanged && TheProjectGelsDoc() == document)
-                document->SetChanged(false);
-        }
-    } unchangedKept{current->GetRootFolder(), TheProjectGelsDoc(),
-                    current->GetRootFolder() && !current->GetRootFolder()->GetData()->IsModifiedInTree(),
-                    TheProjectGelsDoc() && !TheProjectGelsDoc()->IsChanged()};
     const Path target(file);
     std::int16_t result = 0;
     Path scratch;
