@@ -5,6 +5,8 @@
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectImports.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Application/ProjectViews/CIconPanorama.h"
@@ -541,6 +543,50 @@ bool CProjectGelsDoc::ShowTitlePopup(Point where)
     (void)PopUpMenuSelect(menu, where.v, SInt16(where.h - (**menu).menuWidth / 2), 1);
     DeleteMenu(kTitlePopupMenuId);
     DisposeMenu(menu);
+    return true;
+}
+
+std::int32_t CProjectGelsDoc::FileDialogContextOf(long command)
+{
+    switch (command) {
+    case 10079: return kPanelImportSequences;
+    case 10078: return kPanelImportFolder;
+    case 10083: return kPanelCafProject;
+    case 10082: return 4;
+    case 10084: return kPanelAceProject;
+    case 10087: return kPanelAlignedFasta;
+    case 20231: return kPanelVectorBase;
+    case 10081: return kPanelContigExpressProject;
+    default: return -1;
+    }
+}
+
+bool CProjectGelsDoc::DoImportCommand(long command)
+{
+    if (command != 10079 && command != 10087 && command != 10074 && command != 20231)
+        return false;
+    const std::int32_t context = FileDialogContextOf(command);
+    struct ContextKept {
+        bool set;
+        ContextKept(std::int32_t value) : set(value >= 0)
+        {
+            if (set)
+                OpenPanelPurpose = value;
+        }
+        ~ContextKept()
+        {
+            if (set)
+                OpenPanelPurpose = kPanelPurposeNone;
+        }
+    } kept{context};
+    SuspendedContigEditorTimers timers;
+    switch (command) {
+    case 10079: ImportSequenceFiles(*this, 0); break;
+    case 10087: ImportSequenceFiles(*this, OSType(0x2E616661)); break; // '.afa'
+    case 10074: ImportFromProjectFile(*this); break;
+    case 20231: ProjectWindowCommands::ImportVectorFromLibrary(*this); break;
+    default: break;
+    }
     return true;
 }
 

@@ -166,6 +166,16 @@ public:
     void ShrinkListFont();
     void RefreshItemListLayout();
 
+    // The import commands, through one door: 10079 (sequence files), 10087 (aligned FASTA), 10074
+    // (another project's items) and 20231 (a vector of the library). The contig editors' idle
+    // timers stop for the command's whole run, and the shared file dialogs are told which command
+    // opened them (OpenPanelPurpose: 1, 6 and 7; 10074 leaves it as it is), 0 again afterwards on
+    // every path. False for a command it does not carry out: the folder, assembly-file and UW
+    // project imports (10078, 10081-10084) are not built yet.
+    bool DoImportCommand(long command);
+    // The file dialog context of an import command; -1 when the command leaves it as it is.
+    static std::int32_t FileDialogContextOf(long command);
+
     // A Command-click on the window's title: a pop-up menu holding the title with the project's
     // small icon, centred under the point; the choice is not used. A menu that cannot be made
     // beeps. The click counts as handled either way.
