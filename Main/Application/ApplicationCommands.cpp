@@ -18,6 +18,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CursorAnimator.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
@@ -56,6 +57,7 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -204,7 +206,7 @@ void CGelApp::OpenProjectCommand()
     if (!TheProjectGelsDoc())
         CreateUntitledProject(*this);
     if (CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr)
-        LegacyPreferenceRecord().headerModeC = header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+        LegacyPreferenceRecord().headerModeC = ConsensusModeOf(*header);
 }
 
 bool CGelApp::ReceiveFilesDropped(WindowRecord* window, const std::vector<std::string>& paths)
@@ -457,6 +459,63 @@ void CGelApp::CloseWindowsOfKind(CWindow* window)
     }
 }
 
+// ---- the project's consensus ----
+
+namespace {
+
+// Every contig under the item, refrigerators and folders included.
+void ForEachContig(CPersistentAlignment& item, const std::function<void(CPersistentAlignment&)>& action)
+{
+    for (std::int32_t index = 1; index <= item.CountChildren(); ++index) {
+        CPersistentAlignment* child = item.GetChild(index);
+        if (!child)
+            continue;
+        if (child->GetData()->IsContig())
+            action(*child);
+        else if (child->CountChildren() > 0)
+            ForEachContig(*child, action);
+    }
+}
+
+} // namespace
+
+void CGelApp::RecomputeProjectDisplay()
+{
+    CPersistentAlignment* root = fProject ? fProject->GetRootFolder() : nullptr;
+    if (!root)
+        return;
+    (void)ShowTimedNotice(kRecomputeNotice);
+    struct NoticeClosed {
+        ~NoticeClosed()
+        {
+            CloseTimedNotice(60);
+            InitCursor();
+        }
+    } closed;
+    CursorAnimator::Spin();
+    // The root is a folder, which keeps no consensus of its own: its contigs are told, each
+    // working out its stored consensus again with the settings now in force, so that what is
+    // saved and exported is what the windows show.
+    ForEachContig(*root, [](CPersistentAlignment& contig) {
+        CPersistentAlignmentData& data = *contig.GetData();
+        data.RecomputeConsensus(0, data.GetStoredLength(false));
+        (void)contig.RecomputeAll();
+    });
+    MarkProjectModified(root, 2);
+    CPtrArrayIterator<CDirector> walk(GetDirectors());
+    std::vector<CDirector*> each;
+    CDirector* director = nullptr;
+    while (walk.Next(director))
+        if (director)
+            each.push_back(director);
+    for (CDirector* one : each)
+        if (GetDirectors()->Contains(one))
+            one->HandleCommand(Cmd::kConsensusChanged);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        if (CFinderPane* pane = doc->GetItemPane())
+            pane->RefreshItemView();
+}
+
 // ---- the repeated selection ----
 
 long CGelApp::ReverseSelectCommand(long command)
@@ -707,25 +766,23 @@ void CGelApp::HandleCommand(long command)
     if (command >= Cmd::kModeCFirst && command <= Cmd::kModeCLast) {
         const auto mode = std::int16_t(command - (Cmd::kModeCFirst - 1));
         CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr;
-        const std::int16_t before = header ? header->GetDisplayModeC() : 0;
+        const std::int16_t before = header ? ConsensusModeOf(*header) : 0;
         LegacyPreferenceRecord().headerModeC = mode;
         if (!header || before == mode)
             return;
-        header->SetDisplayModeC(mode);
+        SetConsensusModeOf(*header, mode);
         SetProjectConsensusMethod(mode);
-        // Contigs compute their consensus with the project's method when they draw: the open
-        // windows are told (12004) and the project counts as changed.
-        if (CPersistentAlignment* root = fProject->GetRootFolder())
-            MarkProjectModified(root, 2);
-        CPtrArrayIterator<CDirector> walk(GetDirectors());
-        std::vector<CDirector*> each;
-        CDirector* director = nullptr;
-        while (walk.Next(director))
-            if (director)
-                each.push_back(director);
-        for (CDirector* one : each)
-            if (GetDirectors()->Contains(one))
-                one->HandleCommand(Cmd::kConsensusChanged);
+        RecomputeProjectDisplay();
+        return;
+    }
+    if (command == kReferenceFillsHolesCommand) {
+        CentralizedPreferenceManager& table = ThePreferenceTable();
+        const bool fills = !table.GetRefSeqFillsInHolesInConsensus();
+        table.SetRefSeqFillsInHolesInConsensus(fills);
+        // The project keeps the setting in the high byte of its mode C field (256 for on).
+        if (CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr)
+            header->SetDisplayModeCHigh(fills ? 256 : 0);
+        RecomputeProjectDisplay();
         return;
     }
     CUsesEditorApp::HandleCommand(command);
@@ -781,6 +838,7 @@ void CGelApp::EnableCommands()
     if (IsProjectOpen()) {
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->EnableCommand(command);
+        gBartender->EnableCommand(kReferenceFillsHolesCommand);
         if (CPersistentAlignment* root = fProject->GetRootFolder();
             root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
             gBartender->EnableCommand(Cmd::kRevert);
@@ -790,7 +848,7 @@ void CGelApp::EnableCommands()
         CDBProjectHeader* header = fProject->GetProjectHeader();
         const std::int16_t modeA = header ? header->GetDisplayModeA() : 0;
         const std::int16_t modeB = header ? header->GetDisplayModeB() : 0;
-        const std::int16_t modeC = header && header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+        const std::int16_t modeC = header ? ConsensusModeOf(*header) : 2;
         gBartender->CheckCommand(Cmd::kModeAFirst, modeA == 0);
         gBartender->CheckCommand(Cmd::kModeALast, modeA == 1);
         gBartender->CheckCommand(Cmd::kModeBOne, modeB == 1);
@@ -798,5 +856,6 @@ void CGelApp::EnableCommands()
         gBartender->CheckCommand(Cmd::kModeBTwo, modeB == 2);
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->CheckCommand(command, modeC == command - (Cmd::kModeCFirst - 1));
+        gBartender->CheckCommand(kReferenceFillsHolesCommand, ThePreferenceTable().GetRefSeqFillsInHolesInConsensus());
     }
 }

@@ -208,7 +208,7 @@ void CGelApp::SetProject(HXCounted<CProject> project)
         project->MakeCurrent();
         // The header's mode C is the project's consensus method, which contigs compute with.
         if (CDBProjectHeader* header = project->GetProjectHeader())
-            SetProjectConsensusMethod(header->GetDisplayModeC());
+            SetProjectConsensusMethod(ConsensusModeOf(*header));
     } else {
         SetProjectConsensusMethod(0);
     }
@@ -600,4 +600,15 @@ void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
         throw CException(err);
     if (std::int16_t result = OpenDocuments(*this, specs))
         throw CException(result);
+}
+
+std::int16_t ConsensusModeOf(CDBProjectHeader& header)
+{
+    const auto mode = std::int16_t(header.GetDisplayModeC() & 0x00FF);
+    return mode == 0 ? std::int16_t(2) : mode;
+}
+
+void SetConsensusModeOf(CDBProjectHeader& header, std::int16_t mode)
+{
+    header.SetDisplayModeC(std::int16_t((header.GetDisplayModeC() & 0xFF00) | (mode & 0x00FF)));
 }

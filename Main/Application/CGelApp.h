@@ -104,6 +104,13 @@ public:
     // The Open command: closes the project (its save question), then the open dialog; the chosen
     // file becomes the project.
     void OpenProjectCommand();
+    // After a change of how consensus sequences are made (the method, 12000-12003; whether the
+    // reference fills the reads' holes, 12010): under notice 3051, kept up at least a second, every
+    // contig of the project works its consensus out again and tells its windows, the project
+    // counts as changed, every window is sent 12004 and the item list's find results go.
+    void RecomputeProjectDisplay();
+    static constexpr long kReferenceFillsHolesCommand = 12010;
+    static constexpr SInt16 kRecomputeNotice = 3051;
     // Revert to Saved: after the alert's consent the project is read again from its file.
     void RevertToSaved();
     // Command 2074: a sounds file chosen in the open dialog replaces the current one.
@@ -216,6 +223,14 @@ class CentralizedPreferenceManager;
 void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table);
 void StoreAssemblyPreferences(CentralizedPreferenceManager& table);
 void FollowAssemblyPreferences(CPreferenceMgr& preferences);
+
+// The project header's mode C field holds two things: the consensus method (1 to 4) in its low
+// byte, and in its high byte whether the reference fills the reads' holes (256 for on, written by
+// command 12010). The method is read from the low byte alone (0 reads as 2) and written without
+// touching the high byte, so that neither setting turns the other into nonsense.
+class CDBProjectHeader;
+std::int16_t ConsensusModeOf(CDBProjectHeader& header);
+void SetConsensusModeOf(CDBProjectHeader& header, std::int16_t mode);
 
 // Opens "Readweaver Sounds" in the folder read-only as the sounds file: its reference, or -1.
 short OpenSoundsFileIn(const std::string& folderPath);

@@ -387,7 +387,7 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     CDBProjectHeader* header = project.GetProjectHeader();
     if (header) {
         // The opened project's consensus method becomes the default of later projects.
-        LegacyPreferenceRecord().headerModeC = header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+        LegacyPreferenceRecord().headerModeC = ConsensusModeOf(*header);
     }
     if (CPersistentAlignment* root = project.GetRootFolder())
         root->Rename(fileName, true);

@@ -50,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -1179,6 +1180,84 @@ TEST_F(RepeatedSelection, TheTipIsNeverShownToWhoeverUsedTheRepeatOrTurnedItOff)
         FlushEvents(everyEvent, 0);
     }
     ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the reference fills the reads' holes (12010): the project's stored consensus follows
+// the switch at once, the header keeps it beside the consensus method, and neither setting
+// disturbs the other.
+TEST_F(ApplicationCommands, TheReferenceFillingSwitchRecomputesTheStoredConsensus)
+{
+    struct KeepSettings {
+        LegacyPreferenceValues record = LegacyPreferenceRecord();
+        bool fills = ThePreferenceTable().GetRefSeqFillsInHolesInConsensus();
+        ~KeepSettings()
+        {
+            LegacyPreferenceRecord() = record;
+            ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(fills);
+        }
+    } keep;
+    ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(true);
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    // A refrigerator's contig is the project's too.
+    Item fridge = Item::Adopt(project.NewRefrigerator());
+    project.GetRootFolder()->AppendChild(fridge.Get(), false, true);
+    Item cold = project.NewContigHandle();
+    fridge->AppendChild(cold.Get(), false, true);
+    for (CPersistentAlignment* holder : {contig.Get(), cold.Get()}) {
+        for (const auto& [name, letters, reference] :
+             {std::tuple<const char*, const char*, bool>{"read", "AT", false}, {"reference", "GTTTTT", true}}) {
+            Item read = project.NewFragmentHandle();
+            const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+            read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            read->GetData()->GetDBRecord()->SetNumberingReference(reference);
+            read->Rename(name, false);
+            holder->AppendChild(read.Get(), false, true);
+        }
+        (void)holder->GetChildExtent();
+        CPersistentAlignmentData& data = *holder->GetData();
+        data.RecomputeConsensus(0, data.GetStoredLength(false));
+    }
+    auto consensus = [](CPersistentAlignment& item) { return ContigTest::Ungapped(ContigTest::Kept(*item.GetData())); };
+    ASSERT_EQ(consensus(*contig).substr(1), "TTTTT") << "the reference fills the columns the read leaves";
+    CDBProjectHeader& header = *project.GetProjectHeader();
+    MarkProjectSaved(*app);
+
+    app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
+    EXPECT_FALSE(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus());
+    for (CPersistentAlignment* holder : {contig.Get(), cold.Get()})
+        EXPECT_EQ(consensus(*holder).size(), 2u) << "only the read's columns: " << consensus(*holder);
+    EXPECT_EQ(header.GetDisplayModeCHigh(), 0);
+    EXPECT_TRUE(project.GetRootFolder()->GetData()->IsModifiedInTree());
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Checked(CGelApp::kReferenceFillsHolesCommand));
+    EXPECT_TRUE(Enabled(CGelApp::kReferenceFillsHolesCommand));
+
+    app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
+    EXPECT_EQ(consensus(*contig).substr(1), "TTTTT");
+    EXPECT_EQ(consensus(*cold).substr(1), "TTTTT");
+    EXPECT_EQ(header.GetDisplayModeCHigh(), 256) << "kept in the header's high byte";
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Checked(CGelApp::kReferenceFillsHolesCommand));
+    EXPECT_TRUE(Checked(12001)) << "the method still reads as plurality";
+
+    // A change of method keeps the switch, and the switch kept the method.
+    app->HandleCommand(12003);
+    EXPECT_EQ(ConsensusModeOf(header), 4);
+    EXPECT_EQ(GetProjectConsensusMethod(), 4);
+    EXPECT_EQ(header.GetDisplayModeCHigh(), 256);
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Checked(12003));
+    EXPECT_FALSE(Checked(12001));
+    SetConsensusModeOf(header, 2);
+    SetProjectConsensusMethod(2);
 }
 
 } // namespace
