@@ -16,6 +16,7 @@
 #include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Preferences/RecentProjectList.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/SmallUtilities.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
@@ -27,6 +28,9 @@
 #include "Main/UIExtensions/AboutBox.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/FilePanels.h"
+#include "Main/UIExtensions/Path.h"
+#include "Platform/MacRoman.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -57,6 +61,8 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -459,6 +465,87 @@ void CGelApp::CloseWindowsOfKind(CWindow* window)
     }
 }
 
+// ---- the applet menu ----
+
+namespace {
+
+bool IsScriptApplet(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    FSSpec spec{};
+    FInfo info{};
+    return FSSpecFromPOSIXPath(file.string(), &spec) == noErr && FSpGetFInfo(&spec, &info) == noErr &&
+           info.fdType == FOUR_CHAR_CODE("APPL") && info.fdCreator == FOUR_CHAR_CODE("aplt");
+}
+
+// The applets of the folder by name; none when the folder cannot be read.
+std::vector<std::string> ScriptAppletNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (IsScriptApplet(entry->path()))
+            names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+std::string CGelApp::ScriptsFolderPath() { return (ApplicationFolderPath() / "(Readweaver Scripts)").utf8(); }
+
+void CGelApp::BuildAppletMenu() { BuildAppletMenu(ScriptsFolderPath()); }
+
+void CGelApp::BuildAppletMenu(const std::string& scriptsFolder)
+{
+    if (fAppletMenuBuilt || !gBartender || !GetResource(FOUR_CHAR_CODE("MENU"), kAppletMenuId))
+        return;
+    try {
+        const std::vector<std::string> applets = ScriptAppletNames(scriptsFolder);
+        if (applets.empty())
+            return;
+        gBartender->AddMenuByID(kAppletMenuId, true, 0);
+        fAppletMenuBuilt = true;
+        fScriptsFolder = scriptsFolder;
+        MenuHandle menu = GetMenuHandle(kAppletMenuId);
+        for (const std::string& name : applets) {
+            if (!menu)
+                break;
+            // A blank item, then its text as it is: a file name may hold menu metacharacters.
+            static const unsigned char kBlank[] = {1, ' '};
+            AppendMenu(menu, kBlank);
+            Str255 text{};
+            StringToPascal(UTF8ToMacRoman(name).substr(0, 255), text);
+            SetMenuItemText(menu, CountMenuItems(menu), text);
+        }
+        DrawMenuBar();
+    } catch (...) {
+        // Whatever went wrong leaves the menu as far as it got.
+    }
+}
+
+void CGelApp::LaunchAppletFromMenu(short item)
+{
+    MenuHandle menu = fAppletMenuBuilt ? GetMenuHandle(kAppletMenuId) : nullptr;
+    if (!menu || item < 1 || item > CountMenuItems(menu) || !std::filesystem::is_directory(fScriptsFolder))
+        return;
+    try {
+        Str255 text{};
+        GetMenuItemText(menu, item, text);
+        const std::string name = MacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+        FSSpec spec{};
+        if (OSErr err = FSSpecFromPOSIXPath((std::filesystem::path(fScriptsFolder) / name).string(), &spec))
+            throw CException(err);
+        ProcessSerialNumber process{};
+        if (OSErr err = LaunchApplicationFile(spec, process))
+            throw CException(err);
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4003, 11);
+    }
+}
+
 // ---- the project's consensus ----
 
 namespace {
@@ -640,6 +727,10 @@ void CGelApp::HandleCommand(long command)
         // The application menu's first item, "About Readweaver…", carries no number of its own.
         if (menuId == 1 && item == 1) {
             ShowAboutBox(this);
+            return;
+        }
+        if (menuId == kAppletMenuId) {
+            LaunchAppletFromMenu(item);
             return;
         }
         for (const WindowMenu& entry : kWindowMenus)
@@ -844,6 +935,12 @@ void CGelApp::EnableCommands()
             gBartender->EnableCommand(Cmd::kRevert);
         RebuildWindowMenus();
     }
+    if (fAppletMenuBuilt)
+        if (MenuHandle applets = GetMenuHandle(kAppletMenuId)) {
+            EnableMenuItem(applets, 0);
+            for (short item = 1; item <= CountMenuItems(applets); ++item)
+                EnableMenuItem(applets, item);
+        }
     if (fProject) {
         CDBProjectHeader* header = fProject->GetProjectHeader();
         const std::int16_t modeA = header ? header->GetDisplayModeA() : 0;

@@ -492,6 +492,8 @@ void CGelApp::FinishStartUp()
     InstallScriptingHandlers(*this);
     // The Preferences dialog opens after the first events when the preference file asks for it.
     QueueUserLoginChore();
+    // Scripts reach this application (its socket), so their applets get a menu.
+    BuildAppletMenu();
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();

@@ -104,6 +104,20 @@ public:
     // The Open command: closes the project (its save question), then the open dialog; the chosen
     // file becomes the project.
     void OpenProjectCommand();
+    // The applet menu (600), after the Help menu: the script applets (files of type 'APPL' and
+    // creator 'aplt') of the scripts folder "(Readweaver Scripts)" beside the application, by
+    // name, one item each. Built once at start-up, and only when the resources hold menu 600 and
+    // the folder holds an applet; any failure on the way leaves the menu as far as it got.
+    static constexpr short kAppletMenuId = 600;
+    void BuildAppletMenu();
+    void BuildAppletMenu(const std::string& scriptsFolder);
+    bool HasAppletMenu() const { return fAppletMenuBuilt; }
+    // Item n of the menu: the applet of that name in the scripts folder is started on its own. A
+    // launch that fails (the applet gone since) is shown in the exception alert; the application
+    // keeps running.
+    void LaunchAppletFromMenu(short item);
+    static std::string ScriptsFolderPath();
+
     // After a change of how consensus sequences are made (the method, 12000-12003; whether the
     // reference fills the reads' holes, 12010): under notice 3051, kept up at least a second, every
     // contig of the project works its consensus out again and tells its windows, the project
@@ -199,6 +213,8 @@ private:
     bool fMadeUntitledProject = false;
     bool fStarted = false;
     std::int32_t fLastFindKind = 0;
+    bool fAppletMenuBuilt = false;
+    std::string fScriptsFolder;
     long fLastSelectCommand = 0;
     std::int32_t fSelectCommandCount = 0;
     bool fSelectNextUsed = false;

@@ -1261,3 +1261,81 @@ TEST_F(ApplicationCommands, TheReferenceFillingSwitchRecomputesTheStoredConsensu
 }
 
 } // namespace
+
+namespace {
+
+// The applet menu over a scripts folder of the test's own: only script applets are offered, and
+// one that went after the menu was built is reported while the application goes on.
+class AppletMenu : public ApplicationCommands {
+protected:
+    std::filesystem::path MakeFile(const std::string& name, OSType type, OSType creator, const std::string& text)
+    {
+        const std::filesystem::path path = folder / "scripts" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        FSSpec spec{};
+        EXPECT_EQ(FSSpecFromPOSIXPath(path.string(), &spec), noErr);
+        FInfo info{};
+        info.fdType = type;
+        info.fdCreator = creator;
+        EXPECT_EQ(FSpSetFInfo(&spec, &info), noErr);
+        return path;
+    }
+    std::vector<std::string> AppletItems()
+    {
+        std::vector<std::string> names;
+        MenuHandle menu = GetMenuHandle(CGelApp::kAppletMenuId);
+        for (short item = 1; menu && item <= CountMenuItems(menu); ++item) {
+            Str255 text{};
+            GetMenuItemText(menu, item, text);
+            names.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        }
+        return names;
+    }
+};
+
+TEST_F(AppletMenu, AFolderWithoutAppletsGivesNoMenu)
+{
+    MakeFile("notes.txt", FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("ttxt"), "notes\n");
+    MakeFile("other program", FOUR_CHAR_CODE("APPL"), FOUR_CHAR_CODE("ABCD"), "#!/bin/sh\n");
+    std::filesystem::create_directories(folder / "scripts" / "a folder");
+    app->BuildAppletMenu((folder / "scripts").string());
+    EXPECT_FALSE(app->HasAppletMenu());
+    EXPECT_EQ(GetMenuHandle(CGelApp::kAppletMenuId), nullptr);
+    app->BuildAppletMenu((folder / "no such folder").string());
+    EXPECT_FALSE(app->HasAppletMenu());
+}
+
+TEST_F(AppletMenu, TheAppletsAreOfferedAndAChosenOneRuns)
+{
+    const std::filesystem::path ran = folder / "ran";
+    const std::string script = "#!/bin/sh\ntouch '" + ran.string() + "'\n";
+    MakeFile("Tidy Reads", FOUR_CHAR_CODE("APPL"), FOUR_CHAR_CODE("aplt"), script);
+    const std::filesystem::path gone = MakeFile("Count Bases", FOUR_CHAR_CODE("APPL"), FOUR_CHAR_CODE("aplt"), script);
+    MakeFile("readme", FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("ttxt"), "text\n");
+    app->BuildAppletMenu((folder / "scripts").string());
+    ASSERT_TRUE(app->HasAppletMenu());
+    EXPECT_EQ(AppletItems(), (std::vector<std::string>{"Count Bases", "Tidy Reads"}));
+    const std::vector<MenuHandle> bar = Platform::MenuBarMenus();
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(GetMenuID(bar.back()), CGelApp::kAppletMenuId) << "after every other menu";
+    gBartender->PrepareMenusForUpdate();
+    MenuHandle menu = GetMenuHandle(CGelApp::kAppletMenuId);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, 1) && IsMenuItemEnabled(menu, 2));
+
+    app->HandleCommand(-(long(CGelApp::kAppletMenuId) * 65536 + 2));
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(ran); ++wait)
+        usleep(50000);
+    EXPECT_TRUE(std::filesystem::exists(ran)) << "the chosen applet ran";
+
+    std::filesystem::remove(gone);
+    ApplicationTest::Answer("always alert * -> item 1");
+    app->HandleCommand(-(long(CGelApp::kAppletMenuId) * 65536 + 1));
+    const std::vector<std::string>& asked = Platform::ResponderLog();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const std::string& line) { return line.rfind("alert 136", 0) == 0; }))
+        << "the failed launch is reported";
+    EXPECT_TRUE(app->HasAppletMenu());
+}
+
+} // namespace
