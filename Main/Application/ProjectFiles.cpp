@@ -388,6 +388,9 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     if (header) {
         // The opened project's consensus method becomes the default of later projects.
         LegacyPreferenceRecord().headerModeC = ConsensusModeOf(*header);
+        // Whether its reference fills the reads' holes is the project's own, kept beside the
+        // method (256 for on; projects from before the switch are off, the default).
+        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(header->GetDisplayModeCHigh() == 256);
     }
     if (CPersistentAlignment* root = project.GetRootFolder())
         root->Rename(fileName, true);

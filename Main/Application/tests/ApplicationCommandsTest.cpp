@@ -1339,3 +1339,34 @@ TEST_F(AppletMenu, TheAppletsAreOfferedAndAChosenOneRuns)
 }
 
 } // namespace
+
+namespace {
+
+// A project keeps its reference filling: opening it sets the switch from its header, on or off
+// whatever the switch was before.
+TEST_F(ApplicationCommands, OpeningAProjectTakesItsReferenceFilling)
+{
+    const bool before = ThePreferenceTable().GetRefSeqFillsInHolesInConsensus();
+    struct Kept {
+        bool fills;
+        ~Kept() { ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(fills); }
+    } kept{before};
+    for (const bool fills : {true, false}) {
+        CreateUntitledProject(*app);
+        AddFragment("read");
+        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(!fills);
+        app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
+        ASSERT_EQ(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus(), fills);
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((folder / (fills ? "on.rwp" : "off.rwp")).string(), &spec);
+        ASSERT_TRUE(SaveProject(*app, &spec, false));
+        ASSERT_TRUE(CloseProject(*app, true));
+        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(!fills);
+        ASSERT_EQ(OpenProjectFile(*app, spec, false), 0);
+        EXPECT_EQ(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus(), fills) << (fills ? "on" : "off");
+        EXPECT_EQ(ConsensusModeOf(*app->GetProject()->GetProjectHeader()), 2) << "the method reads as before";
+        ASSERT_TRUE(CloseProject(*app, true));
+    }
+}
+
+} // namespace
