@@ -431,6 +431,9 @@ bool SaveProject(CGelApp& app, const FSSpec* file, bool autosaving)
 
         if (CDBProjectHeader* header = project->GetProjectHeader()) {
             header->SetSavedByVersion(kHeaderVersion);
+            // The reference filling in force is the project's: a project made while it was on
+            // opens with it on again.
+            header->SetDisplayModeCHigh(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus() ? 256 : 0);
             if (doc && doc->GetWindow()) {
                 Rect bounds{};
                 doc->GetWindow()->GetContentBounds(&bounds);

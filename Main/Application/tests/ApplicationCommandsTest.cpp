@@ -1342,8 +1342,8 @@ TEST_F(AppletMenu, TheAppletsAreOfferedAndAChosenOneRuns)
 
 namespace {
 
-// A project keeps its reference filling: opening it sets the switch from its header, on or off
-// whatever the switch was before.
+// A project keeps its reference filling: saving puts the switch in force into its header, and
+// opening it sets the switch from there, on or off whatever the switch was before.
 TEST_F(ApplicationCommands, OpeningAProjectTakesItsReferenceFilling)
 {
     const bool before = ThePreferenceTable().GetRefSeqFillsInHolesInConsensus();
@@ -1351,14 +1351,17 @@ TEST_F(ApplicationCommands, OpeningAProjectTakesItsReferenceFilling)
         bool fills;
         ~Kept() { ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(fills); }
     } kept{before};
-    for (const bool fills : {true, false}) {
+    // Switched by the command, or on or off from the start of a new project.
+    for (const auto& [fills, byCommand] : {std::pair{true, true}, std::pair{false, true}, std::pair{true, false}}) {
         CreateUntitledProject(*app);
         AddFragment("read");
-        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(!fills);
-        app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
+        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(byCommand ? !fills : fills);
+        if (byCommand)
+            app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
         ASSERT_EQ(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus(), fills);
         FSSpec spec{};
-        (void)FSSpecFromPOSIXPath((folder / (fills ? "on.rwp" : "off.rwp")).string(), &spec);
+        (void)FSSpecFromPOSIXPath((folder / (std::string(fills ? "on" : "off") + (byCommand ? "-switched.rwp" : ".rwp"))).string(),
+                                  &spec);
         ASSERT_TRUE(SaveProject(*app, &spec, false));
         ASSERT_TRUE(CloseProject(*app, true));
         ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(!fills);
