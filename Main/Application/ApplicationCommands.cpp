@@ -16,8 +16,10 @@
 #include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Preferences/RecentProjectList.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/SmallUtilities.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CursorAnimator.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
@@ -26,6 +28,9 @@
 #include "Main/UIExtensions/AboutBox.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/FilePanels.h"
+#include "Main/UIExtensions/Path.h"
+#include "Platform/MacRoman.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -48,11 +53,17 @@
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/ModalDialogs.h"
+#include "Main/ContigEditor/CAgentPane.h"
+#include "Platform/Events.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -201,7 +212,7 @@ void CGelApp::OpenProjectCommand()
     if (!TheProjectGelsDoc())
         CreateUntitledProject(*this);
     if (CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr)
-        LegacyPreferenceRecord().headerModeC = header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+        LegacyPreferenceRecord().headerModeC = ConsensusModeOf(*header);
 }
 
 bool CGelApp::ReceiveFilesDropped(WindowRecord* window, const std::vector<std::string>& paths)
@@ -454,6 +465,242 @@ void CGelApp::CloseWindowsOfKind(CWindow* window)
     }
 }
 
+// ---- the applet menu ----
+
+namespace {
+
+bool IsScriptApplet(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    FSSpec spec{};
+    FInfo info{};
+    return FSSpecFromPOSIXPath(file.string(), &spec) == noErr && FSpGetFInfo(&spec, &info) == noErr &&
+           info.fdType == FOUR_CHAR_CODE("APPL") && info.fdCreator == FOUR_CHAR_CODE("aplt");
+}
+
+// The applets of the folder by name; none when the folder cannot be read.
+std::vector<std::string> ScriptAppletNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (IsScriptApplet(entry->path()))
+            names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+std::string CGelApp::ScriptsFolderPath() { return (ApplicationFolderPath() / "(Readweaver Scripts)").utf8(); }
+
+void CGelApp::BuildAppletMenu() { BuildAppletMenu(ScriptsFolderPath()); }
+
+void CGelApp::BuildAppletMenu(const std::string& scriptsFolder)
+{
+    if (fAppletMenuBuilt || !gBartender || !GetResource(FOUR_CHAR_CODE("MENU"), kAppletMenuId))
+        return;
+    try {
+        const std::vector<std::string> applets = ScriptAppletNames(scriptsFolder);
+        if (applets.empty())
+            return;
+        gBartender->AddMenuByID(kAppletMenuId, true, 0);
+        fAppletMenuBuilt = true;
+        fScriptsFolder = scriptsFolder;
+        MenuHandle menu = GetMenuHandle(kAppletMenuId);
+        for (const std::string& name : applets) {
+            if (!menu)
+                break;
+            // A blank item, then its text as it is: a file name may hold menu metacharacters.
+            static const unsigned char kBlank[] = {1, ' '};
+            AppendMenu(menu, kBlank);
+            Str255 text{};
+            StringToPascal(UTF8ToMacRoman(name).substr(0, 255), text);
+            SetMenuItemText(menu, CountMenuItems(menu), text);
+        }
+        DrawMenuBar();
+    } catch (...) {
+        // Whatever went wrong leaves the menu as far as it got.
+    }
+}
+
+void CGelApp::LaunchAppletFromMenu(short item)
+{
+    MenuHandle menu = fAppletMenuBuilt ? GetMenuHandle(kAppletMenuId) : nullptr;
+    if (!menu || item < 1 || item > CountMenuItems(menu) || !std::filesystem::is_directory(fScriptsFolder))
+        return;
+    try {
+        Str255 text{};
+        GetMenuItemText(menu, item, text);
+        const std::string name = MacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+        FSSpec spec{};
+        if (OSErr err = FSSpecFromPOSIXPath((std::filesystem::path(fScriptsFolder) / name).string(), &spec))
+            throw CException(err);
+        ProcessSerialNumber process{};
+        if (OSErr err = LaunchApplicationFile(spec, process))
+            throw CException(err);
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4003, 11);
+    }
+}
+
+// ---- the project's consensus ----
+
+namespace {
+
+// Every contig under the item, refrigerators and folders included.
+void ForEachContig(CPersistentAlignment& item, const std::function<void(CPersistentAlignment&)>& action)
+{
+    for (std::int32_t index = 1; index <= item.CountChildren(); ++index) {
+        CPersistentAlignment* child = item.GetChild(index);
+        if (!child)
+            continue;
+        if (child->GetData()->IsContig())
+            action(*child);
+        else if (child->CountChildren() > 0)
+            ForEachContig(*child, action);
+    }
+}
+
+} // namespace
+
+void CGelApp::RecomputeProjectDisplay()
+{
+    CPersistentAlignment* root = fProject ? fProject->GetRootFolder() : nullptr;
+    if (!root)
+        return;
+    (void)ShowTimedNotice(kRecomputeNotice);
+    struct NoticeClosed {
+        ~NoticeClosed()
+        {
+            CloseTimedNotice(60);
+            InitCursor();
+        }
+    } closed;
+    CursorAnimator::Spin();
+    // The root is a folder, which keeps no consensus of its own: its contigs are told, each
+    // working out its stored consensus again with the settings now in force, so that what is
+    // saved and exported is what the windows show.
+    ForEachContig(*root, [](CPersistentAlignment& contig) {
+        CPersistentAlignmentData& data = *contig.GetData();
+        data.RecomputeConsensus(0, data.GetStoredLength(false));
+        (void)contig.RecomputeAll();
+    });
+    MarkProjectModified(root, 2);
+    CPtrArrayIterator<CDirector> walk(GetDirectors());
+    std::vector<CDirector*> each;
+    CDirector* director = nullptr;
+    while (walk.Next(director))
+        if (director)
+            each.push_back(director);
+    for (CDirector* one : each)
+        if (GetDirectors()->Contains(one))
+            one->HandleCommand(Cmd::kConsensusChanged);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        if (CFinderPane* pane = doc->GetItemPane())
+            pane->RefreshItemView();
+}
+
+// ---- the repeated selection ----
+
+long CGelApp::ReverseSelectCommand(long command)
+{
+    switch (command) {
+    case 15557: return 15567;
+    case 15558: return 15568;
+    case 15559: return 15563;
+    case 15560: return 15564;
+    case 15561: return 15566;
+    case 15562: return 15570;
+    default: return command;
+    }
+}
+
+void CGelApp::RecordSelectCommand(long command)
+{
+    if (command == kRepeatSelectCommand) {
+        fSelectNextUsed = true;
+        return;
+    }
+    if (command < kFirstSelectCommand || command > kLastSelectCommand)
+        return;
+    if (command != fLastSelectCommand) {
+        fLastSelectCommand = command;
+        if (gBartender) {
+            short menuID = 0, item = 0;
+            MenuHandle menu = nullptr;
+            gBartender->FindCommand(command, &menuID, &menu, &item);
+            Str255 text{};
+            if (menu)
+                GetIndString(text, menuID, short(command - (kFirstSelectCommand - 1)));
+            // A missing string keeps the item's text rather than blanking it.
+            if (text[0] > 0)
+                gBartender->SetCommandText(kRepeatSelectCommand, text);
+        }
+        fSelectCommandCount = 0;
+        RefreshSelectNextTargets();
+    }
+    ++fSelectCommandCount;
+}
+
+void CGelApp::EnableSelectNext()
+{
+    if (!gBartender)
+        return;
+    if (fLastSelectCommand != 0)
+        gBartender->EnableCommand(kRepeatSelectCommand);
+    else
+        gBartender->DisableCommand(kRepeatSelectCommand);
+}
+
+void CGelApp::DoSelectNext()
+{
+    fSelectNextUsed = true;
+    bool enabled = false;
+    if (fLastSelectCommand != 0 && gBartender) {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(fLastSelectCommand, &menuID, &menu, &item);
+        enabled = menu && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, MenuItemIndex(item));
+    }
+    if (!enabled || !gTarget) {
+        SysBeep(1);
+        return;
+    }
+    gTarget->HandleCommand((Platform::CurrentModifiers() & shiftKey) ? ReverseSelectCommand(fLastSelectCommand)
+                                                                      : fLastSelectCommand);
+}
+
+void CGelApp::RefreshSelectNextTargets()
+{
+    CPtrArray<CDirector>* directors = GetDirectors();
+    if (!directors)
+        return;
+    CPtrArrayIterator<CDirector> walk(directors);
+    CDirector* director = nullptr;
+    while (walk.Next(director))
+        if (auto* editor = dynamic_cast<CConcensusDoc*>(director))
+            if (CAgentPane* status = editor->GetStatusPane())
+                status->UpdateMessage();
+}
+
+void CGelApp::ShowSelectNextSpacebarTip()
+{
+    if (fSpacebarTipShown || fLastSelectCommand == 0 || fSelectNextUsed || fSelectCommandCount <= 2)
+        return;
+    if (!ThePreferenceTable().GetDontShowAgainSelectNextSpacebar()) {
+        InitCursor();
+        CProjectGelsDoc* doc = TheProjectGelsDoc();
+        WindowPtr over = doc && doc->GetWindow() ? doc->GetWindow()->GetMacWindow() : nullptr;
+        bool boxChecked = false;
+        if (AskQuestionWithCheckbox(kSpacebarTipDialog, over, &boxChecked, true, "") && boxChecked)
+            ThePreferenceTable().SetDontShowAgainSelectNextSpacebar();
+    }
+    fSpacebarTipShown = true;
+}
+
 // New Sequence: an empty sequence named by the user, in the project and open in its editor.
 void CGelApp::NewSequence()
 {
@@ -482,6 +729,10 @@ void CGelApp::HandleCommand(long command)
             ShowAboutBox(this);
             return;
         }
+        if (menuId == kAppletMenuId) {
+            LaunchAppletFromMenu(item);
+            return;
+        }
         for (const WindowMenu& entry : kWindowMenus)
             if (entry.menuId == menuId) {
                 SelectWindowFromMenu(entry.kind, item);
@@ -494,6 +745,7 @@ void CGelApp::HandleCommand(long command)
     case CVarianceReviewMgr::cmdSaveOneTableLayout:
     case CVarianceReviewMgr::cmdSaveTwoTableLayout: (void)CVarianceReviewMgr::Instance().SaveReviewLayout(command); return;
     case Cmd::kBeep: SysBeep(1); return;
+    case kRepeatSelectCommand: DoSelectNext(); return;
     case Cmd::kAbout: ShowAboutBox(this); return;
     case Cmd::kPreferences: ShowPreferences(0); return;
     case Cmd::kAutoSave: (void)AutoSaveIfModified(*this); return;
@@ -605,25 +857,23 @@ void CGelApp::HandleCommand(long command)
     if (command >= Cmd::kModeCFirst && command <= Cmd::kModeCLast) {
         const auto mode = std::int16_t(command - (Cmd::kModeCFirst - 1));
         CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr;
-        const std::int16_t before = header ? header->GetDisplayModeC() : 0;
+        const std::int16_t before = header ? ConsensusModeOf(*header) : 0;
         LegacyPreferenceRecord().headerModeC = mode;
         if (!header || before == mode)
             return;
-        header->SetDisplayModeC(mode);
+        SetConsensusModeOf(*header, mode);
         SetProjectConsensusMethod(mode);
-        // Contigs compute their consensus with the project's method when they draw: the open
-        // windows are told (12004) and the project counts as changed.
-        if (CPersistentAlignment* root = fProject->GetRootFolder())
-            MarkProjectModified(root, 2);
-        CPtrArrayIterator<CDirector> walk(GetDirectors());
-        std::vector<CDirector*> each;
-        CDirector* director = nullptr;
-        while (walk.Next(director))
-            if (director)
-                each.push_back(director);
-        for (CDirector* one : each)
-            if (GetDirectors()->Contains(one))
-                one->HandleCommand(Cmd::kConsensusChanged);
+        RecomputeProjectDisplay();
+        return;
+    }
+    if (command == kReferenceFillsHolesCommand) {
+        CentralizedPreferenceManager& table = ThePreferenceTable();
+        const bool fills = !table.GetRefSeqFillsInHolesInConsensus();
+        table.SetRefSeqFillsInHolesInConsensus(fills);
+        // The project keeps the setting in the high byte of its mode C field (256 for on).
+        if (CDBProjectHeader* header = fProject ? fProject->GetProjectHeader() : nullptr)
+            header->SetDisplayModeCHigh(fills ? 256 : 0);
+        RecomputeProjectDisplay();
         return;
     }
     CUsesEditorApp::HandleCommand(command);
@@ -662,6 +912,13 @@ void CGelApp::EnableCommands()
             gBartender->EnableCommand(command);
     if (SoundsAvailable())
         gBartender->EnableCommand(kTestSoundCommand);
+    // The contig editor offers the repeat through the application: its own enabling leaves 15576
+    // to whoever holds the remembered command. (The sequence window answers 15576 itself.)
+    for (CBureaucrat* link = gTarget; link; link = link->GetNextHandler())
+        if (dynamic_cast<CConcensusDoc*>(link)) {
+            EnableSelectNext();
+            break;
+        }
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);
     // The templates are read again at every pass, so that one put into the folder shows at once.
@@ -672,16 +929,23 @@ void CGelApp::EnableCommands()
     if (IsProjectOpen()) {
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->EnableCommand(command);
+        gBartender->EnableCommand(kReferenceFillsHolesCommand);
         if (CPersistentAlignment* root = fProject->GetRootFolder();
             root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
             gBartender->EnableCommand(Cmd::kRevert);
         RebuildWindowMenus();
     }
+    if (fAppletMenuBuilt)
+        if (MenuHandle applets = GetMenuHandle(kAppletMenuId)) {
+            EnableMenuItem(applets, 0);
+            for (short item = 1; item <= CountMenuItems(applets); ++item)
+                EnableMenuItem(applets, item);
+        }
     if (fProject) {
         CDBProjectHeader* header = fProject->GetProjectHeader();
         const std::int16_t modeA = header ? header->GetDisplayModeA() : 0;
         const std::int16_t modeB = header ? header->GetDisplayModeB() : 0;
-        const std::int16_t modeC = header && header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+        const std::int16_t modeC = header ? ConsensusModeOf(*header) : 2;
         gBartender->CheckCommand(Cmd::kModeAFirst, modeA == 0);
         gBartender->CheckCommand(Cmd::kModeALast, modeA == 1);
         gBartender->CheckCommand(Cmd::kModeBOne, modeB == 1);
@@ -689,5 +953,6 @@ void CGelApp::EnableCommands()
         gBartender->CheckCommand(Cmd::kModeBTwo, modeB == 2);
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->CheckCommand(command, modeC == command - (Cmd::kModeCFirst - 1));
+        gBartender->CheckCommand(kReferenceFillsHolesCommand, ThePreferenceTable().GetRefSeqFillsInHolesInConsensus());
     }
 }

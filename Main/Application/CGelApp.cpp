@@ -156,7 +156,7 @@ CGelApp::CGelApp()
     ProjectWindowCommands::InstallTrimWindowHooks();
     // Typing in an item's Get Info comment is a change to the project from the first key.
     SetCommentKeyAction([](CPersistentAlignment& item) { MarkProjectModified(&item, 1); });
-    fTemplates = std::make_unique<TemplateProjectFileManager>(167, 10068);
+    ReplaceTemplateManager(fTemplates, new TemplateProjectFileManager(167, 10068));
     // Reports and printed pages name the current project; the reports library cannot ask the
     // application itself.
     SetReportProjectNameSource([] {
@@ -208,7 +208,7 @@ void CGelApp::SetProject(HXCounted<CProject> project)
         project->MakeCurrent();
         // The header's mode C is the project's consensus method, which contigs compute with.
         if (CDBProjectHeader* header = project->GetProjectHeader())
-            SetProjectConsensusMethod(header->GetDisplayModeC());
+            SetProjectConsensusMethod(ConsensusModeOf(*header));
     } else {
         SetProjectConsensusMethod(0);
     }
@@ -297,6 +297,10 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     // Every item an import or an assembly makes stays resident until the project is saved: the
     // store's small default budget would stop an import of a few thousand reads.
     CNeoDatabaseFactory::SetMemoryBudget(std::int32_t(NeoStartupMemoryBudget()));
+    // No selection is remembered from before the start (the preferences' own start-up included).
+    fLastSelectCommand = 0;
+    fSelectCommandCount = 0;
+    fSelectNextUsed = false;
 }
 
 short OpenSoundsFileIn(const std::string& folderPath)
@@ -488,6 +492,8 @@ void CGelApp::FinishStartUp()
     InstallScriptingHandlers(*this);
     // The Preferences dialog opens after the first events when the preference file asks for it.
     QueueUserLoginChore();
+    // Scripts reach this application (its socket), so their applets get a menu.
+    BuildAppletMenu();
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();
@@ -596,4 +602,15 @@ void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
         throw CException(err);
     if (std::int16_t result = OpenDocuments(*this, specs))
         throw CException(result);
+}
+
+std::int16_t ConsensusModeOf(CDBProjectHeader& header)
+{
+    const auto mode = std::int16_t(header.GetDisplayModeC() & 0x00FF);
+    return mode == 0 ? std::int16_t(2) : mode;
+}
+
+void SetConsensusModeOf(CDBProjectHeader& header, std::int16_t mode)
+{
+    header.SetDisplayModeC(std::int16_t((header.GetDisplayModeC() & 0xFF00) | (mode & 0x00FF)));
 }

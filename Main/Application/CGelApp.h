@@ -104,6 +104,27 @@ public:
     // The Open command: closes the project (its save question), then the open dialog; the chosen
     // file becomes the project.
     void OpenProjectCommand();
+    // The applet menu (600), after the Help menu: the script applets (files of type 'APPL' and
+    // creator 'aplt') of the scripts folder "(Readweaver Scripts)" beside the application, by
+    // name, one item each. Built once at start-up, and only when the resources hold menu 600 and
+    // the folder holds an applet; any failure on the way leaves the menu as far as it got.
+    static constexpr short kAppletMenuId = 600;
+    void BuildAppletMenu();
+    void BuildAppletMenu(const std::string& scriptsFolder);
+    bool HasAppletMenu() const { return fAppletMenuBuilt; }
+    // Item n of the menu: the applet of that name in the scripts folder is started on its own. A
+    // launch that fails (the applet gone since) is shown in the exception alert; the application
+    // keeps running.
+    void LaunchAppletFromMenu(short item);
+    static std::string ScriptsFolderPath();
+
+    // After a change of how consensus sequences are made (the method, 12000-12003; whether the
+    // reference fills the reads' holes, 12010): under notice 3051, kept up at least a second, every
+    // contig of the project works its consensus out again and tells its windows, the project
+    // counts as changed, every window is sent 12004 and the item list's find results go.
+    void RecomputeProjectDisplay();
+    static constexpr long kReferenceFillsHolesCommand = 12010;
+    static constexpr SInt16 kRecomputeNotice = 3051;
     // Revert to Saved: after the alert's consent the project is read again from its file.
     void RevertToSaved();
     // Command 2074: a sounds file chosen in the open dialog replaces the current one.
@@ -137,6 +158,34 @@ public:
     // The project closes (its save question) and the file opens as the project: 0 opened,
     // 1 failed (reported), 2 cancelled. Without a project afterwards an untitled one is made.
     std::int16_t ReplaceProjectWithFile(const FSSpec& file);
+    // The repeated selection. The contig editor's and sequence window's next-item commands
+    // (15557-15562) chosen from the menu bar are remembered; Repeat (15576, and the space bar in
+    // those windows) sends the last one again, its reverse with Shift held. The repeat item's text
+    // follows the remembered command: item (command - 15556) of the string list whose id is the id
+    // of the menu that holds the command.
+    static constexpr long kRepeatSelectCommand = 15576;
+    static constexpr long kFirstSelectCommand = 15557, kLastSelectCommand = 15562;
+    static constexpr SInt16 kSpacebarTipDialog = 1421;
+    // Every menu command on its way to the target (chosen with the mouse or a command key).
+    void NoteMenuCommand(long command) override { RecordSelectCommand(command); }
+    void RecordSelectCommand(long command);
+    long GetLastSelectCommand() const { return fLastSelectCommand; }
+    std::int32_t GetSelectCommandCount() const { return fSelectCommandCount; }
+    bool WasSelectNextUsed() const { return fSelectNextUsed; }
+    // 15576 on while a selection command is remembered, off otherwise.
+    void EnableSelectNext();
+    // The remembered command (or its reverse with Shift) to the current target when its menu item
+    // is enabled; otherwise one beep.
+    void DoSelectNext();
+    // Every contig editor redraws its status line, which names the command the space bar repeats.
+    void RefreshSelectNextTargets();
+    // Once in a run, after a selection command was chosen more than twice in a row and the repeat
+    // was never used: dialog 1421 tells of the space bar, unless the user turned the tip off
+    // ("DontShowAgainSelectNextSpacebar", set by its check box).
+    void ShowSelectNextSpacebarTip();
+    // The reverse of a selection command (15557 gives 15567 and so on); others answer themselves.
+    static long ReverseSelectCommand(long command);
+
     // The last find kind: 0 none, 1 bases, 2 amino acids.
     std::int32_t GetLastFindKind() const { return fLastFindKind; }
     void SetLastFindKind(std::int32_t kind) { fLastFindKind = kind; }
@@ -164,6 +213,12 @@ private:
     bool fMadeUntitledProject = false;
     bool fStarted = false;
     std::int32_t fLastFindKind = 0;
+    bool fAppletMenuBuilt = false;
+    std::string fScriptsFolder;
+    long fLastSelectCommand = 0;
+    std::int32_t fSelectCommandCount = 0;
+    bool fSelectNextUsed = false;
+    bool fSpacebarTipShown = false;
 };
 
 // Autosave as the legacy preference record sets it up (both switches on, interval, idle delay,
@@ -184,6 +239,14 @@ class CentralizedPreferenceManager;
 void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table);
 void StoreAssemblyPreferences(CentralizedPreferenceManager& table);
 void FollowAssemblyPreferences(CPreferenceMgr& preferences);
+
+// The project header's mode C field holds two things: the consensus method (1 to 4) in its low
+// byte, and in its high byte whether the reference fills the reads' holes (256 for on, written by
+// command 12010). The method is read from the low byte alone (0 reads as 2) and written without
+// touching the high byte, so that neither setting turns the other into nonsense.
+class CDBProjectHeader;
+std::int16_t ConsensusModeOf(CDBProjectHeader& header);
+void SetConsensusModeOf(CDBProjectHeader& header, std::int16_t mode);
 
 // Opens "Readweaver Sounds" in the folder read-only as the sounds file: its reference, or -1.
 short OpenSoundsFileIn(const std::string& folderPath);

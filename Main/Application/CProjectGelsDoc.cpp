@@ -5,6 +5,8 @@
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectFiles.h"
+#include "Main/Application/ProjectImports.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Application/ProjectViews/CIconPanorama.h"
@@ -26,6 +28,9 @@
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
+
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -514,6 +519,92 @@ void CProjectGelsDoc::Activate()
 {
     CNoGoAwayDoc::Activate();
     SetTheProjectDoc(this);
+}
+
+bool CProjectGelsDoc::ShowTitlePopup(Point where)
+{
+    static const unsigned char kMenuTitle[] = {5, 'P', 'o', 'p', 'U', 'p'};
+    MenuHandle menu = window_ ? NewMenu(kTitlePopupMenuId, kMenuTitle) : nullptr;
+    if (!menu) {
+        SysBeep(1);
+        return true;
+    }
+    Str255 title{};
+    window_->GetTitle(title);
+    // A blank item first, its text then set as it is: a title may hold menu metacharacters.
+    static const unsigned char kBlank[] = {1, ' '};
+    AppendMenu(menu, kBlank);
+    SetMenuItemText(menu, 1, title);
+    // Command character 0x1E: the item's icon is the small icon.
+    SetItemCmd(menu, 1, 0x1E);
+    SetItemIcon(menu, 1, 4);
+    InsertMenu(menu, hierMenu);
+    CalcMenuSize(menu);
+    (void)PopUpMenuSelect(menu, where.v, SInt16(where.h - (**menu).menuWidth / 2), 1);
+    DeleteMenu(kTitlePopupMenuId);
+    DisposeMenu(menu);
+    return true;
+}
+
+std::int32_t CProjectGelsDoc::FileDialogContextOf(long command)
+{
+    switch (command) {
+    case 10079: return kPanelImportSequences;
+    case 10078: return kPanelImportFolder;
+    case 10083: return kPanelCafProject;
+    case 10082: return 4;
+    case 10084: return kPanelAceProject;
+    case 10087: return kPanelAlignedFasta;
+    case 20231: return kPanelVectorBase;
+    case 10081: return kPanelContigExpressProject;
+    default: return -1;
+    }
+}
+
+bool CProjectGelsDoc::DoImportCommand(long command)
+{
+    if (command != 10079 && command != 10087 && command != 10074 && command != 20231)
+        return false;
+    const std::int32_t context = FileDialogContextOf(command);
+    struct ContextKept {
+        bool set;
+        ContextKept(std::int32_t value) : set(value >= 0)
+        {
+            if (set)
+                OpenPanelPurpose = value;
+        }
+        ~ContextKept()
+        {
+            if (set)
+                OpenPanelPurpose = kPanelPurposeNone;
+        }
+    } kept{context};
+    SuspendedContigEditorTimers timers;
+    switch (command) {
+    case 10079: ImportSequenceFiles(*this, 0); break;
+    case 10087: ImportSequenceFiles(*this, OSType(0x2E616661)); break; // '.afa'
+    case 10074: ImportFromProjectFile(*this); break;
+    case 20231: ProjectWindowCommands::ImportVectorFromLibrary(*this); break;
+    default: break;
+    }
+    return true;
+}
+
+bool CProjectGelsDoc::FindItemByName(long mode, long field, const std::string& text)
+{
+    return itemPane_ && itemPane_->FindItem(mode, field, text);
+}
+
+std::int32_t CProjectGelsDoc::FindAndReplaceItemName(long selector, long field, const std::string& text, long index,
+                                                     const std::string& secondText)
+{
+    return itemPane_ ? itemPane_->SelectMatching(selector, field, text, index, secondText) : 0;
+}
+
+void ReplaceTemplateManager(std::unique_ptr<TemplateProjectFileManager>& holder, TemplateProjectFileManager* manager)
+{
+    if (manager != holder.get())
+        holder.reset(manager);
 }
 
 void CProjectGelsDoc::EnlargeListFont()

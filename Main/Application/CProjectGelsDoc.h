@@ -20,8 +20,7 @@
 // path and its save question.
 //
 // Not here yet: the print layout (the document is a plain framework document, not a printable
-// one), the tool bar's buttons, the project-template menu (168) and the companion program's close
-// exchange (the close asks nothing of it).
+// one).
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
@@ -30,6 +29,7 @@
 #include "Main/UIExtensions/FilePanels.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CApplication;
@@ -166,6 +166,28 @@ public:
     void ShrinkListFont();
     void RefreshItemListLayout();
 
+    // The import commands, through one door: 10079 (sequence files), 10087 (aligned FASTA), 10074
+    // (another project's items) and 20231 (a vector of the library). The contig editors' idle
+    // timers stop for the command's whole run, and the shared file dialogs are told which command
+    // opened them (OpenPanelPurpose: 1, 6 and 7; 10074 leaves it as it is), 0 again afterwards on
+    // every path. False for a command it does not carry out: the folder, assembly-file and UW
+    // project imports (10078, 10081-10084) are not built yet.
+    bool DoImportCommand(long command);
+    // The file dialog context of an import command; -1 when the command leaves it as it is.
+    static std::int32_t FileDialogContextOf(long command);
+
+    // A Command-click on the window's title: a pop-up menu holding the title with the project's
+    // small icon, centred under the point; the choice is not used. A menu that cannot be made
+    // beeps. The click counts as handled either way.
+    bool TitleClick(EventRecord* event, Point where) override { (void)event; return ShowTitlePopup(where); }
+    static constexpr short kTitlePopupMenuId = 30000;
+    bool ShowTitlePopup(Point where);
+    // The find dialog's and the scripts' requests, answered by the item pane (CFinderPane::FindItem
+    // and CFinderPane::SelectMatching); false and 0 before the window is built.
+    bool FindItemByName(long mode, long field, const std::string& text);
+    std::int32_t FindAndReplaceItemName(long selector, long field, const std::string& text, long index,
+                                        const std::string& secondText);
+
 private:
     void OnItemChanged(CPersistentAlignment* item, long reason, void* info);
     // The modified flag as the close question sees it, worked out from the project.
@@ -197,6 +219,11 @@ std::string CurrentProjectName();
 // Sets or clears the project window's modified mark and the item's (setting also marks every
 // parent up to the root). Any non-zero value counts as set.
 void MarkProjectModified(CPersistentAlignment* item, int modified);
+
+// Holds the new template manager in place of the held one, which is deleted; the same manager
+// again changes nothing.
+class TemplateProjectFileManager;
+void ReplaceTemplateManager(std::unique_ptr<TemplateProjectFileManager>& holder, TemplateProjectFileManager* manager);
 
 // One step of the list text size: the (font size, row spacing) after enlarging or shrinking from
 // the given font size; a size outside 9, 12 and 17 is left with its spacing.

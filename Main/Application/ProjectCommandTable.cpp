@@ -180,21 +180,7 @@ std::map<long, ProjectCommandHandler>& Handlers()
         built[ProjectCommands::kListTopLevelItems] = [](CProjectGelsDoc&, long) {
             ShowMessageAlertString(TopLevelItemListing(CurrentProjectRoot()));
         };
-        built[ProjectCommands::kImportSequenceFiles] = [](CProjectGelsDoc& doc, long) { ImportSequenceFiles(doc, 0); };
-        built[ProjectCommands::kImportAlignedFasta] = [](CProjectGelsDoc& doc, long) {
-            ImportSequenceFiles(doc, OSType(0x2E616661)); // '.afa'
-        };
-        built[ProjectCommands::kImportFromProject] = [](CProjectGelsDoc&, long) {
-            const Path chosen = ChooseFileToOpen({MakeProjectsFilter(), MakeAllDocumentsFilter()},
-                                                 ThePreferenceTable().GetFolder("MRUforProject"));
-            if (chosen.empty())
-                return;
-            ThePreferenceTable().SetPath("MRUforProject", chosen.parent());
-            FSSpec spec{};
-            if (FSSpecFromPOSIXPath(chosen.utf8(), &spec) != noErr)
-                return;
-            (void)ImportFromProject(*TheGelApp(), spec, true, false);
-        };
+
         built[ProjectCommands::kListSessions] = [](CProjectGelsDoc&, long) {
             std::string text = JoinSessionIds(CurrentProject().GetDeroraraduvSessions());
             for (char& c : text)
@@ -203,6 +189,10 @@ std::map<long, ProjectCommandHandler>& Handlers()
             ShowMessageAlertString(text);
         };
         ProjectWindowCommands::RegisterProjectWindowCommands(built);
+        // The import commands go through the document's one door for imports.
+        for (const long command : {ProjectCommands::kImportSequenceFiles, ProjectCommands::kImportAlignedFasta,
+                                   ProjectCommands::kImportFromProject, 20231L})
+            built[command] = [](CProjectGelsDoc& doc, long command) { (void)doc.DoImportCommand(command); };
         return built;
     }();
     return handlers;

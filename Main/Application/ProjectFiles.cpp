@@ -387,7 +387,10 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     CDBProjectHeader* header = project.GetProjectHeader();
     if (header) {
         // The opened project's consensus method becomes the default of later projects.
-        LegacyPreferenceRecord().headerModeC = header->GetDisplayModeC() ? header->GetDisplayModeC() : 2;
+        LegacyPreferenceRecord().headerModeC = ConsensusModeOf(*header);
+        // Whether its reference fills the reads' holes is the project's own, kept beside the
+        // method (256 for on; projects from before the switch are off, the default).
+        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(header->GetDisplayModeCHigh() == 256);
     }
     if (CPersistentAlignment* root = project.GetRootFolder())
         root->Rename(fileName, true);
@@ -428,6 +431,9 @@ bool SaveProject(CGelApp& app, const FSSpec* file, bool autosaving)
 
         if (CDBProjectHeader* header = project->GetProjectHeader()) {
             header->SetSavedByVersion(kHeaderVersion);
+            // The reference filling in force is the project's: a project made while it was on
+            // opens with it on again.
+            header->SetDisplayModeCHigh(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus() ? 256 : 0);
             if (doc && doc->GetWindow()) {
                 Rect bounds{};
                 doc->GetWindow()->GetContentBounds(&bounds);
@@ -635,23 +641,6 @@ std::int16_t WriteProjectCopy(CGelApp& app, const FSSpec& file, std::int32_t dat
     if (!current || !current->GetDatabase())
         return -1;
     CurrentProjectKept kept{current};
-    // Copying stores each item's attributes into its record, which marks the record changed
-    // though nothing in it is new: a project with nothing to save before has nothing after, and
-    // closing it does not ask.
-    struct UnchangedKept {
-        CPersistentAlignment* root;
-        CProjectGelsDoc* document;
-        bool treeUnchanged, documentUnchanged;
-        ~UnchangedKept()
-        {
-            if (root && treeUnchanged)
-                ClearModifiedMarks(*root);
-            if (document && documentUnchanged && TheProjectGelsDoc() == document)
-                document->SetChanged(false);
-        }
-    } unchangedKept{current->GetRootFolder(), TheProjectGelsDoc(),
-                    current->GetRootFolder() && !current->GetRootFolder()->GetData()->IsModifiedInTree(),
-                    TheProjectGelsDoc() && !TheProjectGelsDoc()->IsChanged()};
     const Path target(file);
     std::int16_t result = 0;
     Path scratch;

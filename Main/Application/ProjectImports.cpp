@@ -343,6 +343,20 @@ void ImportSequenceFiles(CProjectGelsDoc& doc, OSType forcedType)
         ImportSequenceFilePaths(doc, paths, forcedType);
 }
 
+void ImportFromProjectFile(CProjectGelsDoc& doc)
+{
+    (void)doc;
+    const Path chosen = ChooseFileToOpen({MakeProjectsFilter(), MakeAllDocumentsFilter()},
+                                         ThePreferenceTable().GetFolder("MRUforProject"));
+    if (chosen.empty())
+        return;
+    ThePreferenceTable().SetPath("MRUforProject", chosen.parent());
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(chosen.utf8(), &spec) != noErr)
+        return;
+    (void)ImportFromProject(*TheGelApp(), spec, true, false);
+}
+
 // ---- open by type ----
 
 std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,

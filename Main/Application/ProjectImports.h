@@ -47,6 +47,10 @@ std::int16_t ImportFileInto(const FSSpec& file, CPersistentAlignment& parent, OS
 void ImportSequenceFiles(CProjectGelsDoc& doc, OSType forcedType);
 void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string>& paths, OSType forcedType);
 
+// Command 10074: the items of a project chosen in the open dialog (which starts in the folder of the
+// last project opened) are copied into the open one, without its settings.
+void ImportFromProjectFile(CProjectGelsDoc& doc);
+
 // One file of an open-documents request (mode 2) or of a drop on the project window (mode 1),
 // loaded by its type. Data files go into the batch folder, made on the first one; a preference
 // file of this application becomes the current preference file.

@@ -379,7 +379,8 @@ constexpr ExportFormatEntry kExportForms[] = {
 };
 
 // 'EXPd': the item's kept bases into the 'FPTH' file in the format 'form' names (43, the bare
-// bases, without one or for one it does not know). The file-format settings' export code is borrowed for the write
+// bases, without one or for one it does not know; 'pENI' and 'pENS' NEXUS interleaved and
+// sequential). The file-format settings' export code is borrowed for the write
 // and given back however the write ends. No parameter check.
 void ExportItemData(CPersistentAlignment& item, const AppleEvent* event)
 {
@@ -402,7 +403,14 @@ void ExportItemData(CPersistentAlignment& item, const AppleEvent* event)
     settings.SetExportFormatCode(exportCode);
     FSSpec file{};
     Check(AEGetParamPtr(event, FOUR_CHAR_CODE("FPTH"), typeFSS, &type, &file, sizeof file, &size));
-    if (const std::int32_t result = ExportBaseRangeTo(Path(file), item, 0, KeptLength(item)); result != 0)
+    // The two NEXUS forms name their formats by type: the settings' codes hold the interleaved
+    // one (PAUP) but not the sequential one, which a code would have turned into plain text.
+    const std::uint32_t nexusType = form == FOUR_CHAR_CODE("pENI")   ? FOUR_CHAR_CODE("PAUP")
+                                    : form == FOUR_CHAR_CODE("pENS") ? FOUR_CHAR_CODE("NEXS")
+                                                                     : 0;
+    const std::int32_t result = nexusType ? ExportBaseRangeAs(Path(file), item, nexusType, 0, KeptLength(item))
+                                          : ExportBaseRangeTo(Path(file), item, 0, KeptLength(item));
+    if (result != 0)
         throw CException(OSErr(result));
 }
 

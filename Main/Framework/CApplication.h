@@ -91,6 +91,9 @@ public:
     // An Option-click in a window's close box: here that window alone closes; an application may
     // close every window of its kind.
     virtual void CloseWindowsOfKind(CWindow* window);
+    // A command chosen from the menu bar, with the mouse or a command key, just before it goes to
+    // the current target; nothing here (an application may remember it).
+    virtual void NoteMenuCommand(long command) { (void)command; }
     virtual void OpenDocumentFile(const FSSpec* file) { (void)file; }
     virtual void OpenOrPrintDocuments(const AppleEvent* event, bool print);
     virtual void AddIdleChore(CChore* chore);

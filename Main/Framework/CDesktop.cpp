@@ -369,8 +369,12 @@ void CDesktop::DispatchClick(EventRecord* event)
             gBartender->PrepareMenusForUpdate();
         long chosen = MenuSelect(event->where);
         short menu = short(chosen >> 16), item = short(chosen & 0xFFFF);
-        if (menu != 0 && gTarget && gBartender)
-            gTarget->HandleCommand(gBartender->GetCommandForItem(menu, item));
+        if (menu != 0 && gTarget && gBartender) {
+            const long command = gBartender->GetCommandForItem(menu, item);
+            if (gApplication)
+                gApplication->NoteMenuCommand(command);
+            gTarget->HandleCommand(command);
+        }
         HiliteMenu(0);
         return;
     }

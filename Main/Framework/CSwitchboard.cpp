@@ -192,7 +192,10 @@ void CSwitchboard::OnKey(EventRecord* event)
             gTarget->HandleKeyDown(c, keyCode, event);
             return;
         }
-        gTarget->HandleCommand(gBartender->GetCommandForItem(short(chosen >> 16), short(chosen & 0xFFFF)));
+        const long command = gBartender->GetCommandForItem(short(chosen >> 16), short(chosen & 0xFFFF));
+        if (gApplication)
+            gApplication->NoteMenuCommand(command);
+        gTarget->HandleCommand(command);
         HiliteMenu(0);
         return;
     }

@@ -158,6 +158,18 @@ TEST_F(ReadweaverProcess, AScriptReadsItemStatisticsAndExportsBases)
     const fs::path again = folder_ / "again.txt";
     EXPECT_EQ(scriptClient(runtime, {"export-data", again.string(), "fragment", "lone read"}), "");
     EXPECT_EQ(fileText(again), written) << "the format of the export before does not stay";
+    // The two NEXUS forms: a data block of the one read, interleaved or not as the form says
+    // (the sequential one has no export code of its own and was written as bare bases).
+    for (const auto& [form, interleave] : {std::pair<const char*, const char*>{"pENI", "yes"}, {"pENS", "no"}}) {
+        const fs::path nexus = folder_ / (std::string("lone-") + form + ".nex");
+        EXPECT_EQ(scriptClient(runtime, {"export-data", nexus.string(), form, "fragment", "lone read"}), "") << form;
+        const std::string text = fileText(nexus);
+        EXPECT_EQ(text.rfind("#NEXUS", 0), 0u) << form << ": " << text;
+        EXPECT_NE(text.find(std::string("interleave=") + interleave), std::string::npos) << form << ": " << text;
+        EXPECT_NE(text.find("ACNR"), std::string::npos) << form << ": " << text;
+    }
+    EXPECT_EQ(scriptClient(runtime, {"export-data", again.string(), "fragment", "lone read"}), "");
+    EXPECT_EQ(fileText(again), written) << "a NEXUS export leaves the format setting as it was";
 
     EXPECT_EQ(scriptClient(runtime, {"quit", "save"}), "");
     expectCleanExit();

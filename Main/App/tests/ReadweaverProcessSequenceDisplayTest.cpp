@@ -38,16 +38,16 @@ TEST_F(ReadweaverSequenceDisplay, TheDisplayMenuShowsTranslationsAndTheOtherStra
     ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-display", "read-1 first read", original, editor));
     std::this_thread::sleep_for(500ms);
 
-    // The six items follow the four consensus kinds (the view items are off in a sequence
-    // window): No Translation is the fifth enabled item.
-    ASSERT_TRUE(chooseDisplayItem("read-1", 9, "Translation in Three Frames")) << readFile(log_);
+    // The six items follow the four consensus kinds and the reference's filling (the view items
+    // are off in a sequence window): No Translation is the sixth enabled item.
+    ASSERT_TRUE(chooseDisplayItem("read-1", 10, "Translation in Three Frames")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("sequence-display-1.png");
-    ASSERT_TRUE(chooseDisplayItem("read-1", 10, "Complementary Strand")) << readFile(log_);
+    ASSERT_TRUE(chooseDisplayItem("read-1", 11, "Complementary Strand")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("sequence-display-2.png");
     // The checked item again: the bases alone.
-    ASSERT_TRUE(chooseDisplayItem("read-1", 10, "Complementary Strand")) << readFile(log_);
+    ASSERT_TRUE(chooseDisplayItem("read-1", 11, "Complementary Strand")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("sequence-display-3.png");
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original);

@@ -57,7 +57,6 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
         if (!ScreenSelectionForVectors(document))
             document.CNoGoAwayDoc::HandleCommand(command);
     };
-    on(20231, ImportVectorFromLibrary);
     table[1962] = [](CProjectGelsDoc&, long) { ShowAssertionTexts(); };
     table[6001] = [](CProjectGelsDoc&, long) { ShowDeveloperOperation(); };
     table[19750] = [](CProjectGelsDoc&, long) { ShowProcessorWidth(); };

@@ -22,14 +22,12 @@ public:
     explicit ProjectFindTarget(CProjectGelsDoc& document) : document_(document) {}
     bool FindItem(long kind, long criterion, const std::string& text) override
     {
-        CFinderPane* pane = document_.GetItemPane();
-        return pane && pane->FindItem(kind, criterion, text);
+        return document_.FindItemByName(kind, criterion, text);
     }
     std::int32_t SelectMatching(long action, long criterion, const std::string& text, long secondCriterion,
                                 const std::string& secondText) override
     {
-        CFinderPane* pane = document_.GetItemPane();
-        return pane ? pane->SelectMatching(action, criterion, text, secondCriterion, secondText) : 0;
+        return document_.FindAndReplaceItemName(action, criterion, text, secondCriterion, secondText);
     }
 
 private:

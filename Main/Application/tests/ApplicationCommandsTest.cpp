@@ -1,6 +1,7 @@
 // The application's own commands and menus with the project window in front: what the menu bar
 // offers (Quit among them, which showed disabled while a project window was in front), the
-// consensus method commands, and the window menus that list editors and bring one forward.
+// consensus method commands, the window menus that list editors and bring one forward, and the
+// repeated selection.
 #include "Main/Application/tests/ApplicationFixture.h"
 
 #include "Main/Application/CGelApp.h"
@@ -34,8 +35,13 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/Events.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -927,6 +934,442 @@ TEST_F(ApplicationCommands, AnOptionClickInACloseBoxClosesEveryWindowOfThatKind)
     EXPECT_TRUE(listed(117).empty()) << "an Option-click closes every sequence window";
     EXPECT_EQ(listed(116), (std::vector<std::string>{"Contig[0001]"})) << "the contig editor stays";
     EXPECT_NE(TheProjectGelsDoc()->GetWindow(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The repeated selection: what the menu bar's choices leave remembered, what Repeat (15576) sends
+// where, and the space bar tip. A stand-in target takes the commands the application sends and
+// offers the selection commands a contig editor would.
+class RepeatedSelection : public ApplicationCommands {
+protected:
+    static constexpr short kNavigateMenu = 135;
+    struct Target : CBureaucrat {
+        using CBureaucrat::CBureaucrat;
+        void HandleCommand(long command) override
+        {
+            received.push_back(command);
+            CBureaucrat::HandleCommand(command);
+        }
+        void EnableCommands() override
+        {
+            for (long command : offered)
+                gBartender->EnableCommand(command);
+            CBureaucrat::EnableCommands();
+        }
+        std::vector<long> received;
+        std::vector<long> offered{15559, 15560, 15563, 15564};
+    };
+    void SetUp() override
+    {
+        ApplicationCommands::SetUp();
+        // The tip's preference lives in the user's preferences.
+        std::filesystem::create_directories(folder / "prefs");
+        CreatePreferenceManager((folder / "prefs").string());
+        ASSERT_NE(ThePreferenceManager(), nullptr);
+        target = std::make_unique<Target>(app);
+        previousTarget = gTarget;
+        gTarget = target.get();
+        static const Platform::MenuHost host{[](Point) { return chosen; }, nullptr};
+        Platform::SetMenuHost(&host);
+        Platform::SetCurrentModifiers(0);
+    }
+    void TearDown() override
+    {
+        Platform::SetMenuHost(nullptr);
+        Platform::SetCurrentModifiers(0);
+        if (gTarget == target.get())
+            gTarget = previousTarget;
+        target.reset();
+        ReleasePreferenceManager();
+        ApplicationCommands::TearDown();
+    }
+    // A press in the menu bar that the menu answers with that item of the Navigate menu.
+    void ChooseFromMenuBar(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        ASSERT_EQ(menuID, kNavigateMenu) << command;
+        chosen = (long(menuID) << 16) | item;
+        const Rect title = Platform::MenuTitleRect(kNavigateMenu);
+        EventRecord press{};
+        press.what = mouseDown;
+        press.where = Point{SInt16((title.top + title.bottom) / 2), SInt16((title.left + title.right) / 2)};
+        press.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(press), noErr);
+        // Window updates waiting in the queue come first.
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+    }
+    std::string RepeatItemText()
+    {
+        Str255 text{};
+        gBartender->GetCommandText(CGelApp::kRepeatSelectCommand, text);
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+
+    static inline long chosen = 0;
+    std::unique_ptr<Target> target;
+    CBureaucrat* previousTarget = nullptr;
+};
+
+TEST_F(RepeatedSelection, MenuChoicesAreRememberedAndCountedInARow)
+{
+    ASSERT_EQ(RepeatItemText(), "Repeat Selection");
+    const struct {
+        long command;
+        long last;
+        std::int32_t count;
+        const char* repeatText;
+    } steps[] = {
+        {15559, 15559, 1, "Repeat Next Conflict"},
+        {15559, 15559, 2, "Repeat Next Conflict"},
+        {15559, 15559, 3, "Repeat Next Conflict"},
+        {15560, 15560, 1, "Repeat Next Edited Base"},
+        // Neither another command nor the repeat itself changes what is remembered.
+        {15576, 15560, 1, "Repeat Next Edited Base"},
+        {12001, 15560, 1, "Repeat Next Edited Base"},
+        {15560, 15560, 2, "Repeat Next Edited Base"},
+    };
+    for (const auto& step : steps) {
+        gBartender->PrepareMenusForUpdate();
+        if (step.command == 12001) {
+            app->RecordSelectCommand(step.command);
+        } else {
+            ChooseFromMenuBar(step.command);
+        }
+        EXPECT_EQ(app->GetLastSelectCommand(), step.last) << step.command;
+        EXPECT_EQ(app->GetSelectCommandCount(), step.count) << step.command;
+        EXPECT_EQ(RepeatItemText(), step.repeatText) << step.command;
+    }
+    EXPECT_TRUE(app->WasSelectNextUsed()) << "15576 was chosen once";
+    EXPECT_EQ(std::count(target->received.begin(), target->received.end(), 15559), 3);
+}
+
+TEST_F(RepeatedSelection, RepeatSendsTheLastSelectionOrItsReverseAndBeepsWithoutOne)
+{
+    const struct {
+        const char* name;
+        long remembered;
+        EventModifiers modifiers;
+        bool offered;
+        long sent; // 0: nothing sent, one beep
+    } cases[] = {
+        {"nothing remembered", 0, 0, true, 0},
+        {"the last one again", 15559, 0, true, 15559},
+        {"Shift turns it round", 15559, shiftKey, true, 15563},
+        {"edited bases backwards", 15560, shiftKey, true, 15564},
+        {"the window does not offer it", 15561, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        StopApplication();
+        SetUp();
+        if (c.remembered)
+            app->RecordSelectCommand(c.remembered);
+        if (c.offered)
+            target->offered.push_back(c.remembered);
+        gBartender->PrepareMenusForUpdate();
+        target->received.clear();
+        Platform::SetCurrentModifiers(c.modifiers);
+        const int beeps = Platform::BeepCount();
+        app->HandleCommand(CGelApp::kRepeatSelectCommand);
+        EXPECT_TRUE(app->WasSelectNextUsed()) << c.name;
+        if (c.sent) {
+            EXPECT_EQ(target->received, std::vector<long>{c.sent}) << c.name;
+            EXPECT_EQ(Platform::BeepCount(), beeps) << c.name;
+        } else {
+            EXPECT_TRUE(target->received.empty()) << c.name;
+            EXPECT_EQ(Platform::BeepCount(), beeps + 1) << c.name;
+        }
+    }
+}
+
+TEST_F(RepeatedSelection, TheContigEditorOffersTheRepeatOnceASelectionIsRemembered)
+{
+    gTarget = previousTarget;
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    Item read = project.NewFragmentHandle();
+    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
+    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    contig->AppendChild(read.Get(), false, true);
+    (void)contig->GetChildExtent();
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, nullptr));
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Enabled(CGelApp::kRepeatSelectCommand)) << "nothing to repeat yet";
+    app->RecordSelectCommand(15559);
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Enabled(CGelApp::kRepeatSelectCommand));
+    TheProjectGelsDoc()->GetWindow()->Select();
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Enabled(CGelApp::kRepeatSelectCommand)) << "the project window has nothing to select next";
+}
+
+TEST_F(RepeatedSelection, TheSpaceBarTipComesOnceAfterTheThirdChoiceInARow)
+{
+    ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
+    // The tip's check box, where the dialog is placed over the project window.
+    WindowPtr over = TheProjectGelsDoc()->GetWindow()->GetMacWindow();
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), CGelApp::kSpacebarTipDialog, over, 2);
+    Handle dlog = GetResource(FOUR_CHAR_CODE("DLOG"), CGelApp::kSpacebarTipDialog);
+    ASSERT_NE(dlog, nullptr);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(*dlog);
+    const Point box{SInt16(((bytes[0] << 8) | bytes[1]) + 73), SInt16(((bytes[2] << 8) | bytes[3]) + 20)};
+    auto post = [](EventKind what, Point where, unsigned char key) {
+        EventRecord e{};
+        e.what = what;
+        e.where = where;
+        e.message = key;
+        e.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    };
+    auto tipShown = [&](bool checkTheBox) {
+        const std::size_t windowsBefore = std::size_t(gDesktop->CountWindows());
+        if (checkTheBox) {
+            post(mouseDown, box, 0);
+            post(mouseUp, box, 0);
+        }
+        post(keyDown, Point{}, kReturnCharCode);
+        app->ShowSelectNextSpacebarTip();
+        EXPECT_EQ(std::size_t(gDesktop->CountWindows()), windowsBefore);
+        // A tip not shown leaves its Return unread.
+        EventRecord left{};
+        const bool unread = GetNextEvent(keyDownMask, &left);
+        FlushEvents(everyEvent, 0);
+        return !unread;
+    };
+    app->RecordSelectCommand(15559);
+    app->RecordSelectCommand(15559);
+    EXPECT_FALSE(tipShown(false)) << "twice in a row is not yet a habit";
+    app->RecordSelectCommand(15559);
+    EXPECT_TRUE(tipShown(true)) << "the third time";
+    EXPECT_TRUE(ThePreferenceTable().GetDontShowAgainSelectNextSpacebar()) << "the box was checked and OK clicked";
+    ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
+    app->RecordSelectCommand(15559);
+    EXPECT_FALSE(tipShown(false)) << "once in a run";
+}
+
+TEST_F(RepeatedSelection, TheTipIsNeverShownToWhoeverUsedTheRepeatOrTurnedItOff)
+{
+    const struct {
+        const char* name;
+        bool usedRepeat;
+        bool turnedOff;
+    } cases[] = {{"the repeat was used", true, false}, {"the tip was turned off", false, true}};
+    for (const auto& c : cases) {
+        StopApplication();
+        SetUp();
+        ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", c.turnedOff);
+        if (c.usedRepeat)
+            app->RecordSelectCommand(CGelApp::kRepeatSelectCommand);
+        for (int time = 0; time < 4; ++time)
+            app->RecordSelectCommand(15560);
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = kReturnCharCode;
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        app->ShowSelectNextSpacebarTip();
+        EventRecord left{};
+        EXPECT_TRUE(GetNextEvent(keyDownMask, &left)) << c.name << ": no dialog read the key";
+        FlushEvents(everyEvent, 0);
+    }
+    ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the reference fills the reads' holes (12010): the project's stored consensus follows
+// the switch at once, the header keeps it beside the consensus method, and neither setting
+// disturbs the other.
+TEST_F(ApplicationCommands, TheReferenceFillingSwitchRecomputesTheStoredConsensus)
+{
+    struct KeepSettings {
+        LegacyPreferenceValues record = LegacyPreferenceRecord();
+        bool fills = ThePreferenceTable().GetRefSeqFillsInHolesInConsensus();
+        ~KeepSettings()
+        {
+            LegacyPreferenceRecord() = record;
+            ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(fills);
+        }
+    } keep;
+    ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(true);
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    // A refrigerator's contig is the project's too.
+    Item fridge = Item::Adopt(project.NewRefrigerator());
+    project.GetRootFolder()->AppendChild(fridge.Get(), false, true);
+    Item cold = project.NewContigHandle();
+    fridge->AppendChild(cold.Get(), false, true);
+    for (CPersistentAlignment* holder : {contig.Get(), cold.Get()}) {
+        for (const auto& [name, letters, reference] :
+             {std::tuple<const char*, const char*, bool>{"read", "AT", false}, {"reference", "GTTTTT", true}}) {
+            Item read = project.NewFragmentHandle();
+            const std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+            read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            read->GetData()->GetDBRecord()->SetNumberingReference(reference);
+            read->Rename(name, false);
+            holder->AppendChild(read.Get(), false, true);
+        }
+        (void)holder->GetChildExtent();
+        CPersistentAlignmentData& data = *holder->GetData();
+        data.RecomputeConsensus(0, data.GetStoredLength(false));
+    }
+    auto consensus = [](CPersistentAlignment& item) { return ContigTest::Ungapped(ContigTest::Kept(*item.GetData())); };
+    ASSERT_EQ(consensus(*contig).substr(1), "TTTTT") << "the reference fills the columns the read leaves";
+    CDBProjectHeader& header = *project.GetProjectHeader();
+    MarkProjectSaved(*app);
+
+    app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
+    EXPECT_FALSE(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus());
+    for (CPersistentAlignment* holder : {contig.Get(), cold.Get()})
+        EXPECT_EQ(consensus(*holder).size(), 2u) << "only the read's columns: " << consensus(*holder);
+    EXPECT_EQ(header.GetDisplayModeCHigh(), 0);
+    EXPECT_TRUE(project.GetRootFolder()->GetData()->IsModifiedInTree());
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_FALSE(Checked(CGelApp::kReferenceFillsHolesCommand));
+    EXPECT_TRUE(Enabled(CGelApp::kReferenceFillsHolesCommand));
+
+    app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
+    EXPECT_EQ(consensus(*contig).substr(1), "TTTTT");
+    EXPECT_EQ(consensus(*cold).substr(1), "TTTTT");
+    EXPECT_EQ(header.GetDisplayModeCHigh(), 256) << "kept in the header's high byte";
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Checked(CGelApp::kReferenceFillsHolesCommand));
+    EXPECT_TRUE(Checked(12001)) << "the method still reads as plurality";
+
+    // A change of method keeps the switch, and the switch kept the method.
+    app->HandleCommand(12003);
+    EXPECT_EQ(ConsensusModeOf(header), 4);
+    EXPECT_EQ(GetProjectConsensusMethod(), 4);
+    EXPECT_EQ(header.GetDisplayModeCHigh(), 256);
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Checked(12003));
+    EXPECT_FALSE(Checked(12001));
+    SetConsensusModeOf(header, 2);
+    SetProjectConsensusMethod(2);
+}
+
+} // namespace
+
+namespace {
+
+// The applet menu over a scripts folder of the test's own: only script applets are offered, and
+// one that went after the menu was built is reported while the application goes on.
+class AppletMenu : public ApplicationCommands {
+protected:
+    std::filesystem::path MakeFile(const std::string& name, OSType type, OSType creator, const std::string& text)
+    {
+        const std::filesystem::path path = folder / "scripts" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        FSSpec spec{};
+        EXPECT_EQ(FSSpecFromPOSIXPath(path.string(), &spec), noErr);
+        FInfo info{};
+        info.fdType = type;
+        info.fdCreator = creator;
+        EXPECT_EQ(FSpSetFInfo(&spec, &info), noErr);
+        return path;
+    }
+    std::vector<std::string> AppletItems()
+    {
+        std::vector<std::string> names;
+        MenuHandle menu = GetMenuHandle(CGelApp::kAppletMenuId);
+        for (short item = 1; menu && item <= CountMenuItems(menu); ++item) {
+            Str255 text{};
+            GetMenuItemText(menu, item, text);
+            names.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        }
+        return names;
+    }
+};
+
+TEST_F(AppletMenu, AFolderWithoutAppletsGivesNoMenu)
+{
+    MakeFile("notes.txt", FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("ttxt"), "notes\n");
+    MakeFile("other program", FOUR_CHAR_CODE("APPL"), FOUR_CHAR_CODE("ABCD"), "#!/bin/sh\n");
+    std::filesystem::create_directories(folder / "scripts" / "a folder");
+    app->BuildAppletMenu((folder / "scripts").string());
+    EXPECT_FALSE(app->HasAppletMenu());
+    EXPECT_EQ(GetMenuHandle(CGelApp::kAppletMenuId), nullptr);
+    app->BuildAppletMenu((folder / "no such folder").string());
+    EXPECT_FALSE(app->HasAppletMenu());
+}
+
+TEST_F(AppletMenu, TheAppletsAreOfferedAndAChosenOneRuns)
+{
+    const std::filesystem::path ran = folder / "ran";
+    const std::string script = "#!/bin/sh\ntouch '" + ran.string() + "'\n";
+    MakeFile("Tidy Reads", FOUR_CHAR_CODE("APPL"), FOUR_CHAR_CODE("aplt"), script);
+    const std::filesystem::path gone = MakeFile("Count Bases", FOUR_CHAR_CODE("APPL"), FOUR_CHAR_CODE("aplt"), script);
+    MakeFile("readme", FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("ttxt"), "text\n");
+    app->BuildAppletMenu((folder / "scripts").string());
+    ASSERT_TRUE(app->HasAppletMenu());
+    EXPECT_EQ(AppletItems(), (std::vector<std::string>{"Count Bases", "Tidy Reads"}));
+    const std::vector<MenuHandle> bar = Platform::MenuBarMenus();
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(GetMenuID(bar.back()), CGelApp::kAppletMenuId) << "after every other menu";
+    gBartender->PrepareMenusForUpdate();
+    MenuHandle menu = GetMenuHandle(CGelApp::kAppletMenuId);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, 1) && IsMenuItemEnabled(menu, 2));
+
+    app->HandleCommand(-(long(CGelApp::kAppletMenuId) * 65536 + 2));
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(ran); ++wait)
+        usleep(50000);
+    EXPECT_TRUE(std::filesystem::exists(ran)) << "the chosen applet ran";
+
+    std::filesystem::remove(gone);
+    ApplicationTest::Answer("always alert * -> item 1");
+    app->HandleCommand(-(long(CGelApp::kAppletMenuId) * 65536 + 1));
+    const std::vector<std::string>& asked = Platform::ResponderLog();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const std::string& line) { return line.rfind("alert 136", 0) == 0; }))
+        << "the failed launch is reported";
+    EXPECT_TRUE(app->HasAppletMenu());
+}
+
+} // namespace
+
+namespace {
+
+// A project keeps its reference filling: saving puts the switch in force into its header, and
+// opening it sets the switch from there, on or off whatever the switch was before.
+TEST_F(ApplicationCommands, OpeningAProjectTakesItsReferenceFilling)
+{
+    const bool before = ThePreferenceTable().GetRefSeqFillsInHolesInConsensus();
+    struct Kept {
+        bool fills;
+        ~Kept() { ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(fills); }
+    } kept{before};
+    // Switched by the command, or on or off from the start of a new project.
+    for (const auto& [fills, byCommand] : {std::pair{true, true}, std::pair{false, true}, std::pair{true, false}}) {
+        CreateUntitledProject(*app);
+        AddFragment("read");
+        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(byCommand ? !fills : fills);
+        if (byCommand)
+            app->HandleCommand(CGelApp::kReferenceFillsHolesCommand);
+        ASSERT_EQ(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus(), fills);
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath((folder / (std::string(fills ? "on" : "off") + (byCommand ? "-switched.rwp" : ".rwp"))).string(),
+                                  &spec);
+        ASSERT_TRUE(SaveProject(*app, &spec, false));
+        ASSERT_TRUE(CloseProject(*app, true));
+        ThePreferenceTable().SetRefSeqFillsInHolesInConsensus(!fills);
+        ASSERT_EQ(OpenProjectFile(*app, spec, false), 0);
+        EXPECT_EQ(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus(), fills) << (fills ? "on" : "off");
+        EXPECT_EQ(ConsensusModeOf(*app->GetProject()->GetProjectHeader()), 2) << "the method reads as before";
+        ASSERT_TRUE(CloseProject(*app, true));
+    }
 }
 
 } // namespace

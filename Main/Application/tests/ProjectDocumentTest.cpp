@@ -11,6 +11,8 @@
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/Application/TemplateProjectFileManager.h"
+#include "Main/Framework/FrameworkUtilities.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -34,6 +36,7 @@
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 
@@ -893,3 +896,121 @@ TEST_F(ProjectDocument, EditorsOpenedFromTheProjectCascadeAndARememberedFrameIsU
     EXPECT_EQ(offScreen.left, 13) << "the cascade place after the eleventh window";
     EXPECT_EQ(offScreen.top, firstTop + 16);
 }
+
+namespace {
+
+// The Command key's key code, which the title bar checks is held.
+constexpr UInt16 kCommandKeyCode = 55;
+
+// What the title pop-up was shown with, as the on-screen level would be asked.
+struct TitlePopupSeen {
+    int calls = 0;
+    short menuId = 0;
+    std::vector<std::string> items;
+    SInt16 commandCharacter = 0, icon = 0, top = 0, left = 0, width = 0, popUpItem = 0;
+};
+TitlePopupSeen gTitlePopupSeen;
+
+long RecordTitlePopup(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem)
+{
+    TitlePopupSeen& seen = gTitlePopupSeen;
+    ++seen.calls;
+    seen.menuId = GetMenuID(menu);
+    for (short item = 1; item <= CountMenuItems(menu); ++item) {
+        Str255 text{};
+        GetMenuItemText(menu, item, text);
+        seen.items.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    GetItemCmd(menu, 1, &seen.commandCharacter);
+    GetItemIcon(menu, 1, &seen.icon);
+    seen.top = top;
+    seen.left = left;
+    seen.width = (**menu).menuWidth;
+    seen.popUpItem = popUpItem;
+    EXPECT_EQ(GetMenuHandle(CProjectGelsDoc::kTitlePopupMenuId), menu) << "in the menu list while it is up";
+    return (long(seen.menuId) << 16) | 1;
+}
+
+TEST_F(ProjectDocument, ACommandClickOnTheTitleShowsItInAPopUpUnderThePoint)
+{
+    MakeSavedProject("title.rwp");
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    CWindow* window = doc->GetWindow();
+    window->Select();
+    gTitlePopupSeen = {};
+    static const Platform::MenuHost host{nullptr, RecordTitlePopup};
+    Platform::SetMenuHost(&host);
+    struct HostRemoved {
+        ~HostRemoved()
+        {
+            Platform::SetMenuHost(nullptr);
+            Platform::SetKeyDown(kCommandKeyCode, false);
+        }
+    } removed;
+    // The middle of the title bar, with Command held.
+    Rect structure{}, content{};
+    GetWindowBounds(window->GetMacWindow(), kWindowStructureRgn, &structure);
+    window->GetContentBounds(&content);
+    const SInt16 centre = SInt16((structure.left + structure.right) / 2);
+    const Point where{SInt16((structure.top + content.top) / 2), centre};
+    Platform::SetKeyDown(kCommandKeyCode, true);
+    std::uint32_t when = TickCount();
+    for (EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord e{};
+        e.what = kind;
+        e.where = where;
+        e.when = when++;
+        e.modifiers = cmdKey;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    }
+    for (int step = 0; step < 6; ++step)
+        app->ProcessOneEvent();
+
+    const TitlePopupSeen& seen = gTitlePopupSeen;
+    ASSERT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.menuId, CProjectGelsDoc::kTitlePopupMenuId);
+    Str255 title{};
+    window->GetTitle(title);
+    EXPECT_EQ(seen.items, std::vector<std::string>{std::string(reinterpret_cast<const char*>(title + 1), title[0])});
+    EXPECT_EQ(seen.commandCharacter, 0x1E) << "shown with a small icon";
+    EXPECT_EQ(seen.icon, 4);
+    EXPECT_EQ(seen.popUpItem, 1);
+    EXPECT_EQ(seen.top, SInt16(structure.top + 3)) << "its top at the point the window hands over";
+    EXPECT_GT(seen.width, 0);
+    EXPECT_EQ(seen.left, SInt16(centre - seen.width / 2)) << "centred on the point";
+    EXPECT_EQ(GetMenuHandle(CProjectGelsDoc::kTitlePopupMenuId), nullptr) << "removed afterwards";
+    EXPECT_EQ(window->GetMacWindow(), FrontWindow()) << "the window did not move or close";
+}
+
+TEST_F(ProjectDocument, TheFindRequestsReachTheItemList)
+{
+    MakeSavedProject("find.rwp");
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    constexpr long kFind = FOUR_CHAR_CODE("Find"), kName = FOUR_CHAR_CODE("NAME");
+    EXPECT_TRUE(doc->FindItemByName(kFind, kName, "lone"));
+    std::vector<std::string> selected;
+    for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+        if (Root().GetChild(index)->GetSelectionStamp() > 0)
+            selected.push_back(Root().GetChild(index)->GetName());
+    EXPECT_EQ(selected, std::vector<std::string>{"lone"});
+    EXPECT_FALSE(doc->FindItemByName(kFind, kName, "no such item"));
+    EXPECT_EQ(doc->FindAndReplaceItemName(FOUR_CHAR_CODE("CntI"), 0, "", 0, ""), 3) << "the top-level items";
+    EXPECT_EQ(doc->FindAndReplaceItemName(FOUR_CHAR_CODE("CntS"), 0, "", 0, ""), 1);
+}
+
+TEST(TemplateManagerHolder, ANewManagerReplacesTheHeldOneAndTheSameOneStays)
+{
+    std::unique_ptr<TemplateProjectFileManager> holder;
+    auto* first = new TemplateProjectFileManager(167, 10068);
+    ReplaceTemplateManager(holder, first);
+    EXPECT_EQ(holder.get(), first);
+    // The same again must not delete what is held (the sanitizer would see the use after).
+    ReplaceTemplateManager(holder, first);
+    ASSERT_EQ(holder.get(), first);
+    EXPECT_EQ(holder->PathAt(0), std::string());
+    auto* second = new TemplateProjectFileManager(168, 10086);
+    ReplaceTemplateManager(holder, second);
+    EXPECT_EQ(holder.get(), second);
+}
+
+} // namespace

@@ -29,11 +29,13 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Responder.h"
+#include "Main/UIExtensions/FilePanels.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -279,6 +281,57 @@ TEST(ProjectDrag, HighlightOnlyInsideTheMarginsForDragsOfFiles)
     EXPECT_TRUE(ProjectDragMove(state, Point{100, 150}, port, true));
     EXPECT_FALSE(ProjectDragMove(state, Point{250, 150}, port, true));
     EXPECT_FALSE(state.highlighted);
+}
+
+} // namespace
+
+namespace {
+
+// What the open dialog saw of the file dialog context while an import command asked.
+std::vector<std::int32_t> gContextsAsked;
+std::optional<std::string> CancelAndNoteContext(const Platform::HostQuestion&)
+{
+    gContextsAsked.push_back(OpenPanelPurpose);
+    return std::string("cancel");
+}
+
+TEST_F(ProjectImport, EachImportCommandTellsTheFileDialogsWhichCommandOpenedThem)
+{
+    const struct {
+        const char* name;
+        long command;
+        std::int32_t before;
+        std::int32_t during;
+        std::int32_t after;
+    } cases[] = {
+        {"sequence files", ProjectCommands::kImportSequenceFiles, kPanelPurposeNone, kPanelImportSequences, kPanelPurposeNone},
+        {"aligned FASTA", ProjectCommands::kImportAlignedFasta, kPanelPurposeNone, kPanelAlignedFasta, kPanelPurposeNone},
+        // Importing another project leaves the context as the command found it.
+        {"another project", ProjectCommands::kImportFromProject, kPanelReport, kPanelReport, kPanelReport},
+    };
+    Platform::SetHostAnswerer(CancelAndNoteContext);
+    struct AnswererRemoved {
+        ~AnswererRemoved()
+        {
+            Platform::SetHostAnswerer(nullptr);
+            OpenPanelPurpose = kPanelPurposeNone;
+        }
+    } removed;
+    for (const auto& c : cases) {
+        gContextsAsked.clear();
+        OpenPanelPurpose = c.before;
+        Answer("always alert * -> item 1");
+        TheProjectGelsDoc()->HandleCommand(c.command);
+        EXPECT_EQ(gContextsAsked, std::vector<std::int32_t>{c.during}) << c.name;
+        EXPECT_EQ(OpenPanelPurpose, c.after) << c.name;
+        EXPECT_EQ(Root().CountChildren(), 0) << c.name << ": cancelled, nothing imported";
+    }
+    // The commands not built yet pass on untouched.
+    for (const long command : {10078L, 10081L, 10082L, 10083L, 10084L})
+        EXPECT_FALSE(TheProjectGelsDoc()->DoImportCommand(command)) << command;
+    EXPECT_EQ(CProjectGelsDoc::FileDialogContextOf(10083), kPanelCafProject);
+    EXPECT_EQ(CProjectGelsDoc::FileDialogContextOf(10081), kPanelContigExpressProject);
+    EXPECT_EQ(CProjectGelsDoc::FileDialogContextOf(10074), -1);
 }
 
 } // namespace

@@ -48,3 +48,18 @@ std::int32_t ExportBaseRangeTo(const Path& path, CPersistentAlignment& item, std
         return ErrorCodeFromException(nullptr);
     }
 }
+
+std::int32_t ExportBaseRangeAs(const Path& path, CPersistentAlignment& item, std::uint32_t formatType, std::int32_t first,
+                               std::int32_t count)
+{
+    try {
+        if (!ModelBoundDetail::FormatCanWrite(formatType))
+            return ModelBoundDetail::kNoExportFormatCode;
+        ModelBoundDetail::WriteItemRange(path.utf8(), item, formatType, first, count);
+        return 0;
+    } catch (const std::exception& failure) {
+        return ErrorCodeFromException(&failure);
+    } catch (...) {
+        return ErrorCodeFromException(nullptr);
+    }
+}

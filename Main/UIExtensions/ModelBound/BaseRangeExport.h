@@ -19,3 +19,7 @@ bool ExportBaseRange(CPersistentAlignment& item, std::int32_t first, std::int32_
 // failure. A setting that names no format that can be written is an error (10022), never a reason
 // to write plain text instead. Nothing is thrown.
 std::int32_t ExportBaseRangeTo(const Path& path, CPersistentAlignment& item, std::int32_t first, std::int32_t count);
+// The same in the format of that four-character type, whatever the setting: for the formats the
+// settings' codes cannot name (NEXUS sequential). 10022 when no writer takes the type.
+std::int32_t ExportBaseRangeAs(const Path& path, CPersistentAlignment& item, std::uint32_t formatType, std::int32_t first,
+                               std::int32_t count);

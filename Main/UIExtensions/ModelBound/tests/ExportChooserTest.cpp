@@ -213,6 +213,36 @@ TEST_F(ExportChooserTest, BaseRangesAreExportedInTheChosenFormatOrNotAtAll)
     EXPECT_NE(ExportBaseRangeTo(Path(folder / "none/x.fasta"), *item, 0, 3), 0);
 }
 
+// A format named by its type, whatever the setting says: the NEXUS sequential format has no
+// export code of its own; a type that no writer takes writes nothing.
+TEST_F(ExportChooserTest, BaseRangesAreExportedInAFormatNamedByItsType)
+{
+    auto data = FormatTest::Fragment("ACGTACGTAC", "read1");
+    HXCounted<CPersistentAlignment> item = HXCounted<CPersistentAlignment>::Share(CPersistentAlignment::OwnerOf(data.Get()));
+    const struct {
+        const char* name;
+        OSType type;
+        std::int32_t result;
+        const char* holds;
+    } cases[] = {
+        {"NEXUS sequential", FOUR_CHAR_CODE("NEXS"), 0, "interleave=no"},
+        {"NEXUS interleaved", FOUR_CHAR_CODE("PAUP"), 0, "interleave=yes"},
+        {"no such format", FOUR_CHAR_CODE("Nope"), FormatCodes::kNoExportFormat, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder / (std::string(c.name) + ".nex");
+        EXPECT_EQ(ExportBaseRangeAs(Path(file), *item, c.type, 0, 10), c.result) << c.name;
+        if (!c.holds) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+            continue;
+        }
+        const std::string text = ReadFile(file);
+        EXPECT_EQ(text.rfind("#NEXUS", 0), 0u) << c.name << ": " << text;
+        EXPECT_NE(text.find(c.holds), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find("ACGTACGTAC"), std::string::npos) << c.name << ": " << text;
+    }
+}
+
 // The panel's options button runs the export options; what is set there is what the export then
 // writes with (lower-case letters here).
 TEST_F(ExportChooserTest, TheOptionsButtonSetsWhatTheExportWrites)

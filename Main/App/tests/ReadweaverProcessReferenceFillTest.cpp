@@ -1,0 +1,58 @@
+// Display > Reference Fills Gaps in Consensus on a running program, chosen by a script: a contig
+// whose reference sequence runs past its one read; switched on, the reference fills the columns
+// the read leaves, off the stored consensus keeps only the read's, and the saved project holds
+// the consensus a full recomputation gives and the switch in its header.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Preferences/SharedRunFlags.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+using ReadweaverReferenceFillProcess = ReadweaverContigRoad;
+
+TEST_F(ReadweaverReferenceFillProcess, TheSwitchRecomputesTheConsensusThatIsSaved)
+{
+    saveContigProject(project_, {{"read-1", "ATGCA", 0}, {"genome", "ATGCATTTTGGGG", 0}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    const std::string whole = "ATGCATTTTGGGG";
+    ASSERT_EQ(eventually({"get", "bases", "contig", "1"}, whole), whole) << readFile(log_);
+    ASSERT_EQ(client({"set", "pRef", "true", "fragment", "genome", "of", "contig", "1"}), "");
+
+    // The switch starts off (the preferences' default): on, the reference fills the columns the
+    // read leaves; off, the consensus is the read's alone; on again for the save.
+    const std::string menu = "Reference Fills Gaps in Consensus";
+    EXPECT_EQ(client({"menu", menu}), "");
+    // A scripted menu choice is carried out once the script has its answer, before the next one.
+    EXPECT_EQ(client({"get", "bases", "contig", "1"}), whole);
+    EXPECT_EQ(client({"menu", menu}), "");
+    EXPECT_EQ(client({"get", "bases", "contig", "1"}), "ATGCA::::::::");
+    EXPECT_EQ(client({"menu", menu}), "");
+    EXPECT_EQ(client({"get", "bases", "contig", "1"}), whole);
+
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NE(project->GetProjectHeader(), nullptr);
+    EXPECT_EQ(project->GetProjectHeader()->GetDisplayModeCHigh(), 256) << "the switch is kept with the project";
+    EXPECT_EQ(project->GetProjectHeader()->GetDisplayModeC() & 0xFF, 2) << "and the method beside it";
+    CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
+    ASSERT_NE(contig, nullptr);
+    CPersistentAlignmentData& data = *contig->GetData();
+    const std::vector<std::uint8_t> stored = data.GetKeptBases();
+    // Worked out again here with the reference filling, as the program had it when it saved.
+    const std::uint8_t fills = SharedRunFlags().referenceFillsHoles;
+    SharedRunFlags().referenceFillsHoles = 1;
+    data.RecomputeConsensus(0, data.GetStoredLength(false));
+    SharedRunFlags().referenceFillsHoles = fills;
+    EXPECT_EQ(data.GetKeptBases(), stored) << "the saved consensus is a full recomputation's";
+}
+
+} // namespace
