@@ -7,7 +7,9 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
+#include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
@@ -850,6 +852,9 @@ void CEdna::HandleCommand(long command)
         UpdateEdnaDoc();
         return;
     }
+    case cmdExportTranslation:
+    case cmdCopyTranslation: ExportTranslation(command); return;
+    case cmdExportSelection: ExportSelection(); return;
     case CEdRevertFrag::kCommand: {
         // The revert replaces every edit: the user confirms with the alert's second button (a
         // protected sequence asks first whether it may change at all).
@@ -896,7 +901,31 @@ void CEdna::EnableCommands()
         gBartender->EnableCommand(command);
         gBartender->CheckCommand(command, command == DisplayModeCommand());
     }
+    gBartender->EnableCommand(cmdExportTranslation);
+    gBartender->EnableCommand(cmdCopyTranslation);
     if (displayMode_ != kSingleStrand || GetSelectionEnd() - GetSelectionStart() > 2)
-        for (const long command : {cmdCollectGapsLeft, cmdCollectGapsRight})
+        for (const long command : {cmdCollectGapsLeft, cmdCollectGapsRight, cmdExportSelection})
             gBartender->EnableCommand(command);
+}
+
+void CEdna::ExportTranslation(long command)
+{
+    const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
+    // The protein dialog starts at the frame the bases show (the selected bases' own translation
+    // otherwise); a selection of two bases or fewer holds no codon, so the whole item is offered.
+    const std::int32_t frame = displayMode_ >= kFrame1 && displayMode_ <= kFrame3 ? displayMode_ - kFrame1 + 1 : 0;
+    const bool selection = end - start > 2;
+    const SuspendedContigEditorTimers resting;
+    (void)windows_->ExportProteinTranslation(selection ? start : 0, selection ? end - start : Length(), frame,
+                                            command == cmdExportTranslation);
+}
+
+void CEdna::ExportSelection()
+{
+    const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
+    if (end <= start)
+        return;
+    const SuspendedContigEditorTimers resting;
+    if (!ExportBaseRange(*item_, start, end - start))
+        ShowMessageAlertString("The selected bases could not be exported.");
 }

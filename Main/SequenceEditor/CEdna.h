@@ -19,9 +19,14 @@
 // Bases per line: the columns between the margins, whole groups of them, 3 to 200 (the
 // preference's bases per line when the margins leave more room). Columns are numbered from 1; a
 // line's first base stands in the left margin column.
+//
+// Exports: the translation in the shown reading frame (of the selection when it holds more than
+// two bases, else of the whole item) to a text file (9975) or to the clipboard (9976), after the
+// protein dialog; the selected bases to a sequence file in the export format of the file format
+// settings (9978). The contig editors' timers rest meanwhile.
+//
 // Not here yet: feature lines, the confidence histogram, translations of coding features and
-// restriction sites under the bases; sound feedback and reading aloud; the
-// exports of the selection and its translation (9975, 9976, 9978).
+// restriction sites under the bases; sound feedback and reading aloud.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -53,6 +58,11 @@ public:
                           cmdTranslateFrame3 = 11304, cmdTranslateThreeFrames = 11305, cmdComplementaryStrand = 11310;
     // Gathers the selection's gaps at its left (15138) or right (15139) end, one Undo step.
     static constexpr long cmdCollectGapsLeft = 15138, cmdCollectGapsRight = 15139;
+    // The exports. The numbers are the editors' (the contig editor's are the same): 9975 writes a
+    // file and 9976 copies, the other way round from the project window's pair.
+    static constexpr long cmdExportTranslation = 9975, cmdCopyTranslation = 9976, cmdExportSelection = 9978;
+    void ExportTranslation(long command);
+    void ExportSelection();
     // Reference Sequence (11180): the edited item's reference mark turned over (the model asks
     // before another reference of its contig gives up the mark); checked while it is set.
     static constexpr long cmdToggleReference = 11180;

@@ -18,9 +18,22 @@
 #include "Main/Translation/AminoAcidQuery.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ErrorCodes.h"
+#include "Main/UIExtensions/ModalDialogs.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/Dialogs/QuickFeature.h"
+#include "Main/FileFormats/Export/CExport.h"
+#include "Main/Framework/CClipboard.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Platform/DesktopOpener.h"
+#include <cstdio>
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/SettingDialogs.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/Reports/ReportViewer.h"
+#include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
@@ -98,7 +111,8 @@ CMoleculeDoc::~CMoleculeDoc()
 
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
 {
-    MakeItemWindow(480, 300, frame, GetItem().GetName());
+    // Wide enough for the strip's row of views and boxes.
+    MakeItemWindow(kNewWindowWidth, 300, frame, GetItem().GetName());
     // The header line across the top, the ruler under it, the bases below.
     LongRect content{};
     window_->GetFrame(&content);
@@ -125,6 +139,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     SetUpPrinting();
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
     BuildCodonStrip();
+    SetRulerShown(ThePreferenceTable().GetInteger("ShowRuler") != 0);
     // The size the last sequence window closed with, at the place this one was given (the
     // window's size limits still hold).
     const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
@@ -183,6 +198,7 @@ void CMoleculeDoc::BuildCodonStrip()
     codonButtons_->InitButtonGroup(
         mapView_->GetStrip(), this, 8, false, false, -1,
         {{1, kCodonMapBox, std::int16_t(cmdToggleCodonMap), 0, "Shows or hides the reading-frame map over the bases."},
+         {1, kRulerBox, std::int16_t(cmdToggleRuler), 0, "Shows or hides the ruler."},
          {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
          {0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
           "Shows the experimental data the sequence was read from."}});
@@ -226,6 +242,29 @@ void CMoleculeDoc::SetCodonMapShown(bool shown)
     codonShown_ = shown;
     codonButtons_->SetCheckBoxValue(kCodonMapBox, shown);
     window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+}
+
+bool CMoleculeDoc::IsRulerShown() { return ruler_ && ruler_->IsVisible(); }
+
+void CMoleculeDoc::SetRulerShown(bool shown)
+{
+    if (!ruler_ || !scroll_)
+        return;
+    if (shown != IsRulerShown()) {
+        // The bases take the ruler's height from above while it is hidden; the ruler keeps its
+        // place (the reading-frame map strip moves it with the bases).
+        const SInt16 room = shown ? CCellsRulerPane::kHeight : SInt16(-CCellsRulerPane::kHeight);
+        const Rect fromAbove{room, 0, 0, 0};
+        scroll_->ResizeByDelta(&fromAbove, false);
+        if (shown)
+            ruler_->Show();
+        else
+            ruler_->Hide();
+        if (window_ && window_->GetMacWindow())
+            window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+    }
+    if (codonButtons_)
+        codonButtons_->SetCheckBoxValue(kRulerBox, shown);
 }
 
 void CMoleculeDoc::UpdateRevertButtons()
@@ -384,6 +423,13 @@ void CMoleculeDoc::HandleCommand(long command)
             header_->FlashLockIcon();
         return;
     case cmdToggleCodonMap: SetCodonMapShown(!codonShown_); return;
+    case cmdToggleRuler:
+        // Not while the map stands in the bases' place: the ruler is hidden with them.
+        if (mapView_ && mapView_->IsMapShown())
+            return;
+        SetRulerShown(!IsRulerShown());
+        ThePreferenceTable().SetInteger("ShowRuler", IsRulerShown() ? 1 : 0);
+        return;
     // The codon pane's clicks send the display commands to the window; the bases show them.
     case CEdna::cmdNoTranslation:
     case CEdna::cmdTranslateFrame1:
@@ -484,6 +530,32 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached() && item.GetData()->CanRevert())
             (void)item.PrintExperimentalData(true);
         return;
+    case cmdCopyPicture: (void)CopyPicture(); return;
+    case cmdSplitAfterSelection:
+        if (IsItemAttached())
+            SplitAfterSelection();
+        return;
+    case cmdNumberFromHere:
+    case cmdSetBaseNumber:
+        if (IsItemAttached())
+            SetBaseNumbering(command == cmdSetBaseNumber);
+        return;
+    case cmdNewFeature:
+        if (IsItemAttached())
+            NewFeatureFromSelection();
+        return;
+    case cmdAddToMotifs:
+        if (IsItemAttached())
+            AddSelectionToMotifs();
+        return;
+    case cmdExportSequence:
+        if (IsItemAttached())
+            ExportSequence();
+        return;
+    case cmdSearchBlast:
+        if (IsItemAttached())
+            SearchBlast();
+        return;
     case cmdRedrawWindow:
         if (window_)
             window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
@@ -520,6 +592,181 @@ void CMoleculeDoc::ShowExperimentalData()
     auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
     if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
         trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());
+}
+
+bool CMoleculeDoc::CopyPicture()
+{
+    // The shown view's pane: the map in the bases' place, or the bases.
+    CPane* pane = mapView_ && mapView_->IsMapShown() ? static_cast<CPane*>(mapView_->GetMapPane()) : static_cast<CPane*>(edna_);
+    if (!pane)
+        return false;
+    CursorAnimator::Spin();
+    pane->Prepare();
+    LongRect frame{};
+    pane->GetFrame(&frame);
+    Rect area{};
+    pane->FrameToDrawingRect(&frame, &area);
+    PicHandle picture = pane->CreatePicture(&area);
+    CursorAnimator::ShowArrow();
+    if (!picture)
+        return false;
+    if (gClipboard) {
+        gClipboard->ClearScrap();
+        gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
+    }
+    KillPicture(picture);
+    return gClipboard != nullptr;
+}
+
+void CMoleculeDoc::SplitAfterSelection()
+{
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t end = item.GetSelectionEnd(), length = item.GetData()->GetStoredLength(false);
+    // Nothing before the selection's end, or nothing after it: no split.
+    if (end <= 0 || end >= length || readOnly_)
+        return;
+    const bool reference = item.GetData()->IsReferenceSequence();
+    if (reference && !StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kSequenceQuestions, kProtectedSequence))
+        return;
+    if (CPersistentAlignment* parent = item.GetParent(); reference && parent && parent->IsContig()) {
+        (void)ShowIndexedStringAlert(kSequenceQuestions, kReferenceDoesNotSplit);
+        return;
+    }
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    if (preferences.GetInteger("DontShowAgainSplitAfterSelection") == 0) {
+        bool dontAskAgain = false;
+        if (!AskQuestionWithCheckbox(kSplitQuestion, window_ ? window_->GetMacWindow() : nullptr, &dontAskAgain, true, ""))
+            return;
+        if (dontAskAgain)
+            preferences.SetInteger("DontShowAgainSplitAfterSelection", 1);
+    }
+    CursorAnimator::Spin();
+    HXCounted<CPersistentAlignment> piece;
+    try {
+        piece = item.SplitAfter(end - 1);
+    } catch (const std::exception& failure) {
+        CursorAnimator::ShowArrow();
+        (void)ReportException(&failure, 4003, 15);
+        return;
+    }
+    if (piece) {
+        // The new piece joins the project's selection, and its editor opens beside this one.
+        CPersistentAlignment* root = &item;
+        while (root->GetParent())
+            root = root->GetParent();
+        root->AddToSelection(piece.Get());
+        root->Touch(this);
+        CDirector* editor = nullptr;
+        (void)piece->OpenEditor(nullptr, true, &editor);
+        item.Touch(this);
+    }
+    CursorAnimator::ShowArrow();
+}
+
+void CMoleculeDoc::SetBaseNumbering(bool askForNumber)
+{
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t start = item.GetSelectionStart();
+    long current = 0, inserted = 0;
+    (void)std::sscanf(item.GetPositionString(start, false).c_str(), "%ld.%ld", &current, &inserted);
+    CPersistentAlignment* owner = item.GetReferenceItem();
+    CPersistentAlignment& numbered = owner ? *owner : item;
+    bool reversed = numbered.GetData()->GetDBRecord()->GetNumberingReversed();
+    std::int32_t number = 1;
+    if (askForNumber) {
+        auto dialog = std::make_unique<CSetBaseNumberDialog>(gApplication, this, std::int32_t(current), reversed);
+        if (dialog->RunModal(100) != 100 || dialog->IsNumberEmpty())
+            return;
+        number = dialog->GetNumber();
+        reversed = dialog->IsChecked();
+        dialog.reset();
+        if (number == 0) {
+            (void)ShowIndexedStringAlert(kSequenceQuestions, kNoBaseZero);
+            return;
+        }
+    }
+    if (!IsItemAttached())
+        return;
+    // Another item (the contig's reference sequence) numbers this one: it changes only when the
+    // user agrees, at the same column.
+    std::int32_t index = start;
+    if (&numbered != &item) {
+        if (!StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kSequenceQuestions, kNumberAnotherItem))
+            return;
+        index = start + data.GetOffset() - numbered.GetData()->GetOffset();
+    }
+    CPersistentAlignmentData& numbering = *numbered.GetData();
+    numbering.GetDBRecord()->SetNumberingReversed(reversed);
+    // Numbers skip 0: base 1 is counted 0 from the origin, -1 stands just before it.
+    const std::int64_t count = number > 0 ? std::int64_t(number) - 1 : std::int64_t(number);
+    const std::int64_t gaps = numbering.IsReferenceSequence() ? numbering.CountGapsBefore(index) : 0;
+    const std::int64_t origin = numbering.IsNumberedForward() ? index - gaps - count : index - gaps + count;
+    numbering.SetNumberingOrigin(std::int32_t(origin), 0);
+    numbered.Touch(this);
+    if (&numbered != &item)
+        item.Touch(this);
+    ReloadItem();
+    RefreshHeader();
+}
+
+void CMoleculeDoc::NewFeatureFromSelection()
+{
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    if (start >= end)
+        return;
+    auto task = std::make_unique<QuickFeatureTask>();
+    task->changed = [this] {
+        if (edna_)
+            edna_->UpdateEdnaDoc();
+    };
+    if (!task->Init({QuickFeatureTarget{HXCounted<CPersistentAlignment>::Share(&item), start, end}}, this))
+        return;
+    task->Do();
+    SetUndoTask(task.release());
+}
+
+void CMoleculeDoc::AddSelectionToMotifs()
+{
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    if (start >= end)
+        return;
+    OpenMotifManager(gApplication);
+    if (!TheMotifManager)
+        return;
+    // A motif holds at most 50 bases: the selection's first 50.
+    const std::int32_t count = std::min(end - start, kMostMotifBases);
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(count));
+    if (item.GetData()->ReadBases(codes.data(), start, count, false))
+        TheMotifManager->AddMotifText(codes.data(), count);
+}
+
+void CMoleculeDoc::ExportSequence()
+{
+    const SuspendedContigEditorTimers resting;
+    CAlignmentList items;
+    items.Append(&GetItem());
+    try {
+        CExportSequences exporter(items);
+        if (exporter.AskForOptions())
+            exporter.Run();
+    } catch (const std::exception& failure) {
+        Str255 message;
+        (void)GetErrorMessageText(ErrorCodeFromException(&failure), message);
+        ShowMessageAlertPString(message);
+    }
+}
+
+void CMoleculeDoc::SearchBlast()
+{
+    CPersistentAlignment& item = GetItem();
+    std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    if (start == end)
+        start = 0, end = item.GetData()->GetStoredLength(false);
+    // The address goes to the desktop's opener as one argument, never through a shell.
+    (void)Platform::OpenUrlWithDesktop(BlastSearch(item, start, end).QueryUrl());
 }
 
 void CMoleculeDoc::GoToBases()
@@ -657,6 +904,13 @@ void CMoleculeDoc::EnableCommands()
         mapView_->EnableCommands();
     if (codonStrip_ && !(mapView_ && mapView_->IsMapShown()))
         gBartender->EnableCommand(cmdToggleCodonMap);
+    if (ruler_ && !(mapView_ && mapView_->IsMapShown())) {
+        gBartender->EnableCommand(cmdToggleRuler);
+        // The item names what the command will do, when the text exists.
+        const std::string text = IndexedStringToString(kCommandTexts, IsRulerShown() ? kHideRulerText : kShowRulerText);
+        if (!text.empty())
+            gBartender->SetCommandTextC(cmdToggleRuler, text.c_str());
+    }
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
@@ -670,6 +924,19 @@ void CMoleculeDoc::EnableCommands()
         gBartender->EnableCommand(cmdFindAgain);
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
+    if (IsItemAttached()) {
+        for (const long command : {cmdCopyPicture, cmdNumberFromHere, cmdSetBaseNumber, cmdExportSequence, cmdSearchBlast})
+            gBartender->EnableCommand(command);
+        CPersistentAlignment& item = GetItem();
+        const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+        if (end > 0 && end < item.GetData()->GetStoredLength(false) && !readOnly_)
+            gBartender->EnableCommand(cmdSplitAfterSelection);
+        if (end > start) {
+            gBartender->EnableCommand(cmdNewFeature);
+            if (end - start <= kMostMotifBases)
+                gBartender->EnableCommand(cmdAddToMotifs);
+        }
+    }
     if (IsItemAttached()) {
         for (const long command : {cmdItemInfo, cmdItemComment, cmdRenameItem, cmdEditFeatures, cmdFeatureList, cmdRedrawWindow})
             gBartender->EnableCommand(command);

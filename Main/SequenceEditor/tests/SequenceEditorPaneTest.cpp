@@ -16,6 +16,14 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatRegistry.h"
+#include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/UIExtensions/ModelBound/ExportChooser.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Main/UIExtensions/Path.h"
 
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -28,6 +36,8 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
@@ -46,7 +56,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include <unistd.h>
 #include <cstring>
@@ -65,12 +79,18 @@ protected:
         ASSERT_TRUE(startApplication());
         clipboard = new CClipboard(app, false);
         InstallSequenceEditorWindows();
+        // The preferences go to a store of the case's own, as a new user's: no ruler until one is
+        // asked for.
+        preferences = ExtendedAttributeStore::FromText("");
+        ThePreferenceTable().SetUserStore(preferences.get());
+        ThePreferenceTable().SetInteger("ShowRuler", 0);
     }
     void TearDown() override
     {
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
         delete clipboard;
         stopApplication();
+        ThePreferenceTable().SetUserStore(nullptr);
     }
     CEdna* Open(CPersistentAlignment& item)
     {
@@ -127,6 +147,7 @@ protected:
         return result;
     }
     CClipboard* clipboard = nullptr;
+    std::unique_ptr<ExtendedAttributeStore> preferences;
 };
 
 std::pair<std::int32_t, std::int32_t> Selected(const CEdna& pane) { return {pane.GetSelectionStart(), pane.GetSelectionEnd()}; }
@@ -226,6 +247,7 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     std::string letters;
     for (int i = 0; i < 150; ++i)
         letters += "ACGT"[(i * 7 + i / 5) % 4];
+    ThePreferenceTable().SetInteger("ShowRuler", 1);
     Item item = ItemOf(letters);
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
@@ -409,6 +431,7 @@ TEST_F(SequenceEditorPane, CommandUpArrowOpensTheParentsEditor)
 // or shows the other strand or a translation under them.
 TEST_F(SequenceEditorPane, TheRulerReformatsTheBases)
 {
+    ThePreferenceTable().SetInteger("ShowRuler", 1);
     Item item = ItemOf("ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC");
     CDirector* editor = nullptr;
     ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
@@ -1561,7 +1584,7 @@ TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
     CButton* button = readWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRestorableDataButton);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->IsActive());
-    EXPECT_LE(WindowRectOf(*button).right, 480) << "the strip's row fits a new window";
+    EXPECT_LE(WindowRectOf(*button).right, CMoleculeDoc::kNewWindowWidth) << "the strip's row fits a new window";
     ClickInWindow(*app, *button, CentreOf(WindowRectOf(*button)));
     EXPECT_NE(read->Windows().GetTraceWindow(), nullptr) << "the read's trace window";
 }
@@ -1792,6 +1815,358 @@ TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
     ASSERT_FALSE(numbers.empty());
     EXPECT_EQ(numbers.front(), "1");
     EXPECT_EQ(numbers.back(), "2961") << "the last line's first base";
+}
+
+} // namespace
+
+namespace {
+
+// A Control-click at a letter of the pane, answered by choosing `item` of whatever menu shows;
+// answers the menu shown. Typed keys follow the click, for a dialog the command opens.
+struct PopUpAnswer {
+    static inline short shown = 0;
+    static inline SInt16 item = 0;
+    static long Choose(MenuHandle menu, SInt16, SInt16, SInt16)
+    {
+        shown = GetMenuID(menu);
+        return (long(shown) << 16) | item;
+    }
+};
+
+short ControlClickChoosing(CApplication& app, CEdna& pane, std::int32_t letter, SInt16 item, const std::string& typedAfter = {})
+{
+    static constexpr Platform::MenuHost host{nullptr, &PopUpAnswer::Choose};
+    Platform::SetMenuHost(&host);
+    PopUpAnswer::shown = 0;
+    PopUpAnswer::item = item;
+    pane.Prepare();
+    const Rect cell = pane.LetterRect(letter);
+    Point at{SInt16((cell.top + cell.bottom) / 2), SInt16(cell.left + 1)};
+    LocalToGlobal(&at);
+    Platform::SetMouseLocation(at);
+    for (const EventKind what : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = what;
+        event.where = at;
+        event.modifiers = controlKey;
+        (void)Platform::PostEventRecord(event);
+    }
+    for (const char c : typedAfter) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(static_cast<unsigned char>(c)) | (c == kEscapeCharCode ? 53u << 8 : 0u);
+        (void)Platform::PostEventRecord(key);
+    }
+    for (int step = 0; step < 30; ++step)
+        app.ProcessOneEvent();
+    Platform::SetMenuHost(nullptr);
+    return PopUpAnswer::shown;
+}
+
+// The frame of a pane in its window's coordinates.
+Rect FrameInWindow(CPane& pane)
+{
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    Rect inWindow{};
+    pane.FrameToWindowRect(&frame, &inWindow);
+    return inWindow;
+}
+
+// The ruler as a new user meets it: a new window opens without it (the box unchecked, the bases
+// right under the header); the Ruler box shows it and the choice is kept, so the next window
+// opens with it; the caret's menu hides it again, its item saying what it will do.
+TEST_F(SequenceEditorPane, TheRulerBoxShowsAndHidesTheRulerAndTheNextWindowFollows)
+{
+    Item item = ItemOf("ACGTACGTACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = pane->GetMoleculeDoc();
+    CButton* box = document->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRulerBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(document->IsRulerShown());
+    EXPECT_EQ(box->GetValue(), 0);
+    CEdnaHeaderPane& header = *document->GetHeaderPane();
+    const SInt16 underHeader = FrameInWindow(header).bottom;
+    const SInt16 basesTop = FrameInWindow(*document->GetSequencePane()).top;
+    EXPECT_LE(basesTop - underHeader, 2) << "the bases take the hidden ruler's place";
+    gBartender->AddMenuByID(CEdna::kCaretMenu, false, 0);
+    Str255 text;
+    const auto itemText = [&] {
+        gBartender->PrepareMenusForUpdate();
+        short menuID = 0, at = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(CMoleculeDoc::cmdToggleRuler, &menuID, &menu, &at);
+        text[0] = 0;
+        if (menu)
+            GetMenuItemText(menu, at, text);
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
+    EXPECT_EQ(itemText(), "Show Ruler");
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    EXPECT_TRUE(document->IsRulerShown());
+    EXPECT_EQ(box->GetValue(), 1);
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 1) << "the choice is kept";
+    EXPECT_EQ(FrameInWindow(*document->GetSequencePane()).top, basesTop + CCellsRulerPane::kHeight);
+    EXPECT_EQ(itemText(), "Hide Ruler");
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(window.get());
+        CWindow* frame = document->GetWindow();
+        frame->InvalidateRect(&GetWindowPort(frame->GetMacWindow())->portRect);
+        frame->Update();
+        Platform::SetScreenCanvas(&screen);
+        Platform::UseRealFontMetrics(false);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/sequence-window-ruler-box.png"));
+    }
+
+    // The reading-frame map over the bases and back leaves the ruler where it was.
+    document->HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    document->HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    EXPECT_EQ(FrameInWindow(*document->GetSequencePane()).top, basesTop + CCellsRulerPane::kHeight);
+
+    Item second = ItemOf("TTTTGGGG");
+    CEdna* next = Open(*second);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->GetMoleculeDoc()->IsRulerShown()) << "the next window opens as the last choice left it";
+    EXPECT_EQ(next->GetMoleculeDoc()->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRulerBox)->GetValue(), 1);
+
+    // The caret's menu: its last item turns the ruler off, for this window and the next.
+    gBartender->RemoveMenu(CEdna::kCaretMenu);
+    EXPECT_EQ(ControlClickChoosing(*app, *next, 2, 15), CEdna::kCaretMenu);
+    EXPECT_FALSE(next->GetMoleculeDoc()->IsRulerShown());
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 0);
+    EXPECT_EQ(next->GetMoleculeDoc()->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRulerBox)->GetValue(), 0);
+    EXPECT_TRUE(document->IsRulerShown()) << "a window already open keeps its ruler";
+}
+
+} // namespace
+
+namespace {
+
+// A read named "read" in a folder, as the project holds one.
+struct FiledRead {
+    HXCounted<CPersistentAlignment> folder;
+    HXCounted<CPersistentAlignment> read;
+};
+
+FiledRead ReadInFolder(const std::string& letters)
+{
+    FiledRead filed;
+    filed.folder = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false)).Get()));
+    filed.read = ItemOf(letters);
+    filed.read->Rename("read", false);
+    filed.folder->AddChild(filed.read.Get(), 1, false);
+    return filed;
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct WindowCommandCase {
+    const char* name;
+    std::int32_t start, end; // the selection before the click
+    std::int32_t clickAt;    // the letter Control-clicked
+    short menu;              // the menu that shows
+    SInt16 item;             // its item chosen
+    const char* typed;       // keys for a dialog the command opens
+    const char* script;      // the responder's answers ("{dir}" is the case's folder)
+    // What the command did, seen from the item, its window and the case's folder.
+    std::function<void(FiledRead&, CMoleculeDoc&, const std::filesystem::path&)> check;
+};
+
+class SequenceWindowCommands : public SequenceEditorPane, public testing::WithParamInterface<WindowCommandCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        char pattern[] = "/tmp/rw-sequence-commands-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        // The web search goes to the desktop's opener: a stand-in writes down the address.
+        std::filesystem::create_directories(folder / "bin");
+        std::ofstream(folder / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (folder / "opened.part").string()
+                                                  << "\"\nmv \"" << (folder / "opened.part").string() << "\" \""
+                                                  << (folder / "opened").string() << "\"\n";
+        std::filesystem::permissions(folder / "bin" / "xdg-open", std::filesystem::perms::owner_all);
+        savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", ((folder / "bin").string() + ":" + savedPath).c_str(), 1);
+        gRunPhase = 1;
+        app->SetRunning(true);
+        Platform::ResetResponder();
+        // The formats as the application registers them, FASTA the export format of the settings.
+        ClearFormatLists();
+        BuildFileFormatRegistry();
+        FileFormatSettings::Instance().Reset();
+        ASSERT_TRUE(SetExportFormatType(FOUR_CHAR_CODE("PRSN")));
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        SequenceEditorPane::TearDown();
+        Platform::ResetResponder();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::string savedPath;
+};
+
+std::string Opened(const std::filesystem::path& folder)
+{
+    for (int i = 0; i < 500 && !std::filesystem::exists(folder / "opened"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return FileText(folder / "opened");
+}
+
+std::string Replaced(std::string text, const std::string& folder)
+{
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+        text.replace(at, 5, folder);
+    return text;
+}
+
+// The window's commands from its Control-click menus act on the edited item: each case clicks a
+// letter, chooses an item of the menu that shows and answers the dialogs the command opens.
+TEST_P(SequenceWindowCommands, TheContextMenusCommandsActOnTheEditedItem)
+{
+    const WindowCommandCase& c = GetParam();
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(c.start, c.end);
+    Platform::SetResponderScript(Replaced(c.script, folder.string()));
+    EXPECT_EQ(ControlClickChoosing(*app, *pane, c.clickAt, c.item, c.typed), c.menu);
+    c.check(filed, *pane->GetMoleculeDoc(), folder);
+}
+
+const auto kUnchanged = [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+    EXPECT_EQ(Kept(*filed.read->GetData()), "ATGGCCAAATTTGGGCCC");
+    EXPECT_EQ(filed.folder->CountChildren(), 1);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SequenceWindowCommands,
+    testing::Values(
+        WindowCommandCase{"SplitAfterTheSelection", 2, 6, 4, CEdna::kSelectionMenu, 13, "\r", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(Kept(*filed.read->GetData()), "ATGGCC");
+                              EXPECT_EQ(filed.read->GetName(), "read 5' end");
+                              ASSERT_EQ(filed.folder->CountChildren(), 2);
+                              CPersistentAlignment& piece = *filed.folder->GetChild(2);
+                              EXPECT_EQ(piece.GetName(), "read 3' end");
+                              EXPECT_EQ(Kept(*piece.GetData()), "AAATTTGGGCCC");
+                              EXPECT_TRUE(filed.folder->IsSelected(&piece)) << "the new piece joins the project's selection";
+                              EXPECT_NE(piece.Windows().GetDocument(), nullptr) << "its window opens beside this one";
+                          }},
+        WindowCommandCase{"SplitCancelled", 2, 6, 4, CEdna::kSelectionMenu, 13, "\x1B", "", kUnchanged},
+        WindowCommandCase{"SplitHereAtTheCaret", 0, 0, 3, CEdna::kCaretMenu, 6, "\r", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(Kept(*filed.read->GetData()), "ATG");
+                              EXPECT_EQ(filed.folder->CountChildren(), 2);
+                          }},
+        WindowCommandCase{"NumberBasesFromHere", 0, 0, 3, CEdna::kCaretMenu, 7, "", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(filed.read->GetPositionString(3, false), "1");
+                              EXPECT_EQ(filed.read->GetPositionString(2, false), "-1");
+                              EXPECT_EQ(filed.read->GetPositionString(0, false), "-3");
+                          }},
+        WindowCommandCase{"SetATypedBaseNumber", 0, 0, 3, CEdna::kCaretMenu, 8, "10\r", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(filed.read->GetPositionString(3, false), "10");
+                              EXPECT_EQ(filed.read->GetPositionString(5, false), "12");
+                          }},
+        WindowCommandCase{"BaseNumberZeroIsRefused", 0, 0, 3, CEdna::kCaretMenu, 8, "0\r", "always alert * -> item 1\n",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(filed.read->GetPositionString(3, false), "4");
+                              EXPECT_EQ(AlertsShown("129"), 1) << "there is no base 0";
+                          }},
+        WindowCommandCase{"AddTheSelectionToTheMotifs", 3, 9, 5, CEdna::kSelectionMenu, 12, "", "",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path&) {
+                              ASSERT_NE(TheMotifManager, nullptr);
+                              ASSERT_NE(TheMotifManager->GetEntryTable(), nullptr);
+                              EXPECT_EQ(TheMotifManager->GetEntryTable()->fields[0]->Letters(), "GCCAAA");
+                              CloseMotifManager();
+                          }},
+        WindowCommandCase{"SearchTheSelectionWithBlast", 3, 9, 5, CEdna::kSelectionMenu, 20, "", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              EXPECT_EQ(Opened(folder), BlastSearch(*filed.read, 3, 9).QueryUrl());
+                              EXPECT_EQ(BlastSearch(*filed.read, 3, 9).QueryLetters(), "GCCAAA");
+                          }},
+        WindowCommandCase{"SearchTheWholeItemWithBlast", 0, 0, 5, CEdna::kCaretMenu, 13, "", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              EXPECT_EQ(Opened(folder), BlastSearch(*filed.read, 0, 18).QueryUrl());
+                          }},
+        WindowCommandCase{"ExportTheSelectedBases", 3, 9, 5, CEdna::kSelectionMenu, 17, "", "save dialog -> {dir}/range.fasta\n",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              const std::string text = FileText(folder / "range.fasta");
+                              EXPECT_NE(text.find("GCCAAA"), std::string::npos) << text;
+                              EXPECT_EQ(text.find("ATGG"), std::string::npos) << "only the selection";
+                          }},
+        // The editors' numbers: 9975 writes the translation to a file, 9976 copies it.
+        WindowCommandCase{"ExportTheTranslation", 0, 9, 4, CEdna::kSelectionMenu, 18, "",
+                          "dialog 3200 -> item 1\nsave dialog -> \"{dir}/protein.txt\"\n",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              EXPECT_EQ(FileText(folder / "protein.txt"), "MAK\n");
+                          }},
+        WindowCommandCase{"CopyTheTranslation", 0, 9, 4, CEdna::kSelectionMenu, 19, "", "dialog 3200 -> item 1\n",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path&) {
+                              Handle text = NewHandle(0);
+                              ASSERT_TRUE(gClipboard->GetScrapData(kScrapFlavorTypeText, text));
+                              EXPECT_EQ(std::string(reinterpret_cast<const char*>(*text), std::size_t(GetHandleSize(text))), "MAK");
+                              DisposeHandle(text);
+                          }},
+        WindowCommandCase{"CopyAPictureOfTheBases", 0, 0, 3, CEdna::kCaretMenu, 14, "", "",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_GT(gClipboard->GetDataSize(FOUR_CHAR_CODE("PICT")), 0);
+                          }}),
+    [](const testing::TestParamInfo<WindowCommandCase>& info) { return std::string(info.param.name); });
+
+// Export Sequence... writes the edited item in the export format the settings name, to their folder.
+TEST_F(SequenceWindowCommands, ExportSequenceWritesTheEditedItem)
+{
+    ThePreferenceTable().SetFlag("ExportSequencesUseDefaultNames", true);
+    ThePreferenceTable().SetInteger("ExportSequencesFormat", 19054);
+    ThePreferenceTable().SetPath("MRUforExportSequences", Path(folder.string()));
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(ControlClickChoosing(*app, *pane, 2, 10, "\r"), CEdna::kCaretMenu);
+    std::string written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            written += FileText(entry.path());
+    EXPECT_NE(written.find("ATGGCCAAATTTGGGCCC"), std::string::npos) << written;
+}
+
+// What the window offers: a split needs bases on both sides of the selection's end, a motif at
+// most 50 bases, a feature a selection.
+TEST_F(SequenceWindowCommands, TheCommandsAreOfferedWhereTheyCanAct)
+{
+    FiledRead filed = ReadInFolder(std::string(60, 'A') + std::string(20, 'C'));
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    gBartender->AddMenuByID(CEdna::kSelectionMenu, false, 0);
+    struct Cleanup {
+        ~Cleanup() { gBartender->RemoveMenu(CEdna::kSelectionMenu); }
+    } cleanup;
+    const auto offered = [&](std::int32_t start, std::int32_t end) {
+        pane->SelectRange(start, end);
+        std::string shown;
+        for (const long command : {CMoleculeDoc::cmdSplitAfterSelection, CMoleculeDoc::cmdAddToMotifs, CMoleculeDoc::cmdNewFeature})
+            shown += MenuEnabled(command) ? '+' : '-';
+        return shown;
+    };
+    EXPECT_EQ(offered(0, 50), "+++");
+    EXPECT_EQ(offered(0, 51), "+-+") << "a motif holds at most 50 bases";
+    EXPECT_EQ(offered(10, 10), "+--") << "a caret splits, but makes no motif or feature";
+    EXPECT_EQ(offered(0, 0), "---") << "nothing before the caret";
+    EXPECT_EQ(offered(70, 80), "-++") << "nothing after the selection";
 }
 
 } // namespace
