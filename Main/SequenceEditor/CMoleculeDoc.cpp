@@ -40,6 +40,7 @@
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/VectorScreenHook.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
@@ -90,7 +91,28 @@ bool FindAmbiguity(CPersistentAlignment& item, std::int32_t start, bool forward,
     return false;
 }
 
+SequenceVectorScreen& InstalledVectorScreen()
+{
+    static SequenceVectorScreen installed;
+    return installed;
+}
+
+bool VectorsToScreenWith()
+{
+    const SequenceVectorScreen& screen = InstalledVectorScreen();
+    return screen.hasVectors && screen.screen && screen.hasVectors();
+}
+
 } // namespace
+
+SequenceVectorScreen InstallSequenceVectorScreen(SequenceVectorScreen screen)
+{
+    SequenceVectorScreen before = std::move(InstalledVectorScreen());
+    InstalledVectorScreen() = std::move(screen);
+    return before;
+}
+
+const SequenceVectorScreen& TheSequenceVectorScreen() { return InstalledVectorScreen(); }
 
 CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
 
@@ -556,6 +578,12 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached())
             SearchBlast();
         return;
+    case cmdScreenForVectors:
+        // Without vectors to screen with, the command goes on to the document's base.
+        if (!IsItemAttached() || readOnly_ || !VectorsToScreenWith())
+            break;
+        InstalledVectorScreen().screen(item, window_ ? window_->GetMacWindow() : nullptr);
+        return;
     case cmdRedrawWindow:
         if (window_)
             window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
@@ -936,6 +964,10 @@ void CMoleculeDoc::EnableCommands()
             if (end - start <= kMostMotifBases)
                 gBartender->EnableCommand(cmdAddToMotifs);
         }
+        if (!readOnly_ && VectorsToScreenWith())
+            gBartender->EnableCommand(cmdScreenForVectors);
+        else
+            gBartender->DisableCommand(cmdScreenForVectors);
     }
     if (IsItemAttached()) {
         for (const long command : {cmdItemInfo, cmdItemComment, cmdRenameItem, cmdEditFeatures, cmdFeatureList, cmdRedrawWindow})

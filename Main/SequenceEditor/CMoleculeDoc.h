@@ -16,9 +16,9 @@
 // the selection's first base (15076, or from a typed number 15077), make a feature of the
 // selection (11550), add it to the motifs (11888), export the item (19000), search it (or the
 // selection) with BLAST on the web (6080), and copy a picture of the shown view (9970). The caret's
-// and the selection's context menus offer them.
+// and the selection's context menus offer them. Screen for Vectors (10051) screens the item.
 //
-// Not here yet: the overview view, shuffled copies and the vector screen of the window.
+// Not here yet: the overview view and shuffled copies.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -94,6 +94,9 @@ public:
     static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 560;
     static constexpr long cmdCopyPicture = 9970, cmdSplitAfterSelection = 9984, cmdNumberFromHere = 15076, cmdSetBaseNumber = 15077,
                           cmdExportSequence = 19000, cmdSearchBlast = 6080, cmdNewFeature = 11550, cmdAddToMotifs = 11888;
+    // Screen for Vectors (10051): the item alone is screened through the screen trimming installs
+    // (VectorScreenHook.h), offered while it has vectors and the window is not read-only.
+    static constexpr long cmdScreenForVectors = 10051;
     // 'STR#' 4101: 1 the question before another item's numbering changes, 2 there is no base 0,
     // 4 a protected sequence, 6 a reference sequence of a contig does not split. Dialog 1420 asks
     // before a split, with its don't-show-again box.

@@ -26,6 +26,11 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
     ASSERT_FALSE(editor.empty());
     xdotool({"windowactivate", "--sync", editor});
 
+    // A new user's window opens without the ruler; the strip's Ruler box (after the Codon Map
+    // box, 324 to 394) shows it over the bases, as the picture shows.
+    clickAt("read-1", 345, 15);
+    std::this_thread::sleep_for(500ms);
+    screenshot("sequence-editor-ruler.png");
     // Below the view strip (30 pixels), the header (16) and the ruler (26), left of the first
     // letter of the first line: the caret goes before base 1.
     clickAt("read-1", 10, 30 + 42 + 6);

@@ -16,6 +16,8 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
@@ -2085,6 +2087,20 @@ INSTANTIATE_TEST_SUITE_P(
                           [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
                               EXPECT_EQ(filed.read->GetPositionString(3, false), "4");
                               EXPECT_EQ(AlertsShown("129"), 1) << "there is no base 0";
+                          }},
+        WindowCommandCase{"NewFeatureFromTheSelection", 3, 9, 5, CEdna::kSelectionMenu, 11, "\r", "always alert * -> item 1\n",
+                          [](FiledRead& filed, CMoleculeDoc& window, const std::filesystem::path&) {
+                              ASSERT_EQ(filed.read->CountFeatures(), 1);
+                              const auto features = filed.read->GetFeatureList()->GetAllFeatures();
+                              ASSERT_EQ(features.size(), 1u);
+                              const CFeature& feature = *features.front();
+                              EXPECT_EQ(feature.GetStart(false), 3);
+                              EXPECT_EQ(feature.GetEnd(false), 8);
+                              (void)window;
+                              CTask* step = static_cast<CApplication*>(gApplication)->GetUndoTask();
+                              ASSERT_NE(step, nullptr) << "one step to undo";
+                              step->Undo();
+                              EXPECT_EQ(filed.read->CountFeatures(), 0);
                           }},
         WindowCommandCase{"AddTheSelectionToTheMotifs", 3, 9, 5, CEdna::kSelectionMenu, 12, "", "",
                           [](FiledRead&, CMoleculeDoc&, const std::filesystem::path&) {
