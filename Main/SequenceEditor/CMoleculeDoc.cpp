@@ -21,6 +21,8 @@
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/COverviewPane.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Features/Dialogs/QuickFeature.h"
@@ -73,6 +75,15 @@ bool IsAmbiguityCode(std::uint8_t code)
 {
     const std::uint8_t base = code & 0x3F;
     return base != 1 && base != 2 && base != 4 && base != 8 && base != 16;
+}
+
+std::vector<CView*> SubviewsOf(CView* view)
+{
+    std::vector<CView*> views;
+    if (CVoidPtrArray* subviews = view->GetSubviews())
+        for (long index = 1; index <= subviews->GetCount(); ++index)
+            views.push_back(static_cast<CView*>(subviews->GetItem(index)));
+    return views;
 }
 
 bool FindAmbiguity(CPersistentAlignment& item, std::int32_t start, bool forward, std::int32_t& position)
@@ -223,12 +234,76 @@ void CMoleculeDoc::BuildCodonStrip()
          {1, kRulerBox, std::int16_t(cmdToggleRuler), 0, "Shows or hides the ruler."},
          {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
          {0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
-          "Shows the experimental data the sequence was read from."}});
+          "Shows the experimental data the sequence was read from."},
+         {0, kOverviewButton, std::int16_t(cmdShowOverview), 0, "Shows the sequence at a glance."}});
     UpdateRevertButtons();
     LongRect row{}, box{};
     mapView_->GetButtons(false)->GetFrame(&row);
     codonButtons_->GetFrame(&box);
     codonButtons_->MoveBy(row.right + 6 - box.left, 0, false);
+    // The overview's own row, in the strip while the overview shows.
+    overviewButtons_ = new CButtonGroupPane;
+    overviewButtons_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
+                                      {{0, kSequenceButton, std::int16_t(cmdShowSequence), 0, "Shows the bases."},
+                                       {0, kOverviewOptionsButton, std::int16_t(cmdOverviewOptions), 0, "Changes how the overview is drawn."},
+                                       {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
+                                       {0, kInfoButton, std::int16_t(cmdItemInfo), 0, "Shows the sequence's information."}});
+    overviewButtons_->Hide();
+}
+
+void CMoleculeDoc::SetOverviewShown(bool shown)
+{
+    if (shown == IsOverviewShown() || !window_ || !mapView_)
+        return;
+    if (shown) {
+        // The bases (and the map, when it stands in their place) give way to the overview.
+        if (mapView_->IsMapShown()) {
+            (void)mapView_->HandleCommand(RestrictionMapView::cmdShowBasesView);
+            FollowMapView();
+        }
+        hiddenByOverview_.clear();
+        for (CView* view : SubviewsOf(window_))
+            if (view != mapView_->GetStrip() && view->IsVisible()) {
+                view->Hide();
+                hiddenByOverview_.push_back(view);
+            }
+        for (CView* view : SubviewsOf(mapView_->GetStrip()))
+            if (view != overviewButtons_ && view->IsVisible()) {
+                view->Hide();
+                hiddenByOverview_.push_back(view);
+            }
+        overviewButtons_->Show();
+        LongRect content{}, strip{};
+        window_->GetFrame(&content);
+        mapView_->GetStrip()->GetFrame(&strip);
+        const SInt16 top = SInt16(strip.bottom);
+        overviewScroll_ = new CScrollPane(window_, this, SInt16(content.right - content.left), SInt16(content.bottom - content.top - top), 0,
+                                          top, kSizeElastic, kSizeElastic, true, true, true);
+        overview_ = new COverviewPane;
+        overview_->InitOverviewPane(overviewScroll_, this, nullptr, &GetItem(), nullptr);
+        overviewScroll_->SetPanorama(overview_);
+        overviewScroll_->SetSteps(5, 10);
+        overview_->ResetAndRedraw();
+        SetRememberedTarget(overview_);
+        (void)overview_->BecomeTarget(true);
+    } else {
+        if (gTarget == overview_ && edna_)
+            (void)edna_->BecomeTarget(true);
+        overview_->ForgetContig();
+        delete overviewScroll_;
+        overviewScroll_ = nullptr;
+        overview_ = nullptr;
+        overviewButtons_->Hide();
+        for (CView* view : hiddenByOverview_)
+            view->Show();
+        hiddenByOverview_.clear();
+        SetRememberedTarget(edna_);
+        if (edna_) {
+            (void)edna_->BecomeTarget(true);
+            edna_->UpdateEdnaDoc();
+        }
+    }
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
 void CMoleculeDoc::SetCodonMapShown(bool shown)
@@ -345,6 +420,8 @@ void CMoleculeDoc::RefreshHeader()
 
 void CMoleculeDoc::ReloadItem()
 {
+    if (overview_)
+        overview_->ResetAndRedraw();
     if (edna_)
         edna_->UpdateEdnaDoc();
     UpdateRevertButtons();
@@ -435,6 +512,33 @@ void CMoleculeDoc::HandleCommand(long command)
         else
             item.SetSelection(from, to);
     };
+    // The overview view's commands come first: the map view answers the bases' command too.
+    switch (command) {
+    case cmdShowOverview: SetOverviewShown(true); return;
+    case cmdShowSequence:
+        if (IsOverviewShown()) {
+            SetOverviewShown(false);
+            return;
+        }
+        break;
+    case cmdOverviewOptions:
+        if (overview_) {
+            (void)overview_->RunOptionsDialog();
+            return;
+        }
+        break;
+    case cmdToggleCodonMap:
+        if (overview_) {
+            overview_->ToggleReadingFrames();
+            return;
+        }
+        break;
+    case RestrictionMapView::cmdShowMapView:
+    case RestrictionMapView::cmdShowMapButton:
+        SetOverviewShown(false);
+        break;
+    default: break;
+    }
     if (mapView_ && mapView_->HandleCommand(command)) {
         FollowMapView();
         return;
@@ -446,8 +550,8 @@ void CMoleculeDoc::HandleCommand(long command)
         return;
     case cmdToggleCodonMap: SetCodonMapShown(!codonShown_); return;
     case cmdToggleRuler:
-        // Not while the map stands in the bases' place: the ruler is hidden with them.
-        if (mapView_ && mapView_->IsMapShown())
+        // Not while the map or the overview stands in the bases' place: the ruler is hidden with them.
+        if (overview_ || (mapView_ && mapView_->IsMapShown()))
             return;
         SetRulerShown(!IsRulerShown());
         ThePreferenceTable().SetInteger("ShowRuler", IsRulerShown() ? 1 : 0);
@@ -624,8 +728,10 @@ void CMoleculeDoc::ShowExperimentalData()
 
 bool CMoleculeDoc::CopyPicture()
 {
-    // The shown view's pane: the map in the bases' place, or the bases.
-    CPane* pane = mapView_ && mapView_->IsMapShown() ? static_cast<CPane*>(mapView_->GetMapPane()) : static_cast<CPane*>(edna_);
+    // The shown view's pane: the overview or the map in the bases' place, or the bases.
+    CPane* pane = overview_                              ? static_cast<CPane*>(overview_)
+                  : mapView_ && mapView_->IsMapShown() ? static_cast<CPane*>(mapView_->GetMapPane())
+                                                       : static_cast<CPane*>(edna_);
     if (!pane)
         return false;
     CursorAnimator::Spin();
@@ -930,9 +1036,19 @@ void CMoleculeDoc::EnableCommands()
         return;
     if (mapView_)
         mapView_->EnableCommands();
-    if (codonStrip_ && !(mapView_ && mapView_->IsMapShown()))
+    gBartender->EnableCommand(cmdShowOverview);
+    gBartender->EnableCommand(cmdShowSequence);
+    if (overview_) {
+        gBartender->EnableCommand(cmdOverviewOptions);
         gBartender->EnableCommand(cmdToggleCodonMap);
-    if (ruler_ && !(mapView_ && mapView_->IsMapShown())) {
+        // The item names what the command will do to the overview's reading frames.
+        const bool frames = (overview_->GetOptions() & COverviewPane::kShowReadingFrames) != 0;
+        const std::string text = IndexedStringToString(kCommandTexts, frames ? kShownFramesText : kHiddenFramesText);
+        if (!text.empty())
+            gBartender->SetCommandTextC(cmdToggleCodonMap, text.c_str());
+    } else if (codonStrip_ && !(mapView_ && mapView_->IsMapShown()))
+        gBartender->EnableCommand(cmdToggleCodonMap);
+    if (ruler_ && !overview_ && !(mapView_ && mapView_->IsMapShown())) {
         gBartender->EnableCommand(cmdToggleRuler);
         // The item names what the command will do, when the text exists.
         const std::string text = IndexedStringToString(kCommandTexts, IsRulerShown() ? kHideRulerText : kShowRulerText);

@@ -18,7 +18,12 @@
 // selection) with BLAST on the web (6080), and copy a picture of the shown view (9970). The caret's
 // and the selection's context menus offer them. Screen for Vectors (10051) screens the item.
 //
-// Not here yet: the overview view and shuffled copies.
+// The overview view (11250, its "Overview" button at the end of the strip's row) shows the item
+// at a glance in the bases' place, with its own row: Sequence (11251) back to the bases, the
+// overview's options (10004), Find and Get Info; 10038 turns its reading frames on and off there.
+// The overview is made each time it shows, since it holds the item.
+//
+// Not here yet: shuffled copies.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -27,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CButtonGroupPane;
 class CCellsRulerPane;
@@ -34,6 +40,9 @@ class CDiscreteScrollPane;
 class CEdnaHeaderPane;
 class CEdna;
 class CPane;
+class COverviewPane;
+class CScrollPane;
+class CView;
 class CSSCodonPane;
 class RestrictionMapView;
 
@@ -91,7 +100,10 @@ public:
     // ('STR#' 999 items 3 and 4).
     static constexpr long cmdToggleRuler = 10036;
     static constexpr std::int16_t kRulerBox = 5050, kCommandTexts = 999, kHideRulerText = 3, kShowRulerText = 4;
-    static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 560;
+    static constexpr long cmdShowOverview = 11250, cmdShowSequence = 11251, cmdOverviewOptions = 10004;
+    static constexpr std::int16_t kOverviewButton = 5001, kSequenceButton = 5002, kOverviewOptionsButton = 2609, kInfoButton = 3001,
+                                  kShownFramesText = 7, kHiddenFramesText = 8;
+    static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 640;
     static constexpr long cmdCopyPicture = 9970, cmdSplitAfterSelection = 9984, cmdNumberFromHere = 15076, cmdSetBaseNumber = 15077,
                           cmdExportSequence = 19000, cmdSearchBlast = 6080, cmdNewFeature = 11550, cmdAddToMotifs = 11888;
     // Screen for Vectors (10051): the item alone is screened through the screen trimming installs
@@ -155,6 +167,11 @@ public:
     CSSCodonPane* GetCodonPane() const { return codon_; }
     CPane* GetCodonStrip() const { return codonStrip_; }
     CButtonGroupPane* GetWindowButtons() const { return codonButtons_; }
+    // The overview view: shown in the bases' place, or the bases again.
+    void SetOverviewShown(bool shown);
+    bool IsOverviewShown() const { return overview_ != nullptr; }
+    COverviewPane* GetOverviewPane() const { return overview_; }
+    CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
     // The experimental data button follows the item's original data.
     void UpdateRevertButtons();
     void Activate() override;
@@ -199,6 +216,11 @@ private:
     bool codonShown_ = false;
     bool readOnly_ = false;
     CCellsRulerPane* ruler_ = nullptr;
+    CButtonGroupPane* overviewButtons_ = nullptr;
+    CScrollPane* overviewScroll_ = nullptr;
+    COverviewPane* overview_ = nullptr;
+    // The window's panes and rows the overview hid, shown again with the bases.
+    std::vector<CView*> hiddenByOverview_;
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;
     long lastSearch_ = 0;

@@ -16,6 +16,7 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Main/ContigEditor/COverviewPane.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/Dialogs/MotifManager.h"
@@ -2183,6 +2184,72 @@ TEST_F(SequenceWindowCommands, TheCommandsAreOfferedWhereTheyCanAct)
     EXPECT_EQ(offered(10, 10), "+--") << "a caret splits, but makes no motif or feature";
     EXPECT_EQ(offered(0, 0), "---") << "nothing before the caret";
     EXPECT_EQ(offered(70, 80), "-++") << "nothing after the selection";
+}
+
+} // namespace
+
+namespace {
+
+// The Overview button at the end of the strip's row shows the sequence at a glance in the bases'
+// place, with the overview's own row; its Sequence button brings the bases back as they were (the
+// ruler and the reading-frame map included); Codon Map turns the overview's reading frames on and
+// off meanwhile, and Copy Picture pictures the overview.
+TEST_F(SequenceEditorPane, TheOverviewButtonShowsTheSequenceAtAGlance)
+{
+    std::string letters = std::string(31, 'C') + "ATG";
+    for (int codon = 0; codon < 60; ++codon)
+        letters += "GCA";
+    letters += "TAA" + std::string(40, 'G');
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    CMoleculeDoc& document = *pane->GetMoleculeDoc();
+    document.SetRulerShown(true);
+    CButton* overview = document.GetWindowButtons()->FindButtonById(CMoleculeDoc::kOverviewButton);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_LE(WindowRectOf(*overview).right, CMoleculeDoc::kNewWindowWidth) << "the strip's row fits a new window";
+
+    ClickInWindow(*app, *overview, CentreOf(WindowRectOf(*overview)));
+    ASSERT_TRUE(document.IsOverviewShown());
+    ASSERT_NE(document.GetOverviewPane(), nullptr);
+    EXPECT_EQ(document.GetOverviewPane()->GetContig(), item.Get()) << "the overview of the edited item";
+    EXPECT_FALSE(pane->IsShown()) << "the overview stands in the bases' place";
+    EXPECT_FALSE(document.GetRulerPane()->IsVisible());
+    EXPECT_FALSE(document.GetWindowButtons()->IsVisible());
+    EXPECT_TRUE(document.GetOverviewButtons()->IsVisible());
+    EXPECT_FALSE(MenuEnabled(CMoleculeDoc::cmdToggleRuler)) << "no ruler over the overview";
+
+    const std::uint16_t before = document.GetOverviewPane()->GetOptions();
+    document.HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    EXPECT_NE(document.GetOverviewPane()->GetOptions() & COverviewPane::kShowReadingFrames,
+              before & COverviewPane::kShowReadingFrames)
+        << "Codon Map turns the overview's reading frames over";
+    EXPECT_FALSE(document.IsCodonMapShown());
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(window.get());
+        CWindow* frame = document.GetWindow();
+        frame->InvalidateRect(&GetWindowPort(frame->GetMacWindow())->portRect);
+        frame->Update();
+        Platform::SetScreenCanvas(&screen);
+        Platform::UseRealFontMetrics(false);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/sequence-window-overview.png"));
+    }
+    document.HandleCommand(CMoleculeDoc::cmdCopyPicture);
+    EXPECT_GT(gClipboard->GetDataSize(FOUR_CHAR_CODE("PICT")), 0);
+
+    CButton* sequence = document.GetOverviewButtons()->FindButtonById(CMoleculeDoc::kSequenceButton);
+    ASSERT_NE(sequence, nullptr);
+    ClickInWindow(*app, *sequence, CentreOf(WindowRectOf(*sequence)));
+    EXPECT_FALSE(document.IsOverviewShown());
+    EXPECT_EQ(document.GetOverviewPane(), nullptr) << "the overview goes with its view: it holds the item";
+    EXPECT_TRUE(pane->IsShown());
+    EXPECT_TRUE(document.IsRulerShown());
+    EXPECT_TRUE(document.GetWindowButtons()->IsVisible());
+    EXPECT_FALSE(document.GetOverviewButtons()->IsVisible());
+    Key('a');
+    EXPECT_EQ(Kept(*item->GetData()).substr(0, 1), "A") << "the bases take the keys again";
 }
 
 } // namespace
