@@ -25,8 +25,16 @@
 // protein dialog; the selected bases to a sequence file in the export format of the file format
 // settings (9978). The contig editors' timers rest meanwhile.
 //
-// Not here yet: feature lines, the confidence histogram, translations of coding features and
-// restriction sites under the bases; sound feedback and reading aloud.
+// Under the bases of a read with confidences, while "ConfidenceHistogram" is on, a line of grey
+// bars shows each base's confidence, the bases standing one line lower. With features shown and no
+// other display mode, a fragment with a feature marked for the feature line gets a second text
+// line: the complementary bases of those features (as RNA for the hybrid style) and the amino
+// acids of its coding features (the translation style) under their codons' first bases, the
+// first feature by position winning where two meet. Features named "cds[1]", "cds[2]"... that
+// neither overlap nor touch are one coding sequence read across them; once two of them conflict,
+// each of that name is translated by itself.
+//
+// Not here yet: restriction sites boxed under the bases; sound feedback and reading aloud.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -128,6 +136,23 @@ public:
     // in all frames), and spacing - 1 empty ones.
     std::int32_t TextLinesPerRow() const;
     std::int32_t RowHeight() const;
+    // The confidence histogram's line over each row's bases, or 0.
+    SInt16 HistogramHeight() const { return histogram_ ? lineHeight_ : 0; }
+    bool ShowsFeatureLine() const { return featureLine_; }
+    // The feature line's letters for the bases [first, first + count): one character per base,
+    // blank where no feature shows anything.
+    std::string FeatureLineText(std::int32_t first, std::int32_t count) const;
+
+    // A coding sequence: its segments [first, last] of kept bases, read in order as one.
+    using CodingSegments = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    struct NamedSegments {
+        std::string name;
+        CodingSegments segments;
+    };
+    // The coding sequences of translated features in position order: a name ending in "[n]" joins
+    // the features of its base name while their ranges neither overlap nor share an end; on the
+    // first conflict every one of them, and each later one of that name, stands alone.
+    static std::vector<CodingSegments> JoinCodingSequences(const std::vector<NamedSegments>& features);
 
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
@@ -176,6 +201,12 @@ private:
     // The other strand or the translation under one line; codes hold the bases from sliceStart.
     void DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first, std::int32_t count,
                        SInt16 baseline);
+
+    // The histogram and the feature line, recounted with the rows.
+    void RecountLines();
+    void DrawHistogram(std::int32_t first, std::int32_t count, SInt16 rowTop);
+    bool histogram_ = false;
+    bool featureLine_ = false;
 
     CMoleculeDoc* document_;
     CPersistentAlignment* item_;

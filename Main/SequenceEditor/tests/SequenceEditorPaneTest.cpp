@@ -19,6 +19,7 @@
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
@@ -2250,6 +2251,159 @@ TEST_F(SequenceEditorPane, TheOverviewButtonShowsTheSequenceAtAGlance)
     EXPECT_FALSE(document.GetOverviewButtons()->IsVisible());
     Key('a');
     EXPECT_EQ(Kept(*item->GetData()).substr(0, 1), "A") << "the bases take the keys again";
+}
+
+} // namespace
+
+namespace {
+
+// The coding sequences of translated features: numbered parts of one name that keep apart are read
+// as one; once two of them conflict (overlap, or share an end), each stands alone, and so do the
+// later parts of that name; other names are themselves.
+TEST(SequenceEditorCodingSequences, NumberedPartsJoinUntilTheyConflict)
+{
+    using Segments = CEdna::CodingSegments;
+    struct Case {
+        const char* name;
+        std::vector<CEdna::NamedSegments> features;
+        std::vector<Segments> expected;
+    };
+    const std::vector<Case> cases = {
+        {"ApartPartsJoin", {{"cds[1]", {{0, 8}}}, {"cds[2]", {{20, 25}}}}, {{{0, 8}, {20, 25}}}},
+        {"TrailingBlanksStillJoin", {{"cds[1] ", {{0, 8}}}, {"cds[2]", {{20, 25}}}}, {{{0, 8}, {20, 25}}}},
+        {"OverlappingPartsStandAlone",
+         {{"cds[1]", {{0, 8}}}, {"cds[2]", {{5, 12}}}, {"cds[3]", {{30, 35}}}},
+         {{{0, 8}}, {{5, 12}}, {{30, 35}}}},
+        {"ASharedEndConflicts", {{"cds[1]", {{0, 8}}}, {"cds[2]", {{8, 12}}}}, {{{0, 8}}, {{8, 12}}}},
+        {"OtherNamesAreThemselves", {{"gene", {{0, 8}}}, {"exon[1]", {{10, 12}}}, {"gene", {{20, 22}}}},
+         {{{0, 8}}, {{20, 22}}, {{10, 12}}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CEdna::JoinCodingSequences(c.features), c.expected) << c.name;
+}
+
+// The whole window in the real fonts, as a person sees it, when pictures are asked for.
+void PictureOfWindow(CWindow& frame, Platform::RecordingCanvas& screen, const std::string& name)
+{
+    const char* where = std::getenv("RW_SCREENSHOT_DIR");
+    if (!where)
+        return;
+    std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+    Platform::UseRealFontMetrics(true);
+    Platform::SetScreenCanvas(window.get());
+    frame.InvalidateRect(&GetWindowPort(frame.GetMacWindow())->portRect);
+    frame.Update();
+    Platform::SetScreenCanvas(&screen);
+    Platform::UseRealFontMetrics(false);
+    EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/" + name));
+}
+
+// A read in a project's database, so that it may hold features.
+Item ReadWithFeature(const std::string& letters, std::int32_t start, std::int32_t end, std::uint8_t style, const std::string& name)
+{
+    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
+    const std::vector<std::uint8_t> codes = Encode(letters);
+    data->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    data->GetDBRecord()->SetTrimStart(0);
+    data->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+    HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
+    feature->SetName(name);
+    feature->SetStart(start, false);
+    feature->SetEnd(end, false);
+    feature->SetStyle(style);
+    feature->SetShown(true);
+    return item;
+}
+
+// The letters drawn on the second text line of the first row, in drawing order.
+std::string SecondLineLetters(CEdna& pane, Platform::RecordingCanvas& screen)
+{
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    const Rect firstLetter = pane.LetterRect(0);
+    std::string letters;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::Text && op.local.top >= firstLetter.bottom && op.local.top < firstLetter.bottom + pane.GetLineHeight())
+            letters += op.text;
+    return letters;
+}
+
+struct FeatureLineCase {
+    const char* name;
+    std::uint8_t style;
+    const char* featureName;
+    std::string line; // the feature line's letters for the first 12 bases
+};
+
+class SequenceFeatureLines : public SequenceEditorPane, public testing::WithParamInterface<FeatureLineCase> {};
+
+// Under the bases, a feature marked for the feature line shows its other strand (as RNA in the
+// hybrid style), and a coding feature its amino acids under their codons' first bases; a feature
+// with no marking gives the rows no second line.
+TEST_P(SequenceFeatureLines, TheFeatureLineShowsWhatTheFeatureIsMarkedFor)
+{
+    const FeatureLineCase& c = GetParam();
+    Item item = ReadWithFeature("ATGGCCAAATTTGGGCCC", 0, 8, c.style, c.featureName);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    const bool marked = (c.style & 0x30) != 0;
+    EXPECT_EQ(pane->ShowsFeatureLine(), marked);
+    EXPECT_EQ(pane->TextLinesPerRow(), marked ? 2 : 1);
+    EXPECT_EQ(pane->FeatureLineText(0, 12), c.line);
+    std::string drawn;
+    for (const char letter : c.line)
+        if (letter != ' ')
+            drawn += letter;
+    EXPECT_EQ(SecondLineLetters(*pane, screen), drawn) << "the line as drawn under the bases";
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-feature-line-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, SequenceFeatureLines,
+    testing::Values(FeatureLineCase{"OtherStrand", 0x10, "site", "TACCGGTTT   "},
+                    FeatureLineCase{"OtherStrandAsRna", 0x30, "site", "UACCGGUUU   "},
+                    FeatureLineCase{"CodingSequence", 0x20, "cds", "M  A  K     "},
+                    FeatureLineCase{"NotMarked", 0x02, "plain", "            "}),
+    [](const testing::TestParamInfo<FeatureLineCase>& info) { return std::string(info.param.name); });
+
+// With "ConfidenceHistogram" on, a read with confidences gets a line of bars over its bases, which
+// stand one line lower; one without confidences, or with the preference off, does not.
+TEST_F(SequenceEditorPane, TheConfidenceHistogramStandsOverTheBases)
+{
+    ThePreferenceTable().SetInteger("ConfidenceHistogram", 1);
+    Item rated = ItemOf("ACGTACGT", 0, {60, 30, 0, 10, 45, 60, 20, 5});
+    CEdna* pane = Open(*rated);
+    ASSERT_NE(pane, nullptr);
+    const SInt16 line = pane->GetLineHeight();
+    EXPECT_EQ(pane->HistogramHeight(), line);
+    EXPECT_EQ(pane->RowHeight(), 2 * line);
+    EXPECT_EQ(pane->LetterRect(0).top, line) << "the bases under the bars";
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::vector<Rect> bars;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::PaintRect && op.local.bottom <= line)
+            bars.push_back(op.local);
+    ASSERT_EQ(bars.size(), 8u) << "a bar per base";
+    EXPECT_LT(bars[0].top, bars[1].top) << "60 stands higher than 30";
+    EXPECT_EQ(bars[0].left, pane->LetterRect(0).left);
+    PictureOfWindow(*pane->GetWindow(), screen, "sequence-confidence-histogram.png");
+
+    Item plain = ItemOf("ACGTACGT");
+    CEdna* unrated = Open(*plain);
+    ASSERT_NE(unrated, nullptr);
+    EXPECT_EQ(unrated->HistogramHeight(), 0) << "no confidences, no histogram";
+    ThePreferenceTable().SetInteger("ConfidenceHistogram", 0);
+    pane->UpdateEdnaDoc();
+    EXPECT_EQ(pane->HistogramHeight(), 0);
+    EXPECT_EQ(pane->LetterRect(0).top, 0);
 }
 
 } // namespace
