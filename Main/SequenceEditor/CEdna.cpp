@@ -38,6 +38,8 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Restriction/CRestEnzMgr.h"
+#include "Platform/PascalStrings.h"
 
 #include <algorithm>
 #include <map>
@@ -329,6 +331,89 @@ std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
         }
     }
     return line;
+}
+
+void CEdna::SetHighlightedEnzyme(const std::string& name, const CRestEnzMgr& enzymes)
+{
+    enzymeName_.clear();
+    enzymeSite_.clear();
+    Str255 pascal;
+    std::uint8_t codes[16] = {};
+    std::int16_t length = 0;
+    if (!name.empty() && StringToPascal(name.substr(0, 11), pascal) && enzymes.FindSiteByName(pascal, codes, &length) && length > 0 &&
+        length < 16) {
+        enzymeName_ = name.substr(0, 12);
+        enzymeSite_.assign(codes, codes + length);
+    }
+    InvalidateFrame();
+}
+
+std::vector<bool> CEdna::BoxedBases(std::int32_t first, std::int32_t count) const
+{
+    std::vector<bool> boxed(std::size_t(std::max(count, 0)), false);
+    const auto length = std::int32_t(enzymeSite_.size());
+    if (length == 0 || count <= 0 || !windows_->GetAlignment())
+        return boxed;
+    // The sites that reach into the row start up to a site's length before it.
+    const std::int32_t from = std::max(0, first - length + 1), to = std::min(Length(), first + count + length - 1);
+    if (to - from < length)
+        return boxed;
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(to - from));
+    (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
+    // A base matches a site letter when all it may be is allowed there; gaps and unknowns never.
+    const auto matches = [&](std::uint8_t base, std::uint8_t site) {
+        const std::uint8_t code = base & 0x0F;
+        return (base & 0x30) == 0 && code != 0 && (code & site) == code;
+    };
+    for (std::int32_t start = 0; start + length <= to - from; ++start) {
+        bool site = true;
+        for (std::int32_t k = 0; k < length && site; ++k)
+            site = matches(codes[std::size_t(start + k)], enzymeSite_[std::size_t(k)]);
+        if (!site)
+            continue;
+        for (std::int32_t k = 0; k < length; ++k) {
+            const std::int32_t index = from + start + k;
+            if (index >= first && index < first + count)
+                boxed[std::size_t(index - first)] = true;
+        }
+    }
+    return boxed;
+}
+
+void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
+{
+    const std::vector<bool> boxed = BoxedBases(first, count);
+    if (std::find(boxed.begin(), boxed.end(), true) == boxed.end())
+        return;
+    ForeColor(blueColor);
+    const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!boxed[std::size_t(i)])
+            continue;
+        const Rect cell = LetterRect(first + i);
+        const bool before = i > 0 && boxed[std::size_t(i - 1)], after = i + 1 < count && boxed[std::size_t(i + 1)];
+        // Across a group's blank column the box runs on to the next base.
+        const SInt16 right = after && (i + 1) % group == 0 ? LetterRect(first + i + 1).left : cell.right;
+        MoveTo(cell.left, cell.top);
+        LineTo(SInt16(right - 1), cell.top);
+        MoveTo(cell.left, SInt16(cell.bottom - 1));
+        LineTo(SInt16(right - 1), SInt16(cell.bottom - 1));
+        if (after && right != cell.right) {
+            MoveTo(right, cell.top);
+            LineTo(right, cell.top);
+            MoveTo(right, SInt16(cell.bottom - 1));
+            LineTo(right, SInt16(cell.bottom - 1));
+        }
+        if (!before) {
+            MoveTo(cell.left, cell.top);
+            LineTo(cell.left, SInt16(cell.bottom - 1));
+        }
+        if (!after) {
+            MoveTo(SInt16(cell.right - 1), cell.top);
+            LineTo(SInt16(cell.right - 1), SInt16(cell.bottom - 1));
+        }
+    }
+    ForeColor(blackColor);
 }
 
 void CEdna::DrawHistogram(std::int32_t first, std::int32_t count, SInt16 rowTop)
@@ -631,6 +716,8 @@ void CEdna::Draw(const Rect* area)
             std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
             DrawString(text);
         }
+        if (count > 0 && !enzymeSite_.empty())
+            DrawEnzymeBoxes(first, count);
         if (count > 0 && featureLine_ && displayMode_ == kSingleStrand) {
             const std::string line = FeatureLineText(first, count);
             for (std::int32_t i = 0; i < count; ++i)

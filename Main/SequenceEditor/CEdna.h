@@ -34,7 +34,10 @@
 // neither overlap nor touch are one coding sequence read across them; once two of them conflict,
 // each of that name is translated by itself.
 //
-// Not here yet: restriction sites boxed under the bases; sound feedback and reading aloud.
+// The enzyme chosen in the window's cut map has its sites boxed in blue over the bases, a box
+// running on across a group's blank column (SetHighlightedEnzyme).
+//
+// Not here yet: sound feedback and reading aloud.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -46,6 +49,7 @@
 
 class CDataToUIInterface;
 class CMoleculeDoc;
+class CRestEnzMgr;
 class CPersistentAlignment;
 
 class CEdna : public CCellsFormatted, public CEditorPane {
@@ -154,6 +158,14 @@ public:
     // first conflict every one of them, and each later one of that name, stands alone.
     static std::vector<CodingSegments> JoinCodingSequences(const std::vector<NamedSegments>& features);
 
+    // Boxes the sites of the enzyme over the bases: its recognition site (IUPAC codes, looked up
+    // in the table) is matched in the bases; an unknown name, an empty one or a site of 16 or more
+    // bases switches the boxes off.
+    void SetHighlightedEnzyme(const std::string& name, const CRestEnzMgr& enzymes);
+    const std::string& GetHighlightedEnzyme() const { return enzymeName_; }
+    // Which of the bases [first, first + count) lie in a site of the highlighted enzyme.
+    std::vector<bool> BoxedBases(std::int32_t first, std::int32_t count) const;
+
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     void HandleCommand(long command) override;
@@ -207,6 +219,9 @@ private:
     void DrawHistogram(std::int32_t first, std::int32_t count, SInt16 rowTop);
     bool histogram_ = false;
     bool featureLine_ = false;
+    void DrawEnzymeBoxes(std::int32_t first, std::int32_t count);
+    std::string enzymeName_;
+    std::vector<std::uint8_t> enzymeSite_;
 
     CMoleculeDoc* document_;
     CPersistentAlignment* item_;

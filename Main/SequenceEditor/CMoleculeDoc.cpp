@@ -171,6 +171,11 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     // File > Print prints the bases, page by page.
     SetUpPrinting();
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
+    // The enzyme chosen in the cut map has its sites boxed over the bases.
+    mapView_->SetEnzymeListener([this](const std::string& name) {
+        if (edna_ && mapView_)
+            edna_->SetHighlightedEnzyme(name, mapView_->Manager());
+    });
     BuildCodonStrip();
     SetRulerShown(ThePreferenceTable().GetInteger("ShowRuler") != 0);
     // The size the last sequence window closed with, at the place this one was given (the

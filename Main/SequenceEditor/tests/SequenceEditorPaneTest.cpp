@@ -6,6 +6,7 @@
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/CControl.h"
@@ -2404,6 +2405,71 @@ TEST_F(SequenceEditorPane, TheConfidenceHistogramStandsOverTheBases)
     pane->UpdateEdnaDoc();
     EXPECT_EQ(pane->HistogramHeight(), 0);
     EXPECT_EQ(pane->LetterRect(0).top, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The enzyme picked in the cut map has its sites boxed over the bases: EcoRI's GAATTC across the
+// blank column after the first group of ten is one box, its left edge at the G and its right edge
+// after the C, none at the gap; hiding the cut map takes the boxes away.
+TEST_F(SequenceEditorPane, TheEnzymePickedInTheCutMapIsBoxedOverTheBases)
+{
+    Item item = ItemOf("ACGTACGGAATTCACGTTTTACGGGGCCCCATTTGACCAAAGCTTGGCATGCAGTCGACGGGCCC");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    CMoleculeDoc& document = *pane->GetMoleculeDoc();
+    RestrictionMapView& maps = *document.GetMapView();
+    CButton* box = maps.GetButtons(false)->FindButtonById(RestrictionMapView::kCutMapBox);
+    ASSERT_NE(box, nullptr);
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    ASSERT_TRUE(maps.IsCutMapShown());
+    CLinearRPane& digest = *maps.GetDigestPane();
+    // The digest lays its rows out as it draws.
+    document.GetWindow()->Update();
+    const MapLabel* ecoRI = nullptr;
+    for (const MapLabel& label : digest.Labels())
+        if (label.name == "ECORI")
+            ecoRI = &label;
+    ASSERT_NE(ecoRI, nullptr) << "the digest lists EcoRI";
+    // Its name in the digest's name column picked, as the digest's own click does it (the label
+    // lies where the digest's drawing puts it).
+    digest.HandleClick(Point{SInt16(ecoRI->rect.top + 2), SInt16(ecoRI->rect.left + 2)}, 0, 0);
+    EXPECT_EQ(digest.CurrentEnzyme(), "ECORI") << "the label is picked";
+    EXPECT_EQ(pane->GetHighlightedEnzyme(), "ECORI");
+    const std::vector<bool> boxed = pane->BoxedBases(0, 40);
+    for (std::int32_t i = 0; i < 40; ++i)
+        EXPECT_EQ(boxed[std::size_t(i)], i >= 7 && i <= 12) << "base " << i;
+
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    const Rect g = pane->LetterRect(7), c = pane->LetterRect(12);
+    std::vector<SInt16> edges;
+    SInt16 topFrom = 32767, topTo = -32768;
+    for (const Platform::DrawOp& op : recorded.ops) {
+        if (op.kind != Platform::DrawKind::Line || op.local.top < g.top || op.local.bottom > g.bottom + 1)
+            continue;
+        // (The caret stands before the first base.)
+        const bool vertical = op.local.right - op.local.left <= 1 && op.local.bottom - op.local.top > 2;
+        if (vertical && op.local.left >= pane->LetterRect(0).left)
+            edges.push_back(op.local.left);
+        else if (!vertical && op.local.top == g.top) {
+            topFrom = std::min(topFrom, op.local.left);
+            topTo = std::max(topTo, op.local.right);
+        }
+    }
+    EXPECT_EQ(edges, (std::vector<SInt16>{g.left, SInt16(c.right - 1)})) << "one box: no edge at the group's blank column";
+    EXPECT_EQ(topFrom, g.left);
+    EXPECT_GE(topTo, c.right - 1);
+    PictureOfWindow(*document.GetWindow(), screen, "sequence-enzyme-boxes.png");
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    EXPECT_FALSE(maps.IsCutMapShown());
+    EXPECT_EQ(pane->GetHighlightedEnzyme(), "") << "the boxes go with the cut map";
 }
 
 } // namespace
