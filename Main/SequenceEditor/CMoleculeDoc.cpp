@@ -144,8 +144,13 @@ CMoleculeDoc::~CMoleculeDoc()
 
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
 {
-    // Wide enough for the strip's row of views and boxes.
-    MakeItemWindow(kNewWindowWidth, 300, frame, GetItem().GetName());
+    // Wide enough for the strip's row of views and boxes: a staggered place keeps its corner, and
+    // only a frame the item kept from its last window keeps its width too.
+    Rect placed = frame;
+    const Rect remembered = GetItem().GetWindowFrame();
+    if (!EmptyRect(&placed) && !EqualRect(&placed, &remembered) && placed.right - placed.left < kNewWindowWidth)
+        placed.right = SInt16(placed.left + kNewWindowWidth);
+    MakeItemWindow(kNewWindowWidth, 300, placed, GetItem().GetName());
     // The header line across the top, the ruler under it, the bases below.
     LongRect content{};
     window_->GetFrame(&content);
@@ -1051,8 +1056,17 @@ void CMoleculeDoc::EnableCommands()
         const std::string text = IndexedStringToString(kCommandTexts, frames ? kShownFramesText : kHiddenFramesText);
         if (!text.empty())
             gBartender->SetCommandTextC(cmdToggleCodonMap, text.c_str());
-    } else if (codonStrip_ && !(mapView_ && mapView_->IsMapShown()))
+    } else if (codonStrip_ && !(mapView_ && mapView_->IsMapShown())) {
         gBartender->EnableCommand(cmdToggleCodonMap);
+        // Over the bases the items name what they will do to the strips.
+        const std::string codon = IndexedStringToString(kCommandTexts, codonShown_ ? kShownFramesText : kHiddenFramesText);
+        if (!codon.empty())
+            gBartender->SetCommandTextC(cmdToggleCodonMap, codon.c_str());
+        const std::string cut = mapView_ ? IndexedStringToString(kCommandTexts, mapView_->IsCutMapShown() ? kShownCutMapText : kHiddenCutMapText)
+                                         : std::string();
+        if (!cut.empty())
+            gBartender->SetCommandTextC(RestrictionMapView::cmdToggleCutMap, cut.c_str());
+    }
     if (ruler_ && !overview_ && !(mapView_ && mapView_->IsMapShown())) {
         gBartender->EnableCommand(cmdToggleRuler);
         // The item names what the command will do, when the text exists.

@@ -102,7 +102,8 @@ public:
     static constexpr std::int16_t kRulerBox = 5050, kCommandTexts = 999, kHideRulerText = 3, kShowRulerText = 4;
     static constexpr long cmdShowOverview = 11250, cmdShowSequence = 11251, cmdOverviewOptions = 10004;
     static constexpr std::int16_t kOverviewButton = 5001, kSequenceButton = 5002, kOverviewOptionsButton = 2609, kInfoButton = 3001,
-                                  kShownFramesText = 7, kHiddenFramesText = 8;
+                                  kShownFramesText = 7, kHiddenFramesText = 8,
+                                  kHiddenCutMapText = 9, kShownCutMapText = 10;
     static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 640;
     static constexpr long cmdCopyPicture = 9970, cmdSplitAfterSelection = 9984, cmdNumberFromHere = 15076, cmdSetBaseNumber = 15077,
                           cmdExportSequence = 19000, cmdSearchBlast = 6080, cmdNewFeature = 11550, cmdAddToMotifs = 11888;
