@@ -2473,3 +2473,33 @@ TEST_F(SequenceEditorPane, TheEnzymePickedInTheCutMapIsBoxedOverTheBases)
 }
 
 } // namespace
+
+namespace {
+
+// The menu bar's Project > Search BLAST and File > Export Sequences... over a sequence window act on
+// the window's item (not on the project window's selection): the BLAST query is the selection.
+TEST_F(SequenceWindowCommands, TheMenuBarsSearchAndExportActOnTheEditedItem)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    gBartender->AddMenuByID(129, true, 0); // File
+    ThePreferenceTable().SetFlag("ExportSequencesUseDefaultNames", true);
+    ThePreferenceTable().SetInteger("ExportSequencesFormat", 19054);
+    ThePreferenceTable().SetPath("MRUforExportSequences", Path(folder.string()));
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(6, 12);
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdSearchBlast));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdSearchBlast);
+    EXPECT_EQ(Opened(folder), BlastSearch(*filed.read, 6, 12).QueryUrl());
+
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdExportSequence));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdExportSequence, "\r");
+    std::string written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "opened")
+            written += FileText(entry.path());
+    EXPECT_NE(written.find("ATGGCCAAATTTGGGCCC"), std::string::npos) << written;
+}
+
+} // namespace
