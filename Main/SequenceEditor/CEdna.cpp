@@ -38,6 +38,7 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Platform/PascalStrings.h"
 
@@ -1132,6 +1133,7 @@ void CEdna::HandleCommand(long command)
     case cmdExportTranslation:
     case cmdCopyTranslation: ExportTranslation(command); return;
     case cmdExportSelection: ExportSelection(); return;
+    case cmdHelp: OpenHelpTopic(kHelpTopic); return;
     case CEdRevertFrag::kCommand: {
         // The revert replaces every edit: the user confirms with the alert's second button (a
         // protected sequence asks first whether it may change at all).
@@ -1180,6 +1182,7 @@ void CEdna::EnableCommands()
     }
     gBartender->EnableCommand(cmdExportTranslation);
     gBartender->EnableCommand(cmdCopyTranslation);
+    gBartender->EnableCommand(cmdHelp);
     if (displayMode_ != kSingleStrand || GetSelectionEnd() - GetSelectionStart() > 2)
         for (const long command : {cmdCollectGapsLeft, cmdCollectGapsRight, cmdExportSelection})
             gBartender->EnableCommand(command);

@@ -73,6 +73,9 @@ public:
     // The exports. The numbers are the editors' (the contig editor's are the same): 9975 writes a
     // file and 9976 copies, the other way round from the project window's pair.
     static constexpr long cmdExportTranslation = 9975, cmdCopyTranslation = 9976, cmdExportSelection = 9978;
+    // Help (10099) over the bases: the sequence editor's page of the help book.
+    static constexpr long cmdHelp = 10099;
+    static constexpr const char* kHelpTopic = "x_sequence_editor";
     void ExportTranslation(long command);
     void ExportSelection();
     // Reference Sequence (11180): the edited item's reference mark turned over (the model asks

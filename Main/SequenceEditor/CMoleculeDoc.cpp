@@ -14,6 +14,7 @@
 #include "Main/Chromatograms/CABIPlot.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Reports/FrequencyReports.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/AminoAcidQuery.h"
 #include "Main/Translation/ItemNameSearch.h"
@@ -547,6 +548,12 @@ void CMoleculeDoc::HandleCommand(long command)
     case RestrictionMapView::cmdShowMapButton:
         SetOverviewShown(false);
         break;
+    case cmdHelp:
+        if (overview_ || (mapView_ && mapView_->IsMapShown())) {
+            OpenHelpTopic(overview_ ? kOverviewHelpTopic : kMapHelpTopic);
+            return;
+        }
+        break;
     default: break;
     }
     if (mapView_ && mapView_->HandleCommand(command)) {
@@ -1048,6 +1055,7 @@ void CMoleculeDoc::EnableCommands()
         mapView_->EnableCommands();
     gBartender->EnableCommand(cmdShowOverview);
     gBartender->EnableCommand(cmdShowSequence);
+    gBartender->EnableCommand(cmdHelp);
     if (overview_) {
         gBartender->EnableCommand(cmdOverviewOptions);
         gBartender->EnableCommand(cmdToggleCodonMap);

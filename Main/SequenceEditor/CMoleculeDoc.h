@@ -101,6 +101,9 @@ public:
     static constexpr long cmdToggleRuler = 10036;
     static constexpr std::int16_t kRulerBox = 5050, kCommandTexts = 999, kHideRulerText = 3, kShowRulerText = 4;
     static constexpr long cmdShowOverview = 11250, cmdShowSequence = 11251, cmdOverviewOptions = 10004;
+    // Help (10099) over the map or the overview opens their pages; over the bases the bases answer.
+    static constexpr long cmdHelp = 10099;
+    static constexpr const char *kMapHelpTopic = "x_editor_cut_map", *kOverviewHelpTopic = "x_sesf_codon_maps";
     static constexpr std::int16_t kOverviewButton = 5001, kSequenceButton = 5002, kOverviewOptionsButton = 2609, kInfoButton = 3001,
                                   kShownFramesText = 7, kHiddenFramesText = 8,
                                   kHiddenCutMapText = 9, kShownCutMapText = 10;

@@ -2503,3 +2503,31 @@ TEST_F(SequenceWindowCommands, TheMenuBarsSearchAndExportActOnTheEditedItem)
 }
 
 } // namespace
+
+namespace {
+
+// Help > Readweaver Help opens the page of the view shown: the sequence editor's over the bases,
+// the restriction map's over the map, the codon maps' over the overview.
+TEST_F(SequenceWindowCommands, HelpOpensThePageOfTheViewShown)
+{
+    gBartender->AddMenuByID(134, true, 0); // Help
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    CMoleculeDoc& document = *pane->GetMoleculeDoc();
+    const auto helpOpens = [&]() {
+        std::filesystem::remove(folder / "opened");
+        ChooseFromMenuBar(*app, CEdna::cmdHelp);
+        const std::string page = Opened(folder);
+        return std::filesystem::path(page).filename().string();
+    };
+    EXPECT_EQ(helpOpens(), "indx_sequence_editor.html");
+    document.HandleCommand(RestrictionMapView::cmdShowMapButton);
+    ASSERT_TRUE(document.GetMapView()->IsMapShown());
+    EXPECT_EQ(helpOpens(), "indx_editor_cut_map.html");
+    document.HandleCommand(CMoleculeDoc::cmdShowOverview);
+    ASSERT_TRUE(document.IsOverviewShown());
+    EXPECT_EQ(helpOpens(), "indx_sesf_codon_maps.html");
+}
+
+} // namespace
