@@ -792,23 +792,23 @@ void CMoleculeDoc::SplitAfterSelection()
             preferences.SetInteger("DontShowAgainSplitAfterSelection", 1);
     }
     CursorAnimator::Spin();
-    HXCounted<CPersistentAlignment> piece;
+    HXCounted<CPersistentAlignment> rest;
     try {
-        piece = item.SplitAfter(end - 1);
+        rest = item.SplitAfter(end - 1);
     } catch (const std::exception& failure) {
         CursorAnimator::ShowArrow();
         (void)ReportException(&failure, 4003, 15);
         return;
     }
-    if (piece) {
-        // The new piece joins the project's selection, and its editor opens beside this one.
+    if (rest) {
+        // The new read joins the project's selection, and its editor opens beside this one.
         CPersistentAlignment* root = &item;
         while (root->GetParent())
             root = root->GetParent();
-        root->AddToSelection(piece.Get());
+        root->AddToSelection(rest.Get());
         root->Touch(this);
         CDirector* editor = nullptr;
-        (void)piece->OpenEditor(nullptr, true, &editor);
+        (void)rest->OpenEditor(nullptr, true, &editor);
         item.Touch(this);
     }
     CursorAnimator::ShowArrow();

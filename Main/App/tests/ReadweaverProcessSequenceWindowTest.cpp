@@ -46,12 +46,12 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
     screenshot("sequence-window-3.png");
     xdotool({"key", "Return"});
     ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
-    // The project lists the pieces by name: the 3' end before the 5' end.
-    std::map<std::string, std::string> pieces;
+    // The project lists the two reads by name: the 3' end before the 5' end.
+    std::map<std::string, std::string> reads;
     for (const char* number : {"1", "2"})
-        pieces[client({"get", "name", "fragment", number})] = client({"get", "bases", "fragment", number});
-    EXPECT_EQ(pieces["read-1 5' end"], original.substr(0, 20)) << "the bases before the caret";
-    EXPECT_EQ(pieces["read-1 3' end"], original.substr(20));
+        reads[client({"get", "name", "fragment", number})] = client({"get", "bases", "fragment", number});
+    EXPECT_EQ(reads["read-1 5' end"], original.substr(0, 20)) << "the bases before the caret";
+    EXPECT_EQ(reads["read-1 3' end"], original.substr(20));
     std::this_thread::sleep_for(500ms);
     screenshot("sequence-window-4.png");
 

@@ -2063,11 +2063,11 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_EQ(Kept(*filed.read->GetData()), "ATGGCC");
                               EXPECT_EQ(filed.read->GetName(), "read 5' end");
                               ASSERT_EQ(filed.folder->CountChildren(), 2);
-                              CPersistentAlignment& piece = *filed.folder->GetChild(2);
-                              EXPECT_EQ(piece.GetName(), "read 3' end");
-                              EXPECT_EQ(Kept(*piece.GetData()), "AAATTTGGGCCC");
-                              EXPECT_TRUE(filed.folder->IsSelected(&piece)) << "the new piece joins the project's selection";
-                              EXPECT_NE(piece.Windows().GetDocument(), nullptr) << "its window opens beside this one";
+                              CPersistentAlignment& rest = *filed.folder->GetChild(2);
+                              EXPECT_EQ(rest.GetName(), "read 3' end");
+                              EXPECT_EQ(Kept(*rest.GetData()), "AAATTTGGGCCC");
+                              EXPECT_TRUE(filed.folder->IsSelected(&rest)) << "the new read joins the project's selection";
+                              EXPECT_NE(rest.Windows().GetDocument(), nullptr) << "its window opens beside this one";
                           }},
         WindowCommandCase{"SplitCancelled", 2, 6, 4, CEdna::kSelectionMenu, 13, "\x1B", "", kUnchanged},
         WindowCommandCase{"SplitHereAtTheCaret", 0, 0, 3, CEdna::kCaretMenu, 6, "\r", "",
