@@ -55,6 +55,7 @@
 #include "Main/SequenceEditor/RulerPreferencePane.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
+#include "Main/Trimming/SequenceWindowVectorScreen.h"
 #include "Main/Trimming/CTrimBasesDialog.h"
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/Trimming/CVectorInsertDialog.h"
@@ -154,6 +155,8 @@ CGelApp::CGelApp()
     InstallNoticePrintLayout();
     // The trim windows and the trim after import reach the project window through these.
     ProjectWindowCommands::InstallTrimWindowHooks();
+    // A sequence window screens its own item for vectors into the same vector trim window.
+    InstallSequenceWindowVectorScreen(this);
     // Typing in an item's Get Info comment is a change to the project from the first key.
     SetCommentKeyAction([](CPersistentAlignment& item) { MarkProjectModified(&item, 1); });
     ReplaceTemplateManager(fTemplates, new TemplateProjectFileManager(167, 10068));

@@ -209,7 +209,11 @@ void RestrictionMapView::BuildCutMap()
     digest_ = new CLinearRPane(digestScroll_, document_, SInt16(interior.right - interior.left),
                                SInt16(interior.bottom - interior.top), 0, 0, kSizeElastic, kSizeFixed, &item_, 1, Manager());
     DigestSitePane* site = site_;
-    digest_->MakeDigestView([site](const std::string& name) { site->ShowEnzyme(name); });
+    digest_->MakeDigestView([this, site](const std::string& name) {
+        site->ShowEnzyme(name);
+        if (enzymeListener_)
+            enzymeListener_(name);
+    });
     digestScroll_->SetPanorama(digest_);
     digestScroll_->SetSteps(5, 10);
     cutMap_->Hide();
@@ -230,6 +234,8 @@ void RestrictionMapView::SetCutMapShown(bool shown)
         ShiftPanes(SInt16(-kCutMapHeight), {strip_, scroll_, cutMap_});
         digest_->ClearCurrentEnzyme();
         site_->ShowEnzyme({});
+        if (enzymeListener_)
+            enzymeListener_({});
     }
     cutMapShown_ = shown;
     basesButtons_->SetCheckBoxValue(kCutMapBox, shown);

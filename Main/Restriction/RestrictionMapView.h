@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 
 class CBureaucrat;
@@ -96,6 +97,11 @@ public:
     CButtonGroupPane* GetButtons(bool mapView) const { return mapView ? mapButtons_ : basesButtons_; }
     // The strip across the top of the window, where a host's other views put their own rows.
     CPane* GetStrip() const { return strip_; }
+    // Told the enzyme chosen in the cut map (empty when none is any more, or the cut map hides),
+    // so that the host can mark its sites over the bases.
+    void SetEnzymeListener(std::function<void(const std::string&)> listener) { enzymeListener_ = std::move(listener); }
+    // The application's enzyme table, or a scratch one over the built-in table.
+    CRestEnzMgr& Manager();
 
 private:
     void ShowMap();
@@ -106,7 +112,6 @@ private:
     void BuildButtons(std::vector<ButtonDescriptor> basesButtons);
     void ShowButtons(bool mapView);
     void ChooseEnzymes();
-    CRestEnzMgr& Manager();
     void BuildCutMap();
     // The window's panes other than the strips make room for (positive) or take back a height at
     // their top.
@@ -131,4 +136,5 @@ private:
     CLinearRPane* digest_ = nullptr;
     DigestSitePane* site_ = nullptr;
     bool cutMapShown_ = false;
+    std::function<void(const std::string&)> enzymeListener_;
 };

@@ -7,7 +7,9 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
+#include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
@@ -30,7 +32,20 @@
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/TextEdit.h"
 
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/Features/ConfidenceBars.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Reports/HelpTopics.h"
+#include "Main/Restriction/CRestEnzMgr.h"
+#include "Platform/PascalStrings.h"
+
 #include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -157,7 +172,7 @@ void CEdna::ComputeBasesPerLine()
 
 std::int32_t CEdna::TextLinesPerRow() const
 {
-    std::int32_t lines = 1;
+    std::int32_t lines = featureLine_ && displayMode_ == kSingleStrand ? 2 : 1;
     if (displayMode_ >= kDoubleStrand && displayMode_ <= kFrame3)
         lines = 2;
     else if (displayMode_ == kAllFrames)
@@ -168,7 +183,260 @@ std::int32_t CEdna::TextLinesPerRow() const
 std::int32_t CEdna::RowHeight() const
 {
     const std::int32_t lines = TextLinesPerRow();
-    return lines * std::max<std::int32_t>(lineHeight_, 1) + (lines > 1 ? 5 : 0);
+    return lines * std::max<std::int32_t>(lineHeight_, 1) + (lines > 1 ? 5 : 0) + HistogramHeight();
+}
+
+namespace {
+
+bool FeaturesShown()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return !preferences || preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+}
+
+std::uint8_t Marking(const CFeature& feature) { return feature.GetStyle() & FeatureStyle::kMarkingMask; }
+
+// "name[n]" and trailing blanks: the base name; otherwise false.
+bool NumberedPart(const std::string& name, std::string& baseName)
+{
+    static const std::regex numbered(R"((.*)\[\d+\]\s*$)");
+    std::smatch match;
+    if (!std::regex_match(name, match, numbered))
+        return false;
+    baseName = match[1].str();
+    return true;
+}
+
+// Overlapping segments, or segments that share an end position.
+bool SegmentsConflict(const CEdna::CodingSegments& a, const CEdna::CodingSegments& b)
+{
+    for (const auto& [aFirst, aLast] : a)
+        for (const auto& [bFirst, bLast] : b)
+            if (aFirst <= bLast && bFirst <= aLast)
+                return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<CEdna::CodingSegments> CEdna::JoinCodingSequences(const std::vector<NamedSegments>& features)
+{
+    std::vector<CodingSegments> alone;
+    std::map<std::string, CodingSegments> joined;
+    std::set<std::string> excluded;
+    for (const NamedSegments& feature : features) {
+        std::string baseName;
+        if (!NumberedPart(feature.name, baseName) || excluded.count(baseName)) {
+            alone.push_back(feature.segments);
+            continue;
+        }
+        CodingSegments& parts = joined[baseName];
+        if (!parts.empty() && SegmentsConflict(parts, feature.segments)) {
+            excluded.insert(baseName);
+            for (const auto& segment : parts)
+                alone.push_back({segment});
+            alone.push_back(feature.segments);
+            joined.erase(baseName);
+            continue;
+        }
+        parts.insert(parts.end(), feature.segments.begin(), feature.segments.end());
+        std::sort(parts.begin(), parts.end());
+    }
+    for (auto& [name, parts] : joined)
+        alone.push_back(std::move(parts));
+    return alone;
+}
+
+void CEdna::RecountLines()
+{
+    histogram_ = ThePreferenceTable().GetInteger("ConfidenceHistogram") != 0 && windows_->GetAlignment() &&
+                 item_->GetData()->HasConfidences();
+    featureLine_ = false;
+    if (!windows_->GetAlignment() || !item_->GetData()->IsFragment() || !FeaturesShown())
+        return;
+    if (CFeatureList* list = item_->GetFeatureList())
+        for (const auto& feature : list->GetFeaturesSortedInRange())
+            if (feature && feature->IsShown() && Marking(*feature) != 0)
+                featureLine_ = true;
+}
+
+std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
+{
+    std::string line(std::size_t(std::max(count, 0)), ' ');
+    CFeatureList* list = windows_->GetAlignment() ? item_->GetFeatureList() : nullptr;
+    if (!list || count <= 0)
+        return line;
+    const std::int32_t last = first + count - 1;
+    const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+    const auto baseAt = [&](std::int32_t index) {
+        std::uint8_t code = 0;
+        (void)item_->GetData()->ReadBases(&code, index, 1, false);
+        return code;
+    };
+    const auto letterOf = [&](std::uint8_t code) {
+        set->DecodeToLetters(&code, 1, IsUpperCase(), false);
+        return char(code);
+    };
+    std::vector<NamedSegments> coding;
+    for (const auto& feature : list->GetFeaturesSortedInRange()) {
+        if (!feature || !feature->IsShown())
+            continue;
+        const FeatureBaseRange range = feature->GetBaseRange(false);
+        const std::uint8_t marking = Marking(*feature);
+        if (marking == FeatureStyle::kTranslation) {
+            coding.push_back({feature->GetName(), {{range.from, range.to}}});
+            continue;
+        }
+        if (!(marking & FeatureStyle::kComplement))
+            continue;
+        // The other strand's bases under the feature's own; the hybrid style reads them as RNA.
+        for (std::int32_t index = std::max(range.from, first); index <= std::min(range.to, last); ++index) {
+            char& at = line[std::size_t(index - first)];
+            if (at != ' ')
+                continue;
+            at = letterOf(set->ComplementOf(baseAt(index)));
+            if (marking == FeatureStyle::kHybrid && (at == 'T' || at == 't'))
+                at = at == 'T' ? 'U' : 'u';
+        }
+    }
+    // Each codon's amino acid under its first base.
+    // Only the row's bases are looked at: a coding sequence may span the whole of a long item.
+    for (const CodingSegments& segments : JoinCodingSequences(coding)) {
+        std::int64_t before = 0; // coding bases in the segments before this one
+        for (std::size_t part = 0; part < segments.size(); ++part) {
+            const auto [from, to] = segments[part];
+            for (std::int32_t at = std::max(from, first); at <= std::min(to, last); ++at) {
+                if ((before + at - from) % 3 != 0 || line[std::size_t(at - first)] != ' ')
+                    continue;
+                // The codon's next two bases, the second or third perhaps in a later segment.
+                std::uint8_t codes[3] = {baseAt(at), 0, 0};
+                std::size_t segment = part;
+                std::int32_t next = at;
+                bool whole = true;
+                for (int k = 1; k < 3 && whole; ++k) {
+                    ++next;
+                    while (segment < segments.size() && next > segments[segment].second)
+                        if (++segment < segments.size())
+                            next = std::max(next, segments[segment].first);
+                    whole = segment < segments.size();
+                    if (whole)
+                        codes[k] = baseAt(next);
+                }
+                if (!whole)
+                    continue;
+                const std::string acid = AminoAcidLetters({TranslateCodon(codes)});
+                if (!acid.empty())
+                    line[std::size_t(at - first)] = acid[0];
+            }
+            before += std::int64_t(to) - from + 1;
+        }
+    }
+    return line;
+}
+
+void CEdna::SetHighlightedEnzyme(const std::string& name, const CRestEnzMgr& enzymes)
+{
+    enzymeName_.clear();
+    enzymeSite_.clear();
+    Str255 pascal;
+    std::uint8_t codes[16] = {};
+    std::int16_t length = 0;
+    if (!name.empty() && StringToPascal(name.substr(0, 11), pascal) && enzymes.FindSiteByName(pascal, codes, &length) && length > 0 &&
+        length < 16) {
+        enzymeName_ = name.substr(0, 12);
+        enzymeSite_.assign(codes, codes + length);
+    }
+    InvalidateFrame();
+}
+
+std::vector<bool> CEdna::BoxedBases(std::int32_t first, std::int32_t count) const
+{
+    std::vector<bool> boxed(std::size_t(std::max(count, 0)), false);
+    const auto length = std::int32_t(enzymeSite_.size());
+    if (length == 0 || count <= 0 || !windows_->GetAlignment())
+        return boxed;
+    // The sites that reach into the row start up to a site's length before it.
+    const std::int32_t from = std::max(0, first - length + 1), to = std::min(Length(), first + count + length - 1);
+    if (to - from < length)
+        return boxed;
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(to - from));
+    (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
+    // A base matches a site letter when all it may be is allowed there; gaps and unknowns never.
+    const auto matches = [&](std::uint8_t base, std::uint8_t site) {
+        const std::uint8_t code = base & 0x0F;
+        return (base & 0x30) == 0 && code != 0 && (code & site) == code;
+    };
+    for (std::int32_t start = 0; start + length <= to - from; ++start) {
+        bool site = true;
+        for (std::int32_t k = 0; k < length && site; ++k)
+            site = matches(codes[std::size_t(start + k)], enzymeSite_[std::size_t(k)]);
+        if (!site)
+            continue;
+        for (std::int32_t k = 0; k < length; ++k) {
+            const std::int32_t index = from + start + k;
+            if (index >= first && index < first + count)
+                boxed[std::size_t(index - first)] = true;
+        }
+    }
+    return boxed;
+}
+
+void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
+{
+    const std::vector<bool> boxed = BoxedBases(first, count);
+    if (std::find(boxed.begin(), boxed.end(), true) == boxed.end())
+        return;
+    ForeColor(blueColor);
+    const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!boxed[std::size_t(i)])
+            continue;
+        const Rect cell = LetterRect(first + i);
+        const bool before = i > 0 && boxed[std::size_t(i - 1)], after = i + 1 < count && boxed[std::size_t(i + 1)];
+        // Across a group's blank column the box runs on to the next base.
+        const SInt16 right = after && (i + 1) % group == 0 ? LetterRect(first + i + 1).left : cell.right;
+        MoveTo(cell.left, cell.top);
+        LineTo(SInt16(right - 1), cell.top);
+        MoveTo(cell.left, SInt16(cell.bottom - 1));
+        LineTo(SInt16(right - 1), SInt16(cell.bottom - 1));
+        if (after && right != cell.right) {
+            MoveTo(right, cell.top);
+            LineTo(right, cell.top);
+            MoveTo(right, SInt16(cell.bottom - 1));
+            LineTo(right, SInt16(cell.bottom - 1));
+        }
+        if (!before) {
+            MoveTo(cell.left, cell.top);
+            LineTo(cell.left, SInt16(cell.bottom - 1));
+        }
+        if (!after) {
+            MoveTo(SInt16(cell.right - 1), cell.top);
+            LineTo(SInt16(cell.right - 1), SInt16(cell.bottom - 1));
+        }
+    }
+    ForeColor(blackColor);
+}
+
+void CEdna::DrawHistogram(std::int32_t first, std::int32_t count, SInt16 rowTop)
+{
+    const std::int32_t height = HistogramHeight();
+    if (height <= 0 || count <= 0)
+        return;
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(count)), confidences(static_cast<std::size_t>(count));
+    (void)item_->GetData()->ReadBases(codes.data(), first, count, false);
+    for (std::int32_t i = 0; i < count; ++i)
+        confidences[std::size_t(i)] = item_->GetConfidenceAt(first + i, false);
+    ConfidenceBarLayout layout;
+    layout.scale = ConfidenceBarScale(ThePreferenceTable().GetInteger("ConfidenceHistogram"));
+    layout.fullTop = rowTop + 1;
+    layout.foot = rowTop + height - 2;
+    layout.cellWidth = CharacterWidth();
+    const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
+    for (std::int32_t start = first; start < first + count; start += group) {
+        const std::int32_t run = std::min(group, first + count - start);
+        layout.x = LetterRect(start).left;
+        DrawConfidenceBarRun(layout, codes.data() + (start - first), confidences.data() + (start - first), run);
+    }
 }
 
 void CEdna::ComputeCellSize()
@@ -181,6 +449,7 @@ void CEdna::ComputeCellSize()
 
 void CEdna::UpdateRows()
 {
+    RecountLines();
     if (lineHeight_ <= 0)
         return;
     const SInt16 rowHeight = SInt16(RowHeight());
@@ -329,7 +598,7 @@ Rect CEdna::LetterRect(std::int32_t index) const
     // Columns from 1: the left margin column starts (left margin - 1) cells in.
     const std::int32_t column = leftMargin_ - 1 + BaseToColumn(index % basesPerLine_, groupSize_);
     const std::int32_t width = CharacterWidth(), height = std::max<std::int32_t>(lineHeight_, 1);
-    const std::int32_t top = (line - firstVisible_.v) * RowHeight();
+    const std::int32_t top = (line - firstVisible_.v) * RowHeight() + HistogramHeight();
     return Rect{SInt16(top), SInt16(column * width), SInt16(top + height), SInt16((column + 1) * width)};
 }
 
@@ -416,7 +685,9 @@ void CEdna::Draw(const Rect* area)
         if (first > length)
             break;
         const std::int32_t count = std::min<std::int32_t>(basesPerLine_, length - first);
-        const SInt16 baseline = SInt16((row - firstVisible_.v) * rowHeight + ascent);
+        const SInt16 rowTop = SInt16((row - firstVisible_.v) * rowHeight);
+        const SInt16 baseline = SInt16(rowTop + HistogramHeight() + ascent);
+        DrawHistogram(first, count, rowTop);
         // The line's first base number, right-aligned against the left margin.
         TextFont(applFont);
         TextSize(kMarginNumberSize);
@@ -446,7 +717,16 @@ void CEdna::Draw(const Rect* area)
             std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
             DrawString(text);
         }
-        if (count > 0 && TextLinesPerRow() > 1)
+        if (count > 0 && !enzymeSite_.empty())
+            DrawEnzymeBoxes(first, count);
+        if (count > 0 && featureLine_ && displayMode_ == kSingleStrand) {
+            const std::string line = FeatureLineText(first, count);
+            for (std::int32_t i = 0; i < count; ++i)
+                if (line[std::size_t(i)] != ' ') {
+                    MoveTo(LetterRect(first + i).left, SInt16(baseline + std::max<std::int32_t>(lineHeight_, 1)));
+                    DrawChar(static_cast<unsigned char>(line[std::size_t(i)]));
+                }
+        } else if (count > 0 && TextLinesPerRow() > 1)
             DrawRowExtras(codes, sliceStart, first, count, baseline);
     }
     // A page shows the bases alone: no caret, no selection.
@@ -850,6 +1130,10 @@ void CEdna::HandleCommand(long command)
         UpdateEdnaDoc();
         return;
     }
+    case cmdExportTranslation:
+    case cmdCopyTranslation: ExportTranslation(command); return;
+    case cmdExportSelection: ExportSelection(); return;
+    case cmdHelp: OpenHelpTopic(kHelpTopic); return;
     case CEdRevertFrag::kCommand: {
         // The revert replaces every edit: the user confirms with the alert's second button (a
         // protected sequence asks first whether it may change at all).
@@ -896,7 +1180,32 @@ void CEdna::EnableCommands()
         gBartender->EnableCommand(command);
         gBartender->CheckCommand(command, command == DisplayModeCommand());
     }
+    gBartender->EnableCommand(cmdExportTranslation);
+    gBartender->EnableCommand(cmdCopyTranslation);
+    gBartender->EnableCommand(cmdHelp);
     if (displayMode_ != kSingleStrand || GetSelectionEnd() - GetSelectionStart() > 2)
-        for (const long command : {cmdCollectGapsLeft, cmdCollectGapsRight})
+        for (const long command : {cmdCollectGapsLeft, cmdCollectGapsRight, cmdExportSelection})
             gBartender->EnableCommand(command);
+}
+
+void CEdna::ExportTranslation(long command)
+{
+    const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
+    // The protein dialog starts at the frame the bases show (the selected bases' own translation
+    // otherwise); a selection of two bases or fewer holds no codon, so the whole item is offered.
+    const std::int32_t frame = displayMode_ >= kFrame1 && displayMode_ <= kFrame3 ? displayMode_ - kFrame1 + 1 : 0;
+    const bool selection = end - start > 2;
+    const SuspendedContigEditorTimers resting;
+    (void)windows_->ExportProteinTranslation(selection ? start : 0, selection ? end - start : Length(), frame,
+                                            command == cmdExportTranslation);
+}
+
+void CEdna::ExportSelection()
+{
+    const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
+    if (end <= start)
+        return;
+    const SuspendedContigEditorTimers resting;
+    if (!ExportBaseRange(*item_, start, end - start))
+        ShowMessageAlertString("The selected bases could not be exported.");
 }

@@ -19,9 +19,25 @@
 // Bases per line: the columns between the margins, whole groups of them, 3 to 200 (the
 // preference's bases per line when the margins leave more room). Columns are numbered from 1; a
 // line's first base stands in the left margin column.
-// Not here yet: feature lines, the confidence histogram, translations of coding features and
-// restriction sites under the bases; sound feedback and reading aloud; the
-// exports of the selection and its translation (9975, 9976, 9978).
+//
+// Exports: the translation in the shown reading frame (of the selection when it holds more than
+// two bases, else of the whole item) to a text file (9975) or to the clipboard (9976), after the
+// protein dialog; the selected bases to a sequence file in the export format of the file format
+// settings (9978). The contig editors' timers rest meanwhile.
+//
+// Under the bases of a read with confidences, while "ConfidenceHistogram" is on, a line of grey
+// bars shows each base's confidence, the bases standing one line lower. With features shown and no
+// other display mode, a fragment with a feature marked for the feature line gets a second text
+// line: the complementary bases of those features (as RNA for the hybrid style) and the amino
+// acids of its coding features (the translation style) under their codons' first bases, the
+// first feature by position winning where two meet. Features named "cds[1]", "cds[2]"... that
+// neither overlap nor touch are one coding sequence read across them; once two of them conflict,
+// each of that name is translated by itself.
+//
+// The enzyme chosen in the window's cut map has its sites boxed in blue over the bases, a box
+// running on across a group's blank column (SetHighlightedEnzyme).
+//
+// Not here yet: sound feedback and reading aloud.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -33,6 +49,7 @@
 
 class CDataToUIInterface;
 class CMoleculeDoc;
+class CRestEnzMgr;
 class CPersistentAlignment;
 
 class CEdna : public CCellsFormatted, public CEditorPane {
@@ -53,6 +70,14 @@ public:
                           cmdTranslateFrame3 = 11304, cmdTranslateThreeFrames = 11305, cmdComplementaryStrand = 11310;
     // Gathers the selection's gaps at its left (15138) or right (15139) end, one Undo step.
     static constexpr long cmdCollectGapsLeft = 15138, cmdCollectGapsRight = 15139;
+    // The exports. The numbers are the editors' (the contig editor's are the same): 9975 writes a
+    // file and 9976 copies, the other way round from the project window's pair.
+    static constexpr long cmdExportTranslation = 9975, cmdCopyTranslation = 9976, cmdExportSelection = 9978;
+    // Help (10099) over the bases: the sequence editor's page of the help book.
+    static constexpr long cmdHelp = 10099;
+    static constexpr const char* kHelpTopic = "x_sequence_editor";
+    void ExportTranslation(long command);
+    void ExportSelection();
     // Reference Sequence (11180): the edited item's reference mark turned over (the model asks
     // before another reference of its contig gives up the mark); checked while it is set.
     static constexpr long cmdToggleReference = 11180;
@@ -118,6 +143,31 @@ public:
     // in all frames), and spacing - 1 empty ones.
     std::int32_t TextLinesPerRow() const;
     std::int32_t RowHeight() const;
+    // The confidence histogram's line over each row's bases, or 0.
+    SInt16 HistogramHeight() const { return histogram_ ? lineHeight_ : 0; }
+    bool ShowsFeatureLine() const { return featureLine_; }
+    // The feature line's letters for the bases [first, first + count): one character per base,
+    // blank where no feature shows anything.
+    std::string FeatureLineText(std::int32_t first, std::int32_t count) const;
+
+    // A coding sequence: its segments [first, last] of kept bases, read in order as one.
+    using CodingSegments = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    struct NamedSegments {
+        std::string name;
+        CodingSegments segments;
+    };
+    // The coding sequences of translated features in position order: a name ending in "[n]" joins
+    // the features of its base name while their ranges neither overlap nor share an end; on the
+    // first conflict every one of them, and each later one of that name, stands alone.
+    static std::vector<CodingSegments> JoinCodingSequences(const std::vector<NamedSegments>& features);
+
+    // Boxes the sites of the enzyme over the bases: its recognition site (IUPAC codes, looked up
+    // in the table) is matched in the bases; an unknown name, an empty one or a site of 16 or more
+    // bases switches the boxes off.
+    void SetHighlightedEnzyme(const std::string& name, const CRestEnzMgr& enzymes);
+    const std::string& GetHighlightedEnzyme() const { return enzymeName_; }
+    // Which of the bases [first, first + count) lie in a site of the highlighted enzyme.
+    std::vector<bool> BoxedBases(std::int32_t first, std::int32_t count) const;
 
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
@@ -166,6 +216,15 @@ private:
     // The other strand or the translation under one line; codes hold the bases from sliceStart.
     void DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first, std::int32_t count,
                        SInt16 baseline);
+
+    // The histogram and the feature line, recounted with the rows.
+    void RecountLines();
+    void DrawHistogram(std::int32_t first, std::int32_t count, SInt16 rowTop);
+    bool histogram_ = false;
+    bool featureLine_ = false;
+    void DrawEnzymeBoxes(std::int32_t first, std::int32_t count);
+    std::string enzymeName_;
+    std::vector<std::uint8_t> enzymeSite_;
 
     CMoleculeDoc* document_;
     CPersistentAlignment* item_;

@@ -14,19 +14,36 @@
 #include "Main/Chromatograms/CABIPlot.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Reports/FrequencyReports.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/AminoAcidQuery.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ErrorCodes.h"
+#include "Main/UIExtensions/ModalDialogs.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/COverviewPane.h"
+#include "Main/Framework/CPanorama.h"
+#include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/Dialogs/QuickFeature.h"
+#include "Main/FileFormats/Export/CExport.h"
+#include "Main/Framework/CClipboard.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Platform/DesktopOpener.h"
+#include <cstdio>
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/SettingDialogs.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/Reports/ReportViewer.h"
+#include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/VectorScreenHook.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
@@ -61,6 +78,15 @@ bool IsAmbiguityCode(std::uint8_t code)
     return base != 1 && base != 2 && base != 4 && base != 8 && base != 16;
 }
 
+std::vector<CView*> SubviewsOf(CView* view)
+{
+    std::vector<CView*> views;
+    if (CVoidPtrArray* subviews = view->GetSubviews())
+        for (long index = 1; index <= subviews->GetCount(); ++index)
+            views.push_back(static_cast<CView*>(subviews->GetItem(index)));
+    return views;
+}
+
 bool FindAmbiguity(CPersistentAlignment& item, std::int32_t start, bool forward, std::int32_t& position)
 {
     const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
@@ -77,7 +103,28 @@ bool FindAmbiguity(CPersistentAlignment& item, std::int32_t start, bool forward,
     return false;
 }
 
+SequenceVectorScreen& InstalledVectorScreen()
+{
+    static SequenceVectorScreen installed;
+    return installed;
+}
+
+bool VectorsToScreenWith()
+{
+    const SequenceVectorScreen& screen = InstalledVectorScreen();
+    return screen.hasVectors && screen.screen && screen.hasVectors();
+}
+
 } // namespace
+
+SequenceVectorScreen InstallSequenceVectorScreen(SequenceVectorScreen screen)
+{
+    SequenceVectorScreen before = std::move(InstalledVectorScreen());
+    InstalledVectorScreen() = std::move(screen);
+    return before;
+}
+
+const SequenceVectorScreen& TheSequenceVectorScreen() { return InstalledVectorScreen(); }
 
 CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
 
@@ -98,7 +145,13 @@ CMoleculeDoc::~CMoleculeDoc()
 
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
 {
-    MakeItemWindow(480, 300, frame, GetItem().GetName());
+    // Wide enough for the strip's row of views and boxes: a staggered place keeps its corner, and
+    // only a frame the item kept from its last window keeps its width too.
+    Rect placed = frame;
+    const Rect remembered = GetItem().GetWindowFrame();
+    if (!EmptyRect(&placed) && !EqualRect(&placed, &remembered) && placed.right - placed.left < kNewWindowWidth)
+        placed.right = SInt16(placed.left + kNewWindowWidth);
+    MakeItemWindow(kNewWindowWidth, 300, placed, GetItem().GetName());
     // The header line across the top, the ruler under it, the bases below.
     LongRect content{};
     window_->GetFrame(&content);
@@ -124,7 +177,13 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     // File > Print prints the bases, page by page.
     SetUpPrinting();
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
+    // The enzyme chosen in the cut map has its sites boxed over the bases.
+    mapView_->SetEnzymeListener([this](const std::string& name) {
+        if (edna_ && mapView_)
+            edna_->SetHighlightedEnzyme(name, mapView_->Manager());
+    });
     BuildCodonStrip();
+    SetRulerShown(ThePreferenceTable().GetInteger("ShowRuler") != 0);
     // The size the last sequence window closed with, at the place this one was given (the
     // window's size limits still hold).
     const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
@@ -183,14 +242,79 @@ void CMoleculeDoc::BuildCodonStrip()
     codonButtons_->InitButtonGroup(
         mapView_->GetStrip(), this, 8, false, false, -1,
         {{1, kCodonMapBox, std::int16_t(cmdToggleCodonMap), 0, "Shows or hides the reading-frame map over the bases."},
+         {1, kRulerBox, std::int16_t(cmdToggleRuler), 0, "Shows or hides the ruler."},
          {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
          {0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
-          "Shows the experimental data the sequence was read from."}});
+          "Shows the experimental data the sequence was read from."},
+         {0, kOverviewButton, std::int16_t(cmdShowOverview), 0, "Shows the sequence at a glance."}});
     UpdateRevertButtons();
     LongRect row{}, box{};
     mapView_->GetButtons(false)->GetFrame(&row);
     codonButtons_->GetFrame(&box);
     codonButtons_->MoveBy(row.right + 6 - box.left, 0, false);
+    // The overview's own row, in the strip while the overview shows.
+    overviewButtons_ = new CButtonGroupPane;
+    overviewButtons_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
+                                      {{0, kSequenceButton, std::int16_t(cmdShowSequence), 0, "Shows the bases."},
+                                       {0, kOverviewOptionsButton, std::int16_t(cmdOverviewOptions), 0, "Changes how the overview is drawn."},
+                                       {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
+                                       {0, kInfoButton, std::int16_t(cmdItemInfo), 0, "Shows the sequence's information."}});
+    overviewButtons_->Hide();
+}
+
+void CMoleculeDoc::SetOverviewShown(bool shown)
+{
+    if (shown == IsOverviewShown() || !window_ || !mapView_)
+        return;
+    if (shown) {
+        // The bases (and the map, when it stands in their place) give way to the overview.
+        if (mapView_->IsMapShown()) {
+            (void)mapView_->HandleCommand(RestrictionMapView::cmdShowBasesView);
+            FollowMapView();
+        }
+        hiddenByOverview_.clear();
+        for (CView* view : SubviewsOf(window_))
+            if (view != mapView_->GetStrip() && view->IsVisible()) {
+                view->Hide();
+                hiddenByOverview_.push_back(view);
+            }
+        for (CView* view : SubviewsOf(mapView_->GetStrip()))
+            if (view != overviewButtons_ && view->IsVisible()) {
+                view->Hide();
+                hiddenByOverview_.push_back(view);
+            }
+        overviewButtons_->Show();
+        LongRect content{}, strip{};
+        window_->GetFrame(&content);
+        mapView_->GetStrip()->GetFrame(&strip);
+        const SInt16 top = SInt16(strip.bottom);
+        overviewScroll_ = new CScrollPane(window_, this, SInt16(content.right - content.left), SInt16(content.bottom - content.top - top), 0,
+                                          top, kSizeElastic, kSizeElastic, true, true, true);
+        overview_ = new COverviewPane;
+        overview_->InitOverviewPane(overviewScroll_, this, nullptr, &GetItem(), nullptr);
+        overviewScroll_->SetPanorama(overview_);
+        overviewScroll_->SetSteps(5, 10);
+        overview_->ResetAndRedraw();
+        SetRememberedTarget(overview_);
+        (void)overview_->BecomeTarget(true);
+    } else {
+        if (gTarget == overview_ && edna_)
+            (void)edna_->BecomeTarget(true);
+        overview_->ForgetContig();
+        delete overviewScroll_;
+        overviewScroll_ = nullptr;
+        overview_ = nullptr;
+        overviewButtons_->Hide();
+        for (CView* view : hiddenByOverview_)
+            view->Show();
+        hiddenByOverview_.clear();
+        SetRememberedTarget(edna_);
+        if (edna_) {
+            (void)edna_->BecomeTarget(true);
+            edna_->UpdateEdnaDoc();
+        }
+    }
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
 void CMoleculeDoc::SetCodonMapShown(bool shown)
@@ -226,6 +350,29 @@ void CMoleculeDoc::SetCodonMapShown(bool shown)
     codonShown_ = shown;
     codonButtons_->SetCheckBoxValue(kCodonMapBox, shown);
     window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+}
+
+bool CMoleculeDoc::IsRulerShown() { return ruler_ && ruler_->IsVisible(); }
+
+void CMoleculeDoc::SetRulerShown(bool shown)
+{
+    if (!ruler_ || !scroll_)
+        return;
+    if (shown != IsRulerShown()) {
+        // The bases take the ruler's height from above while it is hidden; the ruler keeps its
+        // place (the reading-frame map strip moves it with the bases).
+        const SInt16 room = shown ? CCellsRulerPane::kHeight : SInt16(-CCellsRulerPane::kHeight);
+        const Rect fromAbove{room, 0, 0, 0};
+        scroll_->ResizeByDelta(&fromAbove, false);
+        if (shown)
+            ruler_->Show();
+        else
+            ruler_->Hide();
+        if (window_ && window_->GetMacWindow())
+            window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+    }
+    if (codonButtons_)
+        codonButtons_->SetCheckBoxValue(kRulerBox, shown);
 }
 
 void CMoleculeDoc::UpdateRevertButtons()
@@ -284,6 +431,8 @@ void CMoleculeDoc::RefreshHeader()
 
 void CMoleculeDoc::ReloadItem()
 {
+    if (overview_)
+        overview_->ResetAndRedraw();
     if (edna_)
         edna_->UpdateEdnaDoc();
     UpdateRevertButtons();
@@ -374,6 +523,39 @@ void CMoleculeDoc::HandleCommand(long command)
         else
             item.SetSelection(from, to);
     };
+    // The overview view's commands come first: the map view answers the bases' command too.
+    switch (command) {
+    case cmdShowOverview: SetOverviewShown(true); return;
+    case cmdShowSequence:
+        if (IsOverviewShown()) {
+            SetOverviewShown(false);
+            return;
+        }
+        break;
+    case cmdOverviewOptions:
+        if (overview_) {
+            (void)overview_->RunOptionsDialog();
+            return;
+        }
+        break;
+    case cmdToggleCodonMap:
+        if (overview_) {
+            overview_->ToggleReadingFrames();
+            return;
+        }
+        break;
+    case RestrictionMapView::cmdShowMapView:
+    case RestrictionMapView::cmdShowMapButton:
+        SetOverviewShown(false);
+        break;
+    case cmdHelp:
+        if (overview_ || (mapView_ && mapView_->IsMapShown())) {
+            OpenHelpTopic(overview_ ? kOverviewHelpTopic : kMapHelpTopic);
+            return;
+        }
+        break;
+    default: break;
+    }
     if (mapView_ && mapView_->HandleCommand(command)) {
         FollowMapView();
         return;
@@ -384,6 +566,13 @@ void CMoleculeDoc::HandleCommand(long command)
             header_->FlashLockIcon();
         return;
     case cmdToggleCodonMap: SetCodonMapShown(!codonShown_); return;
+    case cmdToggleRuler:
+        // Not while the map or the overview stands in the bases' place: the ruler is hidden with them.
+        if (overview_ || (mapView_ && mapView_->IsMapShown()))
+            return;
+        SetRulerShown(!IsRulerShown());
+        ThePreferenceTable().SetInteger("ShowRuler", IsRulerShown() ? 1 : 0);
+        return;
     // The codon pane's clicks send the display commands to the window; the bases show them.
     case CEdna::cmdNoTranslation:
     case CEdna::cmdTranslateFrame1:
@@ -484,6 +673,38 @@ void CMoleculeDoc::HandleCommand(long command)
         if (IsItemAttached() && item.GetData()->CanRevert())
             (void)item.PrintExperimentalData(true);
         return;
+    case cmdCopyPicture: (void)CopyPicture(); return;
+    case cmdSplitAfterSelection:
+        if (IsItemAttached())
+            SplitAfterSelection();
+        return;
+    case cmdNumberFromHere:
+    case cmdSetBaseNumber:
+        if (IsItemAttached())
+            SetBaseNumbering(command == cmdSetBaseNumber);
+        return;
+    case cmdNewFeature:
+        if (IsItemAttached())
+            NewFeatureFromSelection();
+        return;
+    case cmdAddToMotifs:
+        if (IsItemAttached())
+            AddSelectionToMotifs();
+        return;
+    case cmdExportSequence:
+        if (IsItemAttached())
+            ExportSequence();
+        return;
+    case cmdSearchBlast:
+        if (IsItemAttached())
+            SearchBlast();
+        return;
+    case cmdScreenForVectors:
+        // Without vectors to screen with, the command goes on to the document's base.
+        if (!IsItemAttached() || readOnly_ || !VectorsToScreenWith())
+            break;
+        InstalledVectorScreen().screen(item, window_ ? window_->GetMacWindow() : nullptr);
+        return;
     case cmdRedrawWindow:
         if (window_)
             window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
@@ -520,6 +741,183 @@ void CMoleculeDoc::ShowExperimentalData()
     auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
     if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
         trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());
+}
+
+bool CMoleculeDoc::CopyPicture()
+{
+    // The shown view's pane: the overview or the map in the bases' place, or the bases.
+    CPane* pane = overview_                              ? static_cast<CPane*>(overview_)
+                  : mapView_ && mapView_->IsMapShown() ? static_cast<CPane*>(mapView_->GetMapPane())
+                                                       : static_cast<CPane*>(edna_);
+    if (!pane)
+        return false;
+    CursorAnimator::Spin();
+    pane->Prepare();
+    LongRect frame{};
+    pane->GetFrame(&frame);
+    Rect area{};
+    pane->FrameToDrawingRect(&frame, &area);
+    PicHandle picture = pane->CreatePicture(&area);
+    CursorAnimator::ShowArrow();
+    if (!picture)
+        return false;
+    if (gClipboard) {
+        gClipboard->ClearScrap();
+        gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
+    }
+    KillPicture(picture);
+    return gClipboard != nullptr;
+}
+
+void CMoleculeDoc::SplitAfterSelection()
+{
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t end = item.GetSelectionEnd(), length = item.GetData()->GetStoredLength(false);
+    // Nothing before the selection's end, or nothing after it: no split.
+    if (end <= 0 || end >= length || readOnly_)
+        return;
+    const bool reference = item.GetData()->IsReferenceSequence();
+    if (reference && !StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kSequenceQuestions, kProtectedSequence))
+        return;
+    if (CPersistentAlignment* parent = item.GetParent(); reference && parent && parent->IsContig()) {
+        (void)ShowIndexedStringAlert(kSequenceQuestions, kReferenceDoesNotSplit);
+        return;
+    }
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    if (preferences.GetInteger("DontShowAgainSplitAfterSelection") == 0) {
+        bool dontAskAgain = false;
+        if (!AskQuestionWithCheckbox(kSplitQuestion, window_ ? window_->GetMacWindow() : nullptr, &dontAskAgain, true, ""))
+            return;
+        if (dontAskAgain)
+            preferences.SetInteger("DontShowAgainSplitAfterSelection", 1);
+    }
+    CursorAnimator::Spin();
+    HXCounted<CPersistentAlignment> rest;
+    try {
+        rest = item.SplitAfter(end - 1);
+    } catch (const std::exception& failure) {
+        CursorAnimator::ShowArrow();
+        (void)ReportException(&failure, 4003, 15);
+        return;
+    }
+    if (rest) {
+        // The new read joins the project's selection, and its editor opens beside this one.
+        CPersistentAlignment* root = &item;
+        while (root->GetParent())
+            root = root->GetParent();
+        root->AddToSelection(rest.Get());
+        root->Touch(this);
+        CDirector* editor = nullptr;
+        (void)rest->OpenEditor(nullptr, true, &editor);
+        item.Touch(this);
+    }
+    CursorAnimator::ShowArrow();
+}
+
+void CMoleculeDoc::SetBaseNumbering(bool askForNumber)
+{
+    CPersistentAlignment& item = GetItem();
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t start = item.GetSelectionStart();
+    long current = 0, inserted = 0;
+    (void)std::sscanf(item.GetPositionString(start, false).c_str(), "%ld.%ld", &current, &inserted);
+    CPersistentAlignment* owner = item.GetReferenceItem();
+    CPersistentAlignment& numbered = owner ? *owner : item;
+    bool reversed = numbered.GetData()->GetDBRecord()->GetNumberingReversed();
+    std::int32_t number = 1;
+    if (askForNumber) {
+        auto dialog = std::make_unique<CSetBaseNumberDialog>(gApplication, this, std::int32_t(current), reversed);
+        if (dialog->RunModal(100) != 100 || dialog->IsNumberEmpty())
+            return;
+        number = dialog->GetNumber();
+        reversed = dialog->IsChecked();
+        dialog.reset();
+        if (number == 0) {
+            (void)ShowIndexedStringAlert(kSequenceQuestions, kNoBaseZero);
+            return;
+        }
+    }
+    if (!IsItemAttached())
+        return;
+    // Another item (the contig's reference sequence) numbers this one: it changes only when the
+    // user agrees, at the same column.
+    std::int32_t index = start;
+    if (&numbered != &item) {
+        if (!StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kSequenceQuestions, kNumberAnotherItem))
+            return;
+        index = start + data.GetOffset() - numbered.GetData()->GetOffset();
+    }
+    CPersistentAlignmentData& numbering = *numbered.GetData();
+    numbering.GetDBRecord()->SetNumberingReversed(reversed);
+    // Numbers skip 0: base 1 is counted 0 from the origin, -1 stands just before it.
+    const std::int64_t count = number > 0 ? std::int64_t(number) - 1 : std::int64_t(number);
+    const std::int64_t gaps = numbering.IsReferenceSequence() ? numbering.CountGapsBefore(index) : 0;
+    const std::int64_t origin = numbering.IsNumberedForward() ? index - gaps - count : index - gaps + count;
+    numbering.SetNumberingOrigin(std::int32_t(origin), 0);
+    numbered.Touch(this);
+    if (&numbered != &item)
+        item.Touch(this);
+    ReloadItem();
+    RefreshHeader();
+}
+
+void CMoleculeDoc::NewFeatureFromSelection()
+{
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    if (start >= end)
+        return;
+    auto task = std::make_unique<QuickFeatureTask>();
+    task->changed = [this] {
+        if (edna_)
+            edna_->UpdateEdnaDoc();
+    };
+    if (!task->Init({QuickFeatureTarget{HXCounted<CPersistentAlignment>::Share(&item), start, end}}, this))
+        return;
+    task->Do();
+    SetUndoTask(task.release());
+}
+
+void CMoleculeDoc::AddSelectionToMotifs()
+{
+    CPersistentAlignment& item = GetItem();
+    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    if (start >= end)
+        return;
+    OpenMotifManager(gApplication);
+    if (!TheMotifManager)
+        return;
+    // A motif holds at most 50 bases: the selection's first 50.
+    const std::int32_t count = std::min(end - start, kMostMotifBases);
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(count));
+    if (item.GetData()->ReadBases(codes.data(), start, count, false))
+        TheMotifManager->AddMotifText(codes.data(), count);
+}
+
+void CMoleculeDoc::ExportSequence()
+{
+    const SuspendedContigEditorTimers resting;
+    CAlignmentList items;
+    items.Append(&GetItem());
+    try {
+        CExportSequences exporter(items);
+        if (exporter.AskForOptions())
+            exporter.Run();
+    } catch (const std::exception& failure) {
+        Str255 message;
+        (void)GetErrorMessageText(ErrorCodeFromException(&failure), message);
+        ShowMessageAlertPString(message);
+    }
+}
+
+void CMoleculeDoc::SearchBlast()
+{
+    CPersistentAlignment& item = GetItem();
+    std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+    if (start == end)
+        start = 0, end = item.GetData()->GetStoredLength(false);
+    // The address goes to the desktop's opener as one argument, never through a shell.
+    (void)Platform::OpenUrlWithDesktop(BlastSearch(item, start, end).QueryUrl());
 }
 
 void CMoleculeDoc::GoToBases()
@@ -655,8 +1053,35 @@ void CMoleculeDoc::EnableCommands()
         return;
     if (mapView_)
         mapView_->EnableCommands();
-    if (codonStrip_ && !(mapView_ && mapView_->IsMapShown()))
+    gBartender->EnableCommand(cmdShowOverview);
+    gBartender->EnableCommand(cmdShowSequence);
+    gBartender->EnableCommand(cmdHelp);
+    if (overview_) {
+        gBartender->EnableCommand(cmdOverviewOptions);
         gBartender->EnableCommand(cmdToggleCodonMap);
+        // The item names what the command will do to the overview's reading frames.
+        const bool frames = (overview_->GetOptions() & COverviewPane::kShowReadingFrames) != 0;
+        const std::string text = IndexedStringToString(kCommandTexts, frames ? kShownFramesText : kHiddenFramesText);
+        if (!text.empty())
+            gBartender->SetCommandTextC(cmdToggleCodonMap, text.c_str());
+    } else if (codonStrip_ && !(mapView_ && mapView_->IsMapShown())) {
+        gBartender->EnableCommand(cmdToggleCodonMap);
+        // Over the bases the items name what they will do to the strips.
+        const std::string codon = IndexedStringToString(kCommandTexts, codonShown_ ? kShownFramesText : kHiddenFramesText);
+        if (!codon.empty())
+            gBartender->SetCommandTextC(cmdToggleCodonMap, codon.c_str());
+        const std::string cut = mapView_ ? IndexedStringToString(kCommandTexts, mapView_->IsCutMapShown() ? kShownCutMapText : kHiddenCutMapText)
+                                         : std::string();
+        if (!cut.empty())
+            gBartender->SetCommandTextC(RestrictionMapView::cmdToggleCutMap, cut.c_str());
+    }
+    if (ruler_ && !overview_ && !(mapView_ && mapView_->IsMapShown())) {
+        gBartender->EnableCommand(cmdToggleRuler);
+        // The item names what the command will do, when the text exists.
+        const std::string text = IndexedStringToString(kCommandTexts, IsRulerShown() ? kHideRulerText : kShowRulerText);
+        if (!text.empty())
+            gBartender->SetCommandTextC(cmdToggleRuler, text.c_str());
+    }
     gBartender->EnableCommand(cmdShowExperimentalData);
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
@@ -670,6 +1095,23 @@ void CMoleculeDoc::EnableCommands()
         gBartender->EnableCommand(cmdFindAgain);
     gBartender->EnableCommand(cmdFrequencyHistogram);
     gBartender->EnableCommand(cmdBaseFrequencyReport);
+    if (IsItemAttached()) {
+        for (const long command : {cmdCopyPicture, cmdNumberFromHere, cmdSetBaseNumber, cmdExportSequence, cmdSearchBlast})
+            gBartender->EnableCommand(command);
+        CPersistentAlignment& item = GetItem();
+        const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
+        if (end > 0 && end < item.GetData()->GetStoredLength(false) && !readOnly_)
+            gBartender->EnableCommand(cmdSplitAfterSelection);
+        if (end > start) {
+            gBartender->EnableCommand(cmdNewFeature);
+            if (end - start <= kMostMotifBases)
+                gBartender->EnableCommand(cmdAddToMotifs);
+        }
+        if (!readOnly_ && VectorsToScreenWith())
+            gBartender->EnableCommand(cmdScreenForVectors);
+        else
+            gBartender->DisableCommand(cmdScreenForVectors);
+    }
     if (IsItemAttached()) {
         for (const long command : {cmdItemInfo, cmdItemComment, cmdRenameItem, cmdEditFeatures, cmdFeatureList, cmdRedrawWindow})
             gBartender->EnableCommand(command);

@@ -12,8 +12,18 @@
 // Print Experimental Data, Reference Sequence in the pane) act on the edited item. The strip's
 // Codon Map box shows the reading-frame map over the bases.
 //
-// Not here yet: the overview view, hiding the ruler (10036), shuffled copies, splitting, base
-// numbering, copying a picture, export, BLAST and the vector screen of the window.
+// The item's edits of the window: split it after the selection (9984), number its bases from
+// the selection's first base (15076, or from a typed number 15077), make a feature of the
+// selection (11550), add it to the motifs (11888), export the item (19000), search it (or the
+// selection) with BLAST on the web (6080), and copy a picture of the shown view (9970). The caret's
+// and the selection's context menus offer them. Screen for Vectors (10051) screens the item.
+//
+// The overview view (11250, its "Overview" button at the end of the strip's row) shows the item
+// at a glance in the bases' place, with its own row: Sequence (11251) back to the bases, the
+// overview's options (10004), Find and Get Info; 10038 turns its reading frames on and off there.
+// The overview is made each time it shows, since it holds the item.
+//
+// Not here yet: shuffled copies.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -22,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CButtonGroupPane;
 class CCellsRulerPane;
@@ -29,6 +40,9 @@ class CDiscreteScrollPane;
 class CEdnaHeaderPane;
 class CEdna;
 class CPane;
+class COverviewPane;
+class CScrollPane;
+class CView;
 class CSSCodonPane;
 class RestrictionMapView;
 
@@ -79,7 +93,33 @@ public:
     // data can be restored, 3020 otherwise; active while the item holds original data).
     static constexpr long cmdToggleCodonMap = 10038;
     static constexpr std::int16_t kCodonMapBox = 5051, kFindButton = 3002, kRestorableDataButton = 3022, kDataButton = 3020;
-    static constexpr SInt16 kCodonStripHeight = 41;
+    // The ruler over the bases (command 10036, its "Ruler" box after the Codon Map box): a new
+    // window shows it as the preference "ShowRuler" says (off until the user first turns it on),
+    // and turning it on or off is kept there for the next window, of this kind or a contig's
+    // summary. Hidden, the bases take its place. The command's menu text says what it will do
+    // ('STR#' 999 items 3 and 4).
+    static constexpr long cmdToggleRuler = 10036;
+    static constexpr std::int16_t kRulerBox = 5050, kCommandTexts = 999, kHideRulerText = 3, kShowRulerText = 4;
+    static constexpr long cmdShowOverview = 11250, cmdShowSequence = 11251, cmdOverviewOptions = 10004;
+    // Help (10099) over the map or the overview opens their pages; over the bases the bases answer.
+    static constexpr long cmdHelp = 10099;
+    static constexpr const char *kMapHelpTopic = "x_editor_cut_map", *kOverviewHelpTopic = "x_sesf_codon_maps";
+    static constexpr std::int16_t kOverviewButton = 5001, kSequenceButton = 5002, kOverviewOptionsButton = 2609, kInfoButton = 3001,
+                                  kShownFramesText = 7, kHiddenFramesText = 8,
+                                  kHiddenCutMapText = 9, kShownCutMapText = 10;
+    static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 640;
+    static constexpr long cmdCopyPicture = 9970, cmdSplitAfterSelection = 9984, cmdNumberFromHere = 15076, cmdSetBaseNumber = 15077,
+                          cmdExportSequence = 19000, cmdSearchBlast = 6080, cmdNewFeature = 11550, cmdAddToMotifs = 11888;
+    // Screen for Vectors (10051): the item alone is screened through the screen trimming installs
+    // (VectorScreenHook.h), offered while it has vectors and the window is not read-only.
+    static constexpr long cmdScreenForVectors = 10051;
+    // 'STR#' 4101: 1 the question before another item's numbering changes, 2 there is no base 0,
+    // 4 a protected sequence, 6 a reference sequence of a contig does not split. Dialog 1420 asks
+    // before a split, with its don't-show-again box.
+    static constexpr std::int16_t kSequenceQuestions = 4101, kNumberAnotherItem = 1, kNoBaseZero = 2, kProtectedSequence = 4,
+                                  kReferenceDoesNotSplit = 6;
+    static constexpr SInt16 kSplitQuestion = 1420;
+    static constexpr std::int32_t kMostMotifBases = 50;
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
@@ -118,6 +158,8 @@ public:
     bool GetMark() const { return mark_; }
     CEdna* GetSequencePane() const { return edna_; }
     CCellsRulerPane* GetRulerPane() const { return ruler_; }
+    void SetRulerShown(bool shown);
+    bool IsRulerShown();
     CEdnaHeaderPane* GetHeaderPane() const { return header_; }
     // The restriction map tab (its strip of view buttons is built with the window).
     RestrictionMapView* GetMapView() const { return mapView_.get(); }
@@ -129,6 +171,11 @@ public:
     CSSCodonPane* GetCodonPane() const { return codon_; }
     CPane* GetCodonStrip() const { return codonStrip_; }
     CButtonGroupPane* GetWindowButtons() const { return codonButtons_; }
+    // The overview view: shown in the bases' place, or the bases again.
+    void SetOverviewShown(bool shown);
+    bool IsOverviewShown() const { return overview_ != nullptr; }
+    COverviewPane* GetOverviewPane() const { return overview_; }
+    CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
     // The experimental data button follows the item's original data.
     void UpdateRevertButtons();
     void Activate() override;
@@ -152,6 +199,14 @@ private:
     // Runs a search command (a forward one reversed with Shift held); false when it is not one.
     bool Search(long command, bool shift);
 
+    bool CopyPicture();
+    void SplitAfterSelection();
+    void SetBaseNumbering(bool askForNumber);
+    void NewFeatureFromSelection();
+    void AddSelectionToMotifs();
+    void ExportSequence();
+    void SearchBlast();
+
     // The strip and its box, made with the window.
     void BuildCodonStrip();
     // The box stands in the strip's row only while the bases are shown.
@@ -165,6 +220,11 @@ private:
     bool codonShown_ = false;
     bool readOnly_ = false;
     CCellsRulerPane* ruler_ = nullptr;
+    CButtonGroupPane* overviewButtons_ = nullptr;
+    CScrollPane* overviewScroll_ = nullptr;
+    COverviewPane* overview_ = nullptr;
+    // The window's panes and rows the overview hid, shown again with the bases.
+    std::vector<CView*> hiddenByOverview_;
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;
     long lastSearch_ = 0;

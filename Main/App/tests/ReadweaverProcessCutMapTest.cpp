@@ -20,7 +20,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsCutMapBoxShowsTheDigestOverTheBa
     clickAt("read-1", 150, 15);
     std::this_thread::sleep_for(500ms);
     screenshot("cut-map-1.png");
-    clickAt("read-1", 10, 30 + 82 + 42 + 6);
+    // A new user's window has no ruler: the first line stands right under the header (16).
+    clickAt("read-1", 10, 30 + 82 + 16 + 6);
     std::this_thread::sleep_for(300ms);
     xdotool({"type", "--delay", "40", "gg"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);
@@ -29,7 +30,7 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsCutMapBoxShowsTheDigestOverTheBa
     // Clicked again, the box hides the digest and the bases come back up under the strip.
     clickAt("read-1", 150, 15);
     std::this_thread::sleep_for(500ms);
-    clickAt("read-1", 10, 30 + 42 + 6);
+    clickAt("read-1", 10, 30 + 16 + 6);
     std::this_thread::sleep_for(300ms);
     xdotool({"type", "--delay", "40", "t"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "TGG" + original), "TGG" + original) << readFile(log_);

@@ -54,7 +54,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     // The Bases tab (10 to 80): the bases again, under the strip, and they take typing as before.
     clickAt("read-1", 45, 16);
     std::this_thread::sleep_for(300ms);
-    clickAt("read-1", 10, 30 + 42 + 6);
+    // No ruler in a new user's window: the first line right under the header (16).
+    clickAt("read-1", 10, 30 + 16 + 6);
     std::this_thread::sleep_for(300ms);
     xdotool({"type", "--delay", "40", "gg"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);

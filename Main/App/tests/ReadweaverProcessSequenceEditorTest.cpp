@@ -26,6 +26,11 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
     ASSERT_FALSE(editor.empty());
     xdotool({"windowactivate", "--sync", editor});
 
+    // A new user's window opens without the ruler; the strip's Ruler box (after the Codon Map
+    // box, 324 to 394) shows it over the bases, as the picture shows.
+    clickAt("read-1", 345, 15);
+    std::this_thread::sleep_for(500ms);
+    screenshot("sequence-editor-1.png");
     // Below the view strip (30 pixels), the header (16) and the ruler (26), left of the first
     // letter of the first line: the caret goes before base 1.
     clickAt("read-1", 10, 30 + 42 + 6);
@@ -33,7 +38,7 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
     xdotool({"type", "--delay", "40", "gattaca"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GATTACA" + original), "GATTACA" + original) << readFile(log_);
     std::this_thread::sleep_for(300ms);
-    screenshot("sequence-editor-1.png");
+    screenshot("sequence-editor-2.png");
 
     // Backspace takes the last letter typed; then one Undo takes the whole burst back.
     xdotool({"key", "BackSpace"});
@@ -48,7 +53,7 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
     clickAt("read-1", 79, 30 + 16 + 8);
     clickAt("read-1", 30, 30 + 16 + 8);
     std::this_thread::sleep_for(300ms);
-    screenshot("sequence-editor-2.png");
+    screenshot("sequence-editor-3.png");
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), "GATTAC" + original);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -465,12 +465,14 @@ TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)
         Rect remembered;
         const Rect* passed;
         Rect expected; // content bounds; empty: the platform's own place
+        SInt16 width;  // the content's width: the remembered one, or wide enough for the strip
     };
     const Rect passed{100, 120, 300, 520};
     const Case cases[] = {
-        {"remembered on screen", Rect{80, 90, 280, 490}, &passed, Rect{80, 90, 280, 490}},
-        {"remembered off screen, staggered", Rect{-900, -900, -700, -500}, &passed, Rect{120, 140, 320, 540}},
-        {"nothing remembered, staggered", Rect{}, &passed, Rect{120, 140, 320, 540}},
+        {"remembered on screen", Rect{80, 90, 280, 490}, &passed, Rect{80, 90, 280, 490}, 400},
+        {"remembered off screen, staggered", Rect{-900, -900, -700, -500}, &passed, Rect{120, 140, 320, 540},
+         CMoleculeDoc::kNewWindowWidth},
+        {"nothing remembered, staggered", Rect{}, &passed, Rect{120, 140, 320, 540}, CMoleculeDoc::kNewWindowWidth},
     };
     for (const Case& c : cases) {
         Item item = ItemOf("ACGT");
@@ -485,6 +487,7 @@ TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)
         GetWindowBounds(editor->GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
         EXPECT_EQ(frame.top, c.expected.top) << c.name;
         EXPECT_EQ(frame.left, c.expected.left) << c.name;
+        EXPECT_EQ(frame.right - frame.left, c.width) << c.name;
         EXPECT_TRUE(item->WasWindowOpened()) << c.name;
         EXPECT_NE(std::find(codes.begin(), codes.end(), ChangeCode::kIcon), codes.end()) << c.name << ": change 8";
         editor->GetWindow()->MoveTo(60, 70);

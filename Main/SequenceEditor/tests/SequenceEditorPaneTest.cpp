@@ -6,6 +6,7 @@
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/Framework/CControl.h"
@@ -16,6 +17,18 @@
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
+#include "Main/ContigEditor/COverviewPane.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Framework/ErrorAlerts.h"
+#include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatRegistry.h"
+#include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/UIExtensions/ModelBound/ExportChooser.h"
+#include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Main/UIExtensions/Path.h"
 
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -28,6 +41,8 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
@@ -46,7 +61,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include <unistd.h>
 #include <cstring>
@@ -65,12 +84,18 @@ protected:
         ASSERT_TRUE(startApplication());
         clipboard = new CClipboard(app, false);
         InstallSequenceEditorWindows();
+        // The preferences go to a store of the case's own, as a new user's: no ruler until one is
+        // asked for.
+        preferences = ExtendedAttributeStore::FromText("");
+        ThePreferenceTable().SetUserStore(preferences.get());
+        ThePreferenceTable().SetInteger("ShowRuler", 0);
     }
     void TearDown() override
     {
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
         delete clipboard;
         stopApplication();
+        ThePreferenceTable().SetUserStore(nullptr);
     }
     CEdna* Open(CPersistentAlignment& item)
     {
@@ -127,6 +152,7 @@ protected:
         return result;
     }
     CClipboard* clipboard = nullptr;
+    std::unique_ptr<ExtendedAttributeStore> preferences;
 };
 
 std::pair<std::int32_t, std::int32_t> Selected(const CEdna& pane) { return {pane.GetSelectionStart(), pane.GetSelectionEnd()}; }
@@ -226,6 +252,7 @@ TEST_F(SequenceEditorPane, TheWindowAsDrawn)
     std::string letters;
     for (int i = 0; i < 150; ++i)
         letters += "ACGT"[(i * 7 + i / 5) % 4];
+    ThePreferenceTable().SetInteger("ShowRuler", 1);
     Item item = ItemOf(letters);
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
@@ -409,6 +436,7 @@ TEST_F(SequenceEditorPane, CommandUpArrowOpensTheParentsEditor)
 // or shows the other strand or a translation under them.
 TEST_F(SequenceEditorPane, TheRulerReformatsTheBases)
 {
+    ThePreferenceTable().SetInteger("ShowRuler", 1);
     Item item = ItemOf("ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGC");
     CDirector* editor = nullptr;
     ASSERT_TRUE(item->Windows().OpenEditor(nullptr, true, &editor, false));
@@ -1561,7 +1589,7 @@ TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
     CButton* button = readWindow->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRestorableDataButton);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->IsActive());
-    EXPECT_LE(WindowRectOf(*button).right, 480) << "the strip's row fits a new window";
+    EXPECT_LE(WindowRectOf(*button).right, CMoleculeDoc::kNewWindowWidth) << "the strip's row fits a new window";
     ClickInWindow(*app, *button, CentreOf(WindowRectOf(*button)));
     EXPECT_NE(read->Windows().GetTraceWindow(), nullptr) << "the read's trace window";
 }
@@ -1792,6 +1820,714 @@ TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
     ASSERT_FALSE(numbers.empty());
     EXPECT_EQ(numbers.front(), "1");
     EXPECT_EQ(numbers.back(), "2961") << "the last line's first base";
+}
+
+} // namespace
+
+namespace {
+
+// A Control-click at a letter of the pane, answered by choosing `item` of whatever menu shows;
+// answers the menu shown. Typed keys follow the click, for a dialog the command opens.
+struct PopUpAnswer {
+    static inline short shown = 0;
+    static inline SInt16 item = 0;
+    static long Choose(MenuHandle menu, SInt16, SInt16, SInt16)
+    {
+        shown = GetMenuID(menu);
+        return (long(shown) << 16) | item;
+    }
+};
+
+short ControlClickChoosing(CApplication& app, CEdna& pane, std::int32_t letter, SInt16 item, const std::string& typedAfter = {})
+{
+    static constexpr Platform::MenuHost host{nullptr, &PopUpAnswer::Choose};
+    Platform::SetMenuHost(&host);
+    PopUpAnswer::shown = 0;
+    PopUpAnswer::item = item;
+    pane.Prepare();
+    const Rect cell = pane.LetterRect(letter);
+    Point at{SInt16((cell.top + cell.bottom) / 2), SInt16(cell.left + 1)};
+    LocalToGlobal(&at);
+    Platform::SetMouseLocation(at);
+    for (const EventKind what : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = what;
+        event.where = at;
+        event.modifiers = controlKey;
+        (void)Platform::PostEventRecord(event);
+    }
+    for (const char c : typedAfter) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(static_cast<unsigned char>(c)) | (c == kEscapeCharCode ? 53u << 8 : 0u);
+        (void)Platform::PostEventRecord(key);
+    }
+    for (int step = 0; step < 30; ++step)
+        app.ProcessOneEvent();
+    Platform::SetMenuHost(nullptr);
+    return PopUpAnswer::shown;
+}
+
+// The frame of a pane in its window's coordinates.
+Rect FrameInWindow(CPane& pane)
+{
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    Rect inWindow{};
+    pane.FrameToWindowRect(&frame, &inWindow);
+    return inWindow;
+}
+
+// The ruler as a new user meets it: a new window opens without it (the box unchecked, the bases
+// right under the header); the Ruler box shows it and the choice is kept, so the next window
+// opens with it; the caret's menu hides it again, its item saying what it will do.
+TEST_F(SequenceEditorPane, TheRulerBoxShowsAndHidesTheRulerAndTheNextWindowFollows)
+{
+    Item item = ItemOf("ACGTACGTACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = pane->GetMoleculeDoc();
+    CButton* box = document->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRulerBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(document->IsRulerShown());
+    EXPECT_EQ(box->GetValue(), 0);
+    CEdnaHeaderPane& header = *document->GetHeaderPane();
+    const SInt16 underHeader = FrameInWindow(header).bottom;
+    const SInt16 basesTop = FrameInWindow(*document->GetSequencePane()).top;
+    EXPECT_LE(basesTop - underHeader, 2) << "the bases take the hidden ruler's place";
+    gBartender->AddMenuByID(CEdna::kCaretMenu, false, 0);
+    Str255 text;
+    const auto itemText = [&] {
+        gBartender->PrepareMenusForUpdate();
+        short menuID = 0, at = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(CMoleculeDoc::cmdToggleRuler, &menuID, &menu, &at);
+        text[0] = 0;
+        if (menu)
+            GetMenuItemText(menu, at, text);
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
+    EXPECT_EQ(itemText(), "Show Ruler");
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    EXPECT_TRUE(document->IsRulerShown());
+    EXPECT_EQ(box->GetValue(), 1);
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 1) << "the choice is kept";
+    EXPECT_EQ(FrameInWindow(*document->GetSequencePane()).top, basesTop + CCellsRulerPane::kHeight);
+    EXPECT_EQ(itemText(), "Hide Ruler");
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(window.get());
+        CWindow* frame = document->GetWindow();
+        frame->InvalidateRect(&GetWindowPort(frame->GetMacWindow())->portRect);
+        frame->Update();
+        Platform::SetScreenCanvas(&screen);
+        Platform::UseRealFontMetrics(false);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/sequence-window-ruler-box.png"));
+    }
+
+    // The reading-frame map over the bases and back leaves the ruler where it was.
+    document->HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    document->HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    EXPECT_EQ(FrameInWindow(*document->GetSequencePane()).top, basesTop + CCellsRulerPane::kHeight);
+
+    Item second = ItemOf("TTTTGGGG");
+    CEdna* next = Open(*second);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->GetMoleculeDoc()->IsRulerShown()) << "the next window opens as the last choice left it";
+    EXPECT_EQ(next->GetMoleculeDoc()->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRulerBox)->GetValue(), 1);
+
+    // The caret's menu: its last item turns the ruler off, for this window and the next.
+    gBartender->RemoveMenu(CEdna::kCaretMenu);
+    EXPECT_EQ(ControlClickChoosing(*app, *next, 2, 15), CEdna::kCaretMenu);
+    EXPECT_FALSE(next->GetMoleculeDoc()->IsRulerShown());
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 0);
+    EXPECT_EQ(next->GetMoleculeDoc()->GetWindowButtons()->FindButtonById(CMoleculeDoc::kRulerBox)->GetValue(), 0);
+    EXPECT_TRUE(document->IsRulerShown()) << "a window already open keeps its ruler";
+}
+
+} // namespace
+
+namespace {
+
+// A read named "read" in a folder, as the project holds one.
+struct FiledRead {
+    HXCounted<CPersistentAlignment> folder;
+    HXCounted<CPersistentAlignment> read;
+};
+
+FiledRead ReadInFolder(const std::string& letters)
+{
+    FiledRead filed;
+    filed.folder = HXCounted<CPersistentAlignment>::Adopt(CPersistentAlignment::CreateItemForData(
+        HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false)).Get()));
+    filed.read = ItemOf(letters);
+    filed.read->Rename("read", false);
+    filed.folder->AddChild(filed.read.Get(), 1, false);
+    return filed;
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct WindowCommandCase {
+    const char* name;
+    std::int32_t start, end; // the selection before the click
+    std::int32_t clickAt;    // the letter Control-clicked
+    short menu;              // the menu that shows
+    SInt16 item;             // its item chosen
+    const char* typed;       // keys for a dialog the command opens
+    const char* script;      // the responder's answers ("{dir}" is the case's folder)
+    // What the command did, seen from the item, its window and the case's folder.
+    std::function<void(FiledRead&, CMoleculeDoc&, const std::filesystem::path&)> check;
+};
+
+class SequenceWindowCommands : public SequenceEditorPane, public testing::WithParamInterface<WindowCommandCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        char pattern[] = "/tmp/rw-sequence-commands-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        // The web search goes to the desktop's opener: a stand-in writes down the address.
+        std::filesystem::create_directories(folder / "bin");
+        std::ofstream(folder / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (folder / "opened.part").string()
+                                                  << "\"\nmv \"" << (folder / "opened.part").string() << "\" \""
+                                                  << (folder / "opened").string() << "\"\n";
+        std::filesystem::permissions(folder / "bin" / "xdg-open", std::filesystem::perms::owner_all);
+        savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", ((folder / "bin").string() + ":" + savedPath).c_str(), 1);
+        gRunPhase = 1;
+        app->SetRunning(true);
+        Platform::ResetResponder();
+        // The formats as the application registers them, FASTA the export format of the settings.
+        ClearFormatLists();
+        BuildFileFormatRegistry();
+        FileFormatSettings::Instance().Reset();
+        ASSERT_TRUE(SetExportFormatType(FOUR_CHAR_CODE("PRSN")));
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        SequenceEditorPane::TearDown();
+        Platform::ResetResponder();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::string savedPath;
+};
+
+std::string Opened(const std::filesystem::path& folder)
+{
+    for (int i = 0; i < 500 && !std::filesystem::exists(folder / "opened"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return FileText(folder / "opened");
+}
+
+std::string Replaced(std::string text, const std::string& folder)
+{
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+        text.replace(at, 5, folder);
+    return text;
+}
+
+// The window's commands from its Control-click menus act on the edited item: each case clicks a
+// letter, chooses an item of the menu that shows and answers the dialogs the command opens.
+TEST_P(SequenceWindowCommands, TheContextMenusCommandsActOnTheEditedItem)
+{
+    const WindowCommandCase& c = GetParam();
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(c.start, c.end);
+    Platform::SetResponderScript(Replaced(c.script, folder.string()));
+    EXPECT_EQ(ControlClickChoosing(*app, *pane, c.clickAt, c.item, c.typed), c.menu);
+    c.check(filed, *pane->GetMoleculeDoc(), folder);
+}
+
+const auto kUnchanged = [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+    EXPECT_EQ(Kept(*filed.read->GetData()), "ATGGCCAAATTTGGGCCC");
+    EXPECT_EQ(filed.folder->CountChildren(), 1);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SequenceWindowCommands,
+    testing::Values(
+        WindowCommandCase{"SplitAfterTheSelection", 2, 6, 4, CEdna::kSelectionMenu, 13, "\r", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(Kept(*filed.read->GetData()), "ATGGCC");
+                              EXPECT_EQ(filed.read->GetName(), "read 5' end");
+                              ASSERT_EQ(filed.folder->CountChildren(), 2);
+                              CPersistentAlignment& rest = *filed.folder->GetChild(2);
+                              EXPECT_EQ(rest.GetName(), "read 3' end");
+                              EXPECT_EQ(Kept(*rest.GetData()), "AAATTTGGGCCC");
+                              EXPECT_TRUE(filed.folder->IsSelected(&rest)) << "the new read joins the project's selection";
+                              EXPECT_NE(rest.Windows().GetDocument(), nullptr) << "its window opens beside this one";
+                          }},
+        WindowCommandCase{"SplitCancelled", 2, 6, 4, CEdna::kSelectionMenu, 13, "\x1B", "", kUnchanged},
+        WindowCommandCase{"SplitHereAtTheCaret", 0, 0, 3, CEdna::kCaretMenu, 6, "\r", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(Kept(*filed.read->GetData()), "ATG");
+                              EXPECT_EQ(filed.folder->CountChildren(), 2);
+                          }},
+        WindowCommandCase{"NumberBasesFromHere", 0, 0, 3, CEdna::kCaretMenu, 7, "", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(filed.read->GetPositionString(3, false), "1");
+                              EXPECT_EQ(filed.read->GetPositionString(2, false), "-1");
+                              EXPECT_EQ(filed.read->GetPositionString(0, false), "-3");
+                          }},
+        WindowCommandCase{"SetATypedBaseNumber", 0, 0, 3, CEdna::kCaretMenu, 8, "10\r", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(filed.read->GetPositionString(3, false), "10");
+                              EXPECT_EQ(filed.read->GetPositionString(5, false), "12");
+                          }},
+        WindowCommandCase{"BaseNumberZeroIsRefused", 0, 0, 3, CEdna::kCaretMenu, 8, "0\r", "always alert * -> item 1\n",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_EQ(filed.read->GetPositionString(3, false), "4");
+                              EXPECT_EQ(AlertsShown("129"), 1) << "there is no base 0";
+                          }},
+        WindowCommandCase{"NewFeatureFromTheSelection", 3, 9, 5, CEdna::kSelectionMenu, 11, "\r", "always alert * -> item 1\n",
+                          [](FiledRead& filed, CMoleculeDoc& window, const std::filesystem::path&) {
+                              ASSERT_EQ(filed.read->CountFeatures(), 1);
+                              const auto features = filed.read->GetFeatureList()->GetAllFeatures();
+                              ASSERT_EQ(features.size(), 1u);
+                              const CFeature& feature = *features.front();
+                              EXPECT_EQ(feature.GetStart(false), 3);
+                              EXPECT_EQ(feature.GetEnd(false), 8);
+                              (void)window;
+                              CTask* step = static_cast<CApplication*>(gApplication)->GetUndoTask();
+                              ASSERT_NE(step, nullptr) << "one step to undo";
+                              step->Undo();
+                              EXPECT_EQ(filed.read->CountFeatures(), 0);
+                          }},
+        WindowCommandCase{"AddTheSelectionToTheMotifs", 3, 9, 5, CEdna::kSelectionMenu, 12, "", "",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path&) {
+                              ASSERT_NE(TheMotifManager, nullptr);
+                              ASSERT_NE(TheMotifManager->GetEntryTable(), nullptr);
+                              EXPECT_EQ(TheMotifManager->GetEntryTable()->fields[0]->Letters(), "GCCAAA");
+                              CloseMotifManager();
+                          }},
+        WindowCommandCase{"SearchTheSelectionWithBlast", 3, 9, 5, CEdna::kSelectionMenu, 20, "", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              EXPECT_EQ(Opened(folder), BlastSearch(*filed.read, 3, 9).QueryUrl());
+                              EXPECT_EQ(BlastSearch(*filed.read, 3, 9).QueryLetters(), "GCCAAA");
+                          }},
+        WindowCommandCase{"SearchTheWholeItemWithBlast", 0, 0, 5, CEdna::kCaretMenu, 13, "", "",
+                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              EXPECT_EQ(Opened(folder), BlastSearch(*filed.read, 0, 18).QueryUrl());
+                          }},
+        WindowCommandCase{"ExportTheSelectedBases", 3, 9, 5, CEdna::kSelectionMenu, 17, "", "save dialog -> {dir}/range.fasta\n",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              const std::string text = FileText(folder / "range.fasta");
+                              EXPECT_NE(text.find("GCCAAA"), std::string::npos) << text;
+                              EXPECT_EQ(text.find("ATGG"), std::string::npos) << "only the selection";
+                          }},
+        // The editors' numbers: 9975 writes the translation to a file, 9976 copies it.
+        WindowCommandCase{"ExportTheTranslation", 0, 9, 4, CEdna::kSelectionMenu, 18, "",
+                          "dialog 3200 -> item 1\nsave dialog -> \"{dir}/protein.txt\"\n",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path& folder) {
+                              EXPECT_EQ(FileText(folder / "protein.txt"), "MAK\n");
+                          }},
+        WindowCommandCase{"CopyTheTranslation", 0, 9, 4, CEdna::kSelectionMenu, 19, "", "dialog 3200 -> item 1\n",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path&) {
+                              Handle text = NewHandle(0);
+                              ASSERT_TRUE(gClipboard->GetScrapData(kScrapFlavorTypeText, text));
+                              EXPECT_EQ(std::string(reinterpret_cast<const char*>(*text), std::size_t(GetHandleSize(text))), "MAK");
+                              DisposeHandle(text);
+                          }},
+        WindowCommandCase{"CopyAPictureOfTheBases", 0, 0, 3, CEdna::kCaretMenu, 14, "", "",
+                          [](FiledRead&, CMoleculeDoc&, const std::filesystem::path&) {
+                              EXPECT_GT(gClipboard->GetDataSize(FOUR_CHAR_CODE("PICT")), 0);
+                          }}),
+    [](const testing::TestParamInfo<WindowCommandCase>& info) { return std::string(info.param.name); });
+
+// Export Sequence... writes the edited item in the export format the settings name, to their folder.
+TEST_F(SequenceWindowCommands, ExportSequenceWritesTheEditedItem)
+{
+    ThePreferenceTable().SetFlag("ExportSequencesUseDefaultNames", true);
+    ThePreferenceTable().SetInteger("ExportSequencesFormat", 19054);
+    ThePreferenceTable().SetPath("MRUforExportSequences", Path(folder.string()));
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(ControlClickChoosing(*app, *pane, 2, 10, "\r"), CEdna::kCaretMenu);
+    std::string written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            written += FileText(entry.path());
+    EXPECT_NE(written.find("ATGGCCAAATTTGGGCCC"), std::string::npos) << written;
+}
+
+// What the window offers: a split needs bases on both sides of the selection's end, a motif at
+// most 50 bases, a feature a selection.
+TEST_F(SequenceWindowCommands, TheCommandsAreOfferedWhereTheyCanAct)
+{
+    FiledRead filed = ReadInFolder(std::string(60, 'A') + std::string(20, 'C'));
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    gBartender->AddMenuByID(CEdna::kSelectionMenu, false, 0);
+    struct Cleanup {
+        ~Cleanup() { gBartender->RemoveMenu(CEdna::kSelectionMenu); }
+    } cleanup;
+    const auto offered = [&](std::int32_t start, std::int32_t end) {
+        pane->SelectRange(start, end);
+        std::string shown;
+        for (const long command : {CMoleculeDoc::cmdSplitAfterSelection, CMoleculeDoc::cmdAddToMotifs, CMoleculeDoc::cmdNewFeature})
+            shown += MenuEnabled(command) ? '+' : '-';
+        return shown;
+    };
+    EXPECT_EQ(offered(0, 50), "+++");
+    EXPECT_EQ(offered(0, 51), "+-+") << "a motif holds at most 50 bases";
+    EXPECT_EQ(offered(10, 10), "+--") << "a caret splits, but makes no motif or feature";
+    EXPECT_EQ(offered(0, 0), "---") << "nothing before the caret";
+    EXPECT_EQ(offered(70, 80), "-++") << "nothing after the selection";
+}
+
+} // namespace
+
+namespace {
+
+// The Overview button at the end of the strip's row shows the sequence at a glance in the bases'
+// place, with the overview's own row; its Sequence button brings the bases back as they were (the
+// ruler and the reading-frame map included); Codon Map turns the overview's reading frames on and
+// off meanwhile, and Copy Picture pictures the overview.
+TEST_F(SequenceEditorPane, TheOverviewButtonShowsTheSequenceAtAGlance)
+{
+    std::string letters = std::string(31, 'C') + "ATG";
+    for (int codon = 0; codon < 60; ++codon)
+        letters += "GCA";
+    letters += "TAA" + std::string(40, 'G');
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    CMoleculeDoc& document = *pane->GetMoleculeDoc();
+    document.SetRulerShown(true);
+    CButton* overview = document.GetWindowButtons()->FindButtonById(CMoleculeDoc::kOverviewButton);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_LE(WindowRectOf(*overview).right, CMoleculeDoc::kNewWindowWidth) << "the strip's row fits a new window";
+
+    ClickInWindow(*app, *overview, CentreOf(WindowRectOf(*overview)));
+    ASSERT_TRUE(document.IsOverviewShown());
+    ASSERT_NE(document.GetOverviewPane(), nullptr);
+    EXPECT_EQ(document.GetOverviewPane()->GetContig(), item.Get()) << "the overview of the edited item";
+    EXPECT_FALSE(pane->IsShown()) << "the overview stands in the bases' place";
+    EXPECT_FALSE(document.GetRulerPane()->IsVisible());
+    EXPECT_FALSE(document.GetWindowButtons()->IsVisible());
+    EXPECT_TRUE(document.GetOverviewButtons()->IsVisible());
+    EXPECT_FALSE(MenuEnabled(CMoleculeDoc::cmdToggleRuler)) << "no ruler over the overview";
+
+    const std::uint16_t before = document.GetOverviewPane()->GetOptions();
+    document.HandleCommand(CMoleculeDoc::cmdToggleCodonMap);
+    EXPECT_NE(document.GetOverviewPane()->GetOptions() & COverviewPane::kShowReadingFrames,
+              before & COverviewPane::kShowReadingFrames)
+        << "Codon Map turns the overview's reading frames over";
+    EXPECT_FALSE(document.IsCodonMapShown());
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
+        std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+        Platform::UseRealFontMetrics(true);
+        Platform::SetScreenCanvas(window.get());
+        CWindow* frame = document.GetWindow();
+        frame->InvalidateRect(&GetWindowPort(frame->GetMacWindow())->portRect);
+        frame->Update();
+        Platform::SetScreenCanvas(&screen);
+        Platform::UseRealFontMetrics(false);
+        EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/sequence-window-overview.png"));
+    }
+    document.HandleCommand(CMoleculeDoc::cmdCopyPicture);
+    EXPECT_GT(gClipboard->GetDataSize(FOUR_CHAR_CODE("PICT")), 0);
+
+    CButton* sequence = document.GetOverviewButtons()->FindButtonById(CMoleculeDoc::kSequenceButton);
+    ASSERT_NE(sequence, nullptr);
+    ClickInWindow(*app, *sequence, CentreOf(WindowRectOf(*sequence)));
+    EXPECT_FALSE(document.IsOverviewShown());
+    EXPECT_EQ(document.GetOverviewPane(), nullptr) << "the overview goes with its view: it holds the item";
+    EXPECT_TRUE(pane->IsShown());
+    EXPECT_TRUE(document.IsRulerShown());
+    EXPECT_TRUE(document.GetWindowButtons()->IsVisible());
+    EXPECT_FALSE(document.GetOverviewButtons()->IsVisible());
+    Key('a');
+    EXPECT_EQ(Kept(*item->GetData()).substr(0, 1), "A") << "the bases take the keys again";
+}
+
+} // namespace
+
+namespace {
+
+// The coding sequences of translated features: numbered parts of one name that keep apart are read
+// as one; once two of them conflict (overlap, or share an end), each stands alone, and so do the
+// later parts of that name; other names are themselves.
+TEST(SequenceEditorCodingSequences, NumberedPartsJoinUntilTheyConflict)
+{
+    using Segments = CEdna::CodingSegments;
+    struct Case {
+        const char* name;
+        std::vector<CEdna::NamedSegments> features;
+        std::vector<Segments> expected;
+    };
+    const std::vector<Case> cases = {
+        {"ApartPartsJoin", {{"cds[1]", {{0, 8}}}, {"cds[2]", {{20, 25}}}}, {{{0, 8}, {20, 25}}}},
+        {"TrailingBlanksStillJoin", {{"cds[1] ", {{0, 8}}}, {"cds[2]", {{20, 25}}}}, {{{0, 8}, {20, 25}}}},
+        {"OverlappingPartsStandAlone",
+         {{"cds[1]", {{0, 8}}}, {"cds[2]", {{5, 12}}}, {"cds[3]", {{30, 35}}}},
+         {{{0, 8}}, {{5, 12}}, {{30, 35}}}},
+        {"ASharedEndConflicts", {{"cds[1]", {{0, 8}}}, {"cds[2]", {{8, 12}}}}, {{{0, 8}}, {{8, 12}}}},
+        {"OtherNamesAreThemselves", {{"gene", {{0, 8}}}, {"exon[1]", {{10, 12}}}, {"gene", {{20, 22}}}},
+         {{{0, 8}}, {{20, 22}}, {{10, 12}}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CEdna::JoinCodingSequences(c.features), c.expected) << c.name;
+}
+
+// The whole window in the real fonts, as a person sees it, when pictures are asked for.
+void PictureOfWindow(CWindow& frame, Platform::RecordingCanvas& screen, const std::string& name)
+{
+    const char* where = std::getenv("RW_SCREENSHOT_DIR");
+    if (!where)
+        return;
+    std::unique_ptr<Platform::Canvas> window = Platform::NewImageCanvas(Platform::ScreenBounds());
+    Platform::UseRealFontMetrics(true);
+    Platform::SetScreenCanvas(window.get());
+    frame.InvalidateRect(&GetWindowPort(frame.GetMacWindow())->portRect);
+    frame.Update();
+    Platform::SetScreenCanvas(&screen);
+    Platform::UseRealFontMetrics(false);
+    EXPECT_TRUE(Platform::WriteCanvasPNG(*window, std::string(where) + "/" + name));
+}
+
+// A read in a project's database, so that it may hold features.
+Item ReadWithFeature(const std::string& letters, std::int32_t start, std::int32_t end, std::uint8_t style, const std::string& name)
+{
+    auto data = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(ScratchProjectDatabase(), 3, false));
+    const std::vector<std::uint8_t> codes = Encode(letters);
+    data->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    data->GetDBRecord()->SetTrimStart(0);
+    data->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(data.Get()));
+    HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
+    feature->SetName(name);
+    feature->SetStart(start, false);
+    feature->SetEnd(end, false);
+    feature->SetStyle(style);
+    feature->SetShown(true);
+    return item;
+}
+
+// The letters drawn on the second text line of the first row, in drawing order.
+std::string SecondLineLetters(CEdna& pane, Platform::RecordingCanvas& screen)
+{
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    const Rect firstLetter = pane.LetterRect(0);
+    std::string letters;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::Text && op.local.top >= firstLetter.bottom && op.local.top < firstLetter.bottom + pane.GetLineHeight())
+            letters += op.text;
+    return letters;
+}
+
+struct FeatureLineCase {
+    const char* name;
+    std::uint8_t style;
+    const char* featureName;
+    std::string line; // the feature line's letters for the first 12 bases
+};
+
+class SequenceFeatureLines : public SequenceEditorPane, public testing::WithParamInterface<FeatureLineCase> {};
+
+// Under the bases, a feature marked for the feature line shows its other strand (as RNA in the
+// hybrid style), and a coding feature its amino acids under their codons' first bases; a feature
+// with no marking gives the rows no second line.
+TEST_P(SequenceFeatureLines, TheFeatureLineShowsWhatTheFeatureIsMarkedFor)
+{
+    const FeatureLineCase& c = GetParam();
+    Item item = ReadWithFeature("ATGGCCAAATTTGGGCCC", 0, 8, c.style, c.featureName);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    const bool marked = (c.style & 0x30) != 0;
+    EXPECT_EQ(pane->ShowsFeatureLine(), marked);
+    EXPECT_EQ(pane->TextLinesPerRow(), marked ? 2 : 1);
+    EXPECT_EQ(pane->FeatureLineText(0, 12), c.line);
+    std::string drawn;
+    for (const char letter : c.line)
+        if (letter != ' ')
+            drawn += letter;
+    EXPECT_EQ(SecondLineLetters(*pane, screen), drawn) << "the line as drawn under the bases";
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-feature-line-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, SequenceFeatureLines,
+    testing::Values(FeatureLineCase{"OtherStrand", 0x10, "site", "TACCGGTTT   "},
+                    FeatureLineCase{"OtherStrandAsRna", 0x30, "site", "UACCGGUUU   "},
+                    FeatureLineCase{"CodingSequence", 0x20, "cds", "M  A  K     "},
+                    FeatureLineCase{"NotMarked", 0x02, "plain", "            "}),
+    [](const testing::TestParamInfo<FeatureLineCase>& info) { return std::string(info.param.name); });
+
+// With "ConfidenceHistogram" on, a read with confidences gets a line of bars over its bases, which
+// stand one line lower; one without confidences, or with the preference off, does not.
+TEST_F(SequenceEditorPane, TheConfidenceHistogramStandsOverTheBases)
+{
+    ThePreferenceTable().SetInteger("ConfidenceHistogram", 1);
+    Item rated = ItemOf("ACGTACGT", 0, {60, 30, 0, 10, 45, 60, 20, 5});
+    CEdna* pane = Open(*rated);
+    ASSERT_NE(pane, nullptr);
+    const SInt16 line = pane->GetLineHeight();
+    EXPECT_EQ(pane->HistogramHeight(), line);
+    EXPECT_EQ(pane->RowHeight(), 2 * line);
+    EXPECT_EQ(pane->LetterRect(0).top, line) << "the bases under the bars";
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::vector<Rect> bars;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::PaintRect && op.local.bottom <= line)
+            bars.push_back(op.local);
+    ASSERT_EQ(bars.size(), 8u) << "a bar per base";
+    EXPECT_LT(bars[0].top, bars[1].top) << "60 stands higher than 30";
+    EXPECT_EQ(bars[0].left, pane->LetterRect(0).left);
+    PictureOfWindow(*pane->GetWindow(), screen, "sequence-confidence-histogram.png");
+
+    Item plain = ItemOf("ACGTACGT");
+    CEdna* unrated = Open(*plain);
+    ASSERT_NE(unrated, nullptr);
+    EXPECT_EQ(unrated->HistogramHeight(), 0) << "no confidences, no histogram";
+    ThePreferenceTable().SetInteger("ConfidenceHistogram", 0);
+    pane->UpdateEdnaDoc();
+    EXPECT_EQ(pane->HistogramHeight(), 0);
+    EXPECT_EQ(pane->LetterRect(0).top, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The enzyme picked in the cut map has its sites boxed over the bases: EcoRI's GAATTC across the
+// blank column after the first group of ten is one box, its left edge at the G and its right edge
+// after the C, none at the gap; hiding the cut map takes the boxes away.
+TEST_F(SequenceEditorPane, TheEnzymePickedInTheCutMapIsBoxedOverTheBases)
+{
+    Item item = ItemOf("ACGTACGGAATTCACGTTTTACGGGGCCCCATTTGACCAAAGCTTGGCATGCAGTCGACGGGCCC");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    CMoleculeDoc& document = *pane->GetMoleculeDoc();
+    RestrictionMapView& maps = *document.GetMapView();
+    CButton* box = maps.GetButtons(false)->FindButtonById(RestrictionMapView::kCutMapBox);
+    ASSERT_NE(box, nullptr);
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    ASSERT_TRUE(maps.IsCutMapShown());
+    CLinearRPane& digest = *maps.GetDigestPane();
+    // The digest lays its rows out as it draws.
+    document.GetWindow()->Update();
+    const MapLabel* ecoRI = nullptr;
+    for (const MapLabel& label : digest.Labels())
+        if (label.name == "ECORI")
+            ecoRI = &label;
+    ASSERT_NE(ecoRI, nullptr) << "the digest lists EcoRI";
+    // Its name in the digest's name column picked, as the digest's own click does it (the label
+    // lies where the digest's drawing puts it).
+    digest.HandleClick(Point{SInt16(ecoRI->rect.top + 2), SInt16(ecoRI->rect.left + 2)}, 0, 0);
+    EXPECT_EQ(digest.CurrentEnzyme(), "ECORI") << "the label is picked";
+    EXPECT_EQ(pane->GetHighlightedEnzyme(), "ECORI");
+    const std::vector<bool> boxed = pane->BoxedBases(0, 40);
+    for (std::int32_t i = 0; i < 40; ++i)
+        EXPECT_EQ(boxed[std::size_t(i)], i >= 7 && i <= 12) << "base " << i;
+
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    const Rect g = pane->LetterRect(7), c = pane->LetterRect(12);
+    std::vector<SInt16> edges;
+    SInt16 topFrom = 32767, topTo = -32768;
+    for (const Platform::DrawOp& op : recorded.ops) {
+        if (op.kind != Platform::DrawKind::Line || op.local.top < g.top || op.local.bottom > g.bottom + 1)
+            continue;
+        // (The caret stands before the first base.)
+        const bool vertical = op.local.right - op.local.left <= 1 && op.local.bottom - op.local.top > 2;
+        if (vertical && op.local.left >= pane->LetterRect(0).left)
+            edges.push_back(op.local.left);
+        else if (!vertical && op.local.top == g.top) {
+            topFrom = std::min(topFrom, op.local.left);
+            topTo = std::max(topTo, op.local.right);
+        }
+    }
+    EXPECT_EQ(edges, (std::vector<SInt16>{g.left, SInt16(c.right - 1)})) << "one box: no edge at the group's blank column";
+    EXPECT_EQ(topFrom, g.left);
+    EXPECT_GE(topTo, c.right - 1);
+    PictureOfWindow(*document.GetWindow(), screen, "sequence-enzyme-boxes.png");
+
+    ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
+    EXPECT_FALSE(maps.IsCutMapShown());
+    EXPECT_EQ(pane->GetHighlightedEnzyme(), "") << "the boxes go with the cut map";
+}
+
+} // namespace
+
+namespace {
+
+// The menu bar's Project > Search BLAST and File > Export Sequences... over a sequence window act on
+// the window's item (not on the project window's selection): the BLAST query is the selection.
+TEST_F(SequenceWindowCommands, TheMenuBarsSearchAndExportActOnTheEditedItem)
+{
+    gBartender->AddMenuByID(kProjectMenuID, true, 0);
+    gBartender->AddMenuByID(129, true, 0); // File
+    ThePreferenceTable().SetFlag("ExportSequencesUseDefaultNames", true);
+    ThePreferenceTable().SetInteger("ExportSequencesFormat", 19054);
+    ThePreferenceTable().SetPath("MRUforExportSequences", Path(folder.string()));
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(6, 12);
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdSearchBlast));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdSearchBlast);
+    EXPECT_EQ(Opened(folder), BlastSearch(*filed.read, 6, 12).QueryUrl());
+
+    EXPECT_TRUE(MenuEnabled(CMoleculeDoc::cmdExportSequence));
+    ChooseFromMenuBar(*app, CMoleculeDoc::cmdExportSequence, "\r");
+    std::string written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "opened")
+            written += FileText(entry.path());
+    EXPECT_NE(written.find("ATGGCCAAATTTGGGCCC"), std::string::npos) << written;
+}
+
+} // namespace
+
+namespace {
+
+// Help > Readweaver Help opens the page of the view shown: the sequence editor's over the bases,
+// the restriction map's over the map, the codon maps' over the overview.
+TEST_F(SequenceWindowCommands, HelpOpensThePageOfTheViewShown)
+{
+    gBartender->AddMenuByID(134, true, 0); // Help
+    FiledRead filed = ReadInFolder("ATGGCCAAATTTGGGCCC");
+    CEdna* pane = Open(*filed.read);
+    ASSERT_NE(pane, nullptr);
+    CMoleculeDoc& document = *pane->GetMoleculeDoc();
+    const auto helpOpens = [&]() {
+        std::filesystem::remove(folder / "opened");
+        ChooseFromMenuBar(*app, CEdna::cmdHelp);
+        const std::string page = Opened(folder);
+        return std::filesystem::path(page).filename().string();
+    };
+    EXPECT_EQ(helpOpens(), "indx_sequence_editor.html");
+    document.HandleCommand(RestrictionMapView::cmdShowMapButton);
+    ASSERT_TRUE(document.GetMapView()->IsMapShown());
+    EXPECT_EQ(helpOpens(), "indx_editor_cut_map.html");
+    document.HandleCommand(CMoleculeDoc::cmdShowOverview);
+    ASSERT_TRUE(document.IsOverviewShown());
+    EXPECT_EQ(helpOpens(), "indx_sesf_codon_maps.html");
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+// The sequence window's overview and its own edits as a person uses them: the Overview button at
+// the end of the strip's row shows the read at a glance (seen in the picture) and Bases brings the
+// bases back; then the right button on a base of the first line opens the caret's menu, Split Here
+// is chosen with the arrow keys and the question answered with Return: the read is two reads, the
+// bases before the caret and the rest.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <map>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMenu)
+{
+    const std::string original = "ACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCAGGTACCATTGACAACGT";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-window", "read-1 first read", original, editor));
+    std::this_thread::sleep_for(500ms);
+
+    // The Overview button is the row's last (546 to 626); the overview's row starts with Bases
+    // (10 to 80).
+    clickAt("read-1", 585, 15);
+    std::this_thread::sleep_for(700ms);
+    screenshot("sequence-window-1.png");
+    clickAt("read-1", 45, 15);
+    std::this_thread::sleep_for(500ms);
+
+    // A new user's window has no ruler: the first line of bases lies under the strip (30) and the
+    // header (16). Its 21st base stands 8 + 20 + 2 columns of 7 pixels in (two group gaps).
+    const int x = 7 * (7 + 20 + 2) + 2;
+    auto [pressX, pressY] = contentPoint(log_, "read-1", x, 30 + 16 + 6);
+    pointerTo(pressX, pressY);
+    const int opened = occurrences(log_, "menu \"Sequence\" open");
+    xdotool({"click", "3"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"Sequence\" open", opened)) << readFile(log_);
+    screenshot("sequence-window-2.png");
+    // From the bottom: Hide Ruler, Copy Picture, Search BLAST, Copy Translation, Export
+    // Translation, Export Sequence, Set Base Number, Number Bases from Here, Split Here.
+    for (int press = 0; press < 9; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Sequence\" chose Split Here")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Split\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("sequence-window-3.png");
+    xdotool({"key", "Return"});
+    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
+    // The project lists the two reads by name: the 3' end before the 5' end.
+    std::map<std::string, std::string> reads;
+    for (const char* number : {"1", "2"})
+        reads[client({"get", "name", "fragment", number})] = client({"get", "bases", "fragment", number});
+    EXPECT_EQ(reads["read-1 5' end"], original.substr(0, 20)) << "the bases before the caret";
+    EXPECT_EQ(reads["read-1 3' end"], original.substr(20));
+    std::this_thread::sleep_for(500ms);
+    screenshot("sequence-window-4.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
