@@ -339,6 +339,15 @@ struct PassBound {
                                                      std::uint64_t(OverlapCost::kMismatch));
         return 100 * (n - mismatches) >= percentage * (n + gaps);
     }
+    // The overlap to take for a cell of diagonal d whose own overlap is `own`, when `longest` is the
+    // longest any diagonal still open reaches. A path from the cell ends on another diagonal only
+    // by a gap step for each diagonal it moves, and each such step adds one to the gaps and at most
+    // one to the overlap: in the test, P against 100 - P. From 50 % on that never helps, so the
+    // cell's own overlap bounds every path through it; below 50 % only the longest does.
+    std::int64_t OverlapThrough(std::int64_t own, std::int64_t longest) const
+    {
+        return percentage >= 50 ? own : longest;
+    }
     bool active;
     double p;
     std::int64_t percentage;
@@ -537,8 +546,8 @@ template <typename CostT, typename GapsT>
         // Past the rows where a path may still begin at no cost, every diagonal not finished yet
         // ends at least as dear as the cheapest cell of this row or the one before (a gap step in
         // S1 jumps a row). When that already rules out the match percentage for the longest of
-        // them, or every one of those cells already has too many mismatches and gaps for it, and no
-        // finished diagonal could pass, the overlap that would be chosen fails the test whatever
+        // them, or every one of those cells already has too many mismatches and gaps for the overlap
+        // a path through it can still end on (PassBound::OverlapThrough), and no finished diagonal could pass, the overlap that would be chosen fails the test whatever
         // the rest of the band holds: stop and report none.
         if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
             const std::int32_t nextLast = std::min(h, length1 - 2 - j);
@@ -555,8 +564,10 @@ template <typename CostT, typename GapsT>
             for (const int row : {r, r1}) {
                 const CostT* costs = rows.cost[row].data() + base;
                 const GapsT* gapWords = rows.gaps[row].data() + base;
-                for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d)
-                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), longest);
+                for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d) {
+                    const std::int32_t own = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
+                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), bound.OverlapThrough(own, longest));
+                }
             }
             if (!mayStillPass)
                 return {};
@@ -706,7 +717,8 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
             bool mayStillPass = false;
             for (const int row : {r, r1})
                 for (std::int32_t d = lineFirst[row]; !mayStillPass && d <= lineLast[row]; ++d)
-                    mayStillPass = bound.MayPass(line[row][d], line[row][d] & 0x1FFF, longest);
+                    mayStillPass =
+                        bound.MayPass(line[row][d], line[row][d] & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest));
             if (!mayStillPass)
                 return {};
         }
