@@ -396,17 +396,18 @@ template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
         std::vector<CostT>& costs = codeCosts[code];
         if (!codeFilled[code]) {
             costs.resize(std::size_t(length1));
-            // The cost of every pair of codes, looked up by (S2 code << 4) | S1 code.
-            static const auto table = [] {
-                std::array<CostT, 256> all{};
-                for (int a = 0; a < 16; ++a)
-                    for (int b = 0; b < 16; ++b)
-                        all[std::size_t(a << 4 | b)] = CostT(OverlapCost::Cost(std::uint8_t(a), std::uint8_t(b)));
-                return all;
-            }();
-            const CostT* row = table.data() + (code << 4);
-            for (std::int32_t i = 0; i < length1; ++i)
-                costs[std::size_t(i)] = row[s1[i] & 0x0F];
+            // OverlapCost::Cost against one code, worked out rather than looked up in a table, so
+            // that the loop runs on vectors: the turned band (CostsInBand32) fills these for every
+            // pair, its S1 being the pair's second sequence.
+            const std::uint8_t a = code & 0x0F;
+            const bool equalIsFree = a != 15;
+            CostT* out = costs.data();
+            for (std::int32_t i = 0; i < length1; ++i) {
+                const std::uint8_t b = s1[i] & 0x0F;
+                out[i] = a == b && equalIsFree ? CostT(0)
+                         : (a & b) != 0        ? CostT(OverlapCost::kAmbiguous)
+                                               : CostT(OverlapCost::kMismatch);
+            }
             codeFilled[code] = true;
         }
         return costs.data();
@@ -639,9 +640,20 @@ RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
 // steps): the same cells, predecessors, results, early stop and choice as AlignInBand, written
 // out for this case alone, since its rows are short and what a row costs besides its cells
 // weighed as much as the cells. Reports every field but the offset, left at the chosen diagonal.
-RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
-                                                  std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                                  std::int32_t minimumOverlap, const PassBound& bound)
+//
+// kTurned runs the same band with the sequences' parts swapped: rows along S1, diagonals negated
+// (the caller passes S2 as `s1`, S1 as `s2` and the band as -h..-g). A band wholly below diagonal
+// 0, where S2 begins before S1, opens a diagonal on each of its first rows at no cost, so its early
+// stop may not begin before the last of them has opened, most of the way through its rows; turned,
+// every diagonal opens on the first row. Each end cell holds the same cost either way, the
+// cheapest path to it by the same steps: a path of the band never takes a gap in S1 (S2 advancing
+// two rows) into a cell of S1's last base, which turned is a cell of the last row, so that the
+// turned band leaves that step out there and takes the one its own rows leave out at the end of
+// S2. The choice reads the diagonals in the unturned order, so ties go as they always have.
+template <bool kTurned>
+[[gnu::always_inline]] inline BandAlignment CostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                         std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                         std::int32_t minimumOverlap, const PassBound& bound)
 {
     using CostT = std::int32_t;
     using Rows = BandRows<CostT, std::uint32_t, false>;
@@ -684,11 +696,17 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
         const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
         // Which predecessors a cell looks at depends on the row and on its place in the row; the
         // row before the first reads as empty.
-        if (rowIndex >= 2 && first < last) {
+        const bool lastRowOfTurned = kTurned && j == length2 - 1;
+        if (rowIndex >= 2 && first < last && !lastRowOfTurned) {
             out[first] = std::min(back1[first], back2[first + 1] + kStep) + tableCosts[first];
             InnerCosts(first + 1, last - 1, back1, back2, tableCosts, out);
             out[last] = std::min(back1[last], back1[last - 1] + kStep) + tableCosts[last];
-        } else if (rowIndex == 1 && first < last) {
+        } else if (rowIndex >= 2 && first < last) {
+            // The turned band's last row: S1's last base, into which no path takes a gap in S1.
+            for (std::int32_t d = first; d < last; ++d)
+                out[d] = std::min(back1[d], back2[d + 1] + kStep) + tableCosts[d];
+            out[last] = back1[last] + tableCosts[last];
+        } else if (rowIndex == 1 && first < last && !lastRowOfTurned) {
             out[first] = back1[first] + tableCosts[first];
             for (std::int32_t d = first + 1; d <= last; ++d)
                 out[d] = std::min(back1[d], back1[d - 1] + kStep) + tableCosts[d];
@@ -696,6 +714,10 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
             for (std::int32_t d = first; d <= last; ++d)
                 out[d] = back1[d] + tableCosts[d];
         }
+        // Turned, the cell where S2 ends (the row's last short of the band's edge) may also be
+        // reached by a gap in S1 from two rows back, as every cell of S2's last row is unturned.
+        if (kTurned && rowIndex >= 2 && last < h && last == length1 - 1 - j && length1 >= 2)
+            out[last] = std::min(out[last], back2[last + 1] + kStep + tableCosts[last]);
         // A diagonal ends where S2 or S1 runs out.
         if (j == length2 - 1) {
             for (std::int32_t d = first; d <= last; ++d)
@@ -730,7 +752,8 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
     double best = 0;
     std::int32_t bestDiagonal = 0;
     bool found = false;
-    for (std::int32_t d = g; d <= h; ++d) {
+    for (std::int32_t k = 0; k < width; ++k) {
+        const std::int32_t d = kTurned ? h - k : g + k;
         const std::int32_t overlap = overlapOf(d);
         if (overlap < minimumOverlap)
             continue;
@@ -744,13 +767,28 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
     if (!found)
         return result;
     const std::int64_t cost = std::int64_t(results[bestDiagonal]);
-    result.offset = bestDiagonal;
+    result.offset = kTurned ? -bestDiagonal : bestDiagonal;
     result.overlap = overlapOf(bestDiagonal);
     result.gaps = std::int32_t(cost & 0x1FFF);
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
     return result;
+}
+
+RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                  std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                  std::int32_t minimumOverlap, const PassBound& bound)
+{
+    return CostsInBand32<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+
+// The same band turned (CostsInBand32): called with the unturned band and sequences.
+RW_VECTOR_CLONES BandAlignment AlignCostsInTurnedBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                        std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                        std::int32_t minimumOverlap, const PassBound& bound)
+{
+    return CostsInBand32<true>(-h, -g, s2, length2, s1, length1, minimumOverlap, bound);
 }
 
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
@@ -796,7 +834,12 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // bits); only the offset needs the gap words. So the band first runs on costs alone, about
         // a third of the work a cell, and runs again in full only for an overlap that passes.
         if (bound.active && length2 < 0x2000 && !likelyToPass) {
-            const BandAlignment costs = AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+            // A band wholly below diagonal 0 is run turned, where its early stop can act from the
+            // first rows on, when S1 fits the same bounds as S2.
+            const bool turn = h < 0 && length1 < 0x2000 && std::int64_t(length1) * kRowCostBound < std::int64_t(INT32_MAX);
+            const BandAlignment costs =
+                turn ? AlignCostsInTurnedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound)
+                     : AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
             if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
                 return {};
         }
