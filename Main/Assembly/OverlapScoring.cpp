@@ -23,6 +23,15 @@ constexpr std::uint16_t kNoWord = std::uint16_t(kWordCodes);
 constexpr std::uint16_t kNotPlain = 4;
 } // namespace
 
+// Short sequences, the common case, and the diagonal search also get a build for wider vector units, chosen when the
+// program starts on a processor that has them; both builds give the same results. Only with g++:
+// clang 19 leaves the inline functions that only the clones call unemitted, and the link fails.
+#if defined(__GNUC__) && !defined(__clang__)
+#define RW_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define RW_VECTOR_CLONES
+#endif
+
 std::int64_t OverlapCost::Cost(std::uint8_t s2Code, std::uint8_t s1Code)
 {
     const std::uint8_t a = s2Code & 0x0F;
@@ -114,21 +123,19 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     return 0;
 }
 
-std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
-                                     std::int32_t& density, std::vector<std::int32_t>& histogram) const
+namespace {
+// WordIndex::FindDiagonal on an index's tables: its block sums and word codes run on wider vectors
+// where the processor has them.
+RW_VECTOR_CLONES std::int32_t FindDiagonalIn(const std::int32_t* latestOfWord, const std::int32_t* previous,
+                                             std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                             std::int32_t& diagonal, std::int32_t& density,
+                                             std::vector<std::int32_t>& histogram)
 {
-    diagonal = -1;
-    density = 0;
-    if (!fBuilt)
-        return -108;
-    const std::int32_t length1 = fLength;
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
     const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
     histogram.assign(counterCount, 0);
     {
         std::int32_t* hits = histogram.data();
-        const std::int32_t* latestOfWord = fLatestOfWord.data();
-        const std::int32_t* previous = fPrevious.data();
         // A word's S1 occurrence p and S2 start s count on diagonal p - s, at p - s + L2 - 1; with
         // the S2 position q = s + 5 that is p + (L2 + 4 - q).
         const std::int32_t shift = length2 + 4;
@@ -276,6 +283,17 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     diagonal = bestDiagonal;
     density = std::int32_t(best);
     return 0;
+}
+} // namespace
+
+std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
+                                     std::int32_t& density, std::vector<std::int32_t>& histogram) const
+{
+    diagonal = -1;
+    density = 0;
+    if (!fBuilt)
+        return -108;
+    return FindDiagonalIn(fLatestOfWord.data(), fPrevious.data(), fLength, s2, length2, diagonal, density, histogram);
 }
 
 namespace {
@@ -640,14 +658,6 @@ template <typename CostT, typename GapsT>
     result.score = std::int32_t(best);
     return result;
 }
-// Short sequences, the common case, also get a build for wider vector units, chosen when the
-// program starts on a processor that has them; both builds give the same results. Only with g++:
-// clang 19 leaves the inline functions that only the clones call unemitted, and the link fails.
-#if defined(__GNUC__) && !defined(__clang__)
-#define RW_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define RW_VECTOR_CLONES
-#endif
 RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
                                                                      const std::uint8_t* s1, std::int32_t length1,
                                                                      const std::uint8_t* s2, std::int32_t length2,
