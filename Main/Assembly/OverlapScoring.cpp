@@ -5,7 +5,6 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <limits>
 #include <mutex>
@@ -23,9 +22,10 @@ constexpr std::uint16_t kNoWord = std::uint16_t(kWordCodes);
 constexpr std::uint16_t kNotPlain = 4;
 } // namespace
 
-// Short sequences, the common case, and the diagonal search also get a build for wider vector units, chosen when the
-// program starts on a processor that has them; both builds give the same results. Only with g++:
-// clang 19 leaves the inline functions that only the clones call unemitted, and the link fails.
+// The diagonal search and the band of short sequences, the common case, also get a build for
+// wider vector units, chosen when the program starts on a processor that has them; both builds
+// give the same results. Only with g++: clang 19 leaves the inline functions that only the clones
+// call unemitted, and the link fails.
 #if defined(__GNUC__) && !defined(__clang__)
 #define RW_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
@@ -304,8 +304,8 @@ AssemblyPhaseTimes& TotalPhaseTimes()
 }
 
 // One thread's phase times since it last added them to the total. Every comparison adds to it,
-// several a pair, and a lock shared by the comparing threads for each of those cost as much as a
-// few percent of the run; the total takes them when the thread ends or reads it.
+// several a pair, and a lock shared by the comparing threads for each of those took about two
+// percent of the run; the total takes them when the thread ends or reads it.
 struct ThreadPhaseTimes {
     AssemblyPhaseTimes sums;
     void AddToTotal()
