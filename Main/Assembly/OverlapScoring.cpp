@@ -239,10 +239,13 @@ RW_VECTOR_CLONES std::int32_t FindDiagonalIn(const std::int32_t* latestOfWord, c
         if (exact) {
             std::int64_t spanHits = 0;
             if (blockEnd - centre + 1 == kBlock) {
-                // A whole block's span has a fixed length, which the compiler unrolls into vector adds.
+                // A whole block's span has a fixed length, which the compiler unrolls into vector adds,
+                // in 32 bits: below 2^24 bases a counter holds less than 2^24 hits, so 22 of them fit.
                 const std::int32_t* span = counters + (centre - 3);
+                std::int32_t blockHits = 0;
                 for (std::int32_t k = 0; k < kBlock + 6; ++k)
-                    spanHits += span[k];
+                    blockHits += span[k];
+                spanHits = blockHits;
             } else {
                 for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
                     spanHits += counters[d];
