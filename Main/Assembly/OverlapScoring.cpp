@@ -5,7 +5,6 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <limits>
 #include <mutex>
@@ -22,6 +21,16 @@ constexpr std::uint16_t kNoWord = std::uint16_t(kWordCodes);
 // The finder's mark of a base that is not exactly one of A, C, G, T.
 constexpr std::uint16_t kNotPlain = 4;
 } // namespace
+
+// The diagonal search and the band of short sequences, the common case, also get a build for
+// wider vector units, chosen when the program starts on a processor that has them; both builds
+// give the same results. Only with g++: clang 19 leaves the inline functions that only the clones
+// call unemitted, and the link fails.
+#if defined(__GNUC__) && !defined(__clang__)
+#define RW_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define RW_VECTOR_CLONES
+#endif
 
 std::int64_t OverlapCost::Cost(std::uint8_t s2Code, std::uint8_t s1Code)
 {
@@ -114,21 +123,19 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     return 0;
 }
 
-std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
-                                     std::int32_t& density, std::vector<std::int32_t>& histogram) const
+namespace {
+// WordIndex::FindDiagonal on an index's tables: its block sums and word codes run on wider vectors
+// where the processor has them.
+RW_VECTOR_CLONES std::int32_t FindDiagonalIn(const std::int32_t* latestOfWord, const std::int32_t* previous,
+                                             std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                             std::int32_t& diagonal, std::int32_t& density,
+                                             std::vector<std::int32_t>& histogram)
 {
-    diagonal = -1;
-    density = 0;
-    if (!fBuilt)
-        return -108;
-    const std::int32_t length1 = fLength;
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
     const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
     histogram.assign(counterCount, 0);
     {
         std::int32_t* hits = histogram.data();
-        const std::int32_t* latestOfWord = fLatestOfWord.data();
-        const std::int32_t* previous = fPrevious.data();
         // A word's S1 occurrence p and S2 start s count on diagonal p - s, at p - s + L2 - 1; with
         // the S2 position q = s + 5 that is p + (L2 + 4 - q).
         const std::int32_t shift = length2 + 4;
@@ -232,10 +239,13 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
         if (exact) {
             std::int64_t spanHits = 0;
             if (blockEnd - centre + 1 == kBlock) {
-                // A whole block's span has a fixed length, which the compiler unrolls into vector adds.
+                // A whole block's span has a fixed length, which the compiler unrolls into vector adds,
+                // in 32 bits: below 2^24 bases a counter holds less than 2^24 hits, so 22 of them fit.
                 const std::int32_t* span = counters + (centre - 3);
+                std::int32_t blockHits = 0;
                 for (std::int32_t k = 0; k < kBlock + 6; ++k)
-                    spanHits += span[k];
+                    blockHits += span[k];
+                spanHits = blockHits;
             } else {
                 for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
                     spanHits += counters[d];
@@ -277,14 +287,59 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     density = std::int32_t(best);
     return 0;
 }
+} // namespace
 
-AssemblyPhaseTimes& PhaseTimes()
+std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
+                                     std::int32_t& density, std::vector<std::int32_t>& histogram) const
+{
+    diagonal = -1;
+    density = 0;
+    if (!fBuilt)
+        return -108;
+    return FindDiagonalIn(fLatestOfWord.data(), fPrevious.data(), fLength, s2, length2, diagonal, density, histogram);
+}
+
+namespace {
+AssemblyPhaseTimes& TotalPhaseTimes()
 {
     static AssemblyPhaseTimes times;
     return times;
 }
 
-PhaseTimer::PhaseTimer(double AssemblyPhaseTimes::*phase) : fPhase(PhaseTimes().enabled ? phase : nullptr)
+// One thread's phase times since it last added them to the total. Every comparison adds to it,
+// several a pair, and a lock shared by the comparing threads for each of those took about two
+// percent of the run; the total takes them when the thread ends or reads it.
+struct ThreadPhaseTimes {
+    AssemblyPhaseTimes sums;
+    void AddToTotal()
+    {
+        static std::mutex adding;
+        std::lock_guard<std::mutex> lock(adding);
+        AssemblyPhaseTimes& total = TotalPhaseTimes();
+        for (double AssemblyPhaseTimes::*phase : {&AssemblyPhaseTimes::index, &AssemblyPhaseTimes::diagonals,
+                                                  &AssemblyPhaseTimes::band, &AssemblyPhaseTimes::join,
+                                                  &AssemblyPhaseTimes::realign}) {
+            total.*phase += sums.*phase;
+            sums.*phase = 0;
+        }
+    }
+    ~ThreadPhaseTimes() { AddToTotal(); }
+};
+
+ThreadPhaseTimes& ThisThreadPhaseTimes()
+{
+    thread_local ThreadPhaseTimes times;
+    return times;
+}
+} // namespace
+
+AssemblyPhaseTimes& PhaseTimes()
+{
+    ThisThreadPhaseTimes().AddToTotal();
+    return TotalPhaseTimes();
+}
+
+PhaseTimer::PhaseTimer(double AssemblyPhaseTimes::*phase) : fPhase(TotalPhaseTimes().enabled ? phase : nullptr)
 {
     if (fPhase)
         fStart = std::chrono::steady_clock::now();
@@ -295,10 +350,7 @@ PhaseTimer::~PhaseTimer()
     if (!fPhase)
         return;
     // Worker threads add their time too (the phases then sum thread time, not wall time).
-    static std::mutex adding;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count();
-    std::lock_guard<std::mutex> lock(adding);
-    PhaseTimes().*fPhase += seconds;
+    ThisThreadPhaseTimes().sums.*fPhase += std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count();
 }
 
 WordIndex& TheWordIndex()
@@ -338,6 +390,15 @@ struct PassBound {
         const std::int64_t mismatches = std::int64_t(std::uint64_t(cost - gaps * OverlapCost::kGapUnits) /
                                                      std::uint64_t(OverlapCost::kMismatch));
         return 100 * (n - mismatches) >= percentage * (n + gaps);
+    }
+    // The overlap to take for a cell of diagonal d whose own overlap is `own`, when `longest` is the
+    // longest any diagonal still open reaches. A path from the cell ends on another diagonal only
+    // by a gap step for each diagonal it moves, and each such step adds one to the gaps and at most
+    // one to the overlap: in the test, P against 100 - P. From 50 % on that never helps, so the
+    // cell's own overlap bounds every path through it; below 50 % only the longest does.
+    std::int64_t OverlapThrough(std::int64_t own, std::int64_t longest) const
+    {
+        return percentage >= 50 ? own : longest;
     }
     bool active;
     double p;
@@ -387,17 +448,18 @@ template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
         std::vector<CostT>& costs = codeCosts[code];
         if (!codeFilled[code]) {
             costs.resize(std::size_t(length1));
-            // The cost of every pair of codes, looked up by (S2 code << 4) | S1 code.
-            static const auto table = [] {
-                std::array<CostT, 256> all{};
-                for (int a = 0; a < 16; ++a)
-                    for (int b = 0; b < 16; ++b)
-                        all[std::size_t(a << 4 | b)] = CostT(OverlapCost::Cost(std::uint8_t(a), std::uint8_t(b)));
-                return all;
-            }();
-            const CostT* row = table.data() + (code << 4);
-            for (std::int32_t i = 0; i < length1; ++i)
-                costs[std::size_t(i)] = row[s1[i] & 0x0F];
+            // OverlapCost::Cost against one code, worked out rather than looked up in a table, so
+            // that the loop runs on vectors: the turned band (CostsInBand32) fills these for every
+            // pair, its S1 being the pair's second sequence.
+            const std::uint8_t a = code & 0x0F;
+            const bool equalIsFree = a != 15;
+            CostT* out = costs.data();
+            for (std::int32_t i = 0; i < length1; ++i) {
+                const std::uint8_t b = s1[i] & 0x0F;
+                out[i] = a == b && equalIsFree ? CostT(0)
+                         : (a & b) != 0        ? CostT(OverlapCost::kAmbiguous)
+                                               : CostT(OverlapCost::kMismatch);
+            }
             codeFilled[code] = true;
         }
         return costs.data();
@@ -537,8 +599,8 @@ template <typename CostT, typename GapsT>
         // Past the rows where a path may still begin at no cost, every diagonal not finished yet
         // ends at least as dear as the cheapest cell of this row or the one before (a gap step in
         // S1 jumps a row). When that already rules out the match percentage for the longest of
-        // them, or every one of those cells already has too many mismatches and gaps for it, and no
-        // finished diagonal could pass, the overlap that would be chosen fails the test whatever
+        // them, or every one of those cells already has too many mismatches and gaps for the overlap
+        // a path through it can still end on (PassBound::OverlapThrough), and no finished diagonal could pass, the overlap that would be chosen fails the test whatever
         // the rest of the band holds: stop and report none.
         if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
             const std::int32_t nextLast = std::min(h, length1 - 2 - j);
@@ -555,8 +617,10 @@ template <typename CostT, typename GapsT>
             for (const int row : {r, r1}) {
                 const CostT* costs = rows.cost[row].data() + base;
                 const GapsT* gapWords = rows.gaps[row].data() + base;
-                for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d)
-                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), longest);
+                for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d) {
+                    const std::int32_t own = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
+                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), bound.OverlapThrough(own, longest));
+                }
             }
             if (!mayStillPass)
                 return {};
@@ -597,14 +661,6 @@ template <typename CostT, typename GapsT>
     result.score = std::int32_t(best);
     return result;
 }
-// Short sequences, the common case, also get a build for wider vector units, chosen when the
-// program starts on a processor that has them; both builds give the same results. Only with g++:
-// clang 19 leaves the inline functions that only the clones call unemitted, and the link fails.
-#if defined(__GNUC__) && !defined(__clang__)
-#define RW_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define RW_VECTOR_CLONES
-#endif
 RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
                                                                      const std::uint8_t* s1, std::int32_t length1,
                                                                      const std::uint8_t* s2, std::int32_t length2,
@@ -628,9 +684,20 @@ RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
 // steps): the same cells, predecessors, results, early stop and choice as AlignInBand, written
 // out for this case alone, since its rows are short and what a row costs besides its cells
 // weighed as much as the cells. Reports every field but the offset, left at the chosen diagonal.
-RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
-                                                  std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                                  std::int32_t minimumOverlap, const PassBound& bound)
+//
+// kTurned runs the same band with the sequences' parts swapped: rows along S1, diagonals negated
+// (the caller passes S2 as `s1`, S1 as `s2` and the band as -h..-g). A band wholly below diagonal
+// 0, where S2 begins before S1, opens a diagonal on each of its first rows at no cost, so its early
+// stop may not begin before the last of them has opened, most of the way through its rows; turned,
+// every diagonal opens on the first row. Each end cell holds the same cost either way, the
+// cheapest path to it by the same steps: a path of the band never takes a gap in S1 (S2 advancing
+// two rows) into a cell of S1's last base, which turned is a cell of the last row, so that the
+// turned band leaves that step out there and takes the one its own rows leave out at the end of
+// S2. The choice reads the diagonals in the unturned order, so ties go as they always have.
+template <bool kTurned>
+[[gnu::always_inline]] inline BandAlignment CostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                         std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                         std::int32_t minimumOverlap, const PassBound& bound)
 {
     using CostT = std::int32_t;
     using Rows = BandRows<CostT, std::uint32_t, false>;
@@ -673,11 +740,17 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
         const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
         // Which predecessors a cell looks at depends on the row and on its place in the row; the
         // row before the first reads as empty.
-        if (rowIndex >= 2 && first < last) {
+        const bool lastRowOfTurned = kTurned && j == length2 - 1;
+        if (rowIndex >= 2 && first < last && !lastRowOfTurned) {
             out[first] = std::min(back1[first], back2[first + 1] + kStep) + tableCosts[first];
             InnerCosts(first + 1, last - 1, back1, back2, tableCosts, out);
             out[last] = std::min(back1[last], back1[last - 1] + kStep) + tableCosts[last];
-        } else if (rowIndex == 1 && first < last) {
+        } else if (rowIndex >= 2 && first < last) {
+            // The turned band's last row: S1's last base, into which no path takes a gap in S1.
+            for (std::int32_t d = first; d < last; ++d)
+                out[d] = std::min(back1[d], back2[d + 1] + kStep) + tableCosts[d];
+            out[last] = back1[last] + tableCosts[last];
+        } else if (rowIndex == 1 && first < last && !lastRowOfTurned) {
             out[first] = back1[first] + tableCosts[first];
             for (std::int32_t d = first + 1; d <= last; ++d)
                 out[d] = std::min(back1[d], back1[d - 1] + kStep) + tableCosts[d];
@@ -685,6 +758,10 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
             for (std::int32_t d = first; d <= last; ++d)
                 out[d] = back1[d] + tableCosts[d];
         }
+        // Turned, the cell where S2 ends (the row's last short of the band's edge) may also be
+        // reached by a gap in S1 from two rows back, as every cell of S2's last row is unturned.
+        if (kTurned && rowIndex >= 2 && last < h && last == length1 - 1 - j && length1 >= 2)
+            out[last] = std::min(out[last], back2[last + 1] + kStep + tableCosts[last]);
         // A diagonal ends where S2 or S1 runs out.
         if (j == length2 - 1) {
             for (std::int32_t d = first; d <= last; ++d)
@@ -706,7 +783,8 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
             bool mayStillPass = false;
             for (const int row : {r, r1})
                 for (std::int32_t d = lineFirst[row]; !mayStillPass && d <= lineLast[row]; ++d)
-                    mayStillPass = bound.MayPass(line[row][d], line[row][d] & 0x1FFF, longest);
+                    mayStillPass =
+                        bound.MayPass(line[row][d], line[row][d] & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest));
             if (!mayStillPass)
                 return {};
         }
@@ -718,7 +796,8 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
     double best = 0;
     std::int32_t bestDiagonal = 0;
     bool found = false;
-    for (std::int32_t d = g; d <= h; ++d) {
+    for (std::int32_t k = 0; k < width; ++k) {
+        const std::int32_t d = kTurned ? h - k : g + k;
         const std::int32_t overlap = overlapOf(d);
         if (overlap < minimumOverlap)
             continue;
@@ -732,13 +811,28 @@ RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h
     if (!found)
         return result;
     const std::int64_t cost = std::int64_t(results[bestDiagonal]);
-    result.offset = bestDiagonal;
+    result.offset = kTurned ? -bestDiagonal : bestDiagonal;
     result.overlap = overlapOf(bestDiagonal);
     result.gaps = std::int32_t(cost & 0x1FFF);
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
     return result;
+}
+
+RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                  std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                  std::int32_t minimumOverlap, const PassBound& bound)
+{
+    return CostsInBand32<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+
+// The same band turned (CostsInBand32): called with the unturned band and sequences.
+RW_VECTOR_CLONES BandAlignment AlignCostsInTurnedBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                        std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                        std::int32_t minimumOverlap, const PassBound& bound)
+{
+    return CostsInBand32<true>(-h, -g, s2, length2, s1, length1, minimumOverlap, bound);
 }
 
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
@@ -784,7 +878,12 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // bits); only the offset needs the gap words. So the band first runs on costs alone, about
         // a third of the work a cell, and runs again in full only for an overlap that passes.
         if (bound.active && length2 < 0x2000 && !likelyToPass) {
-            const BandAlignment costs = AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+            // A band wholly below diagonal 0 is run turned, where its early stop can act from the
+            // first rows on, when S1 fits the same bounds as S2.
+            const bool turn = h < 0 && length1 < 0x2000 && std::int64_t(length1) * kRowCostBound < std::int64_t(INT32_MAX);
+            const BandAlignment costs =
+                turn ? AlignCostsInTurnedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound)
+                     : AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
             if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
                 return {};
         }

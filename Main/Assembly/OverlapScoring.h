@@ -80,7 +80,8 @@ private:
 };
 
 // Time spent in each phase of the comparisons, summed while enabled (the benchmark driver reads
-// it); off by default, so the comparisons do not read the clock.
+// it); off by default, so the comparisons do not read the clock. PhaseTimes() holds the calling
+// thread's time and that of the comparing threads that have ended.
 struct AssemblyPhaseTimes {
     bool enabled = false;
     double index = 0;

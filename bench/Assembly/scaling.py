@@ -5,7 +5,11 @@ Makes Sanger-like reads of random genomes, or of the start of a real one (--geno
 8-fold coverage, so the genome grows with the reads) for each read count, assembles them with AssembleReads and prints wall seconds, CPU
 seconds, peak RSS and contigs per count, then the exponent k of time ~ reads^k between each two
 counts and between the first and the last, by wall time and by CPU time (steadier on a busy
-machine). Run it under taskset to fix the processors, e.g.
+machine). wait_s is the time the driver's threads were ready to run while other processes held
+the processors: taskset keeps the driver on its cores but not the others off them, so on a shared
+machine the wall time grows by about wait_s over the threads, and CPU over wall falls below the
+thread count without the driver having left a core idle. Run it under taskset to fix the
+processors, e.g.
   taskset -c 6,7 bench/Assembly/scaling.py --driver build-rel/bench/Assembly/AssembleReads --threads 2
   (add --genome FILE for a real genome, and AssembleReads options after --)
 """
@@ -21,6 +25,26 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+def run_queue_wait(process, every=0.05):
+    """Waits for the process; returns the seconds its threads spent ready to run but not running,
+    summed over every thread (the second field of each thread's schedstat, read until the thread
+    ends: the comparing threads of a pass end with it)."""
+    waits = {}
+    tasks = f"/proc/{process.pid}/task"
+    while process.poll() is None:
+        try:
+            for thread in os.listdir(tasks):
+                try:
+                    with open(f"{tasks}/{thread}/schedstat") as stat:
+                        waits[thread] = int(stat.read().split()[1])
+                except (OSError, IndexError, ValueError):
+                    pass  # the thread ended between the listing and the read
+        except OSError:
+            pass
+        time.sleep(every)
+    return sum(waits.values()) / 1e9
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--driver", required=True, help="the AssembleReads program")
@@ -34,7 +58,7 @@ def main():
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="scaling-")
     rows = []
-    print(f"{'reads':>6} {'wall_s':>8} {'cpu_s':>8} {'RSS_MB':>7} {'contigs':>7}")
+    print(f"{'reads':>6} {'wall_s':>8} {'cpu_s':>8} {'RSS_MB':>7} {'contigs':>7} {'wait_s':>7}")
     for count in args.reads:
         folder = os.path.join(work, str(count))
         os.makedirs(folder, exist_ok=True)
@@ -43,19 +67,24 @@ def main():
                         str(args.seed), "--out", folder, *genome], check=True)
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.monotonic()
-        run = subprocess.run([args.driver, "--threads", str(args.threads), *args.options,
-                              os.path.join(folder, "reads.fasta"), os.path.join(folder, "reads.fasta.qual"),
-                              os.path.join(folder, "assembly")], capture_output=True, text=True)
-        wall = time.monotonic() - start
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            run = subprocess.Popen([args.driver, "--threads", str(args.threads), *args.options,
+                                    os.path.join(folder, "reads.fasta"), os.path.join(folder, "reads.fasta.qual"),
+                                    os.path.join(folder, "assembly")], stdout=out, stderr=err, text=True)
+            waited = run_queue_wait(run)
+            wall = time.monotonic() - start
+            out.seek(0)
+            err.seek(0)
+            stdout, stderr = out.read(), err.read()
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         if run.returncode != 0:
-            sys.exit(f"AssembleReads failed on {count} reads: {run.stderr}")
+            sys.exit(f"AssembleReads failed on {count} reads: {stderr}")
         cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-        contigs = run.stdout.split()[3] if run.stdout else "?"
+        contigs = stdout.split()[3] if stdout else "?"
         # ru_maxrss of the children is the largest child so far; the driver prints its own.
-        rss = next((line.split()[2] for line in run.stdout.splitlines() if line.startswith("peak RSS")), "?")
+        rss = next((line.split()[2] for line in stdout.splitlines() if line.startswith("peak RSS")), "?")
         rows.append((count, wall, cpu))
-        print(f"{count:>6} {wall:>8.1f} {cpu:>8.1f} {rss:>7} {contigs:>7}", flush=True)
+        print(f"{count:>6} {wall:>8.1f} {cpu:>8.1f} {rss:>7} {contigs:>7} {waited:>7.1f}", flush=True)
     def exponent(first, second):
         (n1, w1, c1), (n2, w2, c2) = first, second
         growth = math.log(n2 / n1)

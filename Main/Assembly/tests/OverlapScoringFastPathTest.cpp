@@ -276,6 +276,94 @@ TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
     EXPECT_GT(failed, 20);
 }
 
+TEST(OverlapFastPath, BandBelowDiagonalZeroDecidesAsThePlainBand)
+{
+    // A band wholly below diagonal 0 (S2 beginning before S1) is decided on costs run turned, rows
+    // along S1. Its end cells must hold the plain band's costs where either sequence runs out
+    // inside the band: S1 ending before S2 (its last base takes no gap in S1 from two rows back)
+    // and S2 ending before S1 (its last base does), with gap codes in S1 and at several minimum
+    // matches; ties between diagonals go as unturned.
+    struct Case {
+        std::size_t length1;
+        std::size_t length2;
+        std::int32_t shift;
+    };
+    const Case cases[] = {{120, 260, -100}, {120, 260, -60}, {200, 200, -70}, {260, 150, -60}, {260, 150, -110}};
+    std::mt19937 random(4242);
+    int passed = 0;
+    int failed = 0;
+    for (const Case& c : cases)
+        for (const std::int32_t percentage : {70, 85, 95})
+            for (const int errors : {40, 150, 190, 1000})
+                for (int round = 0; round < 3; ++round) {
+                    const std::string genome = RandomBases(700, unsigned(random()));
+                    std::string a = genome.substr(std::size_t(-c.shift), c.length1);
+                    const std::string b = Mutate(genome.substr(0, c.length2), random, errors);
+                    if (round == 2)
+                        for (std::size_t i = 7; i < a.size(); i += 29)
+                            a[i] = '-';
+                    std::vector<std::uint8_t> s1;
+                    for (char letter : a)
+                        s1.push_back(letter == '-' ? BaseCode::kGap : Codes(std::string(1, letter))[0]);
+                    const auto s2 = Codes(b);
+                    const std::int32_t centre = c.shift + int(random() % 9) - 4;
+                    const std::int32_t halfWidth = 30 + int(random() % 20);
+                    const std::int32_t minimumOverlap = round == 1 ? 100 : 20;
+                    const BandAlignment plain = PlainBand(centre, halfWidth, s1, s2, minimumOverlap);
+                    const BandAlignment fast =
+                        AlignOverlapInBandForMatch(centre, halfWidth, s1.data(), std::int32_t(s1.size()), s2.data(),
+                                                   std::int32_t(s2.size()), minimumOverlap, percentage);
+                    const std::int64_t total = plain.gaps + plain.overlap;
+                    const bool plainPasses =
+                        total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
+                    ++(plainPasses ? passed : failed);
+                    const std::string what = std::to_string(c.length1) + " against " + std::to_string(c.length2) +
+                                             ", shift " + std::to_string(c.shift) + ", " + std::to_string(percentage) +
+                                             " %, " + std::to_string(errors) + " errors, round " + std::to_string(round);
+                    if (!plainPasses) {
+                        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
+                        continue;
+                    }
+                    EXPECT_EQ(fast.offset, plain.offset) << what;
+                    EXPECT_EQ(fast.overlap, plain.overlap) << what;
+                    EXPECT_EQ(fast.score, plain.score) << what;
+                    EXPECT_EQ(fast.gaps, plain.gaps) << what;
+                    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+                }
+    EXPECT_GT(passed, 40);
+    EXPECT_GT(failed, 40);
+
+    // Short pairs near every minimum match, where a single gap at a sequence's end decides.
+    int decided = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const std::size_t length1 = 25 + random() % 40;
+        const std::size_t length2 = 25 + random() % 40;
+        const std::int32_t shift = -std::int32_t(8 + random() % 30);
+        const std::string genome = RandomBases(200, unsigned(random()));
+        const std::string a = genome.substr(std::size_t(-shift), length1);
+        const std::string b = Mutate(genome.substr(0, length2), random, 60 + int(random() % 200));
+        const auto s1 = Codes(a);
+        const auto s2 = Codes(b);
+        const std::int32_t halfWidth = 3 + int(random() % 6);
+        const std::int32_t centre = std::min(shift, -halfWidth - 1);
+        const std::int32_t percentage = 60 + int(random() % 38);
+        const BandAlignment plain = PlainBand(centre, halfWidth, s1, s2, 12);
+        const BandAlignment fast = AlignOverlapInBandForMatch(centre, halfWidth, s1.data(), std::int32_t(s1.size()),
+                                                              s2.data(), std::int32_t(s2.size()), 12, percentage);
+        const std::int64_t total = plain.gaps + plain.overlap;
+        const bool plainPasses = total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
+        decided += plainPasses ? 1 : 0;
+        const std::string what = "short round " + std::to_string(round);
+        if (!plainPasses) {
+            EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
+            continue;
+        }
+        EXPECT_EQ(fast.score, plain.score) << what;
+        EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+    }
+    EXPECT_GT(decided, 100);
+}
+
 TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
 {
     // Past about 13,000 rows the costs no longer fit 32 bits; both widths must agree on the
