@@ -67,10 +67,22 @@ namespace {
 // Print jobs of layout sets between their start and their end.
 int gLayoutJobs = 0;
 
+// The units a pane's pages break at: its own page-break units, else its scales.
+void PageUnits(const CPane* pane, SInt16* h, SInt16* v)
+{
+    if (const auto* units = dynamic_cast<const CPageBreakUnits*>(pane)) {
+        units->GetPageBreakUnits(h, v);
+        *h = std::max<SInt16>(*h, 1);
+        *v = std::max<SInt16>(*v, 1);
+        return;
+    }
+    PaneScales(pane, h, v);
+}
+
 Rect ShrunkPlacement(const CLayoutElement& element)
 {
     SInt16 h, v;
-    PaneScales(element.pane, &h, &v);
+    PageUnits(element.pane, &h, &v);
     return ShrinkToScaleUnits(element.placement, h, v);
 }
 
@@ -253,7 +265,7 @@ void CPrintLayoutSet::elementPages(const CPane* pane, std::int32_t* across, std:
     if (!element || (w1 == 0 && w2 == 0))
         return;
     SInt16 hUnit, vUnit;
-    PaneScales(pane, &hUnit, &vUnit);
+    PageUnits(pane, &hUnit, &vUnit);
     std::int32_t width = 0, height = 0;
     const_cast<CPane*>(pane)->GetPixelExtent(&width, &height);
     std::int32_t f = 0, o = 0;
@@ -333,7 +345,7 @@ void CPrintLayoutSet::elementOffsets(const CLayoutElement& element, SInt16 colum
     for (std::int32_t i = 1; i < column; ++i)
         (columnUsesOther(i) ? o : f) += 1;
     SInt16 hUnit, vUnit;
-    PaneScales(element.pane, &hUnit, &vUnit);
+    PageUnits(element.pane, &hUnit, &vUnit);
     *h = element.splitAcross ? (f * w1 + o * w2) / hUnit * hUnit : 0;
     *v = element.splitDown ? (row - 1) * height / vUnit * vUnit : 0;
 }
