@@ -28,6 +28,7 @@ struct OpaquePMPrintSettings {
     UInt32 firstPage = 1;
     UInt32 lastPage = kPMPrintAllPages;
     UInt32 copies = 1;
+    std::string jobName; // UTF-8
 };
 
 struct OpaquePMPrintSession {
@@ -91,15 +92,6 @@ PMRect pageRect(const OpaquePMPageFormat& f)
     double width = (landscape ? kPaperHeight : kPaperWidth) - 2 * kMargin;
     double height = (landscape ? kPaperWidth : kPaperHeight) - 2 * kMargin;
     return PMRect{0, 0, height, width};
-}
-
-// Runs the responder's question: accepted unless the answer is "cancel" or nothing answers.
-bool askResponder(const char* question)
-{
-    auto answer = Platform::ResponderAnswer(question);
-    bool accepted = answer && *answer != "cancel";
-    Platform::ResponderNote(std::string(question) + " -> " + (answer ? *answer : std::string("unanswered (cancel)")));
-    return accepted;
 }
 
 bool offPage(const Platform::DrawOp& op, const Rect& page)
@@ -271,7 +263,29 @@ OSStatus PMSessionPageSetupDialog(PMPrintSession session, PMPageFormat format, B
 {
     if (!alive(session, Kind::Session) || !alive(format, Kind::Format) || !accepted)
         return kPMInvalidParameter;
-    *accepted = askResponder("page setup");
+    auto answer = Platform::ResponderAnswer("page setup");
+    if (!answer) {
+        // On screen a person answers in the window system's page setup dialog.
+        const std::string current = format->orientation == kPMLandscape ? "landscape" : "portrait";
+        answer = Platform::HostAnswer(Platform::HostQuestion{"page setup", "Page Setup", current, "", false});
+    }
+    *accepted = answer && *answer != "cancel";
+    // "landscape" and "portrait" accept with that orientation; any other answer but "cancel" (such
+    // as "ok") keeps the orientation the format had.
+    if (*accepted && *answer == "landscape")
+        format->orientation = kPMLandscape;
+    else if (*accepted && *answer == "portrait")
+        format->orientation = kPMPortrait;
+    Platform::ResponderNote(std::string("page setup -> ") + (answer ? *answer : std::string("unanswered (cancel)")));
+    return kPMNoError;
+}
+
+OSStatus PMPrintSettingsSetJobName(PMPrintSettings settings, CFStringRef name)
+{
+    if (!alive(settings, Kind::Settings) || !name)
+        return kPMInvalidParameter;
+    const char* text = CFStringGetCStringPtr(name, kCFStringEncodingUTF8);
+    settings->jobName = text ? text : "";
     return kPMNoError;
 }
 
@@ -281,6 +295,13 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, 
         return kPMInvalidParameter;
     // "print dialog -> /some/where.pdf" is the dialog's Save as PDF: accepted, into that file.
     auto answer = Platform::ResponderAnswer("print dialog");
+    if (!answer) {
+        // On screen a person answers in the window system's print dialog, which offers a PDF file
+        // named after the job; a name is a file name, so a '/' of the title does not lead elsewhere.
+        std::string fileName = settings->jobName.empty() ? std::string("Untitled") : settings->jobName;
+        std::replace(fileName.begin(), fileName.end(), '/', '-');
+        answer = Platform::HostAnswer(Platform::HostQuestion{"print dialog", settings->jobName, fileName + ".pdf", "", false});
+    }
     bool toFile = answer && !answer->empty() && answer->front() == '/';
     *accepted = answer && *answer != "cancel";
     Platform::ResponderNote(std::string("print dialog -> ") + (answer ? *answer : std::string("unanswered (cancel)")));

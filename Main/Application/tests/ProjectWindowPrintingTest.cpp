@@ -8,6 +8,7 @@
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CIconPanorama.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CBartender.h"
@@ -142,6 +143,7 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.name);
         pane->HandleCommand(c.view);
+        const bool modified = Root().GetData()->IsModifiedInTree(), unsaved = doc->NeedsSaving();
         EXPECT_EQ(&doc->GetLayoutPrinting().GetLayoutSet(), c.layout) << "the shown view's layout prints";
         const fs::path printed = folder / (std::string(c.name) + ".pdf");
         ApplicationTest::Answer("print dialog -> " + printed.string());
@@ -162,6 +164,8 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
             for (const std::string& absent : c.never)
                 EXPECT_EQ(text.find(absent), std::string::npos) << absent << " on page " << page << "\n" << text;
         }
+        EXPECT_EQ(doc->NeedsSaving(), unsaved) << "printing changes nothing";
+        EXPECT_EQ(Root().GetData()->IsModifiedInTree(), modified) << "printing changes nothing";
         const std::string all = PrintedText(printed);
         for (const std::string& name : names)
             EXPECT_EQ(Occurrences(all, name), 1u) << name << "\n" << all;
