@@ -1,5 +1,7 @@
-// Printing: pages captured as pictures, a page range, the dialogs answered by the responder,
+// Printing: pages captured as pictures, a page range, the dialogs answered by the responder or
+// (what it leaves) by the host,
 // a real PDF written through Qt, and page formats flattened for preferences.
+#include "Platform/CFString.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Canvas.h"
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -94,6 +98,70 @@ TEST_F(Printing, DialogsAnsweredByTheResponder)
     ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), kPMNoError);
     EXPECT_FALSE(accepted) << "unanswered is cancelled";
     EXPECT_EQ(Platform::ResponderLog().back(), "print dialog -> unanswered (cancel)");
+}
+
+// What the script leaves unanswered the host (the window system's dialogs on screen) answers:
+// the print dialog is asked with the job's name and a PDF file named after it, the page setup
+// with the orientation the format has; a scripted answer never reaches the host.
+std::vector<Platform::HostQuestion> gHostQuestions;
+std::string gHostReply;
+std::optional<std::string> RecordingHost(const Platform::HostQuestion& question)
+{
+    gHostQuestions.push_back(question);
+    return gHostReply;
+}
+
+TEST_F(Printing, TheHostAnswersTheDialogsTheScriptLeaves)
+{
+    struct Case {
+        const char* name;
+        const char* script;    // the responder's line, empty for none
+        const char* hostReply;
+        bool pageSetup;        // else the print dialog
+        bool hostAsked;
+        bool accepted;
+        PMOrientation orientation;  // after the page setup
+    };
+    const Case cases[] = {
+        {"PrintIntoTheHostsPDF", "", "/tmp/somewhere/a-b.rwp.pdf", false, true, true, kPMPortrait},
+        {"PrintCancelledOnTheHost", "", "cancel", false, true, false, kPMPortrait},
+        {"PrintScripted", "print dialog -> ok", "cancel", false, false, true, kPMPortrait},
+        {"PageSetupLandscapeOnTheHost", "", "landscape", true, true, true, kPMLandscape},
+        {"PageSetupCancelledKeepsTheOrientation", "", "cancel", true, true, false, kPMPortrait},
+        {"PageSetupScriptedLandscape", "page setup -> landscape", "portrait", true, false, true, kPMLandscape},
+        {"PageSetupOkKeepsTheOrientation", "page setup -> ok", "landscape", true, false, true, kPMPortrait},
+    };
+    Platform::SetHostAnswerer(&RecordingHost);
+    CFStringRef job = CFStringCreateWithCString(nullptr, "a/b.rwp", kCFStringEncodingUTF8);
+    ASSERT_EQ(PMPrintSettingsSetJobName(settings, job), kPMNoError);
+    CFRelease(job);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        Platform::SetResponderScript(c.script);
+        PMSetOrientation(format, kPMPortrait, false);
+        gHostQuestions.clear();
+        gHostReply = c.hostReply;
+        Boolean accepted = !c.accepted;
+        if (c.pageSetup)
+            ASSERT_EQ(PMSessionPageSetupDialog(session, format, &accepted), kPMNoError);
+        else
+            ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), kPMNoError);
+        EXPECT_EQ(bool(accepted), c.accepted);
+        ASSERT_EQ(gHostQuestions.size(), c.hostAsked ? 1u : 0u);
+        if (c.hostAsked && c.pageSetup) {
+            EXPECT_EQ(gHostQuestions[0].question, "page setup");
+            EXPECT_EQ(gHostQuestions[0].defaultName, "portrait");
+        } else if (c.hostAsked) {
+            EXPECT_EQ(gHostQuestions[0].question, "print dialog");
+            EXPECT_EQ(gHostQuestions[0].title, "a/b.rwp");
+            EXPECT_EQ(gHostQuestions[0].defaultName, "a-b.rwp.pdf") << "a file name, not a path";
+        }
+        PMOrientation orientation = 0;
+        ASSERT_EQ(PMGetOrientation(format, &orientation), kPMNoError);
+        EXPECT_EQ(orientation, c.orientation);
+    }
+    Platform::SetHostAnswerer(nullptr);
 }
 
 TEST_F(Printing, WritesAPDFWithOnePagePerPage)
