@@ -1,6 +1,6 @@
 // Printing: pages captured as pictures, a page range, the dialogs answered by the responder or
-// (what it leaves) by the host,
-// a real PDF written through Qt, and page formats flattened for preferences.
+// (what it leaves) by the host, a real PDF written through Qt, and page formats flattened for
+// preferences.
 #include "Platform/CFString.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
