@@ -25,6 +25,14 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
 {
     GrafPtr printPort;
     GetPort(&printPort);
+    // Everything up to the playback happens in a port of its own: scrolling a panorama to the
+    // page's part prepares it (and may draw what it uncovers) in the current port, which on the
+    // page would replace the element's clip and draw at the pane's window place (over the header
+    // strip above the view, say).
+    Platform::RecordingCanvas discarded;
+    GrafPort scratch;
+    OpenPort(&scratch);
+    scratch.canvas = &discarded;
     const std::int32_t width = dest.right - dest.left, height = dest.bottom - dest.top;
     LongRect area;
     if (auto* panorama = dynamic_cast<CPanorama*>(pane)) {
@@ -32,6 +40,7 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
         PaneScales(pane, &hScale, &vScale);
         LongPoint position{v / vScale, h / hScale};
         panorama->ScrollTo(&position, false);
+        SetPort(&scratch);
         area = LongRect{v, h, v + height, h + width};
     } else {
         LongRect frame;
@@ -41,10 +50,6 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
     Rect windowArea;
     pane->FrameToWindowRect(&area, &windowArea);
 
-    Platform::RecordingCanvas discarded;
-    GrafPort scratch;
-    OpenPort(&scratch);
-    scratch.canvas = &discarded;
     PicHandle picture = OpenPicture(&windowArea);
     CPane::gPageRect = windowArea;
     CView::ForgetPreparedView();

@@ -42,6 +42,9 @@ struct OpaquePMPrintSession {
     UInt32 pageNumber = 0;
     GrafPort port{};
     std::vector<PicHandle> pages;
+    // What the clip let show of each operation of the page being drawn, and of each kept page.
+    std::vector<std::vector<Rect>> clips;
+    std::vector<std::vector<std::vector<Rect>>> pageClips;
 };
 
 namespace {
@@ -112,24 +115,26 @@ void writePDF(OpaquePMPrintSession& s)
     writer.setPageSize(QPageSize(QSizeF(landscape ? kPaperHeight : kPaperWidth, landscape ? kPaperWidth : kPaperHeight), QPageSize::Point));
     writer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
     QPainter painter(&writer);
-    bool first = true;
-    for (PicHandle page : s.pages) {
-        if (!first)
+    for (std::size_t index = 0; index < s.pages.size(); ++index) {
+        if (index > 0)
             writer.newPage();
-        first = false;
         std::vector<Platform::DrawOp> ops;
         Rect frame;
-        if (!Platform::detail::ReadPictureOps(page, &ops, &frame))
+        if (!Platform::detail::ReadPictureOps(s.pages[index], &ops, &frame))
             continue;
+        // Picture operations are in page coordinates; each shows what the clip let show of it
+        // when it was drawn (the whole page for a page whose clips were not noted).
+        const std::vector<std::vector<Rect>>* clips = index < s.pageClips.size() ? &s.pageClips[index] : nullptr;
+        if (clips && clips->size() != ops.size())
+            clips = nullptr;
+        for (std::size_t at = 0; at < ops.size(); ++at) {
+            ops[at].global = ops[at].local;
+            ops[at].visible = clips ? (*clips)[at] : std::vector<Rect>{frame};
+        }
         // A drawing wholly off the page would not show, but its text would still be in the
         // file: found by a search, or read on a page it does not belong to.
         ops.erase(std::remove_if(ops.begin(), ops.end(), [&frame](const Platform::DrawOp& op) { return offPage(op, frame); }),
                   ops.end());
-        for (Platform::DrawOp& op : ops) {
-            // Picture operations are in page coordinates; the whole page is visible.
-            op.global = op.local;
-            op.visible = {frame};
-        }
         Platform::detail::PaintOperations(painter, ops, frame);
     }
     painter.end();
@@ -402,6 +407,7 @@ OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat, const PMRect*)
         return kPMInvalidParameter;
     ++session->pageNumber;
     session->inPage = true;
+    session->clips.clear();
     // Each page draws into a port of its own whose drawing is recorded as a picture and
     // reaches no screen.
     static Platform::RecordingCanvas nowhere;
@@ -424,6 +430,26 @@ OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat, const PMRect*)
     return kPMNoError;
 }
 
+bool Platform::detail::KeepOnPrintedPage(const GrafPort* port, Platform::DrawKind kind, const std::vector<Rect>& shown)
+{
+    if (!port)
+        return true;
+    for (auto& [object, objectKind] : registry().live) {
+        if (objectKind != Kind::Session)
+            continue;
+        auto* session = static_cast<OpaquePMPrintSession*>(const_cast<void*>(object));
+        if (!session->inPage || &session->port != port)
+            continue;
+        if (shown.empty())
+            return false;
+        // Pixels are not kept in pictures, so these have no place in the list either.
+        if (kind != Platform::DrawKind::CopyBits && kind != Platform::DrawKind::ScrollRect)
+            session->clips.push_back(shown);
+        return true;
+    }
+    return true;
+}
+
 OSStatus PMSessionGetGraphicsContext(PMPrintSession session, CFStringRef, void** port)
 {
     if (!alive(session, Kind::Session) || !session->inPage || !port)
@@ -443,10 +469,13 @@ OSStatus PMSessionEndPage(PMPrintSession session)
     ClosePicture();
     SetPort(saved == &session->port ? nullptr : saved);
     UInt32 last = session->settings.lastPage;
-    if (session->pageNumber >= session->settings.firstPage && session->pageNumber <= last)
+    if (session->pageNumber >= session->settings.firstPage && session->pageNumber <= last) {
         session->pages.push_back(picture);
-    else
+        session->pageClips.push_back(std::move(session->clips));
+    } else {
         KillPicture(picture);
+    }
+    session->clips.clear();
     return kPMNoError;
 }
 

@@ -95,9 +95,10 @@ protected:
     }
 };
 
-// Enough reads that the list runs over more than one page: every page starts with the header
-// strip and the title, and every item is printed exactly once (a page whose strip were drawn over
-// by the rows scrolled above it would print those rows twice).
+// Enough reads that the list and the large icons run over more than one page: every page starts
+// with the header strip and the title, every item is printed, and in the list exactly once (a page
+// whose strip were drawn over by the rows scrolled above it, or that broke through a row, would
+// print rows twice).
 TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
 {
     CreateUntitledProject(*app);
@@ -106,9 +107,9 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
     Root().AppendChild(contig.Get(), true, true);
     AddFragment(*contig, "member-read", "ACGTACGTTT");
     std::vector<std::string> names{"Contig[0012]"};
-    for (int index = 0; index < 60; ++index) {
+    for (int index = 0; index < 100; ++index) {
         char name[16];
-        std::snprintf(name, sizeof name, "read-%02d", index);
+        std::snprintf(name, sizeof name, "read-%03d", index);
         AddFragment(Root(), name, "GGTACCATTGA");
         names.push_back(name);
     }
@@ -131,14 +132,17 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
         std::vector<std::string> never;  // on no page
         int leastPages;
         bool fromMenuBar; // else Command-P
+        // The list's pages break between rows; a row of icons that a page break cuts shows in
+        // part on both pages (and its names in both pages' text).
+        bool namesOnce;
     };
     const std::vector<PrintCase> cases = {
         {"List", CProjectGelsDoc::kListViewCommand, pane->GetNamesPrintLayout(), {"Name", "Kind", "Quality"},
-         {"items.", "bytes RAM free."}, 2, true},
+         {"items.", "bytes RAM free."}, 3, true, true},
         {"LargeIcons", CProjectGelsDoc::kLargeIconViewCommand, pane->GetIconPrintLayout(),
-         {"61 items.", "bytes RAM free."}, {"Quality"}, 1, false},
+         {"101 items.", "bytes RAM free."}, {"Quality"}, 2, false, false},
         {"SmallIcons", CProjectGelsDoc::kSmallIconViewCommand, pane->GetIconPrintLayout(),
-         {"61 items.", "bytes RAM free."}, {"Quality"}, 1, true},
+         {"101 items.", "bytes RAM free."}, {"Quality"}, 1, true, false},
     };
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +171,12 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
         EXPECT_EQ(doc->NeedsSaving(), unsaved) << "printing changes nothing";
         EXPECT_EQ(Root().GetData()->IsModifiedInTree(), modified) << "printing changes nothing";
         const std::string all = PrintedText(printed);
-        for (const std::string& name : names)
-            EXPECT_EQ(Occurrences(all, name), 1u) << name << "\n" << all;
+        for (const std::string& name : names) {
+            if (c.namesOnce)
+                EXPECT_EQ(Occurrences(all, name), 1u) << name << "\n" << all;
+            else
+                EXPECT_GE(Occurrences(all, name), 1u) << name << "\n" << all;
+        }
         EXPECT_EQ(all.find("member-read"), std::string::npos) << "a closed contig's members are not listed";
         if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
             fs::copy_file(printed, fs::path(where) / ("project-window-printed-" + std::string(c.name) + ".pdf"),

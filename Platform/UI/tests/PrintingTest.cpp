@@ -8,6 +8,7 @@
 #include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/detail/PictureCodec.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,67 @@ TEST_F(Printing, PagesAreCapturedAsPicturesWithinTheRange)
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[1].text, "Page 3");
     EXPECT_EQ(frame.right, 576);
+}
+
+// Pictures keep no clip, so a page keeps it beside its picture: what the clip hides entirely is
+// left off the page (it would show on paper and be found in its text), and the PDF shows of
+// the rest only what the clip let show.
+TEST_F(Printing, APageShowsOnlyWhatTheClipLetShow)
+{
+    const std::string path = testing::TempDir() + "rw-print-clip-" + std::to_string(::getpid());
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>((path + ".pdf").c_str()),
+                                                           CFIndex(path.size() + 4), false);
+    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
+    CFRelease(url);
+    ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
+    ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
+    void* context = nullptr;
+    ASSERT_EQ(PMSessionGetGraphicsContext(session, nullptr, &context), kPMNoError);
+    GrafPtr saved = GetQDPort();
+    SetPort(static_cast<GrafPtr>(context));
+    Rect clip{100, 0, 200, 576};
+    ClipRect(&clip);
+    const auto draw = [](const std::string& text, SInt16 v) {
+        MoveTo(300, v);
+        DrawText(text.data(), 0, SInt16(text.size()));
+    };
+    draw("above the clip", 60);
+    draw("inside the clip", 150);
+    draw("below the clip", 260);
+    Rect box{50, 20, 250, 220}; // reaches above and below the clip
+    PaintRect(&box);
+    SetPort(saved);
+    ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
+    ASSERT_EQ(PMSessionEndDocument(session), kPMNoError);
+
+    std::vector<Platform::DrawOp> ops;
+    Rect frame;
+    ASSERT_TRUE(Platform::detail::ReadPictureOps(Platform::PrintedDocuments().back()[0], &ops, &frame));
+    std::vector<std::string> kept;
+    for (const Platform::DrawOp& op : ops)
+        kept.push_back(op.kind == Platform::DrawKind::Text ? op.text : "shape");
+    EXPECT_EQ(kept, (std::vector<std::string>{"inside the clip", "shape"}));
+
+    // The page as a grey image at 72 dots per inch: the paper's 18-point margin, then the page.
+    const TestSupport::ProgramRun render =
+        TestSupport::RunProgram({"pdftoppm", "-r", "72", "-gray", "-singlefile", path + ".pdf", path});
+    ASSERT_EQ(render.status, 0) << render.errors;
+    std::ifstream in(path + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    ASSERT_EQ(magic, "P5");
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height));
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    const auto grey = [&](int h, int v) { return int(pixels[std::size_t(v + 18) * std::size_t(width) + std::size_t(h + 18)]); };
+    EXPECT_LT(grey(120, 150), 64) << "the box inside the clip";
+    EXPECT_GT(grey(120, 75), 192) << "the box above the clip";
+    EXPECT_GT(grey(120, 225), 192) << "the box below the clip";
+    if (!HasFailure()) {
+        ::unlink((path + ".pdf").c_str());
+        ::unlink((path + ".pgm").c_str());
+    }
 }
 
 TEST_F(Printing, DialogsAnsweredByTheResponder)
