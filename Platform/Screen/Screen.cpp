@@ -1014,7 +1014,7 @@ std::string hostPrintDialog(const HostQuestion& question)
     printer.setDocName(QString::fromStdString(question.title));
     printer.setOutputFormat(QPrinter::PdfFormat);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     printer.setOutputFileName(folder + "/" + QString::fromStdString(question.defaultName));
     // Heap-held without a parent for the reason the file dialogs are.

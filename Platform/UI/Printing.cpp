@@ -114,7 +114,13 @@ void writePDF(OpaquePMPrintSession& s)
     bool landscape = s.format.orientation == kPMLandscape;
     writer.setPageSize(QPageSize(QSizeF(landscape ? kPaperHeight : kPaperWidth, landscape ? kPaperWidth : kPaperHeight), QPageSize::Point));
     writer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
-    QPainter painter(&writer);
+    // A file that cannot be written (a folder that is not there, or not ours) ends the job with
+    // an error, not with nothing written and nothing said.
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        s.error = ioErr;
+        return;
+    }
     for (std::size_t index = 0; index < s.pages.size(); ++index) {
         if (index > 0)
             writer.newPage();

@@ -245,6 +245,19 @@ TEST_F(Printing, WritesAPDFWithOnePagePerPage)
         ::unlink(path.c_str());
 }
 
+TEST_F(Printing, APDFThatCannotBeWrittenEndsTheJobWithAnError)
+{
+    const std::string path = "/nonexistent-folder-" + std::to_string(::getpid()) + "/page.pdf";
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.c_str()), CFIndex(path.size()), false);
+    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
+    CFRelease(url);
+    ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
+    ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
+    ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
+    EXPECT_EQ(PMSessionEndDocument(session), ioErr);
+    EXPECT_EQ(PMSessionError(session), ioErr);
+}
+
 TEST_F(Printing, PageFormatsFlattenAndRefuseBadBytes)
 {
     PMSetOrientation(format, kPMLandscape, false);
