@@ -34,7 +34,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -1039,11 +1041,14 @@ std::string hostPrintDialog(const HostQuestion& question)
     return "ok";
 }
 
-// The window system's page setup dialog; its orientation is the answer ("portrait", "landscape").
+// The window system's page setup dialog, showing the paper pages are printed on (US Letter with
+// 18-point margins); its orientation is the answer ("portrait", "landscape"). Another paper chosen
+// there is not taken: the printing level knows Letter only.
 std::string hostPageSetup(const HostQuestion& question)
 {
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Point);
     printer.setPageOrientation(question.defaultName == "landscape" ? QPageLayout::Landscape : QPageLayout::Portrait);
     auto* dialog = new QPageSetupDialog(&printer, nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
