@@ -117,11 +117,22 @@ ListTextSize ShrunkListTextSize(ListTextSize current)
 
 // ---- CNoGoAwayDoc ----
 
+CNoGoAwayDoc::~CNoGoAwayDoc()
+{
+    if (window_ && window_->GetNextHandler() == this) {
+        CWindow* window = window_;
+        window_ = nullptr;
+        SetMainPane(nullptr);
+        delete window;
+    }
+}
+
 void CNoGoAwayDoc::InitNoGoAwayDoc(CApplication* application, bool printable)
 {
-    (void)printable; // printing of the project list is not offered yet
     if (application && !GetNextHandler())
         InitDirector(application);
+    InitDocumentExt();
+    PrepareForPrinting(printable);
     BuildWindow();
 }
 
@@ -145,7 +156,7 @@ void CNoGoAwayDoc::HandleCommand(long command)
             window_->Hide();
         return;
     }
-    CDocument::HandleCommand(command);
+    CDocumentExt::HandleCommand(command);
 }
 
 bool CNoGoAwayDoc::RequestClose(bool quitting)
@@ -245,7 +256,7 @@ void CProjectGelsDoc::BuildWindow()
 
         CPersistentAlignment* root = OpenRootOrNull();
         itemPane_ = new CFinderPane;
-        itemPane_->InitFinderPane(area, this, root);
+        itemPane_->InitFinderPane(area, this, root, this);
         const Rect belowStatus{kStatusHeight, 0, 0, 0};
         itemPane_->ResizeByDelta(&belowStatus, false);
         SetMainPane(itemPane_);
@@ -327,6 +338,12 @@ void CProjectGelsDoc::RefreshParameterStatus()
 {
     if (parameterStatus_)
         parameterStatus_->InvalidateFrame();
+}
+
+void CProjectGelsDoc::PrintProjectWindow()
+{
+    GetLayoutPrinting().SetPrintTitle(WindowTitle());
+    CNoGoAwayDoc::HandleCommand(cmdPrint);
 }
 
 void CProjectGelsDoc::ShowProjectRoot()

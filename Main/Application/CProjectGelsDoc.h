@@ -19,13 +19,14 @@
 // project) along the chain of command, which the application answers with the project's close
 // path and its save question.
 //
-// Not here yet: the print layout (the document is a plain framework document, not a printable
-// one).
+// Printing prints the item pane's current view (the list or the icons) below the pane's header
+// strip, through the print layout set the pane keeps for that view, titled with the window's
+// title.
 #pragma once
 
 #include "Main/ContigModel/CAlignmentList.h"
-#include "Main/Framework/CDocument.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/SequenceEditor/CDocumentExt.h"
 #include "Main/UIExtensions/FilePanels.h"
 
 #include <cstdint>
@@ -45,13 +46,18 @@ class CToolPane;
 class ProjectWindowToolbar;
 
 // A document whose window hides instead of closing.
-class CNoGoAwayDoc : public CDocument {
+class CNoGoAwayDoc : public CDocumentExt {
 public:
     static constexpr long kCloseCommand = 4;
     // Sent to observers before the window goes; an observer sets the bool it points to to veto.
     static constexpr long kProjectClosingNotice = 10072;
 
-    // The document's director part under the application, then its window (BuildWindow).
+    // The window goes first: its panes may still speak to the printable part (their print
+    // layouts) as they go.
+    ~CNoGoAwayDoc() override;
+
+    // The document's director part under the application, its printer when printable, then its
+    // window (BuildWindow).
     void InitNoGoAwayDoc(CApplication* application, bool printable);
 
     // Command 4 hides the window; everything else goes to the document.
@@ -107,6 +113,9 @@ public:
     void NoteItemFrames(CPersistentAlignment* item);
     void RedrawItem(CPersistentAlignment* item);
     void RefreshParameterStatus();
+    // Print (9): the window's title becomes the print title, then the item pane's current view
+    // prints through the print layout set the pane keeps for it.
+    void PrintProjectWindow();
 
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void HandleCommand(long command) override;

@@ -486,6 +486,7 @@ bool SaveProject(CGelApp& app, const FSSpec* file, bool autosaving)
         if (title.empty())
             title = file ? FileDisplayName(*file) : project->GetProjectName();
         SetWindowTitleText(*doc, title);
+        doc->GetLayoutPrinting().SetPrintTitle(project->GetProjectName());
     }
     if (file)
         AddToRecentProjects(app, *file);

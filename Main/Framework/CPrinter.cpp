@@ -5,6 +5,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/ObjectStore/CException.h"
+#include "Platform/CFString.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 
@@ -322,6 +323,12 @@ void CPrinter::DoPrint()
     if (status != kPMNoError) {
         fail(status);
         return;
+    }
+    Str255 title{};
+    GetWTitle(window, title);
+    if (CFStringRef name = CFStringCreateWithPascalString(nullptr, title, kCFStringEncodingMacRoman)) {
+        (void)PMPrintSettingsSetJobName(settings, name);
+        CFRelease(name);
     }
     long pages = 0;
     try {

@@ -186,9 +186,9 @@ std::string CLayoutPrinting::ExpandPlaceholders(const std::string& text, long pa
 
 void CLayoutPrinting::DoPrintCommand()
 {
-    set_.SetKind(layoutKind_);
+    GetLayoutSet().SetKind(layoutKind_);
     // Alerts print at once; other sets never start a job inside another one.
-    if (set_.GetTag() != kAlertPrintTag && PrintingInProgress()) {
+    if (GetLayoutSet().GetTag() != kAlertPrintTag && PrintingInProgress()) {
         SysBeep(3);
         return;
     }
@@ -196,14 +196,14 @@ void CLayoutPrinting::DoPrintCommand()
         printer->DoPrint();
 }
 
-bool CLayoutPrinting::HasLayouts() const { return set_.GetFirst() || set_.GetOther(); }
+bool CLayoutPrinting::HasLayouts() const { return GetLayoutSet().GetFirst() || GetLayoutSet().GetOther(); }
 
 long CLayoutPrinting::CountPages()
 {
     ComputePageRects();
     const Rect content = contentRect(primary_);
     if (HasLayouts())
-        return set_.CountPages(content, &across_, &down_);
+        return GetLayoutSet().CountPages(content, &across_, &down_);
     across_ = down_ = 0;
     widthStep_ = heightStep_ = 0;
     CPane* pane = document_->GetMainPane();
@@ -231,7 +231,7 @@ void CLayoutPrinting::StartPrinting(SInt16* first, SInt16* last)
     if (*last < *first)
         std::swap(*first, *last);
     if (HasLayouts())
-        set_.StartPrinting(first, last);
+        GetLayoutSet().StartPrinting(first, last);
     else if (CPane* pane = document_->GetMainPane())
         pane->PreparePrinting(first, last);
     *last = SInt16(std::min<long>(*last, CountPages()));
@@ -246,7 +246,7 @@ void CLayoutPrinting::PrintPage(SInt16 page)
     const SInt16 column = SInt16((page - 1) % across_ + 1), row = SInt16((page - 1) / across_ + 1);
     bool alternate = false;
     if (HasLayouts())
-        (void)set_.UsesOtherLayout(column, row, across_, &alternate);
+        (void)GetLayoutSet().UsesOtherLayout(column, row, across_, &alternate);
     else if (down_ <= 0 || page > long(across_) * down_)
         return;
     const Rect printable = alternate ? alternate_ : primary_;
@@ -258,7 +258,7 @@ void CLayoutPrinting::PrintPage(SInt16 page)
     SetOrigin(0, 0);
     OpenClip();
     if (HasLayouts()) {
-        set_.PrintPage(column, row, across_, contentRect(printable));
+        GetLayoutSet().PrintPage(column, row, across_, contentRect(printable));
     } else {
         // One pane cut into page-sized pieces, down the columns first.
         CPane* pane = document_->GetMainPane();
@@ -307,7 +307,7 @@ void CLayoutPrinting::drawFooter(SInt16 page, const Rect& band)
 void CLayoutPrinting::FinishPrinting()
 {
     if (HasLayouts())
-        set_.FinishPrinting();
+        GetLayoutSet().FinishPrinting();
     else if (CPane* pane = document_->GetMainPane())
         pane->FinishPrinting();
 }

@@ -43,8 +43,14 @@ public:
     void PrintPage(SInt16 page) override;
     void FinishPrinting() override;
 
-    // The layout way: pages of the set; without layouts in it, the single-pane way.
-    CPrintLayoutSet& GetLayoutSet() { return set_; }
+    // The layout way: pages of the set in use; without layouts in it, the single-pane way.
+    CPrintLayoutSet& GetLayoutSet() { return active_ ? *active_ : set_; }
+    const CPrintLayoutSet& GetLayoutSet() const { return active_ ? *active_ : set_; }
+    // A set that a window keeps for each of its views prints in place of the document's own while
+    // that view is shown; null goes back to the own set. The set stays its keeper's, who must put
+    // null here before it deletes the set.
+    void SetActiveLayoutSet(CPrintLayoutSet* set) { active_ = set; }
+    CPrintLayoutSet* GetActiveLayoutSet() const { return active_; }
     bool HasLayouts() const;
     // The single-pane way's pane pixels per page, from the last page count.
     SInt16 GetPageWidthStep() const { return widthStep_; }
@@ -89,6 +95,7 @@ private:
 
     CDocument* document_;
     CPrintLayoutSet set_;
+    CPrintLayoutSet* active_ = nullptr; // not owned
     std::int32_t layoutKind_ = -1;
     SInt16 across_ = 0;
     SInt16 down_ = 0;

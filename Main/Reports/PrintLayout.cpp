@@ -25,6 +25,14 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
 {
     GrafPtr printPort;
     GetPort(&printPort);
+    // Everything up to the playback happens in a port of its own: scrolling a panorama to the
+    // page's part prepares it (and may draw what it uncovers) in the current port, which on the
+    // page would replace the element's clip and draw at the pane's window place (over the header
+    // strip above the view, say).
+    Platform::RecordingCanvas discarded;
+    GrafPort scratch;
+    OpenPort(&scratch);
+    scratch.canvas = &discarded;
     const std::int32_t width = dest.right - dest.left, height = dest.bottom - dest.top;
     LongRect area;
     if (auto* panorama = dynamic_cast<CPanorama*>(pane)) {
@@ -32,6 +40,7 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
         PaneScales(pane, &hScale, &vScale);
         LongPoint position{v / vScale, h / hScale};
         panorama->ScrollTo(&position, false);
+        SetPort(&scratch);
         area = LongRect{v, h, v + height, h + width};
     } else {
         LongRect frame;
@@ -41,10 +50,6 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
     Rect windowArea;
     pane->FrameToWindowRect(&area, &windowArea);
 
-    Platform::RecordingCanvas discarded;
-    GrafPort scratch;
-    OpenPort(&scratch);
-    scratch.canvas = &discarded;
     PicHandle picture = OpenPicture(&windowArea);
     CPane::gPageRect = windowArea;
     CView::ForgetPreparedView();
@@ -67,10 +72,22 @@ namespace {
 // Print jobs of layout sets between their start and their end.
 int gLayoutJobs = 0;
 
+// The units a pane's pages break at: its own page-break units, else its scales.
+void PageUnits(const CPane* pane, SInt16* h, SInt16* v)
+{
+    if (const auto* units = dynamic_cast<const CPageBreakUnits*>(pane)) {
+        units->GetPageBreakUnits(h, v);
+        *h = std::max<SInt16>(*h, 1);
+        *v = std::max<SInt16>(*v, 1);
+        return;
+    }
+    PaneScales(pane, h, v);
+}
+
 Rect ShrunkPlacement(const CLayoutElement& element)
 {
     SInt16 h, v;
-    PaneScales(element.pane, &h, &v);
+    PageUnits(element.pane, &h, &v);
     return ShrinkToScaleUnits(element.placement, h, v);
 }
 
@@ -253,7 +270,7 @@ void CPrintLayoutSet::elementPages(const CPane* pane, std::int32_t* across, std:
     if (!element || (w1 == 0 && w2 == 0))
         return;
     SInt16 hUnit, vUnit;
-    PaneScales(pane, &hUnit, &vUnit);
+    PageUnits(pane, &hUnit, &vUnit);
     std::int32_t width = 0, height = 0;
     const_cast<CPane*>(pane)->GetPixelExtent(&width, &height);
     std::int32_t f = 0, o = 0;
@@ -333,7 +350,7 @@ void CPrintLayoutSet::elementOffsets(const CLayoutElement& element, SInt16 colum
     for (std::int32_t i = 1; i < column; ++i)
         (columnUsesOther(i) ? o : f) += 1;
     SInt16 hUnit, vUnit;
-    PaneScales(element.pane, &hUnit, &vUnit);
+    PageUnits(element.pane, &hUnit, &vUnit);
     *h = element.splitAcross ? (f * w1 + o * w2) / hUnit * hUnit : 0;
     *v = element.splitDown ? (row - 1) * height / vUnit * vUnit : 0;
 }

@@ -90,6 +90,15 @@ private:
     CPageLayout* other_ = nullptr;
 };
 
+// A pane whose pages should break between whole units of its own that its scales do not express
+// (a list scrolled by the pixel breaks between its rows): the layouts shrink its placements to
+// whole units and start each page's part of it at a unit's edge.
+class CPageBreakUnits {
+public:
+    virtual ~CPageBreakUnits() = default;
+    virtual void GetPageBreakUnits(SInt16* h, SInt16* v) const = 0;
+};
+
 // True while some printer of the application runs a print job.
 bool PrintingInProgress();
 

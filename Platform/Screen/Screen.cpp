@@ -25,14 +25,23 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QFileDialog>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPageSetupDialog>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -1000,6 +1009,65 @@ void hostWake()
         dispatcher->wakeUp();
 }
 
+// The window system's print dialog, offering a PDF file of the job's name in the Documents
+// folder. A PDF chosen is answered with its path; a printer chosen is answered "ok", and the pages
+// are then only captured (printers are not supported).
+std::string hostPrintDialog(const HostQuestion& question)
+{
+    QPrinter printer;
+    printer.setDocName(QString::fromStdString(question.title));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    printer.setOutputFileName(folder + "/" + QString::fromStdString(question.defaultName));
+    // Heap-held without a parent for the reason the file dialogs are.
+    auto* dialog = new QPrintDialog(&printer, nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowTitle(QStringLiteral("Print"));
+    const std::string offered = printer.outputFileName().toStdString();
+    QTimer::singleShot(300, dialog, [offered] { trace("print dialog open " + offered); });
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    delete dialog;
+    if (!accepted) {
+        trace("print dialog cancelled");
+        return "cancel";
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const std::string path = QFileInfo(printer.outputFileName()).absoluteFilePath().toStdString();
+        trace("print dialog chose " + path);
+        return path;
+    }
+    trace("print dialog chose a printer");
+    return "ok";
+}
+
+// The window system's page setup dialog, showing the paper pages are printed on (US Letter with
+// 18-point margins); its orientation is the answer ("portrait", "landscape"). Another paper chosen
+// there is not taken: the printing level knows Letter only.
+std::string hostPageSetup(const HostQuestion& question)
+{
+    QPrinter printer;
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+    printer.setPageOrientation(question.defaultName == "landscape" ? QPageLayout::Landscape : QPageLayout::Portrait);
+    auto* dialog = new QPageSetupDialog(&printer, nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowTitle(QString::fromStdString(question.title.empty() ? std::string("Page Setup") : question.title));
+    QTimer::singleShot(300, dialog, [] { trace("page setup open"); });
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    delete dialog;
+    if (!accepted) {
+        trace("page setup cancelled");
+        return "cancel";
+    }
+    const std::string orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? "landscape" : "portrait";
+    trace("page setup chose " + orientation);
+    return orientation;
+}
+
 std::optional<std::string> hostAnswer(const HostQuestion& question)
 {
     ScreenState& s = screenState();
@@ -1048,6 +1116,10 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
         QStringList folder = run(QFileDialog::AcceptOpen, QFileDialog::Directory, start);
         return folder.isEmpty() ? std::string("cancel") : quoted(folder.front());
     }
+    if (question.question == "print dialog")
+        return hostPrintDialog(question);
+    if (question.question == "page setup")
+        return hostPageSetup(question);
     return std::nullopt;
 }
 

@@ -1,7 +1,8 @@
 // The on-screen level: makes the headless user interface real for a program that a person uses.
 // Every classic window becomes a top-level window of the window manager, drawn from its port; the
 // Menu Manager's bar is shown on each document window; WaitNextEvent sleeps inside the window
-// system's loop and input arrives as classic events; the file dialogs are the window system's.
+// system's loop and input arrives as classic events; the file, print and page setup dialogs are
+// the window system's (the print dialog offers a PDF file in the Documents folder).
 // The program links this library; tests never do, so they stay headless with the responder.
 //
 // What the frame does comes back the classic way: a move moves the window (MoveWindow), a resize
@@ -10,9 +11,9 @@
 // its menu enabling and calls MenuSelect, which shows the menu and answers the choice. Ctrl is the
 // command key and Alt the option key.
 //
-// Not supported: sharpness beyond one device pixel per point, printing through the system's print
-// dialog, custom-area controls in file dialogs, the system clipboard, animated cursors, drags out of
-// the program.
+// Not supported: sharpness beyond one device pixel per point, printing on a printer (a printer
+// chosen in the print dialog gets nothing), custom-area controls in file dialogs, the system
+// clipboard, animated cursors, drags out of the program.
 #pragma once
 
 #include <string>

@@ -28,6 +28,7 @@ struct OpaquePMPrintSettings {
     UInt32 firstPage = 1;
     UInt32 lastPage = kPMPrintAllPages;
     UInt32 copies = 1;
+    std::string jobName; // UTF-8
 };
 
 struct OpaquePMPrintSession {
@@ -41,6 +42,9 @@ struct OpaquePMPrintSession {
     UInt32 pageNumber = 0;
     GrafPort port{};
     std::vector<PicHandle> pages;
+    // What the clip let show of each operation of the page being drawn, and of each kept page.
+    std::vector<std::vector<Rect>> clips;
+    std::vector<std::vector<std::vector<Rect>>> pageClips;
 };
 
 namespace {
@@ -93,15 +97,6 @@ PMRect pageRect(const OpaquePMPageFormat& f)
     return PMRect{0, 0, height, width};
 }
 
-// Runs the responder's question: accepted unless the answer is "cancel" or nothing answers.
-bool askResponder(const char* question)
-{
-    auto answer = Platform::ResponderAnswer(question);
-    bool accepted = answer && *answer != "cancel";
-    Platform::ResponderNote(std::string(question) + " -> " + (answer ? *answer : std::string("unanswered (cancel)")));
-    return accepted;
-}
-
 bool offPage(const Platform::DrawOp& op, const Rect& page)
 {
     Rect r = op.local;
@@ -119,25 +114,33 @@ void writePDF(OpaquePMPrintSession& s)
     bool landscape = s.format.orientation == kPMLandscape;
     writer.setPageSize(QPageSize(QSizeF(landscape ? kPaperHeight : kPaperWidth, landscape ? kPaperWidth : kPaperHeight), QPageSize::Point));
     writer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
-    QPainter painter(&writer);
-    bool first = true;
-    for (PicHandle page : s.pages) {
-        if (!first)
+    // A file that cannot be written (a folder that is not there, or not ours) ends the job with
+    // an error, not with nothing written and nothing said.
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        s.error = ioErr;
+        return;
+    }
+    for (std::size_t index = 0; index < s.pages.size(); ++index) {
+        if (index > 0)
             writer.newPage();
-        first = false;
         std::vector<Platform::DrawOp> ops;
         Rect frame;
-        if (!Platform::detail::ReadPictureOps(page, &ops, &frame))
+        if (!Platform::detail::ReadPictureOps(s.pages[index], &ops, &frame))
             continue;
+        // Picture operations are in page coordinates; each shows what the clip let show of it
+        // when it was drawn (the whole page for a page whose clips were not noted).
+        const std::vector<std::vector<Rect>>* clips = index < s.pageClips.size() ? &s.pageClips[index] : nullptr;
+        if (clips && clips->size() != ops.size())
+            clips = nullptr;
+        for (std::size_t at = 0; at < ops.size(); ++at) {
+            ops[at].global = ops[at].local;
+            ops[at].visible = clips ? (*clips)[at] : std::vector<Rect>{frame};
+        }
         // A drawing wholly off the page would not show, but its text would still be in the
         // file: found by a search, or read on a page it does not belong to.
         ops.erase(std::remove_if(ops.begin(), ops.end(), [&frame](const Platform::DrawOp& op) { return offPage(op, frame); }),
                   ops.end());
-        for (Platform::DrawOp& op : ops) {
-            // Picture operations are in page coordinates; the whole page is visible.
-            op.global = op.local;
-            op.visible = {frame};
-        }
         Platform::detail::PaintOperations(painter, ops, frame);
     }
     painter.end();
@@ -271,7 +274,29 @@ OSStatus PMSessionPageSetupDialog(PMPrintSession session, PMPageFormat format, B
 {
     if (!alive(session, Kind::Session) || !alive(format, Kind::Format) || !accepted)
         return kPMInvalidParameter;
-    *accepted = askResponder("page setup");
+    auto answer = Platform::ResponderAnswer("page setup");
+    if (!answer) {
+        // On screen a person answers in the window system's page setup dialog.
+        const std::string current = format->orientation == kPMLandscape ? "landscape" : "portrait";
+        answer = Platform::HostAnswer(Platform::HostQuestion{"page setup", "Page Setup", current, "", false});
+    }
+    *accepted = answer && *answer != "cancel";
+    // "landscape" and "portrait" accept with that orientation; any other answer but "cancel" (such
+    // as "ok") keeps the orientation the format had.
+    if (*accepted && *answer == "landscape")
+        format->orientation = kPMLandscape;
+    else if (*accepted && *answer == "portrait")
+        format->orientation = kPMPortrait;
+    Platform::ResponderNote(std::string("page setup -> ") + (answer ? *answer : std::string("unanswered (cancel)")));
+    return kPMNoError;
+}
+
+OSStatus PMPrintSettingsSetJobName(PMPrintSettings settings, CFStringRef name)
+{
+    if (!alive(settings, Kind::Settings) || !name)
+        return kPMInvalidParameter;
+    const char* text = CFStringGetCStringPtr(name, kCFStringEncodingUTF8);
+    settings->jobName = text ? text : "";
     return kPMNoError;
 }
 
@@ -281,6 +306,13 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, 
         return kPMInvalidParameter;
     // "print dialog -> /some/where.pdf" is the dialog's Save as PDF: accepted, into that file.
     auto answer = Platform::ResponderAnswer("print dialog");
+    if (!answer) {
+        // On screen a person answers in the window system's print dialog, which offers a PDF file
+        // named after the job; a name is a file name, so a '/' of the title does not lead elsewhere.
+        std::string fileName = settings->jobName.empty() ? std::string("Untitled") : settings->jobName;
+        std::replace(fileName.begin(), fileName.end(), '/', '-');
+        answer = Platform::HostAnswer(Platform::HostQuestion{"print dialog", settings->jobName, fileName + ".pdf", "", false});
+    }
     bool toFile = answer && !answer->empty() && answer->front() == '/';
     *accepted = answer && *answer != "cancel";
     Platform::ResponderNote(std::string("print dialog -> ") + (answer ? *answer : std::string("unanswered (cancel)")));
@@ -381,6 +413,7 @@ OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat, const PMRect*)
         return kPMInvalidParameter;
     ++session->pageNumber;
     session->inPage = true;
+    session->clips.clear();
     // Each page draws into a port of its own whose drawing is recorded as a picture and
     // reaches no screen.
     static Platform::RecordingCanvas nowhere;
@@ -403,6 +436,26 @@ OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat, const PMRect*)
     return kPMNoError;
 }
 
+bool Platform::detail::KeepOnPrintedPage(const GrafPort* port, Platform::DrawKind kind, const std::vector<Rect>& shown)
+{
+    if (!port)
+        return true;
+    for (auto& [object, objectKind] : registry().live) {
+        if (objectKind != Kind::Session)
+            continue;
+        auto* session = static_cast<OpaquePMPrintSession*>(const_cast<void*>(object));
+        if (!session->inPage || &session->port != port)
+            continue;
+        if (shown.empty())
+            return false;
+        // Pixels are not kept in pictures, so these have no place in the list either.
+        if (kind != Platform::DrawKind::CopyBits && kind != Platform::DrawKind::ScrollRect)
+            session->clips.push_back(shown);
+        return true;
+    }
+    return true;
+}
+
 OSStatus PMSessionGetGraphicsContext(PMPrintSession session, CFStringRef, void** port)
 {
     if (!alive(session, Kind::Session) || !session->inPage || !port)
@@ -422,10 +475,13 @@ OSStatus PMSessionEndPage(PMPrintSession session)
     ClosePicture();
     SetPort(saved == &session->port ? nullptr : saved);
     UInt32 last = session->settings.lastPage;
-    if (session->pageNumber >= session->settings.firstPage && session->pageNumber <= last)
+    if (session->pageNumber >= session->settings.firstPage && session->pageNumber <= last) {
         session->pages.push_back(picture);
-    else
+        session->pageClips.push_back(std::move(session->clips));
+    } else {
         KillPicture(picture);
+    }
+    session->clips.clear();
     return kPMNoError;
 }
 

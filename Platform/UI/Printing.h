@@ -1,6 +1,8 @@
 // The Printing Manager: sessions, page formats and print settings, the page setup and print
-// dialogs (answered by the responder: "page setup -> ok", "print dialog -> ok", "cancel", or
-// "print dialog -> /path/to/file.pdf" for the dialog's save-as-PDF), and
+// dialogs (answered by the responder: "page setup -> ok", "landscape" or "portrait" (accepted with
+// that orientation), "print dialog -> ok", "cancel", or "print dialog -> /path/to/file.pdf" for
+// the dialog's save-as-PDF; on screen, without a scripted answer, by the host's dialogs, which
+// offer a PDF file named after the print job), and
 // documents whose pages are captured as pictures: every page's drawing is recorded in a
 // Picture, kept for tests (Platform::PrintedDocuments) and, when the destination is a PDF file,
 // rendered into it page by page with Qt's PDF writer.
@@ -68,6 +70,8 @@ OSStatus PMGetLastPage(PMPrintSettings settings, UInt32* last);
 OSStatus PMSetLastPage(PMPrintSettings settings, UInt32 last, Boolean lock);
 OSStatus PMGetCopies(PMPrintSettings settings, UInt32* copies);
 OSStatus PMSetCopies(PMPrintSettings settings, UInt32 copies, Boolean lock);
+// The job's name (the title the print dialog shows and its PDF file is named after).
+OSStatus PMPrintSettingsSetJobName(PMPrintSettings settings, CFStringRef name);
 OSStatus PMSessionSetDestination(PMPrintSession session, PMPrintSettings settings, PMDestinationType destination, CFStringRef format, CFURLRef location);
 OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings, PMPageFormat format);
 OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat format, const PMRect* pageFrame);

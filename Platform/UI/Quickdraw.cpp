@@ -103,13 +103,15 @@ std::map<const GrafPort*, Rect>& pictureOrigins()
 void emit(Platform::DrawOp op, const Rects& shape, const Rect* ink = nullptr)
 {
     GrafPort& p = *port();
+    const Rects area = drawableArea(p);
     if (p.picSave) {
+        const Rects shown = CombineRects(Normalize(ink ? Rects{*ink} : shape), area, RegionOp::Intersect);
         GrafPort opened = p;
         if (auto it = pictureOrigins().find(&p); it != pictureOrigins().end())
             opened.portBounds = it->second;
-        AppendToPicture(p.picSave, op, opened);
+        if (Platform::detail::KeepOnPrintedPage(&p, op.kind, shown))
+            AppendToPicture(p.picSave, op, opened);
     }
-    const Rects area = drawableArea(p);
     op.visible = CombineRects(Normalize(shape), area, RegionOp::Intersect);
     if (op.visible.empty())
         return;

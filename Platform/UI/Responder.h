@@ -44,12 +44,12 @@ void SetInteractive(bool interactive);
 bool IsInteractive();
 
 // A question that the on-screen level can put to a person with the window system's own dialog
-// (the file dialogs), asked only when the script has no answer. The answer is written as the
+// (the file dialogs, the print and page setup dialogs), asked only when the script has no answer. The answer is written as the
 // script would write it (quoted paths, "cancel"); none means the host cannot ask.
 struct HostQuestion {
-    std::string question;  // "open dialog", "save dialog", "choose folder"
+    std::string question;  // "open dialog", "save dialog", "choose folder", "print dialog", "page setup"
     std::string title;
-    std::string defaultName;
+    std::string defaultName;  // for "page setup" the orientation now, "portrait" or "landscape"
     std::string location;  // the folder to start in, empty for the host's choice
     bool multiple = false;
 };

@@ -5,6 +5,7 @@
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/UIExtensions/Alerts.h"
 
 namespace ProjectWindowCommands {
@@ -34,6 +35,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11179, AdoptSelectionAtTopLevel);
     on(11180, ToggleReferenceSequence);
     on(10090, RevertToExperimentalData);
+    table[cmdPrint] = [](CProjectGelsDoc& document, long) { document.PrintProjectWindow(); };
     on(1053, PrintExperimentalData);
     on(11410, RenameSelectedItem);
     on(11411, RenameSelectedItem);

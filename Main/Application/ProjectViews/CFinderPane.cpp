@@ -1,6 +1,7 @@
 #include "Main/Application/ProjectViews/CFinderPane.h"
 
 #include "Main/Application/ProjectViews/CIconPanorama.h"
+#include "Main/Application/ProjectViews/CNamesHeader.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPanorama.h"
@@ -10,6 +11,8 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Reports/LayoutPrinting.h"
+#include "Main/Reports/PrintLayout.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/TextUtilities.h"
@@ -37,14 +40,23 @@ std::vector<CFinderPane*>& LivePanes()
 CFinderPane::~CFinderPane()
 {
     std::erase(LivePanes(), this);
+    // The owner prints through the sets no longer once they go with the pane.
+    if (printOwner_) {
+        CLayoutPrinting& printing = printOwner_->GetLayoutPrinting();
+        CPrintLayoutSet* active = printing.GetActiveLayoutSet();
+        if (active && (active == iconPrintLayout_.get() || active == namesPrintLayout_.get()))
+            printing.SetActiveLayoutSet(nullptr);
+    }
     // The views go with the subviews; they must not be asked for anything meanwhile.
     list_ = nullptr;
     icons_ = nullptr;
     current_ = nullptr;
 }
 
-void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root)
+void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root,
+                                 CPrintableDocument* printOwner)
 {
+    printOwner_ = printOwner;
     InitPane(enclosure, supervisor, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
     FitToEnclosureFrame(true, true);
     SetAcceptsClicks(true);
@@ -56,6 +68,9 @@ void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPer
     icons_->GetScrollPane()->EnclosureResized(&strip);
     current_ = list_;
     LivePanes().push_back(this);
+    // Built before the stored style is applied, so that the window prints the view it opens in.
+    BuildPrintLayouts();
+    UsePrintLayoutOfCurrentView();
     list_->Reload(false);
     // The style kept from the last window; anything else opens the list and stays stored as it was.
     CPreferenceMgr* preferences = ThePreferenceManager();
@@ -66,6 +81,31 @@ void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPer
         HandleCommand(kListView);
         StoreViewCommand(stored);
     }
+}
+
+void CFinderPane::BuildPrintLayouts()
+{
+    const auto make = [this](CPane* view) {
+        auto set = std::make_unique<CPrintLayoutSet>();
+        set->Init(0);
+        auto* layout = new CPageLayout;
+        layout->Init(200, 200);
+        layout->AddPaneElement(this, Rect{0, 0, kHeaderHeight, 200}, 5, false, 2, false);
+        layout->AddPaneElement(view, Rect{SInt16(kHeaderHeight + 1), 0, 200, 200}, 5, false, 5, true);
+        set->SetLayout(0, layout);
+        set->SetLayout(1, layout);
+        return set;
+    };
+    iconPrintLayout_ = make(icons_);
+    namesPrintLayout_ = make(list_);
+}
+
+void CFinderPane::UsePrintLayoutOfCurrentView()
+{
+    if (!printOwner_ || !current_)
+        return;
+    printOwner_->GetLayoutPrinting().SetActiveLayoutSet(current_ == list_ ? namesPrintLayout_.get()
+                                                                          : iconPrintLayout_.get());
 }
 
 long CFinderPane::GetViewCommand() const
@@ -131,6 +171,10 @@ void CFinderPane::Draw(const Rect* area)
     Rect strip{};
     FrameToDrawingRect(&frame, &strip);
     strip.bottom = SInt16(strip.top + kHeaderHeight);
+    // On paper the strip is as wide as the page's part of the pane, so that the right-hand text
+    // stays on the page.
+    if (IsPrinting() && area)
+        (void)SectRect(&strip, area, &strip);
     if (!IsPrinting()) {
         // The figure drawn is the one stored; a change shows at the next drawing of the strip.
         const std::uint64_t now = AvailableMemory();
@@ -144,6 +188,40 @@ void CFinderPane::Draw(const Rect* area)
         }
     }
     DrawCounts(strip);
+}
+
+void CFinderPane::DrawWithin(const Rect* windowArea)
+{
+    if (!IsPrinting() || !windowArea) {
+        CPane::DrawWithin(windowArea);
+        return;
+    }
+    LongRect frame{};
+    GetFrame(&frame);
+    LongRect stripFrame{frame.top, frame.left, frame.top + kHeaderHeight, frame.right};
+    Rect strip{}, area{};
+    FrameToWindowRect(&stripFrame, &strip);
+    if (!SectRect(windowArea, &strip, &area))
+        return;
+    if (current_ == list_ && list_) {
+        // The list's column titles are a pane of their own; on paper they head every page.
+        if (CNamesHeader* header = list_->GetHeader(); header && header->IsShown())
+            header->DrawWithin(&area);
+        Prepare();
+        Rect drawn{};
+        FrameToDrawingRect(&stripFrame, &drawn);
+        MoveTo(drawn.left, SInt16(drawn.bottom - 2));
+        LineTo(SInt16(drawn.right - 1), SInt16(drawn.bottom - 2));
+        return;
+    }
+    Prepare();
+    // The window area in the pane's drawing coordinates.
+    Rect drawn{};
+    FrameToDrawingRect(&stripFrame, &drawn);
+    OffsetRect(&drawn, SInt16(area.left - strip.left), SInt16(area.top - strip.top));
+    drawn.right = SInt16(drawn.left + (area.right - area.left));
+    drawn.bottom = SInt16(drawn.top + (area.bottom - area.top));
+    Draw(&drawn);
 }
 
 void CFinderPane::DrawCounts(const Rect& strip)
@@ -203,6 +281,7 @@ void CFinderPane::ShowView(CFinderView* view)
         current_ = view;
         InvalidateFrame();
     }
+    UsePrintLayoutOfCurrentView();
     current_->Reload(false);
 }
 

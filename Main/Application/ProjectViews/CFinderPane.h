@@ -20,17 +20,23 @@
 // first item whose name begins with them (in the icon view, one of exactly that name or the
 // earliest in sort order).
 //
-// Not supported yet: the print layouts that put the strip above the view on every page.
+// Printed, every page shows the header strip above the part of the current view that falls on
+// it: over the icon view the counts, over the list its column titles. The pane keeps one print
+// layout set for each view and makes the one of the shown view the printing document's set in
+// use.
 #pragma once
 
 #include "Main/Framework/CPane.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
+#include "Main/Reports/PrintLayout.h"
 #include "Main/Translation/ItemNameSearch.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CAlignmentList;
+class CPrintableDocument;
 class CFinderView;
 class CIconPanorama;
 class CNamesPanorama;
@@ -40,8 +46,11 @@ class CFinderPane : public CPane {
 public:
     CFinderPane() = default;
     ~CFinderPane() override;
-    // Fits the enclosure in both directions; the supervisor also owns the views' commands.
-    void InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root);
+    // Fits the enclosure in both directions; the supervisor also owns the views' commands. The
+    // print owner, when there is one, prints the shown view through the pane's layouts; it must
+    // outlive the pane.
+    void InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root,
+                        CPrintableDocument* printOwner = nullptr);
 
     // The live pane whose root is the item, the newest first; null when none shows it.
     static CFinderPane* PaneShowing(const CPersistentAlignment* root);
@@ -55,6 +64,10 @@ public:
     static constexpr SInt16 kHeaderHeight = 17;
     // The project window's command that removes the selected items.
     static constexpr long kRemoveItemsCommand = 11170;
+    // The page layouts of the two views: one 200 x 200 layout for every page, the header strip
+    // (elastic across, fixed to the top) above the view (elastic both ways, continued down).
+    CPrintLayoutSet* GetIconPrintLayout() const { return iconPrintLayout_.get(); }
+    CPrintLayoutSet* GetNamesPrintLayout() const { return namesPrintLayout_.get(); }
     // The view style the preferences keep (10109, 10111 or 10112; anything else reads as 10109).
     long GetViewCommand() const;
     // List -> large icons -> small icons -> list.
@@ -105,8 +118,14 @@ public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void Draw(const Rect* area) override;
+    // Printed, the pane is the page's header strip only: the views below it print as their own
+    // elements, and scrolled for a later page they would reach up into the strip.
+    void DrawWithin(const Rect* windowArea) override;
 
 private:
+    void BuildPrintLayouts();
+    // The shown view's set becomes the print owner's set in use.
+    void UsePrintLayoutOfCurrentView();
     // Type-to-select; false for the keys it leaves to others.
     bool SelectByTypedName(char character, std::uint8_t keyCode);
     // The list's up (126) and down (125) arrows.
@@ -126,4 +145,7 @@ private:
     bool drawingSuspended_ = false;
     long viewCommand_ = kListView;
     std::uint64_t shownFreeMemory_ = 0;
+    CPrintableDocument* printOwner_ = nullptr;
+    std::unique_ptr<CPrintLayoutSet> iconPrintLayout_;
+    std::unique_ptr<CPrintLayoutSet> namesPrintLayout_;
 };

@@ -374,20 +374,36 @@ void CIconPanorama::DrawItem(CPersistentAlignment* item)
         HiliteRect(&name);
 }
 
-void CIconPanorama::Draw(const Rect* area)
+bool CIconPanorama::PlaceUnplacedItems()
 {
-    if (ownerPane_ && ownerPane_->IsDrawingSuspended())
-        return;
-    MeasureFont();
-    const std::vector<CPersistentAlignment*> children = ChildrenOf(GetContainer());
     bool placed = false;
-    for (CPersistentAlignment* child : children) {
+    for (CPersistentAlignment* child : ChildrenOf(GetContainer())) {
         const Position at = StoredPosition(*child);
         if (at.v < 0 && at.h < 0) {
             PlaceItem(*child);
             placed = true;
         }
     }
+    return placed;
+}
+
+void CIconPanorama::GetPixelExtent(std::int32_t* width, std::int32_t* height)
+{
+    // Pages are counted before anything is drawn: icons that have no place yet get theirs now, so
+    // that the count covers them.
+    MeasureFont();
+    if (PlaceUnplacedItems())
+        UpdateBounds();
+    CFinderView::GetPixelExtent(width, height);
+}
+
+void CIconPanorama::Draw(const Rect* area)
+{
+    if (ownerPane_ && ownerPane_->IsDrawingSuspended())
+        return;
+    MeasureFont();
+    const std::vector<CPersistentAlignment*> children = ChildrenOf(GetContainer());
+    const bool placed = PlaceUnplacedItems();
     const std::int32_t height = HasSmallIcons() ? kSmallDrawHeight : kLargeDrawHeight;
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         const Position at = StoredPosition(**child);

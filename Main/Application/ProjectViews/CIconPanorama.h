@@ -41,6 +41,8 @@ public:
     // The first place from the remembered candidate that no child occupies; the candidate moves on.
     Position FindFreePosition();
     void PlaceItem(CPersistentAlignment& item);
+    // Places every child without a place; true when one was placed.
+    bool PlaceUnplacedItems();
     // Sorts the children by the command's key (stored), then lays them all out afresh.
     void Arrange(long command);
     static Position StoredPosition(CPersistentAlignment& item);
@@ -56,6 +58,8 @@ public:
     void GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect) override;
 
     void Draw(const Rect* area) override;
+    // Places the icons that have none first, so that a print counts them.
+    void GetPixelExtent(std::int32_t* width, std::int32_t* height) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     bool AcceptsMultiClick(Point previous, Point current) override;
     void ScrollToSelection() override;

@@ -617,7 +617,10 @@ void CNamesPanorama::Draw(const Rect* area)
     std::int32_t first = 1, last = std::int32_t(rows_.size());
     if (area) {
         first = std::max<std::int32_t>(first, area->top / rowHeight_ + 1);
-        last = std::min<std::int32_t>(last, area->bottom / rowHeight_ + 1);
+        // On screen the clip cuts the row below the area; on paper that row starts the next page
+        // and is drawn there, not also here.
+        const std::int32_t below = IsPrinting() ? (area->bottom - 1) / rowHeight_ + 1 : area->bottom / rowHeight_ + 1;
+        last = std::min<std::int32_t>(last, below);
     }
     for (std::int32_t row = first; row <= last; ++row)
         DrawRow(row);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/Reports/PrintLayout.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
@@ -29,7 +30,7 @@
 class CNamesHeader;
 class CScrollPane;
 
-class CNamesPanorama : public CFinderView, public ColumnWidthListener {
+class CNamesPanorama : public CFinderView, public ColumnWidthListener, public CPageBreakUnits {
 public:
     static constexpr long kSortByName = 10113;
     static constexpr long kOpenAll = 15031, kCloseAll = 15032;
@@ -62,6 +63,12 @@ public:
     void Scroll(std::int32_t dh, std::int32_t dv, bool redraw) override;
     long GetSortCommand() const { return sortCommand_; }
     SInt16 GetRowHeight() const { return rowHeight_; }
+    // Printed pages break between rows.
+    void GetPageBreakUnits(SInt16* h, SInt16* v) const override
+    {
+        *h = 1;
+        *v = rowHeight_;
+    }
     // The 1-based row of the item, 0 when it is not a row.
     std::int32_t RowOf(const CPersistentAlignment* item) const;
     // Deselects everything, then selects the rows first..last (1-based, inclusive).

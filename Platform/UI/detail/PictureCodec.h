@@ -15,5 +15,11 @@ PicHandle NewPictureRecord(const Rect& frame);
 void AppendToPicture(Handle picture, const DrawOp& op, const GrafPort& port);
 // The operations (coordinates in the picture's frame) and the frame; false when malformed.
 bool ReadPictureOps(PicHandle picture, std::vector<DrawOp>* ops, Rect* frame);
+// For an operation about to be recorded in the port's picture, with what the port's clip lets
+// show of it (global coordinates): whether to record it. Pictures keep no clip, so the pages of a
+// print job (Printing.cpp) keep it beside their picture, operation by operation, and leave out
+// what the clip hides entirely (it would show on paper and be found in the PDF's text). Any
+// other port records everything.
+bool KeepOnPrintedPage(const GrafPort* port, DrawKind kind, const std::vector<Rect>& shown);
 
 }  // namespace Platform::detail

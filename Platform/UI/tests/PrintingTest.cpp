@@ -1,11 +1,14 @@
-// Printing: pages captured as pictures, a page range, the dialogs answered by the responder,
-// a real PDF written through Qt, and page formats flattened for preferences.
+// Printing: pages captured as pictures, a page range, the dialogs answered by the responder or
+// (what it leaves) by the host, a real PDF written through Qt, and page formats flattened for
+// preferences.
+#include "Platform/CFString.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/detail/PictureCodec.h"
+#include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +17,10 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +90,67 @@ TEST_F(Printing, PagesAreCapturedAsPicturesWithinTheRange)
     EXPECT_EQ(frame.right, 576);
 }
 
+// Pictures keep no clip, so a page keeps it beside its picture: what the clip hides entirely is
+// left off the page (it would show on paper and be found in its text), and the PDF shows of
+// the rest only what the clip let show.
+TEST_F(Printing, APageShowsOnlyWhatTheClipLetShow)
+{
+    const std::string path = testing::TempDir() + "rw-print-clip-" + std::to_string(::getpid());
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>((path + ".pdf").c_str()),
+                                                           CFIndex(path.size() + 4), false);
+    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
+    CFRelease(url);
+    ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
+    ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
+    void* context = nullptr;
+    ASSERT_EQ(PMSessionGetGraphicsContext(session, nullptr, &context), kPMNoError);
+    GrafPtr saved = GetQDPort();
+    SetPort(static_cast<GrafPtr>(context));
+    Rect clip{100, 0, 200, 576};
+    ClipRect(&clip);
+    const auto draw = [](const std::string& text, SInt16 v) {
+        MoveTo(300, v);
+        DrawText(text.data(), 0, SInt16(text.size()));
+    };
+    draw("above the clip", 60);
+    draw("inside the clip", 150);
+    draw("below the clip", 260);
+    Rect box{50, 20, 250, 220}; // reaches above and below the clip
+    PaintRect(&box);
+    SetPort(saved);
+    ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
+    ASSERT_EQ(PMSessionEndDocument(session), kPMNoError);
+
+    std::vector<Platform::DrawOp> ops;
+    Rect frame;
+    ASSERT_TRUE(Platform::detail::ReadPictureOps(Platform::PrintedDocuments().back()[0], &ops, &frame));
+    std::vector<std::string> kept;
+    for (const Platform::DrawOp& op : ops)
+        kept.push_back(op.kind == Platform::DrawKind::Text ? op.text : "shape");
+    EXPECT_EQ(kept, (std::vector<std::string>{"inside the clip", "shape"}));
+
+    // The page as a grey image at 72 dots per inch: the paper's 18-point margin, then the page.
+    const TestSupport::ProgramRun render =
+        TestSupport::RunProgram({"pdftoppm", "-r", "72", "-gray", "-singlefile", path + ".pdf", path});
+    ASSERT_EQ(render.status, 0) << render.errors;
+    std::ifstream in(path + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    ASSERT_EQ(magic, "P5");
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height));
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    const auto grey = [&](int h, int v) { return int(pixels[std::size_t(v + 18) * std::size_t(width) + std::size_t(h + 18)]); };
+    EXPECT_LT(grey(120, 150), 64) << "the box inside the clip";
+    EXPECT_GT(grey(120, 75), 192) << "the box above the clip";
+    EXPECT_GT(grey(120, 225), 192) << "the box below the clip";
+    if (!HasFailure()) {
+        ::unlink((path + ".pdf").c_str());
+        ::unlink((path + ".pgm").c_str());
+    }
+}
+
 TEST_F(Printing, DialogsAnsweredByTheResponder)
 {
     Platform::SetResponderScript("page setup -> ok\nprint dialog -> cancel\n");
@@ -96,6 +162,70 @@ TEST_F(Printing, DialogsAnsweredByTheResponder)
     ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), kPMNoError);
     EXPECT_FALSE(accepted) << "unanswered is cancelled";
     EXPECT_EQ(Platform::ResponderLog().back(), "print dialog -> unanswered (cancel)");
+}
+
+// What the script leaves unanswered the host (the window system's dialogs on screen) answers:
+// the print dialog is asked with the job's name and a PDF file named after it, the page setup
+// with the orientation the format has; a scripted answer never reaches the host.
+std::vector<Platform::HostQuestion> gHostQuestions;
+std::string gHostReply;
+std::optional<std::string> RecordingHost(const Platform::HostQuestion& question)
+{
+    gHostQuestions.push_back(question);
+    return gHostReply;
+}
+
+TEST_F(Printing, TheHostAnswersTheDialogsTheScriptLeaves)
+{
+    struct Case {
+        const char* name;
+        const char* script;    // the responder's line, empty for none
+        const char* hostReply;
+        bool pageSetup;        // else the print dialog
+        bool hostAsked;
+        bool accepted;
+        PMOrientation orientation;  // after the page setup
+    };
+    const Case cases[] = {
+        {"PrintIntoTheHostsPDF", "", "/tmp/somewhere/a-b.rwp.pdf", false, true, true, kPMPortrait},
+        {"PrintCancelledOnTheHost", "", "cancel", false, true, false, kPMPortrait},
+        {"PrintScripted", "print dialog -> ok", "cancel", false, false, true, kPMPortrait},
+        {"PageSetupLandscapeOnTheHost", "", "landscape", true, true, true, kPMLandscape},
+        {"PageSetupCancelledKeepsTheOrientation", "", "cancel", true, true, false, kPMPortrait},
+        {"PageSetupScriptedLandscape", "page setup -> landscape", "portrait", true, false, true, kPMLandscape},
+        {"PageSetupOkKeepsTheOrientation", "page setup -> ok", "landscape", true, false, true, kPMPortrait},
+    };
+    Platform::SetHostAnswerer(&RecordingHost);
+    CFStringRef job = CFStringCreateWithCString(nullptr, "a/b.rwp", kCFStringEncodingUTF8);
+    ASSERT_EQ(PMPrintSettingsSetJobName(settings, job), kPMNoError);
+    CFRelease(job);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        Platform::SetResponderScript(c.script);
+        PMSetOrientation(format, kPMPortrait, false);
+        gHostQuestions.clear();
+        gHostReply = c.hostReply;
+        Boolean accepted = !c.accepted;
+        if (c.pageSetup)
+            ASSERT_EQ(PMSessionPageSetupDialog(session, format, &accepted), kPMNoError);
+        else
+            ASSERT_EQ(PMSessionPrintDialog(session, settings, format, &accepted), kPMNoError);
+        EXPECT_EQ(bool(accepted), c.accepted);
+        ASSERT_EQ(gHostQuestions.size(), c.hostAsked ? 1u : 0u);
+        if (c.hostAsked && c.pageSetup) {
+            EXPECT_EQ(gHostQuestions[0].question, "page setup");
+            EXPECT_EQ(gHostQuestions[0].defaultName, "portrait");
+        } else if (c.hostAsked) {
+            EXPECT_EQ(gHostQuestions[0].question, "print dialog");
+            EXPECT_EQ(gHostQuestions[0].title, "a/b.rwp");
+            EXPECT_EQ(gHostQuestions[0].defaultName, "a-b.rwp.pdf") << "a file name, not a path";
+        }
+        PMOrientation orientation = 0;
+        ASSERT_EQ(PMGetOrientation(format, &orientation), kPMNoError);
+        EXPECT_EQ(orientation, c.orientation);
+    }
+    Platform::SetHostAnswerer(nullptr);
 }
 
 TEST_F(Printing, WritesAPDFWithOnePagePerPage)
@@ -115,6 +245,19 @@ TEST_F(Printing, WritesAPDFWithOnePagePerPage)
     EXPECT_NE(pdf.find("/MediaBox [0 0 792.000000 612.000000]"), std::string::npos) << "landscape letter paper";
     if (!HasFailure())
         ::unlink(path.c_str());
+}
+
+TEST_F(Printing, APDFThatCannotBeWrittenEndsTheJobWithAnError)
+{
+    const std::string path = "/nonexistent-folder-" + std::to_string(::getpid()) + "/page.pdf";
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.c_str()), CFIndex(path.size()), false);
+    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
+    CFRelease(url);
+    ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
+    ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
+    ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
+    EXPECT_EQ(PMSessionEndDocument(session), ioErr);
+    EXPECT_EQ(PMSessionError(session), ioErr);
 }
 
 TEST_F(Printing, PageFormatsFlattenAndRefuseBadBytes)

@@ -1,0 +1,107 @@
+// Printing from the project window as a person prints: File > Print opens the window system's
+// print dialog, which offers a PDF named after the window in the Documents folder; Return prints
+// the view the window shows there, the list with its column titles or the icons under their count,
+// on the paper File > Page Setup chose.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+RW_WITH_WINDOW_MANAGER();
+
+TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
+{
+    // The desktop's Documents folder, as the user-dirs file of the configuration folder names it.
+    const fs::path documents = folder_ / "documents";
+    fs::create_directories(documents);
+    std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    const fs::path printed = documents / "sample.rwp.pdf";
+
+    launch({"RW_SCREENSHOT=" + screenshotPath("printing").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+
+    // Answers the print dialog with Return once it is open and waits for the whole PDF.
+    auto printAndRead = [&](const std::string& shot, bool landscape) -> std::string {
+        EXPECT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
+        const std::string dialog = windowNamed("Print");
+        xdotool({"windowactivate", "--sync", dialog});
+        std::this_thread::sleep_for(500ms);
+        screenshot(shot);
+        const int chosen = occurrences(log_, "print dialog chose " + printed.string());
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + printed.string(), chosen)) << readFile(log_);
+        std::string text;
+        for (int tries = 0; tries < 100 && text.find("%%EOF") == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            text = readFile(printed);
+        }
+        int status = -1;
+        const std::string words = run({"/usr/bin/pdftotext", "-layout", printed.string(), "-"}, &status);
+        EXPECT_EQ(status, 0);
+        const std::string info = run({"/usr/bin/pdfinfo", printed.string()}, &status);
+        EXPECT_NE(info.find(landscape ? "792 x 612 pts" : "612 x 792 pts"), std::string::npos) << info;
+        // A person's look at the printed page.
+        (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-singlefile", printed.string(),
+                   screenshotPath("printed-" + shot.substr(0, shot.find('.'))).replace_extension().string()});
+        fs::remove(printed);
+        return words;
+    };
+
+    // File > Print from the bottom of the File menu (Print Experimental Data is off with nothing
+    // selected): the list.
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "File");
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Print")) << readFile(log_);
+    const std::string list = printAndRead("printing-1.png", false);
+    for (const char* expected : {"sample.rwp", "Name", "Kind", "Contig[0001]", "lone read"})
+        EXPECT_NE(list.find(expected), std::string::npos) << expected << " in\n" << list;
+    EXPECT_EQ(list.find("items."), std::string::npos) << list;
+
+    // File > Page Setup (one above Print), the window system's page setup dialog, Landscape.
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "File");
+    xdotool({"key", "Up"});
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Page Setup")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "page setup open")) << readFile(log_);
+    const std::string pageSetup = windowNamed("Page Setup");
+    xdotool({"windowactivate", "--sync", pageSetup});
+    std::this_thread::sleep_for(500ms);
+    // The Landscape button of the orientation box, where the window system's dialog places it.
+    xdotool({"mousemove", "--window", pageSetup, "40", "223"});
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    screenshot("printing-2.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "page setup chose landscape")) << readFile(log_);
+
+    // Display > As Large Icons, then Ctrl+P prints the icons, on landscape paper.
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "Display");
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose As Large Icons")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    const std::string icons = printAndRead("printing-3.png", true);
+    for (const char* expected : {"sample.rwp", "2 items.", "Contig[0001]", "lone read"})
+        EXPECT_NE(icons.find(expected), std::string::npos) << expected << " in\n" << icons;
+    EXPECT_EQ(icons.find("Kind"), std::string::npos) << icons;
+
+    // The view chosen is kept with the project: saved, the quit asks nothing.
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace
