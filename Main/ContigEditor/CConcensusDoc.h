@@ -15,9 +15,9 @@
 // the others are kept detached. Each has its print layout set, the current view's being the
 // document's.
 //
-// Not supported yet: splitting after the selection (9984), the sequence from the consensus
-// (10200), the end trim by evidence (10310) and the variance tables of the contig (11162 to
-// 11175), which wait for the model's and the application's side of them.
+// The sequence from the consensus (10200), the end trim by evidence (10310) and the variance
+// tables (11162 to 11175, 11623, 11624) are the project's: the editor reaches them through its
+// project link (ContigEditorProjectLink) and does nothing without one.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -360,6 +360,29 @@ public:
     bool ConfirmTrimToReference();
     // After a trim: the fragments' own windows, the rows and the overview follow the new ends.
     void RefreshAfterTrim();
+    // Command 9984: the fragment of a base selection splits after its last selected base, or
+    // every fragment holding the last column of a consensus selection splits after that column
+    // (a fragment without a base after it stays whole). Asks first (dialog 1420) unless told not
+    // to again; a reference sequence is refused ('STR#' 4101 item 6). The 3' pieces are new rows
+    // just below their 5' pieces, selected; the consensus over the split fragments is computed
+    // again (a gap run the split cuts may vote anew), and the undo is cleared.
+    static constexpr long kCommandSplitAfterSelection = 9984;
+    static constexpr std::int16_t kSplitQuestion = 1420;
+    void SplitAfterSelection();
+    // Whether 9984 has something to split: a base selection with a base of its item after it.
+    bool CanSplitAfterSelection() const;
+    // Command 10200: with a project open, the sequence-from-consensus dialog over the window, and
+    // on OK a new sequence of the contig's consensus in the project.
+    static constexpr long kCommandSequenceFromConsensus = 10200;
+    void SequenceFromConsensus();
+    // Command 10310: the fragment ends trimmed by the evidence of the reads, logged in the trim
+    // log; then RefreshAfterTrim and nothing selected.
+    static constexpr long kCommandTrimEndsByEvidence = 10310;
+    void TrimEndsWithLog();
+    // Commands 11162-11175 (the selected rows, scope 0 bases or 1 translations, comparison 0 the
+    // consensus, 1 the reference, 2 the top sequence) and 11623, 11624 (the contig against its
+    // reference, comparison 3): the variance table of the project's review manager.
+    void ReviewVariance(std::int32_t scope, std::int32_t comparison);
     // What the editor shows, and the same shown again on a new editor of the contig.
     void CaptureViewState(struct ContigEditorViewState& state);
     void RestoreViewState(const struct ContigEditorViewState& state);
