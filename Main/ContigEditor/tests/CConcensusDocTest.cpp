@@ -3712,15 +3712,6 @@ std::vector<RowLine> RowLinesOf(CPersistentAlignment& contig)
     return rows;
 }
 
-// A command's item in the menu bar, offered after an enabling pass.
-bool MenuBarOffers(long command)
-{
-    gBartender->PrepareMenusForUpdate();
-    short menuID = 0, item = 0;
-    MenuHandle menu = nullptr;
-    gBartender->FindCommand(command, &menuID, &menu, &item);
-    return menu && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, item);
-}
 
 struct SplitCase {
     const char* name;
