@@ -1425,6 +1425,18 @@ void CConcensusDoc::ToggleSummaryRuler()
         summaryButtons_->SetCheckBoxValue(kRulerCheckBox, shown);
 }
 
+void CConcensusDoc::SyncRulerSetting(bool shown)
+{
+    if (summary_ && IsViewCurrent(View::kSummary) && shown != (ThePreferenceTable().GetInteger("ShowRuler") != 0))
+        ToggleSummaryRuler();
+}
+
+void CConcensusDoc::HorizontalWheel(long delta)
+{
+    if (delta != 0 && baseList_ && IsBasesViewCurrent())
+        baseList_->ScrollHorizontallyBy(std::int32_t(delta));
+}
+
 void CConcensusDoc::BuildCoverageView()
 {
     const CoverageViewMaker& maker = TheCoverageViewMaker();

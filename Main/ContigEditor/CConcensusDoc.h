@@ -215,6 +215,13 @@ public:
     SummaryView* GetSummaryView() const { return summary_; }
     // Command 10036: the summary's ruler shown or hidden, the choice kept in "ShowRuler".
     void ToggleSummaryRuler();
+    // The preferences' ruler switch became `shown`: while the summary is current and "ShowRuler"
+    // still says otherwise, its ruler is toggled (and the preference follows).
+    void SyncRulerSetting(bool shown);
+    // A horizontal wheel movement over the window: while the bases view is current the rows scroll
+    // by `delta` columns, towards the start for a positive one. The application's wheel handling
+    // calls it; the vertical wheel goes to the rows as the document's main pane.
+    void HorizontalWheel(long delta);
     // While the summary is shown: its ruler, export (19005) and options (10004, 15020, 15049);
     // false for any other command or view.
     bool HandleSummaryCommand(long command);

@@ -3613,6 +3613,36 @@ TEST_F(ContigEditor, TheWheelScrollsTheRowsAndTheirNames)
     EXPECT_EQ(firstRows(), before);
 }
 
+// The horizontal wheel moves the rows along the contig in the bases view (a positive movement
+// towards its start), and nothing in the other views.
+TEST_F(ContigEditor, TheHorizontalWheelScrollsTheRowsAlongTheContig)
+{
+    std::string letters;
+    for (int k = 0; k < 400; ++k)
+        letters.push_back("ACGT"[k % 4]);
+    Item contig = ContigOf({{letters, 0}, {letters, 20}}, "Contig side wheel");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    auto firstColumn = [&] {
+        LongPoint cells{};
+        rows.GetCellPosition(&cells);
+        return cells.h;
+    };
+    rows.ScrollToCell(LongPoint{1, 200}, true);
+    const std::int32_t start = firstColumn();
+    ASSERT_GT(start, 3);
+    editor->HorizontalWheel(3);
+    EXPECT_EQ(firstColumn(), start - 3);
+    editor->HorizontalWheel(-5);
+    EXPECT_EQ(firstColumn(), start + 2);
+    editor->SwitchToView(CConcensusDoc::View::kOverview);
+    editor->HorizontalWheel(4);
+    editor->SwitchToView(CConcensusDoc::View::kBases);
+    EXPECT_EQ(firstColumn(), start + 2) << "the overview takes no sideways wheel";
+}
+
 namespace {
 
 // A project of the test's own, current while it lives and written to a file of its own: contigs
