@@ -18,6 +18,7 @@
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 
@@ -3866,4 +3867,54 @@ TEST_F(ContigEditor, SplitAfterTheSelectionIsOfferedOnlyWithABaseAfterIt)
     selection.SelectRow(contig->GetChild(1));
     selection.RowSelectionChanged();
     EXPECT_FALSE(MenuBarOffers(CConcensusDoc::kCommandSplitAfterSelection)) << "a row selection";
+}
+
+namespace {
+
+// The trace window as the editor sees it: what it was asked to show.
+class RecordingTraceHook : public MultiTraceWindowHook {
+public:
+    std::vector<std::pair<std::int16_t, std::pair<std::int32_t, std::int32_t>>> shown; // kind, columns
+    void ShowSelectionTraces(CConcensusDoc& editor) override
+    {
+        const CContigSelection& selection = *editor.GetContigSelection();
+        shown.push_back({selection.GetKind(), {selection.GetStart(), selection.GetEnd()}});
+    }
+    void FollowSelection(CConcensusDoc&) override {}
+    void EditorClosing(CConcensusDoc&) override {}
+};
+
+} // namespace
+
+// Show Chromatogram (11400) without selected bases shows the traces under the column at the rows'
+// top left, selected as a consensus column; selected bases are shown as they are.
+TEST_F(ContigEditor, ShowingTracesWithoutSelectedBasesTakesTheTopLeftColumn)
+{
+    RecordingTraceHook hook;
+    MultiTraceWindowHook* previous = InstallMultiTraceWindowHook(&hook);
+    std::string letters;
+    for (int k = 0; k < 300; ++k)
+        letters.push_back("ACGT"[k % 4]);
+    Item contig = ContigOf({{letters, 0}, {letters, 10}}, "Contig traces");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    rows.ScrollToCell(LongPoint{1, 150}, true);
+    LongPoint topLeft{};
+    rows.GetCellPosition(&topLeft);
+    CContigSelection& selection = *editor->GetContigSelection();
+    editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+    selection.SelectRow(contig->GetChild(2));
+    selection.RowSelectionChanged();
+    editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+    selection.SelectRange(contig->GetChild(1), 40, 44);
+    editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+    const std::vector<std::pair<std::int16_t, std::pair<std::int32_t, std::int32_t>>> expected = {
+        {CContigSelection::kConsensus, {topLeft.h, topLeft.h}},
+        {CContigSelection::kConsensus, {topLeft.h, topLeft.h}},
+        {CContigSelection::kFragmentBases, {40, 44}}};
+    EXPECT_EQ(hook.shown, expected);
+    contig->Windows().CloseEditor();
+    (void)InstallMultiTraceWindowHook(previous);
 }
