@@ -727,16 +727,7 @@ void CConcensusDoc::HandleCommand(long command)
         MatchSelectedBases();
         return;
     case MultiTraceWindowHook::cmdShowSelectionTraces:
-        if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook()) {
-            // Without bases selected, the traces are those under the column at the rows' top left.
-            if (selection_ && baseList_ && selection_->GetKind() < CContigSelection::kFragmentBases) {
-                LongPoint topLeft{};
-                baseList_->GetCellPosition(&topLeft);
-                const std::int32_t column = std::clamp<std::int32_t>(topLeft.h, 0, std::max(GetItem().GetData()->GetStoredLength(false) - 1, 0));
-                selection_->SelectConsensusRange(column, column);
-            }
-            traces->ShowSelectionTraces(*this);
-        }
+        UpdateTraceWindow(true, true, true);
         return;
     case MultiTraceWindowHook::cmdFollowConsensusRange:
     case MultiTraceWindowHook::cmdFollowSelection:

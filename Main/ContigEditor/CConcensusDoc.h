@@ -367,6 +367,17 @@ public:
     bool ConfirmTrimToReference();
     // After a trim: the fragments' own windows, the rows and the overview follow the new ends.
     void RefreshAfterTrim();
+    // Command 11400: the trace window filled with the traces of the selection (without selected
+    // bases, the consensus column at the rows' top left is selected first), made and shown when
+    // needed. A window shown for the first time opens where it was last when that frame is kept
+    // and on the desktop, else, with `arrangeOnFirstShow`, arranged with the editor; one shown
+    // already is arranged when both flags are set and no frame is kept.
+    void UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, bool arrangeOnFirstShow);
+    // With the trace window and selected bases: the editor and the trace window take the frames
+    // kept in "ContigChromatogramContigEditor" and "ContigChromatogramChromatogram" when both
+    // lie on a screen; otherwise the editor keeps the top third of its frame (within the screen
+    // below the menu bar) and the trace window takes the rest, 31 pixels below the editor's content.
+    void ArrangeWithTraceWindow();
     // Command 9984: the fragment of a base selection splits after its last selected base, or
     // every fragment holding the last column of a consensus selection splits after that column
     // (a fragment without a base after it stays whole). Asks first (dialog 1420) unless told not

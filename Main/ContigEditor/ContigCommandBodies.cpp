@@ -16,6 +16,7 @@
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ContigEditorProjectLink.h"
 #include "Main/ContigEditor/ContigEditorViewState.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -41,6 +42,7 @@
 #include "Main/Translation/Dialogs/FindItemDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
@@ -51,6 +53,7 @@
 #include "Platform/DesktopOpener.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Scrap.h"
 #include "Platform/UI/Windows.h"
 
@@ -729,6 +732,82 @@ void CConcensusDoc::RefreshAfterTrim()
     RedrawBasesView();
     if (overviewPane_)
         overviewPane_->ResetAndRedraw();
+}
+
+// ---- the trace window beside the editor ----
+
+namespace {
+
+// The window's frame (its structure) as a content rectangle placed through the window, so that
+// its panes follow the new size.
+void PlaceStructure(CWindow& window, const Rect& structure)
+{
+    WindowPtr platform = window.GetMacWindow();
+    Rect inner{}, outer{};
+    if (!platform || GetWindowBounds(platform, kWindowContentRgn, &inner) != noErr ||
+        GetWindowBounds(platform, kWindowStructureRgn, &outer) != noErr)
+        return;
+    const Rect content{SInt16(structure.top + (inner.top - outer.top)), SInt16(structure.left + (inner.left - outer.left)),
+                       SInt16(structure.bottom - (outer.bottom - inner.bottom)), SInt16(structure.right - (outer.right - inner.right))};
+    if (content.right <= content.left || content.bottom <= content.top)
+        return;
+    window.MoveTo(content.left, content.top);
+    window.ChangeSize(SInt16(content.right - content.left), SInt16(content.bottom - content.top));
+}
+
+} // namespace
+
+void CConcensusDoc::UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, bool arrangeOnFirstShow)
+{
+    (void)bringToFront; // the window comes forward whenever it is filled from here
+    MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
+    if (!traces)
+        return;
+    // Without bases selected, the traces are those under the column at the rows' top left.
+    if (selection_ && baseList_ && selection_->GetKind() < CContigSelection::kFragmentBases) {
+        LongPoint topLeft{};
+        baseList_->GetCellPosition(&topLeft);
+        const std::int32_t last = std::max(GetItem().GetData()->GetStoredLength(false) - 1, 0);
+        const std::int32_t column = std::clamp<std::int32_t>(topLeft.h, 0, last);
+        selection_->SelectConsensusRange(column, column);
+    }
+    const bool wasShown = traces->IsTraceWindowShown();
+    traces->ShowSelectionTraces(*this);
+    if (!IsItemAttached() || traces->HasUsableSavedFrame() || !traces->IsTraceWindowShown())
+        return;
+    if (wasShown ? arrangeWhenShown && arrangeOnFirstShow : arrangeOnFirstShow)
+        ArrangeWithTraceWindow();
+}
+
+void CConcensusDoc::ArrangeWithTraceWindow()
+{
+    MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
+    CDocument* traceDocument = traces ? traces->GetTraceDocument() : nullptr;
+    CWindow* traceWindow = traceDocument ? traceDocument->GetWindow() : nullptr;
+    if (!traceWindow || !window_ || !window_->GetMacWindow() || !selection_ ||
+        selection_->GetKind() < CContigSelection::kFragmentBases)
+        return;
+    Rect editorFrame{}, traceFrame{};
+    ThePreferenceTable().GetContigChromatogramLayout(editorFrame, traceFrame);
+    if (editorFrame.right > editorFrame.left && IsRectOnScreen(editorFrame) && IsRectOnScreen(traceFrame)) {
+        window_->MoveTo(editorFrame.left, editorFrame.top);
+        window_->ChangeSize(SInt16(editorFrame.right - editorFrame.left), SInt16(editorFrame.bottom - editorFrame.top));
+        traceWindow->MoveTo(traceFrame.left, traceFrame.top);
+        traceWindow->ChangeSize(SInt16(traceFrame.right - traceFrame.left), SInt16(traceFrame.bottom - traceFrame.top));
+        return;
+    }
+    Rect area{};
+    (void)GetWindowBounds(window_->GetMacWindow(), kWindowStructureRgn, &area);
+    Rect available = Platform::ScreenBounds();
+    available.top = SInt16(available.top + Platform::kMenuBarHeight);
+    Rect inside{};
+    if (SectRect(&area, &available, &inside))
+        area = inside;
+    PlaceStructure(*window_, Rect{area.top, area.left, SInt16(area.top + (area.bottom - area.top) / 3), area.right});
+    Rect editorContent{};
+    (void)GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &editorContent);
+    PlaceStructure(*traceWindow, Rect{SInt16(editorContent.bottom + 31), area.left, area.bottom, area.right});
+    CursorAnimator::ShowArrow();
 }
 
 // ---- splitting after the selection ----

@@ -3871,18 +3871,42 @@ TEST_F(ContigEditor, SplitAfterTheSelectionIsOfferedOnlyWithABaseAfterIt)
 
 namespace {
 
-// The trace window as the editor sees it: what it was asked to show.
+// The trace window as the editor sees it: what it was asked to show, and a window of another
+// document standing in for it.
 class RecordingTraceHook : public MultiTraceWindowHook {
 public:
     std::vector<std::pair<std::int16_t, std::pair<std::int32_t, std::int32_t>>> shown; // kind, columns
+    CDocument* window = nullptr;
+    bool isShown = false, savedFrame = false;
     void ShowSelectionTraces(CConcensusDoc& editor) override
     {
         const CContigSelection& selection = *editor.GetContigSelection();
         shown.push_back({selection.GetKind(), {selection.GetStart(), selection.GetEnd()}});
+        isShown = window != nullptr;
     }
     void FollowSelection(CConcensusDoc&) override {}
     void EditorClosing(CConcensusDoc&) override {}
+    CDocument* GetTraceDocument() const override { return window; }
+    bool IsTraceWindowShown() const override { return isShown; }
+    bool HasUsableSavedFrame() const override { return savedFrame; }
 };
+
+Rect StructureOf(CDirector& director)
+{
+    Rect frame{};
+    (void)GetWindowBounds(director.GetWindow()->GetMacWindow(), kWindowStructureRgn, &frame);
+    return frame;
+}
+Rect ContentOf(CDirector& director)
+{
+    Rect frame{};
+    (void)GetWindowBounds(director.GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+    return frame;
+}
+bool operator==(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
 
 } // namespace
 
@@ -3915,6 +3939,62 @@ TEST_F(ContigEditor, ShowingTracesWithoutSelectedBasesTakesTheTopLeftColumn)
         {CContigSelection::kConsensus, {topLeft.h, topLeft.h}},
         {CContigSelection::kFragmentBases, {40, 44}}};
     EXPECT_EQ(hook.shown, expected);
+    contig->Windows().CloseEditor();
+    (void)InstallMultiTraceWindowHook(previous);
+}
+
+// The first Show Chromatogram arranges the editor and the trace window: without a kept layout the
+// editor keeps the top third of its frame and the traces take the rest, 31 pixels under the
+// editor's content; a kept layout on the screen gives both their frames; a trace window that
+// opens where it was last is left there with the editor as it was.
+TEST_F(ContigEditor, ShowingTracesArrangesTheEditorAndTheTraceWindow)
+{
+    RecordingTraceHook hook;
+    MultiTraceWindowHook* previous = InstallMultiTraceWindowHook(&hook);
+    Item contig = ContigOf({{"ACGTACGTACGTACGT", 0}, {"ACGTACGTACGT", 4}}, "Contig arranged");
+    Item other = ContigOf({{"ACGTACGT", 0}}, "Contig standing in for the traces");
+    CConcensusDoc* editor = Open(*contig);
+    CConcensusDoc* traces = Open(*other);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(traces, nullptr);
+    hook.window = traces;
+    const struct {
+        const char* name;
+        bool savedFrame;
+        bool keptLayout;
+    } cases[] = {{"the default arrangement", false, false}, {"the kept layout", false, true}, {"the trace window's own frame", true, false}};
+    const Rect start{80, 40, 600, 700};
+    const Rect keptEditor{60, 20, 300, 500}, keptTraces{340, 20, 560, 500};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hook.isShown = false;
+        hook.savedFrame = c.savedFrame;
+        ThePreferenceTable().SetContigChromatogramLayout(c.keptLayout ? keptEditor : Rect{}, c.keptLayout ? keptTraces : Rect{});
+        editor->GetWindow()->MoveTo(start.left, start.top);
+        editor->GetWindow()->ChangeSize(SInt16(start.right - start.left), SInt16(start.bottom - start.top));
+        const Rect before = StructureOf(*editor), tracesBefore = StructureOf(*traces);
+        editor->SelectBaseRange(contig->GetChild(1), 2, 5);
+        editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+        if (c.savedFrame) {
+            EXPECT_TRUE(StructureOf(*editor) == before);
+            EXPECT_TRUE(StructureOf(*traces) == tracesBefore);
+        } else if (c.keptLayout) {
+            EXPECT_TRUE(ContentOf(*editor) == keptEditor);
+            EXPECT_TRUE(ContentOf(*traces) == keptTraces);
+        } else {
+            const Rect now = StructureOf(*editor), below = StructureOf(*traces);
+            EXPECT_EQ(now.top, before.top);
+            EXPECT_EQ(now.left, before.left);
+            EXPECT_EQ(now.right, before.right);
+            EXPECT_EQ(now.bottom, before.top + (before.bottom - before.top) / 3);
+            EXPECT_EQ(below.top, ContentOf(*editor).bottom + 31);
+            EXPECT_EQ(below.bottom, before.bottom);
+            EXPECT_EQ(below.left, before.left);
+            EXPECT_EQ(below.right, before.right);
+        }
+    }
+    ThePreferenceTable().SetContigChromatogramLayout(Rect{}, Rect{});
+    other->Windows().CloseEditor();
     contig->Windows().CloseEditor();
     (void)InstallMultiTraceWindowHook(previous);
 }
