@@ -649,6 +649,64 @@ void COverviewPane::DrawLegend(const Rect& area)
     TextSize(labelFontSize_);
 }
 
+std::pair<std::int32_t, std::int32_t> COverviewPane::OpenReadingFrameAround(CPersistentAlignment& item, std::int32_t frame,
+                                                                           std::int32_t position, std::int32_t initialEnd)
+{
+    std::vector<std::uint32_t> markers = item.CollectCodons(frame);
+    constexpr std::uint32_t kStartBit = 0x80000000u;
+    std::sort(markers.begin(), markers.end(),
+              [](std::uint32_t a, std::uint32_t b) { return (a & ~kStartBit) < (b & ~kStartBit); });
+    std::int32_t start = 0, end = initialEnd;
+    bool stopFound = false;
+    for (const std::uint32_t marker : markers) {
+        const std::int32_t at = std::int32_t(marker & ~kStartBit);
+        if (at < position) {
+            start = std::max(start, (marker & kStartBit) ? at : at + 1);
+        } else if (!(marker & kStartBit) && at > position && at < initialEnd && !stopFound) {
+            // A fragment's frame ends after its stop codon's last base; the consensus's on it.
+            end = item.GetData()->IsFragment() ? at + 1 : at;
+            stopFound = true;
+        }
+    }
+    return {start, end};
+}
+
+void COverviewPane::SelectOpenReadingFrameAt(Point point, EventModifiers modifiers)
+{
+    if (!contig_)
+        return;
+    for (std::int32_t frame = 1; frame <= 3; ++frame) {
+        Rect row = readingFrameRows_[std::size_t(frame - 1)];
+        InsetRect(&row, -1, 0);
+        if (EmptyRect(&row) || !PtInRect(point, &row))
+            continue;
+        const std::int32_t length = contig_->GetData()->GetStoredLength(false);
+        const std::int32_t position = std::clamp(PixelToColumn(point.h), 0, std::max(length - 1, 0));
+        auto [start, end] = OpenReadingFrameAround(*contig_, frame, position, selection_ ? length - 1 : length);
+        // Shift joins the frame to what is selected already.
+        std::int32_t from = 0, to = -1;
+        if (selection_) {
+            CPersistentAlignment* item = nullptr;
+            if (!selection_->GetBaseSelection(&item, &from, &to))
+                to = -1;
+        } else {
+            contig_->GetSelection(from, to);
+            if (from == to)
+                to = -1;
+        }
+        if ((modifiers & shiftKey) && to >= from) {
+            start = std::min(start, from);
+            end = std::max(end, to);
+        }
+        if (selection_)
+            selection_->SelectRange(contig_, start, end);
+        else
+            contig_->SetSelection(start, end);
+        InvalidateFrame();
+        return;
+    }
+}
+
 void COverviewPane::DrawReadingFrames(const Rect& area)
 {
     Rect common{};
@@ -1182,8 +1240,12 @@ void COverviewPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
         return;
     }
     if (options_ & kShowReadingFrames) {
-        if (PtInRect(drawingPoint, &readingFrameBand_) && option)
-            SetOptions(std::uint16_t(options_ & ~kShowReadingFrames));
+        if (PtInRect(drawingPoint, &readingFrameBand_)) {
+            if (option)
+                SetOptions(std::uint16_t(options_ & ~kShowReadingFrames));
+            else
+                SelectOpenReadingFrameAt(drawingPoint, modifiers);
+        }
         return;
     }
     if (option && drawingPoint.v > coverageStrip_.bottom + 4)

@@ -29,7 +29,10 @@
 // (InstallOverviewReadingFrameDrawer); without it the band's rows stand empty. Option-clicks show
 // and hide both.
 //
-// Not supported: selecting an open reading frame by a click in the band, and motif marks.
+// A click in a frame's row of the band selects the open reading frame there (Shift: joined to the
+// selection).
+//
+// Not supported: motif marks.
 #pragma once
 
 #include "Main/Framework/CChore.h"
@@ -42,6 +45,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBaseList;
@@ -161,6 +165,12 @@ public:
     // The legend's size at the origin: the contig's (coverage colours and arrows) or, without
     // fragments, the single sequence's.
     static Rect LegendBounds(bool contig);
+    // The open reading frame of the frame (1 to 3) around a position of the item: from the last
+    // start codon or the base after the last stop codon before it (0 without either) to the first
+    // stop codon after it (its last base, or the base after it in a fragment) below the initial
+    // end, else to the initial end.
+    static std::pair<std::int32_t, std::int32_t> OpenReadingFrameAround(CPersistentAlignment& item, std::int32_t frame,
+                                                                        std::int32_t position, std::int32_t initialEnd);
     SInt16 GetRowHeight() const { return rowHeight_; }
     // The step between regular position ticks: the length over the area's width counted in
     // 72-pixel units (144 with coverage-change labels), rounded up to 25, 50, or down to a
@@ -244,6 +254,7 @@ private:
     void DrawFeatureRows(const Rect& area);
     void DrawReadingFrames(const Rect& area);
     void DrawLegend(const Rect& area);
+    void SelectOpenReadingFrameAt(Point point, EventModifiers modifiers);
     // A label under the strip at x (alignment -1 right, 0 left, 1 centred); without text, the
     // position under x, rounded and moved onto the nearest fragment end. Not drawn when it would
     // come within `margin` of a label already there; its pixels are marked either way.

@@ -284,6 +284,37 @@ TEST_F(OverviewRuler, TheReadingFrameBandAndTheLegendLieUnderTheStrip)
     (void)InstallOverviewReadingFrameDrawer(previous);
 }
 
+// A click in a frame's row of the band selects the open reading frame under it: from its start
+// codon (or the base after the stop before it) to its stop codon; Shift joins it to the selection.
+TEST_F(OverviewRuler, AClickInTheBandSelectsTheOpenReadingFrameThere)
+{
+    // Frame 1: ATG at 0, TAG ending at 8; after it CCC ATG (12) GGG TAA (ending at 20), then CCC.
+    Held contig = Held::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    const std::string letters = "ATGAAATAGCCCATGGGGTAACCC";
+    contig->AddChild(Held::Adopt(CPersistentAlignment::CreateItemForData(Fragment(ScratchProjectDatabase(), letters, 0).Get())).Get(),
+                     100000, false);
+    (void)contig->GetChildExtent();
+    contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowReadingFrames);
+    const Rect row = overview.GetReadingFrameRows()[0];
+    ASSERT_FALSE(EmptyRect(&row));
+    const auto clickAt = [&](std::int32_t column, EventModifiers modifiers) {
+        const SInt16 x = SInt16((overview.ColumnToPixel(column) + overview.ColumnToPixel(column + 1)) / 2);
+        overview.HandleClick(Point{SInt16((row.top + row.bottom) / 2), x}, modifiers, 0);
+        std::int32_t start = 0, end = 0;
+        contig->GetSelection(start, end);
+        return std::make_pair(start, end);
+    };
+    EXPECT_EQ(clickAt(4, 0), std::make_pair(0, 8)) << "from the start codon to the stop";
+    EXPECT_EQ(clickAt(14, 0), std::make_pair(12, 20));
+    EXPECT_EQ(clickAt(10, 0), std::make_pair(9, 20)) << "from the base after the stop before it";
+    EXPECT_EQ(clickAt(22, 0), std::make_pair(21, 24)) << "no stop after it: the item's end";
+    (void)clickAt(4, 0);
+    EXPECT_EQ(clickAt(14, shiftKey), std::make_pair(0, 20)) << "joined to the selection";
+    EXPECT_EQ(COverviewPane::OpenReadingFrameAround(*contig->GetChild(1), 1, 4, 24), std::make_pair(0, 9))
+        << "a fragment's frame takes its stop codon's last base";
+}
+
 // Option-clicks show the band below the strip and hide it in the band; with the band shown and no
 // legend, below the band they show the legend, and in the legend they hide it. Plain clicks there
 // change nothing.
