@@ -96,6 +96,7 @@ public:
         const CMultiTraceDoc* window = CMultiTraceDoc::Current();
         return window && window->IsShown();
     }
+    void DestroyTraceWindow() override { delete CMultiTraceDoc::Current(); }
     bool HasUsableSavedFrame() const override
     {
         Rect saved{};

@@ -365,7 +365,8 @@ public:
     // Command 10300: false (after a message) without a reference sequence; asks (unless told not
     // to again) when a fragment lies wholly outside the reference, whose trim takes it out.
     bool ConfirmTrimToReference();
-    // After a trim: the fragments' own windows, the rows and the overview follow the new ends.
+    // After a trim: the fragments' own windows, the rows and the overview follow the new ends; a
+    // shown trace window is deleted while anything is selected, else filled again.
     void RefreshAfterTrim();
     // Command 11400: the trace window filled with the traces of the selection (without selected
     // bases, the consensus column at the rows' top left is selected first), made and shown when

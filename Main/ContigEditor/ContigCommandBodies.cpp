@@ -730,6 +730,14 @@ void CConcensusDoc::RefreshAfterTrim()
             fragment->Windows().RefreshEditor();
     ReadColumnRange();
     RedrawBasesView();
+    // The traces shown may belong to bases the trim took away: with a selection the window goes,
+    // without one it is filled again.
+    if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook(); traces && traces->IsTraceWindowShown()) {
+        if (selection_ && selection_->GetKind() != CContigSelection::kNone)
+            traces->DestroyTraceWindow();
+        else
+            UpdateTraceWindow(true, false, true);
+    }
     if (overviewPane_)
         overviewPane_->ResetAndRedraw();
 }

@@ -25,6 +25,8 @@ public:
     virtual CDocument* GetTraceDocument() const { return nullptr; }
     virtual bool IsTraceWindowShown() const { return false; }
     virtual bool HasUsableSavedFrame() const { return false; }
+    // The window closed and its document deleted (the next request makes a new one).
+    virtual void DestroyTraceWindow() {}
 };
 
 // Null removes it; answers the one installed before.

@@ -3889,6 +3889,12 @@ public:
     CDocument* GetTraceDocument() const override { return window; }
     bool IsTraceWindowShown() const override { return isShown; }
     bool HasUsableSavedFrame() const override { return savedFrame; }
+    int destroyed = 0;
+    void DestroyTraceWindow() override
+    {
+        ++destroyed;
+        isShown = false;
+    }
 };
 
 Rect StructureOf(CDirector& director)
@@ -3996,5 +4002,31 @@ TEST_F(ContigEditor, ShowingTracesArrangesTheEditorAndTheTraceWindow)
     ThePreferenceTable().SetContigChromatogramLayout(Rect{}, Rect{});
     other->Windows().CloseEditor();
     contig->Windows().CloseEditor();
+    (void)InstallMultiTraceWindowHook(previous);
+}
+
+// After a trim the shown trace window may show bases that went: with a selection it is deleted,
+// without one it is filled again (for the column at the rows' top left).
+TEST_F(ContigEditor, ATrimDeletesTheTraceWindowOrFillsItAgain)
+{
+    RecordingTraceHook hook;
+    MultiTraceWindowHook* previous = InstallMultiTraceWindowHook(&hook);
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "with a selection" : "without one");
+        Item contig = ContigOf({{"ACGTACGTACGTACGTACGT", 0}, {"CGTACGTACG", 5}, {"ACGTACGTACGT", 3}}, "Contig trimmed");
+        contig->GetChild(1)->SetAsReference(true, false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        hook.shown.clear();
+        hook.destroyed = 0;
+        hook.isShown = true;
+        if (selected)
+            editor->SelectBaseRange(contig->GetChild(2), 1, 3);
+        editor->HandleCommand(10300);
+        EXPECT_EQ(hook.destroyed, selected ? 1 : 0);
+        EXPECT_EQ(hook.shown.size(), selected ? 0u : 1u);
+        EXPECT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kNone) << "the trim clears the selection";
+        contig->Windows().CloseEditor();
+    }
     (void)InstallMultiTraceWindowHook(previous);
 }
