@@ -1,6 +1,8 @@
 // The contig editor's longer commands: dissolving the contig and removing fragments from it, the
 // row sorts, editors for several rows, reports and shuffled copies of the selection, the
-// reference sequence switch, the web search of the selection and the selection's ends. The
+// reference sequence switch, the web search of the selection and the selection's ends, the split
+// after the selection, the trace window beside the editor, and the commands the project carries
+// out for the editor (variance tables, the sequence from the consensus, the trim by evidence). The
 // dispatch reaches them through HandleMoreCommands once the editor's own switch has passed.
 #include "Main/ContigEditor/ContigCommandBodies.h"
 
