@@ -3909,7 +3909,7 @@ Rect ContentOf(CDirector& director)
     (void)GetWindowBounds(director.GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
     return frame;
 }
-bool operator==(const Rect& a, const Rect& b)
+bool SameRect(const Rect& a, const Rect& b)
 {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
@@ -3982,11 +3982,11 @@ TEST_F(ContigEditor, ShowingTracesArrangesTheEditorAndTheTraceWindow)
         editor->SelectBaseRange(contig->GetChild(1), 2, 5);
         editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
         if (c.savedFrame) {
-            EXPECT_TRUE(StructureOf(*editor) == before);
-            EXPECT_TRUE(StructureOf(*traces) == tracesBefore);
+            EXPECT_TRUE(SameRect(StructureOf(*editor), before));
+            EXPECT_TRUE(SameRect(StructureOf(*traces), tracesBefore));
         } else if (c.keptLayout) {
-            EXPECT_TRUE(ContentOf(*editor) == keptEditor);
-            EXPECT_TRUE(ContentOf(*traces) == keptTraces);
+            EXPECT_TRUE(SameRect(ContentOf(*editor), keptEditor));
+            EXPECT_TRUE(SameRect(ContentOf(*traces), keptTraces));
         } else {
             const Rect now = StructureOf(*editor), below = StructureOf(*traces);
             EXPECT_EQ(now.top, before.top);
