@@ -219,8 +219,8 @@ public:
     // still says otherwise, its ruler is toggled (and the preference follows).
     void SyncRulerSetting(bool shown);
     // A horizontal wheel movement over the window: while the bases view is current the rows scroll
-    // by `delta` columns, towards the start for a positive one. The application's wheel handling
-    // calls it; the vertical wheel goes to the rows as the document's main pane.
+    // by `delta` columns, towards the start for a positive one. The switchboard's wheel handler,
+    // installed with the editor's windows, calls it for the front window.
     void HorizontalWheel(long delta);
     // While the summary is shown: its ruler, export (19005) and options (10004, 15020, 15049);
     // false for any other command or view.

@@ -17,7 +17,9 @@ protected:
     static constexpr int kNameLeft = 30;
     void clickName(int row) { clickAt(kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2); }
     // The editor's menu opened from its bar, walked with the key and chosen with Return.
-    void chooseInEditor(const std::string& menu, const std::string& key, int presses, const std::string& item)
+    // `shot`: the screenshot of the open menu, as the program numbers it.
+    void chooseInEditor(const std::string& menu, const std::string& key, int presses, const std::string& item,
+                        const std::string& shot)
     {
         const std::string chose = "menu \"" + menu + "\" chose " + item;
         const int before = occurrences(log_, chose);
@@ -25,13 +27,10 @@ protected:
         std::this_thread::sleep_for(300ms);
         for (int press = 0; press < presses; ++press)
             xdotool({"key", key});
-        screenshot("contig-project-commands-" + std::to_string(shots_[menus_++]) + ".png");
+        screenshot(shot);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, chose, before)) << readFile(log_);
     }
-    // The program numbers its screenshots in order: the open menus are the first, fourth and sixth.
-    int menus_ = 0;
-    const int shots_[3] = {1, 4, 6};
 };
 
 TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
@@ -54,7 +53,7 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     pointerTo(toX, toY);
     xdotool({"mouseup", "1"});
     std::this_thread::sleep_for(300ms);
-    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 9, "Split After Selection"));
+    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 9, "Split After Selection", "contig-project-commands-1.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("contig-project-commands-2.png");
@@ -67,7 +66,7 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     // The 3' piece is the selected row: Assemble > Compare Bases to Consensus, the fourth item up
     // from the bottom without a reference sequence, opens its variance table.
     xdotool({"windowactivate", "--sync", editor});
-    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Assemble", "Up", 4, "Compare Bases to Consensus"));
+    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Assemble", "Up", 4, "Compare Bases to Consensus", "contig-project-commands-4.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Compare Bases to Consensus\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("contig-project-commands-5.png");
@@ -75,7 +74,7 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     // Assemble > Sequences from Consensus (fifth while a row is selected), its dialog's OK.
     xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
     std::this_thread::sleep_for(300ms);
-    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Assemble", "Down", 5, "Sequences from Consensus"));
+    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Assemble", "Down", 5, "Sequences from Consensus", "contig-project-commands-6.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Sequence from Consensus\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("contig-project-commands-7.png");
@@ -104,6 +103,45 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     const std::vector<std::uint8_t> stored = data.GetKeptBases();
     data.RecomputeConsensus(0, data.GetStoredLength(false));
     EXPECT_EQ(data.GetKeptBases(), stored) << "the saved consensus is a full recomputation's";
+}
+
+// The wheel turned sideways over the editor's rows moves them along the contig: ten notches to the
+// right and the first cell in sight is column 10, so a read split after the base clicked there
+// keeps eleven bases.
+TEST_F(ReadweaverContigProjectCommandsProcess, TheSidewaysWheelMovesTheRowsAlong)
+{
+    std::string letters;
+    for (int k = 0; k < 400; ++k)
+        letters.push_back("ACGT"[k % 4]);
+    saveContigProject(project_, {{"read-1", letters, 0}, {"read-2", letters.substr(0, 150), 200}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-wheel").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+
+    auto [cellX, cellY] = cellPoint(1, 0);
+    pointerTo(cellX, cellY);
+    xdotool({"click", "--repeat", "10", "--delay", "60", "7"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 9, "Split After Selection", "contig-wheel-1.png"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
+    xdotool({"key", "Return"});
+    EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "read-1 5' end"), "read-1 5' end") << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    screenshot("contig-wheel-2.png");
+
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
+    ASSERT_EQ(contig->CountChildren(), 3);
+    EXPECT_EQ(contig->GetChild(1)->GetData()->GetStoredLength(false), 11) << "split after column 10";
 }
 
 } // namespace

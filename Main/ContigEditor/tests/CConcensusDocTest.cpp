@@ -53,6 +53,7 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
+#include "Platform/WheelEvents.h"
 
 #include "TestSupport/ProgramRun.h"
 
@@ -3634,12 +3635,20 @@ TEST_F(ContigEditor, TheHorizontalWheelScrollsTheRowsAlongTheContig)
     rows.ScrollToCell(LongPoint{1, 200}, true);
     const std::int32_t start = firstColumn();
     ASSERT_GT(start, 3);
-    editor->HorizontalWheel(3);
+    // As the screen posts the wheel: an operating-system event for the front window.
+    const auto wheel = [&](int notches) {
+        EventRecord event{};
+        event.what = osEvt;
+        event.message = HorizontalWheelEventMessage(notches);
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        Pump();
+    };
+    wheel(3);
     EXPECT_EQ(firstColumn(), start - 3);
-    editor->HorizontalWheel(-5);
+    wheel(-5);
     EXPECT_EQ(firstColumn(), start + 2);
     editor->SwitchToView(CConcensusDoc::View::kOverview);
-    editor->HorizontalWheel(4);
+    wheel(4);
     editor->SwitchToView(CConcensusDoc::View::kBases);
     EXPECT_EQ(firstColumn(), start + 2) << "the overview takes no sideways wheel";
 }
