@@ -90,6 +90,20 @@ public:
         if (CMultiTraceDoc* window = CMultiTraceDoc::Current(); window && window->GetOwner() == &editor)
             window->DetachOwner();
     }
+    CDocument* GetTraceDocument() const override { return CMultiTraceDoc::Current(); }
+    bool IsTraceWindowShown() const override
+    {
+        const CMultiTraceDoc* window = CMultiTraceDoc::Current();
+        return window && window->IsShown();
+    }
+    void DestroyTraceWindow() override { delete CMultiTraceDoc::Current(); }
+    bool HasUsableSavedFrame() const override
+    {
+        Rect saved{};
+        Rect desktop = Platform::ScreenBounds();
+        desktop.top = SInt16(desktop.top + Platform::kMenuBarHeight);
+        return CMultiTraceDoc::SavedFrameFits(LegacyPreferenceRecord(), desktop, &saved);
+    }
 };
 
 } // namespace

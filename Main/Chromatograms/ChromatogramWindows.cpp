@@ -4,7 +4,20 @@
 #include "Main/Chromatograms/CoverageGraph.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/Chromatograms/HeterozygoteDialog.h"
+#include "Main/Chromatograms/ReadingFrameMap.h"
+#include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
+
+namespace {
+
+// The contig overview's reading-frame band is the same map in the overview's geometry.
+void DrawOverviewReadingFrames(CPersistentAlignment& item, const Rect& area, const LongRect& extent, const Rect* update,
+                               std::array<Rect, 3>* rows)
+{
+    DrawReadingFrameMap(item, area, extent, kOverviewFrames, OrfSettingsFromPreferences(), update, rows);
+}
+
+} // namespace
 
 void InstallChromatogramWindows(bool horizontalScroll)
 {
@@ -17,4 +30,5 @@ void InstallChromatogramWindows(bool horizontalScroll)
     InstallMultiTraceWindow();
     InstallContigEditorHeterozygoteDialog();
     InstallCoverageGraphView();
+    (void)InstallOverviewReadingFrameDrawer(&DrawOverviewReadingFrames);
 }

@@ -727,8 +727,7 @@ void CConcensusDoc::HandleCommand(long command)
         MatchSelectedBases();
         return;
     case MultiTraceWindowHook::cmdShowSelectionTraces:
-        if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
-            traces->ShowSelectionTraces(*this);
+        UpdateTraceWindow(true, true, true);
         return;
     case MultiTraceWindowHook::cmdFollowConsensusRange:
     case MultiTraceWindowHook::cmdFollowSelection:
@@ -1423,6 +1422,18 @@ void CConcensusDoc::ToggleSummaryRuler()
     ThePreferenceTable().SetInteger("ShowRuler", shown ? 1 : 0);
     if (summaryButtons_)
         summaryButtons_->SetCheckBoxValue(kRulerCheckBox, shown);
+}
+
+void CConcensusDoc::SyncRulerSetting(bool shown)
+{
+    if (summary_ && IsViewCurrent(View::kSummary) && shown != (ThePreferenceTable().GetInteger("ShowRuler") != 0))
+        ToggleSummaryRuler();
+}
+
+void CConcensusDoc::HorizontalWheel(long delta)
+{
+    if (delta != 0 && baseList_ && IsBasesViewCurrent())
+        baseList_->ScrollHorizontallyBy(std::int32_t(delta));
 }
 
 void CConcensusDoc::BuildCoverageView()

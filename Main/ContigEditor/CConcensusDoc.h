@@ -15,9 +15,9 @@
 // the others are kept detached. Each has its print layout set, the current view's being the
 // document's.
 //
-// Not supported yet: splitting after the selection (9984), the sequence from the consensus
-// (10200), the end trim by evidence (10310) and the variance tables of the contig (11162 to
-// 11175), which wait for the model's and the application's side of them.
+// The sequence from the consensus (10200), the end trim by evidence (10310) and the variance
+// tables (11162 to 11175, 11623, 11624) are the project's: the editor reaches them through its
+// project link (ContigEditorProjectLink) and does nothing without one.
 #pragma once
 
 #include "Main/ContigModel/CItemDocument.h"
@@ -215,6 +215,13 @@ public:
     SummaryView* GetSummaryView() const { return summary_; }
     // Command 10036: the summary's ruler shown or hidden, the choice kept in "ShowRuler".
     void ToggleSummaryRuler();
+    // The preferences' ruler switch became `shown`: while the summary is current and "ShowRuler"
+    // still says otherwise, its ruler is toggled (and the preference follows).
+    void SyncRulerSetting(bool shown);
+    // A horizontal wheel movement over the window: while the bases view is current the rows scroll
+    // by `delta` columns, towards the start for a positive one. The switchboard's wheel handler,
+    // installed with the editor's windows, calls it for the front window.
+    void HorizontalWheel(long delta);
     // While the summary is shown: its ruler, export (19005) and options (10004, 15020, 15049);
     // false for any other command or view.
     bool HandleSummaryCommand(long command);
@@ -358,8 +365,43 @@ public:
     // Command 10300: false (after a message) without a reference sequence; asks (unless told not
     // to again) when a fragment lies wholly outside the reference, whose trim takes it out.
     bool ConfirmTrimToReference();
-    // After a trim: the fragments' own windows, the rows and the overview follow the new ends.
+    // After a trim: the fragments' own windows, the rows and the overview follow the new ends; a
+    // shown trace window is deleted while anything is selected, else filled again.
     void RefreshAfterTrim();
+    // Command 11400: the trace window filled with the traces of the selection (without selected
+    // bases, the consensus column at the rows' top left is selected first), made and shown when
+    // needed. A window shown for the first time opens where it was last when that frame is kept
+    // and on the desktop, else, with `arrangeOnFirstShow`, arranged with the editor; one shown
+    // already is arranged when both flags are set and no frame is kept.
+    void UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, bool arrangeOnFirstShow);
+    // With the trace window and selected bases: the editor and the trace window take the frames
+    // kept in "ContigChromatogramContigEditor" and "ContigChromatogramChromatogram" when both
+    // lie on a screen; otherwise the editor keeps the top third of its frame (within the screen
+    // below the menu bar) and the trace window takes the rest, 31 pixels below the editor's content.
+    void ArrangeWithTraceWindow();
+    // Command 9984: the fragment of a base selection splits after its last selected base, or
+    // every fragment holding the last column of a consensus selection splits after that column
+    // (a fragment without a base after it stays whole). Asks first (dialog 1420) unless told not
+    // to again; a reference sequence is refused ('STR#' 4101 item 6). The 3' pieces are new rows
+    // just below their 5' pieces, selected; the consensus over the split fragments is computed
+    // again (a gap run the split cuts may vote anew), and the undo is cleared.
+    static constexpr long kCommandSplitAfterSelection = 9984;
+    static constexpr std::int16_t kSplitQuestion = 1420;
+    void SplitAfterSelection();
+    // Whether 9984 has something to split: a base selection with a base of its item after it.
+    bool CanSplitAfterSelection() const;
+    // Command 10200: with a project open, the sequence-from-consensus dialog over the window, and
+    // on OK a new sequence of the contig's consensus in the project.
+    static constexpr long kCommandSequenceFromConsensus = 10200;
+    void SequenceFromConsensus();
+    // Command 10310: the fragment ends trimmed by the evidence of the reads, logged in the trim
+    // log; then RefreshAfterTrim and nothing selected.
+    static constexpr long kCommandTrimEndsByEvidence = 10310;
+    void TrimEndsWithLog();
+    // Commands 11162-11175 (the selected rows, scope 0 bases or 1 translations, comparison 0 the
+    // consensus, 1 the reference, 2 the top sequence) and 11623, 11624 (the contig against its
+    // reference, comparison 3): the variance table of the project's review manager.
+    void ReviewVariance(std::int32_t scope, std::int32_t comparison);
     // What the editor shows, and the same shown again on a new editor of the contig.
     void CaptureViewState(struct ContigEditorViewState& state);
     void RestoreViewState(const struct ContigEditorViewState& state);

@@ -30,9 +30,11 @@
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -281,15 +283,35 @@ void COverviewPane::ComputeLayout()
     } else {
         coverageStrip_ = labelBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
     }
-    // The contig's feature rows under the strip, 10 pixels a row.
+    const bool frames = options_ & kShowReadingFrames;
+    // The reading-frame band, 50 pixels under the strip's labels (under the rows without a strip).
+    if (frames) {
+        const SInt16 top = SInt16(std::min<std::int32_t>(fragmentArea_.bottom + 15 + (rows > 0 ? 20 : 0), 30000 - 50));
+        readingFrameBand_ = Rect{top, fragmentArea_.left, SInt16(top + 50), fragmentArea_.right};
+    } else {
+        readingFrameBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
+    }
+    const std::int32_t frameSpan = frames ? (readingFrameBand_.bottom - readingFrameBand_.top) + 15 : 0;
+    // The contig's feature rows under the strip (and the band), 10 pixels a row.
     const std::size_t featureRowCount = ShowsFeatures() ? GetFeatureRows().size() : 0;
     const std::int32_t stripSpan = (coverageStrip_.bottom - coverageStrip_.top) + (labelBand_.bottom - labelBand_.top);
-    const std::int32_t bandTop = fragmentArea_.bottom + (rows > 0 ? stripSpan + 20 : 10);
+    const std::int32_t bandTop = fragmentArea_.bottom + (rows > 0 ? stripSpan + 20 : 10) + frameSpan;
     featureBand_ = Rect{SInt16(std::min<std::int32_t>(bandTop, 30000)), fragmentArea_.left,
                         SInt16(std::min<std::int64_t>(bandTop + 10 * std::int64_t(featureRowCount), 30000)), fragmentArea_.right};
-    // The pane scrolls down to the feature rows or the label band under the strip, and never less
-    // than its window.
-    const std::int32_t lowest = featureRowCount > 0 ? featureBand_.bottom + 5 : coverageStrip_.bottom + 15 + 5;
+    // The legend keeps its size, centred under everything else (never nearer the left than 10).
+    const Rect legendSize = LegendBounds(rows > 0);
+    const SInt16 legendWidth = SInt16(legendSize.right - legendSize.left), legendHeight = SInt16(legendSize.bottom - legendSize.top);
+    const std::int32_t legendTop = fragmentArea_.bottom + 15 + (rows > 0 ? stripSpan + 10 : 0) + frameSpan +
+                                   (featureRowCount > 0 ? (featureBand_.bottom - featureBand_.top) + 10 : 0);
+    const SInt16 legendLeft = SInt16(std::max<std::int32_t>(kOverviewMargin, (width - legendWidth) / 2));
+    legend_ = Rect{SInt16(std::min<std::int32_t>(legendTop, 30000 - legendHeight)), legendLeft, 0, SInt16(legendLeft + legendWidth)};
+    legend_.bottom = SInt16(legend_.top + legendHeight);
+    // The pane scrolls down to the lowest of the legend, the feature rows, the reading frames or the
+    // label band under the strip, and never less than its window.
+    const std::int32_t lowest = (options_ & kShowLegend) ? legend_.bottom + 5
+                                : featureRowCount > 0    ? featureBand_.bottom + 5
+                                : frames                 ? readingFrameBand_.bottom + 5
+                                                         : coverageStrip_.bottom + 15 + 5;
     const std::int32_t bottom = std::max<std::int32_t>(lowest, frame.bottom - frame.top);
     LongRect current{};
     GetBounds(&current);
@@ -494,8 +516,232 @@ void COverviewPane::Draw(const Rect* area)
     lastDrawArea_ = update;
     DrawFragments(update);
     DrawVisibleFrame();
+    DrawReadingFrames(update);
     DrawFeatureRows(update);
+    DrawLegend(update);
 }
+
+// ---- the reading-frame band and the legend ----
+
+namespace {
+
+OverviewReadingFrameDrawer gReadingFrameDrawer = nullptr;
+
+// The legend's rows: a swatch or a mark, then its text, two entries a row under a title.
+constexpr SInt16 kLegendRowHeight = 16, kLegendEntryWidth = 190, kLegendMargin = 8, kLegendSwatch = 10;
+
+void DrawLegendSwatch(SInt16 left, SInt16 baseline, SInt16 color)
+{
+    Rect swatch{SInt16(baseline - kLegendSwatch + 1), left, SInt16(baseline + 1), SInt16(left + 2 * kLegendSwatch)};
+    ForeColor(color);
+    PaintRect(&swatch);
+    ForeColor(blackColor);
+    FrameRect(&swatch);
+}
+
+// A fragment's arrow as the rows draw it, pointing right (forward) or left.
+void DrawLegendArrow(SInt16 left, SInt16 baseline, bool forward)
+{
+    const SInt16 y = SInt16(baseline - kLegendSwatch / 2), right = SInt16(left + 2 * kLegendSwatch);
+    MoveTo(left, y);
+    LineTo(right, y);
+    const SInt16 tip = forward ? right : left, back = SInt16(forward ? right - 4 : left + 4);
+    MoveTo(back, SInt16(y - 3));
+    LineTo(tip, y);
+    LineTo(back, SInt16(y + 3));
+}
+
+// A start codon's green flag and a stop codon's red tick, as the reading-frame band marks them.
+void DrawLegendCodonMark(SInt16 left, SInt16 baseline, bool start)
+{
+    if (start) {
+        ForeColor(greenColor);
+        MoveTo(left, baseline);
+        LineTo(left, SInt16(baseline - 9));
+        LineTo(SInt16(left + 5), SInt16(baseline - 7));
+        LineTo(left, SInt16(baseline - 5));
+    } else {
+        ForeColor(redColor);
+        MoveTo(SInt16(left + 2), SInt16(baseline - 9));
+        LineTo(SInt16(left + 2), baseline);
+    }
+    ForeColor(blackColor);
+}
+
+struct LegendEntry {
+    enum class Mark { Swatch, Forward, Reverse, Start, Stop, Orf } mark;
+    SInt16 color;
+    const char* text;
+};
+
+// The contig's legend (the colours of the coverage strip and the strands' arrows) and the single
+// sequence's (its arrow and the reading-frame band's marks).
+const std::vector<LegendEntry>& LegendEntries(bool contig)
+{
+    static const std::vector<LegendEntry> kContig = {
+        {LegendEntry::Mark::Swatch, cyanColor, "one read, one strand"},
+        {LegendEntry::Mark::Swatch, blueColor, "two or more reads, one strand"},
+        {LegendEntry::Mark::Swatch, greenColor, "reads on both strands"},
+        {LegendEntry::Mark::Swatch, whiteColor, "no read"},
+        {LegendEntry::Mark::Forward, blackColor, "forward read"},
+        {LegendEntry::Mark::Reverse, blackColor, "reverse read"},
+    };
+    static const std::vector<LegendEntry> kSequence = {
+        {LegendEntry::Mark::Forward, blackColor, "the sequence, forward"},
+        {LegendEntry::Mark::Orf, greenColor, "open reading frame"},
+        {LegendEntry::Mark::Start, greenColor, "start codon"},
+        {LegendEntry::Mark::Stop, redColor, "stop codon"},
+    };
+    return contig ? kContig : kSequence;
+}
+
+} // namespace
+
+OverviewReadingFrameDrawer InstallOverviewReadingFrameDrawer(OverviewReadingFrameDrawer drawer)
+{
+    return std::exchange(gReadingFrameDrawer, drawer);
+}
+
+Rect COverviewPane::LegendBounds(bool contig)
+{
+    const SInt16 rows = SInt16((LegendEntries(contig).size() + 1) / 2);
+    return Rect{0, 0, SInt16(2 * kLegendMargin + kLegendRowHeight * rows + 12), SInt16(2 * kLegendMargin + 2 * kLegendEntryWidth)};
+}
+
+void COverviewPane::DrawLegend(const Rect& area)
+{
+    Rect common{};
+    if (!(options_ & kShowLegend) || !SectRect(&area, &legend_, &common))
+        return;
+    const bool contig = CountRows() > 0;
+    OverviewClip clipping(legend_);
+    PenNormal();
+    EraseRect(&legend_);
+    FrameRect(&legend_);
+    TextSize(9);
+    TextFace(bold);
+    const std::string title = contig ? "Coverage and strands" : "Strand and reading frames";
+    MoveTo(SInt16(legend_.left + kLegendMargin), SInt16(legend_.top + kLegendMargin + 9));
+    DrawText(title.data(), 0, SInt16(title.size()));
+    TextFace(normal);
+    const std::vector<LegendEntry>& entries = LegendEntries(contig);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const LegendEntry& entry = entries[k];
+        const SInt16 left = SInt16(legend_.left + kLegendMargin + kLegendEntryWidth * SInt16(k % 2));
+        const SInt16 baseline = SInt16(legend_.top + kLegendMargin + 12 + kLegendRowHeight * SInt16(k / 2 + 1) - 3);
+        switch (entry.mark) {
+        case LegendEntry::Mark::Swatch: DrawLegendSwatch(left, baseline, entry.color); break;
+        case LegendEntry::Mark::Forward: DrawLegendArrow(left, baseline, true); break;
+        case LegendEntry::Mark::Reverse: DrawLegendArrow(left, baseline, false); break;
+        case LegendEntry::Mark::Start: DrawLegendCodonMark(SInt16(left + 7), baseline, true); break;
+        case LegendEntry::Mark::Stop: DrawLegendCodonMark(SInt16(left + 7), baseline, false); break;
+        case LegendEntry::Mark::Orf: {
+            Rect bar{SInt16(baseline - 6), left, SInt16(baseline - 2), SInt16(left + 2 * kLegendSwatch)};
+            ForeColor(greenColor);
+            PaintRect(&bar);
+            ForeColor(blackColor);
+            break;
+        }
+        }
+        MoveTo(SInt16(left + 2 * kLegendSwatch + 6), baseline);
+        DrawText(entry.text, 0, SInt16(std::strlen(entry.text)));
+    }
+    TextSize(labelFontSize_);
+}
+
+std::pair<std::int32_t, std::int32_t> COverviewPane::OpenReadingFrameAround(CPersistentAlignment& item, std::int32_t frame,
+                                                                           std::int32_t position, std::int32_t initialEnd)
+{
+    std::vector<std::uint32_t> markers = item.CollectCodons(frame);
+    constexpr std::uint32_t kStartBit = 0x80000000u;
+    std::sort(markers.begin(), markers.end(),
+              [](std::uint32_t a, std::uint32_t b) { return (a & ~kStartBit) < (b & ~kStartBit); });
+    std::int32_t start = 0, end = initialEnd;
+    bool stopFound = false;
+    for (const std::uint32_t marker : markers) {
+        const std::int32_t at = std::int32_t(marker & ~kStartBit);
+        if (at < position) {
+            start = std::max(start, (marker & kStartBit) ? at : at + 1);
+        } else if (!(marker & kStartBit) && at > position && at < initialEnd && !stopFound) {
+            // A fragment's frame ends after its stop codon's last base; the consensus's on it.
+            end = item.GetData()->IsFragment() ? at + 1 : at;
+            stopFound = true;
+        }
+    }
+    return {start, end};
+}
+
+void COverviewPane::SelectOpenReadingFrameAt(Point point, EventModifiers modifiers)
+{
+    if (!contig_)
+        return;
+    for (std::int32_t frame = 1; frame <= 3; ++frame) {
+        Rect row = readingFrameRows_[std::size_t(frame - 1)];
+        InsetRect(&row, -1, 0);
+        if (EmptyRect(&row) || !PtInRect(point, &row))
+            continue;
+        const std::int32_t length = contig_->GetData()->GetStoredLength(false);
+        const std::int32_t position = std::clamp(PixelToColumn(point.h), 0, std::max(length - 1, 0));
+        auto [start, end] = OpenReadingFrameAround(*contig_, frame, position, selection_ ? length - 1 : length);
+        // Shift joins the frame to what is selected already.
+        std::int32_t from = 0, to = -1;
+        if (selection_) {
+            CPersistentAlignment* item = nullptr;
+            if (!selection_->GetBaseSelection(&item, &from, &to))
+                to = -1;
+        } else {
+            contig_->GetSelection(from, to);
+            if (from == to)
+                to = -1;
+        }
+        if ((modifiers & shiftKey) && to >= from) {
+            start = std::min(start, from);
+            end = std::max(end, to);
+        }
+        if (selection_)
+            selection_->SelectRange(contig_, start, end);
+        else
+            contig_->SetSelection(start, end);
+        InvalidateFrame();
+        return;
+    }
+}
+
+void COverviewPane::DrawReadingFrames(const Rect& area)
+{
+    Rect common{};
+    if (!(options_ & kShowReadingFrames) || !contig_ || !SectRect(&area, &readingFrameBand_, &common))
+        return;
+    // The columns as the rows map them: 0 at the area's left, the length at its right.
+    const LongRect extent{0, 0, 1, ColumnCount()};
+    readingFrameRows_ = {};
+    if (gReadingFrameDrawer) {
+        gReadingFrameDrawer(*contig_, readingFrameBand_, extent, &area, &readingFrameRows_);
+    } else {
+        for (std::size_t frame = 1; frame <= 3; ++frame) {
+            readingFrameRows_[frame - 1] = Rect{SInt16(readingFrameBand_.top + 15 * SInt16(frame) - 5), readingFrameBand_.left,
+                                                SInt16(readingFrameBand_.top + 15 * SInt16(frame)), readingFrameBand_.right};
+            FrameRect(&readingFrameRows_[frame - 1]);
+        }
+    }
+    // The selected bases in each row.
+    CPersistentAlignment* item = nullptr;
+    std::int32_t from = 0, to = -1;
+    if (selection_ && !IsPrinting() && selection_->GetBaseSelection(&item, &from, &to) && to >= from) {
+        const SInt16 left = ColumnToPixel(from);
+        SInt16 right = to >= ColumnCount() - 1 ? readingFrameBand_.right : ColumnToPixel(to + 1);
+        if (right <= left)
+            right = SInt16(left + 1);
+        for (const Rect& row : readingFrameRows_) {
+            Rect highlight{SInt16(row.top + 1), left, SInt16(row.bottom - 1), right};
+            if (!EmptyRect(&highlight))
+                InvertRect(&highlight);
+        }
+    }
+    TextFont(fontNumber_);
+    TextSize(labelFontSize_);
+}
+
 
 void COverviewPane::DrawFragments(const Rect& area)
 {
@@ -980,6 +1226,30 @@ void COverviewPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
         lastClicked_ = nullptr;
     }
     gClickCount = 1;
+    // Option-clicks show and hide the legend and the reading-frame band where they are (or would be).
+    const bool option = modifiers & optionKey;
+    if (options_ & kShowLegend) {
+        if (PtInRect(drawingPoint, &legend_)) {
+            if (option)
+                SetOptions(std::uint16_t(options_ & ~kShowLegend));
+            return;
+        }
+    } else if ((options_ & kShowReadingFrames) && drawingPoint.v > readingFrameBand_.bottom) {
+        if (option)
+            SetOptions(std::uint16_t(options_ | kShowLegend));
+        return;
+    }
+    if (options_ & kShowReadingFrames) {
+        if (PtInRect(drawingPoint, &readingFrameBand_)) {
+            if (option)
+                SetOptions(std::uint16_t(options_ & ~kShowReadingFrames));
+            else
+                SelectOpenReadingFrameAt(drawingPoint, modifiers);
+        }
+        return;
+    }
+    if (option && drawingPoint.v > coverageStrip_.bottom + 4)
+        SetOptions(std::uint16_t(options_ | kShowReadingFrames));
 }
 
 void COverviewPane::DragFragments(CPersistentAlignment* fragment, Point start, EventModifiers modifiers, bool wasSelected)

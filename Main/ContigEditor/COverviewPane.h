@@ -22,7 +22,17 @@
 // the contig's features lie in rows of their own under the strip (a feature over several ranges
 // with a line joining them); the pane remembers where it painted each for its help tags.
 //
-// Not supported: the legend picture, the reading-frame band and motif marks.
+// Under everything else, the legend (option 0x10) says what the strip's colours and the arrows
+// mean (for a single sequence, its arrow and the reading-frame marks); the reading-frame band
+// (option 0x20) under the strip shows the three forward frames' start and stop codons and open
+// reading frames, drawn by the reading-frame map that the chromatogram displays install
+// (InstallOverviewReadingFrameDrawer); without it the band's rows stand empty. Option-clicks show
+// and hide both.
+//
+// A click in a frame's row of the band selects the open reading frame there (Shift: joined to the
+// selection).
+//
+// Not supported: motif marks.
 #pragma once
 
 #include "Main/Framework/CChore.h"
@@ -31,9 +41,11 @@
 #include "Main/Framework/CPanorama.h"
 #include "Platform/DateTimeUtils.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBaseList;
@@ -65,6 +77,13 @@ private:
 class CConcensusDoc;
 class CContigSelection;
 class CPersistentAlignment;
+
+// Draws the reading-frame map of the item into the area, positions mapped over the extent, rows
+// outside `update` skipped, the three rows drawn written to `rows`.
+using OverviewReadingFrameDrawer = void (*)(CPersistentAlignment& item, const Rect& area, const LongRect& extent,
+                                            const Rect* update, std::array<Rect, 3>* rows);
+// Null removes it; answers the one installed before.
+OverviewReadingFrameDrawer InstallOverviewReadingFrameDrawer(OverviewReadingFrameDrawer drawer);
 
 class COverviewPane : public CPanorama {
 public:
@@ -138,6 +157,20 @@ public:
     const Rect& GetFragmentArea() const { return fragmentArea_; }
     const Rect& GetCoverageStrip() const { return coverageStrip_; }
     const Rect& GetVisibleFrame() const { return visibleFrame_; }
+    // The reading-frame band (empty at the rows' bottom without option 0x20), its three rows as the
+    // last draw left them, and the legend's place (its size whether shown or not).
+    const Rect& GetReadingFrameBand() const { return readingFrameBand_; }
+    const std::array<Rect, 3>& GetReadingFrameRows() const { return readingFrameRows_; }
+    const Rect& GetLegend() const { return legend_; }
+    // The legend's size at the origin: the contig's (coverage colours and arrows) or, without
+    // fragments, the single sequence's.
+    static Rect LegendBounds(bool contig);
+    // The open reading frame of the frame (1 to 3) around a position of the item: from the last
+    // start codon or the base after the last stop codon before it (0 without either) to the first
+    // stop codon after it (its last base, or the base after it in a fragment) below the initial
+    // end, else to the initial end.
+    static std::pair<std::int32_t, std::int32_t> OpenReadingFrameAround(CPersistentAlignment& item, std::int32_t frame,
+                                                                        std::int32_t position, std::int32_t initialEnd);
     SInt16 GetRowHeight() const { return rowHeight_; }
     // The step between regular position ticks: the length over the area's width counted in
     // 72-pixel units (144 with coverage-change labels), rounded up to 25, 50, or down to a
@@ -219,6 +252,9 @@ private:
     void DrawCoverage(const Rect& area);
     void DrawFragmentFeatures(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area);
     void DrawFeatureRows(const Rect& area);
+    void DrawReadingFrames(const Rect& area);
+    void DrawLegend(const Rect& area);
+    void SelectOpenReadingFrameAt(Point point, EventModifiers modifiers);
     // A label under the strip at x (alignment -1 right, 0 left, 1 centred); without text, the
     // position under x, rounded and moved onto the nearest fragment end. Not drawn when it would
     // come within `margin` of a label already there; its pixels are marked either way.
@@ -244,6 +280,9 @@ private:
     Rect labelBand_{};
     Rect visibleFrame_{};
     Rect featureBand_{};
+    Rect readingFrameBand_{};
+    std::array<Rect, 3> readingFrameRows_{};
+    Rect legend_{};
     Rect lastDrawArea_{};
     std::unique_ptr<FeatureRows> featureRows_;
     std::vector<FeatureHelp> featureHelp_;

@@ -1,6 +1,8 @@
 // The contig editor's longer commands: dissolving the contig and removing fragments from it, the
 // row sorts, editors for several rows, reports and shuffled copies of the selection, the
-// reference sequence switch, the web search of the selection and the selection's ends. The
+// reference sequence switch, the web search of the selection and the selection's ends, the split
+// after the selection, the trace window beside the editor, and the commands the project carries
+// out for the editor (variance tables, the sequence from the consensus, the trim by evidence). The
 // dispatch reaches them through HandleMoreCommands once the editor's own switch has passed.
 #include "Main/ContigEditor/ContigCommandBodies.h"
 
@@ -16,6 +18,7 @@
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/ContigEditorProjectLink.h"
 #include "Main/ContigEditor/ContigEditorViewState.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -33,6 +36,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/SeqFromConsensusPreferences.h"
 #include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
@@ -40,6 +44,7 @@
 #include "Main/Translation/Dialogs/FindItemDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
@@ -50,6 +55,7 @@
 #include "Platform/DesktopOpener.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Scrap.h"
 #include "Platform/UI/Windows.h"
 
@@ -87,8 +93,19 @@ constexpr long kCommandSelectByName = 15540, kCommandSelectByFragmentName = 1554
 constexpr long kCommandSelectToStart = 15136, kCommandSelectToEnd = 15137, kCommandSelectAsConsensus = 15565;
 constexpr long kCommandOriginHere = 15076, kCommandSetBaseNumber = 15077;
 constexpr long kCommandEditFeatures = 3600, kCommandOverviewFrames = 10038;
-// 'STR#' 4101 item 2: there is no base number 0.
-constexpr SInt16 kNumberingStrings = 4101, kNoBaseZeroString = 2;
+// 'STR#' 4101 item 2: there is no base number 0; item 6: a reference sequence is not split.
+constexpr SInt16 kNumberingStrings = 4101, kNoBaseZeroString = 2, kNoSplitOfReferenceString = 6;
+// The variance tables: (command, scope, comparison), the reference's two needing one.
+struct VarianceCommand {
+    long command;
+    std::int32_t scope, comparison;
+    bool needsReference;
+};
+constexpr VarianceCommand kVarianceCommands[] = {
+    {11162, 0, 0, false}, {11164, 0, 2, false}, {11165, 0, 1, true},
+    {11172, 1, 0, false}, {11174, 1, 2, false}, {11175, 1, 1, true},
+};
+constexpr long kCommandContigToReference = 11623, kCommandContigToReferenceTranslated = 11624;
 
 // 'ALRT' 2500: the clipboard's text could not be read.
 constexpr SInt16 kPasteFailedAlert = 2500;
@@ -368,6 +385,23 @@ bool CConcensusDoc::HandleMoreCommands(long command)
         ExportFromEditor(command);
         return true;
     }
+    case kCommandSplitAfterSelection:
+        SplitAfterSelection();
+        return true;
+    case kCommandSequenceFromConsensus:
+        SequenceFromConsensus();
+        return true;
+    case kCommandTrimEndsByEvidence:
+        TrimEndsWithLog();
+        return true;
+    case kCommandContigToReference:
+    case kCommandContigToReferenceTranslated:
+        if (TheContigEditorProjectLink() && GetItem().GetReferenceItem()) {
+            CAlignmentList contig;
+            contig.Append(&GetItem());
+            (void)TheContigEditorProjectLink()->OpenVarianceTable(3, contig, command == kCommandContigToReference ? 0 : 1);
+        }
+        return true;
     case kCommandTrimToReference:
         if (ConfirmTrimToReference()) {
             PostEditTask(nullptr);
@@ -405,6 +439,11 @@ bool CConcensusDoc::HandleMoreCommands(long command)
         return true;
     }
     default:
+        for (const VarianceCommand& variance : kVarianceCommands)
+            if (variance.command == command) {
+                ReviewVariance(variance.scope, variance.comparison);
+                return true;
+            }
         return false;
     }
 }
@@ -443,6 +482,19 @@ void CConcensusDoc::EnableMoreCommands()
                                kCommandSelectByFragmentName, kCommandSelectByFragmentNameContaining})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kCommandTrimToReference);
+    gBartender->EnableCommand(kCommandTrimEndsByEvidence);
+    gBartender->EnableCommand(kCommandSequenceFromConsensus);
+    if (CanSplitAfterSelection())
+        gBartender->EnableCommand(kCommandSplitAfterSelection);
+    const bool hasReference = GetItem().GetReferenceItem() != nullptr;
+    if (kind == CContigSelection::kRows && rows > 0)
+        for (const VarianceCommand& variance : kVarianceCommands)
+            if (!variance.needsReference || hasReference)
+                gBartender->EnableCommand(variance.command);
+    if (hasReference) {
+        gBartender->EnableCommand(kCommandContigToReference);
+        gBartender->EnableCommand(kCommandContigToReferenceTranslated);
+    }
     if (CanCallSecondaryPeaks())
         gBartender->EnableCommand(kCommandCallSecondaryPeaks);
     gBartender->EnableCommand(kCommandExportConsensus);
@@ -680,8 +732,257 @@ void CConcensusDoc::RefreshAfterTrim()
             fragment->Windows().RefreshEditor();
     ReadColumnRange();
     RedrawBasesView();
+    // The traces shown may belong to bases the trim took away: with a selection the window goes,
+    // without one it is filled again.
+    if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook(); traces && traces->IsTraceWindowShown()) {
+        if (selection_ && selection_->GetKind() != CContigSelection::kNone)
+            traces->DestroyTraceWindow();
+        else
+            UpdateTraceWindow(true, false, true);
+    }
     if (overviewPane_)
         overviewPane_->ResetAndRedraw();
+}
+
+// ---- the trace window beside the editor ----
+
+namespace {
+
+// The window's frame (its structure) as a content rectangle placed through the window, so that
+// its panes follow the new size.
+void PlaceStructure(CWindow& window, const Rect& structure)
+{
+    WindowPtr platform = window.GetMacWindow();
+    Rect inner{}, outer{};
+    if (!platform || GetWindowBounds(platform, kWindowContentRgn, &inner) != noErr ||
+        GetWindowBounds(platform, kWindowStructureRgn, &outer) != noErr)
+        return;
+    const Rect content{SInt16(structure.top + (inner.top - outer.top)), SInt16(structure.left + (inner.left - outer.left)),
+                       SInt16(structure.bottom - (outer.bottom - inner.bottom)), SInt16(structure.right - (outer.right - inner.right))};
+    if (content.right <= content.left || content.bottom <= content.top)
+        return;
+    window.MoveTo(content.left, content.top);
+    window.ChangeSize(SInt16(content.right - content.left), SInt16(content.bottom - content.top));
+}
+
+} // namespace
+
+void CConcensusDoc::UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, bool arrangeOnFirstShow)
+{
+    (void)bringToFront; // the window comes forward whenever it is filled from here
+    MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
+    if (!traces)
+        return;
+    // Without bases selected, the traces are those under the column at the rows' top left.
+    if (selection_ && baseList_ && selection_->GetKind() < CContigSelection::kFragmentBases) {
+        LongPoint topLeft{};
+        baseList_->GetCellPosition(&topLeft);
+        const std::int32_t last = std::max(GetItem().GetData()->GetStoredLength(false) - 1, 0);
+        const std::int32_t column = std::clamp<std::int32_t>(topLeft.h, 0, last);
+        selection_->SelectConsensusRange(column, column);
+    }
+    const bool wasShown = traces->IsTraceWindowShown();
+    traces->ShowSelectionTraces(*this);
+    if (!IsItemAttached() || traces->HasUsableSavedFrame() || !traces->IsTraceWindowShown())
+        return;
+    if (wasShown ? arrangeWhenShown && arrangeOnFirstShow : arrangeOnFirstShow)
+        ArrangeWithTraceWindow();
+}
+
+void CConcensusDoc::ArrangeWithTraceWindow()
+{
+    MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
+    CDocument* traceDocument = traces ? traces->GetTraceDocument() : nullptr;
+    CWindow* traceWindow = traceDocument ? traceDocument->GetWindow() : nullptr;
+    if (!traceWindow || !window_ || !window_->GetMacWindow() || !selection_ ||
+        selection_->GetKind() < CContigSelection::kFragmentBases)
+        return;
+    Rect editorFrame{}, traceFrame{};
+    ThePreferenceTable().GetContigChromatogramLayout(editorFrame, traceFrame);
+    if (editorFrame.right > editorFrame.left && IsRectOnScreen(editorFrame) && IsRectOnScreen(traceFrame)) {
+        window_->MoveTo(editorFrame.left, editorFrame.top);
+        window_->ChangeSize(SInt16(editorFrame.right - editorFrame.left), SInt16(editorFrame.bottom - editorFrame.top));
+        traceWindow->MoveTo(traceFrame.left, traceFrame.top);
+        traceWindow->ChangeSize(SInt16(traceFrame.right - traceFrame.left), SInt16(traceFrame.bottom - traceFrame.top));
+        return;
+    }
+    Rect area{};
+    (void)GetWindowBounds(window_->GetMacWindow(), kWindowStructureRgn, &area);
+    Rect available = Platform::ScreenBounds();
+    available.top = SInt16(available.top + Platform::kMenuBarHeight);
+    Rect inside{};
+    if (SectRect(&area, &available, &inside))
+        area = inside;
+    PlaceStructure(*window_, Rect{area.top, area.left, SInt16(area.top + (area.bottom - area.top) / 3), area.right});
+    Rect editorContent{};
+    (void)GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &editorContent);
+    PlaceStructure(*traceWindow, Rect{SInt16(editorContent.bottom + 31), area.left, area.bottom, area.right});
+    CursorAnimator::ShowArrow();
+}
+
+// ---- splitting after the selection ----
+
+namespace {
+
+// Where a split goes: the fragment and the last of its own positions kept in its 5' piece.
+struct SplitPoint {
+    CPersistentAlignment* fragment;
+    std::int32_t lastKept;
+};
+
+// The splits the selection asks for: its fragment's, or each fragment's at a consensus
+// selection's last column; only those that leave a base for the 3' piece.
+std::vector<SplitPoint> SplitPoints(const CContigSelection& selection, CPersistentAlignment& contig)
+{
+    std::vector<SplitPoint> points;
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0, first = 0, last = 0;
+    if (!selection.GetBaseSelection(&item, &start, &end) || !item ||
+        !selection.GetRangeInItem(item, &first, &last, nullptr, nullptr))
+        return points;
+    const auto splits = [](CPersistentAlignment& fragment, std::int32_t lastKept) {
+        return lastKept >= 0 && lastKept < fragment.GetData()->GetStoredLength(false) - 1;
+    };
+    if (item != &contig) {
+        if (selection.GetKind() == CContigSelection::kFragmentBases && splits(*item, last))
+            points.push_back({item, last});
+        return points;
+    }
+    for (std::int32_t row = 1; row <= contig.CountChildren(); ++row) {
+        CPersistentAlignment* fragment = contig.GetChild(row);
+        if (!fragment || fragment->GetData()->IsReferenceSequence())
+            continue;
+        const std::int32_t lastKept = last - fragment->GetData()->GetOffset();
+        if (splits(*fragment, lastKept))
+            points.push_back({fragment, lastKept});
+    }
+    return points;
+}
+
+} // namespace
+
+bool CConcensusDoc::CanSplitAfterSelection() const
+{
+    if (!selection_ || selection_->GetKind() < CContigSelection::kFragmentBases)
+        return false;
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (!selection_->GetBaseSelection(&item, &start, &end) || !item)
+        return false;
+    // A reference sequence is offered too, so that the command can say why it stays whole.
+    if (item != &GetItem() && item->GetData()->IsReferenceSequence()) {
+        std::int32_t first = 0, last = 0;
+        return selection_->GetRangeInItem(item, &first, &last, nullptr, nullptr) && last + 1 < item->GetData()->GetStoredLength(false);
+    }
+    return !SplitPoints(*selection_, GetItem()).empty();
+}
+
+void CConcensusDoc::SplitAfterSelection()
+{
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = 0, end = 0;
+    if (!selection_ || !selection_->GetBaseSelection(&item, &start, &end) || !item)
+        return;
+    CPersistentAlignment& contig = GetItem();
+    if (item != &contig && item->GetData()->IsReferenceSequence()) {
+        (void)ShowIndexedStringAlert(kNumberingStrings, kNoSplitOfReferenceString);
+        return;
+    }
+    const std::vector<SplitPoint> points = SplitPoints(*selection_, contig);
+    if (points.empty())
+        return;
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    bool dontAskAgain = preferences.GetDontShowAgainSplitAfterSelection();
+    if (!dontAskAgain && !AskQuestionWithCheckbox(kSplitQuestion, PlatformWindow(window_), &dontAskAgain, true, std::string()))
+        return;
+    if (dontAskAgain)
+        preferences.SetDontShowAgainSplitAfterSelection();
+
+    // The kept edits name rows and positions the split changes.
+    PostEditTask(nullptr);
+    CursorAnimator::Spin();
+    HXCounted<CPersistentAlignment> holdContig = HXCounted<CPersistentAlignment>::Share(&contig);
+    std::vector<HXCounted<CPersistentAlignment>> made;
+    std::int32_t firstColumn = 0, lastColumn = -1;
+    try {
+        for (const SplitPoint& point : points) {
+            CPersistentAlignmentData& data = *point.fragment->GetData();
+            const std::int32_t from = data.GetOffset(), to = from + data.GetStoredLength(false) - 1;
+            if (HXCounted<CPersistentAlignment> rest = point.fragment->SplitAfter(point.lastKept)) {
+                made.push_back(rest);
+                firstColumn = lastColumn < firstColumn ? from : std::min(firstColumn, from);
+                lastColumn = std::max(lastColumn, to);
+            }
+        }
+    } catch (const std::exception&) {
+        ProjectTopLevel(contig).Touch(this);
+        CursorAnimator::ShowArrow();
+        throw;
+    }
+    if (!made.empty()) {
+        // A gap run cut in two may vote where the whole run did not.
+        contig.GetData()->RecomputeConsensus(firstColumn, lastColumn - firstColumn + 1);
+        contig.BroadcastChange(ChangeCode::kContents, this);
+    }
+    if (IsItemAttached() && selection_ && !made.empty()) {
+        selection_->DeselectAll();
+        for (const HXCounted<CPersistentAlignment>& rest : made)
+            selection_->SelectRow(rest.Get());
+        selection_->RowSelectionChanged();
+    }
+    CursorAnimator::ShowArrow();
+    if (IsItemAttached())
+        RedrawCurrentView();
+}
+
+// ---- the project's commands over the contig ----
+
+void CConcensusDoc::SequenceFromConsensus()
+{
+    ContigEditorProjectLink* link = TheContigEditorProjectLink();
+    if (!link || !link->IsProjectOpen())
+        return;
+    CSeqFromConsensusDlg dialog(gApplication, PlatformWindow(window_), &TheSeqFromConsensusPreferences());
+    if (dialog.RunModal(100) == 100)
+        (void)link->NewSequenceFromConsensus(GetItem());
+}
+
+void CConcensusDoc::TrimEndsWithLog()
+{
+    ContigEditorProjectLink* link = TheContigEditorProjectLink();
+    if (!link)
+        return;
+    PostEditTask(nullptr);
+    HXCounted<CPersistentAlignment> contig = HXCounted<CPersistentAlignment>::Share(&GetItem());
+    CursorAnimator::Spin();
+    try {
+        const bool ran = link->TrimEndsByEvidence(*contig);
+        CursorAnimator::ShowArrow();
+        if (!ran || !IsItemAttached())
+            return;
+    } catch (...) {
+        CursorAnimator::ShowArrow();
+        // Fragments trimmed before the failure stay trimmed; the rows show them so.
+        if (IsItemAttached())
+            RefreshAfterTrim();
+        throw;
+    }
+    RefreshAfterTrim();
+    if (selection_)
+        selection_->DeselectAll();
+}
+
+void CConcensusDoc::ReviewVariance(std::int32_t scope, std::int32_t comparison)
+{
+    ContigEditorProjectLink* link = TheContigEditorProjectLink();
+    if (!link)
+        return;
+    CAlignmentList rows;
+    if (selection_ && selection_->GetKind() == CContigSelection::kRows)
+        for (CPersistentAlignment* row : GetSelectedItems())
+            rows.Append(row);
+    if (rows.GetCount() > 0)
+        (void)link->OpenVarianceTable(comparison, rows, scope);
 }
 
 // ---- exports ----

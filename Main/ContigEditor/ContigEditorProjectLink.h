@@ -1,8 +1,11 @@
 // How the contig editor reaches what lives above it in the project: the project window's item
-// list, the variance review and the dissolver that the project window shares. The application
-// installs its link at start; without one (a test, a tool) the editor moves a dissolved contig's
-// fragments to the contig's folder itself and no review is ever open.
+// list, the variance review and the dissolver that the project window shares, the sequences made
+// from a consensus and the trim log. The application installs its link at start; without one (a
+// test, a tool) the editor moves a dissolved contig's fragments to the contig's folder itself, no
+// review is ever open, no sequence is made from the consensus and no end is trimmed by evidence.
 #pragma once
+
+#include <cstdint>
 
 class CAlignmentList;
 class CConcensusDoc;
@@ -20,6 +23,34 @@ public:
     // The project window's item list shows these items selected (after clearing its find list
     // when `clearFind`); nothing when the project window is not open.
     virtual void ShowItemsInProject(const CAlignmentList& items, bool clearFind) = 0;
+    // Whether a project is open, where a sequence made from the consensus goes.
+    virtual bool IsProjectOpen() const { return false; }
+    // A new top-level sequence of the contig's consensus in the open project, shown selected in
+    // the project window; null when none was made (the project said why).
+    virtual CPersistentAlignment* NewSequenceFromConsensus(CPersistentAlignment& contig)
+    {
+        (void)contig;
+        return nullptr;
+    }
+    // The contig's fragment ends trimmed by the evidence of its reads, every trimmed fragment
+    // written to the trim log of the product's support folder. False when nothing could be run.
+    // Failures of the trim itself are thrown.
+    virtual bool TrimEndsByEvidence(CPersistentAlignment& contig)
+    {
+        (void)contig;
+        return false;
+    }
+    // A variance table of the comparison (0 the consensus, 1 the reference sequence, 2 the top
+    // sequence, 3 the consensus against the reference) over the items, of their bases (scope 0)
+    // or their translations (scope 1), opened by the variance review manager. False when none
+    // opened.
+    virtual bool OpenVarianceTable(std::int32_t comparison, const CAlignmentList& items, std::int32_t scope)
+    {
+        (void)comparison;
+        (void)items;
+        (void)scope;
+        return false;
+    }
 };
 
 // Null removes it; answers the one installed before.

@@ -4,6 +4,7 @@
 #pragma once
 
 class CConcensusDoc;
+class CDocument;
 
 class MultiTraceWindowHook {
 public:
@@ -19,6 +20,13 @@ public:
     virtual void FollowSelection(CConcensusDoc& editor) = 0;
     // The editor is going: the window forgets it as its owner.
     virtual void EditorClosing(CConcensusDoc& editor) = 0;
+    // The window's document, null while there is none; whether it is shown; and whether the frame
+    // it was last left in is kept and lies wholly on the desktop (it then opens there).
+    virtual CDocument* GetTraceDocument() const { return nullptr; }
+    virtual bool IsTraceWindowShown() const { return false; }
+    virtual bool HasUsableSavedFrame() const { return false; }
+    // The window closed and its document deleted (the next request makes a new one).
+    virtual void DestroyTraceWindow() {}
 };
 
 // Null removes it; answers the one installed before.

@@ -5,10 +5,12 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Framework/HorizontalWheel.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Windows.h"
+#include "Platform/WheelEvents.h"
 
 #include <cstring>
 
@@ -120,6 +122,31 @@ bool CSwitchboard::GetNextEvent(EventRecord* event)
     return WaitNextEvent(everyEvent, event, std::uint32_t(std::max(0L, gSleepTime)), cursorRegion_);
 }
 
+namespace {
+
+HorizontalWheelHandler gHorizontalWheelHandler = nullptr;
+
+// The front window's director hears the movement (a window's next handler is its director).
+void HorizontalWheel(const EventRecord* event)
+{
+    const int notches = HorizontalWheelNotches(event->message);
+    CWindow* front = gDesktop ? gDesktop->GetTopWindow() : nullptr;
+    CDirector* director = front ? dynamic_cast<CDirector*>(front->GetNextHandler()) : nullptr;
+    if (notches != 0 && director && gHorizontalWheelHandler)
+        gHorizontalWheelHandler(*director, notches);
+}
+
+} // namespace
+
+HorizontalWheelHandler InstallHorizontalWheelHandler(HorizontalWheelHandler handler)
+{
+    HorizontalWheelHandler previous = gHorizontalWheelHandler;
+    gHorizontalWheelHandler = handler;
+    return previous;
+}
+
+HorizontalWheelHandler TheHorizontalWheelHandler() { return gHorizontalWheelHandler; }
+
 void CSwitchboard::RouteEvent(EventRecord* event)
 {
     switch (event->what) {
@@ -142,6 +169,8 @@ void CSwitchboard::RouteEvent(EventRecord* event)
             (event->message & resumeFlag) ? DoResume(event) : DoSuspend(event);
         else if (kind == mouseMovedMessage)
             DoIdle(event);
+        else if (kind == horizontalWheelMessage)
+            HorizontalWheel(event);
         break;
     }
     case kHighLevelEvent: DoHighLevelEvent(event); break;

@@ -10,6 +10,7 @@
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/WheelEvents.h"
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
@@ -525,6 +526,9 @@ void ContentWidget::wheelEvent(QWheelEvent* e)
         UInt32 ch = notches.y() > 0 ? 0x1E : 0x1F;
         postAt(keyDown, where, (key << 8) | ch);
     }
+    // Sideways the arrow keys would move a selection: the movement goes as an event of its own.
+    if (notches.x() != 0)
+        postAt(osEvt, where, HorizontalWheelEventMessage(notches.x()));
 }
 
 // Classic key code and character of a key, or false for a key the program never sees.

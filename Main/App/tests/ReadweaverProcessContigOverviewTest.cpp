@@ -111,4 +111,48 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     EXPECT_EQ(data.GetKeptBases(), stored) << "the saved consensus is a full recomputation's";
 }
 
+// The overview's legend and reading-frame band as a person sees them: the overview opens with its
+// legend under the strip (the options' first state), Control-Option-S (Super+Alt+S) adds the band
+// of the three reading frames between them, and the preference file keeps the choice for the next
+// run: the record's overview word has the initialised bit, the legend's and the band's.
+TEST_F(ReadweaverContigOverviewProcess, TheBandOfReadingFramesComesWithAKeyAndIsKeptForTheNextRun)
+{
+    // Start and stop codons in all three frames, every read cut from the one sequence.
+    std::string sequence;
+    while (sequence.size() < 400)
+        sequence += "ATGAAACCCGGGTTTTAGCCCATGGCATAAGGCTGACCATG";
+    sequence.resize(400);
+    saveContigProject(project_, {{"read-1", sequence, 0}, {"read-2", sequence.substr(200, 150), 200},
+                                 {"read-3", sequence.substr(250, 150), 250}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-overview-band").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    clickAt("Contig[0001]", 115, 16);
+    std::this_thread::sleep_for(500ms);
+    screenshot("contig-overview-band-1.png");
+
+    xdotool({"windowactivate", "--sync", editor});
+    xdotool({"key", "--clearmodifiers", "super+alt+s"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("contig-overview-band-2.png");
+
+    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    std::string bytes;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+        if (entry.path().filename() == "Readweaver Prefs")
+            bytes = readFile(entry.path());
+    ASSERT_GT(bytes.size(), 1956u) << "no preference file under " << (folder_ / "config");
+    std::uint32_t word = 0;
+    for (int k = 0; k < 4; ++k)
+        word = (word << 8) | static_cast<unsigned char>(bytes[std::size_t(1952 + k)]);
+    EXPECT_NE(word & 0x80000000u, 0u) << std::hex << word;
+    EXPECT_NE(word & (1u << 27), 0u) << "the legend " << std::hex << word;
+    EXPECT_NE(word & (1u << 26), 0u) << "the reading-frame band " << std::hex << word;
+}
+
 } // namespace

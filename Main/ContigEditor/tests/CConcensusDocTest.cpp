@@ -18,6 +18,7 @@
 #include "Main/ContigEditor/COverviewPane.h"
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigEditor/ConsensusWindow.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 
@@ -31,6 +32,7 @@
 #include "Main/Framework/CClipboard.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
@@ -51,6 +53,7 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
+#include "Platform/WheelEvents.h"
 
 #include "TestSupport/ProgramRun.h"
 
@@ -3610,4 +3613,429 @@ TEST_F(ContigEditor, TheWheelScrollsTheRowsAndTheirNames)
     EXPECT_EQ(down.second, down.first) << "the names follow the rows";
     editor->GetWindow()->DoMouseWheel(120);
     EXPECT_EQ(firstRows(), before);
+}
+
+// The horizontal wheel moves the rows along the contig in the bases view (a positive movement
+// towards its start), and nothing in the other views.
+TEST_F(ContigEditor, TheHorizontalWheelScrollsTheRowsAlongTheContig)
+{
+    std::string letters;
+    for (int k = 0; k < 400; ++k)
+        letters.push_back("ACGT"[k % 4]);
+    Item contig = ContigOf({{letters, 0}, {letters, 20}}, "Contig side wheel");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    auto firstColumn = [&] {
+        LongPoint cells{};
+        rows.GetCellPosition(&cells);
+        return cells.h;
+    };
+    rows.ScrollToCell(LongPoint{1, 200}, true);
+    const std::int32_t start = firstColumn();
+    ASSERT_GT(start, 3);
+    // As the screen posts the wheel: an operating-system event for the front window.
+    const auto wheel = [&](int notches) {
+        EventRecord event{};
+        event.what = osEvt;
+        event.message = HorizontalWheelEventMessage(notches);
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        Pump();
+    };
+    wheel(3);
+    EXPECT_EQ(firstColumn(), start - 3);
+    wheel(-5);
+    EXPECT_EQ(firstColumn(), start + 2);
+    editor->SwitchToView(CConcensusDoc::View::kOverview);
+    wheel(4);
+    editor->SwitchToView(CConcensusDoc::View::kBases);
+    EXPECT_EQ(firstColumn(), start + 2) << "the overview takes no sideways wheel";
+}
+
+namespace {
+
+// A project of the test's own, current while it lives and written to a file of its own: contigs
+// are built in its root folder, and SaveAndReopen writes it, closes it and reads its first
+// top-level item back from the file. The scratch project is current again afterwards.
+class ProjectOnDisk {
+public:
+    explicit ProjectOnDisk(const std::string& name)
+        : folder_(testing::TempDir() + name + "-" + std::to_string(::getpid()))
+    {
+        std::filesystem::create_directories(folder_);
+        project_ = HXCounted<CHXNeoDatabase>::Adopt(new CHXNeoDatabase(3));
+        project_->Create();
+        header_ = project_->NewProjectHeaderRecord();
+        header_->Store(*project_);
+        root_ = Item::Adopt(new CPersistentAlignment(project_.Get(), ItemKind::kFolder, true));
+        root_->GetData()->GetDBRecord()->SetProjectRoot(true);
+        header_->AddRelated(RecordRelation::kRootFolder, root_->GetData()->GetDBRecord());
+    }
+    ~ProjectOnDisk()
+    {
+        loaded_ = Item();
+        tree_ = HXCounted<CPersistentAlignmentData>();
+        if (reopened_)
+            reopened_->Close();
+        reopened_ = HXCounted<CHXNeoDatabase>();
+        root_ = Item();
+        header_.reset();
+        if (project_)
+            project_->Close();
+        project_ = HXCounted<CHXNeoDatabase>();
+        ScratchProjectDatabase()->MakeCurrent();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    ProjectOnDisk(const ProjectOnDisk&) = delete;
+    ProjectOnDisk& operator=(const ProjectOnDisk&) = delete;
+
+    // A contig in the root folder with a read per (name, letters, offset), its consensus computed.
+    Item AddContig(const std::vector<std::tuple<std::string, std::string, std::int32_t>>& reads)
+    {
+        Item contig = Item::Adopt(new CPersistentAlignment(project_.Get(), ItemKind::kContig, true));
+        contig->Rename("Contig on disk", false);
+        for (const auto& [name, letters, offset] : reads) {
+            Item read = Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(project_.Get(), letters, offset).Get()));
+            read->Rename(name, false);
+            contig->AddChild(read.Get(), 100000, false);
+        }
+        (void)contig->GetChildExtent();
+        contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+        root_->AppendChild(contig.Get(), false, true);
+        return contig;
+    }
+    // The caller has let go of every item of the project but the root.
+    Item SaveAndReopen()
+    {
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath(folder_ + "/project.rwp", &spec); // the file does not exist yet
+        EXPECT_TRUE(project_->Save(&spec));
+        root_ = Item();
+        header_.reset();
+        project_->Close();
+        project_ = HXCounted<CHXNeoDatabase>();
+        reopened_ = HXCounted<CHXNeoDatabase>::Adopt(new CHXNeoDatabase(3));
+        bool readOnly = false;
+        reopened_->Open(spec, readOnly, false);
+        auto storedHeader = reopened_->FindProjectHeaderRecord();
+        if (!storedHeader)
+            return Item();
+        tree_ = HXCounted<CPersistentAlignmentData>::Adopt(
+            CPersistentAlignmentData::LoadTree(reopened_.Get(), reopened_->FindRootAlignmentRecord(*storedHeader)));
+        if (tree_->GetChildCount() < 1)
+            return Item();
+        loaded_ = Item::Adopt(CPersistentAlignment::CreateItemForData(tree_->GetChildData(1)));
+        return loaded_;
+    }
+
+private:
+    std::string folder_;
+    HXCounted<CHXNeoDatabase> project_;
+    std::unique_ptr<CNeoDBProjectHeader> header_;
+    Item root_;
+    HXCounted<CHXNeoDatabase> reopened_;
+    HXCounted<CPersistentAlignmentData> tree_;
+    Item loaded_;
+};
+
+// Each row of a contig as (name, letters, offset).
+using RowLine = std::tuple<std::string, std::string, std::int32_t>;
+std::vector<RowLine> RowLinesOf(CPersistentAlignment& contig)
+{
+    std::vector<RowLine> rows;
+    for (std::int32_t k = 1; k <= contig.CountChildren(); ++k) {
+        CPersistentAlignment& row = *contig.GetChild(k);
+        rows.emplace_back(row.GetName(), Kept(*row.GetData()), row.GetData()->GetOffset());
+    }
+    return rows;
+}
+
+
+struct SplitCase {
+    const char* name;
+    std::int32_t row; // 0: the consensus row
+    std::int32_t from, to;
+    bool dontAsk;       // the question was told not to come again
+    char answer;        // the key typed after the choice: Return goes on, Escape cancels
+    std::int32_t referenceRow;
+    std::vector<RowLine> rows; // after the command
+    std::vector<std::int32_t> selectedRows;
+    const char* said; // an alert's text, or ""
+};
+
+} // namespace
+
+// Split After Selection (9984) chosen from the menu bar over bases selected with the mouse. The
+// two reads with a run of twelve gaps show why the consensus is computed again: the run stops
+// voting while whole, and its halves (six gaps each) vote once the reads are cut inside it.
+TEST_F(ContigEditor, SplitAfterTheSelectionCutsReadsAndKeepsTheConsensusRight)
+{
+    gBartender->AddMenuByID(130, true, 0);
+    // The question takes the typed key; the responder answers only the alerts.
+    Platform::SetResponderScript("always alert * -> item 1");
+    const std::string gapped = "AC::::::::::::GTAC";
+    const std::vector<RowLine> whole = {{"read-1", "ACGTACGTACGTACGTAC", 0}, {"read-2", gapped, 0}, {"read-3", gapped, 0}};
+    const std::vector<RowLine> secondCut = {{"read-1", "ACGTACGTACGTACGTAC", 0},
+                                            {"read-2 5' end", "AC::::::", 0},
+                                            {"read-2 3' end", "::::::GTAC", 8},
+                                            {"read-3", gapped, 0}};
+    const std::vector<SplitCase> cases = {
+        {"a read's bases", 2, 5, 7, false, kReturnCharCode, 0, secondCut, {3}, ""},
+        {"consensus columns", 0, 6, 7, false, kReturnCharCode, 0,
+         {{"read-1 5' end", "ACGTACGT", 0}, {"read-1 3' end", "ACGTACGTAC", 8}, {"read-2 5' end", "AC::::::", 0},
+          {"read-2 3' end", "::::::GTAC", 8}, {"read-3 5' end", "AC::::::", 0}, {"read-3 3' end", "::::::GTAC", 8}},
+         {2, 4, 6}, ""},
+        {"cancelled", 2, 5, 7, false, kEscapeCharCode, 0, whole, {}, ""},
+        // Escape would cancel a question that came all the same.
+        {"told not to ask", 2, 5, 7, true, kEscapeCharCode, 0, secondCut, {3}, ""},
+        {"a reference sequence", 2, 5, 7, false, kReturnCharCode, 2, whole, {}, "A reference sequence cannot be split."},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThePreferenceTable().SetFlag("DontShowAgainSplitAfterSelection", c.dontAsk);
+        ProjectOnDisk project("contig-split");
+        Item contig = project.AddContig(whole);
+        if (c.referenceRow)
+            contig->GetChild(c.referenceRow)->SetAsReference(true, false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        CBaseList& rows = *editor->GetBaseList();
+        rows.ScrollToCell(LongPoint{1, c.from}, true);
+        if (c.row == 0)
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        else
+            Press(rows, LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
+        Pump();
+        ASSERT_TRUE(MenuBarOffers(CConcensusDoc::kCommandSplitAfterSelection));
+        const ContigState before = StateOf(*contig);
+        const std::size_t logged = Platform::ResponderLog().size();
+        ASSERT_NO_FATAL_FAILURE(PostMenuBarChoice(CConcensusDoc::kCommandSplitAfterSelection));
+        // Escape cancels by its key code.
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(static_cast<unsigned char>(c.answer)) | (c.answer == kEscapeCharCode ? 53u << 8 : 36u << 8);
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        Pump();
+        EXPECT_EQ(RowLinesOf(*contig), c.rows);
+        if (*c.said)
+            EXPECT_TRUE(LoggedSince(logged, c.said));
+        if (c.rows == whole) {
+            EXPECT_EQ(StateOf(*contig), before);
+            contig->Windows().CloseEditor();
+            continue;
+        }
+        EXPECT_EQ(app->GetUndoTask(), nullptr) << "the kept edits name rows the split changed";
+        std::vector<std::int32_t> selected;
+        for (std::int32_t k = 1; k <= contig->CountChildren(); ++k)
+            if (editor->GetContigSelection()->IsRowSelected(contig->GetChild(k)))
+                selected.push_back(k);
+        EXPECT_EQ(selected, c.selectedRows) << "the 3' pieces are selected";
+        const std::vector<std::uint8_t> consensus = contig->GetData()->GetKeptBases();
+        EXPECT_EQ(consensus, FullConsensus(*contig));
+        EXPECT_NE(consensus, before.consensus) << "the halves of the gap run vote";
+        EXPECT_TRUE(ThePreferenceTable().GetDontShowAgainSplitAfterSelection() == c.dontAsk);
+        contig->Windows().CloseEditor();
+        contig = Item();
+        Item loaded = project.SaveAndReopen();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(RowLinesOf(*loaded), c.rows) << "the reopened contig";
+        EXPECT_EQ(loaded->GetData()->GetKeptBases(), consensus) << "the stored consensus";
+    }
+}
+
+// The command is offered only while a base follows the selection in its read (or in a read that
+// holds a consensus selection's last column).
+TEST_F(ContigEditor, SplitAfterTheSelectionIsOfferedOnlyWithABaseAfterIt)
+{
+    gBartender->AddMenuByID(130, true, 0);
+    Item contig = ContigOf({{"ACGTACGTAC", 0}, {"ACGTAC", 2}}, "Contig split offers");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CContigSelection& selection = *editor->GetContigSelection();
+    const struct {
+        const char* name;
+        std::int32_t row, from, to;
+        bool offered;
+    } cases[] = {
+        {"the read's first base", 1, 0, 0, true},
+        {"the read's last base", 1, 9, 9, false},
+        {"up to the last base", 1, 4, 9, false},
+        {"the shorter read's last base", 2, 7, 7, false},
+        {"a consensus column inside a read", 0, 5, 5, true},
+        {"the last consensus column", 0, 9, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection.SelectRange(c.row == 0 ? contig.Get() : contig->GetChild(c.row), c.from, c.to);
+        EXPECT_EQ(MenuBarOffers(CConcensusDoc::kCommandSplitAfterSelection), c.offered);
+    }
+    selection.SelectRow(contig->GetChild(1));
+    selection.RowSelectionChanged();
+    EXPECT_FALSE(MenuBarOffers(CConcensusDoc::kCommandSplitAfterSelection)) << "a row selection";
+}
+
+namespace {
+
+// The trace window as the editor sees it: what it was asked to show, and a window of another
+// document standing in for it.
+class RecordingTraceHook : public MultiTraceWindowHook {
+public:
+    std::vector<std::pair<std::int16_t, std::pair<std::int32_t, std::int32_t>>> shown; // kind, columns
+    CDocument* window = nullptr;
+    bool isShown = false, savedFrame = false;
+    void ShowSelectionTraces(CConcensusDoc& editor) override
+    {
+        const CContigSelection& selection = *editor.GetContigSelection();
+        shown.push_back({selection.GetKind(), {selection.GetStart(), selection.GetEnd()}});
+        isShown = window != nullptr;
+    }
+    void FollowSelection(CConcensusDoc&) override {}
+    void EditorClosing(CConcensusDoc&) override {}
+    CDocument* GetTraceDocument() const override { return window; }
+    bool IsTraceWindowShown() const override { return isShown; }
+    bool HasUsableSavedFrame() const override { return savedFrame; }
+    int destroyed = 0;
+    void DestroyTraceWindow() override
+    {
+        ++destroyed;
+        isShown = false;
+    }
+};
+
+Rect StructureOf(CDirector& director)
+{
+    Rect frame{};
+    (void)GetWindowBounds(director.GetWindow()->GetMacWindow(), kWindowStructureRgn, &frame);
+    return frame;
+}
+Rect ContentOf(CDirector& director)
+{
+    Rect frame{};
+    (void)GetWindowBounds(director.GetWindow()->GetMacWindow(), kWindowContentRgn, &frame);
+    return frame;
+}
+bool SameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+} // namespace
+
+// Show Chromatogram (11400) without selected bases shows the traces under the column at the rows'
+// top left, selected as a consensus column; selected bases are shown as they are.
+TEST_F(ContigEditor, ShowingTracesWithoutSelectedBasesTakesTheTopLeftColumn)
+{
+    RecordingTraceHook hook;
+    MultiTraceWindowHook* previous = InstallMultiTraceWindowHook(&hook);
+    std::string letters;
+    for (int k = 0; k < 300; ++k)
+        letters.push_back("ACGT"[k % 4]);
+    Item contig = ContigOf({{letters, 0}, {letters, 10}}, "Contig traces");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    rows.ScrollToCell(LongPoint{1, 150}, true);
+    LongPoint topLeft{};
+    rows.GetCellPosition(&topLeft);
+    CContigSelection& selection = *editor->GetContigSelection();
+    editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+    selection.SelectRow(contig->GetChild(2));
+    selection.RowSelectionChanged();
+    editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+    selection.SelectRange(contig->GetChild(1), 40, 44);
+    editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+    const std::vector<std::pair<std::int16_t, std::pair<std::int32_t, std::int32_t>>> expected = {
+        {CContigSelection::kConsensus, {topLeft.h, topLeft.h}},
+        {CContigSelection::kConsensus, {topLeft.h, topLeft.h}},
+        {CContigSelection::kFragmentBases, {40, 44}}};
+    EXPECT_EQ(hook.shown, expected);
+    contig->Windows().CloseEditor();
+    (void)InstallMultiTraceWindowHook(previous);
+}
+
+// The first Show Chromatogram arranges the editor and the trace window: without a kept layout the
+// editor keeps the top third of its frame and the traces take the rest, 31 pixels under the
+// editor's content; a kept layout on the screen gives both their frames; a trace window that
+// opens where it was last is left there with the editor as it was.
+TEST_F(ContigEditor, ShowingTracesArrangesTheEditorAndTheTraceWindow)
+{
+    RecordingTraceHook hook;
+    MultiTraceWindowHook* previous = InstallMultiTraceWindowHook(&hook);
+    Item contig = ContigOf({{"ACGTACGTACGTACGT", 0}, {"ACGTACGTACGT", 4}}, "Contig arranged");
+    Item other = ContigOf({{"ACGTACGT", 0}}, "Contig standing in for the traces");
+    CConcensusDoc* editor = Open(*contig);
+    CConcensusDoc* traces = Open(*other);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(traces, nullptr);
+    hook.window = traces;
+    const struct {
+        const char* name;
+        bool savedFrame;
+        bool keptLayout;
+    } cases[] = {{"the default arrangement", false, false}, {"the kept layout", false, true}, {"the trace window's own frame", true, false}};
+    const Rect start{80, 40, 600, 700};
+    const Rect keptEditor{60, 20, 300, 500}, keptTraces{340, 20, 560, 500};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hook.isShown = false;
+        hook.savedFrame = c.savedFrame;
+        ThePreferenceTable().SetContigChromatogramLayout(c.keptLayout ? keptEditor : Rect{}, c.keptLayout ? keptTraces : Rect{});
+        editor->GetWindow()->MoveTo(start.left, start.top);
+        editor->GetWindow()->ChangeSize(SInt16(start.right - start.left), SInt16(start.bottom - start.top));
+        const Rect before = StructureOf(*editor), tracesBefore = StructureOf(*traces);
+        editor->SelectBaseRange(contig->GetChild(1), 2, 5);
+        editor->HandleCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+        if (c.savedFrame) {
+            EXPECT_TRUE(SameRect(StructureOf(*editor), before));
+            EXPECT_TRUE(SameRect(StructureOf(*traces), tracesBefore));
+        } else if (c.keptLayout) {
+            EXPECT_TRUE(SameRect(ContentOf(*editor), keptEditor));
+            EXPECT_TRUE(SameRect(ContentOf(*traces), keptTraces));
+        } else {
+            const Rect now = StructureOf(*editor), below = StructureOf(*traces);
+            EXPECT_EQ(now.top, before.top);
+            EXPECT_EQ(now.left, before.left);
+            EXPECT_EQ(now.right, before.right);
+            EXPECT_EQ(now.bottom, before.top + (before.bottom - before.top) / 3);
+            EXPECT_EQ(below.top, ContentOf(*editor).bottom + 31);
+            EXPECT_EQ(below.bottom, before.bottom);
+            EXPECT_EQ(below.left, before.left);
+            EXPECT_EQ(below.right, before.right);
+        }
+    }
+    ThePreferenceTable().SetContigChromatogramLayout(Rect{}, Rect{});
+    other->Windows().CloseEditor();
+    contig->Windows().CloseEditor();
+    (void)InstallMultiTraceWindowHook(previous);
+}
+
+// After a trim the shown trace window may show bases that went: with a selection it is deleted,
+// without one it is filled again (for the column at the rows' top left).
+TEST_F(ContigEditor, ATrimDeletesTheTraceWindowOrFillsItAgain)
+{
+    RecordingTraceHook hook;
+    MultiTraceWindowHook* previous = InstallMultiTraceWindowHook(&hook);
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "with a selection" : "without one");
+        Item contig = ContigOf({{"ACGTACGTACGTACGTACGT", 0}, {"CGTACGTACG", 5}, {"ACGTACGTACGT", 3}}, "Contig trimmed");
+        contig->GetChild(1)->SetAsReference(true, false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        hook.shown.clear();
+        hook.destroyed = 0;
+        hook.isShown = true;
+        if (selected)
+            editor->SelectBaseRange(contig->GetChild(2), 1, 3);
+        editor->HandleCommand(10300);
+        EXPECT_EQ(hook.destroyed, selected ? 1 : 0);
+        EXPECT_EQ(hook.shown.size(), selected ? 0u : 1u);
+        EXPECT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kNone) << "the trim clears the selection";
+        contig->Windows().CloseEditor();
+    }
+    (void)InstallMultiTraceWindowHook(previous);
 }

@@ -15,6 +15,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
@@ -91,6 +92,33 @@ public:
         for (std::int32_t k = 1; k <= items.GetCount(); ++k)
             shown.push_back(items.GetAt(k)->GetName());
     }
+    // What the project was asked for, one line a request: "sequence <contig>", "trim <contig>",
+    // "table <comparison> <scope> <item>,<item>...".
+    bool projectOpen = true;
+    std::vector<std::string> asked;
+    // The trim the project's evidence would make: the first read loses its first two bases.
+    std::function<void(CPersistentAlignment&)> trim;
+    bool IsProjectOpen() const override { return projectOpen; }
+    CPersistentAlignment* NewSequenceFromConsensus(CPersistentAlignment& contig) override
+    {
+        asked.push_back("sequence " + contig.GetName());
+        return nullptr;
+    }
+    bool TrimEndsByEvidence(CPersistentAlignment& contig) override
+    {
+        asked.push_back("trim " + contig.GetName());
+        if (trim)
+            trim(contig);
+        return true;
+    }
+    bool OpenVarianceTable(std::int32_t comparison, const CAlignmentList& items, std::int32_t scope) override
+    {
+        std::string line = "table " + std::to_string(comparison) + " " + std::to_string(scope) + " ";
+        for (std::int32_t k = 1; k <= items.GetCount(); ++k)
+            line += (k > 1 ? "," : "") + items.GetAt(k)->GetName();
+        asked.push_back(line);
+        return true;
+    }
 };
 
 class ContigCommands : public testing::Test, protected RunningApplication {
@@ -144,6 +172,17 @@ protected:
         selection.RowSelectionChanged();
     }
 
+    // A key as the keyboard sends it, through the application's loop.
+    void TypeKeyIntoEditor(char character)
+    {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = static_cast<unsigned char>(character);
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        for (int step = 0; step < 20; ++step)
+            app->ProcessOneEvent();
+    }
+
     // A fresh project folder, the assembly's top level.
     void NewProject()
     {
@@ -152,6 +191,9 @@ protected:
         SetAssemblyProjectRoot(root_.Get());
         link_.reviewing = false;
         link_.shown.clear();
+        link_.projectOpen = true;
+        link_.asked.clear();
+        link_.trim = nullptr;
         Platform::ResetResponder();
     }
 
@@ -760,3 +802,92 @@ TEST_F(ContigCommands, TheFindDialogsSearchTheRows)
 }
 
 } // namespace
+
+namespace {
+
+
+struct ProjectRequestCase {
+    const char* name;
+    long command;
+    std::vector<std::int32_t> rows; // selected before the choice
+    std::int32_t referenceRow;      // 0: none
+    bool projectOpen;
+    bool offered;
+    std::vector<std::string> asked;
+};
+
+} // namespace
+
+// The commands the editor hands to its project, chosen from the Assemble menu: the variance tables
+// of the selected rows (the bases or the translations against the consensus, the top sequence or
+// the reference), the contig against its reference, the sequence from the consensus after its
+// dialog (only with a project open) and the trim by evidence.
+TEST_F(ContigCommands, TheProjectsCommandsReachTheProjectWithTheEditorsContigAndRows)
+{
+    gBartender->AddMenuByID(133, true, 0);
+    const std::vector<ProjectRequestCase> cases = {
+        {"bases to the consensus", 11162, {2, 4}, 0, true, true, {"table 0 0 read-2,read-4"}},
+        {"bases to the top sequence", 11164, {2, 4}, 0, true, true, {"table 2 0 read-2,read-4"}},
+        {"bases to the reference", 11165, {1, 3}, 5, true, true, {"table 1 0 read-1,read-3"}},
+        {"bases to a missing reference", 11165, {1, 3}, 0, true, false, {}},
+        {"translations to the consensus", 11172, {3}, 0, true, true, {"table 0 1 read-3"}},
+        {"translations to the top sequence", 11174, {3}, 0, true, true, {"table 2 1 read-3"}},
+        {"translations to the reference", 11175, {3}, 5, true, true, {"table 1 1 read-3"}},
+        {"no rows", 11162, {}, 0, true, false, {}},
+        {"the consensus to the reference", 11623, {}, 5, true, true, {"table 3 0 Contig[0001]"}},
+        {"the translated consensus to the reference", 11624, {}, 5, true, true, {"table 3 1 Contig[0001]"}},
+        {"a sequence from the consensus", 10200, {}, 0, true, true, {"sequence Contig[0001]"}},
+        {"no project, no sequence", 10200, {}, 0, false, true, {}},
+        {"the trim by evidence", 10310, {2}, 0, true, true, {"trim Contig[0001]"}},
+    };
+    for (const ProjectRequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProject();
+        link_.projectOpen = c.projectOpen;
+        Counted contig = ContigInProject(kChain);
+        if (c.referenceRow)
+            contig->GetChild(c.referenceRow)->SetAsReference(true, false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        if (!c.rows.empty())
+            SelectRows(*editor, c.rows);
+        EXPECT_EQ(MenuBarOffers(c.command), c.offered);
+        if (!c.offered) {
+            contig->Windows().CloseEditor();
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(PostMenuBarChoice(c.command));
+        // The sequence dialog's OK; without a dialog the editor takes the key.
+        Answer(true);
+        for (int step = 0; step < 30; ++step)
+            app->ProcessOneEvent();
+        EXPECT_EQ(link_.asked, c.asked);
+        contig->Windows().CloseEditor();
+    }
+}
+
+// After the trim by evidence nothing stays selected and no kept edit can be undone: both named
+// bases the trim may have taken away.
+TEST_F(ContigCommands, TheTrimByEvidenceClearsTheSelectionAndTheKeptEdits)
+{
+    NewProject();
+    Counted contig = ContigInProject(kChain);
+    link_.trim = [](CPersistentAlignment& trimmed) {
+        CPersistentAlignment& first = *trimmed.GetChild(1);
+        bool featuresChanged = false;
+        first.RemoveBasesAt(0, 2, featuresChanged, false);
+        first.GetData()->SetOffset(2);
+        (void)trimmed.GetChildExtent();
+        trimmed.BroadcastChange(ChangeCode::kContents, nullptr);
+    };
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectBaseRange(contig->GetChild(1), 0, 3);
+    TypeKeyIntoEditor('g');
+    ASSERT_NE(app->GetUndoTask(), nullptr);
+    editor->HandleCommand(10310);
+    EXPECT_EQ(link_.asked, std::vector<std::string>{"trim Contig[0001]"});
+    EXPECT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kNone);
+    EXPECT_EQ(app->GetUndoTask(), nullptr);
+    contig->Windows().CloseEditor();
+}

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -220,6 +221,121 @@ TEST_F(OverviewRuler, CoverageChangesAreLabelledAtTheReadEnds)
     EXPECT_TRUE(std::find(texts.begin(), texts.end(), end) != texts.end() ||
                 std::find(texts.begin(), texts.end(), after) != texts.end())
         << "where it ends";
+}
+
+// What the reading-frame band's drawer was handed, the last time it was called.
+struct BandCall {
+    int calls = 0;
+    Rect area{};
+    LongRect extent{};
+};
+BandCall gBand;
+void RecordBand(CPersistentAlignment&, const Rect& area, const LongRect& extent, const Rect*, std::array<Rect, 3>* rows)
+{
+    ++gBand.calls;
+    gBand.area = area;
+    gBand.extent = extent;
+    for (int frame = 1; frame <= 3; ++frame)
+        (*rows)[std::size_t(frame - 1)] = Rect{SInt16(area.top + 15 * frame - 5), area.left, SInt16(area.top + 15 * frame), area.right};
+}
+
+bool Drew(const Platform::RecordingCanvas& canvas, const std::string& text)
+{
+    const std::vector<std::string> texts = canvas.texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The reading-frame band lies 50 pixels high under the strip's labels and the legend under
+// everything, centred; each is drawn only with its option, the legend telling the strip's colours
+// for a contig and the reading-frame marks for a single sequence.
+TEST_F(OverviewRuler, TheReadingFrameBandAndTheLegendLieUnderTheStrip)
+{
+    const OverviewReadingFrameDrawer previous = InstallOverviewReadingFrameDrawer(&RecordBand);
+    gBand = BandCall{};
+    Held contig = RulerContig({{0, 600}, {300, 300}, {100, 200}});
+    COverviewPane& both = Show(*contig, COverviewPane::kShowNames | COverviewPane::kShowLegend | COverviewPane::kShowReadingFrames,
+                               "overview-legend-frames.png");
+    const Rect area = both.GetFragmentArea(), band = both.GetReadingFrameBand(), legend = both.GetLegend();
+    EXPECT_EQ(band.top, area.bottom + 35);
+    EXPECT_EQ(band.bottom - band.top, 50);
+    EXPECT_EQ(band.left, area.left);
+    EXPECT_EQ(band.right, area.right);
+    EXPECT_EQ(gBand.calls, 1);
+    EXPECT_EQ(gBand.area.top, band.top);
+    EXPECT_EQ(gBand.extent.right, 600) << "the columns as the rows map them";
+    // Under the strip (20), its gap (10) and the band with its own gap (65).
+    EXPECT_EQ(legend.top, area.bottom + 15 + 20 + 10 + 65);
+    const Rect size = COverviewPane::LegendBounds(true);
+    EXPECT_EQ(legend.right - legend.left, size.right - size.left);
+    EXPECT_EQ(legend.left, std::max<SInt16>(10, SInt16((700 - (size.right - size.left)) / 2))) << "centred in the pane";
+    EXPECT_TRUE(Drew(screen, "Coverage and strands"));
+    EXPECT_TRUE(Drew(screen, "reads on both strands"));
+
+    gBand = BandCall{};
+    COverviewPane& plain = Show(*contig, COverviewPane::kShowNames);
+    EXPECT_EQ(gBand.calls, 0);
+    EXPECT_FALSE(Drew(screen, "Coverage and strands"));
+    EXPECT_EQ(plain.GetReadingFrameBand().top, plain.GetReadingFrameBand().bottom);
+
+    Held single = ItemOf("ATGAAATAGCCCATGTTTTAA");
+    Show(*single, COverviewPane::kShowLegend);
+    EXPECT_TRUE(Drew(screen, "Strand and reading frames"));
+    EXPECT_TRUE(Drew(screen, "stop codon"));
+    (void)InstallOverviewReadingFrameDrawer(previous);
+}
+
+// A click in a frame's row of the band selects the open reading frame under it: from its start
+// codon (or the base after the stop before it) to its stop codon; Shift joins it to the selection.
+TEST_F(OverviewRuler, AClickInTheBandSelectsTheOpenReadingFrameThere)
+{
+    // Frame 1: ATG at 0, TAG ending at 8; after it CCC ATG (12) GGG TAA (ending at 20), then CCC.
+    Held contig = Held::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
+    const std::string letters = "ATGAAATAGCCCATGGGGTAACCC";
+    contig->AddChild(Held::Adopt(CPersistentAlignment::CreateItemForData(Fragment(ScratchProjectDatabase(), letters, 0).Get())).Get(),
+                     100000, false);
+    (void)contig->GetChildExtent();
+    contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowReadingFrames);
+    const Rect row = overview.GetReadingFrameRows()[0];
+    ASSERT_FALSE(EmptyRect(&row));
+    const auto clickAt = [&](std::int32_t column, EventModifiers modifiers) {
+        const SInt16 x = SInt16((overview.ColumnToPixel(column) + overview.ColumnToPixel(column + 1)) / 2);
+        overview.HandleClick(Point{SInt16((row.top + row.bottom) / 2), x}, modifiers, 0);
+        std::int32_t start = 0, end = 0;
+        contig->GetSelection(start, end);
+        return std::make_pair(start, end);
+    };
+    EXPECT_EQ(clickAt(4, 0), std::make_pair(0, 8)) << "from the start codon to the stop";
+    EXPECT_EQ(clickAt(14, 0), std::make_pair(12, 20));
+    EXPECT_EQ(clickAt(10, 0), std::make_pair(9, 20)) << "from the base after the stop before it";
+    EXPECT_EQ(clickAt(22, 0), std::make_pair(21, 24)) << "no stop after it: the item's end";
+    (void)clickAt(4, 0);
+    EXPECT_EQ(clickAt(14, shiftKey), std::make_pair(0, 20)) << "joined to the selection";
+    EXPECT_EQ(COverviewPane::OpenReadingFrameAround(*contig->GetChild(1), 1, 4, 24), std::make_pair(0, 9))
+        << "a fragment's frame takes its stop codon's last base";
+}
+
+// Option-clicks show the band below the strip and hide it in the band; with the band shown and no
+// legend, below the band they show the legend, and in the legend they hide it. Plain clicks there
+// change nothing.
+TEST_F(OverviewRuler, OptionClicksShowAndHideTheBandAndTheLegend)
+{
+    Held contig = RulerContig({{0, 600}, {300, 300}});
+    COverviewPane& overview = Show(*contig, COverviewPane::kShowNames);
+    const auto below = [&](const Rect& r) { return Point{SInt16(r.bottom + 8), SInt16((r.left + r.right) / 2)}; };
+    const auto inside = [&](const Rect& r) { return Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)}; };
+    overview.HandleClick(below(overview.GetCoverageStrip()), 0, 0);
+    EXPECT_EQ(overview.GetOptions(), COverviewPane::kShowNames) << "a plain click";
+    overview.HandleClick(below(overview.GetCoverageStrip()), optionKey, 0);
+    EXPECT_EQ(overview.GetOptions(), COverviewPane::kShowNames | COverviewPane::kShowReadingFrames);
+    overview.HandleClick(below(overview.GetReadingFrameBand()), optionKey, 0);
+    EXPECT_EQ(overview.GetOptions(), COverviewPane::kShowNames | COverviewPane::kShowReadingFrames | COverviewPane::kShowLegend);
+    EXPECT_EQ(LegacyPreferenceRecord().overviewOptionsWord, COverviewPane::WordFromOptions(overview.GetOptions()))
+        << "kept for the overviews opened later";
+    overview.HandleClick(inside(overview.GetLegend()), optionKey, 0);
+    EXPECT_EQ(overview.GetOptions(), COverviewPane::kShowNames | COverviewPane::kShowReadingFrames);
+    overview.HandleClick(inside(overview.GetReadingFrameBand()), optionKey, 0);
+    EXPECT_EQ(overview.GetOptions(), COverviewPane::kShowNames);
 }
 
 } // namespace

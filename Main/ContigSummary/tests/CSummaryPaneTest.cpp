@@ -1106,6 +1106,25 @@ TEST_F(ContigWindowSummary, TheSummaryButtonShowsTheRowsBesideTheirBars)
     EXPECT_FALSE(pane->IsShown()) << "the summary is put away with its view";
 }
 
+// The preferences' ruler switch reaches the summary while it is current: its ruler follows once,
+// and a switch that already agrees changes nothing.
+TEST_F(ContigWindowSummary, TheRulerFollowsThePreferencesSwitchWhileTheSummaryIsShown)
+{
+    Item contig = ContigOf({{"Alpha", Letters(60), 0}});
+    ASSERT_NE(ShowSummary(*contig), nullptr);
+    editor->SyncRulerSetting(false);
+    EXPECT_FALSE(pane->IsRulerShown()) << "already so";
+    editor->SyncRulerSetting(true);
+    EXPECT_TRUE(pane->IsRulerShown());
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 1);
+    editor->SyncRulerSetting(true);
+    EXPECT_TRUE(pane->IsRulerShown()) << "not toggled back";
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    editor->SyncRulerSetting(false);
+    EXPECT_TRUE(pane->IsRulerShown()) << "the summary is not current";
+    EXPECT_EQ(ThePreferenceTable().GetInteger("ShowRuler"), 1);
+}
+
 TEST_F(ContigWindowSummary, TheRulerCommandShowsTheStripOverTheRowsAndKeepsTheChoice)
 {
     Item contig = ContigOf({{"Alpha", Letters(60), 0}});

@@ -32,3 +32,13 @@ inline void PostMenuBarChoice(long command)
     for (const EventRecord& event : {down, move, up})
         ASSERT_EQ(Platform::PostEventRecord(event), noErr);
 }
+
+// Whether the menu bar offers the command (its menu and item enabled) after an enabling pass.
+inline bool MenuBarOffers(long command)
+{
+    gBartender->PrepareMenusForUpdate();
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(command, &menuID, &menu, &item);
+    return menu && IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, item);
+}
