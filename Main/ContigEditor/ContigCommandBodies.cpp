@@ -83,7 +83,7 @@ constexpr long kCommandDeleteBases = 15101, kCommandDeleteBasesForward = 15102, 
                kCommandGapsAfter = 15107;
 constexpr long kCommandRenameRow = 11410, kCommandRenameContig = 11411, kCommandInfoWindows = 11201,
                kCommandFeatureList = 11555, kCommandAddMotif = 11888, kCommandGoToBase = 15110,
-               kCommandExportTranslation = 9975, kCommandCopyTranslation = 9976, kCommandExportBases = 9978;
+               kCommandExportTranslation = 9976, kCommandCopyTranslation = 9975, kCommandExportBases = 9978;
 constexpr long kCommandExportSelectedConsensus = 19000, kCommandExportConsensus = 19001, kCommandExportContig = 19015;
 constexpr long kCommandTrimToReference = 10300;
 constexpr SInt16 kTrimQuestion = 1400;

@@ -21,7 +21,7 @@
 // line's first base stands in the left margin column.
 //
 // Exports: the translation in the shown reading frame (of the selection when it holds more than
-// two bases, else of the whole item) to a text file (9975) or to the clipboard (9976), after the
+// two bases, else of the whole item) to a text file (9976) or to the clipboard (9975), after the
 // protein dialog; the selected bases to a sequence file in the export format of the file format
 // settings (9978). The contig editors' timers rest meanwhile.
 //
@@ -70,9 +70,10 @@ public:
                           cmdTranslateFrame3 = 11304, cmdTranslateThreeFrames = 11305, cmdComplementaryStrand = 11310;
     // Gathers the selection's gaps at its left (15138) or right (15139) end, one Undo step.
     static constexpr long cmdCollectGapsLeft = 15138, cmdCollectGapsRight = 15139;
-    // The exports. The numbers are the editors' (the contig editor's are the same): 9975 writes a
-    // file and 9976 copies, the other way round from the project window's pair.
-    static constexpr long cmdExportTranslation = 9975, cmdCopyTranslation = 9976, cmdExportSelection = 9978;
+    // The exports. The pair is numbered as the project window numbers it (9975 copies, 9976 writes
+    // a file): the one menu bar names both items for every window, so an editor that swapped them
+    // would copy when the user chose Export Translation.
+    static constexpr long cmdExportTranslation = 9976, cmdCopyTranslation = 9975, cmdExportSelection = 9978;
     // Help (10099) over the bases: the sequence editor's page of the help book.
     static constexpr long cmdHelp = 10099;
     static constexpr const char* kHelpTopic = "x_sequence_editor";

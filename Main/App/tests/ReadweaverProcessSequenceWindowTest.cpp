@@ -41,7 +41,7 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
         xdotool({"key", "Up"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Sequence\" chose Split Here")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Split\"")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("sequence-window-3.png");
     xdotool({"key", "Return"});

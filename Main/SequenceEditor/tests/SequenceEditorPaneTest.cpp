@@ -2127,7 +2127,7 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_NE(text.find("GCCAAA"), std::string::npos) << text;
                               EXPECT_EQ(text.find("ATGG"), std::string::npos) << "only the selection";
                           }},
-        // The editors' numbers: 9975 writes the translation to a file, 9976 copies it.
+        // The numbers are the menu bar's: 9976 writes the translation to a file, 9975 copies it.
         WindowCommandCase{"ExportTheTranslation", 0, 9, 4, CEdna::kSelectionMenu, 18, "",
                           "dialog 3200 -> item 1\nsave dialog -> \"{dir}/protein.txt\"\n",
                           [](FiledRead&, CMoleculeDoc&, const std::filesystem::path& folder) {
