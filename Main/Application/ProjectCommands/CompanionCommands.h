@@ -27,6 +27,10 @@ constexpr bool FitsInOneSend(std::uint64_t bases) { return bases <= kMostBasesFo
 class CompanionLink {
 public:
     virtual ~CompanionLink() = default;
+    // The bridge library's session with CorvantServer, started when it is not yet: every checked
+    // call of the link reports a session that was never started as its failure, and the program
+    // starts that session on its first outside-tool command, not when it starts up.
+    virtual void StartLinkIfNotStarted() = 0;
     virtual bool IsRunning() = 0;
     virtual void SetDontRestart() = 0;
     virtual void SetRestart() = 0;
