@@ -156,6 +156,8 @@ protected:
     CPtrArray<CChore>* idleChores_ = nullptr;
     CPtrArray<CChore>* urgentChores_ = nullptr;
     bool urgentPending_ = false;
+    // When the last idle pass ran, in ticks: the sleep it asked for counts from then.
+    UInt32 lastIdleTick_ = 0;
     bool running_ = true;
     bool newDocumentAtStartup_ = true;
     short fileTypeCount_ = -1;
