@@ -1,10 +1,9 @@
 // The project window's side of RW Zerodivovav: starting it on demand on the first free port of
 // 56840 to 56850, the close exchange before the project closes, and the packets that send the
 // selection, open a session and delete the project's sessions. The link itself (the bridge
-// library) is behind CompanionLink, so the exchange can be driven without the program.
-//
-// Not here yet: the data-exchange monitor through which RW Zerodivovav hands primers back, and the
-// status dialog shown while a packet is on its way.
+// library) is behind CompanionLink, so the exchange can be driven without the program. Starting
+// RW Zerodivovav also starts the project window's data-exchange monitor, through which it hands
+// primers back (CProjectGelsDoc::ImportPrimersFromDeroraraduv).
 #pragma once
 
 #include "Main/UIExtensions/Path.h"
