@@ -306,13 +306,13 @@ void CApplication::ReportError(short code, long messageIndex)
 void CApplication::ProcessOneEvent()
 {
     if (switchboard_) {
-        const UInt32 idledBefore = lastIdleTick_;
         switchboard_->ProcessEvent();
         // The idle time a wait owes: events that each came before the sleep ran out kept every
         // wait from timing out, and the idle chores (the project window's watch of RW Zerodivovav's
         // exchange folder among them, due every 3 seconds) waited for as long as the events kept
-        // coming; RW Zerodivovav gave up on primers a script's polling kept it from taking.
-        if (lastIdleTick_ == idledBefore && std::int32_t(TickCount() - lastIdleTick_) >= std::max(0L, gSleepTime))
+        // coming; RW Zerodivovav gave up on primers a script's polling kept it from taking. The
+        // sleep that the last pass asked for counts from that pass, events or not.
+        if (idleDue_ && std::int32_t(TickCount() - idleDueTick_) >= 0)
             IdleAndSleepTime();
     }
     if (urgentPending_ && urgentChores_) {
@@ -354,7 +354,7 @@ void CApplication::CloseWindowsOfKind(CWindow* window)
 
 void CApplication::IdleAndSleepTime()
 {
-    lastIdleTick_ = TickCount();
+    const UInt32 now = TickCount();
     long limit = kMaxIdleSleep;
     for (CBureaucrat* b = gTarget; b; b = b->GetNextHandler()) {
         long value = LONG_MAX;
@@ -364,6 +364,8 @@ void CApplication::IdleAndSleepTime()
     if (idleChores_ && idleChores_->GetCount() > 0)
         RunChores(idleChores_, &limit);
     gSleepTime = limit;
+    idleDueTick_ = now + UInt32(std::max(0L, limit));
+    idleDue_ = true;
 }
 
 void CApplication::RunChores(CPtrArray<CChore>* chores, long* maxSleep)
