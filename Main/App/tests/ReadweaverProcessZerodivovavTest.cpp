@@ -173,12 +173,14 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     SaveTemplateProject(project_, bases);
     const std::string ncbi = startNcbiStandIn();
 
-    // Both programs share the runtime, configuration, data and temporary folders of the case: the
-    // exchange folder of the primers lies in the temporary one.
+    // Both programs share the runtime, configuration, data, cache and temporary folders of the case
+    // (RW Zerodivovav's web views keep a cache): the exchange folder of the primers lies in the
+    // temporary one.
     runtime_ = privateRuntime();
     const fs::path temporary = folder_ / "tmp";
     fs::create_directories(temporary);
     std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                                            "XDG_CACHE_HOME=" + (folder_ / "cache").string(),
                                             "TMPDIR=" + temporary.string(), "RW_SCREENSHOT=" + screenshotPath("zerodivovav").string(),
                                             "CORVANT_LOG=" + companionLog().string(), "ZERODIVOVAV_WEB_URL=" + ncbi,
                                             "ZERODIVOVAV_BLAST_URL=" + ncbi};
