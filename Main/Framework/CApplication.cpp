@@ -14,6 +14,7 @@
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/UI/DrawingGlobals.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Dialogs.h"
@@ -304,8 +305,16 @@ void CApplication::ReportError(short code, long messageIndex)
 
 void CApplication::ProcessOneEvent()
 {
-    if (switchboard_)
+    if (switchboard_) {
         switchboard_->ProcessEvent();
+        // The idle time a wait owes: events that each came before the sleep ran out kept every
+        // wait from timing out, and the idle chores (the project window's watch of RW Zerodivovav's
+        // exchange folder among them, due every 3 seconds) waited for as long as the events kept
+        // coming; RW Zerodivovav gave up on primers a script's polling kept it from taking. The
+        // sleep that the last pass asked for counts from that pass, events or not.
+        if (idleDue_ && std::int32_t(TickCount() - idleDueTick_) >= 0)
+            IdleAndSleepTime();
+    }
     if (urgentPending_ && urgentChores_) {
         // The chores are taken off the list first, so that one that throws is still deleted
         // and never runs again after every later event.
@@ -345,6 +354,7 @@ void CApplication::CloseWindowsOfKind(CWindow* window)
 
 void CApplication::IdleAndSleepTime()
 {
+    const UInt32 now = TickCount();
     long limit = kMaxIdleSleep;
     for (CBureaucrat* b = gTarget; b; b = b->GetNextHandler()) {
         long value = LONG_MAX;
@@ -354,6 +364,8 @@ void CApplication::IdleAndSleepTime()
     if (idleChores_ && idleChores_->GetCount() > 0)
         RunChores(idleChores_, &limit);
     gSleepTime = limit;
+    idleDueTick_ = now + UInt32(std::max(0L, limit));
+    idleDue_ = true;
 }
 
 void CApplication::RunChores(CPtrArray<CChore>* chores, long* maxSleep)

@@ -159,6 +159,9 @@ protected:
     CPtrArray<CChore>* idleChores_ = nullptr;
     CPtrArray<CChore>* urgentChores_ = nullptr;
     bool urgentPending_ = false;
+    // When the sleep the last idle pass asked for runs out, in ticks; none before the first pass.
+    UInt32 idleDueTick_ = 0;
+    bool idleDue_ = false;
     bool running_ = true;
     bool newDocumentAtStartup_ = true;
     short fileTypeCount_ = -1;

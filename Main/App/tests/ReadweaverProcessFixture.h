@@ -458,7 +458,7 @@ protected:
             const int closedBefore = occurrences(log_, closed);
             const int choseBefore = occurrences(log_, chose);
             xdotool({"windowactivate", "--sync", window_});
-            openMenu("Untitled Project", menu);
+            openMenu(windowTitle_, menu);
             std::this_thread::sleep_for(300ms);
             if (occurrences(log_, closed) != closedBefore && attempt < 2)
                 continue;
@@ -547,7 +547,9 @@ protected:
         EXPECT_EQ(misplaced, 0u);
     }
     fs::path runtime_;
+    // The project window whose menus choose() walks, and its title.
     std::string window_;
+    std::string windowTitle_ = "Untitled Project";
 };
 
 // The roads through a contig editor: the project's first row (its contig) opened with a double click,

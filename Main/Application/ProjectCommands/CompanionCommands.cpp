@@ -9,7 +9,6 @@
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
-#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -20,6 +19,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CChore.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Platform/DateTimeUtils.h"
 
@@ -37,6 +37,8 @@ namespace {
 // code it leaves.
 class BridgeCompanionLink : public CompanionLink {
 public:
+    // A launch that fails is left in the session state, which the next checked call raises.
+    void StartLinkIfNotStarted() override { BridgeStartIfNotStarted(); }
     bool IsRunning() override
     {
         BeginBridgeCall();
@@ -168,7 +170,10 @@ void SetCompanionLinkForTests(CompanionLink* link)
 
 Path DeroraraduvDataFolder()
 {
-    return ThePreferenceTable().GetFolder("MRUforExternalDataHome") / "Brindle Works" / "Zerodivovav";
+    // The home as the outside tools resolve it, so that the sessions lie beside the tools' run
+    // folders: read as a plain folder preference, an unset home put them in the Documents folder
+    // and a home that had gone away was made again, both away from every other run.
+    return GetMakerFolder() / "Zerodivovav";
 }
 
 std::string PacketBasesOf(CPersistentAlignment& item)
@@ -202,6 +207,10 @@ bool EnsureDeroraraduvRunning(CProjectGelsDoc& document)
 {
     try {
         CompanionLink& link = Link();
+        // Sending to RW Zerodivovav may be the first thing a user does with outside programs
+        // (Project > Send to RW Zerodivovav right after opening a project): without this every
+        // send was refused with "CorvantServer has not been started".
+        link.StartLinkIfNotStarted();
         if (link.IsRunning())
             return true;
         const std::int32_t port = link.FindPort();

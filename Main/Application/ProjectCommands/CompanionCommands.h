@@ -1,10 +1,9 @@
 // The project window's side of RW Zerodivovav: starting it on demand on the first free port of
 // 56840 to 56850, the close exchange before the project closes, and the packets that send the
 // selection, open a session and delete the project's sessions. The link itself (the bridge
-// library) is behind CompanionLink, so the exchange can be driven without the program.
-//
-// Not here yet: the data-exchange monitor through which RW Zerodivovav hands primers back, and the
-// status dialog shown while a packet is on its way.
+// library) is behind CompanionLink, so the exchange can be driven without the program. Starting
+// RW Zerodivovav also starts the project window's data-exchange monitor, through which it hands
+// primers back (CProjectGelsDoc::ImportPrimersFromDeroraraduv).
 #pragma once
 
 #include "Main/UIExtensions/Path.h"
@@ -27,6 +26,10 @@ constexpr bool FitsInOneSend(std::uint64_t bases) { return bases <= kMostBasesFo
 class CompanionLink {
 public:
     virtual ~CompanionLink() = default;
+    // The bridge library's session with CorvantServer, started when it is not yet: every checked
+    // call of the link reports a session that was never started as its failure, and the program
+    // starts that session on its first outside-tool command, not when it starts up.
+    virtual void StartLinkIfNotStarted() = 0;
     virtual bool IsRunning() = 0;
     virtual void SetDontRestart() = 0;
     virtual void SetRestart() = 0;

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -350,6 +352,31 @@ TEST_F(Application, SleepTimesAndChores)
     app->ProcessOneEvent();
     app->ProcessOneEvent();
     EXPECT_EQ(log, (std::vector<std::string>{"chore", "chore deleted"})) << "exactly once";
+}
+
+// Idle time is owed under a stream of events: each event arrived before the sleep ran out, so no
+// wait ever timed out and an idle chore due every 30 ticks never ran while the stream lasted (a
+// script polling the program kept the project window from taking RW Zerodivovav's primers).
+TEST_F(Application, IdleChoresRunWhenDueUnderAStreamOfEvents)
+{
+    auto* idle = new Chore(30);
+    app->AddIdleChore(idle);
+    app->IdleAndSleepTime();
+    log.clear();
+    // An event every 10 ticks for 300 ticks: the wait never runs out of events.
+    for (int step = 0; step < 30; ++step) {
+        // An update of no window: routed, and nothing to draw.
+        EventRecord e{};
+        e.what = updateEvt;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        Platform::AdvanceVirtualClock(10);
+        app->ProcessOneEvent();
+    }
+    const auto performed = std::count(log.begin(), log.end(), std::string("chore"));
+    EXPECT_GE(performed, 9) << "due every 30 ticks over 300";
+    EXPECT_LE(performed, 10) << "and not at every event";
+    app->RemoveIdleChore(idle);
+    delete idle;
 }
 
 TEST_F(Application, UndoThenRedo)

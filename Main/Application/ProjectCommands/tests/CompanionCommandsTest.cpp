@@ -14,6 +14,7 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
@@ -40,6 +41,12 @@ using Item = HXCounted<CPersistentAlignment>;
 // Answers each packet with the reply the test gives and notes every call in order.
 class ScriptedCompanion : public CompanionLink {
 public:
+    void StartLinkIfNotStarted() override
+    {
+        if (!linkStarted)
+            calls.push_back("link started");
+        linkStarted = true;
+    }
     bool IsRunning() override
     {
         calls.push_back("running?");
@@ -290,6 +297,60 @@ TEST_F(CompanionCommands, StartingOnTheFirstFreePortOrSayingThereIsNone)
     EXPECT_FALSE(EnsureDeroraraduvRunning(*TheProjectGelsDoc()));
     EXPECT_TRUE(Asked("There may be too many instances of Readweaver running."));
     EXPECT_EQ(TheProjectGelsDoc()->GetCompanionPort(), -1);
+}
+
+// The first command a user gives may send to RW Zerodivovav before any outside tool has run, when
+// the bridge library's session is not yet started: the command starts it, as a tool command does,
+// instead of being refused because it was not started.
+TEST_F(CompanionCommands, SendingBeforeAnyToolRunStartsTheLinkFirst)
+{
+    companion.linkStarted = false;
+    companion.running = false;
+    companion.reply = [](const std::string& packet) { return Read(packet).newSessionId(); };
+    Select({AddRead("read 1", ContigTest::Encode("ACGTAC"))});
+    TheProjectGelsDoc()->HandleCommand(19692);
+    EXPECT_EQ(companion.calls, (std::vector<std::string>{"link started", "running?", "find-port", "start 56841", "packet"}));
+    EXPECT_TRUE(Platform::ResponderLog().empty()) << Platform::ResponderLog().front();
+    EXPECT_EQ(Sessions().size(), 1u);
+}
+
+// The sessions' folder lies in the external data home beside the outside tools' run folders, the
+// home resolved as the tools resolve it: read as a plain folder preference, an unset home put the
+// sessions in the Documents folder and a home that had gone away was made again.
+TEST_F(CompanionCommands, TheSessionsLieInTheExternalDataHomeBesideTheToolRuns)
+{
+    namespace fs = std::filesystem;
+    const char* const saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedDataHome = saved ? saved : "";
+    const fs::path dataHome = folder / "data";
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    struct Case {
+        const char* name;
+        std::string stored;
+        fs::path home;
+    };
+    const Case cases[] = {
+        {"a stored home that exists", folder.string(), folder},
+        {"no stored home", "", dataHome},
+        {"a stored home that has gone", (folder / "gone").string(), dataHome},
+    };
+    companion.reply = [](const std::string&) { return std::string("cancel"); };
+    Select({AddRead("read 1", ContigTest::Encode("ACGTAC"))});
+    for (const Case& c : cases) {
+        ThePreferenceTable().SetPath("MRUforExternalDataHome", Path(c.stored));
+        companion.packets.clear();
+        TheProjectGelsDoc()->HandleCommand(19692);
+        ASSERT_EQ(companion.packets.size(), 1u) << c.name;
+        const fs::path root = Read(companion.packets[0]).runFolderRoot();
+        EXPECT_EQ(root, c.home / "Brindle Works" / "Zerodivovav") << c.name;
+        EXPECT_EQ(root.parent_path(), GetProductSupportFolder().toFilesystemPath().parent_path()) << c.name;
+        EXPECT_TRUE(fs::is_directory(root)) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(folder / "gone")) << "a home that has gone is not made again";
+    if (saved)
+        ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 // RW Zerodivovav hands primers back through the exchange folder of its port: the monitor that
