@@ -354,6 +354,12 @@ CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
     if (fPages.size() - fDirtyPages >= kCleanPageLimit)
         DropCleanPages();
     Page page;
+    if (fSpareBytes.empty()) {
+        page.bytes = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+    } else {
+        page.bytes = std::move(fSpareBytes.back());
+        fSpareBytes.pop_back();
+    }
     const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
     size_t count = 0;
     if (pageStart < fReadableSize) {
@@ -370,12 +376,15 @@ void CNeoFileStream::ClearPages()
 {
     fLastPage = nullptr;
     fPages.clear();
+    fSpareBytes.clear();
 }
 
 std::map<uint32_t, CNeoFileStream::Page>::iterator CNeoFileStream::ErasePage(std::map<uint32_t, Page>::iterator entry)
 {
     if (&entry->second == fLastPage)
         fLastPage = nullptr;
+    if (fSpareBytes.size() + fPages.size() - fDirtyPages <= kCleanPageLimit)
+        fSpareBytes.push_back(std::move(entry->second.bytes));
     return fPages.erase(entry);
 }
 
@@ -399,6 +408,32 @@ void CNeoFileStream::DropCleanPages()
     if (dropped == 0)
         for (auto entry = fPages.begin(); entry != fPages.end();)
             entry = entry->second.dirty ? std::next(entry) : ErasePage(entry);
+}
+
+void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
+{
+    if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count)) {
+        fWriting = false;
+        std::memcpy(buffer, bytes, count);
+        fLastPage->used = true;
+        fMark += static_cast<NeoMark>(count);
+        return;
+    }
+    CNeoContainerStream::ReadChunk(buffer, count, tag);
+}
+
+// Only a page already changed takes the short way: a first change counts the page against the
+// limit of held changes, which may spill them.
+void CNeoFileStream::WriteChunk(const void* buffer, size_t count, NeoTag tag)
+{
+    unsigned char* bytes = fReadOnly || fBroken ? nullptr : InLastPage(count);
+    if (bytes != nullptr && fLastPage->dirty && fDirtyPages <= DirtyPageLimit()) {
+        fWriting = true;
+        std::memcpy(bytes, buffer, count);
+        fMark += static_cast<NeoMark>(count);
+        return;
+    }
+    CNeoContainerStream::WriteChunk(buffer, count, tag);
 }
 
 void CNeoFileStream::RawRead(void* buffer, size_t count)

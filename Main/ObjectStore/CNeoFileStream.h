@@ -57,6 +57,10 @@ public:
     // 256 when closed, else the file's length including pending changes.
     NeoMark GetPhysicalLength() const override;
     void FillReadBuffer(NeoMark position, size_t count) override;
+    // Values are read and written a few bytes at a time, nearly always inside the page of the
+    // bytes before: those go straight to that page.
+    void ReadChunk(void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
+    void WriteChunk(const void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
     // Reads past the physical end throw -39 (end of file).
     void RawRead(void* buffer, size_t count) override;
     void RawWrite(const void* buffer, size_t count) override;
@@ -82,9 +86,10 @@ public:
 
 private:
     // A page's bytes are not cleared when it is made: loading fills them (zeros past the end of
-    // what the disk holds), and the read-ahead cache makes and drops thousands of pages.
+    // what the disk holds), and the read-ahead cache makes and drops thousands of pages. The
+    // bytes of dropped pages are kept for the next pages loaded (see fSpareBytes).
     struct Page {
-        std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+        std::unique_ptr<unsigned char[]> bytes;
         bool dirty = false;
         // Read again since the read cache was last thinned: kept the next time.
         bool used = false;
@@ -99,6 +104,15 @@ private:
         fLastPageNumber = pageNumber;
         fLastPage = &page;
     }
+    // The bytes [fMark, fMark + count) inside the page found last, or null.
+    unsigned char* InLastPage(size_t count) const
+    {
+        const size_t offset = fMark % kPageSize;
+        if (fLastPage == nullptr || fMark / kPageSize != fLastPageNumber || offset + count > kPageSize ||
+            uint64_t(fMark) + count > fPhysicalLength)
+            return nullptr;
+        return fLastPage->bytes.get() + offset;
+    }
     void ClearPages();
     std::map<uint32_t, Page>::iterator ErasePage(std::map<uint32_t, Page>::iterator entry);
     void WriteOut(bool final);
@@ -110,6 +124,10 @@ private:
     std::string fPath;
     std::unique_ptr<NeoFile> fFile;
     std::map<uint32_t, Page> fPages;
+    // Page buffers let go of by the read cache, kept while they and the clean pages are no more
+    // than the cache may hold: a lookup in a large store loads pages the cache lacks, and
+    // allocating and freeing each took a tenth of it.
+    std::vector<std::unique_ptr<unsigned char[]>> fSpareBytes;
     uint32_t fLastPageNumber = 0;
     Page* fLastPage = nullptr;  // an entry of fPages, or none
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)
