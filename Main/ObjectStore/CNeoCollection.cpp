@@ -361,7 +361,10 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     node->fParent = parent;
     node->fID = id;
     try {
-        node->ReadObject(NeoDatabaseStream(CNeoDatabase::GetCurrent()), kNeoObjectTag);
+        CNeoStream& stream = NeoDatabaseStream(CNeoDatabase::GetCurrent());
+        // Resident again, the node answers for itself (and may change).
+        CNeoDatabase::GetCurrent()->GetStream()->ForgetNodeEnds(mark);
+        node->ReadObject(stream, kNeoObjectTag);
     } catch (...) {
         node->fParent = nullptr;
         node->Release();

@@ -8,6 +8,7 @@
 #include "Platform/MacTypes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -310,6 +311,8 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
         return;
     if (fFile && fReadOnly)
         throw CException(wrPermErr);
+    if (length < fPhysicalLength)
+        ClearNodeEnds();  // what lay past the cut reads as zeros now
     fPhysicalLength = length;
     if (length < fReadableSize)
         fReadableSize = length;
@@ -377,6 +380,62 @@ void CNeoFileStream::ClearPages()
     fLastPage = nullptr;
     fPages.clear();
     fSpareBytes.clear();
+    ClearNodeEnds();
+}
+
+void CNeoFileStream::ClearNodeEnds()
+{
+    fEnds.reset();
+    fEndsMask = 0;
+    fEndsCount = 0;
+}
+
+void CNeoFileStream::RememberNodeEnds(NeoMark mark, const NeoNodeEnds& ends)
+{
+    if (mark == 0)
+        return;
+    // 32 bytes a slot, a slot for every 128 bytes of the memory budget (2 MiB under the store's
+    // own 8 MiB; a 10^6-object store's key index has some 45,000 leaves). A table three quarters
+    // full starts again rather than tracking which ends were used last.
+    if (!fEnds || fEndsCount >= (size_t(fEndsMask) + 1) / 4 * 3) {
+        const size_t slots = std::bit_ceil(std::clamp<size_t>(NeoGetMemoryBudget() / 128, 16384, size_t(1) << 22));
+        fEnds = std::make_unique<NeoNodeEnds[]>(slots);
+        fEndsMask = static_cast<uint32_t>(slots - 1);
+        fEndsCount = 0;
+    }
+    for (uint32_t slot = EndsSlotOf(mark);; slot = (slot + 1) & fEndsMask) {
+        NeoNodeEnds& held = fEnds[slot];
+        if (held.mark == 0)
+            ++fEndsCount;
+        else if (held.mark != mark)
+            continue;
+        held = ends;
+        held.mark = mark;
+        return;
+    }
+}
+
+void CNeoFileStream::ForgetNodeEnds(NeoMark mark)
+{
+    if (fEndsCount == 0 || mark == 0)
+        return;
+    uint32_t hole = EndsSlotOf(mark);
+    while (fEnds[hole].mark != mark) {
+        if (fEnds[hole].mark == 0)
+            return;
+        hole = (hole + 1) & fEndsMask;
+    }
+    // Later ends of the same run move back into the hole unless their own slot lies after it.
+    for (uint32_t next = (hole + 1) & fEndsMask; fEnds[next].mark != 0; next = (next + 1) & fEndsMask) {
+        const uint32_t home = EndsSlotOf(fEnds[next].mark);
+        const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+        if (!stays) {
+            fEnds[hole] = fEnds[next];
+            hole = next;
+        }
+    }
+    fEnds[hole] = NeoNodeEnds{};
+    --fEndsCount;
 }
 
 std::map<uint32_t, CNeoFileStream::Page>::iterator CNeoFileStream::ErasePage(std::map<uint32_t, Page>::iterator entry)

@@ -30,7 +30,25 @@
 #include <string>
 #include <vector>
 
+class CNeoSelect;
 class NeoFile;
+
+// What a search needs of an index leaf that has left memory: its entry count, its first and last
+// entries (their bytes, at most 8 each) and how its class compares a select against them. An inner
+// node keeps no keys, so a search asks the leaves below it where a key falls; a leaf read back
+// from the file only to be asked that was most of what a lookup by key read.
+struct NeoNodeEnds {
+    // As the leaf's own search would answer from these two entries alone; false when the key
+    // falls between them and the leaf itself must be searched.
+    using Locate = bool (*)(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                            int16_t& match);
+    uint64_t first = 0;
+    uint64_t last = 0;
+    Locate locate = nullptr;
+    NeoMark mark = 0;  // the leaf's, set by the stream
+    int16_t classID = 0;
+    int16_t count = 0;
+};
 
 class CNeoFileStream : public CNeoContainerStream {
 public:
@@ -79,6 +97,24 @@ public:
     void CloseWithoutSaving();
     bool HasPendingChanges() const;
 
+    // The ends of the leaf stored at mark, kept from when it left memory until it is read again
+    // (CNeoCollection::ReadNode forgets them) or what the stream holds is put back (a rollback, a
+    // cut of the file, a close). Null when none are kept.
+    void RememberNodeEnds(NeoMark mark, const NeoNodeEnds& ends);
+    const NeoNodeEnds* FindNodeEnds(NeoMark mark) const
+    {
+        if (fEndsCount == 0 || mark == 0)
+            return nullptr;
+        for (uint32_t slot = EndsSlotOf(mark);; slot = (slot + 1) & fEndsMask) {
+            const NeoNodeEnds& ends = fEnds[slot];
+            if (ends.mark == mark)
+                return &ends;
+            if (ends.mark == 0)
+                return nullptr;
+        }
+    }
+    void ForgetNodeEnds(NeoMark mark);
+
     static std::string JournalPath(const std::string& path);
     // Restores the file at path from its journal when one was left behind; true when it did.
     // openFile is the file when the caller holds it open already.
@@ -114,6 +150,11 @@ private:
         return fLastPage->bytes.get() + offset;
     }
     void ClearPages();
+    uint32_t EndsSlotOf(NeoMark mark) const
+    {
+        return static_cast<uint32_t>((uint64_t(mark >> 3) * 0x9E3779B97F4A7C15ull) >> 40) & fEndsMask;
+    }
+    void ClearNodeEnds();
     std::map<uint32_t, Page>::iterator ErasePage(std::map<uint32_t, Page>::iterator entry);
     void WriteOut(bool final);
     void JournalPage(uint32_t pageNumber);
@@ -128,6 +169,12 @@ private:
     // than the cache may hold: a lookup in a large store loads pages the cache lacks, and
     // allocating and freeing each took a tenth of it.
     std::vector<std::unique_ptr<unsigned char[]>> fSpareBytes;
+    // Open addressing with linear probing, keyed by mark (0: a free slot): a search asks it for
+    // ten leaves or so per lookup, and a table of linked entries took a fifth of the lookup in
+    // waiting for memory.
+    std::unique_ptr<NeoNodeEnds[]> fEnds;
+    uint32_t fEndsMask = 0;
+    size_t fEndsCount = 0;
     uint32_t fLastPageNumber = 0;
     Page* fLastPage = nullptr;  // an entry of fPages, or none
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoNode.h"
 #include "Main/ObjectStore/CNeoStream.h"
@@ -11,6 +12,8 @@
 #include "Main/ObjectStore/CNeoLongSelect.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 template <class Entry>
 class TNeoValueIndex : public CNeoNode {
@@ -74,6 +77,50 @@ public:
     NeoID GetEntryID(int16_t index) const { return fEntries[index].id; }
 
 protected:
+    // GetEnds for Leaf, the concrete class of this leaf (see NeoNodeEnds).
+    template <class Leaf>
+    bool FillEnds(NeoNodeEnds& ends) const
+    {
+        static_assert(sizeof(Entry) <= sizeof(uint64_t) && std::is_trivially_copyable_v<Entry>);
+        if (fCount == 0)
+            return false;
+        std::memcpy(&ends.first, &fEntries[0], sizeof(Entry));
+        std::memcpy(&ends.last, &fEntries[fCount - 1], sizeof(Entry));
+        ends.count = fCount;
+        ends.classID = static_cast<int16_t>(GetClassID());
+        ends.locate = &LocateInEnds<Leaf>;
+        return true;
+    }
+
+    // Answers as CNeoCollection::Locate answers in this leaf up to its search between the ends:
+    // the select compares a leaf of the same class holding the two ends.
+    template <class Leaf>
+    static bool LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                             int16_t& match)
+    {
+        Leaf probe;
+        TNeoValueIndex& held = probe;
+        held.fCount = 2;
+        std::memcpy(&held.fEntries[0], &ends.first, sizeof(Entry));
+        std::memcpy(&held.fEntries[1], &ends.last, sizeof(Entry));
+        index = 0;
+        match = select->Compare(&probe, 0, relation);
+        if (relation != kNeoBelow)
+            return true;
+        if (ends.count == 1) {
+            index = 1;
+            return true;
+        }
+        int16_t lastRelation = kNeoBetween;
+        const int16_t lastMatch = select->Compare(&probe, 1, lastRelation);
+        if (lastRelation == kNeoAbove)
+            return false;
+        index = lastRelation == kNeoEqual ? static_cast<int16_t>(ends.count - 1) : ends.count;
+        relation = lastRelation;
+        match = lastMatch;
+        return true;
+    }
+
     Entry fEntries[kCapacity] = {};
 };
 
