@@ -29,6 +29,15 @@ public:
     void ReadObject(CNeoStream& stream, NeoTag tag) override
     {
         CNeoNode::ReadObject(stream, tag);
+        // The file stream gives a leaf's entries in one read (a lookup in a large store reads a
+        // leaf or two back); other streams are read value by value, as they may name each value.
+        if (stream.GetStreamKind() == NeoFourCC("file")) {
+            unsigned char bytes[kCapacity * Entry::kStoredBytes];
+            stream.ReadChunk(bytes, static_cast<size_t>(fCount) * Entry::kStoredBytes);
+            for (int16_t i = 0; i < fCount; ++i)
+                fEntries[i].Decode(bytes + static_cast<size_t>(i) * Entry::kStoredBytes);
+            return;
+        }
         for (int16_t i = 0; i < fCount; ++i)
             fEntries[i].Read(stream);
     }
@@ -137,6 +146,11 @@ struct NeoIDEntry {
     static int32_t GetFileLength(const CNeoFormat* format) { return format ? format->fIDWidth : 4; }
     void InitFrom(CNeoPersist* object) { id = object->fID; }
     void Read(CNeoStream& stream) { id = stream.ReadLong(); }
+    static constexpr size_t kStoredBytes = 4;
+    void Decode(const unsigned char* bytes)
+    {
+        id = static_cast<NeoID>((uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3]);
+    }
     void Write(CNeoStream& stream) const { stream.WriteLong(id); }
 };
 
