@@ -50,6 +50,7 @@ public:
     bool GetProperty(NeoTag tag, NeoTag type, void* value) const override;
     bool SetProperty(NeoTag tag, NeoTag type, const void* value) override;
 
+    CNeoCollection* AsCollection() override { return this; }
     void ReleaseChild(CNeoPersist* child) override;
     int32_t ForEach(NeoForEachFunction function, void* data, bool loadAll, int16_t depth) override;
     void AssignMark() override;

@@ -473,7 +473,7 @@ CNeoCollection* CNeoInode::GetNextNode(int16_t index)
         return static_cast<CNeoCollection*>(GetEntryObject(static_cast<int16_t>(index + 1)));
     if (GetFlag(kNeoRoot))
         return nullptr;
-    auto* parent = dynamic_cast<CNeoCollection*>(fParent);
+    CNeoCollection* parent = fParent ? fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;
     CNeoCollection* uncle = parent->GetNextNode(static_cast<int16_t>(fID));
@@ -488,7 +488,7 @@ CNeoCollection* CNeoInode::GetPreviousNode(int16_t index)
         return static_cast<CNeoCollection*>(GetEntryObject(static_cast<int16_t>(index - 1)));
     if (GetFlag(kNeoRoot))
         return nullptr;
-    auto* parent = dynamic_cast<CNeoCollection*>(fParent);
+    CNeoCollection* parent = fParent ? fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;
     CNeoCollection* uncle = parent->GetPreviousNode(static_cast<int16_t>(fID));
