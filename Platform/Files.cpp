@@ -725,6 +725,65 @@ OSErr SetFPos(SInt16 refNum, SInt16 posMode, SInt32 posOff)
     });
 }
 
+OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount, void* buffer,
+                 ByteCount* actualCount)
+{
+    if (actualCount)
+        *actualCount = 0;
+    if (requestCount > 0 && !buffer)
+        return paramErr;
+    return withFork(forkRefNum, [&](OpenFork& fork) -> OSErr {
+        if (!fork.canRead)
+            return afpAccessDenied;
+        SInt64 start;
+        switch (positionMode & 0x03) {
+        case fsAtMark: start = fork.mark; break;
+        case fsFromStart: start = positionOffset; break;
+        case fsFromMark: start = fork.mark + positionOffset; break;
+        default: {
+            const SInt64 size = fileSize(fork.fd);
+            if (size < 0)
+                return OSErrFromErrno(errno);
+            start = size + positionOffset;
+        }
+        }
+        if (start < 0)
+            return posErr;
+        // The end of file is found by the read itself: a short read is the end.
+        ByteCount done = 0;
+        while (done < requestCount) {
+            const ssize_t n = ::pread(fork.fd, static_cast<char*>(buffer) + done, std::size_t(requestCount - done),
+                                      start + SInt64(done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int readErrno = errno;
+                fork.mark = start + SInt64(done);
+                if (actualCount)
+                    *actualCount = done;
+                return OSErrFromErrno(readErrno);
+            }
+            if (n == 0)
+                break;
+            done += ByteCount(n);
+        }
+        if (actualCount)
+            *actualCount = done;
+        const SInt64 end = start + SInt64(done);
+        if (done == requestCount && done > 0) {
+            fork.mark = end;
+            return noErr;
+        }
+        // Short of what was asked (or nothing asked): the end of file decides. A read that began
+        // beyond it leaves the mark at the end, as SetFPos does.
+        const SInt64 size = fileSize(fork.fd);
+        if (size < 0)
+            return OSErrFromErrno(errno);
+        fork.mark = std::min(end, size);
+        return done < requestCount || start > size ? eofErr : noErr;
+    });
+}
+
 OSErr GetFPos(SInt16 refNum, SInt32* filePos)
 {
     if (!filePos)

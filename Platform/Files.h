@@ -269,6 +269,13 @@ OSErr FSRead(SInt16 refNum, SInt32* count, void* buffer);
 OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffer);
 // Beyond the end of file answers eofErr and leaves the mark at the end; before 0, posErr.
 OSErr SetFPos(SInt16 refNum, SInt16 posMode, SInt32 posOff);
+// Reads requestCount bytes at a position (a SetFPos mode and offset) in one call and leaves the
+// mark after them; *actualCount (if not null) gets the bytes read. A read that reaches the end of
+// file answers eofErr with the bytes it got, one beyond the end eofErr with none and the mark at
+// the end, one before 0 posErr. Unlike SetFPos, a read inside the file does not ask the system
+// for the file's size.
+OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount, void* buffer,
+                 ByteCount* actualCount);
 OSErr GetFPos(SInt16 refNum, SInt32* filePos);
 OSErr GetEOF(SInt16 refNum, SInt32* logEOF);
 OSErr SetEOF(SInt16 refNum, SInt32 logEOF);

@@ -350,7 +350,7 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     NeoClassID makeClass = NeoIsLeafAt(mark) ? classID : kNeoInodeClassID;
     CNeoMetaClass* meta = GetMetaClass(makeClass);
     CNeoPersist* made = meta && meta->GetCreator() ? meta->GetCreator()() : nullptr;
-    auto* node = dynamic_cast<CNeoCollection*>(made);
+    CNeoCollection* node = made ? made->AsCollection() : nullptr;
     if (!node) {
         // A stored tree names a class that makes no index node: the file is not ours to trust.
         if (made)
@@ -361,7 +361,10 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     node->fParent = parent;
     node->fID = id;
     try {
-        node->ReadObject(NeoDatabaseStream(CNeoDatabase::GetCurrent()), kNeoObjectTag);
+        CNeoStream& stream = NeoDatabaseStream(CNeoDatabase::GetCurrent());
+        // Resident again, the node answers for itself (and may change).
+        CNeoDatabase::GetCurrent()->GetStream()->ForgetNodeEnds(mark);
+        node->ReadObject(stream, kNeoObjectTag);
     } catch (...) {
         node->fParent = nullptr;
         node->Release();
@@ -382,7 +385,7 @@ CNeoCollection* CNeoCollection::NextLeaf(CNeoCollection* node)
 {
     if (node->GetFlag(kNeoRoot) || !node->fParent)
         return nullptr;
-    auto* parent = dynamic_cast<CNeoCollection*>(node->fParent);
+    CNeoCollection* parent = node->fParent ? node->fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;
     CNeoCollection* next = parent->GetNextNode(static_cast<int16_t>(node->fID));
@@ -395,7 +398,7 @@ CNeoCollection* CNeoCollection::PreviousLeaf(CNeoCollection* node)
 {
     if (node->GetFlag(kNeoRoot) || !node->fParent)
         return nullptr;
-    auto* parent = dynamic_cast<CNeoCollection*>(node->fParent);
+    CNeoCollection* parent = node->fParent ? node->fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;
     CNeoCollection* previous = parent->GetPreviousNode(static_cast<int16_t>(node->fID));
@@ -407,7 +410,7 @@ CNeoCollection* CNeoCollection::PreviousLeaf(CNeoCollection* node)
 CNeoCollection* CNeoCollection::GetTreeRoot(CNeoCollection* node)
 {
     while (!node->GetFlag(kNeoRoot) && node->fParent) {
-        auto* parent = dynamic_cast<CNeoCollection*>(node->fParent);
+        CNeoCollection* parent = node->fParent ? node->fParent->AsCollection() : nullptr;
         if (!parent)
             break;
         node = parent;

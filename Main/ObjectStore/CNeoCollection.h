@@ -13,6 +13,7 @@
 
 class CNeoDatabase;
 class CNeoIterator;
+struct NeoNodeEnds;
 class CNeoSelect;
 class CNeoStream;
 
@@ -49,6 +50,7 @@ public:
     bool GetProperty(NeoTag tag, NeoTag type, void* value) const override;
     bool SetProperty(NeoTag tag, NeoTag type, const void* value) override;
 
+    CNeoCollection* AsCollection() override { return this; }
     void ReleaseChild(CNeoPersist* child) override;
     int32_t ForEach(NeoForEachFunction function, void* data, bool loadAll, int16_t depth) override;
     void AssignMark() override;
@@ -73,6 +75,10 @@ public:
     virtual CNeoCollection* InsertEntry(int16_t index, const void* entry, bool fromObject) = 0;
     virtual CNeoCollection* AddObject(int16_t index, CNeoPersist* object);
     virtual bool HoldsObjects() const { return false; }
+    // A leaf's count and end entries, kept by the stream while it is out of memory so that a
+    // search need not read it back only to learn that a key lies outside it; false for a class
+    // whose search cannot be answered from them.
+    virtual bool GetEnds(NeoNodeEnds& /*ends*/) const { return false; }
     virtual CNeoCollection* RemoveEntry(int16_t index) = 0;
     virtual int32_t DeleteTemporaries(bool all);
     virtual void SetCount(int16_t count) = 0;

@@ -8,6 +8,7 @@
 #include "Platform/MacTypes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -310,6 +311,8 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
         return;
     if (fFile && fReadOnly)
         throw CException(wrPermErr);
+    if (length < fPhysicalLength)
+        ClearNodeEnds();  // what lay past the cut reads as zeros now
     fPhysicalLength = length;
     if (length < fReadableSize)
         fReadableSize = length;
@@ -354,6 +357,12 @@ CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
     if (fPages.size() - fDirtyPages >= kCleanPageLimit)
         DropCleanPages();
     Page page;
+    if (fSpareBytes.empty()) {
+        page.bytes = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+    } else {
+        page.bytes = std::move(fSpareBytes.back());
+        fSpareBytes.pop_back();
+    }
     const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
     size_t count = 0;
     if (pageStart < fReadableSize) {
@@ -370,12 +379,71 @@ void CNeoFileStream::ClearPages()
 {
     fLastPage = nullptr;
     fPages.clear();
+    fSpareBytes.clear();
+    ClearNodeEnds();
+}
+
+void CNeoFileStream::ClearNodeEnds()
+{
+    fEnds.reset();
+    fEndsMask = 0;
+    fEndsCount = 0;
+}
+
+void CNeoFileStream::RememberNodeEnds(NeoMark mark, const NeoNodeEnds& ends)
+{
+    if (mark == 0)
+        return;
+    // 32 bytes a slot, a slot for every 128 bytes of the memory budget (2 MiB under the store's
+    // own 8 MiB; a 10^6-object store's key index has some 45,000 leaves). A table three quarters
+    // full starts again rather than tracking which ends were used last.
+    if (!fEnds || fEndsCount >= (size_t(fEndsMask) + 1) / 4 * 3) {
+        const size_t slots = std::bit_ceil(std::clamp<size_t>(NeoGetMemoryBudget() / 128, 16384, size_t(1) << 22));
+        fEnds = std::make_unique<NeoNodeEnds[]>(slots);
+        fEndsMask = static_cast<uint32_t>(slots - 1);
+        fEndsCount = 0;
+    }
+    for (uint32_t slot = EndsSlotOf(mark);; slot = (slot + 1) & fEndsMask) {
+        NeoNodeEnds& held = fEnds[slot];
+        if (held.mark == 0)
+            ++fEndsCount;
+        else if (held.mark != mark)
+            continue;
+        held = ends;
+        held.mark = mark;
+        return;
+    }
+}
+
+void CNeoFileStream::ForgetNodeEnds(NeoMark mark)
+{
+    if (fEndsCount == 0 || mark == 0)
+        return;
+    uint32_t hole = EndsSlotOf(mark);
+    while (fEnds[hole].mark != mark) {
+        if (fEnds[hole].mark == 0)
+            return;
+        hole = (hole + 1) & fEndsMask;
+    }
+    // Later ends of the same run move back into the hole unless their own slot lies after it.
+    for (uint32_t next = (hole + 1) & fEndsMask; fEnds[next].mark != 0; next = (next + 1) & fEndsMask) {
+        const uint32_t home = EndsSlotOf(fEnds[next].mark);
+        const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+        if (!stays) {
+            fEnds[hole] = fEnds[next];
+            hole = next;
+        }
+    }
+    fEnds[hole] = NeoNodeEnds{};
+    --fEndsCount;
 }
 
 std::map<uint32_t, CNeoFileStream::Page>::iterator CNeoFileStream::ErasePage(std::map<uint32_t, Page>::iterator entry)
 {
     if (&entry->second == fLastPage)
         fLastPage = nullptr;
+    if (fSpareBytes.size() + fPages.size() - fDirtyPages <= kCleanPageLimit)
+        fSpareBytes.push_back(std::move(entry->second.bytes));
     return fPages.erase(entry);
 }
 
@@ -399,6 +467,32 @@ void CNeoFileStream::DropCleanPages()
     if (dropped == 0)
         for (auto entry = fPages.begin(); entry != fPages.end();)
             entry = entry->second.dirty ? std::next(entry) : ErasePage(entry);
+}
+
+void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
+{
+    if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count)) {
+        fWriting = false;
+        std::memcpy(buffer, bytes, count);
+        fLastPage->used = true;
+        fMark += static_cast<NeoMark>(count);
+        return;
+    }
+    CNeoContainerStream::ReadChunk(buffer, count, tag);
+}
+
+// Only a page already changed takes the short way: a first change counts the page against the
+// limit of held changes, which may spill them.
+void CNeoFileStream::WriteChunk(const void* buffer, size_t count, NeoTag tag)
+{
+    unsigned char* bytes = fReadOnly || fBroken ? nullptr : InLastPage(count);
+    if (bytes != nullptr && fLastPage->dirty && fDirtyPages <= DirtyPageLimit()) {
+        fWriting = true;
+        std::memcpy(bytes, buffer, count);
+        fMark += static_cast<NeoMark>(count);
+        return;
+    }
+    CNeoContainerStream::WriteChunk(buffer, count, tag);
 }
 
 void CNeoFileStream::RawRead(void* buffer, size_t count)

@@ -30,7 +30,25 @@
 #include <string>
 #include <vector>
 
+class CNeoSelect;
 class NeoFile;
+
+// What a search needs of an index leaf that has left memory: its entry count, its first and last
+// entries (their bytes, at most 8 each) and how its class compares a select against them. An inner
+// node keeps no keys, so a search asks the leaves below it where a key falls; a leaf read back
+// from the file only to be asked that was most of what a lookup by key read.
+struct NeoNodeEnds {
+    // As the leaf's own search would answer from these two entries alone; false when the key
+    // falls between them and the leaf itself must be searched.
+    using Locate = bool (*)(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                            int16_t& match);
+    uint64_t first = 0;
+    uint64_t last = 0;
+    Locate locate = nullptr;
+    NeoMark mark = 0;  // the leaf's, set by the stream
+    int16_t classID = 0;
+    int16_t count = 0;
+};
 
 class CNeoFileStream : public CNeoContainerStream {
 public:
@@ -57,6 +75,10 @@ public:
     // 256 when closed, else the file's length including pending changes.
     NeoMark GetPhysicalLength() const override;
     void FillReadBuffer(NeoMark position, size_t count) override;
+    // Values are read and written a few bytes at a time, nearly always inside the page of the
+    // bytes before: those go straight to that page.
+    void ReadChunk(void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
+    void WriteChunk(const void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
     // Reads past the physical end throw -39 (end of file).
     void RawRead(void* buffer, size_t count) override;
     void RawWrite(const void* buffer, size_t count) override;
@@ -75,6 +97,24 @@ public:
     void CloseWithoutSaving();
     bool HasPendingChanges() const;
 
+    // The ends of the leaf stored at mark, kept from when it left memory until it is read again
+    // (CNeoCollection::ReadNode forgets them) or what the stream holds is put back (a rollback, a
+    // cut of the file, a close). Null when none are kept.
+    void RememberNodeEnds(NeoMark mark, const NeoNodeEnds& ends);
+    const NeoNodeEnds* FindNodeEnds(NeoMark mark) const
+    {
+        if (fEndsCount == 0 || mark == 0)
+            return nullptr;
+        for (uint32_t slot = EndsSlotOf(mark);; slot = (slot + 1) & fEndsMask) {
+            const NeoNodeEnds& ends = fEnds[slot];
+            if (ends.mark == mark)
+                return &ends;
+            if (ends.mark == 0)
+                return nullptr;
+        }
+    }
+    void ForgetNodeEnds(NeoMark mark);
+
     static std::string JournalPath(const std::string& path);
     // Restores the file at path from its journal when one was left behind; true when it did.
     // openFile is the file when the caller holds it open already.
@@ -82,9 +122,10 @@ public:
 
 private:
     // A page's bytes are not cleared when it is made: loading fills them (zeros past the end of
-    // what the disk holds), and the read-ahead cache makes and drops thousands of pages.
+    // what the disk holds), and the read-ahead cache makes and drops thousands of pages. The
+    // bytes of dropped pages are kept for the next pages loaded (see fSpareBytes).
     struct Page {
-        std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+        std::unique_ptr<unsigned char[]> bytes;
         bool dirty = false;
         // Read again since the read cache was last thinned: kept the next time.
         bool used = false;
@@ -99,7 +140,21 @@ private:
         fLastPageNumber = pageNumber;
         fLastPage = &page;
     }
+    // The bytes [fMark, fMark + count) inside the page found last, or null.
+    unsigned char* InLastPage(size_t count) const
+    {
+        const size_t offset = fMark % kPageSize;
+        if (fLastPage == nullptr || fMark / kPageSize != fLastPageNumber || offset + count > kPageSize ||
+            uint64_t(fMark) + count > fPhysicalLength)
+            return nullptr;
+        return fLastPage->bytes.get() + offset;
+    }
     void ClearPages();
+    uint32_t EndsSlotOf(NeoMark mark) const
+    {
+        return static_cast<uint32_t>((uint64_t(mark >> 3) * 0x9E3779B97F4A7C15ull) >> 40) & fEndsMask;
+    }
+    void ClearNodeEnds();
     std::map<uint32_t, Page>::iterator ErasePage(std::map<uint32_t, Page>::iterator entry);
     void WriteOut(bool final);
     void JournalPage(uint32_t pageNumber);
@@ -110,6 +165,16 @@ private:
     std::string fPath;
     std::unique_ptr<NeoFile> fFile;
     std::map<uint32_t, Page> fPages;
+    // Page buffers let go of by the read cache, kept while they and the clean pages are no more
+    // than the cache may hold: a lookup in a large store loads pages the cache lacks, and
+    // allocating and freeing each took a tenth of it.
+    std::vector<std::unique_ptr<unsigned char[]>> fSpareBytes;
+    // Open addressing with linear probing, keyed by mark (0: a free slot): a search asks it for
+    // ten leaves or so per lookup, and a table of linked entries took a fifth of the lookup in
+    // waiting for memory.
+    std::unique_ptr<NeoNodeEnds[]> fEnds;
+    uint32_t fEndsMask = 0;
+    size_t fEndsCount = 0;
     uint32_t fLastPageNumber = 0;
     Page* fLastPage = nullptr;  // an entry of fPages, or none
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)

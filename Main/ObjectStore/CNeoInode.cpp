@@ -4,6 +4,7 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
@@ -236,10 +237,18 @@ bool CNeoInode::Purge(int32_t& wanted)
             SetDirty(kNeoChanged);
         }
         (void)child->SpillForPurge();
-        if (child->Purge(wanted))
+        // A clean leaf holds what the file holds at its mark: its ends stay for the searches, in the
+        // stream it is read from again (the current database's, which must be the tree's).
+        NeoNodeEnds ends;
+        const bool withEnds = child->GetFlag(kNeoLeaf) && static_cast<CNeoCollection*>(child)->GetEnds(ends);
+        if (child->Purge(wanted)) {
             fEntries[i].child = nullptr;
-        else
+            CNeoDatabase* database = CNeoDatabase::GetCurrent();
+            if (withEnds && database && database->GetStream() && GetDatabase() == database)
+                database->GetStream()->RememberNodeEnds(fEntries[i].mark, ends);
+        } else {
             allPurged = false;
+        }
         if (wanted == 0) {
             fCursor = static_cast<uint8_t>(i);
             return false;
@@ -254,29 +263,86 @@ bool CNeoInode::Purge(int32_t& wanted)
 
 namespace {
 
+// The first or the last leaf under an inner node in memory, as far as a search needs it: the leaf
+// when it is in memory or is read on the way down, else the ends the stream keeps of it.
+struct EdgeLeaf {
+    CNeoCollection* leaf = nullptr;
+    NeoNodeEnds ends;  // when leaf is null (a copy: the stream's table changes as nodes come and go)
+    NeoMark mark = 0;
+
+    bool SameAs(const EdgeLeaf& other) const
+    {
+        return mark != 0 && other.mark != 0 ? mark == other.mark : leaf == other.leaf;
+    }
+    int16_t GetCount() const { return leaf ? leaf->GetCount() : ends.count; }
+};
+
+EdgeLeaf FindEdgeLeaf(CNeoCollection* node, bool last, CNeoSelect* select)
+{
+    EdgeLeaf edge;
+    for (int depth = 0; node && !node->GetFlag(kNeoLeaf) && node->GetCount() > 0; ++depth) {
+        auto* inner = static_cast<CNeoInode*>(node);
+        const auto index = static_cast<int16_t>(last ? inner->GetCount() - 1 : 0);
+        if (depth > CNeoInode::kMaxDepth)
+            throw CException(kNeoErrNotDatabase, static_cast<int32_t>(inner->fMark));
+        if (const NeoNodeEnds* ends = inner->FindChildEnds(index, select)) {
+            edge.ends = *ends;
+            edge.mark = inner->GetChildMark(index);
+            return edge;
+        }
+        node = static_cast<CNeoCollection*>(inner->GetEntryObject(index));
+    }
+    edge.leaf = node;
+    edge.mark = node ? node->fMark : 0;
+    return edge;
+}
+
+// Searches an edge leaf: in its ends when those answer, else in the leaf itself, read from the
+// child's own first or last leaf when it was out of memory. `read` tells whether the answer's leaf
+// is in hand.
+CNeoCollection* LocateInEdge(CNeoCollection* child, const EdgeLeaf& edge, bool last, CNeoSelect* select,
+                             int16_t& index, int16_t& relation, int16_t& match, bool& read)
+{
+    read = true;
+    if (edge.leaf)
+        return edge.leaf->Locate(select, index, relation, match);
+    if (edge.ends.locate(edge.ends, select, index, relation, match)) {
+        read = false;
+        return nullptr;
+    }
+    CNeoCollection* leaf = last ? child->LastLeaf() : child->FirstLeaf();
+    return leaf ? leaf->Locate(select, index, relation, match) : nullptr;
+}
+
 // What Locate answers for one child, found from the child's end entries alone whenever the key lies
 // outside the child's range: at or before its first entry, the first leaf at index 0 with that
 // entry's relation; past its last entry, the last leaf at its count, below. Only a key inside the
 // range needs the search within the child. A search used to descend into every child it probed,
 // so a lookup read a number of nodes that grew as a power of the tree's depth. A search that
-// changes the leaves it passes (placing freed space) still goes the whole way.
+// changes the leaves it passes (placing freed space) still goes the whole way. An end leaf out of
+// memory is asked through the ends the stream keeps of it, and read only when it is the answer.
 CNeoCollection* LocateInChild(CNeoCollection* child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
     if (!select || child->GetFlag(kNeoLeaf) || child->GetCount() == 0 || select->ChangesLeaves())
         return child->Locate(select, index, relation, match);
     NeoBusyGuard busy(child);
-    CNeoCollection* first = child->FirstLeaf();
-    if (!first || first->GetCount() == 0)
+    const EdgeLeaf first = FindEdgeLeaf(child, false, select);
+    if (!first.leaf && first.mark == 0)
         return child->Locate(select, index, relation, match);
-    CNeoCollection* found = first->Locate(select, index, relation, match);
+    if (first.GetCount() == 0)
+        return child->Locate(select, index, relation, match);
+    bool read = true;
+    CNeoCollection* found = LocateInEdge(child, first, false, select, index, relation, match, read);
     if (relation != kNeoBelow)
-        return found;
-    CNeoCollection* last = child->LastLeaf();
-    if (!last || last == first || last->GetCount() == 0)
+        return read ? found : child->FirstLeaf();
+    const EdgeLeaf last = FindEdgeLeaf(child, true, select);
+    if ((!last.leaf && last.mark == 0) || last.SameAs(first) || last.GetCount() == 0)
         return child->Locate(select, index, relation, match);
     int16_t lastIndex = 0, lastRelation = kNeoBetween, lastMatch = kNeoBetween;
-    found = last->Locate(select, lastIndex, lastRelation, lastMatch);
+    found = LocateInEdge(child, last, true, select, lastIndex, lastRelation, lastMatch, read);
     if (lastRelation == kNeoBelow) {
+        if (!read)
+            found = child->LastLeaf();
         index = found ? found->GetCount() : lastIndex;
         relation = lastRelation;
         match = lastMatch;
@@ -286,6 +352,22 @@ CNeoCollection* LocateInChild(CNeoCollection* child, CNeoSelect* select, int16_t
 }
 
 } // namespace
+
+const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) const
+{
+    if (!select || fEntries[index].child || select->ChangesLeaves())
+        return nullptr;
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    const NeoNodeEnds* ends =
+        database && database->GetStream() ? database->GetStream()->FindNodeEnds(fEntries[index].mark) : nullptr;
+    return ends && ends->classID == CNeoDatabase::GetCurrentNodeClass() ? ends : nullptr;
+}
+
+bool CNeoInode::LocateInEnds(int16_t child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+{
+    const NeoNodeEnds* ends = FindChildEnds(child, select);
+    return ends && ends->locate(*ends, select, index, relation, match);
+}
 
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
@@ -297,19 +379,31 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         match = kNeoBelow;
         return nullptr;
     }
+    // A leaf out of memory is asked through the ends the stream keeps of it (see NeoNodeEnds), and
+    // read only when the key falls inside it or when it is the answer.
+    int16_t unread = -1;  // the child answered from its ends, read when it is returned
     auto locateIn = [&](int16_t child) -> CNeoCollection* {
+        unread = -1;
+        if (LocateInEnds(child, select, index, relation, match)) {
+            unread = child;
+            return nullptr;
+        }
         auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
         return LocateInChild(node, select, index, relation, match);
+    };
+    auto answer = [&](CNeoCollection* found) {
+        return unread >= 0 ? static_cast<CNeoCollection*>(GetEntryObject(unread)) : found;
     };
 
     CNeoCollection* found = locateIn(0);
     if (relation != kNeoBelow || fCount == 1)
-        return found;
+        return answer(found);
 
     found = locateIn(static_cast<int16_t>(fCount - 1));
     if (relation == kNeoBetween || relation == kNeoEqual)
-        return found;
+        return answer(found);
     if (relation == kNeoBelow) {
+        found = answer(found);
         if (found)
             index = found->GetCount();
         return found;
@@ -319,7 +413,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     relation = kNeoBetween;
     match = kNeoBetween;
     if (fCount < 3)
-        return found;
+        return answer(found);
     int16_t low = 1;
     int16_t high = static_cast<int16_t>(fCount - 2);
     while (high >= low) {
@@ -327,23 +421,29 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         int16_t probeIndex = 0;
         int16_t probeRelation = kNeoBetween;
         int16_t probeMatch = kNeoBetween;
-        auto* child = static_cast<CNeoCollection*>(GetEntryObject(probe));
-        CNeoCollection* probed = LocateInChild(child, select, probeIndex, probeRelation, probeMatch);
+        CNeoCollection* probed = nullptr;
+        if (LocateInEnds(probe, select, probeIndex, probeRelation, probeMatch)) {
+            unread = probe;
+        } else {
+            unread = -1;
+            auto* child = static_cast<CNeoCollection*>(GetEntryObject(probe));
+            probed = LocateInChild(child, select, probeIndex, probeRelation, probeMatch);
+        }
         found = probed;
         index = probeIndex;
         if (probeRelation == kNeoBetween)
-            return found;
+            return answer(found);
         if (probeRelation == kNeoEqual) {
             relation = kNeoEqual;
             match = kNeoEqual;
-            return found;
+            return answer(found);
         }
         if (probeRelation == kNeoBelow)
             low = static_cast<int16_t>(probe + 1);
         else
             high = static_cast<int16_t>(probe - 1);
     }
-    return found;
+    return answer(found);
 }
 
 int16_t CNeoInode::IndexOf(const CNeoPersist* child) const
@@ -373,7 +473,7 @@ CNeoCollection* CNeoInode::GetNextNode(int16_t index)
         return static_cast<CNeoCollection*>(GetEntryObject(static_cast<int16_t>(index + 1)));
     if (GetFlag(kNeoRoot))
         return nullptr;
-    auto* parent = dynamic_cast<CNeoCollection*>(fParent);
+    CNeoCollection* parent = fParent ? fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;
     CNeoCollection* uncle = parent->GetNextNode(static_cast<int16_t>(fID));
@@ -388,7 +488,7 @@ CNeoCollection* CNeoInode::GetPreviousNode(int16_t index)
         return static_cast<CNeoCollection*>(GetEntryObject(static_cast<int16_t>(index - 1)));
     if (GetFlag(kNeoRoot))
         return nullptr;
-    auto* parent = dynamic_cast<CNeoCollection*>(fParent);
+    CNeoCollection* parent = fParent ? fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;
     CNeoCollection* uncle = parent->GetPreviousNode(static_cast<int16_t>(fID));

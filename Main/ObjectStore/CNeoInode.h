@@ -61,11 +61,19 @@ public:
     static CNeoCollection* Collapse(CNeoInode* node);
 
     CNeoCollection* GetLoadedChild(int16_t index) const;
+    NeoMark GetChildMark(int16_t index) const { return fEntries[index].mark; }
+    // The ends the stream keeps of the child at index while it is out of memory (see
+    // NeoNodeEnds), for a search with select; null when it is in memory or none are kept.
+    const NeoNodeEnds* FindChildEnds(int16_t index, CNeoSelect* select) const;
 
 protected:
     CNeoPersist* PeekEntryObject(int16_t index) override { return fEntries[index].child; }
 
 private:
+    // Answers the search in the child at `child` from the ends the stream keeps of it while it is
+    // out of memory, as the child itself would answer; false when that needs the child.
+    bool LocateInEnds(int16_t child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
+
     Entry fEntries[kCapacity] = {};
 };
 

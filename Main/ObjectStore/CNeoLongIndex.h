@@ -7,6 +7,7 @@
 class CNeoLongIndex : public TNeoValueIndex<NeoLongEntry> {
 public:
     NeoClassID GetClassID() const override { return kNeoLongIndexClassID; }
+    bool GetEnds(NeoNodeEnds& ends) const override { return FillEnds<CNeoLongIndex>(ends); }
 };
 
 // "ngky" makes the concatenated (value, ID) select of an object under the current key tag, none

@@ -254,7 +254,8 @@ CNeoCollection* CNeoNode::RemoveEntry(int16_t index)
     }
 
     CNeoCollection* result = nullptr;
-    auto* parent = dynamic_cast<CNeoInode*>(fParent);
+    CNeoCollection* holder = fParent ? fParent->AsCollection() : nullptr;
+    auto* parent = holder && holder->GetClassID() == kNeoInodeClassID ? static_cast<CNeoInode*>(holder) : nullptr;
     if (!GetFlag(kNeoRoot) && fCount != 0 && IsUnderfull() && parent && !parent->IsBusy())
         result = parent->MergeChild(static_cast<int16_t>(fID));
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CNeoCollection;
 class CNeoDatabase;
 class CNeoFormat;
 class CNeoSelect;
@@ -80,6 +81,9 @@ public:
     virtual void ReadObject(CNeoStream& stream, NeoTag tag);
     virtual void WriteObject(CNeoStream& stream, NeoTag tag);
     virtual int32_t ForEach(NeoForEachFunction function, void* data, bool loadAll, int16_t depth);
+    // The object as an index node, or null: the walks of the trees ask it of every node they
+    // pass, where a dynamic_cast was a twentieth of filing and removing objects.
+    virtual CNeoCollection* AsCollection() { return nullptr; }
     virtual void ReleaseChild(CNeoPersist* child);
     virtual void ReleaseEntry(int32_t /*index*/) {}
     virtual bool RootReplaced(CNeoPersist* /*oldRoot*/, CNeoPersist* /*newRoot*/) { return false; }

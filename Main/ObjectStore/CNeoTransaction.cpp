@@ -80,7 +80,7 @@ size_t CNeoTransaction::DropDeleted()
         // only the laundry holds it no tree names it: it goes too, without telling the node that
         // was its parent (issue 37: a removal of half a large store kept every such node
         // resident until the commit and stopped with -108). A node still holding entries stays.
-        auto* node = dynamic_cast<CNeoCollection*>(object);
+        CNeoCollection* node = object->AsCollection();
         if (node != nullptr && node->GetCount() != 0)
             continue;
         if (object->fRefCnt != 1) {

@@ -7,6 +7,7 @@
 class CNeoULongIndex : public TNeoValueIndex<NeoULongEntry> {
 public:
     NeoClassID GetClassID() const override { return kNeoULongIndexClassID; }
+    bool GetEnds(NeoNodeEnds& ends) const override { return FillEnds<CNeoULongIndex>(ends); }
 };
 
 void* NeoULongKeyFactory(NeoTag request, void* subject, void* argument1, void* argument2);

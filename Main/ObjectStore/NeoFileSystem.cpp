@@ -12,7 +12,10 @@ namespace {
 // One open data fork of the platform's file manager. Positioning the fork asks the system for the
 // file's size each time, as every read and write did before (and every write asked for the end of
 // the file besides): the fork's mark and the end of the file as far as this fork made it are kept
-// here, so that a read or write where the last one ended, or a write within the file, asks nothing.
+// here, so that a write where the last one ended, or within the file, asks nothing. A read is one
+// positioned read, which finds the end of the file by reading (the size it asked for was a
+// twentieth of a lookup in a large store); no size is kept for it, so another fork's change to the
+// file is seen.
 class PlatformFile final : public NeoFile {
 public:
     explicit PlatformFile(SInt16 refNum) : fRefNum(refNum) {}
@@ -22,12 +25,10 @@ public:
     {
         if (offset + count > 0x7FFFFFFFu)
             return eofErr;
-        if (const OSErr error = MoveTo(offset))
-            return error;
-        SInt32 wanted = static_cast<SInt32>(count);
-        const OSErr error = FSRead(fRefNum, &wanted, buffer);
+        ByteCount got = 0;
+        const OSErr error = FSReadFork(fRefNum, fsFromStart, static_cast<SInt64>(offset), count, buffer, &got);
         fMark = error == noErr ? offset + count : kUnknown;
-        if (error == noErr && wanted != static_cast<SInt32>(count))
+        if (error == noErr && got != count)
             return eofErr;
         return error;
     }

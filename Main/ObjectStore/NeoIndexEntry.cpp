@@ -124,7 +124,7 @@ CNeoPersist* NeoEntryRef::Load(CNeoPersist* parent)
         if (!meta || !meta->GetCreator())
             throw CException(kNeoErrNotDatabase, id);
         CNeoPersist* loaded = meta->GetCreator()();
-        if (dynamic_cast<CNeoCollection*>(loaded)) {
+        if (loaded->AsCollection()) {
             // Index nodes are never objects of a class: only a damaged class entry names one.
             loaded->Release();
             throw CException(kNeoErrNotDatabase, id);

@@ -5,6 +5,7 @@
 // omit marks) then the ID; a value entry is the ID then the key; all big-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Main/ObjectStore/CNeoPersist.h"
@@ -52,6 +53,13 @@ struct TNeoValueEntry {
     void InitFrom(CNeoPersist* object);
     void Read(CNeoStream& stream);
     void Write(CNeoStream& stream) const;
+    // The stored form as Read reads it, from bytes already read.
+    static constexpr size_t kStoredBytes = 8;
+    void Decode(const unsigned char* bytes)
+    {
+        id = static_cast<NeoID>((uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3]);
+        key = static_cast<Value>((uint32_t(bytes[4]) << 24) | (uint32_t(bytes[5]) << 16) | (uint32_t(bytes[6]) << 8) | bytes[7]);
+    }
 };
 
 using NeoLongEntry = TNeoValueEntry<int32_t>;

@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -45,7 +46,10 @@ void* NeoAllocObject(size_t size)
     int attempts = 0;
     for (;;) {
         if (gBytesInUse + size <= limit) {
-            if (void* memory = std::calloc(1, size > 0 ? size : 1)) {
+            // Not calloc: the allocator's per-thread cache, which serves the nodes a search reads
+            // and purges by the thousand, never answers calloc.
+            if (void* memory = std::malloc(size > 0 ? size : 1)) {
+                std::memset(memory, 0, size);
                 gBytesInUse += size;
                 gPurgeState.failedAllocations = 0;
                 return memory;

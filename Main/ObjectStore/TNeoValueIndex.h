@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoNode.h"
 #include "Main/ObjectStore/CNeoStream.h"
@@ -11,6 +12,8 @@
 #include "Main/ObjectStore/CNeoLongSelect.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 template <class Entry>
 class TNeoValueIndex : public CNeoNode {
@@ -26,6 +29,15 @@ public:
     void ReadObject(CNeoStream& stream, NeoTag tag) override
     {
         CNeoNode::ReadObject(stream, tag);
+        // The file stream gives a leaf's entries in one read (a lookup in a large store reads a
+        // leaf or two back); other streams are read value by value, as they may name each value.
+        if (stream.GetStreamKind() == NeoFourCC("file")) {
+            unsigned char bytes[kCapacity * Entry::kStoredBytes];
+            stream.ReadChunk(bytes, static_cast<size_t>(fCount) * Entry::kStoredBytes);
+            for (int16_t i = 0; i < fCount; ++i)
+                fEntries[i].Decode(bytes + static_cast<size_t>(i) * Entry::kStoredBytes);
+            return;
+        }
         for (int16_t i = 0; i < fCount; ++i)
             fEntries[i].Read(stream);
     }
@@ -74,6 +86,50 @@ public:
     NeoID GetEntryID(int16_t index) const { return fEntries[index].id; }
 
 protected:
+    // GetEnds for Leaf, the concrete class of this leaf (see NeoNodeEnds).
+    template <class Leaf>
+    bool FillEnds(NeoNodeEnds& ends) const
+    {
+        static_assert(sizeof(Entry) <= sizeof(uint64_t) && std::is_trivially_copyable_v<Entry>);
+        if (fCount == 0)
+            return false;
+        std::memcpy(&ends.first, &fEntries[0], sizeof(Entry));
+        std::memcpy(&ends.last, &fEntries[fCount - 1], sizeof(Entry));
+        ends.count = fCount;
+        ends.classID = static_cast<int16_t>(GetClassID());
+        ends.locate = &LocateInEnds<Leaf>;
+        return true;
+    }
+
+    // Answers as CNeoCollection::Locate answers in this leaf up to its search between the ends:
+    // the select compares a leaf of the same class holding the two ends.
+    template <class Leaf>
+    static bool LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                             int16_t& match)
+    {
+        Leaf probe;
+        TNeoValueIndex& held = probe;
+        held.fCount = 2;
+        std::memcpy(&held.fEntries[0], &ends.first, sizeof(Entry));
+        std::memcpy(&held.fEntries[1], &ends.last, sizeof(Entry));
+        index = 0;
+        match = select->Compare(&probe, 0, relation);
+        if (relation != kNeoBelow)
+            return true;
+        if (ends.count == 1) {
+            index = 1;
+            return true;
+        }
+        int16_t lastRelation = kNeoBetween;
+        const int16_t lastMatch = select->Compare(&probe, 1, lastRelation);
+        if (lastRelation == kNeoAbove)
+            return false;
+        index = lastRelation == kNeoEqual ? static_cast<int16_t>(ends.count - 1) : ends.count;
+        relation = lastRelation;
+        match = lastMatch;
+        return true;
+    }
+
     Entry fEntries[kCapacity] = {};
 };
 
@@ -90,6 +146,11 @@ struct NeoIDEntry {
     static int32_t GetFileLength(const CNeoFormat* format) { return format ? format->fIDWidth : 4; }
     void InitFrom(CNeoPersist* object) { id = object->fID; }
     void Read(CNeoStream& stream) { id = stream.ReadLong(); }
+    static constexpr size_t kStoredBytes = 4;
+    void Decode(const unsigned char* bytes)
+    {
+        id = static_cast<NeoID>((uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3]);
+    }
     void Write(CNeoStream& stream) const { stream.WriteLong(id); }
 };
 

@@ -425,6 +425,66 @@ TEST_F(FilesTest, ReadWritePositionAndEndOfFile)
     EXPECT_EQ(fs::file_size(path("data")), 4096u);
 }
 
+// A positioned read answers what SetFPos and FSRead together answer, and sees another fork's
+// change to the size at once (it keeps no size of its own).
+TEST_F(FilesTest, PositionedReadsAnswerAsPositionAndRead)
+{
+    writeFile("data", "0123456789");
+    FSSpec spec = specOf("data");
+    SInt16 refNum = open(spec, fsRdPerm);
+    ASSERT_NE(refNum, 0);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 2), noErr);
+
+    struct {
+        const char* name;
+        UInt16 mode;
+        SInt64 offset;
+        ByteCount count;
+        OSErr expected;
+        const char* got;
+        SInt32 markAfter;
+    } const reads[] = {
+        {"FromStart", fsFromStart, 4, 3, noErr, "456", 7},
+        {"FromMark", fsFromMark, -2, 2, noErr, "56", 7},
+        {"AtMark", fsAtMark, 99, 1, noErr, "7", 8},
+        {"FromEnd", fsFromLEOF, -1, 1, noErr, "9", 10},
+        {"CrossingTheEnd", fsFromStart, 8, 5, eofErr, "89", 10},
+        {"ExactlyAtTheEnd", fsFromStart, 10, 1, eofErr, "", 10},
+        {"BeyondTheEnd", fsFromStart, 14, 1, eofErr, "", 10},
+        {"NothingBeyondTheEnd", fsFromStart, 14, 0, eofErr, "", 10},
+        {"NothingInside", fsFromStart, 3, 0, noErr, "", 3},
+        {"BeforeTheStart", fsFromMark, -4, 1, posErr, "", 3},
+    };
+    for (const auto& row : reads) {
+        char buffer[16] = {};
+        ByteCount got = 99;
+        EXPECT_EQ(FSReadFork(refNum, row.mode, row.offset, row.count, buffer, &got), row.expected) << row.name;
+        EXPECT_EQ(std::string(buffer, got), row.got) << row.name;
+        SInt32 mark = -1;
+        EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+        EXPECT_EQ(mark, row.markAfter) << row.name;
+    }
+
+    // Another fork grows the file, then cuts it short.
+    SInt16 writer = open(spec, fsRdWrShPerm);
+    ASSERT_NE(writer, 0);
+    ASSERT_EQ(SetFPos(writer, fsFromLEOF, 0), noErr);
+    SInt32 count = 4;
+    ASSERT_EQ(FSWrite(writer, &count, "abcd"), noErr);
+    char buffer[16] = {};
+    ByteCount got = 0;
+    EXPECT_EQ(FSReadFork(refNum, fsFromStart, 9, 5, buffer, &got), noErr);
+    EXPECT_EQ(std::string(buffer, got), "9abcd");
+    ASSERT_EQ(SetEOF(writer, 5), noErr);
+    EXPECT_EQ(FSReadFork(refNum, fsFromStart, 3, 4, buffer, &got), eofErr);
+    EXPECT_EQ(std::string(buffer, got), "34");
+
+    EXPECT_EQ(FSReadFork(refNum, fsFromStart, 0, 1, nullptr, &got), paramErr);
+    EXPECT_EQ(FSReadFork(0, fsFromStart, 0, 1, buffer, &got), rfNumErr);
+    close(writer);
+    close(refNum);
+}
+
 TEST_F(FilesTest, PermissionsAndSharing)
 {
     writeFile("shared", "abc");

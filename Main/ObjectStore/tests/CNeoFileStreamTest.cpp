@@ -350,6 +350,39 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const testing::TestParamInfo<PageLeavesCase>& info) { return std::string(info.param.name); });
 
+// The read cache thins while a store larger than it is read, and the bytes of the pages it lets go
+// of serve the next pages loaded: those must hold what the file holds there, zeros past its end
+// included, never what a page held before.
+TEST_F(CNeoFileStreamTest, PagesLoadedAfterTheCacheThinnedHoldWhatTheFileHolds)
+{
+    const std::string path = fFolder.File("thinned.rwp");
+    MakeStartingFile(path);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    constexpr NeoMark kPage = CNeoFileStream::kPageSize;
+    const NeoMark first = stream.GetPhysicalLength() / kPage + 1;
+    constexpr NeoMark kPages = 5000;  // more than the read cache holds
+    for (NeoMark page = 0; page < kPages; ++page) {
+        stream.SetMark((first + page) * kPage + 8);
+        stream.WriteLong(static_cast<int32_t>(page + 1));
+    }
+    stream.Flush(true);
+    // The second half cut off and grown again: it reads as zeros.
+    stream.SetLength((first + kPages / 2) * kPage, true);
+    stream.SetLength((first + kPages) * kPage, true);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (NeoMark page = 0; page < kPages; ++page) {
+            stream.SetMark((first + page) * kPage + 8);
+            const int32_t expected = page < kPages / 2 ? static_cast<int32_t>(page + 1) : 0;
+            ASSERT_EQ(stream.ReadLong(), expected) << "page " << page << ", pass " << pass;
+            stream.SetMark((first + page) * kPage + 4);
+            ASSERT_EQ(stream.ReadLong(), 0) << "page " << page << ", pass " << pass;
+        }
+    }
+}
+
 TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 {
     CNeoFileStream stream(nullptr);

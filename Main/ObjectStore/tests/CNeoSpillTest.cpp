@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIterator.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 
 using namespace neotest;
 
@@ -177,4 +179,79 @@ TEST_F(CNeoSpillTest, RemovingMostOfAStoreLargerThanTheBudgetAndAddingSomeBackCo
     auto database = Open(false);
     NeoDatabaseScope scope(database.get());
     EXPECT_EQ(Walk(*database), committed);
+}
+
+// Index leaves out of memory are searched through the first and last entries the file stream keeps
+// of them, and read only when a key falls inside one. Under a budget far below the store, lookups
+// by key must find every stored key and nothing else: after leaves changed and were written out
+// ahead of the commit, after a revert put the file back (the kept entries of the changed leaves no
+// longer hold), after a commit, and after reopening.
+TEST_F(CNeoSpillTest, LookupsByKeyUnderTheBudgetFindWhatTheIndexHolds)
+{
+    using Keys = std::map<int32_t, std::set<NeoID>>;  // stored keys are even, so odd ones are absent
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> half(-200000, 200000);
+    auto expectLookups = [](CNeoDatabase& database, const Keys& keys, const char* when) {
+        auto find = [&](int32_t key) {
+            CNeoLongSelect select(kSizeTag, key);
+            return NeoRef::Adopt(database.FindObject(kItemClass, &select, false, 0, 0, -1));
+        };
+        int32_t wrong = 0;
+        for (const auto& [key, ids] : keys) {
+            NeoRef found = find(key);
+            if (!found || static_cast<TestItem*>(found.Get())->fSize != key || ids.count(found->GetID()) == 0)
+                ++wrong;
+            if (find(key + 1))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << when;
+        EXPECT_FALSE(find(keys.begin()->first - 2)) << when;
+        EXPECT_FALSE(find(keys.rbegin()->first + 2)) << when;
+    };
+    auto add = [&](CNeoDatabase& database, Keys& keys, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(2 * half(random), static_cast<uint32_t>(i)));
+            database.AddObject(item.Get(), false, nullptr);
+            keys[static_cast<TestItem*>(item.Get())->fSize].insert(item->GetID());
+        }
+    };
+    // A third of the items leave and new ones come, all over the key index.
+    auto change = [&](CNeoDatabase& database, Keys keys) {
+        int32_t seen = 0;
+        for (auto entry = keys.begin(); entry != keys.end();) {
+            if (++seen % 3 != 0) {
+                ++entry;
+                continue;
+            }
+            for (NeoID id : entry->second) {
+                NeoRef removed = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+                EXPECT_NE(removed.Get(), nullptr) << id;
+                if (removed)
+                    database.RemoveObject(removed.Get(), false);
+            }
+            entry = keys.erase(entry);
+        }
+        add(database, keys, kItemCount / 3);
+        return keys;
+    };
+
+    Keys committed;
+    {
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        add(*database, committed, kItemCount);
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        expectLookups(*database, committed, "committed");
+        const Keys changed = change(*database, committed);
+        expectLookups(*database, changed, "changed, written out ahead of the commit");
+        database->Revert(0, nullptr);
+        expectLookups(*database, committed, "reverted");
+        committed = change(*database, committed);
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        expectLookups(*database, committed, "changed and committed");
+        (void)database->Close(0);
+    }
+    auto database = Open(false);
+    NeoDatabaseScope scope(database.get());
+    expectLookups(*database, committed, "reopened");
 }
