@@ -133,6 +133,14 @@ protected:
     {
         extraEnvironment.push_back("RW_SCREEN_TRACE=1");
         extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
+        // The program's Documents folder (ClustalW's job folder lies in it) is the road's own, not
+        // the home of whoever runs the tests.
+        const fs::path userDirectories = folder_ / "config" / "user-dirs.dirs";
+        if (!fs::exists(userDirectories)) {
+            fs::create_directories(folder_ / "config");
+            fs::create_directories(folder_ / "documents");
+            std::ofstream(userDirectories) << "XDG_DOCUMENTS_DIR=\"" << (folder_ / "documents").string() << "\"\n";
+        }
         start(program_, {programFile_.string(), project.string()}, environmentWith(extraEnvironment), log);
     }
 
