@@ -10,6 +10,8 @@
 #include "NeoIndexTestClasses.h"
 #include "NeoTestDatabase.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
@@ -254,4 +256,66 @@ TEST_F(CNeoSpillTest, LookupsByKeyUnderTheBudgetFindWhatTheIndexHolds)
     auto database = Open(false);
     NeoDatabaseScope scope(database.get());
     expectLookups(*database, committed, "reopened");
+}
+
+// Issue 37: a store larger than the budget, opened read-only, stopped with -108 part way through a
+// walk of its key index that looked each object up by ID as it went. Read-only or not, the walk
+// and the lookups must reach every object and keep within the budget.
+TEST_F(CNeoSpillTest, AStoreLargerThanTheBudgetReadsWholeThroughItsKeyIndexAndItsIDs)
+{
+    std::map<NeoID, uint32_t> committed;
+    {
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        std::mt19937 random(108);
+        std::uniform_int_distribution<int32_t> size(-1000000, 1000000);
+        for (int32_t i = 0; i < kItemCount; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+            database->AddObject(item.Get(), false, nullptr);
+            committed[item->GetID()] = static_cast<uint32_t>(i);
+        }
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        (void)database->Close(0);
+    }
+    const struct {
+        const char* name;
+        int16_t permission;
+    } opens[] = {
+        {"read-only", CNeoDatabase::kReadPermission},
+        {"read-write", CNeoDatabase::kReadWritePermission},
+    };
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.name);
+        auto database = std::make_unique<CNeoDatabase>();
+        database->SetFilePath(fPath);
+        ASSERT_EQ(database->Open(open.permission, false), 0);
+        ASSERT_EQ(database->IsReadOnly(), open.permission == CNeoDatabase::kReadPermission);
+        NeoDatabaseScope scope(database.get());
+        std::map<NeoID, uint32_t> walked, looked;
+        size_t mostInUse = 0;
+        try {
+            CNeoLongSelect anySize(kSizeTag, 0);
+            anySize.SetMatchAny(true);
+            std::unique_ptr<CNeoIterator> walk(database->NewIterator(kItemClass, &anySize));
+            int32_t previous = INT32_MIN;
+            for (CNeoPersist* object = walk->CurrentObject(); walk->IsValid() && object != nullptr;
+                 object = walk->Next()) {
+                auto* item = static_cast<TestItem*>(object);
+                EXPECT_LE(previous, item->fSize) << "walked in key order";
+                previous = item->fSize;
+                walked[item->GetID()] = item->fRank;
+                NeoRef found = NeoRef::Adopt(database->FindObjectByID(kItemClass, item->GetID(), false));
+                if (found)
+                    looked[found->GetID()] = static_cast<TestItem*>(found.Get())->fRank;
+                mostInUse = std::max(mostInUse, NeoBytesInUse());
+            }
+        } catch (const CException& error) {
+            ADD_FAILURE() << "stopped with " << error.code << " after " << walked.size() << " objects";
+        }
+        EXPECT_EQ(walked, committed);
+        EXPECT_EQ(looked, committed);
+        EXPECT_LE(mostInUse, kSmallBudget);
+        EXPECT_FALSE(database->IsDirty());
+        (void)database->Close(0);
+    }
 }
