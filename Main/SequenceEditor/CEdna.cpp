@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
@@ -35,6 +36,8 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/ConfidenceBars.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/MotifSearch.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
@@ -381,6 +384,99 @@ std::vector<bool> CEdna::BoxedBases(std::int32_t first, std::int32_t count) cons
     return boxed;
 }
 
+namespace {
+
+CEdna::ProjectModesReader gProjectModes = nullptr;
+
+// Which attributes a drawing applies, from the pane's own bits or else from the preferences and
+// the project's display modes.
+struct DisplaySwitches {
+    bool colourBases = false, features = false, motifs = false, ambiguityUnderline = false, editedMarks = false;
+    bool editedLowerCase = false;
+};
+
+DisplaySwitches CurrentSwitches(std::uint16_t paneFlags)
+{
+    DisplaySwitches on;
+    const HeaderDisplayModes modes = gProjectModes ? gProjectModes() : ApplicationDefaultDisplayModes();
+    on.editedLowerCase = modes.modeB == 2;
+    if (paneFlags & CEdna::kOwnOptions) {
+        on.colourBases = (paneFlags & CEdna::kOwnColourBases) != 0;
+        on.features = (paneFlags & CEdna::kOwnFeatures) != 0;
+        on.motifs = (paneFlags & CEdna::kOwnMotifs) != 0;
+        on.ambiguityUnderline = (paneFlags & CEdna::kOwnAmbiguityUnderline) != 0;
+        on.editedMarks = (paneFlags & CEdna::kOwnEditedMarks) != 0;
+        return on;
+    }
+    if (CPreferenceMgr* preferences = ThePreferenceManager()) {
+        const LegacyPreferenceFileRecord& record = preferences->Record();
+        on.colourBases = record.Byte(CEdna::kColourBasesSwitchOffset) != 0;
+        on.motifs = record.Byte(CEdna::kShowMotifsSwitchOffset) != 0;
+    }
+    on.features = FeaturesShown();
+    on.ambiguityUnderline = modes.modeA != 0;
+    on.editedMarks = modes.modeB != 1;
+    return on;
+}
+
+// A feature's or motif's style colour paints its bases over the ambiguity set's colours.
+void TakeStyleColours(const std::vector<std::uint8_t>& styles, std::vector<std::uint8_t>& colours)
+{
+    for (std::size_t k = 0; k < styles.size(); ++k)
+        if (styles[k] & FeatureStyle::kColorMask)
+            colours[k] = styles[k] & FeatureStyle::kColorMask;
+}
+
+} // namespace
+
+void CEdna::SetProjectModesReader(ProjectModesReader reader) { gProjectModes = reader; }
+
+CEdna::RunAttributes CEdna::ComputeRunAttributes(std::int32_t first, std::int32_t count) const
+{
+    RunAttributes out;
+    const std::int32_t length = windows_->GetAlignment() ? Length() : 0;
+    if (first < 0 || first >= length || count <= 0)
+        return out;
+    count = std::min(count, length - first);
+    const DisplaySwitches on = CurrentSwitches(paneFlags_);
+    // Motif matches that cross the run's ends are found in the bases around it.
+    const std::int32_t from = std::max(0, first - kMotifContext), to = std::min(length, first + count + kMotifContext);
+    const auto window = std::size_t(to - from);
+    std::vector<std::uint8_t> codes(window), styles(window, 0), colours(window, 0);
+    (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
+    if (on.colourBases) {
+        const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+        for (std::size_t k = 0; k < window; ++k)
+            colours[k] = set->GetColourIndex(codes[k]);
+    }
+    if (on.features && item_->GetData()->IsFragment())
+        if (CFeatureList* list = item_->GetFeatureList(); list && list->CountFeatures() > 0) {
+            bool anyTranslation = false;
+            list->ApplyFeatureStyles(styles.data(), anyTranslation, from, to - from);
+            TakeStyleColours(styles, colours);
+        }
+    if (on.motifs && TheMotifManager && AnyMotifDefined()) {
+        MarkMotifAttributes(TheMotifManager->GetRecord(), codes.data(), styles.data(), to - from);
+        TakeStyleColours(styles, colours);
+    }
+    for (std::size_t k = 0; k < window; ++k) {
+        const std::uint8_t code = codes[k];
+        // An edited base carries the upper flag bit without the lower one.
+        if (on.editedMarks && (code & 0xC0) == 0x80) {
+            styles[k] = std::uint8_t((styles[k] & ~FeatureStyle::kColorMask) | 1 | (on.editedLowerCase ? 0x08 : 0));
+            colours[k] = 6;
+        }
+        // Anything but a plain A, C, G or T is underlined, gaps and N among them.
+        const std::uint8_t base = code & 0x3F;
+        if (on.ambiguityUnderline && base != 1 && base != 2 && base != 4 && base != 8)
+            styles[k] |= FeatureStyle::kUnderline;
+    }
+    const auto begin = std::size_t(first - from);
+    out.styles.assign(styles.begin() + std::ptrdiff_t(begin), styles.begin() + std::ptrdiff_t(begin + std::size_t(count)));
+    out.colours.assign(colours.begin() + std::ptrdiff_t(begin), colours.begin() + std::ptrdiff_t(begin + std::size_t(count)));
+    return out;
+}
+
 void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
 {
     const std::vector<bool> boxed = BoxedBases(first, count);
@@ -705,12 +801,17 @@ void CEdna::Draw(const Rect* area)
         // A read's bases stand on the colours of their confidence classes (high, medium, low);
         // bases without values are plain text.
         const std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
+        const RunAttributes attributes = ComputeRunAttributes(first, count);
+        const bool plain = std::all_of(attributes.styles.begin(), attributes.styles.end(), [](std::uint8_t b) { return b == 0; }) &&
+                           std::all_of(attributes.colours.begin(), attributes.colours.end(), [](std::uint8_t b) { return b == 0; });
         for (std::int32_t start = first; start < first + count; start += group) {
             const std::int32_t runLength = std::min(group, first + count - start);
             MoveTo(LetterRect(start).left, baseline);
-            if (classes.size() == std::size_t(count)) {
-                DrawBaseCharacters(letters.data() + (start - sliceStart), nullptr, nullptr, nullptr, std::int16_t(runLength),
-                                   std::int16_t(width), classes.data() + (start - first));
+            if (classes.size() == std::size_t(count) || !plain) {
+                const auto at = std::size_t(start - first);
+                DrawBaseCharacters(letters.data() + (start - sliceStart), plain ? nullptr : attributes.styles.data() + at, nullptr,
+                                   plain ? nullptr : attributes.colours.data() + at, std::int16_t(runLength), std::int16_t(width),
+                                   classes.size() == std::size_t(count) ? classes.data() + at : nullptr);
                 continue;
             }
             text[0] = std::uint8_t(std::min<std::int32_t>(runLength, 255));

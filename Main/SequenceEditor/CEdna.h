@@ -49,6 +49,7 @@
 
 class CDataToUIInterface;
 class CMoleculeDoc;
+struct HeaderDisplayModes;
 class CRestEnzMgr;
 class CPersistentAlignment;
 
@@ -169,6 +170,32 @@ public:
     const std::string& GetHighlightedEnzyme() const { return enzymeName_; }
     // Which of the bases [first, first + count) lie in a site of the highlighted enzyme.
     std::vector<bool> BoxedBases(std::int32_t first, std::int32_t count) const;
+
+    // The attributes the bases [first, first + count) are drawn with, one byte per base (a range
+    // past the bases is cut to them). Styles: the low three bits a colour (1 also bold), 0x08 a
+    // lower-case letter, 0x80 underlined; colours are colour indexes (0 black ... 7 yellow).
+    // Bases take the ambiguity set's colours while colour bases is on, then the shown features'
+    // and the motif manager's styles, whose colours win; edited bases are bold magenta (and lower
+    // case) and ambiguous ones underlined as the project's display modes say. Motifs are matched
+    // in a window of kMotifContext bases either side, so that a match cut by a line end still
+    // marks both of its parts.
+    struct RunAttributes {
+        std::vector<std::uint8_t> styles, colours;
+    };
+    RunAttributes ComputeRunAttributes(std::int32_t first, std::int32_t count) const;
+    static constexpr std::int32_t kMotifContext = 50;
+    // The legacy preference record's switches of the base displays: colour bases (command 10151),
+    // show motifs (10154) and the coding-sequence labels of the feature line.
+    static constexpr std::size_t kColourBasesSwitchOffset = 1360, kShowMotifsSwitchOffset = 1361, kCodingLabelSwitchOffset = 1316;
+    // With kOwnOptions among the pane's flags, its own bits decide in place of the preferences and
+    // the project: ambiguity underlining, colour bases, edited-base marking, features, motifs.
+    static constexpr std::uint16_t kOwnOptions = 0x20, kOwnAmbiguityUnderline = 0x40, kOwnColourBases = 0x80,
+                                   kOwnEditedMarks = 0x100, kOwnFeatures = 0x200, kOwnMotifs = 0x400;
+    // The project's display modes (ambiguity underlining A, edited-base marking B) as the
+    // application reads them from the open project's header; without a reader, the application's
+    // defaults for new projects.
+    using ProjectModesReader = HeaderDisplayModes (*)();
+    static void SetProjectModesReader(ProjectModesReader reader);
 
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;

@@ -12,6 +12,8 @@
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/UIExtensions/BaseRuns.h"
+#include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -1600,10 +1602,19 @@ namespace {
 
 // A read's bases stand on the colours of their confidence classes: high, low and medium values
 // each paint their cell; an unrated value (255), an edited base and a gap stay plain, and so does
-// every base of a sequence without values.
+// every base of a sequence without values. (The project here marks no edited bases: a marked one
+// stands on magenta instead, SequenceBaseStyling.)
 TEST_F(SequenceEditorPane, BasesStandOnTheirConfidenceColours)
 {
     LegacyPreferenceRecord() = LegacyPreferenceValues();
+    CEdna::SetProjectModesReader([] {
+        HeaderDisplayModes modes;
+        modes.modeB = 1;
+        return modes;
+    });
+    struct ReaderGoes {
+        ~ReaderGoes() { CEdna::SetProjectModesReader(nullptr); }
+    } readerGoes;
     const BaseDrawPreferences colours = CurrentBaseDrawPreferences();
     const auto painted = [&](CEdna& pane) {
         Platform::RecordingCanvas recorded;
@@ -2529,5 +2540,126 @@ TEST_F(SequenceWindowCommands, HelpOpensThePageOfTheViewShown)
     ASSERT_TRUE(document.IsOverviewShown());
     EXPECT_EQ(helpOpens(), "indx_sesf_codon_maps.html");
 }
+
+} // namespace
+
+namespace {
+
+// One base of the first line as drawn: its letter, its face, and the colour of a cell-wide fill
+// behind it (white when none).
+struct DrawnBase {
+    char letter = 0;
+    bool bold = false, underlined = false;
+    RGBColor background{0xFFFF, 0xFFFF, 0xFFFF};
+};
+
+std::vector<DrawnBase> DrawnBases(CEdna& pane, Platform::RecordingCanvas& screen, std::int32_t count)
+{
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::vector<DrawnBase> bases(static_cast<std::size_t>(count));
+    for (const Platform::DrawOp& op : recorded.ops)
+        for (std::int32_t i = 0; i < count; ++i) {
+            const Rect cell = pane.LetterRect(i);
+            if (op.local.left < cell.left || op.local.left >= cell.right || op.local.bottom <= cell.top || op.local.top >= cell.bottom)
+                continue;
+            DrawnBase& base = bases[std::size_t(i)];
+            if (op.kind == Platform::DrawKind::Text) {
+                // A plain run is one text over its cells.
+                for (std::size_t k = 0; k < op.text.size() && i + std::int32_t(k) < count; ++k) {
+                    bases[std::size_t(i) + k].letter = op.text[k];
+                    bases[std::size_t(i) + k].bold = (op.face & bold) != 0;
+                    bases[std::size_t(i) + k].underlined = (op.face & underline) != 0;
+                }
+            } else if ((op.kind == Platform::DrawKind::PaintRect || op.kind == Platform::DrawKind::FillRect) &&
+                       op.local.right - op.local.left == cell.right - cell.left)
+                base.background = op.fore;
+        }
+    return bases;
+}
+
+HeaderDisplayModes gProjectModesForTest;
+
+struct BaseStylingCase {
+    const char* name;
+    std::int16_t ambiguityMode, editedMode;
+    const char* letters;  // the bases of one line, '*' before a letter marks it edited
+    const char* drawn;    // the letters as drawn
+    const char* boldAt;   // 'b' under each bold base
+    const char* underAt;  // 'u' under each underlined base
+};
+
+class SequenceBaseStyling : public SequenceEditorPane, public testing::WithParamInterface<BaseStylingCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        CEdna::SetProjectModesReader([] { return gProjectModesForTest; });
+    }
+    void TearDown() override
+    {
+        CEdna::SetProjectModesReader(nullptr);
+        SequenceEditorPane::TearDown();
+    }
+};
+
+// Edited bases stand out bold on magenta (and in lower case when the project says so, or not at
+// all when it marks none); with ambiguity underlining every base but a plain A, C, G or T is
+// underlined, N and gaps too.
+TEST_P(SequenceBaseStyling, AsTheProjectsDisplayModesSay)
+{
+    const BaseStylingCase& c = GetParam();
+    gProjectModesForTest.modeA = c.ambiguityMode;
+    gProjectModesForTest.modeB = c.editedMode;
+    std::string plain;
+    std::vector<bool> edited;
+    for (const char* p = c.letters; *p; ++p) {
+        const bool mark = *p == '*';
+        if (mark)
+            ++p;
+        plain += *p;
+        edited.push_back(mark);
+    }
+    Item item = ItemOf(plain);
+    std::vector<std::uint8_t> codes = Encode(plain);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (edited[i])
+            codes[i] = std::uint8_t((codes[i] & 0x3F) | 0x80);
+    item->GetData()->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->UpdateEdnaDoc();
+    const auto count = std::int32_t(plain.size());
+    const std::vector<DrawnBase> drawn = DrawnBases(*pane, screen, count);
+    // The colour index's QuickDraw colour, as the port paints it.
+    pane->Prepare();
+    RGBColor magenta{};
+    ForeColor(ColorIndexInfo(6).quickDrawColor);
+    GetForeColor(&magenta);
+    ForeColor(blackColor);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const DrawnBase& base = drawn[std::size_t(i)];
+        SCOPED_TRACE(std::string(c.name) + " base " + std::to_string(i));
+        EXPECT_EQ(base.letter, c.drawn[i]);
+        EXPECT_EQ(base.bold, c.boldAt[i] == 'b');
+        EXPECT_EQ(base.underlined, c.underAt[i] == 'u');
+        const bool onMagenta = base.background.red == magenta.red && base.background.green == magenta.green &&
+                               base.background.blue == magenta.blue;
+        EXPECT_EQ(onMagenta, c.boldAt[i] == 'b');
+    }
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-base-styling-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SequenceBaseStyling,
+    testing::Values(BaseStylingCase{"EditedMarked", 0, 0, "AC*GTA*CGT", "ACGTACGT", "  b  b  ", "        "},
+                    BaseStylingCase{"EditedInLowerCase", 0, 2, "AC*GTA*CGT", "ACgTAcGT", "  b  b  ", "        "},
+                    BaseStylingCase{"EditedUnmarked", 0, 1, "AC*GTA*CGT", "ACGTACGT", "        ", "        "},
+                    BaseStylingCase{"AmbiguitiesUnderlined", 1, 1, "ACNTR:GTYA", "ACNTR:GTYA", "          ", "  u uu  u "},
+                    BaseStylingCase{"Both", 1, 0, "A*CNT", "ACNT", " b  ", "  u "}),
+    [](const testing::TestParamInfo<BaseStylingCase>& info) { return std::string(info.param.name); });
 
 } // namespace
