@@ -37,6 +37,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/ConfidenceBars.h"
 #include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/MotifLibrary.h"
 #include "Main/Features/MotifSearch.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -446,8 +447,10 @@ CEdna::RunAttributes CEdna::ComputeRunAttributes(std::int32_t first, std::int32_
     (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
     if (on.colourBases) {
         const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+        // The set's 8 (black text) and 9 (none) paint no cell: only the eight named colours do.
         for (std::size_t k = 0; k < window; ++k)
-            colours[k] = set->GetColourIndex(codes[k]);
+            if (const std::uint8_t colour = set->GetColourIndex(codes[k]); colour <= 7)
+                colours[k] = colour;
     }
     if (on.features && item_->GetData()->IsFragment())
         if (CFeatureList* list = item_->GetFeatureList(); list && list->CountFeatures() > 0) {
@@ -455,7 +458,7 @@ CEdna::RunAttributes CEdna::ComputeRunAttributes(std::int32_t first, std::int32_
             list->ApplyFeatureStyles(styles.data(), anyTranslation, from, to - from);
             TakeStyleColours(styles, colours);
         }
-    if (on.motifs && TheMotifManager && AnyMotifDefined()) {
+    if (on.motifs && TheMotifManager && ::AnyMotifDefined(TheMotifManager->GetRecord())) {
         MarkMotifAttributes(TheMotifManager->GetRecord(), codes.data(), styles.data(), to - from);
         TakeStyleColours(styles, colours);
     }

@@ -13,6 +13,9 @@
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
@@ -2661,5 +2664,101 @@ INSTANTIATE_TEST_SUITE_P(
                     BaseStylingCase{"AmbiguitiesUnderlined", 1, 1, "ACNTR:GTYA", "ACNTR:GTYA", "          ", "  u uu  u "},
                     BaseStylingCase{"Both", 1, 0, "A*CNT", "ACNT", " b  ", "  u "}),
     [](const testing::TestParamInfo<BaseStylingCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct BaseColourCase {
+    const char* name;
+    bool colourBases, motifs;
+    // Per base of the item's first line and a half, the colour index it stands on.
+    const char* colours;
+};
+
+// The bases on the colours of the ambiguity set (A blue here) while colour bases is on, and the
+// motif GAATTC in red where it matches, also where a line end cuts it (bases 38 to 43), a motif's
+// colour winning over the set's.
+class SequenceBaseColours : public SequenceEditorPane, public testing::WithParamInterface<BaseColourCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-base-colours-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+        for (std::size_t k = 0; k < 4; ++k)
+            savedColours[k] = CAmbiguityMgr::Instance()->GetColourIndex(std::uint8_t(1 << k));
+    }
+    void TearDown() override
+    {
+        for (std::size_t k = 0; k < 4; ++k)
+            CAmbiguityMgr::Instance()->SetColourIndex(std::uint8_t(1 << k), savedColours[k]);
+        CloseMotifManager();
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::uint8_t savedColours[4] = {};
+};
+
+TEST_P(SequenceBaseColours, FromTheAmbiguitySetAndTheMotifs)
+{
+    const BaseColourCase& c = GetParam();
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    ThePreferenceManager()->Record().SetByte(CEdna::kColourBasesSwitchOffset, c.colourBases ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(CEdna::kShowMotifsSwitchOffset, c.motifs ? 1 : 0);
+    // A blue; C, G and T in the set's plain black text (8), which paints no cell.
+    for (std::uint8_t code : {1, 2, 4, 8})
+        CAmbiguityMgr::Instance()->SetColourIndex(code, code == 1 ? 4 : 8);
+    OpenMotifManager(app);
+    ASSERT_NE(TheMotifManager, nullptr);
+    MotifDefinitionRecord motifs;
+    const std::vector<std::uint8_t> site = Encode("GAATTC");
+    motifs.SetPattern(0, site.data(), std::int32_t(site.size()));
+    motifs.SetColorCommand(0, 1032); // red
+    motifs.SetExact(0, true);
+    const std::string file = (folder / "site.mtf").string();
+    WriteMotifFile(file, motifs);
+    TheMotifManager->ReadMotifFile(file);
+
+    //                      0         1         2         3         4
+    const std::string bases = "CCCCAGCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCGAATTCCC";
+    Item item = ItemOf(bases);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    pane->Prepare();
+    const auto colourOf = [](std::int32_t index) {
+        RGBColor rgb{};
+        ForeColor(ColorIndexInfo(index).quickDrawColor);
+        GetForeColor(&rgb);
+        ForeColor(blackColor);
+        return rgb;
+    };
+    const std::vector<DrawnBase> drawn = DrawnBases(*pane, screen, std::int32_t(bases.size()));
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        SCOPED_TRACE(std::string(c.name) + " base " + std::to_string(i));
+        const char expected = c.colours[i];
+        const RGBColor want = expected == ' ' ? RGBColor{0xFFFF, 0xFFFF, 0xFFFF} : colourOf(expected - '0');
+        EXPECT_EQ(drawn[i].letter, bases[i]);
+        EXPECT_EQ(drawn[i].background.red, want.red);
+        EXPECT_EQ(drawn[i].background.green, want.green);
+        EXPECT_EQ(drawn[i].background.blue, want.blue);
+    }
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-base-colours-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SequenceBaseColours,
+    testing::Values(
+        //                                 0         1         2         3         4
+        BaseColourCase{"Plain", false, false, "                                              "},
+        BaseColourCase{"ColourBases", true, false, "    4                                  44     "},
+        BaseColourCase{"Motifs", false, true, "                                      222222  "},
+        BaseColourCase{"Both", true, true, "    4                                 222222  "}),
+    [](const testing::TestParamInfo<BaseColourCase>& info) { return std::string(info.param.name); });
 
 } // namespace
