@@ -281,16 +281,13 @@ std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
         set->DecodeToLetters(&code, 1, IsUpperCase(), false);
         return char(code);
     };
-    std::vector<NamedSegments> coding;
     for (const auto& feature : list->GetFeaturesSortedInRange()) {
         if (!feature || !feature->IsShown())
             continue;
         const FeatureBaseRange range = feature->GetBaseRange(false);
         const std::uint8_t marking = Marking(*feature);
-        if (marking == FeatureStyle::kTranslation) {
-            coding.push_back({feature->GetName(), {{range.from, range.to}}});
+        if (marking == FeatureStyle::kTranslation)
             continue;
-        }
         if (!(marking & FeatureStyle::kComplement))
             continue;
         // The other strand's bases under the feature's own; the hybrid style reads them as RNA.
@@ -305,7 +302,7 @@ std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
     }
     // Each codon's amino acid under its first base.
     // Only the row's bases are looked at: a coding sequence may span the whole of a long item.
-    for (const CodingSegments& segments : JoinCodingSequences(coding)) {
+    for (const CodingSegments& segments : CodingSequences()) {
         std::int64_t before = 0; // coding bases in the segments before this one
         for (std::size_t part = 0; part < segments.size(); ++part) {
             const auto [from, to] = segments[part];
@@ -336,6 +333,106 @@ std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
         }
     }
     return line;
+}
+
+std::vector<CEdna::CodingSegments> CEdna::CodingSequences() const
+{
+    std::vector<NamedSegments> coding;
+    if (CFeatureList* list = windows_->GetAlignment() ? item_->GetFeatureList() : nullptr)
+        for (const auto& feature : list->GetFeaturesSortedInRange())
+            if (feature && feature->IsShown() && Marking(*feature) == FeatureStyle::kTranslation) {
+                const FeatureBaseRange range = feature->GetBaseRange(false);
+                coding.push_back({feature->GetName(), {{range.from, range.to}}});
+            }
+    return JoinCodingSequences(coding);
+}
+
+std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last) const
+{
+    const auto baseAt = [&](std::int32_t index) {
+        std::uint8_t code = 0;
+        (void)item_->GetData()->ReadBases(&code, index, 1, false);
+        return code;
+    };
+    for (const CodingSegments& segments : CodingSequences()) {
+        // Coding offsets count the sequence's bases across its segments; a codon starts at every
+        // third one and is whole when its third base is in the sequence.
+        std::int64_t total = 0;
+        for (const auto& [from, to] : segments)
+            total += std::int64_t(to) - from + 1;
+        const std::int64_t codons = total / 3;
+        if (codons == 0)
+            continue;
+        const auto positionOf = [&](std::int64_t offset) {
+            for (const auto& [from, to] : segments) {
+                const std::int64_t length = std::int64_t(to) - from + 1;
+                if (offset < length)
+                    return std::int32_t(from + offset);
+                offset -= length;
+            }
+            return std::int32_t(-1);
+        };
+        // The first codon starting at or after the row's first base.
+        std::int64_t codon = codons, before = 0;
+        for (const auto& [from, to] : segments) {
+            const std::int64_t length = std::int64_t(to) - from + 1;
+            if (to >= first) {
+                const std::int64_t offset = before + std::max<std::int64_t>(0, std::int64_t(first) - from);
+                const std::int64_t candidate = (offset + 2) / 3;
+                if (candidate * 3 < before + length) {
+                    codon = candidate;
+                    break;
+                }
+            }
+            before += length;
+        }
+        if (codon >= codons)
+            continue;
+        const std::int32_t start = positionOf(codon * 3);
+        if (start > last) {
+            // The row lies between two segments of the sequence, or before it starts.
+            if (codon > 0)
+                return "(...)";
+            continue;
+        }
+        const auto isGapCodon = [&](std::int64_t k) {
+            for (int i = 0; i < 3; ++i)
+                if ((baseAt(positionOf(k * 3 + i)) & 0x3F) != 0x10)
+                    return false;
+            return true;
+        };
+        for (std::int64_t k = codon; k < codons && positionOf(k * 3) <= last; ++k) {
+            if (isGapCodon(k))
+                continue;
+            if (k == 0 && positionOf(0) > first)
+                return ">1>";
+            return "(" + std::to_string(k + 1) + ")";
+        }
+        return "(...)";
+    }
+    return {};
+}
+
+void CEdna::DrawMarginLabel(const std::string& label, SInt16 baseline)
+{
+    if (label.empty())
+        return;
+    TextFont(applFont);
+    TextSize(kMarginNumberSize);
+    TextFace(normal);
+    FontInfo info{};
+    GetFontInfo(&info);
+    const SInt16 line = SInt16(baseline + std::max<std::int32_t>(lineHeight_, 1));
+    const Rect erase{SInt16(line - info.ascent), 2, SInt16(line - info.ascent + lineHeight_ + 3),
+                     SInt16(2 + 6 * CharacterWidth())};
+    EraseRect(&erase);
+    Str255 text;
+    if (StringToPascal(label, text)) {
+        MoveTo(2, line);
+        DrawString(text);
+    }
+    TextFont(fontNumber_);
+    TextSize(fontSize_);
 }
 
 void CEdna::SetHighlightedEnzyme(const std::string& name, const CRestEnzMgr& enzymes)
@@ -824,6 +921,9 @@ void CEdna::Draw(const Rect* area)
         if (count > 0 && !enzymeSite_.empty())
             DrawEnzymeBoxes(first, count);
         if (count > 0 && featureLine_ && displayMode_ == kSingleStrand) {
+            CPreferenceMgr* preferences = ThePreferenceManager();
+            if (!(paneFlags_ & kOwnOptions) && preferences && preferences->Record().Byte(kCodingLabelSwitchOffset) != 0)
+                DrawMarginLabel(CodingMarginLabel(first, first + count - 1), baseline);
             const std::string line = FeatureLineText(first, count);
             for (std::int32_t i = 0; i < count; ++i)
                 if (line[std::size_t(i)] != ' ') {

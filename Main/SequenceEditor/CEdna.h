@@ -163,6 +163,14 @@ public:
     // first conflict every one of them, and each later one of that name, stands alone.
     static std::vector<CodingSegments> JoinCodingSequences(const std::vector<NamedSegments>& features);
 
+    // The margin label of the feature line for the bases [first, last] of a row: for the first
+    // coding sequence (in the order JoinCodingSequences gives them) that has a codon starting in
+    // the row, "(n)" with the number of the row's first amino acid that is not three gaps, ">1>"
+    // when the row holds the sequence's start after its first base, "(...)" when the row holds
+    // only gap codons or lies between two segments of a sequence; empty when no coding sequence
+    // gives one. Drawn in the margin while the coding-sequence label switch is on.
+    std::string CodingMarginLabel(std::int32_t first, std::int32_t last) const;
+
     // Boxes the sites of the enzyme over the bases: its recognition site (IUPAC codes, looked up
     // in the table) is matched in the bases; an unknown name, an empty one or a site of 16 or more
     // bases switches the boxes off.
@@ -251,6 +259,9 @@ private:
     bool histogram_ = false;
     bool featureLine_ = false;
     void DrawEnzymeBoxes(std::int32_t first, std::int32_t count);
+    // The item's translated features joined into coding sequences.
+    std::vector<CodingSegments> CodingSequences() const;
+    void DrawMarginLabel(const std::string& label, SInt16 baseline);
     std::string enzymeName_;
     std::vector<std::uint8_t> enzymeSite_;
 

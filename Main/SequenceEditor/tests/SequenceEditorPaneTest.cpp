@@ -2762,3 +2762,96 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BaseColourCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct CodingLabelCase {
+    const char* name;
+    std::vector<std::tuple<const char*, std::int32_t, std::int32_t>> features; // name, first, last base
+    std::int32_t gapsFrom, gapsTo;                                               // bases made gaps
+    std::vector<std::string> labels;                                             // per row of 40
+};
+
+class SequenceCodingLabels : public SequenceEditorPane, public testing::WithParamInterface<CodingLabelCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-coding-labels-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+    }
+    void TearDown() override
+    {
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+// With the coding-sequence label switch on, the margin of each row's feature line numbers the
+// row's first amino acid: ">1>" where the coding sequence starts inside the row, "(n)" where it
+// runs on, gap codons passed over, "(...)" for a row between two joined parts; with the switch
+// off the margin stays empty.
+TEST_P(SequenceCodingLabels, NumberTheFirstAminoAcidOfEachRow)
+{
+    const CodingLabelCase& c = GetParam();
+    std::string letters;
+    for (int i = 0; i < 120; ++i)
+        letters += "ACGT"[(i * 7 + i / 5) % 4];
+    for (std::int32_t i = c.gapsFrom; i <= c.gapsTo && i >= 0; ++i)
+        letters[std::size_t(i)] = ':';
+    const auto& [firstName, firstStart, firstEnd] = c.features.front();
+    Item item = ReadWithFeature(letters, firstStart, firstEnd, FeatureStyle::kTranslation, firstName);
+    for (std::size_t k = 1; k < c.features.size(); ++k) {
+        const auto& [name, start, end] = c.features[k];
+        HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
+        feature->SetName(name);
+        feature->SetStart(start, false);
+        feature->SetEnd(end, false);
+        feature->SetStyle(FeatureStyle::kTranslation);
+        feature->SetShown(true);
+    }
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    ASSERT_TRUE(pane->ShowsFeatureLine());
+    const auto marginTexts = [&] {
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        std::vector<std::string> labels(3);
+        for (std::size_t row = 0; row < 3; ++row) {
+            const Rect letter = pane->LetterRect(std::int32_t(row * 40));
+            for (const Platform::DrawOp& op : recorded.ops)
+                if (op.kind == Platform::DrawKind::Text && op.local.left < letter.left && op.local.top >= letter.bottom &&
+                    op.local.top < letter.bottom + pane->GetLineHeight())
+                    labels[row] += op.text;
+        }
+        return labels;
+    };
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, 0);
+    EXPECT_EQ(marginTexts(), (std::vector<std::string>{"", "", ""}));
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, 1);
+    EXPECT_EQ(marginTexts(), c.labels);
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(pane->CodingMarginLabel(std::int32_t(row * 40), std::int32_t(row * 40 + 39)), c.labels[row]) << row;
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-coding-labels-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SequenceCodingLabels,
+    testing::Values(CodingLabelCase{"StartsInTheFirstRow", {{"cds", 5, 100}}, -1, -1, {">1>", "(13)", "(26)"}},
+                    CodingLabelCase{"GapCodonsPassedOver", {{"cds", 5, 100}}, 41, 46, {">1>", "(15)", "(26)"}},
+                    CodingLabelCase{"BetweenJoinedParts", {{"cds[1]", 0, 20}, {"cds[2]", 90, 110}}, -1, -1, {"(1)", "(...)", "(8)"}},
+                    CodingLabelCase{"EndedBeforeTheLastRow", {{"cds", 0, 59}}, -1, -1, {"(1)", "(15)", ""}}),
+    [](const testing::TestParamInfo<CodingLabelCase>& info) { return std::string(info.param.name); });
+
+} // namespace
