@@ -37,7 +37,14 @@
 // The enzyme chosen in the window's cut map has its sites boxed in blue over the bases, a box
 // running on across a group's blank column (SetHighlightedEnzyme).
 //
-// Not here yet: sound feedback and reading aloud.
+// The bases carry the colours of the ambiguity set (colour bases), of shown features and of the
+// motif manager's matches; edited bases stand bold on magenta and ambiguous ones are underlined as
+// the project's display modes say (ComputeRunAttributes). With the coding-sequence label switch
+// on, the feature line's margin numbers each row's first amino acid (CodingMarginLabel).
+//
+// Not here yet: sound feedback and reading aloud, the feature list's own margin labels, the
+// check that leaves a feature marked as not translated out of the coding sequences (the feature
+// record keeps no such switch yet), page-break marks and pen patterns.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
