@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
@@ -35,6 +36,9 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/ConfidenceBars.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/MotifLibrary.h"
+#include "Main/Features/MotifSearch.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
@@ -277,16 +281,13 @@ std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
         set->DecodeToLetters(&code, 1, IsUpperCase(), false);
         return char(code);
     };
-    std::vector<NamedSegments> coding;
     for (const auto& feature : list->GetFeaturesSortedInRange()) {
         if (!feature || !feature->IsShown())
             continue;
         const FeatureBaseRange range = feature->GetBaseRange(false);
         const std::uint8_t marking = Marking(*feature);
-        if (marking == FeatureStyle::kTranslation) {
-            coding.push_back({feature->GetName(), {{range.from, range.to}}});
+        if (marking == FeatureStyle::kTranslation)
             continue;
-        }
         if (!(marking & FeatureStyle::kComplement))
             continue;
         // The other strand's bases under the feature's own; the hybrid style reads them as RNA.
@@ -301,7 +302,7 @@ std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
     }
     // Each codon's amino acid under its first base.
     // Only the row's bases are looked at: a coding sequence may span the whole of a long item.
-    for (const CodingSegments& segments : JoinCodingSequences(coding)) {
+    for (const CodingSegments& segments : CodingSequences()) {
         std::int64_t before = 0; // coding bases in the segments before this one
         for (std::size_t part = 0; part < segments.size(); ++part) {
             const auto [from, to] = segments[part];
@@ -332,6 +333,106 @@ std::string CEdna::FeatureLineText(std::int32_t first, std::int32_t count) const
         }
     }
     return line;
+}
+
+std::vector<CEdna::CodingSegments> CEdna::CodingSequences() const
+{
+    std::vector<NamedSegments> coding;
+    if (CFeatureList* list = windows_->GetAlignment() ? item_->GetFeatureList() : nullptr)
+        for (const auto& feature : list->GetFeaturesSortedInRange())
+            if (feature && feature->IsShown() && Marking(*feature) == FeatureStyle::kTranslation) {
+                const FeatureBaseRange range = feature->GetBaseRange(false);
+                coding.push_back({feature->GetName(), {{range.from, range.to}}});
+            }
+    return JoinCodingSequences(coding);
+}
+
+std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last) const
+{
+    const auto baseAt = [&](std::int32_t index) {
+        std::uint8_t code = 0;
+        (void)item_->GetData()->ReadBases(&code, index, 1, false);
+        return code;
+    };
+    for (const CodingSegments& segments : CodingSequences()) {
+        // Coding offsets count the sequence's bases across its segments; a codon starts at every
+        // third one and is whole when its third base is in the sequence.
+        std::int64_t total = 0;
+        for (const auto& [from, to] : segments)
+            total += std::int64_t(to) - from + 1;
+        const std::int64_t codons = total / 3;
+        if (codons == 0)
+            continue;
+        const auto positionOf = [&](std::int64_t offset) {
+            for (const auto& [from, to] : segments) {
+                const std::int64_t length = std::int64_t(to) - from + 1;
+                if (offset < length)
+                    return std::int32_t(from + offset);
+                offset -= length;
+            }
+            return std::int32_t(-1);
+        };
+        // The first codon starting at or after the row's first base.
+        std::int64_t codon = codons, before = 0;
+        for (const auto& [from, to] : segments) {
+            const std::int64_t length = std::int64_t(to) - from + 1;
+            if (to >= first) {
+                const std::int64_t offset = before + std::max<std::int64_t>(0, std::int64_t(first) - from);
+                const std::int64_t candidate = (offset + 2) / 3;
+                if (candidate * 3 < before + length) {
+                    codon = candidate;
+                    break;
+                }
+            }
+            before += length;
+        }
+        if (codon >= codons)
+            continue;
+        const std::int32_t start = positionOf(codon * 3);
+        if (start > last) {
+            // The row lies between two segments of the sequence, or before it starts.
+            if (codon > 0)
+                return "(...)";
+            continue;
+        }
+        const auto isGapCodon = [&](std::int64_t k) {
+            for (int i = 0; i < 3; ++i)
+                if ((baseAt(positionOf(k * 3 + i)) & 0x3F) != 0x10)
+                    return false;
+            return true;
+        };
+        for (std::int64_t k = codon; k < codons && positionOf(k * 3) <= last; ++k) {
+            if (isGapCodon(k))
+                continue;
+            if (k == 0 && positionOf(0) > first)
+                return ">1>";
+            return "(" + std::to_string(k + 1) + ")";
+        }
+        return "(...)";
+    }
+    return {};
+}
+
+void CEdna::DrawMarginLabel(const std::string& label, SInt16 baseline)
+{
+    if (label.empty())
+        return;
+    TextFont(applFont);
+    TextSize(kMarginNumberSize);
+    TextFace(normal);
+    FontInfo info{};
+    GetFontInfo(&info);
+    const SInt16 line = SInt16(baseline + std::max<std::int32_t>(lineHeight_, 1));
+    const Rect erase{SInt16(line - info.ascent), 2, SInt16(line - info.ascent + lineHeight_ + 3),
+                     SInt16(2 + 6 * CharacterWidth())};
+    EraseRect(&erase);
+    Str255 text;
+    if (StringToPascal(label, text)) {
+        MoveTo(2, line);
+        DrawString(text);
+    }
+    TextFont(fontNumber_);
+    TextSize(fontSize_);
 }
 
 void CEdna::SetHighlightedEnzyme(const std::string& name, const CRestEnzMgr& enzymes)
@@ -379,6 +480,101 @@ std::vector<bool> CEdna::BoxedBases(std::int32_t first, std::int32_t count) cons
         }
     }
     return boxed;
+}
+
+namespace {
+
+CEdna::ProjectModesReader gProjectModes = nullptr;
+
+// Which attributes a drawing applies, from the pane's own bits or else from the preferences and
+// the project's display modes.
+struct DisplaySwitches {
+    bool colourBases = false, features = false, motifs = false, ambiguityUnderline = false, editedMarks = false;
+    bool editedLowerCase = false;
+};
+
+DisplaySwitches CurrentSwitches(std::uint16_t paneFlags)
+{
+    DisplaySwitches on;
+    const HeaderDisplayModes modes = gProjectModes ? gProjectModes() : ApplicationDefaultDisplayModes();
+    on.editedLowerCase = modes.modeB == 2;
+    if (paneFlags & CEdna::kOwnOptions) {
+        on.colourBases = (paneFlags & CEdna::kOwnColourBases) != 0;
+        on.features = (paneFlags & CEdna::kOwnFeatures) != 0;
+        on.motifs = (paneFlags & CEdna::kOwnMotifs) != 0;
+        on.ambiguityUnderline = (paneFlags & CEdna::kOwnAmbiguityUnderline) != 0;
+        on.editedMarks = (paneFlags & CEdna::kOwnEditedMarks) != 0;
+        return on;
+    }
+    if (CPreferenceMgr* preferences = ThePreferenceManager()) {
+        const LegacyPreferenceFileRecord& record = preferences->Record();
+        on.colourBases = record.Byte(CEdna::kColourBasesSwitchOffset) != 0;
+        on.motifs = record.Byte(CEdna::kShowMotifsSwitchOffset) != 0;
+    }
+    on.features = FeaturesShown();
+    on.ambiguityUnderline = modes.modeA != 0;
+    on.editedMarks = modes.modeB != 1;
+    return on;
+}
+
+// A feature's or motif's style colour paints its bases over the ambiguity set's colours.
+void TakeStyleColours(const std::vector<std::uint8_t>& styles, std::vector<std::uint8_t>& colours)
+{
+    for (std::size_t k = 0; k < styles.size(); ++k)
+        if (styles[k] & FeatureStyle::kColorMask)
+            colours[k] = styles[k] & FeatureStyle::kColorMask;
+}
+
+} // namespace
+
+void CEdna::SetProjectModesReader(ProjectModesReader reader) { gProjectModes = reader; }
+
+CEdna::RunAttributes CEdna::ComputeRunAttributes(std::int32_t first, std::int32_t count) const
+{
+    RunAttributes out;
+    const std::int32_t length = windows_->GetAlignment() ? Length() : 0;
+    if (first < 0 || first >= length || count <= 0)
+        return out;
+    count = std::min(count, length - first);
+    const DisplaySwitches on = CurrentSwitches(paneFlags_);
+    // Motif matches that cross the run's ends are found in the bases around it.
+    const std::int32_t from = std::max(0, first - kMotifContext), to = std::min(length, first + count + kMotifContext);
+    const auto window = std::size_t(to - from);
+    std::vector<std::uint8_t> codes(window), styles(window, 0), colours(window, 0);
+    (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
+    if (on.colourBases) {
+        const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+        // The set's 8 (black text) and 9 (none) paint no cell: only the eight named colours do.
+        for (std::size_t k = 0; k < window; ++k)
+            if (const std::uint8_t colour = set->GetColourIndex(codes[k]); colour <= 7)
+                colours[k] = colour;
+    }
+    if (on.features && item_->GetData()->IsFragment())
+        if (CFeatureList* list = item_->GetFeatureList(); list && list->CountFeatures() > 0) {
+            bool anyTranslation = false;
+            list->ApplyFeatureStyles(styles.data(), anyTranslation, from, to - from);
+            TakeStyleColours(styles, colours);
+        }
+    if (on.motifs && TheMotifManager && ::AnyMotifDefined(TheMotifManager->GetRecord())) {
+        MarkMotifAttributes(TheMotifManager->GetRecord(), codes.data(), styles.data(), to - from);
+        TakeStyleColours(styles, colours);
+    }
+    for (std::size_t k = 0; k < window; ++k) {
+        const std::uint8_t code = codes[k];
+        // An edited base carries the upper flag bit without the lower one.
+        if (on.editedMarks && (code & 0xC0) == 0x80) {
+            styles[k] = std::uint8_t((styles[k] & ~FeatureStyle::kColorMask) | 1 | (on.editedLowerCase ? 0x08 : 0));
+            colours[k] = 6;
+        }
+        // Anything but a plain A, C, G or T is underlined, gaps and N among them.
+        const std::uint8_t base = code & 0x3F;
+        if (on.ambiguityUnderline && base != 1 && base != 2 && base != 4 && base != 8)
+            styles[k] |= FeatureStyle::kUnderline;
+    }
+    const auto begin = std::size_t(first - from);
+    out.styles.assign(styles.begin() + std::ptrdiff_t(begin), styles.begin() + std::ptrdiff_t(begin + std::size_t(count)));
+    out.colours.assign(colours.begin() + std::ptrdiff_t(begin), colours.begin() + std::ptrdiff_t(begin + std::size_t(count)));
+    return out;
 }
 
 void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
@@ -705,12 +901,17 @@ void CEdna::Draw(const Rect* area)
         // A read's bases stand on the colours of their confidence classes (high, medium, low);
         // bases without values are plain text.
         const std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
+        const RunAttributes attributes = ComputeRunAttributes(first, count);
+        const bool plain = std::all_of(attributes.styles.begin(), attributes.styles.end(), [](std::uint8_t b) { return b == 0; }) &&
+                           std::all_of(attributes.colours.begin(), attributes.colours.end(), [](std::uint8_t b) { return b == 0; });
         for (std::int32_t start = first; start < first + count; start += group) {
             const std::int32_t runLength = std::min(group, first + count - start);
             MoveTo(LetterRect(start).left, baseline);
-            if (classes.size() == std::size_t(count)) {
-                DrawBaseCharacters(letters.data() + (start - sliceStart), nullptr, nullptr, nullptr, std::int16_t(runLength),
-                                   std::int16_t(width), classes.data() + (start - first));
+            if (classes.size() == std::size_t(count) || !plain) {
+                const auto at = std::size_t(start - first);
+                DrawBaseCharacters(letters.data() + (start - sliceStart), plain ? nullptr : attributes.styles.data() + at, nullptr,
+                                   plain ? nullptr : attributes.colours.data() + at, std::int16_t(runLength), std::int16_t(width),
+                                   classes.size() == std::size_t(count) ? classes.data() + at : nullptr);
                 continue;
             }
             text[0] = std::uint8_t(std::min<std::int32_t>(runLength, 255));
@@ -720,6 +921,9 @@ void CEdna::Draw(const Rect* area)
         if (count > 0 && !enzymeSite_.empty())
             DrawEnzymeBoxes(first, count);
         if (count > 0 && featureLine_ && displayMode_ == kSingleStrand) {
+            CPreferenceMgr* preferences = ThePreferenceManager();
+            if (!(paneFlags_ & kOwnOptions) && preferences && preferences->Record().Byte(kCodingLabelSwitchOffset) != 0)
+                DrawMarginLabel(CodingMarginLabel(first, first + count - 1), baseline);
             const std::string line = FeatureLineText(first, count);
             for (std::int32_t i = 0; i < count; ++i)
                 if (line[std::size_t(i)] != ' ') {

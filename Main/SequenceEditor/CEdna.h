@@ -37,7 +37,14 @@
 // The enzyme chosen in the window's cut map has its sites boxed in blue over the bases, a box
 // running on across a group's blank column (SetHighlightedEnzyme).
 //
-// Not here yet: sound feedback and reading aloud.
+// The bases carry the colours of the ambiguity set (colour bases), of shown features and of the
+// motif manager's matches; edited bases stand bold on magenta and ambiguous ones are underlined as
+// the project's display modes say (ComputeRunAttributes). With the coding-sequence label switch
+// on, the feature line's margin numbers each row's first amino acid (CodingMarginLabel).
+//
+// Not here yet: sound feedback and reading aloud, the feature list's own margin labels, the
+// check that leaves a feature marked as not translated out of the coding sequences (the feature
+// record keeps no such switch yet), page-break marks and pen patterns.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -49,6 +56,7 @@
 
 class CDataToUIInterface;
 class CMoleculeDoc;
+struct HeaderDisplayModes;
 class CRestEnzMgr;
 class CPersistentAlignment;
 
@@ -162,6 +170,14 @@ public:
     // first conflict every one of them, and each later one of that name, stands alone.
     static std::vector<CodingSegments> JoinCodingSequences(const std::vector<NamedSegments>& features);
 
+    // The margin label of the feature line for the bases [first, last] of a row: for the first
+    // coding sequence (in the order JoinCodingSequences gives them) that has a codon starting in
+    // the row, "(n)" with the number of the row's first amino acid that is not three gaps, ">1>"
+    // when the row holds the sequence's start after its first base, "(...)" when the row holds
+    // only gap codons or lies between two segments of a sequence; empty when no coding sequence
+    // gives one. Drawn in the margin while the coding-sequence label switch is on.
+    std::string CodingMarginLabel(std::int32_t first, std::int32_t last) const;
+
     // Boxes the sites of the enzyme over the bases: its recognition site (IUPAC codes, looked up
     // in the table) is matched in the bases; an unknown name, an empty one or a site of 16 or more
     // bases switches the boxes off.
@@ -169,6 +185,32 @@ public:
     const std::string& GetHighlightedEnzyme() const { return enzymeName_; }
     // Which of the bases [first, first + count) lie in a site of the highlighted enzyme.
     std::vector<bool> BoxedBases(std::int32_t first, std::int32_t count) const;
+
+    // The attributes the bases [first, first + count) are drawn with, one byte per base (a range
+    // past the bases is cut to them). Styles: the low three bits a colour (1 also bold), 0x08 a
+    // lower-case letter, 0x80 underlined; colours are colour indexes (0 black ... 7 yellow).
+    // Bases take the ambiguity set's colours while colour bases is on, then the shown features'
+    // and the motif manager's styles, whose colours win; edited bases are bold magenta (and lower
+    // case) and ambiguous ones underlined as the project's display modes say. Motifs are matched
+    // in a window of kMotifContext bases either side, so that a match cut by a line end still
+    // marks both of its parts.
+    struct RunAttributes {
+        std::vector<std::uint8_t> styles, colours;
+    };
+    RunAttributes ComputeRunAttributes(std::int32_t first, std::int32_t count) const;
+    static constexpr std::int32_t kMotifContext = 50;
+    // The legacy preference record's switches of the base displays: colour bases (command 10151),
+    // show motifs (10154) and the coding-sequence labels of the feature line.
+    static constexpr std::size_t kColourBasesSwitchOffset = 1360, kShowMotifsSwitchOffset = 1361, kCodingLabelSwitchOffset = 1316;
+    // With kOwnOptions among the pane's flags, its own bits decide in place of the preferences and
+    // the project: ambiguity underlining, colour bases, edited-base marking, features, motifs.
+    static constexpr std::uint16_t kOwnOptions = 0x20, kOwnAmbiguityUnderline = 0x40, kOwnColourBases = 0x80,
+                                   kOwnEditedMarks = 0x100, kOwnFeatures = 0x200, kOwnMotifs = 0x400;
+    // The project's display modes (ambiguity underlining A, edited-base marking B) as the
+    // application reads them from the open project's header; without a reader, the application's
+    // defaults for new projects.
+    using ProjectModesReader = HeaderDisplayModes (*)();
+    static void SetProjectModesReader(ProjectModesReader reader);
 
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
@@ -224,6 +266,9 @@ private:
     bool histogram_ = false;
     bool featureLine_ = false;
     void DrawEnzymeBoxes(std::int32_t first, std::int32_t count);
+    // The item's translated features joined into coding sequences.
+    std::vector<CodingSegments> CodingSequences() const;
+    void DrawMarginLabel(const std::string& label, SInt16 baseline);
     std::string enzymeName_;
     std::vector<std::uint8_t> enzymeSite_;
 

@@ -12,6 +12,11 @@
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/UIExtensions/BaseRuns.h"
+#include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -1600,10 +1605,19 @@ namespace {
 
 // A read's bases stand on the colours of their confidence classes: high, low and medium values
 // each paint their cell; an unrated value (255), an edited base and a gap stay plain, and so does
-// every base of a sequence without values.
+// every base of a sequence without values. (The project here marks no edited bases: a marked one
+// stands on magenta instead, SequenceBaseStyling.)
 TEST_F(SequenceEditorPane, BasesStandOnTheirConfidenceColours)
 {
     LegacyPreferenceRecord() = LegacyPreferenceValues();
+    CEdna::SetProjectModesReader([] {
+        HeaderDisplayModes modes;
+        modes.modeB = 1;
+        return modes;
+    });
+    struct ReaderGoes {
+        ~ReaderGoes() { CEdna::SetProjectModesReader(nullptr); }
+    } readerGoes;
     const BaseDrawPreferences colours = CurrentBaseDrawPreferences();
     const auto painted = [&](CEdna& pane) {
         Platform::RecordingCanvas recorded;
@@ -2529,5 +2543,315 @@ TEST_F(SequenceWindowCommands, HelpOpensThePageOfTheViewShown)
     ASSERT_TRUE(document.IsOverviewShown());
     EXPECT_EQ(helpOpens(), "indx_sesf_codon_maps.html");
 }
+
+} // namespace
+
+namespace {
+
+// One base of the first line as drawn: its letter, its face, and the colour of a cell-wide fill
+// behind it (white when none).
+struct DrawnBase {
+    char letter = 0;
+    bool bold = false, underlined = false;
+    RGBColor background{0xFFFF, 0xFFFF, 0xFFFF};
+};
+
+std::vector<DrawnBase> DrawnBases(CEdna& pane, Platform::RecordingCanvas& screen, std::int32_t count)
+{
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::vector<DrawnBase> bases(static_cast<std::size_t>(count));
+    for (const Platform::DrawOp& op : recorded.ops)
+        for (std::int32_t i = 0; i < count; ++i) {
+            const Rect cell = pane.LetterRect(i);
+            if (op.local.left < cell.left || op.local.left >= cell.right || op.local.bottom <= cell.top || op.local.top >= cell.bottom)
+                continue;
+            DrawnBase& base = bases[std::size_t(i)];
+            if (op.kind == Platform::DrawKind::Text) {
+                // A plain run is one text over its cells.
+                for (std::size_t k = 0; k < op.text.size() && i + std::int32_t(k) < count; ++k) {
+                    bases[std::size_t(i) + k].letter = op.text[k];
+                    bases[std::size_t(i) + k].bold = (op.face & bold) != 0;
+                    bases[std::size_t(i) + k].underlined = (op.face & underline) != 0;
+                }
+            } else if ((op.kind == Platform::DrawKind::PaintRect || op.kind == Platform::DrawKind::FillRect) &&
+                       op.local.right - op.local.left == cell.right - cell.left)
+                base.background = op.fore;
+        }
+    return bases;
+}
+
+HeaderDisplayModes gProjectModesForTest;
+
+struct BaseStylingCase {
+    const char* name;
+    std::int16_t ambiguityMode, editedMode;
+    const char* letters;  // the bases of one line, '*' before a letter marks it edited
+    const char* drawn;    // the letters as drawn
+    const char* boldAt;   // 'b' under each bold base
+    const char* underAt;  // 'u' under each underlined base
+};
+
+class SequenceBaseStyling : public SequenceEditorPane, public testing::WithParamInterface<BaseStylingCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        CEdna::SetProjectModesReader([] { return gProjectModesForTest; });
+    }
+    void TearDown() override
+    {
+        CEdna::SetProjectModesReader(nullptr);
+        SequenceEditorPane::TearDown();
+    }
+};
+
+// Edited bases stand out bold on magenta (and in lower case when the project says so, or not at
+// all when it marks none); with ambiguity underlining every base but a plain A, C, G or T is
+// underlined, N and gaps too.
+TEST_P(SequenceBaseStyling, AsTheProjectsDisplayModesSay)
+{
+    const BaseStylingCase& c = GetParam();
+    gProjectModesForTest.modeA = c.ambiguityMode;
+    gProjectModesForTest.modeB = c.editedMode;
+    std::string plain;
+    std::vector<bool> edited;
+    for (const char* p = c.letters; *p; ++p) {
+        const bool mark = *p == '*';
+        if (mark)
+            ++p;
+        plain += *p;
+        edited.push_back(mark);
+    }
+    Item item = ItemOf(plain);
+    std::vector<std::uint8_t> codes = Encode(plain);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (edited[i])
+            codes[i] = std::uint8_t((codes[i] & 0x3F) | 0x80);
+    item->GetData()->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->UpdateEdnaDoc();
+    const auto count = std::int32_t(plain.size());
+    const std::vector<DrawnBase> drawn = DrawnBases(*pane, screen, count);
+    // The colour index's QuickDraw colour, as the port paints it.
+    pane->Prepare();
+    RGBColor magenta{};
+    ForeColor(ColorIndexInfo(6).quickDrawColor);
+    GetForeColor(&magenta);
+    ForeColor(blackColor);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const DrawnBase& base = drawn[std::size_t(i)];
+        SCOPED_TRACE(std::string(c.name) + " base " + std::to_string(i));
+        EXPECT_EQ(base.letter, c.drawn[i]);
+        EXPECT_EQ(base.bold, c.boldAt[i] == 'b');
+        EXPECT_EQ(base.underlined, c.underAt[i] == 'u');
+        const bool onMagenta = base.background.red == magenta.red && base.background.green == magenta.green &&
+                               base.background.blue == magenta.blue;
+        EXPECT_EQ(onMagenta, c.boldAt[i] == 'b');
+    }
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-base-styling-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SequenceBaseStyling,
+    testing::Values(BaseStylingCase{"EditedMarked", 0, 0, "AC*GTA*CGT", "ACGTACGT", "  b  b  ", "        "},
+                    BaseStylingCase{"EditedInLowerCase", 0, 2, "AC*GTA*CGT", "ACgTAcGT", "  b  b  ", "        "},
+                    BaseStylingCase{"EditedUnmarked", 0, 1, "AC*GTA*CGT", "ACGTACGT", "        ", "        "},
+                    BaseStylingCase{"AmbiguitiesUnderlined", 1, 1, "ACNTR:GTYA", "ACNTR:GTYA", "          ", "  u uu  u "},
+                    BaseStylingCase{"Both", 1, 0, "A*CNT", "ACNT", " b  ", "  u "}),
+    [](const testing::TestParamInfo<BaseStylingCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct BaseColourCase {
+    const char* name;
+    bool colourBases, motifs;
+    // Per base of the item's first line and a half, the colour index it stands on.
+    const char* colours;
+};
+
+// The bases on the colours of the ambiguity set (A blue here) while colour bases is on, and the
+// motif GAATTC in red where it matches, also where a line end cuts it (bases 38 to 43), a motif's
+// colour winning over the set's.
+class SequenceBaseColours : public SequenceEditorPane, public testing::WithParamInterface<BaseColourCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-base-colours-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+        for (std::size_t k = 0; k < 4; ++k)
+            savedColours[k] = CAmbiguityMgr::Instance()->GetColourIndex(std::uint8_t(1 << k));
+    }
+    void TearDown() override
+    {
+        for (std::size_t k = 0; k < 4; ++k)
+            CAmbiguityMgr::Instance()->SetColourIndex(std::uint8_t(1 << k), savedColours[k]);
+        CloseMotifManager();
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::uint8_t savedColours[4] = {};
+};
+
+TEST_P(SequenceBaseColours, FromTheAmbiguitySetAndTheMotifs)
+{
+    const BaseColourCase& c = GetParam();
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    ThePreferenceManager()->Record().SetByte(CEdna::kColourBasesSwitchOffset, c.colourBases ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(CEdna::kShowMotifsSwitchOffset, c.motifs ? 1 : 0);
+    // A blue; C, G and T in the set's plain black text (8), which paints no cell.
+    for (std::uint8_t code : {1, 2, 4, 8})
+        CAmbiguityMgr::Instance()->SetColourIndex(code, code == 1 ? 4 : 8);
+    OpenMotifManager(app);
+    ASSERT_NE(TheMotifManager, nullptr);
+    MotifDefinitionRecord motifs;
+    const std::vector<std::uint8_t> site = Encode("GAATTC");
+    motifs.SetPattern(0, site.data(), std::int32_t(site.size()));
+    motifs.SetColorCommand(0, 1032); // red
+    motifs.SetExact(0, true);
+    const std::string file = (folder / "site.mtf").string();
+    WriteMotifFile(file, motifs);
+    TheMotifManager->ReadMotifFile(file);
+
+    //                      0         1         2         3         4
+    const std::string bases = "CCCCAGCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCGAATTCCC";
+    Item item = ItemOf(bases);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    pane->Prepare();
+    const auto colourOf = [](std::int32_t index) {
+        RGBColor rgb{};
+        ForeColor(ColorIndexInfo(index).quickDrawColor);
+        GetForeColor(&rgb);
+        ForeColor(blackColor);
+        return rgb;
+    };
+    const std::vector<DrawnBase> drawn = DrawnBases(*pane, screen, std::int32_t(bases.size()));
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        SCOPED_TRACE(std::string(c.name) + " base " + std::to_string(i));
+        const char expected = c.colours[i];
+        const RGBColor want = expected == ' ' ? RGBColor{0xFFFF, 0xFFFF, 0xFFFF} : colourOf(expected - '0');
+        EXPECT_EQ(drawn[i].letter, bases[i]);
+        EXPECT_EQ(drawn[i].background.red, want.red);
+        EXPECT_EQ(drawn[i].background.green, want.green);
+        EXPECT_EQ(drawn[i].background.blue, want.blue);
+    }
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-base-colours-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SequenceBaseColours,
+    testing::Values(
+        //                                 0         1         2         3         4
+        BaseColourCase{"Plain", false, false, "                                              "},
+        BaseColourCase{"ColourBases", true, false, "    4                                  44     "},
+        BaseColourCase{"Motifs", false, true, "                                      222222  "},
+        BaseColourCase{"Both", true, true, "    4                                 222222  "}),
+    [](const testing::TestParamInfo<BaseColourCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct CodingLabelCase {
+    const char* name;
+    std::vector<std::tuple<const char*, std::int32_t, std::int32_t>> features; // name, first, last base
+    std::int32_t gapsFrom, gapsTo;                                               // bases made gaps
+    std::vector<std::string> labels;                                             // per row of 40
+};
+
+class SequenceCodingLabels : public SequenceEditorPane, public testing::WithParamInterface<CodingLabelCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-coding-labels-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+    }
+    void TearDown() override
+    {
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+// With the coding-sequence label switch on, the margin of each row's feature line numbers the
+// row's first amino acid: ">1>" where the coding sequence starts inside the row, "(n)" where it
+// runs on, gap codons passed over, "(...)" for a row between two joined parts; with the switch
+// off the margin stays empty.
+TEST_P(SequenceCodingLabels, NumberTheFirstAminoAcidOfEachRow)
+{
+    const CodingLabelCase& c = GetParam();
+    std::string letters;
+    for (int i = 0; i < 120; ++i)
+        letters += "ACGT"[(i * 7 + i / 5) % 4];
+    for (std::int32_t i = c.gapsFrom; i <= c.gapsTo && i >= 0; ++i)
+        letters[std::size_t(i)] = ':';
+    const auto& [firstName, firstStart, firstEnd] = c.features.front();
+    Item item = ReadWithFeature(letters, firstStart, firstEnd, FeatureStyle::kTranslation, firstName);
+    for (std::size_t k = 1; k < c.features.size(); ++k) {
+        const auto& [name, start, end] = c.features[k];
+        HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
+        feature->SetName(name);
+        feature->SetStart(start, false);
+        feature->SetEnd(end, false);
+        feature->SetStyle(FeatureStyle::kTranslation);
+        feature->SetShown(true);
+    }
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    ASSERT_TRUE(pane->ShowsFeatureLine());
+    const auto marginTexts = [&] {
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        std::vector<std::string> labels(3);
+        for (std::size_t row = 0; row < 3; ++row) {
+            const Rect letter = pane->LetterRect(std::int32_t(row * 40));
+            for (const Platform::DrawOp& op : recorded.ops)
+                if (op.kind == Platform::DrawKind::Text && op.local.left < letter.left && op.local.top >= letter.bottom &&
+                    op.local.top < letter.bottom + pane->GetLineHeight())
+                    labels[row] += op.text;
+        }
+        return labels;
+    };
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, 0);
+    EXPECT_EQ(marginTexts(), (std::vector<std::string>{"", "", ""}));
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, 1);
+    EXPECT_EQ(marginTexts(), c.labels);
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(pane->CodingMarginLabel(std::int32_t(row * 40), std::int32_t(row * 40 + 39)), c.labels[row]) << row;
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-coding-labels-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SequenceCodingLabels,
+    testing::Values(CodingLabelCase{"StartsInTheFirstRow", {{"cds", 5, 100}}, -1, -1, {">1>", "(13)", "(26)"}},
+                    CodingLabelCase{"GapCodonsPassedOver", {{"cds", 5, 100}}, 41, 46, {">1>", "(15)", "(26)"}},
+                    CodingLabelCase{"BetweenJoinedParts", {{"cds[1]", 0, 20}, {"cds[2]", 90, 110}}, -1, -1, {"(1)", "(...)", "(8)"}},
+                    CodingLabelCase{"EndedBeforeTheLastRow", {{"cds", 0, 59}}, -1, -1, {"(1)", "(15)", ""}}),
+    [](const testing::TestParamInfo<CodingLabelCase>& info) { return std::string(info.param.name); });
 
 } // namespace
