@@ -38,7 +38,7 @@
 #include "Main/Reports/HelpTopics.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
-#include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/SequenceEditor/CEdna.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -111,7 +111,9 @@ void InstallItemWindowMakers()
     // ("TraceHScroll") is not kept yet, so the wrapped rows, its default.
     InstallChromatogramWindows(false);
     InstallContigEditorWindows();
-    InstallContigSummaryView([] {
+    // The contig summary and the sequence window mark ambiguities and edited bases as the open
+    // project's header says.
+    const auto projectModes = [] {
         HeaderDisplayModes modes;
         CProject* project = gGelApp ? gGelApp->GetProject() : nullptr;
         if (CDBProjectHeader* header = project ? project->GetProjectHeader() : nullptr) {
@@ -119,7 +121,9 @@ void InstallItemWindowMakers()
             modes.modeB = header->GetDisplayModeB();
         }
         return modes;
-    });
+    };
+    InstallContigSummaryView(projectModes);
+    CEdna::SetProjectModesReader(projectModes);
     InstallContigEditorLink();
     InstallRefrigeratorWindows();
     // Editors opened from the project take their place from the window cascade (or the item's
