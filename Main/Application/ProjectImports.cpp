@@ -713,7 +713,7 @@ void CProjectGelsDoc::ImportFolder()
     ShowProgress("Importing...", "", "", genentech ? kGenentechNotice : "");
     CAlignmentList collected;
     std::int32_t collectedCount = 0;
-    bool headingWritten = false, lineWritten = false;
+    bool lineWritten = false;
     std::int16_t lastFailure = 0;
     std::int32_t percent = 0, threshold = 0;
     for (std::int32_t index = 0; index < count; ++index) {
@@ -749,7 +749,10 @@ void CProjectGelsDoc::ImportFolder()
         if (code == -128)
             break;
         if (code != 0) {
-            NoticeLine(headingWritten, kNotLoadedHeading, "\"" + NameOf(candidate.file) + "\" could not be read.  ");
+            const std::string line = "\"" + NameOf(candidate.file) + "\" could not be read.  ";
+            EnsureUserNotice();
+            AppendNoticeText(long(line.size()), line.data());
+            AppendNoticeReturn();
             lineWritten = true;
             lastFailure = code;
         }

@@ -274,6 +274,34 @@ TEST_F(AssemblyAndFolderImport, OnlyTheFirstAceImportStartsInSampleData)
     EXPECT_TRUE(GetFirstUseFlag(kPanelCafProject)) << "each format has its own flag";
 }
 
+// UW project files: the note comes first, then each chosen list becomes its entries, several as
+// a contig named after the list, one as a lone read; both outlive a save.
+TEST_F(AssemblyAndFolderImport, UWProjectFilesBecomeTheirEntries)
+{
+    for (const char* sub : {"project", "working", "archive"})
+        fs::create_directories(folder / sub);
+    std::ofstream(folder / "working/r1.seq") << ">r1\nACGTACGT\n";
+    std::ofstream(folder / "working/r2.seq") << ">r2\nGGGGCCCC\n";
+    std::ofstream(folder / "working/r3.seq") << ">r3\nTTTTAAAA\n";
+    std::ofstream(folder / "project/run.fil") << "NAME\tSTRAND OFFSET LENGTH\nr1 + 0 8\nr2 - 4 8\n";
+    std::ofstream(folder / "project/one.fil") << "Name Strand Offset Length\nr3 + 7 8\n";
+    Choose(ProjectCommands::kImportUWProjectFiles, "open dialog -> " + (folder / "project/run.fil").string() + " "
+                                                       + (folder / "project/one.fil").string() + "\nalways alert * -> item 1");
+    const std::vector<std::string> asked = LogLines("");
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0].rfind("alert 2003", 0), 0u) << asked[0];
+    EXPECT_EQ(asked[1].rfind("open dialog", 0), 0u) << asked[1];
+    EXPECT_EQ(LogLines("alert 1111").size(), 0u);
+    const std::map<std::string, ContigSummary> expectedContigs{{"run.fil", {{"r1", "ACGTACGT"}, {"r2", "GGGGCCCC"}}}};
+    const std::map<std::string, std::string> expectedFragments{{"r3", "TTTTAAAA"}};
+    EXPECT_EQ(Contigs(), expectedContigs);
+    EXPECT_EQ(Fragments(), expectedFragments);
+    EXPECT_TRUE(AllTopLevelSelected());
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen("uw.rwp"));
+    EXPECT_EQ(Contigs(), expectedContigs);
+    EXPECT_EQ(Fragments(), expectedFragments);
+}
+
 struct FolderRow {
     const char* name;
     bool remembered;    // the check box as the last folder import left it
