@@ -256,11 +256,13 @@ TEST_F(AssemblyAndFolderImport, AFileTheFormatCannotReadIsReportedAndAddsNothing
 TEST_F(AssemblyAndFolderImport, OnlyTheFirstAceImportStartsInSampleData)
 {
     (void)AceOracle("contig1.ace");
+    // The build and the installation ship no "Sample Data" folder: the dialog then starts on the
+    // desktop, as it does for a folder that went away.
     const std::string sampleData = SampleDataFolderPath().utf8();
+    const std::string start = fs::is_directory(sampleData) ? sampleData : DesktopFolderPath().utf8();
     auto startedInSampleData = [&] {
         const std::vector<std::string> asked = LogLines("open dialog");
-        return !asked.empty() && asked.back().find("[in ") != std::string::npos
-               && (!fs::is_directory(sampleData) || asked.back().find("[in " + sampleData + "]") != std::string::npos);
+        return !asked.empty() && asked.back().find("[in " + start + "]") != std::string::npos;
     };
     Choose(ProjectCommands::kImportAceFile, "open dialog -> cancel");
     EXPECT_TRUE(startedInSampleData());
