@@ -25,6 +25,7 @@
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/TextUtilities.h"

@@ -16,11 +16,13 @@
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/FileFormats/Export/ExportWriting.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CText.h"
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
+#include "Main/UIExtensions/Path.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
 
