@@ -580,7 +580,8 @@ std::int32_t CProjectGelsDoc::FileDialogContextOf(long command)
 
 bool CProjectGelsDoc::DoImportCommand(long command)
 {
-    if (command != 10079 && command != 10087 && command != 10074 && command != 20231)
+    static const long kImportCommands[] = {10074, 10078, 10079, 10081, 10082, 10083, 10084, 10087, 20231};
+    if (std::find(std::begin(kImportCommands), std::end(kImportCommands), command) == std::end(kImportCommands))
         return false;
     const std::int32_t context = FileDialogContextOf(command);
     struct ContextKept {
@@ -602,6 +603,11 @@ bool CProjectGelsDoc::DoImportCommand(long command)
     case 10087: ImportSequenceFiles(*this, OSType(0x2E616661)); break; // '.afa'
     case 10074: ImportFromProjectFile(*this); break;
     case 20231: ProjectWindowCommands::ImportVectorFromLibrary(*this); break;
+    case 10078: ImportFolder(); break;
+    case 10081: ImportAssemblyProjectFile(OSType(0x2E636570)); break; // '.cep'
+    case 10083: ImportAssemblyProjectFile(OSType(0x5F434146)); break; // '_CAF'
+    case 10084: ImportAssemblyProjectFile(OSType(0x5F414345)); break; // '_ACE'
+    case 10082: ImportUWProjectFiles(); break;
     default: break;
     }
     return true;

@@ -176,14 +176,24 @@ public:
     void RefreshItemListLayout();
 
     // The import commands, through one door: 10079 (sequence files), 10087 (aligned FASTA), 10074
-    // (another project's items) and 20231 (a vector of the library). The contig editors' idle
-    // timers stop for the command's whole run, and the shared file dialogs are told which command
-    // opened them (OpenPanelPurpose: 1, 6 and 7; 10074 leaves it as it is), 0 again afterwards on
-    // every path. False for a command it does not carry out: the folder, assembly-file and UW
-    // project imports (10078, 10081-10084) are not built yet.
+    // (another project's items), 20231 (a vector of the library), 10078 (a folder), 10081, 10083
+    // and 10084 (a ContigExpress, CAF or ACE assembly) and 10082 (UW project files). The contig
+    // editors' idle timers stop for the command's whole run, and the shared file dialogs are told
+    // which command opened them (OpenPanelPurpose: 1, 6, 7, 2, 10, 3, 5 and 4; 10074 leaves it as
+    // it is), 0 again afterwards on every path. False for a command that is not an import.
     bool DoImportCommand(long command);
     // The file dialog context of an import command; -1 when the command leaves it as it is.
     static std::int32_t FileDialogContextOf(long command);
+    // Command 10078: every importable file of a chosen folder (text files only when the dialog's
+    // check box says so), after the count was confirmed; files that cannot be read are listed in
+    // the notice window and the others come in. Defined with the other imports (ProjectImports).
+    void ImportFolder();
+    // Commands 10081, 10083, 10084: one assembly file of the format ('.cep', '_CAF', '_ACE') with
+    // its contigs and reads, refused whole when it does not fit the project.
+    void ImportAssemblyProjectFile(OSType type);
+    // Command 10082: the chosen UW project files (".fil"), each one's failure shown and the next
+    // one read.
+    void ImportUWProjectFiles();
 
     // A Command-click on the window's title: a pop-up menu holding the title with the project's
     // small icon, centred under the point; the choice is not used. A menu that cannot be made

@@ -191,7 +191,9 @@ std::map<long, ProjectCommandHandler>& Handlers()
         ProjectWindowCommands::RegisterProjectWindowCommands(built);
         // The import commands go through the document's one door for imports.
         for (const long command : {ProjectCommands::kImportSequenceFiles, ProjectCommands::kImportAlignedFasta,
-                                   ProjectCommands::kImportFromProject, 20231L})
+                                   ProjectCommands::kImportFromProject, 20231L, ProjectCommands::kImportFolder,
+                                   ProjectCommands::kImportContigExpressProject, ProjectCommands::kImportUWProjectFiles,
+                                   ProjectCommands::kImportCafFile, ProjectCommands::kImportAceFile})
             built[command] = [](CProjectGelsDoc& doc, long command) { (void)doc.DoImportCommand(command); };
         return built;
     }();

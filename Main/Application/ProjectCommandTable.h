@@ -78,6 +78,11 @@ constexpr long kReferenceSequence = 11180;
 constexpr long kImportFromProject = 10074;
 constexpr long kImportSequenceFiles = 10079;
 constexpr long kImportAlignedFasta = 10087;
+constexpr long kImportFolder = 10078;
+constexpr long kImportContigExpressProject = 10081;
+constexpr long kImportUWProjectFiles = 10082;
+constexpr long kImportCafFile = 10083;
+constexpr long kImportAceFile = 10084;
 } // namespace ProjectCommands
 
 // The developer listing of command 19694: per top-level item "Contig:", "Refrigerator:" or

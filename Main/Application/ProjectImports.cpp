@@ -10,6 +10,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Application/detail/ImportDriverCalls.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -24,15 +25,22 @@
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/Aliases.h"
+#include "Platform/CFBase.h"
+#include "Platform/CFString.h"
 #include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -560,4 +568,298 @@ bool ProjectDragMove(ProjectDragState& state, Point local, const Rect& portBound
     const bool inside = local.v >= area.top && local.v < area.bottom && local.h >= area.left && local.h < area.right;
     state.highlighted = inside;
     return inside;
+}
+
+// ---- a folder, an assembly file, UW project files ----
+
+namespace {
+
+constexpr std::int16_t kFolderScanDialog = 1028;
+constexpr std::int16_t kFolderCountAlert = 2005;
+constexpr std::int16_t kUWProjectAlert = 2003;
+constexpr std::int16_t kTooManyItems = 10009;
+constexpr const char* kGenentechNotice = "\xE2\x80\xA2\xE2\x80\xA2 Ascii files are being read as Genentech. \xE2\x80\xA2\xE2\x80\xA2";
+
+// What the project limit counts of items that are not in the project yet: fragments, the reads
+// of contigs and what refrigerators hold, the refrigerators themselves.
+std::int32_t LimitCountOf(const CAlignmentList& items)
+{
+    std::int32_t count = 0;
+    for (std::int32_t index = 1; index <= items.GetCount(); ++index) {
+        CPersistentAlignment* item = items.GetAt(index);
+        if (!item)
+            continue;
+        if (item->GetData()->IsFragment() || item->GetData()->IsFreezer())
+            ++count;
+        count += CountedItems(*item, false);
+    }
+    return count;
+}
+
+std::vector<HXCounted<CPersistentAlignment>> Shared(const CAlignmentList& items)
+{
+    std::vector<HXCounted<CPersistentAlignment>> shared;
+    for (std::int32_t index = 1; index <= items.GetCount(); ++index)
+        if (CPersistentAlignment* item = items.GetAt(index))
+            shared.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    return shared;
+}
+
+// The Genentech chord: Control and Shift held, Command not.
+bool GenentechChordHeld()
+{
+    constexpr UInt16 kCommandKeyCode = 0x37, kShiftKeyCode = 0x38, kControlKeyCode = 0x3B;
+    return IsKeyPressed(kControlKeyCode) && IsKeyPressed(kShiftKeyCode) && !IsKeyPressed(kCommandKeyCode);
+}
+
+bool EndsWithIgnoringCase(const std::string& name, const char* ending)
+{
+    const std::string lowered = LowerCaseCopy(name), wanted = LowerCaseCopy(ending);
+    return lowered.size() >= wanted.size() && lowered.compare(lowered.size() - wanted.size(), wanted.size(), wanted) == 0;
+}
+
+struct FolderCandidate {
+    FSSpec file{};
+    OSType type = 0;
+    std::string path;
+};
+
+std::int16_t CodeOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UserAbortedException&) {
+        return -128;
+    } catch (const std::exception& error) {
+        return ErrorCodeFromException(&error);
+    } catch (...) {
+        return ErrorCodeFromException(nullptr);
+    }
+}
+
+} // namespace
+
+void CProjectGelsDoc::ImportFolder()
+{
+    EnsureFileFormatRegistry();
+    static const OSType kFolderTypes[] = {Type(".scf"), Type("_CAF"), Type("SEQ_"), Type("SEQU"), Type("NUCL"),
+                                          Type("ABI1"), Type("DNA "), Type("xDNA"), Type("xDGN"), Type(".alf")};
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    bool includeText = preferences.GetInteger("ImportFolderIncludeTextFiles") != 0;
+    FSSpec chosen{};
+    if (!ChooseFolderWithOption(&chosen, preferences.GetFolder("MRUforImportFolder"), kFolderTypes,
+                                std::int16_t(std::size(kFolderTypes)), &includeText))
+        return;
+    const Path folder(chosen);
+    preferences.SetPath("MRUforImportFolder", folder);
+    preferences.SetInteger("ImportFolderIncludeTextFiles", includeText ? 1 : 0);
+    const bool genentech = GenentechChordHeld();
+    ApplicationImports::SetReadTextAsGenentech(genentech);
+    struct GenentechReset {
+        ~GenentechReset() { ApplicationImports::SetReadTextAsGenentech(false); }
+    } genentechReset;
+
+    // The scan, in name order (the order the file system lists a folder's entries in).
+    std::vector<std::string> names;
+    {
+        std::error_code error;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.toFilesystemPath(), error))
+            names.push_back(entry.path().filename().string());
+        if (error)
+            throw CException(OSErrFromErrno(error.value()));
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<FolderCandidate> candidates;
+    bool scanNoticeShown = false;
+    for (const std::string& name : names) {
+        CursorAnimator::Spin();
+        const Path path = folder / name;
+        FolderCandidate candidate;
+        candidate.path = path.utf8();
+        FInfo info{};
+        const bool listed = name.size() <= 63 && FSSpecFromPOSIXPath(candidate.path, &candidate.file) == noErr
+                            && !path.isDirectory() && FSpGetFInfo(&candidate.file, &info) == noErr;
+        // Invisible files (and the dot files Linux hides) and subfolders are passed over.
+        const bool invisible = !name.empty() && name[0] == '.';
+        if (listed && !invisible && !(info.fdFlags & 0x4000)) {
+            const bool textFile = info.fdType == Type("TEXT")
+                                  || (name.size() >= 5 && (EndsWithIgnoringCase(name, ".TXT") || EndsWithIgnoringCase(name, ".SEQ")));
+            if (includeText || !textFile) {
+                candidate.type = RecogniseFileType(candidate.file);
+                if (candidate.type != 0 && ApplicationImports::CanImport(candidate.type)) {
+                    if (!scanNoticeShown && (candidate.type == Type(".scf") || candidate.type == Type("ABI1"))) {
+                        ShowWaitNoticeWith(kFolderScanDialog, "", "", "", "");
+                        scanNoticeShown = true;
+                    }
+                    candidates.push_back(candidate);
+                }
+            }
+        }
+        if (UserRequestedCancel()) {
+            CloseWaitNotice();
+            return;
+        }
+    }
+    CloseWaitNotice();
+
+    CProject& project = CurrentProject();
+    const std::int32_t count = std::int32_t(candidates.size());
+    if (!project.CheckCapacity(count))
+        return;
+    InitCursor();
+    const std::string countText = std::to_string(count);
+    if (ShowAlertWithCStringParams(kFolderCountAlert, countText.c_str(), "", "", genentech ? kGenentechNotice : "") != 1)
+        return;
+
+    ShowProgress("Importing...", "", "", genentech ? kGenentechNotice : "");
+    CAlignmentList collected;
+    std::int32_t collectedCount = 0;
+    bool lineWritten = false;
+    std::int16_t lastFailure = 0;
+    std::int32_t percent = 0, threshold = 0;
+    for (std::int32_t index = 0; index < count; ++index) {
+        const FolderCandidate& candidate = candidates[std::size_t(index)];
+        CursorAnimator::Spin();
+        if (index >= threshold) {
+            ShowProgress("Importing...", std::to_string(percent) + "%", "", "");
+            percent += 5;
+            threshold = std::int32_t(percent / 100.0 * count);
+        }
+        std::int16_t code = 0;
+        FSSpec file = candidate.file;
+        Boolean isFolder = false, wasAliased = false;
+        if (const OSErr resolved = ResolveAliasFile(&file, true, &isFolder, &wasAliased); resolved != noErr) {
+            code = resolved;
+        } else {
+            try {
+                CAlignmentList items;
+                ApplicationImports::ImportPath(PathOfSpec(file), items, project.GetDatabase(),
+                                               project.GetAmbiguityManager(), 0);
+                const std::int32_t wanted = LimitCountOf(items);
+                if (project.RemainingItemCapacity() < collectedCount + wanted) {
+                    code = kTooManyItems;
+                } else {
+                    collectedCount += wanted;
+                    for (std::int32_t item = 1; item <= items.GetCount(); ++item)
+                        collected.Append(items.GetAt(item));
+                }
+            } catch (...) {
+                code = CodeOf(std::current_exception());
+            }
+        }
+        if (code == -128)
+            break;
+        if (code != 0) {
+            const std::string line = "\"" + NameOf(candidate.file) + "\" could not be read.  ";
+            EnsureUserNotice();
+            AppendNoticeText(long(line.size()), line.data());
+            AppendNoticeReturn();
+            lineWritten = true;
+            lastFailure = code;
+        }
+        if (UserRequestedCancel())
+            break;
+    }
+    if (collected.GetCount() > 0) {
+        const std::vector<HXCounted<CPersistentAlignment>> added = Shared(collected);
+        MoveToTopLevel(added, CurrentProjectRoot());
+        CurrentProjectRoot().Touch(this);
+        TrimImportedBatch(added);
+        RefreshItemList();
+    }
+    CloseWaitNotice();
+    if (lineWritten) {
+        const CException failure(lastFailure);
+        (void)ReportException(&failure, 4003, 2);
+        ShowNoticeCentred();
+    }
+}
+
+void CProjectGelsDoc::ImportAssemblyProjectFile(OSType type)
+{
+    EnsureFileFormatRegistry();
+    const char* spellings[3] = {"CEP", "cep", "Cep"};
+    if (type == Type("_CAF"))
+        spellings[0] = "CAF", spellings[1] = "caf", spellings[2] = "Caf";
+    else if (type == Type("_ACE"))
+        spellings[0] = "ACE", spellings[1] = "ace", spellings[2] = "Ace";
+    CFMutableArrayRef extensions = CFArrayCreateMutable(nullptr, 6, &kCFTypeArrayCallBacks);
+    for (const char* extension : {"TXT", "txt", "Txt", spellings[0], spellings[1], spellings[2]}) {
+        CFStringRef text = CFStringCreateWithCString(nullptr, extension, kCFStringEncodingUTF8);
+        CFArrayAppendValue(extensions, text);
+        CFRelease(text);
+    }
+    const OSType types[] = {type, Type("TEXT")};
+    // The batch: what qualifies for trimming is trimmed when the command ends, however it ends.
+    std::vector<HXCounted<CPersistentAlignment>> batch;
+    std::int16_t code = 0;
+    try {
+        FSSpec file{};
+        OSType chosenType = 0;
+        const bool chosen = ChooseForeignProject(&file, &chosenType, types, 2, extensions);
+        CFRelease(extensions);
+        extensions = nullptr;
+        if (chosen) {
+            ShowProgress("Importing...", NameOf(file), "", "");
+            CProject& project = CurrentProject();
+            CAlignmentList items;
+            ApplicationImports::ImportPath(PathOfSpec(file), items, project.GetDatabase(), project.GetAmbiguityManager(),
+                                           type);
+            CloseWaitNotice();
+            // A file that does not fit is refused whole (the check tells the user of the limit).
+            if (!project.CheckCapacity(LimitCountOf(items)))
+                throw CException(kTooManyItems);
+            batch = Shared(items);
+            MoveToTopLevel(batch, CurrentProjectRoot());
+            RefreshParameterStatus();
+        }
+    } catch (...) {
+        code = CodeOf(std::current_exception());
+    }
+    if (extensions)
+        CFRelease(extensions);
+    CloseWaitNotice();
+    TrimImportedBatch(batch);
+    if (code != 0 && code != -128)
+        ReportErrorCode(code);
+}
+
+void CProjectGelsDoc::ImportUWProjectFiles()
+{
+    EnsureFileFormatRegistry();
+    (void)ShowAlertWithCStringParams(kUWProjectAlert, "");
+    const FileTypeFilterList filters{FileTypeFilter("UW Project Files", {"fil"}), MakeAllDocumentsFilter()};
+    const std::vector<Path> chosen = ChooseFilesToOpen(filters, Path());
+    CProject& project = CurrentProject();
+    for (const Path& path : chosen) {
+        std::int16_t code = 0;
+        try {
+            FSSpec file{};
+            FInfo info{};
+            if (const OSErr error = FSSpecFromPOSIXPath(path.utf8(), &file); error != noErr)
+                throw CException(error);
+            if (const OSErr error = FSpGetFInfo(&file, &info); error != noErr)
+                throw CException(error);
+            ShowProgress("Importing...", NameOf(file), "", "");
+            CAlignmentList items;
+            ApplicationImports::ImportPath(path.utf8(), items, project.GetDatabase(), project.GetAmbiguityManager(),
+                                           Type("UWPR"));
+            if (!project.CheckCapacity(LimitCountOf(items)))
+                throw CException(kTooManyItems);
+            InitCursor();
+            const std::vector<HXCounted<CPersistentAlignment>> added = Shared(items);
+            MoveToTopLevel(added, CurrentProjectRoot());
+            if (!added.empty())
+                CurrentProjectRoot().Touch(this);
+            TrimImportedBatch(added);
+            RefreshItemList();
+        } catch (...) {
+            code = CodeOf(std::current_exception());
+        }
+        CloseWaitNotice();
+        if (code == -128)
+            break;
+        if (code != 0)
+            ReportErrorCode(code);
+    }
 }

@@ -8,9 +8,15 @@
 // is shown at the end. A file is never added in part beyond the project limit (32,700 items): a
 // file whose items do not fit is refused whole with the "too many fragments" line.
 //
+// The folder, assembly-file and UW project imports (CProjectGelsDoc::ImportFolder,
+// ImportAssemblyProjectFile, ImportUWProjectFiles) are defined here too. A folder's unreadable
+// files are listed in the notice window and reported once at the end; an assembly file that does
+// not fit the project is refused whole (code 10009).
+//
 // Not here yet: the restriction-enzyme, ambiguity, motif, sound and vector-site files of the
 // open-by-type table (they get a notice line saying they were not loaded), converting older
-// project formats, the folder import and the assembly-file imports.
+// project formats, and the user's custom import types of the legacy preference record (the
+// dialogs offer the built-in types only).
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"

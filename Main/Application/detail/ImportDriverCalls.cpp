@@ -28,4 +28,15 @@ void ImportPath(const std::string& path, CAlignmentList& items, CHXNeoDatabase* 
     ImportFileIntoList(GetImportExportState(), path, items, database, ambiguity, forcedType);
 }
 
+bool CanImport(OSType type)
+{
+    EnsureFormatRegistry();
+    return type != 0 && CanImportType(type);
+}
+
+void SetReadTextAsGenentech(bool genentech)
+{
+    GetImportExportState().forceGenentech = genentech;
+}
+
 } // namespace ApplicationImports

@@ -19,4 +19,8 @@ OSType IdentifyPath(const std::string& path);
 // Reads the file into new items of the database appended to the list; throws on failure.
 void ImportPath(const std::string& path, CAlignmentList& items, CHXNeoDatabase* database, CAmbiguityMgr* ambiguity,
                 OSType forcedType);
+// True when a format of the registry reads files of the type.
+bool CanImport(OSType type);
+// While set, plain text files are read as Genentech files (the import's key chord).
+void SetReadTextAsGenentech(bool genentech);
 } // namespace ApplicationImports

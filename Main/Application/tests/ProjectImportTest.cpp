@@ -308,6 +308,12 @@ TEST_F(ProjectImport, EachImportCommandTellsTheFileDialogsWhichCommandOpenedThem
         {"aligned FASTA", ProjectCommands::kImportAlignedFasta, kPanelPurposeNone, kPanelAlignedFasta, kPanelPurposeNone},
         // Importing another project leaves the context as the command found it.
         {"another project", ProjectCommands::kImportFromProject, kPanelReport, kPanelReport, kPanelReport},
+        {"a folder", ProjectCommands::kImportFolder, kPanelPurposeNone, kPanelImportFolder, kPanelPurposeNone},
+        {"ContigExpress", ProjectCommands::kImportContigExpressProject, kPanelPurposeNone, kPanelContigExpressProject,
+         kPanelPurposeNone},
+        {"CAF", ProjectCommands::kImportCafFile, kPanelPurposeNone, kPanelCafProject, kPanelPurposeNone},
+        {"ACE", ProjectCommands::kImportAceFile, kPanelPurposeNone, kPanelAceProject, kPanelPurposeNone},
+        {"UW project files", ProjectCommands::kImportUWProjectFiles, kPanelPurposeNone, 4, kPanelPurposeNone},
     };
     Platform::SetHostAnswerer(CancelAndNoteContext);
     struct AnswererRemoved {
@@ -326,9 +332,8 @@ TEST_F(ProjectImport, EachImportCommandTellsTheFileDialogsWhichCommandOpenedThem
         EXPECT_EQ(OpenPanelPurpose, c.after) << c.name;
         EXPECT_EQ(Root().CountChildren(), 0) << c.name << ": cancelled, nothing imported";
     }
-    // The commands not built yet pass on untouched.
-    for (const long command : {10078L, 10081L, 10082L, 10083L, 10084L})
-        EXPECT_FALSE(TheProjectGelsDoc()->DoImportCommand(command)) << command;
+    // What is not an import passes on untouched.
+    EXPECT_FALSE(TheProjectGelsDoc()->DoImportCommand(10075));
     EXPECT_EQ(CProjectGelsDoc::FileDialogContextOf(10083), kPanelCafProject);
     EXPECT_EQ(CProjectGelsDoc::FileDialogContextOf(10081), kPanelContigExpressProject);
     EXPECT_EQ(CProjectGelsDoc::FileDialogContextOf(10074), -1);

@@ -1,0 +1,88 @@
+// File > Import ACE File as a person chooses it: the File menu opened with a click on its title,
+// walked with the keys to the item, the ACE file (CAP3's, from Biopython's test data) typed into
+// the window system's file dialog; the file's contigs stand in the project beside what it held,
+// and the saved file holds them with their reads.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
+{
+    const std::string source = "/usr/share/doc/python-biopython-doc/Tests/Ace/seq.cap.ace.gz";
+    ASSERT_TRUE(fs::exists(source)) << "python-biopython-doc must be installed";
+    // Biopython's reading of the file (and the file unpacked beside it): the contigs the import
+    // keeps with their reads.
+    const std::string oracle = std::string(RW_SOURCE_DIR) + "/Main/FileFormats/Formats/tests/ace_layout_oracle.py";
+    std::istringstream layout(run({"/usr/bin/python3", oracle, source, folder_.string()}));
+    std::map<std::string, std::size_t> expected;
+    std::string word, contig;
+    while (layout >> word) {
+        if (word == "CONTIG") {
+            layout >> contig;
+            expected[contig];
+        } else {
+            std::string name, offset, letters;
+            layout >> name >> offset >> letters;
+            ++expected[contig];
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    const fs::path ace = folder_ / "seq.cap.ace";
+    ASSERT_TRUE(fs::exists(ace));
+
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("import-ace").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+
+    // From the top with nothing selected: New Project, Open Project, Open Recent, Close Project,
+    // Save Project, Save Project As, Save as Template, Import Sequence Files, Import Aligned
+    // FASTA, Import Folder, Import ContigExpress Project, Import CAF File, Import ACE File (New
+    // from Template is off while the templates folder is empty, Revert to Saved while nothing
+    // changed).
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "File");
+    for (int press = 0; press < 13; ++press)
+        xdotool({"key", "Down"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("import-ace-1.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import ACE File")) << readFile(log_);
+    answerFileDialog(log_, "open", ace);
+    for (int tries = 0; tries < 100 && scriptClient(runtime, {"count", "contigs"}, false)
+                                           != std::to_string(expected.size() + 1);
+         ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(scriptClient(runtime, {"count", "contigs"}), std::to_string(expected.size() + 1))
+        << "the file's contigs beside the project's own\n" << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("import-ace-2.png");
+
+    EXPECT_EQ(scriptClient(runtime, {"quit", "save"}), "");
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    CPersistentAlignment* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    std::map<std::string, std::size_t> saved;
+    for (std::int32_t k = 1; k <= root->CountChildren(); ++k) {
+        CPersistentAlignment* item = root->GetChild(k);
+        if (item->IsContig() && item->GetName() != "Contig[0001]")
+            saved[item->GetName()] = std::size_t(item->CountChildren());
+    }
+    ASSERT_EQ(saved.size(), expected.size());
+    for (const auto& [name, reads] : expected) {
+        ASSERT_TRUE(saved.count(name)) << name;
+        EXPECT_GE(saved.at(name), reads) << name;
+    }
+}
+
+} // namespace
