@@ -169,20 +169,20 @@ public:
     // Every menu command on its way to the target (chosen with the mouse or a command key).
     void NoteMenuCommand(long command) override { RecordSelectCommand(command); }
     void RecordSelectCommand(long command);
-    long GetLastSelectCommand() const { return fLastSelectCommand; }
+    long GetLastSelectCommand() const override { return fLastSelectCommand; }
     std::int32_t GetSelectCommandCount() const { return fSelectCommandCount; }
     bool WasSelectNextUsed() const { return fSelectNextUsed; }
     // 15576 on while a selection command is remembered, off otherwise.
-    void EnableSelectNext();
+    void EnableSelectNext() override;
     // The remembered command (or its reverse with Shift) to the current target when its menu item
     // is enabled; otherwise one beep.
-    void DoSelectNext();
+    void DoSelectNext() override;
     // Every contig editor redraws its status line, which names the command the space bar repeats.
     void RefreshSelectNextTargets();
     // Once in a run, after a selection command was chosen more than twice in a row and the repeat
     // was never used: dialog 1421 tells of the space bar, unless the user turned the tip off
     // ("DontShowAgainSelectNextSpacebar", set by its check box).
-    void ShowSelectNextSpacebarTip();
+    void ShowSelectNextSpacebarTip() override;
     // The reverse of a selection command (15557 gives 15567 and so on); others answer themselves.
     static long ReverseSelectCommand(long command);
 

@@ -356,7 +356,7 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
         return true;
     case ' ':
         // The space bar repeats the last search (Shift: the other way), never types.
-        (void)document_->RepeatLastSearch(event && (event->modifiers & shiftKey));
+        document_->RepeatSelection();
         return true;
     default:
         break;
