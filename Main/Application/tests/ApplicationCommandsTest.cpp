@@ -17,6 +17,7 @@
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/Framework/CPane.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
@@ -44,6 +45,7 @@
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/TextEdit.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -1200,6 +1202,35 @@ TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
     EXPECT_EQ(app->GetLastSelectCommand(), 15559) << "only menu choices are remembered";
     space(0);
     EXPECT_EQ(selectedColumn(), 9) << "the conflict after the edited base";
+
+    // A Control-click on the window with consensus columns selected: Next Edited Base, the
+    // seventh item of that menu, is remembered as a menu-bar choice would be.
+    static const Platform::MenuHost popUp{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) {
+                                              return menu && (**menu).menuID == 5013 ? (5013L << 16) | 7 : 0L;
+                                          }};
+    Platform::SetMenuHost(&popUp);
+    CPane& status = *editor->GetStatusPane();
+    LongRect frame{};
+    status.GetFrame(&frame);
+    Rect inWindow{};
+    status.FrameToWindowRect(&frame, &inWindow);
+    Rect content{};
+    GetWindowBounds(GetWindowFromPort(status.GetPort()), kWindowContentRgn, &content);
+    EventRecord click{};
+    click.what = mouseDown;
+    click.where = Point{SInt16(content.top + (inWindow.top + inWindow.bottom) / 2),
+                        SInt16(content.left + (inWindow.left + inWindow.right) / 2)};
+    click.modifiers = controlKey;
+    click.when = TickCount();
+    ASSERT_EQ(Platform::PostEventRecord(click), noErr);
+    click.what = mouseUp;
+    ASSERT_EQ(Platform::PostEventRecord(click), noErr);
+    for (int step = 0; step < 6; ++step)
+        app->ProcessOneEvent();
+    Platform::SetMenuHost(nullptr);
+    EXPECT_EQ(app->GetLastSelectCommand(), 15560) << "the Control-click choice is remembered";
+    EXPECT_EQ(app->GetSelectCommandCount(), 1);
+    EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next edited base");
 }
 
 // In a sequence window the space bar is the repeat too, and Next Start-Stop chosen a third time in
