@@ -57,7 +57,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
         xdotool({"key", "Return"});
         std::this_thread::sleep_for(500ms);
     };
-    spaceAndDismiss("space", "repeat-selection-space.png");
+    spaceAndDismiss("space", "repeat-selection-2.png");
     spaceAndDismiss("shift+space", "");
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
@@ -95,7 +95,7 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
     };
     chooseNextStartStop(false, "");
     chooseNextStartStop(false, "");
-    chooseNextStartStop(true, "repeat-selection-tip.png");
+    chooseNextStartStop(true, "repeat-selection-tip-1.png");
     chooseNextStartStop(false, "");
 
     const int alertsBefore = occurrences(log_, "shown \"\"");
