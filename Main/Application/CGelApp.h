@@ -159,10 +159,10 @@ public:
     // 1 failed (reported), 2 cancelled. Without a project afterwards an untitled one is made.
     std::int16_t ReplaceProjectWithFile(const FSSpec& file);
     // The repeated selection. The contig editor's and sequence window's next-item commands
-    // (15557-15562) chosen from the menu bar are remembered; Repeat (15576, and the space bar in
-    // those windows) sends the last one again, its reverse with Shift held. The repeat item's text
-    // follows the remembered command: item (command - 15556) of the string list whose id is the id
-    // of the menu that holds the command.
+    // (15557-15562) chosen from the menu bar or a contig editor's Control-click menu are
+    // remembered; Repeat (15576, and the space bar in those windows) sends the last one again, its
+    // reverse with Shift held. The repeat item's text follows the remembered command: item
+    // (command - 15556) of the string list whose id is the id of the menu that holds the command.
     static constexpr long kRepeatSelectCommand = 15576;
     static constexpr long kFirstSelectCommand = 15557, kLastSelectCommand = 15562;
     static constexpr SInt16 kSpacebarTipDialog = 1421;

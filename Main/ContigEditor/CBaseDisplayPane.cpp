@@ -355,7 +355,8 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
         (void)InsertGaps(option ? CInsertDeleteParent::kGapsBehind : CInsertDeleteParent::kGapsInFront, option);
         return true;
     case ' ':
-        // The space bar repeats the last search (Shift: the other way), never types.
+        // The space bar repeats the application's remembered selection (Shift: the other way);
+        // it never types.
         document_->RepeatSelection();
         return true;
     default:
