@@ -912,13 +912,6 @@ void CGelApp::EnableCommands()
             gBartender->EnableCommand(command);
     if (SoundsAvailable())
         gBartender->EnableCommand(kTestSoundCommand);
-    // The contig editor offers the repeat through the application: its own enabling leaves 15576
-    // to whoever holds the remembered command. (The sequence window answers 15576 itself.)
-    for (CBureaucrat* link = gTarget; link; link = link->GetNextHandler())
-        if (dynamic_cast<CConcensusDoc*>(link)) {
-            EnableSelectNext();
-            break;
-        }
     if (fRecentProjects)
         fRecentProjects->BuildMenu(*gBartender);
     // The templates are read again at every pass, so that one put into the folder shows at once.

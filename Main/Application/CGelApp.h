@@ -159,30 +159,30 @@ public:
     // 1 failed (reported), 2 cancelled. Without a project afterwards an untitled one is made.
     std::int16_t ReplaceProjectWithFile(const FSSpec& file);
     // The repeated selection. The contig editor's and sequence window's next-item commands
-    // (15557-15562) chosen from the menu bar are remembered; Repeat (15576, and the space bar in
-    // those windows) sends the last one again, its reverse with Shift held. The repeat item's text
-    // follows the remembered command: item (command - 15556) of the string list whose id is the id
-    // of the menu that holds the command.
+    // (15557-15562) chosen from the menu bar or a contig editor's Control-click menu are
+    // remembered; Repeat (15576, and the space bar in those windows) sends the last one again, its
+    // reverse with Shift held. The repeat item's text follows the remembered command: item
+    // (command - 15556) of the string list whose id is the id of the menu that holds the command.
     static constexpr long kRepeatSelectCommand = 15576;
     static constexpr long kFirstSelectCommand = 15557, kLastSelectCommand = 15562;
     static constexpr SInt16 kSpacebarTipDialog = 1421;
     // Every menu command on its way to the target (chosen with the mouse or a command key).
     void NoteMenuCommand(long command) override { RecordSelectCommand(command); }
     void RecordSelectCommand(long command);
-    long GetLastSelectCommand() const { return fLastSelectCommand; }
+    long GetLastSelectCommand() const override { return fLastSelectCommand; }
     std::int32_t GetSelectCommandCount() const { return fSelectCommandCount; }
     bool WasSelectNextUsed() const { return fSelectNextUsed; }
     // 15576 on while a selection command is remembered, off otherwise.
-    void EnableSelectNext();
+    void EnableSelectNext() override;
     // The remembered command (or its reverse with Shift) to the current target when its menu item
     // is enabled; otherwise one beep.
-    void DoSelectNext();
+    void DoSelectNext() override;
     // Every contig editor redraws its status line, which names the command the space bar repeats.
     void RefreshSelectNextTargets();
     // Once in a run, after a selection command was chosen more than twice in a row and the repeat
     // was never used: dialog 1421 tells of the space bar, unless the user turned the tip off
     // ("DontShowAgainSelectNextSpacebar", set by its check box).
-    void ShowSelectNextSpacebarTip();
+    void ShowSelectNextSpacebarTip() override;
     // The reverse of a selection command (15557 gives 15567 and so on); others answer themselves.
     static long ReverseSelectCommand(long command);
 

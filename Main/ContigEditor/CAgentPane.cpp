@@ -1,17 +1,9 @@
 #include "Main/ContigEditor/CAgentPane.h"
 
+#include "Main/Framework/CApplication.h"
+
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
-
-namespace {
-
-std::function<long()>& RememberedSearchCommand()
-{
-    static std::function<long()> source;
-    return source;
-}
-
-} // namespace
 
 void CAgentPane::InitAgentPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
                                std::int32_t v, std::int32_t hSizing, std::int32_t vSizing, std::int16_t style,
@@ -56,16 +48,11 @@ void CAgentPane::MakeTextStanding()
     ClearText();
 }
 
-void CContigAgentPane::SetRememberedSearchCommand(std::function<long()> source)
-{
-    RememberedSearchCommand() = std::move(source);
-}
-
 void CContigAgentPane::UpdateMessage()
 {
     std::string message;
-    if (RememberedSearchCommand()) {
-        const long command = RememberedSearchCommand()();
+    if (gApplication) {
+        const long command = gApplication->GetLastSelectCommand();
         if (command > kFirstSearchCommand) {
             Str255 text{};
             GetIndString(text, kSearchNames, SInt16(command - kFirstSearchCommand));

@@ -10,7 +10,6 @@
 #include "Main/UIExtensions/StaticTexts.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class CAgentPane : public CLabelText {
@@ -48,7 +47,6 @@ class CContigAgentPane : public CAgentPane {
 public:
     static constexpr std::int16_t kSearchNames = 401; // 'STR#': item (command - 15556)
     static constexpr long kFirstSearchCommand = 15556;
-    // The command the Space key repeats (0: none); the application sets where it is asked.
-    static void SetRememberedSearchCommand(std::function<long()> source);
+    // The line names the command the space bar repeats, the application's last selection command.
     void UpdateMessage() override;
 };

@@ -355,8 +355,9 @@ bool CBaseDisplayPane::HandleBaseKey(char character, std::uint8_t keyCode, Event
         (void)InsertGaps(option ? CInsertDeleteParent::kGapsBehind : CInsertDeleteParent::kGapsInFront, option);
         return true;
     case ' ':
-        // The space bar repeats the last search (Shift: the other way), never types.
-        (void)document_->RepeatLastSearch(event && (event->modifiers & shiftKey));
+        // The space bar repeats the application's remembered selection (Shift: the other way);
+        // it never types.
+        document_->RepeatSelection();
         return true;
     default:
         break;

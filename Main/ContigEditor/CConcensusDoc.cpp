@@ -425,7 +425,6 @@ void CConcensusDoc::BuildBasesView()
     baseMapPane_->InitBaseMapPane(&GetItem());
     baseMapPane_->SetCellFont(fontNumber_, fontSize_);
     baseMapPane_->SetSeparator(true);
-    CContigAgentPane::SetRememberedSearchCommand(&CConcensusDoc::LastSearchCommand);
     statusPane_ = new CContigAgentPane;
     statusPane_->InitAgentPane(content, this, paneWidth, statusHeight, 0, splitHeight, kSizeElastic, kSizeFixedBottom, 0,
                                false, false, false);
@@ -803,9 +802,13 @@ void CConcensusDoc::EnableCommands()
             gBartender->CheckCommand(CBaseMapPane::kCommandToggleReference, LiveReferenceTranslation());
         }
     }
-    if (IsBasesViewCurrent())
+    if (IsBasesViewCurrent()) {
         for (const long command : {kCommandNextConflict, kCommandNextEdit, kCommandNextLowConfidence, kCommandNextWeakColumn})
             gBartender->EnableCommand(command);
+        // The repeat is on while the application remembers a selection command to send again.
+        if (gApplication)
+            gApplication->EnableSelectNext();
+    }
     if (selection_ && selection_->GetKind() == CContigSelection::kRows)
         gBartender->EnableCommand(kCommandInvertRows);
     if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases) {
@@ -851,7 +854,7 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
     if (controlOption && restrictionMap_ && IsMapViewCurrent() && restrictionMap_->HandleMapKey(keyCode, character))
         return;
     if (character == ' ' && !controlOption) {
-        (void)RepeatLastSearch(event && (event->modifiers & shiftKey));
+        RepeatSelection();
         return;
     }
     if (controlOption && summary_ && IsViewCurrent(View::kSummary) && summary_->ToggleOption(keyCode))
@@ -1126,43 +1129,20 @@ void CConcensusDoc::RecomputeConsensus()
     RedrawBasesView();
 }
 
-namespace {
-
-long gLastSearchCommand = 0;
-
-// The same search the other way.
-long ReverseSearch(long command)
+void CConcensusDoc::RepeatSelection()
 {
-    switch (command) {
-    case CConcensusDoc::kCommandNextConflict: return CConcensusDoc::kCommandPreviousConflict;
-    case CConcensusDoc::kCommandPreviousConflict: return CConcensusDoc::kCommandNextConflict;
-    case CConcensusDoc::kCommandNextEdit: return CConcensusDoc::kCommandPreviousEdit;
-    case CConcensusDoc::kCommandPreviousEdit: return CConcensusDoc::kCommandNextEdit;
-    case CConcensusDoc::kCommandNextLowConfidence: return CConcensusDoc::kCommandPreviousLowConfidence;
-    case CConcensusDoc::kCommandPreviousLowConfidence: return CConcensusDoc::kCommandNextLowConfidence;
-    case CConcensusDoc::kCommandNextWeakColumn: return CConcensusDoc::kCommandPreviousWeakColumn;
-    case CConcensusDoc::kCommandPreviousWeakColumn: return CConcensusDoc::kCommandNextWeakColumn;
-    default: return command;
-    }
+    if (gBartender)
+        gBartender->PrepareMenusForUpdate();
+    if (gApplication)
+        gApplication->DoSelectNext();
 }
 
-} // namespace
-
-long CConcensusDoc::LastSearchCommand() { return gLastSearchCommand; }
-
-bool CConcensusDoc::RepeatLastSearch(bool reverse)
-{
-    if (gLastSearchCommand == 0)
-        return false;
-    return SelectNextOrPrevious(reverse ? ReverseSearch(gLastSearchCommand) : gLastSearchCommand, false);
-}
-
-bool CConcensusDoc::SelectNextOrPrevious(long command, bool asCommand)
+bool CConcensusDoc::SelectNextOrPrevious(long command)
 {
     if (!selection_ || !IsItemAttached())
         return false;
     // Shift turns a next command round.
-    if (asCommand && (Platform::CurrentModifiers() & shiftKey)) {
+    if (Platform::CurrentModifiers() & shiftKey) {
         switch (command) {
         case kCommandNextConflict: command = kCommandPreviousConflict; break;
         case kCommandNextEdit: command = kCommandPreviousEdit; break;
@@ -1170,14 +1150,6 @@ bool CConcensusDoc::SelectNextOrPrevious(long command, bool asCommand)
         case kCommandNextWeakColumn: command = kCommandPreviousWeakColumn; break;
         default: break;
         }
-    }
-    // The space bar repeats it from now on; every editor's status line names it.
-    if (asCommand && command != gLastSearchCommand) {
-        gLastSearchCommand = command;
-        ForEachOpenContigEditor([](CConcensusDoc& editor) {
-            if (CAgentPane* status = editor.GetStatusPane())
-                status->UpdateMessage();
-        });
     }
     const bool forward = command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
                          command == kCommandNextWeakColumn;

@@ -239,16 +239,14 @@ public:
     // and the base rows brought to the selection's columns.
     void RecomputeConsensus();
     // One of the next and previous searches; true when something was found and selected. Nothing
-    // found is said by alert 2011 (forward) or 2012 (backward) over the window.
-    // A search chosen as a command (`asCommand`) is remembered for the space bar; a repeated one
-    // leaves the remembered search as it was.
-    bool SelectNextOrPrevious(long command, bool asCommand = true);
-    // The next or previous search last run in any contig editor (its direction as it ran), which
-    // the space bar repeats and the status lines name; 0 before the first.
-    static long LastSearchCommand();
-    // The space bar: the last search again, or (`reverse`, Shift held) in the other direction.
-    // False when no search was run yet or nothing was found.
-    bool RepeatLastSearch(bool reverse);
+    // found is said by alert 2011 (forward) or 2012 (backward) over the window. Shift held turns
+    // a forward search round. The application remembers the command when it came from a menu, and
+    // the space bar has it sent again (`RepeatSelection`).
+    bool SelectNextOrPrevious(long command);
+    // The space bar in the editor's panes and window: the menus are brought up to date (the repeat
+    // sends the remembered command only while its item is enabled), then the application repeats
+    // its last selection command, the reverse with Shift held, or beeps.
+    void RepeatSelection();
     bool IsBulkUpdate() const { return bulkUpdate_; }
     void SetBulkUpdate(bool on) { bulkUpdate_ = on; }
     std::int16_t GetRowHeight() const;

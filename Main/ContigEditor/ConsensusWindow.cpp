@@ -2,6 +2,8 @@
 
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CCollaborator.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/ContextMenus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -25,6 +27,23 @@ SInt16 ConsensusWindow::ContextMenuID() const
     }
 }
 
+namespace {
+
+// A choice from the contextual menu is a menu choice like one from the menu bar: the application
+// hears of it (it remembers a selection command for the space bar) before the document gets it.
+class ContextMenuChoice : public CBureaucrat {
+public:
+    using CBureaucrat::CBureaucrat;
+    void HandleCommand(long command) override
+    {
+        if (gApplication)
+            gApplication->NoteMenuCommand(command);
+        CBureaucrat::HandleCommand(command);
+    }
+};
+
+} // namespace
+
 void ConsensusWindow::HandleRightClick(Point global)
 {
     const SInt16 menu = ContextMenuID();
@@ -36,5 +55,6 @@ void ConsensusWindow::HandleRightClick(Point global)
     SetPort(GetWindowPort(GetMacWindow()));
     GlobalToLocal(&local);
     SetPort(saved);
-    (void)ShowContextMenu(menu, local, document_, this);
+    ContextMenuChoice choice(document_);
+    (void)ShowContextMenu(menu, local, &choice, this);
 }

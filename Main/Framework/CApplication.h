@@ -94,6 +94,14 @@ public:
     // A command chosen from the menu bar, with the mouse or a command key, just before it goes to
     // the current target; nothing here (an application may remember it).
     virtual void NoteMenuCommand(long command) { (void)command; }
+    // The repeat of the last selection command remembered from the menus, which the editors offer
+    // (their command enabling, their space bar) and which an application may keep: here there is
+    // none to repeat, the repeat stays off and the space bar does nothing.
+    virtual long GetLastSelectCommand() const { return 0; }
+    virtual void EnableSelectNext() {}
+    virtual void DoSelectNext() {}
+    // After a selection command has run: an application may tell the user of the space bar.
+    virtual void ShowSelectNextSpacebarTip() {}
     virtual void OpenDocumentFile(const FSSpec* file) { (void)file; }
     virtual void OpenOrPrintDocuments(const AppleEvent* event, bool print);
     virtual void AddIdleChore(CChore* chore);

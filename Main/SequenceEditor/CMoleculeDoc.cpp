@@ -588,8 +588,8 @@ void CMoleculeDoc::HandleCommand(long command)
     case cmdSelectFromFirst: select(0, end); return;
     case cmdSelectToLast: select(start, length); return;
     case cmdRepeatSearch:
-        if (lastSearch_)
-            (void)Search(lastSearch_, ShiftHeld());
+        if (gApplication)
+            gApplication->DoSelectNext();
         return;
     case cmdShowChromatogram:
         if (!IsItemAttached())
@@ -712,7 +712,9 @@ void CMoleculeDoc::HandleCommand(long command)
     default: break;
     }
     if (IsItemAttached() && Search(command, ShiftHeld())) {
-        lastSearch_ = command;
+        // After an open reading frame the application may tell of the space bar, once in a run.
+        if ((command == cmdNextOrf || command == cmdPreviousOrf) && gApplication)
+            gApplication->ShowSelectNextSpacebarTip();
         return;
     }
     CItemDocument::HandleCommand(command);
@@ -1128,8 +1130,8 @@ void CMoleculeDoc::EnableCommands()
                                cmdNextEdited, cmdNextLowConfidence, cmdPreviousEdited, cmdPreviousLowConfidence, cmdPreviousOrf,
                                cmdPreviousAmbiguity})
         gBartender->EnableCommand(command);
-    if (lastSearch_)
-        gBartender->EnableCommand(cmdRepeatSearch);
+    if (gApplication)
+        gApplication->EnableSelectNext();
 }
 
 void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
@@ -1146,8 +1148,11 @@ void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventReco
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
     if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
         return;
-    // The space bar repeats the last search.
+    // The space bar is the repeat command: the menus are brought up to date first, since the
+    // repeat sends the remembered command only while its item is enabled.
     if (character == ' ' && !(event && (event->modifiers & cmdKey))) {
+        if (gBartender)
+            gBartender->PrepareMenusForUpdate();
         HandleCommand(cmdRepeatSearch);
         return;
     }

@@ -151,8 +151,6 @@ public:
     // folders (4), the refrigerator (1), contigs (2) and other items (3); choosing one above the
     // item opens its editor.
     bool TitleClick(EventRecord* event, Point where) override;
-    // The last search command, repeated by the space bar (0: none yet).
-    long GetLastSearch() const { return lastSearch_; }
 
     void SetKeepOpen(bool keep) { keepOpen_ = keep; }
     bool GetMark() const { return mark_; }
@@ -227,7 +225,6 @@ private:
     std::vector<CView*> hiddenByOverview_;
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;
-    long lastSearch_ = 0;
     std::int32_t subscription_ = 0;
     bool mark_ = false;
     bool keepOpen_ = false;

@@ -1,6 +1,8 @@
 // The repeated selection as a person meets it: in a contig editor, Navigate > Next Conflict on a
 // contig whose reads agree finds nothing and says so; the Navigate menu's last item now names that
-// selection, and choosing it searches again (the same alert).
+// selection, and choosing it searches again (the same alert); then the space bar, the repeat's
+// key in the editor, searches once more, and Shift-space the other way (Previous Conflict, whose
+// alert is its own).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -41,7 +43,73 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     chooseAndDismiss("Down", "Next Conflict", "");
     chooseAndDismiss("Up", "Repeat Next Conflict", "repeat-selection-1.png");
 
+    // The space bar in the editor: the application sends its remembered command again, so the
+    // nothing-found alert comes back (the press types nothing into the reads).
+    auto spaceAndDismiss = [&](const std::string& key, const std::string& shot) {
+        const int alertsBefore = occurrences(log_, "shown \"\"");
+        xdotool({"windowactivate", "--sync", editor});
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", key});
+        ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << key << "\n" << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        if (!shot.empty())
+            screenshot(shot);
+        xdotool({"key", "Return"});
+        std::this_thread::sleep_for(500ms);
+    };
+    spaceAndDismiss("space", "repeat-selection-2.png");
+    spaceAndDismiss("shift+space", "");
+
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// In a sequence window, Navigate > Next Start-Stop on a read too short for an open reading frame
+// says nothing was found; chosen a third time in a row, the application then tells of the space
+// bar, once in the run; the space bar then repeats the search (the alert again) and the tip stays
+// away.
+TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnce)
+{
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("repeat-selection-tip", "read-1 a short read", "ACGTACGTTTGACCAGGTACCA", editor));
+    const std::string tip = "shown \"Repeat a Selection\"";
+    auto chooseNextStartStop = [&](bool tipComes, const std::string& shot) {
+        const int alertsBefore = occurrences(log_, "shown \"\"");
+        const int tipsBefore = occurrences(log_, tip);
+        xdotool({"windowactivate", "--sync", editor});
+        openMenu("read-1", "Navigate");
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Return"});
+        if (tipComes) {
+            ASSERT_TRUE(waitForMore(log_, tip, tipsBefore)) << readFile(log_);
+            std::this_thread::sleep_for(500ms);
+            screenshot(shot);
+            xdotool({"key", "Return"});
+        }
+        std::this_thread::sleep_for(700ms);
+        EXPECT_EQ(occurrences(log_, tip), tipsBefore + (tipComes ? 1 : 0)) << readFile(log_);
+    };
+    chooseNextStartStop(false, "");
+    chooseNextStartStop(false, "");
+    chooseNextStartStop(true, "repeat-selection-tip-1.png");
+    chooseNextStartStop(false, "");
+
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    xdotool({"windowactivate", "--sync", editor});
+    xdotool({"key", "space"});
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the space bar searched again\n" << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(occurrences(log_, tip), 1);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "ACGTACGTTTGACCAGGTACCA"), "ACGTACGTTTGACCAGGTACCA")
+        << "the space bar typed nothing";
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 

@@ -14,7 +14,10 @@
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
+#include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/CContigSelection.h"
+#include "Main/Framework/CPane.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
@@ -42,6 +45,7 @@
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/TextEdit.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -986,8 +990,9 @@ protected:
         ReleasePreferenceManager();
         ApplicationCommands::TearDown();
     }
-    // A press in the menu bar that the menu answers with that item of the Navigate menu.
-    void ChooseFromMenuBar(long command)
+    // A press in the menu bar that the menu answers with that item of the Navigate menu; `thenKey`
+    // (when not 0) is typed right after, for a dialog the command may bring up.
+    void ChooseFromMenuBar(long command, char thenKey = 0)
     {
         short menuID = 0, item = 0;
         MenuHandle menu = nullptr;
@@ -1000,6 +1005,18 @@ protected:
         press.where = Point{SInt16((title.top + title.bottom) / 2), SInt16((title.left + title.right) / 2)};
         press.when = TickCount();
         ASSERT_EQ(Platform::PostEventRecord(press), noErr);
+        if (thenKey != 0) {
+            EventRecord key{};
+            key.what = keyDown;
+            key.message = static_cast<unsigned char>(thenKey);
+            key.when = TickCount();
+            ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+            // Only until the press is taken: a key no dialog read stays in the queue.
+            EventRecord next{};
+            for (int step = 0; step < 20 && EventAvail(mDownMask, &next); ++step)
+                app->ProcessOneEvent();
+            return;
+        }
         // Window updates waiting in the queue come first.
         for (int step = 0; step < 6; ++step)
             app->ProcessOneEvent();
@@ -1109,6 +1126,166 @@ TEST_F(RepeatedSelection, TheContigEditorOffersTheRepeatOnceASelectionIsRemember
     TheProjectGelsDoc()->GetWindow()->Select();
     gBartender->PrepareMenusForUpdate();
     EXPECT_FALSE(Enabled(CGelApp::kRepeatSelectCommand)) << "the project window has nothing to select next";
+}
+
+// In a contig editor the space bar is the repeat: Next Conflict chosen from the Navigate menu,
+// then each press of the space bar finds the next conflicting column, Shift-space the previous
+// one; the bases stay as they were and the status line names what the space bar repeats. A
+// command the editor is sent otherwise (not from a menu) is not remembered.
+TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
+{
+    gTarget = previousTarget;
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    Item read = project.NewFragmentHandle();
+    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTACGTAC");
+    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    contig->AppendChild(read.Get(), false, true);
+    (void)contig->GetChildExtent();
+    CDirector* director = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+    auto* editor = dynamic_cast<CConcensusDoc*>(director);
+    ASSERT_NE(editor, nullptr);
+    for (const std::int32_t column : {3, 9, 12}) {
+        std::uint8_t conflict = std::uint8_t(contig->GetData()->GetBaseAt(column, false) | 0xC0);
+        ASSERT_TRUE(contig->GetData()->WriteBases(&conflict, column, 1, false));
+    }
+    const std::vector<std::uint8_t> readBefore(codes);
+    auto selectedColumn = [&] {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        (void)editor->GetContigSelection()->GetBaseSelection(&item, &first, &last);
+        return item == contig.Get() && first == last ? first : -1;
+    };
+    auto space = [&](EventModifiers modifiers) {
+        Platform::SetCurrentModifiers(modifiers);
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(' ') | (49u << 8);
+        key.modifiers = modifiers;
+        key.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+        Platform::SetCurrentModifiers(0);
+    };
+    ASSERT_NE(gTarget, static_cast<CBureaucrat*>(target.get())) << "the editor took the keys";
+    space(0);
+    EXPECT_EQ(selectedColumn(), -1) << "nothing remembered: the space bar beeps and selects nothing";
+    ChooseFromMenuBar(15559);
+    EXPECT_EQ(app->GetLastSelectCommand(), 15559);
+    EXPECT_EQ(selectedColumn(), 3);
+    const struct {
+        const char* name;
+        EventModifiers modifiers;
+        std::int32_t column;
+    } presses[] = {{"space", 0, 9}, {"space again", 0, 12}, {"shift-space goes back", shiftKey, 9}, {"shift-space again", shiftKey, 3}};
+    for (const auto& c : presses) {
+        space(c.modifiers);
+        EXPECT_EQ(selectedColumn(), c.column) << c.name;
+        EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next conflict") << c.name;
+    }
+    EXPECT_TRUE(app->WasSelectNextUsed());
+    EXPECT_EQ(app->GetSelectCommandCount(), 1) << "the repeats are not choices";
+    std::vector<std::uint8_t> readAfter(codes.size());
+    for (std::size_t i = 0; i < readAfter.size(); ++i)
+        readAfter[i] = read->GetData()->GetBaseAt(std::int32_t(i), false);
+    EXPECT_EQ(readAfter, readBefore) << "the space bar typed nothing";
+    // An edited base at 5 of the read: Next Edited Base sent to the editor, not chosen from a menu,
+    // finds it; the space bar still repeats the conflict search, from there.
+    std::uint8_t edited = std::uint8_t(read->GetData()->GetBaseAt(5, false) | 0x80);
+    ASSERT_TRUE(read->GetData()->WriteBases(&edited, 5, 1, false));
+    editor->HandleCommand(CConcensusDoc::kCommandNextEdit);
+    EXPECT_EQ(app->GetLastSelectCommand(), 15559) << "only menu choices are remembered";
+    space(0);
+    EXPECT_EQ(selectedColumn(), 9) << "the conflict after the edited base";
+
+    // A Control-click on the window with consensus columns selected: Next Edited Base, the
+    // seventh item of that menu, is remembered as a menu-bar choice would be.
+    static const Platform::MenuHost popUp{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) {
+                                              return menu && (**menu).menuID == 5013 ? (5013L << 16) | 7 : 0L;
+                                          }};
+    Platform::SetMenuHost(&popUp);
+    CPane& status = *editor->GetStatusPane();
+    LongRect frame{};
+    status.GetFrame(&frame);
+    Rect inWindow{};
+    status.FrameToWindowRect(&frame, &inWindow);
+    Rect content{};
+    GetWindowBounds(GetWindowFromPort(status.GetPort()), kWindowContentRgn, &content);
+    EventRecord click{};
+    click.what = mouseDown;
+    click.where = Point{SInt16(content.top + (inWindow.top + inWindow.bottom) / 2),
+                        SInt16(content.left + (inWindow.left + inWindow.right) / 2)};
+    click.modifiers = controlKey;
+    click.when = TickCount();
+    ASSERT_EQ(Platform::PostEventRecord(click), noErr);
+    click.what = mouseUp;
+    ASSERT_EQ(Platform::PostEventRecord(click), noErr);
+    for (int step = 0; step < 6; ++step)
+        app->ProcessOneEvent();
+    Platform::SetMenuHost(nullptr);
+    EXPECT_EQ(app->GetLastSelectCommand(), 15560) << "the Control-click choice is remembered";
+    EXPECT_EQ(app->GetSelectCommandCount(), 1);
+    EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next edited base");
+}
+
+// In a sequence window the space bar is the repeat too, and Next Start-Stop chosen a third time in
+// a row tells of it once (dialog 1421, answered by the responder); once the repeat was used the
+// tip stays away. Next Ambiguity chosen then is what the space bar repeats.
+TEST_F(RepeatedSelection, TheSequenceWindowsSpaceBarRepeatsAndTheThirdChoiceShowsTheTip)
+{
+    gTarget = previousTarget;
+    ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
+
+    CProject& project = *app->GetProject();
+    Item read = project.NewFragmentHandle();
+    read->Rename("Read space bar", false);
+    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGNTGCAAWGTACGT");
+    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    project.GetRootFolder()->AppendChild(read.Get(), false, true);
+    ASSERT_TRUE(read->OpenEditor(nullptr, true, nullptr));
+    ASSERT_NE(gTarget, static_cast<CBureaucrat*>(target.get())) << "the sequence window took the keys";
+    // The tip is a dialog of the application's own, answered by the Return typed after the choice:
+    // a choice that shows no tip leaves the Return unread.
+    auto tipShownBy = [&](long command) {
+        const std::size_t windowsBefore = std::size_t(gDesktop->CountWindows());
+        ChooseFromMenuBar(command, kReturnCharCode);
+        EXPECT_EQ(std::size_t(gDesktop->CountWindows()), windowsBefore) << "the tip went away";
+        EventRecord left{};
+        const bool unread = GetNextEvent(keyDownMask, &left);
+        FlushEvents(everyEvent, 0);
+        return !unread;
+    };
+    auto space = [&](EventModifiers modifiers) {
+        Platform::SetCurrentModifiers(modifiers);
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(' ') | (49u << 8);
+        key.modifiers = modifiers;
+        key.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+        Platform::SetCurrentModifiers(0);
+    };
+    auto selected = [&] { return std::make_pair(read->GetSelectionStart(), read->GetSelectionEnd()); };
+    EXPECT_FALSE(tipShownBy(15557)) << "once";
+    EXPECT_FALSE(tipShownBy(15557)) << "twice in a row";
+    EXPECT_TRUE(tipShownBy(15557)) << "the third time in a row";
+    EXPECT_FALSE(tipShownBy(15557)) << "once in a run";
+
+    read->SetSelection(3, 3);
+    ChooseFromMenuBar(15558);
+    EXPECT_EQ(selected(), std::make_pair(3, 4));
+    space(0);
+    EXPECT_EQ(selected(), std::make_pair(9, 10)) << "the space bar repeats Next Ambiguity";
+    space(shiftKey);
+    EXPECT_EQ(selected(), std::make_pair(3, 4)) << "Shift-space: the previous ambiguity";
 }
 
 TEST_F(RepeatedSelection, TheSpaceBarTipComesOnceAfterTheThirdChoiceInARow)

@@ -532,8 +532,8 @@ int AlertsShown(const std::string& id)
     return count;
 }
 
-// The window's selection commands and searches; the space bar repeats the last search, Shift
-// turns a forward search round, and a search that finds nothing says so and keeps the selection.
+// The window's selection commands and searches; Shift turns a forward search round, and a
+// search that finds nothing says so and keeps the selection.
 TEST_F(SequenceEditorPane, SelectionCommandsAndSearches)
 {
     Platform::SetResponderScript("always alert * -> item 1\n");
@@ -559,9 +559,13 @@ TEST_F(SequenceEditorPane, SelectionCommandsAndSearches)
     item->SetSelection(3, 3);
     document->HandleCommand(CMoleculeDoc::cmdNextAmbiguity);
     EXPECT_EQ(Selected(*pane), std::make_pair(3, 4));
+    // The space bar repeats what the application remembers of the menus (its own tests drive
+    // that): a command sent otherwise leaves nothing to repeat, and the space bar types nothing.
     Key(' ');
-    EXPECT_EQ(Selected(*pane), std::make_pair(9, 10)) << "the space bar repeats the search";
-    Key(' ');
+    EXPECT_EQ(Selected(*pane), std::make_pair(3, 4)) << "the space bar types nothing";
+    document->HandleCommand(CMoleculeDoc::cmdNextAmbiguity);
+    EXPECT_EQ(Selected(*pane), std::make_pair(9, 10));
+    document->HandleCommand(CMoleculeDoc::cmdNextAmbiguity);
     EXPECT_EQ(AlertsShown("2011"), 1) << "nothing after the last ambiguity";
     EXPECT_EQ(Selected(*pane), std::make_pair(9, 10));
     Platform::SetKeyDown(kVK_Shift, true);
