@@ -279,7 +279,11 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
             std::int32_t from = std::int32_t(target) + 1 + unplacedBefore(first);
             if (from > fData->Children().GetCount() || fData->Children().GetAt(from) != data)
                 from = fData->Children().IndexOf(data);
-            fData->MoveChild(from, std::int32_t(target) + 1);
+            // An item already in its place is left alone: a move marks the container modified, and
+            // a list sorted again in the order it shows (every switch to the list view) changes
+            // nothing that is saved.
+            if (from != std::int32_t(target) + 1)
+                fData->MoveChild(from, std::int32_t(target) + 1);
             for (std::size_t node = first + 1; node <= count; node += node & -node)
                 unplaced[node] -= 1;
         }
