@@ -475,7 +475,13 @@ std::string CPersistentAlignment::DescribeContents(std::string* second)
         const std::int32_t children = CountChildren();
         return "(" + std::to_string(children) + " item" + (children == 1 ? "" : "s") + ")";
     }
-    return std::to_string(fData->GetStoredLength(false)) + " BPs";
+    // A contig that reads length 0 with reads in it has never had its length worked out; it is
+    // described by the length that working it out gives, without storing it, so that drawing a
+    // list or printing one never changes the project.
+    std::int32_t length = fData->GetStoredLength(false);
+    if (length == 0 && fData->IsContig())
+        length = fData->ContigLengthOfChildren();
+    return std::to_string(length) + " BPs";
 }
 
 std::string CPersistentAlignment::DescribeLocation()

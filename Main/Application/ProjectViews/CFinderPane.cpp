@@ -175,8 +175,10 @@ void CFinderPane::Draw(const Rect* area)
     // stays on the page.
     if (IsPrinting() && area)
         (void)SectRect(&strip, area, &strip);
-    if (!IsPrinting()) {
+    if (!IsPrinting() || shownFreeMemory_ == 0) {
         // The figure drawn is the one stored; a change shows at the next drawing of the strip.
+        // Paper shows the stored figure too, but a view never drawn on screen has none yet (it
+        // printed "0 bytes RAM free."), so the first print takes one.
         const std::uint64_t now = AvailableMemory();
         if (now != shownFreeMemory_) {
             const bool first = shownFreeMemory_ == 0;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,19 @@ std::string PrintedText(const fs::path& path, int page = 0)
     const TestSupport::ProgramRun text = TestSupport::RunProgram(arguments);
     EXPECT_EQ(text.status, 0) << text.errors;
     return text.output;
+}
+
+// The figure before " bytes RAM free." on a page, as printed (thousands separators kept); empty
+// when the page has none.
+std::string FreeMemoryFigure(const std::string& text)
+{
+    const std::size_t at = text.find(" bytes RAM free.");
+    if (at == std::string::npos)
+        return {};
+    std::size_t start = at;
+    while (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == ','))
+        --start;
+    return text.substr(start, at - start);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& word)
@@ -135,14 +149,17 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
         // The list's pages break between rows; a row of icons that a page break cuts shows in
         // part on both pages (and its names in both pages' text).
         bool namesOnce;
+        std::vector<std::string> sizes; // somewhere in the print
+        // The icons are first drawn on paper: they take their places, which the project keeps.
+        bool placesIcons;
     };
     const std::vector<PrintCase> cases = {
         {"List", CProjectGelsDoc::kListViewCommand, pane->GetNamesPrintLayout(), {"Name", "Kind", "Quality"},
-         {"items.", "bytes RAM free."}, 3, true, true},
+         {"items.", "bytes RAM free."}, 3, true, true, {"10 BPs", "11 BPs"}, false},
         {"LargeIcons", CProjectGelsDoc::kLargeIconViewCommand, pane->GetIconPrintLayout(),
-         {"101 items.", "bytes RAM free."}, {"Quality"}, 2, false, false},
+         {"101 items.", "bytes RAM free."}, {"Quality"}, 2, false, false, {}, true},
         {"SmallIcons", CProjectGelsDoc::kSmallIconViewCommand, pane->GetIconPrintLayout(),
-         {"101 items.", "bytes RAM free."}, {"Quality"}, 1, true, false},
+         {"101 items.", "bytes RAM free."}, {"Quality"}, 1, true, false, {}, false},
     };
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,9 +184,16 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
                 EXPECT_EQ(Occurrences(text, expected), 1u) << expected << " on page " << page << "\n" << text;
             for (const std::string& absent : c.never)
                 EXPECT_EQ(text.find(absent), std::string::npos) << absent << " on page " << page << "\n" << text;
+            // The icons were never drawn on screen: the page measures the free memory itself.
+            if (const std::string figure = FreeMemoryFigure(text); c.layout == pane->GetIconPrintLayout())
+                EXPECT_TRUE(!figure.empty() && figure != "0") << "page " << page << "\n" << text;
         }
-        EXPECT_EQ(doc->NeedsSaving(), unsaved) << "printing changes nothing";
-        EXPECT_EQ(Root().GetData()->IsModifiedInTree(), modified) << "printing changes nothing";
+        if (c.placesIcons) {
+            EXPECT_TRUE(doc->NeedsSaving()) << "the icons' first places are the project's";
+        } else {
+            EXPECT_EQ(doc->NeedsSaving(), unsaved) << "printing changes nothing";
+            EXPECT_EQ(Root().GetData()->IsModifiedInTree(), modified) << "printing changes nothing";
+        }
         const std::string all = PrintedText(printed);
         for (const std::string& name : names) {
             if (c.namesOnce)
@@ -178,6 +202,10 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
                 EXPECT_GE(Occurrences(all, name), 1u) << name << "\n" << all;
         }
         EXPECT_EQ(all.find("member-read"), std::string::npos) << "a closed contig's members are not listed";
+        // The contig never had its length worked out (nothing read it yet): it is listed with the
+        // length of its read all the same, and printing stores nothing (above).
+        for (const std::string& size : c.sizes)
+            EXPECT_NE(all.find(size), std::string::npos) << size << "\n" << all;
         if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
             fs::copy_file(printed, fs::path(where) / ("project-window-printed-" + std::string(c.name) + ".pdf"),
                           fs::copy_options::overwrite_existing);
