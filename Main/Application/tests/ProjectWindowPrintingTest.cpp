@@ -6,18 +6,21 @@
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFreezerDoc.h"
 #include "Main/Application/ProjectViews/CIconPanorama.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/Reports/LayoutPrinting.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 #include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +219,54 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
     ChooseFromMenuBar(*app, cmdPageSetup);
     ASSERT_EQ(Platform::ResponderLog().size(), 1u);
     EXPECT_EQ(Platform::ResponderLog().front(), "page setup -> ok");
+}
+
+// A refrigerator's window prints as the project window does: File > Print in front of it prints
+// the view it shows, titled with the refrigerator's name, its items below the view's header.
+TEST_F(ProjectWindowPrinting, TheRefrigeratorWindowPrintsItsShownView)
+{
+    CreateUntitledProject(*app);
+    Item fridge = Item::Adopt(Project().NewRefrigerator());
+    fridge->Rename("Cold Room", false);
+    Root().AppendChild(fridge.Get(), true, true);
+    AddFragment(*fridge, "kept-alpha", "ACGTACGTAC");
+    AddFragment(*fridge, "kept-beta", "GGTACCA");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(fridge->OpenEditor(nullptr, true, &editor));
+    auto* doc = dynamic_cast<CFreezerDoc*>(editor);
+    ASSERT_NE(doc, nullptr);
+    CFinderPane* pane = doc->GetItemPane();
+
+    struct Case {
+        const char* name;
+        long view;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{"FridgeList", CProjectGelsDoc::kListViewCommand, {"Name", "Kind", "10 BPs", "7 BPs"}},
+                          Case{"FridgeIcons", CProjectGelsDoc::kLargeIconViewCommand, {"2 items.", "bytes RAM free."}}}) {
+        SCOPED_TRACE(c.name);
+        pane->HandleCommand(c.view);
+        EXPECT_EQ(&doc->GetLayoutPrinting().GetLayoutSet(),
+                  c.view == CProjectGelsDoc::kListViewCommand ? pane->GetNamesPrintLayout() : pane->GetIconPrintLayout());
+        doc->GetWindow()->Select();
+        ASSERT_EQ(FrontWindow(), doc->GetWindow()->GetMacWindow());
+        const fs::path printed = folder / (std::string(c.name) + ".pdf");
+        ApplicationTest::Answer("print dialog -> " + printed.string());
+        const std::size_t documents = Platform::PrintedDocuments().size();
+        ChooseFromMenuBar(*app, cmdPrint);
+        ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "File > Print printed";
+        const std::string text = PrintedText(printed);
+        for (const std::string& expected : std::vector<std::string>{"Cold Room", "kept-alpha", "kept-beta"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        for (const std::string& expected : c.expected)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+            fs::copy_file(printed, fs::path(where) / ("refrigerator-window-printed-" + std::string(c.name) + ".pdf"),
+                          fs::copy_options::overwrite_existing);
+    }
+    // The window closes cleanly with its printing (the pane lets go of it first).
+    doc->GetWindow()->Close();
+    EXPECT_FALSE(fridge->WasWindowOpened());
 }
 
 // A project reopened in the view it was saved in prints that view, not the other one hidden
