@@ -256,7 +256,7 @@ void CProjectGelsDoc::BuildWindow()
 
         CPersistentAlignment* root = OpenRootOrNull();
         itemPane_ = new CFinderPane;
-        itemPane_->InitFinderPane(area, this, root, this);
+        itemPane_->InitFinderPane(area, this, root, &GetLayoutPrinting());
         const Rect belowStatus{kStatusHeight, 0, 0, 0};
         itemPane_->ResizeByDelta(&belowStatus, false);
         SetMainPane(itemPane_);

@@ -164,9 +164,12 @@ public:
     void StopDataExchangeMonitor();
     bool HasDataExchangeMonitor() const { return exchangeMonitor_ != nullptr; }
     // The monitor's import: the FASTA file's sequences as new top-level items, each with a
-    // "primer" feature over its whole length, selected. Nothing is added when the file cannot be
-    // read or the project has no room (the room check tells the user); nothing else is shown.
+    // "primer" feature over its whole length, selected beside what was selected. A name ending in
+    // "F" or "R" gives the feature the forward or reverse direction code (its style's colour).
+    // Nothing is added when the file cannot be read or the project has no room (the room check
+    // tells the user); nothing else is shown.
     void ImportPrimersFromDeroraraduv(const Path& dataFile);
+    static constexpr std::uint8_t kForwardPrimerDirection = 3, kReversePrimerDirection = 2;
 
     // The list text size, one step up or down through (9, 16), (12, 17), (17, 22) as the
     // preferences "ProjectWindowFontSize" and "ProjectWindowRowSpacing"; a size outside the

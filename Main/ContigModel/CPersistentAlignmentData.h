@@ -256,6 +256,9 @@ public:
 
     // Contig length and consensus.
     void RecomputeContigLength();
+    // The length RecomputeContigLength gives a contig (the end of its farthest child with bases),
+    // worked out without storing it; 0 for an item that is not a contig or has no children.
+    std::int32_t ContigLengthOfChildren() const;
     virtual void Recalculate();
     void RecomputeConsensus(std::int32_t start, std::int32_t count);
     void ComputeConsensusByInclusion(std::int32_t start, std::int32_t count);

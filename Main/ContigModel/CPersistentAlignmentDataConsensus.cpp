@@ -166,10 +166,10 @@ std::int32_t CPersistentAlignmentData::CountVotingChildren() const
     return count;
 }
 
-void CPersistentAlignmentData::RecomputeContigLength()
+std::int32_t CPersistentAlignmentData::ContigLengthOfChildren() const
 {
-    if (!IsContig() || fChildren.GetCount() == 0)
-        return;
+    if (!IsContig())
+        return 0;
     std::int64_t length = 0;
     for (const CPersistentAlignmentData* child : fChildren.Items()) {
         if (!child)
@@ -178,7 +178,15 @@ void CPersistentAlignmentData::RecomputeContigLength()
         if (childLength > 0)
             length = std::max<std::int64_t>(length, std::int64_t(child->GetOffset()) + childLength);
     }
-    SetLength(std::int32_t(length), false);
+    return std::int32_t(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
+}
+
+void CPersistentAlignmentData::RecomputeContigLength()
+{
+    if (!IsContig() || fChildren.GetCount() == 0)
+        return;
+    const std::int32_t length = ContigLengthOfChildren();
+    SetLength(length, false);
     if (length > 0) {
         RemoveConfidenceRange(0, std::int32_t(length));
         RecomputeConsensus(0, std::int32_t(length));

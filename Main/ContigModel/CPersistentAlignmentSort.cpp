@@ -279,7 +279,11 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
             std::int32_t from = std::int32_t(target) + 1 + unplacedBefore(first);
             if (from > fData->Children().GetCount() || fData->Children().GetAt(from) != data)
                 from = fData->Children().IndexOf(data);
-            fData->MoveChild(from, std::int32_t(target) + 1);
+            // An item already in its place is left alone: a move marks the container modified, and
+            // a list sorted again in the order it shows (every switch to the list view) changes
+            // nothing that is saved.
+            if (from != std::int32_t(target) + 1)
+                fData->MoveChild(from, std::int32_t(target) + 1);
             for (std::size_t node = first + 1; node <= count; node += node & -node)
                 unplaced[node] -= 1;
         }
@@ -471,7 +475,13 @@ std::string CPersistentAlignment::DescribeContents(std::string* second)
         const std::int32_t children = CountChildren();
         return "(" + std::to_string(children) + " item" + (children == 1 ? "" : "s") + ")";
     }
-    return std::to_string(fData->GetStoredLength(false)) + " BPs";
+    // A contig that reads length 0 with reads in it has never had its length worked out; it is
+    // described by the length that working it out gives, without storing it, so that drawing a
+    // list or printing one never changes the project.
+    std::int32_t length = fData->GetStoredLength(false);
+    if (length == 0 && fData->IsContig())
+        length = fData->ContigLengthOfChildren();
+    return std::to_string(length) + " BPs";
 }
 
 std::string CPersistentAlignment::DescribeLocation()

@@ -341,19 +341,19 @@ void CPrintableDocument::EnableCommands()
     gBartender->EnableCommand(cmdPrintPreparedPages);
 }
 
-void CPrintableDocument::DoPrintOptions()
+void EditPrintOptions(CLayoutPrinting& printing, CPrinter* printer)
 {
-    if (!GetPrinter())
+    if (!printer)
         return;
     std::unique_ptr<CPrintOptionsDialog> dialog;
     try {
         dialog = std::make_unique<CPrintOptionsDialog>();
-        dialog->InitPrintOptionsDialog(gApplication, GetPrinter());
-        const SInt16* margins = printing_.GetMargins();
+        dialog->InitPrintOptionsDialog(gApplication, printer);
+        const SInt16* margins = printing.GetMargins();
         dialog->SetMargins(margins[0], margins[1], margins[2], margins[3], margins[4]);
-        dialog->SetTexts(printing_.GetHeaderText(), printing_.GetFooterText());
-        if (printing_.HasLayouts()) {
-            const std::int32_t kind = printing_.GetLayoutSet().GetKind();
+        dialog->SetTexts(printing.GetHeaderText(), printing.GetFooterText());
+        if (printing.HasLayouts()) {
+            const std::int32_t kind = printing.GetLayoutSet().GetKind();
             dialog->HandleCommand(kind >= 1 && kind <= 3 ? cmdFacingPages : kind == 4 ? cmdFirstPageDifferent : cmdOnePageAlike);
         }
         if (dialog->RunModal(100) != 100)
@@ -361,21 +361,23 @@ void CPrintableDocument::DoPrintOptions()
         std::string header, footer;
         SInt16 headerHeight = 0, footerHeight = 0;
         dialog->GetTexts(&header, &headerHeight, &footer, &footerHeight);
-        printing_.SetHeaderText(header);
-        printing_.SetFooterText(footer);
+        printing.SetHeaderText(header);
+        printing.SetFooterText(footer);
         SInt16 top = 0, left = 0, bottom = 0, right = 0, binding = 0;
         // Margins that do not all parse leave the document's margins as they were.
         if (dialog->GetMargins(&top, &left, &bottom, &right, &binding))
-            printing_.SetMargins(top, left, bottom, right, binding);
+            printing.SetMargins(top, left, bottom, right, binding);
         std::int32_t kind = 0;
         dialog->GetLayoutKind(&kind);
-        printing_.SetLayoutKind(kind);
-        printing_.GetLayoutSet().SetKind(kind);
-        printing_.ComputePageRects();
+        printing.SetLayoutKind(kind);
+        printing.GetLayoutSet().SetKind(kind);
+        printing.ComputePageRects();
     } catch (const std::exception& failure) {
         (void)ReportException(&failure, 4001, 12);
     }
 }
+
+void CPrintableDocument::DoPrintOptions() { EditPrintOptions(printing_, GetPrinter()); }
 
 long CPrintableDocument::CountPages() { return printing_.CountPages(); }
 

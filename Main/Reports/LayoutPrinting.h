@@ -108,6 +108,11 @@ private:
     bool marginsFit_ = false;
 };
 
+// Print Options (1025) for a printing: margins, header and footer texts and the page arrangement
+// in the print-options dialog, kept when it is confirmed; nothing without a printer. Failures are
+// reported, never passed on.
+void EditPrintOptions(CLayoutPrinting& printing, CPrinter* printer);
+
 // A document that prints through its layout set (see above), or its main pane the single-pane way
 // while the set holds no layout.
 class CPrintableDocument : public CDocument {

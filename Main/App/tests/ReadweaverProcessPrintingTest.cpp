@@ -96,7 +96,8 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
         EXPECT_NE(icons.find(expected), std::string::npos) << expected << " in\n" << icons;
     EXPECT_EQ(icons.find("Kind"), std::string::npos) << icons;
 
-    // The view chosen is kept with the project: saved, the quit asks nothing.
+    // The icons took their first places when they were first shown, and those are the project's:
+    // saved, the quit asks nothing.
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+s"});
     std::this_thread::sleep_for(1s);

@@ -272,7 +272,8 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
             EXPECT_EQ(features[0]->GetName(), name);
             EXPECT_EQ(features[0]->GetStart(false), 0) << name;
             EXPECT_EQ(features[0]->GetEnd(false), std::int32_t(primer.size()) - 1) << name;
-            EXPECT_EQ(features[0]->IsComplement(), reverse) << name;
+            EXPECT_EQ(features[0]->GetColor(), reverse ? 2 : 3) << name << ": the direction code";
+            EXPECT_FALSE(features[0]->IsComplement()) << name << " reads as the item does";
         }
     }
     EXPECT_EQ(ContigTest::Kept(*items["template"]->GetData()), bases) << "the sequence sent stays as it was";

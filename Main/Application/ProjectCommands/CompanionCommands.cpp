@@ -399,12 +399,17 @@ void CProjectGelsDoc::ImportPrimersFromDeroraraduv(const Path& dataFile)
             HXCounted<CFeature> primer = features->NewFeature();
             primer->SetName(name);
             primer->SetStart(0, false);
+            // Feature ends are inclusive: the last base is the item's length - 1.
             primer->SetEnd(std::max(length - 1, 0), false);
             primer->SetKeyByName("primer");
-            // A reverse primer (its name ends in "R") lies on the other strand; the feature record
-            // keeps no direction code of its own, so the strand is its mark.
-            if (!name.empty() && name.back() == 'R')
-                primer->SetComplement(true);
+            // The direction is the code in the low three bits of the feature's style, which draw
+            // it: 3 (green) for a forward primer, 2 (red) for a reverse one. The item holds the
+            // primer as it reads, so the feature stays on the item's own strand; a name ending in
+            // neither letter keeps a new feature's style.
+            if (!name.empty() && name.back() == 'F')
+                primer->SetColor(kForwardPrimerDirection);
+            else if (!name.empty() && name.back() == 'R')
+                primer->SetColor(kReversePrimerDirection);
             item->Touch(nullptr);
         }
         if (HasTheGelApp())

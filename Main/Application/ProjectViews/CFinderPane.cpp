@@ -40,13 +40,8 @@ std::vector<CFinderPane*>& LivePanes()
 CFinderPane::~CFinderPane()
 {
     std::erase(LivePanes(), this);
-    // The owner prints through the sets no longer once they go with the pane.
-    if (printOwner_) {
-        CLayoutPrinting& printing = printOwner_->GetLayoutPrinting();
-        CPrintLayoutSet* active = printing.GetActiveLayoutSet();
-        if (active && (active == iconPrintLayout_.get() || active == namesPrintLayout_.get()))
-            printing.SetActiveLayoutSet(nullptr);
-    }
+    // The window prints through the sets no longer once they go with the pane.
+    DetachPrinting();
     // The views go with the subviews; they must not be asked for anything meanwhile.
     list_ = nullptr;
     icons_ = nullptr;
@@ -54,9 +49,9 @@ CFinderPane::~CFinderPane()
 }
 
 void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root,
-                                 CPrintableDocument* printOwner)
+                                 CLayoutPrinting* printing)
 {
-    printOwner_ = printOwner;
+    printing_ = printing;
     InitPane(enclosure, supervisor, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
     FitToEnclosureFrame(true, true);
     SetAcceptsClicks(true);
@@ -102,10 +97,19 @@ void CFinderPane::BuildPrintLayouts()
 
 void CFinderPane::UsePrintLayoutOfCurrentView()
 {
-    if (!printOwner_ || !current_)
+    if (!printing_ || !current_)
         return;
-    printOwner_->GetLayoutPrinting().SetActiveLayoutSet(current_ == list_ ? namesPrintLayout_.get()
-                                                                          : iconPrintLayout_.get());
+    printing_->SetActiveLayoutSet(current_ == list_ ? namesPrintLayout_.get() : iconPrintLayout_.get());
+}
+
+void CFinderPane::DetachPrinting()
+{
+    if (!printing_)
+        return;
+    CPrintLayoutSet* active = printing_->GetActiveLayoutSet();
+    if (active && (active == iconPrintLayout_.get() || active == namesPrintLayout_.get()))
+        printing_->SetActiveLayoutSet(nullptr);
+    printing_ = nullptr;
 }
 
 long CFinderPane::GetViewCommand() const
@@ -175,8 +179,10 @@ void CFinderPane::Draw(const Rect* area)
     // stays on the page.
     if (IsPrinting() && area)
         (void)SectRect(&strip, area, &strip);
-    if (!IsPrinting()) {
+    if (!IsPrinting() || shownFreeMemory_ == 0) {
         // The figure drawn is the one stored; a change shows at the next drawing of the strip.
+        // Paper shows the stored figure too, but a view never drawn on screen has none yet (it
+        // printed "0 bytes RAM free."), so the first print takes one.
         const std::uint64_t now = AvailableMemory();
         if (now != shownFreeMemory_) {
             const bool first = shownFreeMemory_ == 0;

@@ -36,7 +36,7 @@
 #include <string>
 
 class CAlignmentList;
-class CPrintableDocument;
+class CLayoutPrinting;
 class CFinderView;
 class CIconPanorama;
 class CNamesPanorama;
@@ -47,10 +47,12 @@ public:
     CFinderPane() = default;
     ~CFinderPane() override;
     // Fits the enclosure in both directions; the supervisor also owns the views' commands. The
-    // print owner, when there is one, prints the shown view through the pane's layouts; it must
-    // outlive the pane.
+    // window's printing, when there is one, prints the shown view through the pane's layouts; it
+    // must outlive the pane or be let go first (DetachPrinting).
     void InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPersistentAlignment* root,
-                        CPrintableDocument* printOwner = nullptr);
+                        CLayoutPrinting* printing = nullptr);
+    // The window's printing no longer uses the pane's layouts, nor the pane its printing.
+    void DetachPrinting();
 
     // The live pane whose root is the item, the newest first; null when none shows it.
     static CFinderPane* PaneShowing(const CPersistentAlignment* root);
@@ -145,7 +147,7 @@ private:
     bool drawingSuspended_ = false;
     long viewCommand_ = kListView;
     std::uint64_t shownFreeMemory_ = 0;
-    CPrintableDocument* printOwner_ = nullptr;
+    CLayoutPrinting* printing_ = nullptr;
     std::unique_ptr<CPrintLayoutSet> iconPrintLayout_;
     std::unique_ptr<CPrintLayoutSet> namesPrintLayout_;
 };

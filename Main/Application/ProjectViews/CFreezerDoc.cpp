@@ -11,13 +11,17 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Reports/LayoutPrinting.h"
+#include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/SmarterPrinter.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -31,17 +35,25 @@ constexpr std::size_t kMaximumTitle = 255;
 
 } // namespace
 
-CFreezerDoc::CFreezerDoc(CPersistentAlignment& refrigerator) : CItemDocument(refrigerator, true) {}
+CFreezerDoc::CFreezerDoc(CPersistentAlignment& refrigerator)
+    : CItemDocument(refrigerator, true), printing_(std::make_unique<CLayoutPrinting>(this))
+{
+}
 
 CFreezerDoc::~CFreezerDoc()
 {
     ReleaseRefrigerator();
+    // The window and its pane go after this document's printing (with the base): the pane must
+    // not reach for it then.
+    if (itemPane_)
+        itemPane_->DetachPrinting();
 }
 
 void CFreezerDoc::OpenRefrigerator(CApplication* application, const Rect& frame)
 {
     if (application && !GetNextHandler())
         InitDirector(application);
+    PrepareForPrinting(true);
     BuildWindow(frame);
     GetItemWindows().Subscribe(static_cast<CCollaborator*>(this));
     watching_ = true;
@@ -72,7 +84,7 @@ void CFreezerDoc::BuildWindow(const Rect& frame)
         toolPane_->InitToolPane(window_, this, this, FreezerCommands::kShowToolBar, kToolBarHeight, true, true, true);
 
         itemPane_ = new CFinderPane;
-        itemPane_->InitFinderPane(toolPane_->GetCornerPane(), this, &GetRefrigerator());
+        itemPane_->InitFinderPane(toolPane_->GetCornerPane(), this, &GetRefrigerator(), printing_.get());
         SetMainPane(itemPane_);
         SetRememberedTarget(itemPane_);
 
@@ -179,6 +191,16 @@ void CFreezerDoc::HandleCommand(long command)
             itemPane_->SelectRevertibleItems();
         return;
     case FreezerCommands::kTakeOut: TakeOutSelectedItems(); return;
+    case cmdPrint:
+        // The window's title is the print title, as it is for the project window.
+        try {
+            printing_->SetPrintTitle(GetRefrigerator().GetName().substr(0, kMaximumTitle));
+            printing_->DoPrintCommand();
+        } catch (const std::exception& failure) {
+            (void)ReportException(&failure, 4003, 15);
+        }
+        return;
+    case cmdPrintOptions: EditPrintOptions(*printing_, GetPrinter()); return;
     case FreezerCommands::kExportSequences: ExportSelectedSequences(); return;
     case FreezerCommands::kHideToolBar:
         if (toolPane_)
@@ -197,6 +219,10 @@ void CFreezerDoc::EnableCommands()
     CItemDocument::EnableCommands();
     if (!gBartender)
         return;
+    // The printable document's own enabling: Print Options with a printer, prepared pages always.
+    if (GetPrinter())
+        gBartender->EnableCommand(cmdPrintOptions);
+    gBartender->EnableCommand(cmdPrintPreparedPages);
     for (long command : {FreezerCommands::kSelectAll, FreezerCommands::kSelectNone, FreezerCommands::kInvertSelection,
                          FreezerCommands::kSelectRevertible})
         gBartender->EnableCommand(command);
@@ -210,6 +236,22 @@ void CFreezerDoc::EnableCommands()
     gBartender->CheckCommand(FreezerCommands::kReferenceSequence,
                              selected == 1 && single && single->GetData()->IsReferenceSequence());
 }
+
+long CFreezerDoc::CountPages() { return printing_->CountPages(); }
+
+void CFreezerDoc::CheckPageRange(SInt16* first, SInt16* last)
+{
+    printing_->StartPrinting(first, last);
+    const Rect& page = printing_->GetPrimaryRect();
+    pageWidth_ = SInt16(page.right - page.left);
+    pageHeight_ = SInt16(page.bottom - page.top);
+}
+
+void CFreezerDoc::PrintPage(SInt16 page) { printing_->PrintPage(page); }
+
+void CFreezerDoc::FinishPrinting() { printing_->FinishPrinting(); }
+
+void CFreezerDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 
 void CFreezerDoc::TakeOutSelectedItems()
 {

@@ -13,8 +13,12 @@
 //
 // Views in refrigerator windows show no context menus.
 //
+// Printing is the project window's: File > Print prints the view the window shows, page after page
+// below its header strip, titled with the refrigerator's name; Page Setup and Print Options are
+// the window's too.
+//
 // Not supported yet: the find commands (15540 to 15545, 15554, 15555: their dialogs do not exist
-// yet, so they stay disabled), 10108, and printing the list.
+// yet, so they stay disabled) and 10108.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -22,10 +26,12 @@
 #include "Main/ContigModel/CItemDocument.h"
 
 #include <cstdint>
+#include <memory>
 
 class CApplication;
 class CButtonGroupPane;
 class CFinderPane;
+class CLayoutPrinting;
 class CSizeBox;
 class CToolPane;
 
@@ -62,12 +68,18 @@ public:
     CFinderPane* GetItemPane() const { return itemPane_; }
     CToolPane* GetToolPane() const { return toolPane_; }
     CButtonGroupPane* GetButtons() const { return buttons_; }
+    CLayoutPrinting& GetLayoutPrinting() const { return *printing_; }
 
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     bool SuppressesContextMenu() const override { return true; }
     void ReloadItem() override;
+    long CountPages() override;
+    void CheckPageRange(SInt16* first, SInt16* last) override;
+    void PrintPage(SInt16 page) override;
+    void FinishPrinting() override;
+    void MakePrinter() override;
 
     // Command 10007: the selected items leave the refrigerator for its parent, placed in a cluster
     // next to the refrigerator's icon and unselected, then selected in the pane that shows the
@@ -86,4 +98,6 @@ private:
     bool watching_ = false;
     CButtonGroupPane* buttons_ = nullptr;
     CSizeBox* sizeBox_ = nullptr;
+    // Made before the window, so that the item pane prints through it from the start.
+    std::unique_ptr<CLayoutPrinting> printing_;
 };

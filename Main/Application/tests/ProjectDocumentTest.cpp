@@ -372,6 +372,37 @@ TEST_F(ProjectDocument, TheListViewChoiceIsKeptWithTheProject)
     EXPECT_EQ(TheProjectGelsDoc()->GetViewCommand(), CProjectGelsDoc::kLargeIconViewCommand);
 }
 
+// The view style is the user's preference, not the project's: showing the list again sorts it in
+// the order it already shows, which changes nothing saved. Only icons that never had a place take
+// one when the icon view first shows them, and those places are kept in the items' records.
+TEST_F(ProjectDocument, SwitchingViewsAsksToSaveOnlyForTheIconsFirstPlaces)
+{
+    MakeSavedProject("views-switched.rwp");
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    ASSERT_FALSE(doc->NeedsSaving());
+    const auto show = [&](long view) {
+        doc->GetItemPane()->HandleCommand(view);
+        doc->GetWindow()->Update();
+    };
+    for (int time = 0; time < 2; ++time) {
+        show(CProjectGelsDoc::kListViewCommand);
+        EXPECT_FALSE(doc->NeedsSaving()) << "the list shown again, time " << time;
+    }
+    show(CProjectGelsDoc::kLargeIconViewCommand);
+    EXPECT_TRUE(doc->NeedsSaving()) << "the icons took their first places";
+    for (std::int32_t index = 1; index <= Root().CountChildren(); ++index)
+        EXPECT_GE(Root().GetChild(index)->GetRecord()->GetIconTop(), 0) << Root().GetChild(index)->GetName();
+    ASSERT_TRUE(SaveCurrentProject(*app));
+    for (long view : {CProjectGelsDoc::kSmallIconViewCommand, CProjectGelsDoc::kListViewCommand,
+                      CProjectGelsDoc::kLargeIconViewCommand, CProjectGelsDoc::kListViewCommand}) {
+        show(view);
+        EXPECT_FALSE(doc->NeedsSaving()) << "after view " << view;
+    }
+    // Closing asks nothing (an unanswered save question would fail the close).
+    ASSERT_TRUE(CloseProject(*app, false));
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+}
+
 TEST_F(ProjectDocument, OpeningWhatIsNotAProjectSaysSoAndLeavesAnEmptyProject)
 {
     {

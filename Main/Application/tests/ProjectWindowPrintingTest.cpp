@@ -6,22 +6,26 @@
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFreezerDoc.h"
 #include "Main/Application/ProjectViews/CIconPanorama.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/Reports/LayoutPrinting.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 #include "TestSupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +70,19 @@ std::string PrintedText(const fs::path& path, int page = 0)
     const TestSupport::ProgramRun text = TestSupport::RunProgram(arguments);
     EXPECT_EQ(text.status, 0) << text.errors;
     return text.output;
+}
+
+// The figure before " bytes RAM free." on a page, as printed (thousands separators kept); empty
+// when the page has none.
+std::string FreeMemoryFigure(const std::string& text)
+{
+    const std::size_t at = text.find(" bytes RAM free.");
+    if (at == std::string::npos)
+        return {};
+    std::size_t start = at;
+    while (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == ','))
+        --start;
+    return text.substr(start, at - start);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& word)
@@ -135,14 +152,17 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
         // The list's pages break between rows; a row of icons that a page break cuts shows in
         // part on both pages (and its names in both pages' text).
         bool namesOnce;
+        std::vector<std::string> sizes; // somewhere in the print
+        // The icons are first drawn on paper: they take their places, which the project keeps.
+        bool placesIcons;
     };
     const std::vector<PrintCase> cases = {
         {"List", CProjectGelsDoc::kListViewCommand, pane->GetNamesPrintLayout(), {"Name", "Kind", "Quality"},
-         {"items.", "bytes RAM free."}, 3, true, true},
+         {"items.", "bytes RAM free."}, 3, true, true, {"10 BPs", "11 BPs"}, false},
         {"LargeIcons", CProjectGelsDoc::kLargeIconViewCommand, pane->GetIconPrintLayout(),
-         {"101 items.", "bytes RAM free."}, {"Quality"}, 2, false, false},
+         {"101 items.", "bytes RAM free."}, {"Quality"}, 2, false, false, {}, true},
         {"SmallIcons", CProjectGelsDoc::kSmallIconViewCommand, pane->GetIconPrintLayout(),
-         {"101 items.", "bytes RAM free."}, {"Quality"}, 1, true, false},
+         {"101 items.", "bytes RAM free."}, {"Quality"}, 1, true, false, {}, false},
     };
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,9 +187,16 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
                 EXPECT_EQ(Occurrences(text, expected), 1u) << expected << " on page " << page << "\n" << text;
             for (const std::string& absent : c.never)
                 EXPECT_EQ(text.find(absent), std::string::npos) << absent << " on page " << page << "\n" << text;
+            // The icons were never drawn on screen: the page measures the free memory itself.
+            if (const std::string figure = FreeMemoryFigure(text); c.layout == pane->GetIconPrintLayout())
+                EXPECT_TRUE(!figure.empty() && figure != "0") << "page " << page << "\n" << text;
         }
-        EXPECT_EQ(doc->NeedsSaving(), unsaved) << "printing changes nothing";
-        EXPECT_EQ(Root().GetData()->IsModifiedInTree(), modified) << "printing changes nothing";
+        if (c.placesIcons) {
+            EXPECT_TRUE(doc->NeedsSaving()) << "the icons' first places are the project's";
+        } else {
+            EXPECT_EQ(doc->NeedsSaving(), unsaved) << "printing changes nothing";
+            EXPECT_EQ(Root().GetData()->IsModifiedInTree(), modified) << "printing changes nothing";
+        }
         const std::string all = PrintedText(printed);
         for (const std::string& name : names) {
             if (c.namesOnce)
@@ -178,6 +205,10 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
                 EXPECT_GE(Occurrences(all, name), 1u) << name << "\n" << all;
         }
         EXPECT_EQ(all.find("member-read"), std::string::npos) << "a closed contig's members are not listed";
+        // The contig never had its length worked out (nothing read it yet): it is listed with the
+        // length of its read all the same, and printing stores nothing (above).
+        for (const std::string& size : c.sizes)
+            EXPECT_NE(all.find(size), std::string::npos) << size << "\n" << all;
         if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
             fs::copy_file(printed, fs::path(where) / ("project-window-printed-" + std::string(c.name) + ".pdf"),
                           fs::copy_options::overwrite_existing);
@@ -188,6 +219,54 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
     ChooseFromMenuBar(*app, cmdPageSetup);
     ASSERT_EQ(Platform::ResponderLog().size(), 1u);
     EXPECT_EQ(Platform::ResponderLog().front(), "page setup -> ok");
+}
+
+// A refrigerator's window prints as the project window does: File > Print in front of it prints
+// the view it shows, titled with the refrigerator's name, its items below the view's header.
+TEST_F(ProjectWindowPrinting, TheRefrigeratorWindowPrintsItsShownView)
+{
+    CreateUntitledProject(*app);
+    Item fridge = Item::Adopt(Project().NewRefrigerator());
+    fridge->Rename("Cold Room", false);
+    Root().AppendChild(fridge.Get(), true, true);
+    AddFragment(*fridge, "kept-alpha", "ACGTACGTAC");
+    AddFragment(*fridge, "kept-beta", "GGTACCA");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(fridge->OpenEditor(nullptr, true, &editor));
+    auto* doc = dynamic_cast<CFreezerDoc*>(editor);
+    ASSERT_NE(doc, nullptr);
+    CFinderPane* pane = doc->GetItemPane();
+
+    struct Case {
+        const char* name;
+        long view;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{"FridgeList", CProjectGelsDoc::kListViewCommand, {"Name", "Kind", "10 BPs", "7 BPs"}},
+                          Case{"FridgeIcons", CProjectGelsDoc::kLargeIconViewCommand, {"2 items.", "bytes RAM free."}}}) {
+        SCOPED_TRACE(c.name);
+        pane->HandleCommand(c.view);
+        EXPECT_EQ(&doc->GetLayoutPrinting().GetLayoutSet(),
+                  c.view == CProjectGelsDoc::kListViewCommand ? pane->GetNamesPrintLayout() : pane->GetIconPrintLayout());
+        doc->GetWindow()->Select();
+        ASSERT_EQ(FrontWindow(), doc->GetWindow()->GetMacWindow());
+        const fs::path printed = folder / (std::string(c.name) + ".pdf");
+        ApplicationTest::Answer("print dialog -> " + printed.string());
+        const std::size_t documents = Platform::PrintedDocuments().size();
+        ChooseFromMenuBar(*app, cmdPrint);
+        ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "File > Print printed";
+        const std::string text = PrintedText(printed);
+        for (const std::string& expected : std::vector<std::string>{"Cold Room", "kept-alpha", "kept-beta"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        for (const std::string& expected : c.expected)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+            fs::copy_file(printed, fs::path(where) / ("refrigerator-window-printed-" + std::string(c.name) + ".pdf"),
+                          fs::copy_options::overwrite_existing);
+    }
+    // The window closes cleanly with its printing (the pane lets go of it first).
+    doc->GetWindow()->Close();
+    EXPECT_FALSE(fridge->WasWindowOpened());
 }
 
 // A project reopened in the view it was saved in prints that view, not the other one hidden

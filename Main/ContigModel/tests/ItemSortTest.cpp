@@ -118,6 +118,13 @@ TEST(ItemSort, SummaryTextsAndLowQualityCounts)
     EXPECT_EQ(folder->DescribeContents(&second), "1 DNA fragments");
     EXPECT_EQ(second, "1 contigs\r");
     EXPECT_EQ(fragment->DescribeContents(), "10 BPs");
+    // A contig whose length was never worked out: the end of its farthest read, nothing stored.
+    Item later = FragmentItem("ACGTAC", 7, "g");
+    contig->AddChild(later.Get(), 2, false);
+    ASSERT_EQ(contig->GetData()->GetStoredLength(false), 0);
+    EXPECT_EQ(contig->DescribeContents(), "13 BPs");
+    EXPECT_EQ(contig->GetData()->GetStoredLength(false), 0);
+    contig->RemoveChild(later.Get(), false, false);
     EXPECT_EQ(fragment->DescribeLocation(), "In contig C.");
     EXPECT_EQ(contig->DescribeLocation(), "In project window.");
 

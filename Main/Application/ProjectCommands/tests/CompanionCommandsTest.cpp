@@ -3,6 +3,7 @@
 // the size limit, the sessions the project keeps (saved and reopened), and a failed port search.
 #include "Main/Application/tests/ApplicationFixture.h"
 
+#include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -381,12 +382,15 @@ TEST_F(CompanionCommands, StartingTheCompanionWatchesItsExchangeFolderForPrimers
     ASSERT_EQ(root->CountChildren(), before + 3);
     EXPECT_FALSE(fs::exists(exchange / "DONE1"));
     EXPECT_FALSE(fs::exists(exchange / "1"));
+    // The direction codes of the primers' names; a name ending in a digit keeps a new feature's
+    // style (colour 0). Every feature lies on its item's own strand and ends on its last base.
     struct Expected {
         const char* name;
         std::int32_t end;
-        bool complement;
+        std::uint8_t direction;
     };
-    for (const Expected& e : {Expected{"pair1F", 15, false}, Expected{"pair1R", 17, true}, Expected{"probe7", 9, false}}) {
+    for (const Expected& e : {Expected{"pair1F", 15, CProjectGelsDoc::kForwardPrimerDirection},
+                              Expected{"pair1R", 17, CProjectGelsDoc::kReversePrimerDirection}, Expected{"probe7", 9, 0}}) {
         CPersistentAlignment* item = nullptr;
         for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
             if (root->GetChild(index)->GetName() == e.name)
@@ -398,7 +402,8 @@ TEST_F(CompanionCommands, StartingTheCompanionWatchesItsExchangeFolderForPrimers
         EXPECT_EQ(features[0]->GetName(), e.name);
         EXPECT_EQ(features[0]->GetStart(false), 0) << e.name;
         EXPECT_EQ(features[0]->GetEnd(false), e.end) << e.name;
-        EXPECT_EQ(features[0]->IsComplement(), e.complement) << e.name;
+        EXPECT_EQ(features[0]->GetColor(), e.direction) << e.name;
+        EXPECT_FALSE(features[0]->IsComplement()) << e.name;
         EXPECT_GT(item->GetSelectionStamp(), 0) << e.name << " is selected";
     }
 
