@@ -178,12 +178,14 @@ void CGelApp::MakeBartender()
     CreateMenuBarManager(kMenuBarId);
 }
 
-void CGelApp::UpdateAllDirectors()
+namespace {
+
+// Sends the command to every open window's director. It walks a copy of the list, and skips a
+// director that an earlier one's answer closed: a window may close itself while it redraws.
+void TellEveryDirector(CPtrArray<CDirector>* directors, long command)
 {
-    CPtrArray<CDirector>* directors = GetDirectors();
     if (!directors)
         return;
-    // A copy: a window may close itself while it redraws.
     std::vector<CDirector*> each;
     CPtrArrayIterator<CDirector> walk(directors);
     CDirector* director = nullptr;
@@ -191,9 +193,13 @@ void CGelApp::UpdateAllDirectors()
         if (director)
             each.push_back(director);
     for (CDirector* one : each)
-        if (GetDirectors()->Contains(one))
-            one->HandleCommand(Cmd::kDirectorsRedraw);
+        if (directors->Contains(one))
+            one->HandleCommand(command);
 }
+
+} // namespace
+
+void CGelApp::UpdateAllDirectors() { TellEveryDirector(GetDirectors(), Cmd::kDirectorsRedraw); }
 
 void CGelApp::OpenProjectCommand()
 {
@@ -589,15 +595,7 @@ void CGelApp::RecomputeProjectDisplay()
         (void)contig.RecomputeAll();
     });
     MarkProjectModified(root, 2);
-    CPtrArrayIterator<CDirector> walk(GetDirectors());
-    std::vector<CDirector*> each;
-    CDirector* director = nullptr;
-    while (walk.Next(director))
-        if (director)
-            each.push_back(director);
-    for (CDirector* one : each)
-        if (GetDirectors()->Contains(one))
-            one->HandleCommand(Cmd::kConsensusChanged);
+    TellEveryDirector(GetDirectors(), Cmd::kConsensusChanged);
     if (CProjectGelsDoc* doc = TheProjectGelsDoc())
         if (CFinderPane* pane = doc->GetItemPane())
             pane->RefreshItemView();

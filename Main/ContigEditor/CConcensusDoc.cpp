@@ -1718,12 +1718,5 @@ bool CConcensusDoc::CopyViewPicture()
         picture = pane->CreatePicture(&area);
     }
     CursorAnimator::ShowArrow();
-    if (!picture)
-        return false;
-    if (gClipboard) {
-        gClipboard->ClearScrap();
-        gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
-    }
-    KillPicture(picture);
-    return gClipboard != nullptr;
+    return PutPictureOnClipboard(picture);
 }

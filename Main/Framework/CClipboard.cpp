@@ -435,3 +435,15 @@ void CClipboard::GetKeyFormAndData(DescType* form, AEDesc* data)
     AEDisposeDesc(data);
     CreateDesc(typeType, &property, sizeof property, data);
 }
+
+bool PutPictureOnClipboard(PicHandle picture)
+{
+    if (!picture)
+        return false;
+    if (gClipboard) {
+        gClipboard->ClearScrap();
+        gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
+    }
+    KillPicture(picture);
+    return gClipboard != nullptr;
+}

@@ -8,6 +8,7 @@
 #include "Main/Framework/CAppleEventObject.h"
 #include "Main/Framework/CDirector.h"
 #include "Platform/UI/AppleEvents.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <array>
 
@@ -79,3 +80,7 @@ private:
 };
 
 extern CClipboard* gClipboard;
+
+// Puts a picture on the clipboard in place of what it held (Copy Picture), then disposes of the
+// picture; false without a picture or a clipboard.
+bool PutPictureOnClipboard(PicHandle picture);

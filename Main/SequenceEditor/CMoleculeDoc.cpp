@@ -761,14 +761,7 @@ bool CMoleculeDoc::CopyPicture()
     pane->FrameToDrawingRect(&frame, &area);
     PicHandle picture = pane->CreatePicture(&area);
     CursorAnimator::ShowArrow();
-    if (!picture)
-        return false;
-    if (gClipboard) {
-        gClipboard->ClearScrap();
-        gClipboard->PutScrapData(FOUR_CHAR_CODE("PICT"), reinterpret_cast<Handle>(picture));
-    }
-    KillPicture(picture);
-    return gClipboard != nullptr;
+    return PutPictureOnClipboard(picture);
 }
 
 void CMoleculeDoc::SplitAfterSelection()
