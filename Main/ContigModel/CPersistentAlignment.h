@@ -581,6 +581,13 @@ public:
     bool FindPrevLowQuality(std::int32_t start, std::int32_t& position);
     bool FindNextUnconfirmedColumn(std::int32_t start, std::int32_t& position);
     bool FindPrevUnconfirmedColumn(std::int32_t start, std::int32_t& position);
+    // What deserves a look: a base that is not a plain A, C, G or T (an ambiguity or N, a graded
+    // call, a base carrying a mark), the first and the last gap of a run of ten or more gaps, and
+    // in a contig a column its reads do not confirm (the weak-column test). Forward from start
+    // (from 0 when negative), backward from the position before start; there is no wrap at the
+    // ends. Positions are this item's own; a contig searches its own (consensus) bases.
+    bool FindNextOfInterest(std::int32_t start, std::int32_t& position);
+    bool FindPreviousOfInterest(std::int32_t start, std::int32_t& position);
     // Quality class per base of [start, start + count): 0 unrated or skipped, 1 high, 2 middle,
     // 4 low; empty when the item has no values to classify.
     std::vector<std::uint8_t> MakeQualityClasses(std::int32_t start, std::int32_t count);

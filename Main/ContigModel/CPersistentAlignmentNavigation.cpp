@@ -1,5 +1,6 @@
-// The editors' jumps to the next or previous base of interest (edited, marked, low quality, or a
-// column not confirmed by good calls on both strands), and the quality classes of bases.
+// The editors' jumps to the next or previous base of interest (edited, marked, low quality, a
+// column not confirmed by good calls on both strands, or anything of these and more at once),
+// and the quality classes of bases.
 //
 // Not here yet: the trace-signal scan of trimming and the once-per-run space-bar tip.
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -10,6 +11,8 @@
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -202,6 +205,84 @@ bool CPersistentAlignment::ConfirmedColumn(std::int32_t column)
         }
     }
     return !conflict && forward && reverse;
+}
+
+namespace {
+
+// A gap whatever marks it carries; 0 (no base) is neither a gap nor a base.
+bool IsAnyGap(std::uint8_t code)
+{
+    return (code & 0x1F) == 0x10;
+}
+
+// Only an A, C, G or T without any other bit is passed over.
+bool IsUnflaggedNucleotide(std::uint8_t code)
+{
+    return code == 1 || code == 2 || code == 4 || code == 8;
+}
+
+constexpr std::int32_t kLongGapRunOfInterest = 10;
+
+// The item's stored bytes, read through its base cache (reloaded first).
+std::vector<std::uint8_t> StoredCodesOf(CPersistentAlignment& item)
+{
+    const std::int32_t length = std::max(item.GetData()->GetStoredLength(false), 0);
+    std::vector<std::uint8_t> codes(std::size_t(length), 0);
+    if (length > 0)
+        (void)item.GetBaseCached(0, true);
+    for (std::int32_t p = 0; p < length; ++p)
+        codes[std::size_t(p)] = item.GetBaseCached(p, false);
+    return codes;
+}
+
+// Whether position p is the first or the last gap of a run of at least ten gaps.
+bool EndsLongGapRun(const std::vector<std::uint8_t>& codes, std::int32_t p)
+{
+    const std::int32_t length = std::int32_t(codes.size());
+    if (!IsAnyGap(codes[std::size_t(p)]))
+        return false;
+    const bool runStarts = p == 0 || !IsAnyGap(codes[std::size_t(p - 1)]);
+    const bool runEnds = p == length - 1 || !IsAnyGap(codes[std::size_t(p + 1)]);
+    if (!runStarts && !runEnds)
+        return false;
+    std::int32_t first = p, last = p;
+    while (first > 0 && IsAnyGap(codes[std::size_t(first - 1)]))
+        --first;
+    while (last + 1 < length && IsAnyGap(codes[std::size_t(last + 1)]))
+        ++last;
+    return last - first + 1 >= kLongGapRunOfInterest;
+}
+
+} // namespace
+
+bool CPersistentAlignment::FindNextOfInterest(std::int32_t start, std::int32_t& position)
+{
+    const std::vector<std::uint8_t> codes = StoredCodesOf(*this);
+    const bool contig = IsContig();
+    for (std::int32_t p = std::max(start, 0); p < std::int32_t(codes.size()); ++p) {
+        const std::uint8_t code = codes[std::size_t(p)];
+        if ((code != 0 && !IsAnyGap(code) && !IsUnflaggedNucleotide(code)) || EndsLongGapRun(codes, p) ||
+            (contig && !ConfirmedColumn(p))) {
+            position = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPersistentAlignment::FindPreviousOfInterest(std::int32_t start, std::int32_t& position)
+{
+    const std::vector<std::uint8_t> codes = StoredCodesOf(*this);
+    const bool contig = IsContig();
+    for (std::int32_t p = std::min<std::int32_t>(start, std::int32_t(codes.size())) - 1; p >= 0; --p) {
+        const std::uint8_t code = codes[std::size_t(p)];
+        if ((code != 0 && !IsAnyGap(code) && !IsUnflaggedNucleotide(code)) || EndsLongGapRun(codes, p) ||
+            (contig && !ConfirmedColumn(p))) {
+            position = p;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CPersistentAlignment::FindNextUnconfirmedColumn(std::int32_t start, std::int32_t& position)

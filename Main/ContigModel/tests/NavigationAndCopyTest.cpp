@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 using namespace ContigTest;
@@ -78,6 +82,111 @@ TEST(Navigation, LowQualityAndUnconfirmedColumns)
     EXPECT_TRUE(contig->FindPrevUnconfirmedColumn(4, at));
     EXPECT_EQ(at, 2);
     EXPECT_FALSE(contig->FindPrevUnconfirmedColumn(2, at));
+}
+
+// Next and Previous of Interest over single reads: ambiguities, graded and marked bases count,
+// plain A, C, G and T and lone gaps do not; of a run of gaps only a run of ten or more counts, at
+// its first and its last gap. Forward starts at the given position, backward before it, and
+// neither goes round past an end.
+TEST(Navigation, OfInterestInAReadFindsAmbiguitiesMarksAndTheEndsOfLongGapRuns)
+{
+    const struct {
+        const char* name;
+        const char* letters;
+        std::vector<std::pair<std::int32_t, std::uint8_t>> codes; // written over the letters
+        bool forward;
+        std::int32_t start;
+        std::int32_t found; // -1: nothing
+    } cases[] = {
+        {"PlainBasesOnly", "ACGTACGT", {}, true, 0, -1},
+        {"PlainBasesOnlyBackward", "ACGTACGT", {}, false, 8, -1},
+        {"AnAmbiguityCode", "ACGRTAC", {}, true, 0, 3},
+        {"AnN", "ACGTNAC", {}, true, 0, 4},
+        {"ForwardStartsAtTheStart", "ACNGT", {}, true, 2, 2},
+        {"ForwardPastIt", "ACNGT", {}, true, 3, -1},
+        {"BackwardStartsBeforeTheStart", "ACNGT", {}, false, 2, -1},
+        {"BackwardFindsIt", "ACNGT", {}, false, 3, 2},
+        {"AnEditedBase", "ACGTACGT", {{4, 1 | 0x80}}, true, 0, 4},
+        {"AMarkedBase", "ACGTACGT", {{6, 4 | 0xC0}}, true, 0, 6},
+        {"AGradedCall", "ACGTACGT", {{5, 2 | 0x10}}, true, 0, 5},
+        {"AnEditedGapIsNoBase", "ACG:::TACG", {{4, 0x10 | 0x80}}, true, 0, -1},
+        {"NineGapsAreNoRun", "AC:::::::::GT", {}, true, 0, -1},
+        {"NineGapsBackward", "AC:::::::::GT", {}, false, 13, -1},
+        {"TenGapsFirstGap", "AC::::::::::GT", {}, true, 0, 2},
+        {"TenGapsLastGap", "AC::::::::::GT", {}, true, 3, 11},
+        {"TenGapsPastTheRun", "AC::::::::::GT", {}, true, 12, -1},
+        {"TenGapsBackwardLastGap", "AC::::::::::GT", {}, false, 14, 11},
+        {"TenGapsBackwardFirstGap", "AC::::::::::GT", {}, false, 11, 2},
+        {"TenGapsBackwardBeforeTheRun", "AC::::::::::GT", {}, false, 2, -1},
+        {"ARunToTheEnd", "AC::::::::::", {}, false, 12, 11},
+        {"NegativeStartFromTheFirstBase", "NACGT", {}, true, -5, 0},
+        {"NoWrapPastTheLastBase", "NACGT", {}, true, 5, -1},
+        {"NoWrapBeforeTheFirstBase", "ACGTN", {}, false, 0, -1},
+        {"BackwardFromBeyondTheEnd", "ACGTN", {}, false, 100, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item item = ItemOf(c.letters);
+        for (const auto& [index, code] : c.codes)
+            item->WriteBaseCode(index, code);
+        std::int32_t at = -7;
+        const bool found = c.forward ? item->FindNextOfInterest(c.start, at) : item->FindPreviousOfInterest(c.start, at);
+        EXPECT_EQ(found, c.found >= 0);
+        if (found)
+            EXPECT_EQ(at, c.found);
+    }
+}
+
+// In a contig the consensus's own codes count as a read's do, and so does every column that its
+// rated reads do not confirm: where they disagree, where only one strand covers it, and, when
+// the reads carry no confidences at all, every column.
+TEST(Navigation, OfInterestInAContigFindsColumnsItsReadsDoNotConfirm)
+{
+    LegacyPreferenceRecord() = LegacyPreferenceValues(); // low 20, high 40
+    const struct {
+        const char* name;
+        const char* forwardRead;
+        const char* reverseRead;
+        bool rated;
+        std::vector<std::pair<std::int32_t, std::uint8_t>> consensusCodes;
+        bool forward;
+        std::int32_t start;
+        std::int32_t found;
+    } cases[] = {
+        {"ConfirmedEverywhere", "ACGTACGTAC", "ACGTACGTAC", true, {}, true, 0, -1},
+        {"ConfirmedEverywhereBackward", "ACGTACGTAC", "ACGTACGTAC", true, {}, false, 10, -1},
+        {"TheReadsDisagree", "ACGTACGTAC", "ACGTTCGTAC", true, {}, true, 0, 4},
+        {"TheReadsDisagreeBackward", "ACGTACGTAC", "ACGTTCGTAC", true, {}, false, 10, 4},
+        {"OneStrandOnly", "ACGTACGTACGG", "ACGTACGTAC", true, {}, true, 0, 10},
+        {"AnAmbiguousConsensusColumn", "ACGTACGTAC", "ACGTACGTAC", true, {{6, 5}}, true, 0, 6},
+        {"AFlaggedConsensusColumn", "ACGTACGTAC", "ACGTACGTAC", true, {{7, 8 | 0xC0}}, false, 10, 7},
+        {"UnratedReadsConfirmNothing", "ACGTACGTAC", "ACGTACGTAC", false, {}, true, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> good(std::strlen(c.forwardRead), 50), alsoGood(std::strlen(c.reverseRead), 50);
+        Item forward = c.rated ? ItemOf(c.forwardRead, 0, good) : ItemOf(c.forwardRead);
+        Item reverse = c.rated ? ItemOf(c.reverseRead, 0, alsoGood) : ItemOf(c.reverseRead);
+        reverse->GetRecord()->SetComplemented(1);
+        Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+        contig->AddChild(forward.Get(), 100000, false);
+        contig->AddChild(reverse.Get(), 100000, false);
+        (void)contig->GetChildExtent();
+        const std::int32_t length = contig->GetData()->GetStoredLength(false);
+        ASSERT_EQ(length, std::int32_t(std::strlen(c.forwardRead)));
+        contig->GetData()->RecomputeConsensus(0, length);
+        // The disagreeing column's consensus is the forward read's call, so that only the column
+        // test can find it.
+        for (std::int32_t column = 0; column < length; ++column)
+            contig->WriteBaseCode(column, Encode(std::string(1, c.forwardRead[column]))[0]);
+        for (const auto& [column, code] : c.consensusCodes)
+            contig->WriteBaseCode(column, code);
+        std::int32_t at = -7;
+        const bool found = c.forward ? contig->FindNextOfInterest(c.start, at) : contig->FindPreviousOfInterest(c.start, at);
+        EXPECT_EQ(found, c.found >= 0);
+        if (found)
+            EXPECT_EQ(at, c.found);
+    }
 }
 
 TEST(Navigation, QualityClasses)
