@@ -672,6 +672,8 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandRecomputeConsensus:
         RecomputeConsensus();
         return;
+    case kCommandNextOfInterest:
+    case kCommandPreviousOfInterest:
     case kCommandNextConflict:
     case kCommandPreviousConflict:
     case kCommandNextEdit:
@@ -803,7 +805,8 @@ void CConcensusDoc::EnableCommands()
         }
     }
     if (IsBasesViewCurrent()) {
-        for (const long command : {kCommandNextConflict, kCommandNextEdit, kCommandNextLowConfidence, kCommandNextWeakColumn})
+        for (const long command :
+             {kCommandNextOfInterest, kCommandNextConflict, kCommandNextEdit, kCommandNextLowConfidence, kCommandNextWeakColumn})
             gBartender->EnableCommand(command);
         // The repeat is on while the application remembers a selection command to send again.
         if (gApplication)
@@ -1144,6 +1147,7 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
     // Shift turns a next command round.
     if (Platform::CurrentModifiers() & shiftKey) {
         switch (command) {
+        case kCommandNextOfInterest: command = kCommandPreviousOfInterest; break;
         case kCommandNextConflict: command = kCommandPreviousConflict; break;
         case kCommandNextEdit: command = kCommandPreviousEdit; break;
         case kCommandNextLowConfidence: command = kCommandPreviousLowConfidence; break;
@@ -1151,7 +1155,7 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
         default: break;
         }
     }
-    const bool forward = command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
+    const bool forward = command == kCommandNextOfInterest || command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
                          command == kCommandNextWeakColumn;
     const bool needsThresholds = command == kCommandNextLowConfidence || command == kCommandPreviousLowConfidence ||
                                  command == kCommandNextWeakColumn || command == kCommandPreviousWeakColumn;
@@ -1179,6 +1183,29 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
     bool searched = false, found = false;
     std::int32_t position = 0;
     switch (command) {
+    case kCommandNextOfInterest:
+        if (fragment) {
+            item = fragment;
+            from = std::max(start - offset + 1, 0);
+        } else if (kind == CContigSelection::kRows) {
+            item = firstRow;
+        } else {
+            item = &contig;
+            from = kind == CContigSelection::kConsensus ? start + 1 : 0;
+        }
+        found = item && item->FindNextOfInterest(from, position);
+        searched = true;
+        break;
+    case kCommandPreviousOfInterest:
+        if (kind == CContigSelection::kConsensus) {
+            item = &contig;
+            found = contig.FindPreviousOfInterest(start, position);
+        } else if (kind == CContigSelection::kFragmentBases && fragment) {
+            item = fragment;
+            found = fragment->FindPreviousOfInterest(start - offset, position);
+        }
+        searched = true;
+        break;
     case kCommandNextConflict:
         item = &contig;
         from = kind >= CContigSelection::kOutsideFragment ? start + 1 : 0;
@@ -1262,6 +1289,10 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
     else
         selection_->SelectRange(item, column, column);
     selection_->CenterSelection(true, true);
+    // Of the editor's searches only these tell of the space bar (once in a run, after the third
+    // choice in a row).
+    if ((command == kCommandNextOfInterest || command == kCommandPreviousOfInterest) && gApplication)
+        gApplication->ShowSelectNextSpacebarTip();
     CursorAnimator::ShowArrow();
     RedrawBasesView();
     return true;

@@ -76,8 +76,10 @@ public:
     // Gather the gaps of the selected bases at the range's left end (15138) or right end (15139).
     static constexpr long kCommandCollectGapsLeft = 15138, kCommandCollectGapsRight = 15139;
     static constexpr long kCommandInvertRows = 10002, kCommandRecomputeConsensus = 15000;
-    // The next and previous searches: conflicting consensus columns, edited bases, bases of low
+    // The next and previous searches: anything of interest (ambiguities, marked bases, the ends of
+    // long gap runs, unconfirmed columns), conflicting consensus columns, edited bases, bases of low
     // confidence and weak columns. With Shift held a next command searches backwards.
+    static constexpr long kCommandNextOfInterest = 15558, kCommandPreviousOfInterest = 15568;
     static constexpr long kCommandNextConflict = 15559, kCommandPreviousConflict = 15563, kCommandNextEdit = 15560,
                           kCommandPreviousEdit = 15564, kCommandNextLowConfidence = 15561,
                           kCommandPreviousLowConfidence = 15566, kCommandNextWeakColumn = 15562,

@@ -1288,6 +1288,94 @@ TEST_F(RepeatedSelection, TheSequenceWindowsSpaceBarRepeatsAndTheThirdChoiceShow
     EXPECT_EQ(selected(), std::make_pair(3, 4)) << "Shift-space: the previous ambiguity";
 }
 
+// In a contig editor, Next Ambiguity (15558) chosen from the Navigate menu walks the selected
+// read through what deserves a look: its ambiguity codes and both ends of its long gap run. Chosen
+// a third time in a row it tells of the space bar, once; then the space bar goes on along the read
+// and Shift-space comes back (15568), down to the read's first ambiguity, before which there is
+// nothing to find.
+TEST_F(RepeatedSelection, TheContigEditorsNextOfInterestWalksTheReadAndShowsTheTipOnce)
+{
+    gTarget = previousTarget;
+    ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    Item read = project.NewFragmentHandle();
+    // R at 3, ten gaps from 7 to 16, N at 19; nine gaps (22 to 30) are no run of interest.
+    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGRTAC::::::::::GTNAC:::::::::GTACG");
+    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    contig->AppendChild(read.Get(), false, true);
+    (void)contig->GetChildExtent();
+    CDirector* director = nullptr;
+    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
+    auto* editor = dynamic_cast<CConcensusDoc*>(director);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(gTarget, static_cast<CBureaucrat*>(target.get())) << "the editor took the keys";
+    CContigSelection& selection = *editor->GetContigSelection();
+    selection.SelectRange(read.Get(), 0, 0);
+    auto selectedBase = [&] {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = -1, last = -1;
+        (void)selection.GetBaseSelection(&item, &first, &last);
+        return item == read.Get() && first == last ? first : -1;
+    };
+    gBartender->PrepareMenusForUpdate();
+    EXPECT_TRUE(Enabled(15558)) << "the bases view offers it";
+    // The tip is a dialog answered by the Return typed after the choice; a choice without a tip
+    // leaves the Return unread.
+    auto tipShownBy = [&](long command) {
+        ChooseFromMenuBar(command, kReturnCharCode);
+        EventRecord left{};
+        const bool unread = GetNextEvent(keyDownMask, &left);
+        FlushEvents(everyEvent, 0);
+        return !unread;
+    };
+    const struct {
+        const char* name;
+        std::int32_t base;
+        bool tip;
+    } choices[] = {{"the ambiguity", 3, false}, {"the run's first gap", 7, false}, {"its last gap, the tip", 16, true},
+                   {"the N, no tip again", 19, false}};
+    for (const auto& c : choices) {
+        EXPECT_EQ(tipShownBy(15558), c.tip) << c.name;
+        EXPECT_EQ(selectedBase(), c.base) << c.name;
+    }
+    EXPECT_EQ(app->GetLastSelectCommand(), 15558);
+    EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next ambiguity");
+    auto space = [&](EventModifiers modifiers) {
+        Platform::SetCurrentModifiers(modifiers);
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(' ') | (49u << 8);
+        key.modifiers = modifiers;
+        key.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+        Platform::SetCurrentModifiers(0);
+    };
+    selection.SelectRange(read.Get(), 17, 17);
+    const struct {
+        const char* name;
+        EventModifiers modifiers;
+        std::int32_t base;
+    } presses[] = {{"space: the N", 0, 19},         {"space: nothing after it", 0, 19}, {"shift-space: the last gap", shiftKey, 16},
+                   {"shift-space: the first gap", shiftKey, 7}, {"shift-space: the R", shiftKey, 3},
+                   {"shift-space: nothing before it", shiftKey, 3}};
+    for (const auto& c : presses) {
+        const std::size_t asked = Platform::ResponderLog().size();
+        space(c.modifiers);
+        EXPECT_EQ(selectedBase(), c.base) << c.name;
+        const bool alerted = std::any_of(Platform::ResponderLog().begin() + std::ptrdiff_t(asked), Platform::ResponderLog().end(),
+                                         [](const std::string& line) { return line.find("alert 201") != std::string::npos; });
+        EXPECT_EQ(alerted, std::string(c.name).find("nothing") != std::string::npos) << c.name;
+    }
+    EXPECT_EQ(app->GetSelectCommandCount(), 4) << "the repeats are not choices";
+    EXPECT_TRUE(app->WasSelectNextUsed());
+}
+
 TEST_F(RepeatedSelection, TheSpaceBarTipComesOnceAfterTheThirdChoiceInARow)
 {
     ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
