@@ -5,6 +5,9 @@
 // alert is its own).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -23,12 +26,13 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
 
     // Walks the editor's Navigate menu with a key to an item and chooses it; the alert that says
     // nothing was found comes and is dismissed with Return.
-    auto chooseAndDismiss = [&](const std::string& key, const std::string& item, const std::string& shot) {
+    auto chooseAndDismiss = [&](const std::vector<std::string>& keys, const std::string& item, const std::string& shot) {
         const int alertsBefore = occurrences(log_, "shown \"\"");
         xdotool({"windowactivate", "--sync", editor});
         openMenu(kEditorTitle, "Navigate");
         std::this_thread::sleep_for(300ms);
-        xdotool({"key", key});
+        for (const std::string& key : keys)
+            xdotool({"key", key});
         if (!shot.empty())
             screenshot(shot);
         xdotool({"key", "Return"});
@@ -38,10 +42,10 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
         xdotool({"key", "Return"});
         std::this_thread::sleep_for(500ms);
     };
-    // The walk passes over the items that are off: the sequence window's start-stop and ambiguity
-    // searches from the top, and at first the repeat from the end.
-    chooseAndDismiss("Down", "Next Conflict", "");
-    chooseAndDismiss("Up", "Repeat Next Conflict", "repeat-selection-1.png");
+    // The walk passes over the items that are off: the sequence window's start-stop search from
+    // the top (Next Ambiguity, the editor's too, comes next), and at first the repeat from the end.
+    chooseAndDismiss({"Down", "Down"}, "Next Conflict", "");
+    chooseAndDismiss({"Up"}, "Repeat Next Conflict", "repeat-selection-1.png");
 
     // The space bar in the editor: the application sends its remembered command again, so the
     // nothing-found alert comes back (the press types nothing into the reads).
