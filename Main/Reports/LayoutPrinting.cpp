@@ -210,7 +210,10 @@ long CLayoutPrinting::CountPages()
     if (!pane)
         return 0;
     std::int32_t width = 0, height = 0;
-    pane->GetPixelExtent(&width, &height);
+    if (auto* paged = dynamic_cast<CPageRegionPane*>(pane))
+        paged->GetPageExtent(content, &width, &height);
+    else
+        pane->GetPixelExtent(&width, &height);
     SInt16 hUnit = 1, vUnit = 1;
     PaneScales(pane, &hUnit, &vUnit);
     const std::int32_t contentWidth = content.right - content.left, contentHeight = content.bottom - content.top;

@@ -23,6 +23,15 @@ void PaneScales(const CPane* pane, SInt16* h, SInt16* v)
 // and played back into the place the layout gives it.
 void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest)
 {
+    if (auto* paged = dynamic_cast<CPageRegionPane*>(pane)) {
+        paged->DrawPageRegion(dest, h, v);
+        return;
+    }
+    DrawPaneAreaOnPage(pane, h, v, dest);
+}
+
+void DrawPaneAreaOnPage(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest)
+{
     GrafPtr printPort;
     GetPort(&printPort);
     // Everything up to the playback happens in a port of its own: scrolling a panorama to the
@@ -52,15 +61,27 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
 
     PicHandle picture = OpenPicture(&windowArea);
     CPane::gPageRect = windowArea;
-    CView::ForgetPreparedView();
-    pane->Prepare();
-    Rect drawn = windowArea;
-    pane->DrawWithin(&drawn);
-    ClosePicture();
-    CPane::gPageRect = Rect{0, 0, 0, 0};
-    ClosePort(&scratch);
-    SetPort(printPort);
-    CView::ForgetPreparedView();
+    auto restore = [&] {
+        ClosePicture();
+        CPane::gPageRect = Rect{0, 0, 0, 0};
+        ClosePort(&scratch);
+        SetPort(printPort);
+        CView::ForgetPreparedView();
+    };
+    // A pane that fails on paper leaves the print command to report it; the scratch port it drew
+    // in must not outlive this frame as the current port.
+    try {
+        CView::ForgetPreparedView();
+        pane->Prepare();
+        Rect drawn = windowArea;
+        pane->DrawWithin(&drawn);
+    } catch (...) {
+        restore();
+        if (picture)
+            KillPicture(picture);
+        throw;
+    }
+    restore();
     if (picture) {
         DrawPicture(picture, &dest);
         KillPicture(picture);
@@ -272,7 +293,10 @@ void CPrintLayoutSet::elementPages(const CPane* pane, std::int32_t* across, std:
     SInt16 hUnit, vUnit;
     PageUnits(pane, &hUnit, &vUnit);
     std::int32_t width = 0, height = 0;
-    const_cast<CPane*>(pane)->GetPixelExtent(&width, &height);
+    if (auto* paged = dynamic_cast<CPageRegionPane*>(const_cast<CPane*>(pane)))
+        paged->GetPageExtent(ShrunkPlacement(*element), &width, &height);
+    else
+        const_cast<CPane*>(pane)->GetPixelExtent(&width, &height);
     std::int32_t f = 0, o = 0;
     for (std::int32_t i = 1;; ++i) {
         (columnUsesOther(i) ? o : f) += 1;
@@ -379,9 +403,17 @@ void CPrintLayoutSet::PrintPage(SInt16 column, SInt16 row, SInt16 across, const 
         elementOffsets(*element, column, row, &h, &v);
         SetOrigin(0, 0);
         ClipRect(&placement);
-        PrintPaneArea(element->pane, h, v, placement);
-        SetOrigin(savedOrigin.h, savedOrigin.v);
-        SetClip(savedClip);
-        DisposeRgn(savedClip);
+        auto restore = [&] {
+            SetOrigin(savedOrigin.h, savedOrigin.v);
+            SetClip(savedClip);
+            DisposeRgn(savedClip);
+        };
+        try {
+            PrintPaneArea(element->pane, h, v, placement);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
     }
 }

@@ -99,12 +99,29 @@ public:
     virtual void GetPageBreakUnits(SInt16* h, SInt16* v) const = 0;
 };
 
+// A pane whose layout follows the page it prints on rather than its window (the contig overview
+// fits its rows to the page): the layouts ask it for its size laid out for its placement on the
+// page before they count pages, and let it draw each page's part itself, laid out for that page.
+class CPageRegionPane {
+public:
+    virtual ~CPageRegionPane() = default;
+    // The pane's size in pixels laid out for a page of that rectangle; outside a print job the
+    // pane goes back to its window's layout afterwards.
+    virtual void GetPageExtent(const Rect& page, std::int32_t* width, std::int32_t* height) = 0;
+    // Draws the pane's part whose top-left in pane pixels is (h, v) into page, a rectangle of the
+    // current port, laid out for that page first (DrawPaneAreaOnPage does the drawing).
+    virtual void DrawPageRegion(const Rect& page, std::int32_t h, std::int32_t v) = 0;
+};
+
 // True while some printer of the application runs a print job.
 bool PrintingInProgress();
 
 // The pane's scale units (its panorama's scales, 1 for other panes), never less than 1.
 void PaneScales(const CPane* pane, SInt16* h, SInt16* v);
 // Draws the pane's area whose top-left in pane pixels is (h, v) into dest of the current port.
+// A pane that lays itself out for its page (CPageRegionPane) draws its part itself.
 void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest);
+// PrintPaneArea without asking the pane: the drawing a CPageRegionPane's DrawPageRegion ends with.
+void DrawPaneAreaOnPage(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest);
 // A placement shrunk to whole scale units of its pane, the odd pixel going right and down.
 Rect ShrinkToScaleUnits(const Rect& rect, SInt16 hUnit, SInt16 vUnit);
