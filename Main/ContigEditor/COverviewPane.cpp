@@ -10,6 +10,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CControl.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/UI/SaveDialog.h"
 #include "Main/Features/CFeature.h"
@@ -41,6 +42,7 @@ namespace {
 
 constexpr SInt16 kOverviewMargin = 10;
 constexpr SInt16 kOverviewLabelColumnLeft = 108;
+constexpr SInt16 kOverviewReadingFrameHeight = 50;
 constexpr SInt16 kOverviewRulerTextSize = 9;
 
 void UseOverviewCursor(SInt16 id)
@@ -253,66 +255,96 @@ std::int32_t COverviewPane::PixelToColumn(SInt16 x) const
 
 void COverviewPane::ComputeLayout()
 {
+    ComputeLayoutFor(IsPrinting() && !EmptyRect(&pageRect_) ? &pageRect_ : nullptr);
+}
+
+void COverviewPane::ComputeLayoutFor(const Rect* page)
+{
     if (!contig_)
         return;
     const std::int32_t rows = CountRows();
     LongRect frame{};
     GetFrame(&frame);
-    const std::int32_t width = frame.right - frame.left;
-    const std::int32_t height = rows == 0 || (options_ & kFitToWindow) ? frame.bottom - frame.top : 30000;
-
-    labelFontSize_ = 10;
-    const bool labelled = options_ & (kShowNames | kShowLabels | kShowPositions);
-    rowHeight_ = labelled ? ((options_ & kLabelsInColumn) ? 12 : 17) : 7;
-    if (rows > 0) {
-        const std::int32_t perRow = (height - 30) / rows;
-        if (perRow < rowHeight_) {
-            rowHeight_ = SInt16(std::max(perRow, 1));
-            labelFontSize_ = SInt16(std::max(rowHeight_ - 6, 3));
-        }
-    }
-    fragmentArea_.top = kOverviewMargin;
-    fragmentArea_.left = (options_ & kLabelsInColumn) ? kOverviewLabelColumnLeft : kOverviewMargin;
-    fragmentArea_.right = SInt16(std::max<std::int32_t>(width - kOverviewMargin, fragmentArea_.left + 1));
-    fragmentArea_.bottom = SInt16(std::min<std::int64_t>(kOverviewMargin + std::int64_t(rowHeight_) * std::max(rows, 1), 30000));
-    if (rows > 0) {
-        coverageStrip_ = Rect{SInt16(fragmentArea_.bottom + 10), fragmentArea_.left, SInt16(fragmentArea_.bottom + 20),
-                              fragmentArea_.right};
-        labelBand_ = coverageStrip_;
-        OffsetRect(&labelBand_, 0, 12);
-    } else {
-        coverageStrip_ = labelBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
-    }
-    const bool frames = options_ & kShowReadingFrames;
-    // The reading-frame band, 50 pixels under the strip's labels (under the rows without a strip).
-    if (frames) {
-        const SInt16 top = SInt16(std::min<std::int32_t>(fragmentArea_.bottom + 15 + (rows > 0 ? 20 : 0), 30000 - 50));
-        readingFrameBand_ = Rect{top, fragmentArea_.left, SInt16(top + 50), fragmentArea_.right};
-    } else {
-        readingFrameBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
-    }
-    const std::int32_t frameSpan = frames ? (readingFrameBand_.bottom - readingFrameBand_.top) + 15 : 0;
-    // The contig's feature rows under the strip (and the band), 10 pixels a row.
-    const std::size_t featureRowCount = ShowsFeatures() ? GetFeatureRows().size() : 0;
-    const std::int32_t stripSpan = (coverageStrip_.bottom - coverageStrip_.top) + (labelBand_.bottom - labelBand_.top);
-    const std::int32_t bandTop = fragmentArea_.bottom + (rows > 0 ? stripSpan + 20 : 10) + frameSpan;
-    featureBand_ = Rect{SInt16(std::min<std::int32_t>(bandTop, 30000)), fragmentArea_.left,
-                        SInt16(std::min<std::int64_t>(bandTop + 10 * std::int64_t(featureRowCount), 30000)), fragmentArea_.right};
-    // The legend keeps its size, centred under everything else (never nearer the left than 10).
+    std::int32_t width = frame.right - frame.left;
+    std::int32_t height = rows == 0 || (options_ & kFitToWindow) ? frame.bottom - frame.top : 30000;
     const Rect legendSize = LegendBounds(rows > 0);
-    const SInt16 legendWidth = SInt16(legendSize.right - legendSize.left), legendHeight = SInt16(legendSize.bottom - legendSize.top);
-    const std::int32_t legendTop = fragmentArea_.bottom + 15 + (rows > 0 ? stripSpan + 10 : 0) + frameSpan +
-                                   (featureRowCount > 0 ? (featureBand_.bottom - featureBand_.top) + 10 : 0);
-    const SInt16 legendLeft = SInt16(std::max<std::int32_t>(kOverviewMargin, (width - legendWidth) / 2));
-    legend_ = Rect{SInt16(std::min<std::int32_t>(legendTop, 30000 - legendHeight)), legendLeft, 0, SInt16(legendLeft + legendWidth)};
-    legend_.bottom = SInt16(legend_.top + legendHeight);
-    // The pane scrolls down to the lowest of the legend, the feature rows, the reading frames or the
-    // label band under the strip, and never less than its window.
-    const std::int32_t lowest = (options_ & kShowLegend) ? legend_.bottom + 5
-                                : featureRowCount > 0    ? featureBand_.bottom + 5
-                                : frames                 ? readingFrameBand_.bottom + 5
-                                                         : coverageStrip_.bottom + 15 + 5;
-    const std::int32_t bottom = std::max<std::int32_t>(lowest, frame.bottom - frame.top);
+    if (page) {
+        // On paper the rows fit the page less the reading-frame band and the legend under them,
+        // or, without fit-to-window, run on over as many pages as they take.
+        width = page->right - page->left;
+        height = page->bottom - page->top;
+        if (options_ & kShowReadingFrames)
+            height += 15 - kOverviewReadingFrameHeight;
+        if (options_ & kShowLegend)
+            height -= (legendSize.bottom - legendSize.top) + ((options_ & kShowReadingFrames) ? 10 : 15);
+        if (!(options_ & kFitToWindow))
+            height = 20000;
+    }
+
+    // The rows' share of the height leaves 30 pixels for what lies under them, which is less than
+    // the strip, its labels and the legend take: fitted to a page, the rows would then spill a
+    // few pixels onto a page of their own. A fitted page is laid out again with rows low enough
+    // for everything under them.
+    std::int32_t rowLimit = 32767;
+    std::int32_t lowest = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        labelFontSize_ = 10;
+        const bool labelled = options_ & (kShowNames | kShowLabels | kShowPositions);
+        rowHeight_ = labelled ? ((options_ & kLabelsInColumn) ? 12 : 17) : 7;
+        if (rows > 0) {
+            const std::int32_t perRow = std::min<std::int32_t>((height - 30) / rows, rowLimit);
+            if (perRow < rowHeight_) {
+                rowHeight_ = SInt16(std::max(perRow, 1));
+                labelFontSize_ = SInt16(std::max(rowHeight_ - 6, 3));
+            }
+        }
+        fragmentArea_.top = kOverviewMargin;
+        fragmentArea_.left = (options_ & kLabelsInColumn) ? kOverviewLabelColumnLeft : kOverviewMargin;
+        fragmentArea_.right = SInt16(std::max<std::int32_t>(width - kOverviewMargin, fragmentArea_.left + 1));
+        fragmentArea_.bottom = SInt16(std::min<std::int64_t>(kOverviewMargin + std::int64_t(rowHeight_) * std::max(rows, 1), 30000));
+        if (rows > 0) {
+            coverageStrip_ = Rect{SInt16(fragmentArea_.bottom + 10), fragmentArea_.left, SInt16(fragmentArea_.bottom + 20),
+                                  fragmentArea_.right};
+            labelBand_ = coverageStrip_;
+            OffsetRect(&labelBand_, 0, 12);
+        } else {
+            coverageStrip_ = labelBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
+        }
+        const bool frames = options_ & kShowReadingFrames;
+        // The reading-frame band, 50 pixels under the strip's labels (under the rows without a strip).
+        if (frames) {
+            const SInt16 top = SInt16(std::min<std::int32_t>(fragmentArea_.bottom + 15 + (rows > 0 ? 20 : 0), 30000 - 50));
+            readingFrameBand_ = Rect{top, fragmentArea_.left, SInt16(top + kOverviewReadingFrameHeight), fragmentArea_.right};
+        } else {
+            readingFrameBand_ = Rect{fragmentArea_.bottom, fragmentArea_.left, fragmentArea_.bottom, fragmentArea_.right};
+        }
+        const std::int32_t frameSpan = frames ? (readingFrameBand_.bottom - readingFrameBand_.top) + 15 : 0;
+        // The contig's feature rows under the strip (and the band), 10 pixels a row.
+        const std::size_t featureRowCount = ShowsFeatures() ? GetFeatureRows().size() : 0;
+        const std::int32_t stripSpan = (coverageStrip_.bottom - coverageStrip_.top) + (labelBand_.bottom - labelBand_.top);
+        const std::int32_t bandTop = fragmentArea_.bottom + (rows > 0 ? stripSpan + 20 : 10) + frameSpan;
+        featureBand_ = Rect{SInt16(std::min<std::int32_t>(bandTop, 30000)), fragmentArea_.left,
+                            SInt16(std::min<std::int64_t>(bandTop + 10 * std::int64_t(featureRowCount), 30000)), fragmentArea_.right};
+        // The legend keeps its size, centred under everything else (never nearer the left than 10).
+        const SInt16 legendWidth = SInt16(legendSize.right - legendSize.left), legendHeight = SInt16(legendSize.bottom - legendSize.top);
+        const std::int32_t legendTop = fragmentArea_.bottom + 15 + (rows > 0 ? stripSpan + 10 : 0) + frameSpan +
+                                       (featureRowCount > 0 ? (featureBand_.bottom - featureBand_.top) + 10 : 0);
+        const SInt16 legendLeft = SInt16(std::max<std::int32_t>(kOverviewMargin, (width - legendWidth) / 2));
+        legend_ = Rect{SInt16(std::min<std::int32_t>(legendTop, 30000 - legendHeight)), legendLeft, 0, SInt16(legendLeft + legendWidth)};
+        legend_.bottom = SInt16(legend_.top + legendHeight);
+        // The pane scrolls down to the lowest of the legend, the feature rows, the reading frames or the
+        // label band under the strip, and on the screen never less than its window.
+        lowest = (options_ & kShowLegend) ? legend_.bottom + 5
+                 : featureRowCount > 0    ? featureBand_.bottom + 5
+                 : frames                 ? readingFrameBand_.bottom + 5
+                                          : coverageStrip_.bottom + 15 + 5;
+        const std::int32_t pageHeight = page ? page->bottom - page->top : 0;
+        if (pass > 0 || !page || !(options_ & kFitToWindow) || rows == 0 || lowest < pageHeight)
+            break;
+        const std::int32_t under = lowest - fragmentArea_.bottom;
+        rowLimit = std::max<std::int32_t>((pageHeight - 1 - under - kOverviewMargin) / rows, 1);
+    }
+    const std::int32_t bottom = page ? lowest : std::max<std::int32_t>(lowest, frame.bottom - frame.top);
     LongRect current{};
     GetBounds(&current);
     const LongRect wanted{0, 0, bottom, width};
@@ -360,6 +392,14 @@ std::string COverviewPane::FeatureHelpAt(Point point) const
 }
 
 namespace {
+// Whether the current port records a picture (Copy Picture, a printed page's recording).
+bool DrawingIntoPicture()
+{
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    return port && port->picSave != nullptr;
+}
+
 const Pattern kOverviewGrey{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 
 // Paints in the feature colour of the index: index 1 is black through the grey pattern.
@@ -504,10 +544,74 @@ bool COverviewPane::IsSelected(CPersistentAlignment* fragment) const
     return selection_ && fragment && fragment != contig_ && selection_->IsRowSelected(fragment);
 }
 
+void COverviewPane::GetPageExtent(const Rect& page, std::int32_t* width, std::int32_t* height)
+{
+    const Rect saved = pageRect_;
+    pageRect_ = page;
+    ComputeLayoutFor(&pageRect_);
+    GetPixelExtent(width, height);
+    // Counting pages before the job starts leaves the screen as it was.
+    if (!IsPrinting()) {
+        pageRect_ = saved;
+        ComputeLayout();
+    }
+}
+
+void COverviewPane::DrawPageRegion(const Rect& page, std::int32_t h, std::int32_t v)
+{
+    pageRect_ = page;
+    ComputeLayout();
+    DrawPaneAreaOnPage(this, h, v, page);
+}
+
+void COverviewPane::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    if (!printer || pageWidth <= 0 || pageHeight <= 0)
+        return;
+    std::int32_t width = 0, height = 0;
+    GetPageExtent(Rect{0, 0, pageHeight, pageWidth}, &width, &height);
+    printer->SetUniformStrips(SInt16((height - 1) / pageHeight + 1), SInt16((width - 1) / pageWidth + 1));
+    printer->SetAllHStrips(pageWidth);
+    printer->SetAllVStrips(pageHeight);
+}
+
+void COverviewPane::PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer)
+{
+    pageRect_ = Rect{0, 0, pageHeight, pageWidth};
+    ComputeLayout();
+    CPanorama::PrintPage(page, pageWidth, pageHeight, printer);
+}
+
+void COverviewPane::FinishPrinting()
+{
+    CPanorama::FinishPrinting();
+    pageRect_ = Rect{};
+    ComputeLayout();
+}
+
 void COverviewPane::Draw(const Rect* area)
 {
     if (!contig_)
         return;
+    try {
+        DrawContents(area);
+    } catch (const std::exception& failure) {
+        PenNormal();
+        TextFace(normal);
+        ForeColor(blackColor);
+        // The print command reports what went wrong with its page; on the screen the pane would
+        // meet the same error at every update, so it says so once.
+        if (IsPrinting())
+            throw;
+        if (!drawErrorReported_) {
+            drawErrorReported_ = true;
+            (void)ReportException(&failure, 4004, 5);
+        }
+    }
+}
+
+void COverviewPane::DrawContents(const Rect* area)
+{
     ComputeLayout();
     PenNormal();
     TextFont(fontNumber_);
@@ -762,7 +866,7 @@ void COverviewPane::DrawFragmentRow(std::int32_t row, const Rect& rect, bool sel
     if (!item)
         return;
     const bool hasBases = item->GetData()->GetStoredLength(false) > 0;
-    const bool inRange = selection_ && item != contig_ && [&] {
+    const bool inRange = selection_ && !IsPrinting() && item != contig_ && [&] {
         std::int32_t from = 0, to = 0;
         return selection_->GetKind() >= CContigSelection::kFragmentBases && selection_->GetRangeIn(item, &from, &to);
     }();
@@ -802,7 +906,7 @@ void COverviewPane::DrawFragmentRow(std::int32_t row, const Rect& rect, bool sel
         DrawOverviewText(label, x, baseline);
         RGBForeColor(&black);
         TextFace(normal);
-        if (selected) {
+        if (selected && !IsPrinting() && !DrawingIntoPicture()) {
             Rect highlight{SInt16(baseline - labelFontSize_ + 1), SInt16(x - 2), SInt16(baseline + 1), SInt16(x + width + 4)};
             InvertRect(&highlight);
         }
@@ -1118,7 +1222,8 @@ Rect COverviewPane::ComputeVisibleFrame()
 void COverviewPane::DrawVisibleFrame()
 {
     const Rect frame = ComputeVisibleFrame();
-    if (EmptyRect(&frame))
+    // Paper and pictures show the contig, not where the editor's rows happen to stand.
+    if (EmptyRect(&frame) || IsPrinting() || DrawingIntoPicture())
         return;
     const Pattern pattern = OverviewFramePattern(animationPhase_);
     PenPat(&pattern);

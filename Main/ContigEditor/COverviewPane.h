@@ -32,6 +32,11 @@
 // A click in a frame's row of the band selects the open reading frame there (Shift: joined to the
 // selection).
 //
+// Printed, the overview lays itself out for the page rather than the window (the rows fit the page
+// under fit-to-window, else run down to 20000 pixels) and leaves out what only the screen needs: the
+// thick rows and highlighted names of the selection and the frame of the visible stretch. A
+// drawing error on the screen is reported once; while printing it goes to the print command.
+//
 // Not supported: motif marks.
 #pragma once
 
@@ -39,6 +44,7 @@
 #include "Main/Framework/CDialog.h"
 #include "Main/FileFormats/Formats/FeatureRows.h"
 #include "Main/Framework/CPanorama.h"
+#include "Main/Reports/PrintLayout.h"
 #include "Platform/DateTimeUtils.h"
 
 #include <array>
@@ -85,7 +91,7 @@ using OverviewReadingFrameDrawer = void (*)(CPersistentAlignment& item, const Re
 // Null removes it; answers the one installed before.
 OverviewReadingFrameDrawer InstallOverviewReadingFrameDrawer(OverviewReadingFrameDrawer drawer);
 
-class COverviewPane : public CPanorama {
+class COverviewPane : public CPanorama, public CPageRegionPane {
 public:
     enum : std::uint16_t {
         kShowNames = 0x2,
@@ -125,6 +131,18 @@ public:
     void ResizeFrame(const Rect* delta) override;
 
     void Draw(const Rect* area) override;
+    // Printing through a print layout set: the size laid out for the page, and a page's part drawn
+    // laid out for it.
+    void GetPageExtent(const Rect& page, std::int32_t* width, std::int32_t* height) override;
+    void DrawPageRegion(const Rect& page, std::int32_t h, std::int32_t v) override;
+    // Printing as a document's main pane (the sequence window): the page strips and each page laid
+    // out for the printer's page.
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
+    void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
+    // Back to the window's layout.
+    void FinishPrinting() override;
+    // The page rectangle the layout follows while printing (empty otherwise).
+    const Rect& GetPrintPageRect() const { return pageRect_; }
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void SetViewCursor(Point windowPoint, RgnHandle mouseRegion) override;
     // Control-Option keys flip one display option each; false for other keys.
@@ -241,6 +259,9 @@ public:
     std::int32_t PixelToColumn(SInt16 x) const;
 
 private:
+    // The layout for the page when given, else for the window.
+    void ComputeLayoutFor(const Rect* page);
+    void DrawContents(const Rect* area);
     std::int32_t CountRows() const;
     // The row's fragment and its columns; the contig itself stands for its one row when it has
     // no children.
@@ -289,6 +310,8 @@ private:
     std::vector<RulerLabel> rulerLabels_;
     SInt16 animationPhase_ = 1;
     std::unique_ptr<COverviewAnimation> animation_;
+    Rect pageRect_{};
+    bool drawErrorReported_ = false;
 };
 
 inline constexpr SInt16 kOverviewOptionsDialogID = 3105;

@@ -169,7 +169,7 @@ public:
     CSSCodonPane* GetCodonPane() const { return codon_; }
     CPane* GetCodonStrip() const { return codonStrip_; }
     CButtonGroupPane* GetWindowButtons() const { return codonButtons_; }
-    // The overview view: shown in the bases' place, or the bases again.
+    // The overview view: shown in the bases' place, or the bases again. The shown one prints.
     void SetOverviewShown(bool shown);
     bool IsOverviewShown() const { return overview_ != nullptr; }
     COverviewPane* GetOverviewPane() const { return overview_; }
@@ -223,6 +223,8 @@ private:
     COverviewPane* overview_ = nullptr;
     // The window's panes and rows the overview hid, shown again with the bases.
     std::vector<CView*> hiddenByOverview_;
+    // File > Print prints the pane shown in the bases' place.
+    void UsePrintPane(CPane* pane);
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;
     std::int32_t subscription_ = 0;

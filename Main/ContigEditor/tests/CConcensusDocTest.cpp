@@ -51,6 +51,8 @@
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/Printing.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 #include "Platform/WheelEvents.h"
@@ -60,6 +62,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <cstring>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -3122,6 +3127,193 @@ TEST_F(ContigEditor, PrintPrintsTheCurrentView)
                                        std::filesystem::copy_options::overwrite_existing);
     }
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// What a printed page draws, played back into a port of its own.
+std::vector<Platform::DrawOp> OpsOf(PicHandle page)
+{
+    Platform::RecordingCanvas canvas;
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    GrafPort port;
+    OpenPort(&port);
+    port.canvas = &canvas;
+    const Rect frame = (**page).picFrame;
+    PortSize(frame.right, frame.bottom);
+    RectRgn(port.visRgn, &frame);
+    ClipRect(&frame);
+    DrawPicture(page, &frame);
+    ClosePort(&port);
+    SetPort(saved);
+    return canvas.ops;
+}
+
+struct DrawnMarks {
+    std::vector<std::string> texts;
+    int inverted = 0;      // highlighted rectangles (a selected read's name)
+    int thickLines = 0;    // lines drawn with a 2-pixel pen (the read holding the selected bases)
+    int patternFrames = 0; // frames drawn through a pattern (the visible stretch's moving frame)
+};
+
+DrawnMarks MarksOf(const std::vector<Platform::DrawOp>& ops)
+{
+    DrawnMarks marks;
+    const Pattern solid{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+    for (const Platform::DrawOp& op : ops) {
+        if (op.kind == Platform::DrawKind::Text)
+            marks.texts.push_back(op.text);
+        marks.inverted += op.kind == Platform::DrawKind::InvertRect;
+        marks.thickLines += op.kind == Platform::DrawKind::Line && op.penSize.h == 2;
+        marks.patternFrames += op.kind == Platform::DrawKind::FrameRect && std::memcmp(&op.pattern, &solid, sizeof solid) != 0;
+    }
+    return marks;
+}
+
+std::size_t Occurrences(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::size_t(std::count(texts.begin(), texts.end(), text));
+}
+
+// Draws the pane as its window would, into a recording of its own; the screen is `screen` again
+// afterwards.
+std::vector<Platform::DrawOp> ScreenOpsOf(COverviewPane& pane, Platform::Canvas& screen)
+{
+    Platform::RecordingCanvas canvas;
+    Platform::SetScreenCanvas(&canvas);
+    pane.Prepare();
+    Rect all{-32000, -32000, 32000, 32000};
+    pane.Draw(&all);
+    Platform::SetScreenCanvas(&screen);
+    return canvas.ops;
+}
+
+// A reading-frame map that cannot be drawn (a damaged item, say).
+void FailingReadingFrames(CPersistentAlignment&, const Rect&, const LongRect&, const Rect*, std::array<Rect, 3>*)
+{
+    throw std::runtime_error("the reading frames cannot be drawn");
+}
+
+} // namespace
+
+// The overview prints laid out for the page, not for its window: forty reads that leave the
+// window's rows too low for their names fit the page with every name on it, on one page (the
+// rows' share once left the legend's last pixels to a second page); without fit-to-window they run
+// on over two pages at full height. The selection's
+// highlighted name, the thick read of the selected bases and the visible stretch's frame stay on
+// the screen. Afterwards the window's layout is back.
+TEST_F(ContigEditor, TheOverviewPrintsLaidOutForThePage)
+{
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int k = 0; k < 40; ++k)
+        reads.push_back({"ACGTACGTTTGACCAGGTACCAACGT", 3 * k});
+    Item contig = ContigOf(reads, "Contig overview printed");
+    std::vector<std::string> names;
+    for (int k = 1; k <= 40; ++k) {
+        names.push_back("read-" + std::to_string(100 + k).substr(1));
+        contig->GetChild(k)->Rename(names.back(), false);
+        if (k % 2 == 0)
+            contig->GetChild(k)->GetData()->GetDBRecord()->SetComplemented(1);
+    }
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    Pump();
+    COverviewPane& overview = *editor->GetOverviewPane();
+    CContigSelection& selection = *editor->GetContigSelection();
+    const std::uint16_t fitted = COverviewPane::kShowNames | COverviewPane::kShowLegend | COverviewPane::kFitToWindow;
+    const struct {
+        const char* name;
+        std::uint16_t options;
+        bool rowSelected; // else the bases 5 to 8 of the first read
+        std::size_t pages;
+        bool namesOnScreen;
+    } cases[] = {
+        {"FittedWithARowSelected", fitted, true, 1, false},
+        {"FittedWithBasesSelected", fitted, false, 1, false},
+        {"RunningOnWithARowSelected", COverviewPane::kShowNames | COverviewPane::kShowLegend, true, 2, true},
+        {"RunningOnWithBasesSelected", COverviewPane::kShowNames | COverviewPane::kShowLegend, false, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        overview.SetOptions(c.options);
+        editor->DeselectAll();
+        if (c.rowSelected) {
+            selection.SelectRow(contig->GetChild(1));
+            selection.RowSelectionChanged();
+        } else {
+            selection.SelectRange(contig->GetChild(1), 5, 8);
+        }
+        const SInt16 screenRowHeight = overview.GetRowHeight();
+        const DrawnMarks shown = MarksOf(ScreenOpsOf(overview, screen));
+        EXPECT_EQ(Occurrences(shown.texts, "read-02") > 0, c.namesOnScreen) << "row height " << screenRowHeight;
+        EXPECT_GT(shown.patternFrames, 0) << "the visible stretch is framed on the screen";
+        // Rows too low for names show no name to highlight.
+        EXPECT_EQ(shown.inverted > 0, c.rowSelected && c.namesOnScreen) << "the selected read's name on the screen";
+        EXPECT_EQ(shown.thickLines > 0, !c.rowSelected) << "the read of the selected bases on the screen";
+
+        Platform::ResetResponder();
+        // The pages as a PDF to look at when asked for.
+        const char* where = std::getenv("RW_SCREENSHOT_DIR");
+        Platform::AddResponderLine(where ? "print dialog -> " + std::string(where) + "/contig-overview-printed-" + c.name + ".pdf"
+                                         : std::string("print dialog -> ok"));
+        const std::size_t documents = Platform::PrintedDocuments().size();
+        TypeKey(*app, 'p', cmdKey);
+        ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "Command-P printed";
+        const std::vector<PicHandle> pages = Platform::PrintedDocuments().back();
+        EXPECT_EQ(pages.size(), c.pages);
+        DrawnMarks paper;
+        for (PicHandle page : pages) {
+            const DrawnMarks marks = MarksOf(OpsOf(page));
+            paper.texts.insert(paper.texts.end(), marks.texts.begin(), marks.texts.end());
+            paper.inverted += marks.inverted;
+            paper.thickLines += marks.thickLines;
+            paper.patternFrames += marks.patternFrames;
+        }
+        // A name that the page's edge cuts shows on both pages.
+        for (const std::string& name : names)
+            if (c.pages == 1)
+                EXPECT_EQ(Occurrences(paper.texts, name), 1u) << name;
+            else
+                EXPECT_GE(Occurrences(paper.texts, name), 1u) << name;
+        EXPECT_EQ(Occurrences(paper.texts, "Contig overview printed"), c.pages) << "the title on every page";
+        EXPECT_EQ(paper.inverted, 0) << "no highlighted name on paper";
+        EXPECT_EQ(paper.thickLines, 0) << "no thick read on paper";
+        EXPECT_EQ(paper.patternFrames, 0) << "no visible-stretch frame on paper";
+        EXPECT_EQ(overview.GetRowHeight(), screenRowHeight) << "the window's layout is back";
+        EXPECT_TRUE(EmptyRect(&overview.GetPrintPageRect()));
+    }
+}
+
+// A drawing error on the screen is reported once, however often the pane is drawn; on paper it
+// stops the print job, which the print command reports, and the screen's report is not repeated.
+TEST_F(ContigEditor, AnOverviewDrawingErrorIsReportedOnceOnScreenAndByThePrintCommand)
+{
+    Item contig = ContigOf({{"ACGTACGTTTGACCAGGTACCA", 0}, {"TTGACCAGGTACCAACGTAC", 8}}, "Contig overview failing");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    Pump();
+    COverviewPane& overview = *editor->GetOverviewPane();
+    const OverviewReadingFrameDrawer previous = InstallOverviewReadingFrameDrawer(&FailingReadingFrames);
+    overview.SetOptions(std::uint16_t(overview.GetOptions() | COverviewPane::kShowReadingFrames));
+    const std::string onScreen = "An error occurred while reading the project's items.", onPaper = "An error occurred while printing.";
+    const auto reports = [](const std::string& text) {
+        return std::count_if(Platform::ResponderLog().begin(), Platform::ResponderLog().end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1");
+    (void)ScreenOpsOf(overview, screen);
+    (void)ScreenOpsOf(overview, screen);
+    EXPECT_EQ(reports(onScreen), 1) << "once";
+    Platform::AddResponderLine("print dialog -> ok");
+    TypeKey(*app, 'p', cmdKey);
+    EXPECT_EQ(reports(onPaper), 1) << "the print command reported it";
+    EXPECT_EQ(reports(onScreen), 1) << "not reported as a screen error";
+    InstallOverviewReadingFrameDrawer(previous);
+    EXPECT_TRUE(EmptyRect(&overview.GetPrintPageRect()));
 }
 
 // Random edits through the keyboard and the mouse on a contig of a project: a press selects bases

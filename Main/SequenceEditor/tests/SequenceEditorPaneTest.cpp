@@ -1840,6 +1840,46 @@ TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
     EXPECT_EQ(numbers.back(), "2961") << "the last line's first base";
 }
 
+// File > Print prints the view the window shows: the overview while it stands in the bases' place
+// (the read's name over its arrow and the sequence's legend, no bases), the bases again once they
+// are back.
+TEST_F(SequenceEditorPane, PrintingPrintsTheOverviewWhileItIsShown)
+{
+    Item item = ItemOf("ATGGCCAAATTTGGGCCCTAAGGATCCAAGT");
+    item->Rename("read printed whole", false);
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    const auto printedTexts = [&] {
+        Platform::ResetResponder();
+        Platform::SetResponderScript("print dialog -> ok\n");
+        const std::size_t documents = Platform::PrintedDocuments().size();
+        document->HandleCommand(9);
+        std::vector<std::string> texts;
+        const auto printed = Platform::PrintedDocuments();
+        EXPECT_EQ(printed.size(), documents + 1) << "printed";
+        if (printed.size() == documents + 1)
+            for (PicHandle page : printed.back())
+                for (const std::string& text : textsOf(page))
+                    texts.push_back(text);
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
+    };
+    document->HandleCommand(CMoleculeDoc::cmdShowOverview);
+    ASSERT_TRUE(document->IsOverviewShown());
+    const std::vector<std::string> overview = printedTexts();
+    EXPECT_TRUE(has(overview, "read printed whole")) << testing::PrintToString(overview);
+    EXPECT_TRUE(has(overview, "Strand and reading frames")) << testing::PrintToString(overview);
+    EXPECT_FALSE(has(overview, "ATGGCC")) << "no bases";
+    document->HandleCommand(CMoleculeDoc::cmdShowSequence);
+    ASSERT_FALSE(document->IsOverviewShown());
+    const std::vector<std::string> bases = printedTexts();
+    EXPECT_TRUE(has(bases, "ATGGCC")) << testing::PrintToString(bases);
+    EXPECT_FALSE(has(bases, "Strand and reading frames"));
+}
+
 } // namespace
 
 namespace {
