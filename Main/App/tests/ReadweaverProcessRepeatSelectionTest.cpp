@@ -2,7 +2,7 @@
 // contig whose reads agree finds nothing and says so; the Navigate menu's last item now names that
 // selection, and choosing it searches again (the same alert); then the space bar, the repeat's
 // key in the editor, searches once more, and Shift-space the other way (Previous Conflict, whose
-// alert is its own).
+// alert is its own). Next Ambiguity, chosen then, finds a column to look at.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <string>
@@ -63,6 +63,19 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     };
     spaceAndDismiss("space", "repeat-selection-2.png");
     spaceAndDismiss("shift+space", "");
+
+    // Navigate > Next Ambiguity: the reads carry no confidences, so no column is confirmed and the
+    // first consensus column is selected without an alert; the status line names the new search.
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    xdotool({"windowactivate", "--sync", editor});
+    openMenu(kEditorTitle, "Navigate");
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Navigate\" chose Next Ambiguity")) << readFile(log_);
+    std::this_thread::sleep_for(700ms);
+    screenshot("repeat-selection-3.png");
+    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "something of interest was found\n" << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
