@@ -62,10 +62,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
-#include <cstring>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -73,6 +72,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
