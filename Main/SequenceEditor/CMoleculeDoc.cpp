@@ -10,7 +10,6 @@
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
-#include "Main/Framework/CPrinter.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Chromatograms/CABIPlot.h"
 #include "Main/Framework/CApplication.h"
@@ -175,7 +174,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     header_ = new CEdnaHeaderPane;
     header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
     SetMainPane(edna_);
-    // File > Print prints the bases, page by page (the overview while it is shown).
+    // File > Print prints the bases, page by page.
     SetUpPrinting();
     mapView_ = std::make_unique<RestrictionMapView>(window_, this, GetItem());
     // The enzyme chosen in the cut map has its sites boxed over the bases.
@@ -263,12 +262,12 @@ void CMoleculeDoc::BuildCodonStrip()
     overviewButtons_->Hide();
 }
 
-void CMoleculeDoc::UsePrintPane(CPane* pane)
+void CMoleculeDoc::DoMouseWheel(long amount)
 {
-    SetMainPane(pane);
-    // The page strips were cut for the other pane.
-    if (printer_)
-        printer_->ClearStrips();
+    if (overview_)
+        overview_->DoMouseWheel(amount);
+    else
+        CItemDocument::DoMouseWheel(amount);
 }
 
 void CMoleculeDoc::SetOverviewShown(bool shown)
@@ -306,11 +305,9 @@ void CMoleculeDoc::SetOverviewShown(bool shown)
         overview_->ResetAndRedraw();
         SetRememberedTarget(overview_);
         (void)overview_->BecomeTarget(true);
-        UsePrintPane(overview_);
     } else {
         if (gTarget == overview_ && edna_)
             (void)edna_->BecomeTarget(true);
-        UsePrintPane(edna_);
         overview_->ForgetContig();
         delete overviewScroll_;
         overviewScroll_ = nullptr;

@@ -147,6 +147,8 @@ public:
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The wheel scrolls the view the window shows: the overview while it stands in the bases' place.
+    void DoMouseWheel(long amount) override;
     // The title's pop-up: the item and each item above it (at most nine), with the icons of
     // folders (4), the refrigerator (1), contigs (2) and other items (3); choosing one above the
     // item opens its editor.
@@ -169,7 +171,7 @@ public:
     CSSCodonPane* GetCodonPane() const { return codon_; }
     CPane* GetCodonStrip() const { return codonStrip_; }
     CButtonGroupPane* GetWindowButtons() const { return codonButtons_; }
-    // The overview view: shown in the bases' place, or the bases again. The shown one prints.
+    // The overview view: shown in the bases' place, or the bases again.
     void SetOverviewShown(bool shown);
     bool IsOverviewShown() const { return overview_ != nullptr; }
     COverviewPane* GetOverviewPane() const { return overview_; }
@@ -223,8 +225,6 @@ private:
     COverviewPane* overview_ = nullptr;
     // The window's panes and rows the overview hid, shown again with the bases.
     std::vector<CView*> hiddenByOverview_;
-    // File > Print prints the pane shown in the bases' place.
-    void UsePrintPane(CPane* pane);
     CEdnaHeaderPane* header_ = nullptr;
     std::unique_ptr<RestrictionMapView> mapView_;
     std::int32_t subscription_ = 0;

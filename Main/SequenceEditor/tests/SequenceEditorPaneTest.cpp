@@ -1840,10 +1840,9 @@ TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
     EXPECT_EQ(numbers.back(), "2961") << "the last line's first base";
 }
 
-// File > Print prints the view the window shows: the overview while it stands in the bases' place
-// (the read's name over its arrow and the sequence's legend, no bases), the bases again once they
-// are back.
-TEST_F(SequenceEditorPane, PrintingPrintsTheOverviewWhileItIsShown)
+// File > Print in a sequence window prints the bases, whichever view stands in their place: the
+// overview is a picture of the same read, and only the contig editor prints its overview.
+TEST_F(SequenceEditorPane, PrintingPrintsTheBasesWhileTheOverviewIsShown)
 {
     Item item = ItemOf("ATGGCCAAATTTGGGCCCTAAGGATCCAAGT");
     item->Rename("read printed whole", false);
@@ -1870,14 +1869,41 @@ TEST_F(SequenceEditorPane, PrintingPrintsTheOverviewWhileItIsShown)
     document->HandleCommand(CMoleculeDoc::cmdShowOverview);
     ASSERT_TRUE(document->IsOverviewShown());
     const std::vector<std::string> overview = printedTexts();
-    EXPECT_TRUE(has(overview, "read printed whole")) << testing::PrintToString(overview);
-    EXPECT_TRUE(has(overview, "Strand and reading frames")) << testing::PrintToString(overview);
-    EXPECT_FALSE(has(overview, "ATGGCC")) << "no bases";
+    EXPECT_TRUE(has(overview, "ATGGCC")) << testing::PrintToString(overview);
+    EXPECT_FALSE(has(overview, "Strand and reading frames")) << "the overview's legend";
     document->HandleCommand(CMoleculeDoc::cmdShowSequence);
     ASSERT_FALSE(document->IsOverviewShown());
     const std::vector<std::string> bases = printedTexts();
     EXPECT_TRUE(has(bases, "ATGGCC")) << testing::PrintToString(bases);
     EXPECT_FALSE(has(bases, "Strand and reading frames"));
+}
+
+// The wheel over the overview must not scroll the bases hidden behind it.
+TEST_F(SequenceEditorPane, TheWheelScrollsTheBasesOnlyWhileTheyAreShown)
+{
+    std::string bases;
+    for (int k = 0; k < 400; ++k)
+        bases += "ACGTTGCA";
+    Item item = ItemOf(bases);
+    ASSERT_NE(Open(*item), nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    CEdna* edna = document->GetSequencePane();
+    ASSERT_NE(edna, nullptr);
+    const auto row = [&] {
+        std::int32_t h = 0, v = 0;
+        edna->GetPosition(&h, &v);
+        return v;
+    };
+    document->DoMouseWheel(-1);
+    const std::int32_t scrolled = row();
+    EXPECT_GT(scrolled, 0) << "down while the bases are shown";
+    document->HandleCommand(CMoleculeDoc::cmdShowOverview);
+    ASSERT_TRUE(document->IsOverviewShown());
+    document->DoMouseWheel(-1);
+    document->DoMouseWheel(-1);
+    document->HandleCommand(CMoleculeDoc::cmdShowSequence);
+    EXPECT_EQ(row(), scrolled) << "the hidden bases stayed where they were";
 }
 
 } // namespace
