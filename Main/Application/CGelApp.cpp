@@ -102,6 +102,7 @@ void SetTheGelApp(CGelApp* app)
         throw CException(-108);
     gGelApp = app;
     InstallProjectApplicationServices(app);
+    InstallEditorSoundServices(app);
 }
 
 void InstallItemWindowMakers()
@@ -185,6 +186,8 @@ CGelApp::~CGelApp()
         gGelApp = nullptr;
         if (InstalledProjectApplicationServices() == this)
             InstallProjectApplicationServices(nullptr);
+        if (InstalledEditorSoundServices() == this)
+            InstallEditorSoundServices(nullptr);
     }
 }
 
