@@ -267,6 +267,9 @@ struct ReadingPointer {
     int inside = 0;
     std::size_t keyAfter = 0;
     bool keyPosted = false;
+    // The pane's selection as it stood when each sound had been heard.
+    const CEdna* pane = nullptr;
+    std::vector<std::pair<std::int32_t, std::int32_t>> selectedWhenHeard;
 };
 ReadingPointer gReadingPointer;
 
@@ -276,6 +279,8 @@ void MoveReadingPointer()
     if (!front || !GetDialogFromWindow(front))
         return;
     ++gReadingPointer.looks;
+    if (gReadingPointer.pane && Platform::PlayedSounds().size() > gReadingPointer.selectedWhenHeard.size())
+        gReadingPointer.selectedWhenHeard.emplace_back(gReadingPointer.pane->GetSelectionStart(), gReadingPointer.pane->GetSelectionEnd());
     GrafPtr saved = nullptr;
     GetPort(&saved);
     SetPort(GetWindowPort(front));
@@ -312,13 +317,17 @@ TEST_F(EditorSounds, TheSelectionIsReadBaseByBase)
 
     CJukeBoxApp::SetSoundVolume(0);
     ApplicationTest::Answer("alert 1160 -> item 1\n");
-    gReadingPointer = ReadingPointer{0, 30, 0, false};
+    gReadingPointer = ReadingPointer{0, 30, 0, false, pane, {}};
     static const Platform::EventHost host{MoveReadingPointer, nullptr, nullptr};
     Platform::SetEventHost(&host);
     Platform::ForgetPlayedSounds();
     Choose(C1ChrEdLin::cmdReadSelectionAloud);
     Platform::SetEventHost(nullptr);
     EXPECT_EQ(EditorPlayedNames(), (std::vector<std::string>{"A", "C", "UNKNOWN", "GAP", "G"}));
+    using Range = std::pair<std::int32_t, std::int32_t>;
+    // Each base is selected as it is heard (the window looks at the pointer again before the next
+    // one; the last is checked once the reading is over, below).
+    EXPECT_EQ(gReadingPointer.selectedWhenHeard, (std::vector<Range>{{1, 2}, {2, 3}, {3, 4}, {4, 5}}));
     const std::vector<Platform::PlayedSound> played = Platform::PlayedSounds();
     for (std::size_t i = 1; i < played.size(); ++i)
         EXPECT_EQ(played[i].ticks - played[i - 1].ticks, 7u) << "the reading delay before base " << i;
@@ -333,7 +342,7 @@ TEST_F(EditorSounds, TheSelectionIsReadBaseByBase)
     // A key ends the reading after two bases and is not typed into the read.
     CJukeBoxApp::SetSoundVolume(0x00040004);
     pane->SelectRange(0, 7);
-    gReadingPointer = ReadingPointer{0, 0, 2, false};
+    gReadingPointer = ReadingPointer{0, 0, 2, false, nullptr, {}};
     Platform::SetEventHost(&host);
     Platform::ForgetPlayedSounds();
     Choose(C1ChrEdLin::cmdReadSelectionAloud);
