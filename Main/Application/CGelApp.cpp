@@ -134,6 +134,10 @@ void InstallItemWindowMakers()
         auto* window = new CMoleculeDoc(item);
         slot = window;
         window->IMoleculeDoc(EditorFrameFor(item));
+        // A read of a contig is edited in the contig's editor, which keeps the contig's columns
+        // with its bases: this maker replaces the sequence editor library's, so it marks it too.
+        if (CPersistentAlignment* parent = item.GetParent(); parent && parent->IsContig())
+            window->SetReadOnly(true);
         if (CWindow* shown = window->GetWindow())
             CWindowStagger::Get()->PlaceWindow(*shown);
     });
