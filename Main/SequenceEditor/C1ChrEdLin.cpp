@@ -14,7 +14,6 @@
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/Resources.h"
-#include "Platform/TextUtils.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
