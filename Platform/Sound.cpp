@@ -1,6 +1,10 @@
 // The sound manager (see Sound.h): decoding 'snd ' resources and channels with their own thread.
 #include "Platform/Sound.h"
 
+#include "Platform/DateTimeUtils.h"
+#include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -264,6 +268,17 @@ OSErr SndPlay(SndChannelPtr channel, Handle sound, Boolean async)
     Platform::DecodedSound decoded;
     if (OSErr err = Platform::DecodeSoundResource(reinterpret_cast<const unsigned char*>(*sound), std::size_t(GetHandleSize(sound)), &decoded))
         return err;
+    // The name is looked up before the channel's lock: the resource map is the main thread's.
+    std::string resourceName;
+    {
+        ResID id = 0;
+        ResType type = 0;
+        Str255 name{};
+        GetResInfo(sound, &id, &type, name);
+        if (ResError() == noErr && type == FOUR_CHAR_CODE("snd "))
+            resourceName = PascalToString(name);
+    }
+    const UInt32 startedAt = TickCount();
     SndChannelPtr own = nullptr;
     if (!channel) {
         if (OSErr err = SndNewChannel(&own, 0, 0, nullptr))
@@ -275,7 +290,8 @@ OSErr SndPlay(SndChannelPtr channel, Handle sound, Boolean async)
         std::lock_guard lock(channel->mutex);
         {
             std::lock_guard logLock(playedMutex());
-            playedLog().push_back(Platform::PlayedSound{decoded.samples.size() / std::size_t(decoded.channels), channel->volume});
+            playedLog().push_back(
+                Platform::PlayedSound{decoded.samples.size() / std::size_t(decoded.channels), channel->volume, resourceName, startedAt});
         }
         channel->sound = std::move(decoded);
         channel->hasSound = true;

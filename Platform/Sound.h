@@ -65,10 +65,14 @@ struct DecodedSound {
 // Decodes the bytes of a 'snd ' resource; badFormat for anything it cannot trust.
 OSErr DecodeSoundResource(const unsigned char* bytes, std::size_t size, DecodedSound* out);
 
-// What each channel started to play, in order (frames, and the channel's volume then): for tests.
+// What each channel started to play, in order (frames, and the channel's volume then, the name
+// of the 'snd ' resource when the sound was one, empty otherwise, and the tick it started at): for
+// tests, which tell sounds apart by name and time them on the virtual clock.
 struct PlayedSound {
     std::size_t frames;
     SInt32 volume;
+    std::string name;
+    UInt32 ticks = 0;
 };
 std::vector<PlayedSound> PlayedSounds();
 void ForgetPlayedSounds();

@@ -5,6 +5,7 @@
 #   Readweaver/Readweaver                             the main application
 #   Readweaver/libVXRBridge.so                        the bridge library, found through $ORIGIN
 #   Readweaver/Readweaver.rwres                       the main application's compiled resources
+#   Readweaver/Readweaver Sounds                      the shipped sounds file, rendered at build time
 #   Readweaver/PlugIns/Calltally                      the consensus tool the runners start
 #   Readweaver/PlugIns/CorvantServer/CorvantServer    the companion server (its bundle's parent is
 #                                                     the plug-ins folder, where its editors look
@@ -150,11 +151,16 @@ function(rw_place_programs)
     set_property(GLOBAL APPEND PROPERTY RW_PLACED_FILES "Readweaver/Readweaver.rwres")
   endif()
 
+  # The program opens its sounds file beside itself.
+  if(TARGET ReadweaverSounds AND TARGET Readweaver)
+    add_dependencies(Readweaver ReadweaverSounds)
+  endif()
+
   # The whole layout, for tests that run the installed programs together.
   get_property(targets GLOBAL PROPERTY RW_PLACED_TARGETS)
   add_custom_target(PlacedLayout)
   add_dependencies(PlacedLayout ${targets})
-  foreach(extra DefaultArguments PlacedResources)
+  foreach(extra DefaultArguments PlacedResources ReadweaverSounds)
     if(TARGET ${extra})
       add_dependencies(PlacedLayout ${extra})
     endif()

@@ -36,6 +36,9 @@ packages=(
   mummer
   # the report viewer's exported PDF pages turned into pictures and text by its process tests
   poppler-utils
+  # the spoken letters of the shipped sounds file, rendered at build time, and the player that
+  # sounds them on screen
+  espeak-ng alsa-utils
 )
 
 missing=()

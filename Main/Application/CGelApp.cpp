@@ -102,6 +102,7 @@ void SetTheGelApp(CGelApp* app)
         throw CException(-108);
     gGelApp = app;
     InstallProjectApplicationServices(app);
+    InstallEditorSoundServices(app);
 }
 
 void InstallItemWindowMakers()
@@ -133,6 +134,10 @@ void InstallItemWindowMakers()
         auto* window = new CMoleculeDoc(item);
         slot = window;
         window->IMoleculeDoc(EditorFrameFor(item));
+        // A read of a contig is edited in the contig's editor, which keeps the contig's columns
+        // with its bases: this maker replaces the sequence editor library's, so it marks it too.
+        if (CPersistentAlignment* parent = item.GetParent(); parent && parent->IsContig())
+            window->SetReadOnly(true);
         if (CWindow* shown = window->GetWindow())
             CWindowStagger::Get()->PlaceWindow(*shown);
     });
@@ -185,6 +190,8 @@ CGelApp::~CGelApp()
         gGelApp = nullptr;
         if (InstalledProjectApplicationServices() == this)
             InstallProjectApplicationServices(nullptr);
+        if (InstalledEditorSoundServices() == this)
+            InstallEditorSoundServices(nullptr);
     }
 }
 

@@ -5,7 +5,8 @@
 //
 // The libraries below (the project, the item factory) may not link this one: while an application
 // object is registered it answers their ProjectApplicationServices (its default display modes,
-// the enzymes its manager has selected), and making it installs the item window makers of the
+// the enzymes its manager has selected) and the sequence editor's EditorSoundServices (its sounds
+// file, volume and synchronous player), and making it installs the item window makers of the
 // window libraries, so that items open their editors and trace windows, and the notice window's
 // print layout of the reports library.
 //
@@ -20,6 +21,7 @@
 #pragma once
 
 #include "Main/ContigModel/ProjectApplicationServices.h"
+#include "Main/SequenceEditor/EditorSounds.h"
 #include "Main/Application/ApplicationLevels.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
@@ -36,7 +38,7 @@ class CRestEnzMgr;
 class TemplateProjectFileManager;
 class RecentProjectList;
 
-class CGelApp : public CUsesEditorApp, private ProjectApplicationServices {
+class CGelApp : public CUsesEditorApp, private ProjectApplicationServices, private EditorSoundServices {
 public:
     // Installs the item window makers of the window libraries and the notice window's print
     // layout (done once per process; later applications find them installed).
@@ -201,6 +203,11 @@ private:
     HeaderDisplayModes DefaultDisplayModes() override { return DefaultSettings(); }
     void SetDefaultDisplayModeC(std::int16_t mode) override;
     EnzymeSelection SelectedEnzymes() override;
+    // EditorSoundServices: the sound level's own state and player.
+    bool HasSoundsFile() override { return SoundsAvailable(); }
+    SInt32 CurrentSoundVolume() override { return GetSoundVolume(); }
+    void ChangeSoundVolume(SInt32 volume) override { SetSoundVolume(volume); }
+    std::int16_t PlayNamedSound(const std::string& name) override { return PlaySoundNow(0, name, 0); }
 
     friend void SetTheGelApp(CGelApp* app);
 

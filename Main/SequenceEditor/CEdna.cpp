@@ -19,6 +19,7 @@
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/SequenceEditor/EditorSounds.h"
 #include "Main/SequenceEditor/SequenceEditCommands.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
@@ -78,7 +79,7 @@ private:
 
 CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows,
              SInt16 width, SInt16 height, std::int32_t top)
-    : CCellsFormatted(enclosure, supervisor, nullptr, width, height, 0, top, kSizeElastic, kSizeElastic, CurrentCellTextFormat(),
+    : C1ChrEdLin(enclosure, supervisor, nullptr, width, height, 0, top, kSizeElastic, kSizeElastic, CurrentCellTextFormat(),
                       kAllFramesAllowed),
       document_(document), item_(&item), windows_(&windows)
 {
@@ -1161,11 +1162,18 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         return;
     if (key == kTabCharCode) {
         HandleCommand((modifiers & optionKey) ? cmdInsertGapsAfter : cmdInsertGapsBefore);
+        PlayFeedback("GAP");
         return;
     }
     if (key == kBackspaceCharCode || key == kDeleteCharCode) {
+        // An empty sequence has nothing to delete, and nothing is heard.
+        const bool something = Length() > 0;
         // Option-Backspace deletes forward, as Delete does.
-        TypeKey(key == kBackspaceCharCode && (modifiers & optionKey) ? std::uint8_t(kDeleteCharCode) : key, 0);
+        const bool forward = key == kDeleteCharCode || (modifiers & optionKey);
+        TypeKey(forward ? std::uint8_t(kDeleteCharCode) : key, 0);
+        // One sound a key: a selection goes as one removal, as the typing task counts it.
+        if (something)
+            PlayFeedback(forward ? "delete" : "backspace");
         return;
     }
     const std::uint8_t upper = std::uint8_t(std::toupper(key));
@@ -1175,6 +1183,18 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         return;
     }
     TypeKey(key, code);
+    PlayFeedback(SoundNameOfCode(code));
+}
+
+void CEdna::PlayFeedback(const std::string& name)
+{
+    if (IsReadingWhileTyping() && !name.empty())
+        (void)PlayEditorSound(name);
+}
+
+void CEdna::ScrollToSelection()
+{
+    RevealRow(GetSelectionStart() / std::max<std::int16_t>(basesPerLine_, 1));
 }
 
 bool CEdna::ConfirmReferenceEdit(char character, EventModifiers modifiers)
@@ -1348,13 +1368,13 @@ void CEdna::HandleCommand(long command)
             PostTask(task.release());
         return;
     }
-    default: CCellsFormatted::HandleCommand(command); return;
+    default: C1ChrEdLin::HandleCommand(command); return;
     }
 }
 
 void CEdna::EnableCommands()
 {
-    CCellsFormatted::EnableCommands();
+    C1ChrEdLin::EnableCommands();
     if (!gBartender)
         return;
     const bool selected = GetSelectionStart() != GetSelectionEnd();

@@ -42,13 +42,18 @@
 // the project's display modes say (ComputeRunAttributes). With the coding-sequence label switch
 // on, the feature line's margin numbers each row's first amino acid (CodingMarginLabel).
 //
-// Not here yet: sound feedback and reading aloud, the feature list's own margin labels, the
+// Sound feedback: while reading while typing is on (command 2075 of the editing base,
+// C1ChrEdLin), each base typed is played as its sound ("UNKNOWN" for N, "GAP" for a gap, else its
+// upper-case letter), each gap Tab inserts as "GAP", and each base Backspace removes as
+// "backspace", Delete and Option-Backspace as "delete".
+//
+// Not here yet: the feature list's own margin labels, the
 // check that leaves a feature marked as not translated out of the coding sequences (the feature
 // record keeps no such switch yet), page-break marks and pen patterns.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
-#include "Main/SequenceEditor/CCellsFormatted.h"
+#include "Main/SequenceEditor/C1ChrEdLin.h"
 
 #include <cstdint>
 #include <string>
@@ -60,7 +65,7 @@ struct HeaderDisplayModes;
 class CRestEnzMgr;
 class CPersistentAlignment;
 
-class CEdna : public CCellsFormatted, public CEditorPane {
+class CEdna : public C1ChrEdLin, public CEditorPane {
 public:
     static constexpr std::int16_t kPresetLeftMargin = 6, kMaximumBasesPerLine = 200, kMinimumBasesPerLine = 3;
     static constexpr SInt16 kMarginNumberSize = 9;
@@ -248,7 +253,17 @@ public:
     void UpdateDocument() override { UpdateEdnaDoc(); }
     const void* GetDocument() const override;
 
+protected:
+    // C1ChrEdLin
+    CPersistentAlignment& ShownItem() const override { return *item_; }
+    std::int32_t SelectedStart() const override { return GetSelectionStart(); }
+    std::int32_t SelectedEnd() const override { return GetSelectionEnd(); }
+    void SetSelection(std::int32_t start, std::int32_t end) override { SelectRange(start, end); }
+    void ScrollToSelection() override;
+
 private:
+    // With sound feedback on, plays the named sound to its end.
+    static void PlayFeedback(const std::string& name);
     // Hands a prepared task up the chain as the one Undo step and remembers it as this pane's.
     void PostTask(CTask* task);
     void TypeKey(std::uint8_t key, std::uint8_t code);

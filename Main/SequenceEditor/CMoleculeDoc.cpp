@@ -738,19 +738,40 @@ bool CMoleculeDoc::MayReorient()
 
 void CMoleculeDoc::ShowExperimentalData()
 {
+    CursorAnimator::Spin();
     CPersistentAlignment& item = GetItem();
-    CPersistentAlignmentData& data = *item.GetData();
-    COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;
-    if (!original || !original->HasTrace()) {
-        SysBeep(1);
+    try {
+        // Original data of bases only is shown as a sequence of its own: the item's temporary
+        // view, opened read-only in another sequence window.
+        if (CPersistentAlignment* view = item.GetOriginalDataView()) {
+            view->Rename(std::string(kExperimentalDataPrefix) + item.GetName(), false);
+            CDirector* opened = nullptr;
+            (void)view->OpenEditor(nullptr, true, &opened);
+            // The view is nothing to edit: it is rebuilt from the original data each time.
+            if (auto* viewWindow = dynamic_cast<CMoleculeDoc*>(opened))
+                viewWindow->SetReadOnly(true);
+            CursorAnimator::ShowArrow();
+            return;
+        }
+        CPersistentAlignmentData& data = *item.GetData();
+        COriginalData* original = data.HasOriginalData() ? data.GetOriginalData() : nullptr;
+        if (!original || !original->HasTrace()) {
+            CursorAnimator::ShowArrow();
+            SysBeep(1);
+            return;
+        }
+        // The item's window link makes the window (or brings the one there is forward) and
+        // reports a failure to make it.
+        item.Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
+        if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
+            trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());
+    } catch (const std::exception& failure) {
+        CursorAnimator::ShowArrow();
+        (void)ReportException(&failure, kExperimentalDataFailureList, kExperimentalDataFailureIndex);
         return;
     }
-    // The item's window link makes the window (or brings the one there is forward) and reports
-    // a failure to make it.
-    item.Windows().ShowTraceWindow();
-    auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
-    if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
-        trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());
+    CursorAnimator::ShowArrow();
 }
 
 bool CMoleculeDoc::CopyPicture()

@@ -57,6 +57,10 @@ public:
     static constexpr long cmdShowExperimentalData = 20202, cmdShowChromatogram = 11400, cmdFrequencyHistogram = 11177,
                           cmdBaseFrequencyReport = 11178;
     static constexpr short kNoExperimentalDataAlert = 2156;
+    // 20202 on original data of bases only opens its view, titled with this before the item's
+    // name; a failure is reported with 'STR#' 4003 entry 19.
+    static constexpr const char* kExperimentalDataPrefix = "{Experimental Data} ";
+    static constexpr std::int16_t kExperimentalDataFailureList = 4003, kExperimentalDataFailureIndex = 19;
     // The find amino acids dialog's search: the match of the query in the item's translation (three
     // or six frames) that starts first, from the item's start or after the selection's first base;
     // it is selected.

@@ -2,12 +2,19 @@
 // the background, run their callback behind the sound, and go quiet at once when told.
 #include "Platform/Sound.h"
 
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Files.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -220,6 +227,42 @@ TEST(SoundChannels, VolumeReachesWhatPlays)
     EXPECT_EQ(played[0].frames, 30u);
     EXPECT_EQ(played[0].volume, 0x006E006E);
     DisposeHandle(h);
+}
+
+// What was played is told by the name of its 'snd ' resource and the tick it started at (tests of
+// the sequence editor's reading tell sounds and their spacing apart by these); a sound that is no
+// resource has no name.
+TEST(SoundChannels, TheRecordNamesTheResourceAndItsStart)
+{
+    Platform::ResetPlatformForTests();
+    Platform::UseVirtualClock(1000);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rw-sound-names-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath((folder / "Sounds").string(), &spec); // not there yet: fnfErr, the spec made
+    FSpCreateResFile(&spec, 0, 0, smSystemScript);
+    const short file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(file, 0);
+    Handle resource = handleOf(standardSound(20));
+    const unsigned char name[] = "\x03GAP";
+    AddResource(resource, FOUR_CHAR_CODE("snd "), 128, name);
+    ASSERT_EQ(ResError(), noErr);
+    Handle loose = handleOf(standardSound(21));
+
+    Platform::ForgetPlayedSounds();
+    ASSERT_EQ(SndPlay(nullptr, resource, false), noErr);
+    Platform::AdvanceVirtualClock(7);
+    ASSERT_EQ(SndPlay(nullptr, loose, false), noErr);
+    const std::vector<Platform::PlayedSound> played = Platform::PlayedSounds();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].name, "GAP");
+    EXPECT_EQ(played[0].ticks, 1000u);
+    EXPECT_EQ(played[1].name, "");
+    EXPECT_EQ(played[1].ticks, 1007u);
+    DisposeHandle(loose);
+    CloseResFile(file);
+    Platform::ResetPlatformForTests();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

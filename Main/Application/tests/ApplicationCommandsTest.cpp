@@ -7,6 +7,8 @@
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/CWindowStagger.h"
+#include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
@@ -162,6 +164,33 @@ TEST_F(ApplicationCommands, TheWindowMenuListsOpenEditorsAndBringsTheChosenOneFo
     EXPECT_EQ(listed, (std::vector<std::string>{"second read", "first read"})) << "front first";
     app->HandleCommand(-(117L * 65536 + 2));
     EXPECT_EQ(gDesktop->GetTopWindow(), firstEditor->GetWindow());
+}
+
+// A read of a contig opens in a sequence window that only shows it: its bases change in the contig
+// editor, which keeps the contig's columns with them. The program's own window maker (not only the
+// sequence editor library's) marks it so; a loose read opens for editing.
+TEST_F(ApplicationCommands, AReadOfAContigOpensReadOnly)
+{
+    CProject& project = *app->GetProject();
+    Item contig = project.NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+    Item read = project.NewFragmentHandle();
+    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
+    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    read->Rename("contig read", false);
+    contig->AppendChild(read.Get(), false, true);
+    (void)contig->GetChildExtent();
+    Item loose = AddFragment("loose read");
+    for (const auto& [item, readOnly] : {std::pair<CPersistentAlignment*, bool>{read.Get(), true}, {loose.Get(), false}}) {
+        CDirector* opened = nullptr;
+        ASSERT_TRUE(item->OpenEditor(nullptr, true, &opened));
+        auto* window = dynamic_cast<CMoleculeDoc*>(opened);
+        ASSERT_NE(window, nullptr) << item->GetName();
+        ASSERT_NE(window->GetSequencePane(), nullptr);
+        EXPECT_EQ(window->GetSequencePane()->IsReadOnly(), readOnly) << item->GetName();
+    }
 }
 
 } // namespace

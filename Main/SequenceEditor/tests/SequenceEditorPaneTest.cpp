@@ -1603,6 +1603,68 @@ TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
     EXPECT_NE(read->Windows().GetTraceWindow(), nullptr) << "the read's trace window";
 }
 
+// Original data of bases only (what the import keeps of a sequence file's bases, kind 'BASE') is
+// shown by Show Experimental Data (20202, from the Display menu) in a window of its own, titled
+// "{Experimental Data} " and the item's name, over a read-only view of the bases as they were read
+// (not as edited since), the same view each time; Show Chromatogram (11400) on the item is no
+// chromatogram's and goes on to the window base without a beep. A sequence without original data
+// beeps.
+TEST_F(SequenceEditorPane, ShowExperimentalDataOpensTheViewOfBasesOnlyOriginalData)
+{
+    gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+    Item item = ItemOf("ACGTTGCA");
+    item->Rename("clone 12", false);
+    item->GetData()->SaveOriginalData(DataKind::kBases, *CAmbiguityMgr::Instance());
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    pane->SelectRange(0, 0);
+    Key('g');
+    ASSERT_EQ(Kept(*item->GetData()), "GACGTTGCA");
+
+    int beeps = Platform::BeepCount();
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(*app, CMoleculeDoc::cmdShowExperimentalData));
+    CPersistentAlignment* view = item->GetOriginalDataView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetData()->IsOriginalDataView()) << "a temporary item";
+    auto* viewWindow = dynamic_cast<CMoleculeDoc*>(view->Windows().GetDocument());
+    ASSERT_NE(viewWindow, nullptr) << "its own sequence window";
+    EXPECT_NE(viewWindow, item->Windows().GetDocument());
+    Str255 title;
+    GetWTitle(viewWindow->GetWindow()->GetMacWindow(), title);
+    EXPECT_EQ(PascalToString(title), "{Experimental Data} clone 12");
+    EXPECT_EQ(Kept(*view->GetData()), "ACGTTGCA") << "the bases as read";
+    ASSERT_NE(viewWindow->GetSequencePane(), nullptr);
+    EXPECT_TRUE(viewWindow->GetSequencePane()->IsReadOnly());
+    EXPECT_EQ(FrontWindow(), viewWindow->GetWindow()->GetMacWindow());
+    EXPECT_EQ(Platform::BeepCount(), beeps);
+
+    // Again from the item's window: the same view and window come forward.
+    auto* itemWindow = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(itemWindow, nullptr);
+    itemWindow->GetWindow()->Select();
+    Process();
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(*app, CMoleculeDoc::cmdShowExperimentalData));
+    EXPECT_EQ(item->GetOriginalDataView(), view);
+    EXPECT_EQ(view->Windows().GetDocument(), viewWindow);
+    EXPECT_EQ(FrontWindow(), viewWindow->GetWindow()->GetMacWindow());
+
+    // Show Chromatogram: no trace window, no alert, no beep.
+    itemWindow->GetWindow()->Select();
+    Process();
+    Platform::ResetResponder();
+    itemWindow->HandleCommand(CMoleculeDoc::cmdShowChromatogram);
+    EXPECT_EQ(item->Windows().GetTraceWindow(), nullptr);
+    EXPECT_TRUE(Platform::ResponderLog().empty());
+    EXPECT_EQ(Platform::BeepCount(), beeps);
+
+    // A sequence typed in, without original data: the system beep, no window.
+    Item typed = ItemOf("ACGT");
+    ASSERT_NE(Open(*typed), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(*app, CMoleculeDoc::cmdShowExperimentalData));
+    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+    EXPECT_EQ(typed->GetOriginalDataView(), nullptr);
+}
+
 } // namespace
 
 namespace {

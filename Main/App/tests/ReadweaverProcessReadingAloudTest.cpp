@@ -1,0 +1,74 @@
+// The sequence window's sounds as a person uses them: a read imported into a new project, four of
+// its bases selected with Shift and the arrows, Display > Read Selection Aloud: the reading window
+// stands paused while the pointer is elsewhere, reads once the pointer rests in it and closes
+// after the last base, which stays selected (a letter typed replaces it). Display > Show
+// Experimental Data then opens the read's bases as they were imported, in a window of their own.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverReadingAloud : public ReadweaverToolProcess {
+protected:
+    // Opens the Display menu over the window, walks up from its bottom `ups` enabled items and
+    // chooses; answers whether the item chosen was `item`.
+    bool chooseDisplayItem(const std::string& windowTitle, int ups, const std::string& item)
+    {
+        const std::string chose = "menu \"Display\" chose ";
+        const int before = occurrences(log_, chose);
+        openMenu(windowTitle, "Display");
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < ups; ++press)
+            xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+        if (!waitForMore(log_, chose, before))
+            return false;
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(chose) + chose.size();
+        return text.substr(at, text.find('\n', at) - at) == item;
+    }
+};
+
+TEST_F(ReadweaverReadingAloud, TheSelectionIsReadWhileThePointerRestsInTheReadingWindow)
+{
+    const std::string original = "ACGTNACGTT";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("reading-aloud", "read-1 a read to hear", original, editor));
+    std::this_thread::sleep_for(500ms);
+    // From the caret at the start, bases 2 to 5 (C G T N) selected.
+    xdotool({"key", "Right"});
+    for (int press = 0; press < 4; ++press)
+        xdotool({"key", "shift+Right"});
+    std::this_thread::sleep_for(300ms);
+
+    // From the bottom: Show Chromatogram and the secondary peaks are off for an imported read; the
+    // two reports, Genetic Code, Ambiguity Codes, Motif Manager, Find Amino Acids, Go to Bases,
+    // then Read Selection Aloud.
+    ASSERT_TRUE(chooseDisplayItem("read-1", 8, "Read Selection Aloud")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Reading Aloud\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("reading-aloud-1.png");
+    // The pointer into the reading window: the bases are read, and the window goes.
+    auto [x, y] = contentPoint(log_, "Reading Aloud", 190, 20);
+    pointerTo(x, y);
+    ASSERT_TRUE(windowGone("Reading Aloud")) << readFile(log_);
+    // The last base read (the N) is selected: a letter typed replaces it.
+    xdotool({"windowactivate", "--sync", editor});
+    xdotool({"type", "a"});
+    const std::string typed = "ACGTAACGTT";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, typed), typed) << readFile(log_);
+
+    // Show Experimental Data: the bases as imported, read-only, in a window of their own.
+    // Up from the bottom as before, Read Selection Aloud now off with nothing selected: Read Bases
+    // While Typing, then Show Experimental Data.
+    ASSERT_TRUE(chooseDisplayItem("read-1", 9, "Show Experimental Data")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"{Experimental Data} read-1\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("reading-aloud-2.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
