@@ -347,7 +347,7 @@ std::vector<CEdna::CodingSegments> CEdna::CodingSequences() const
     return JoinCodingSequences(coding);
 }
 
-std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last) const
+std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last, std::int32_t featureLabelStart) const
 {
     const auto baseAt = [&](std::int32_t index) {
         std::uint8_t code = 0;
@@ -363,6 +363,9 @@ std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last) cons
         const std::int64_t codons = total / 3;
         if (codons == 0)
             continue;
+        // A feature label for a feature that starts before the coding sequence keeps the margin.
+        if (featureLabelStart >= 0 && featureLabelStart < segments.front().first)
+            return {};
         const auto positionOf = [&](std::int64_t offset) {
             for (const auto& [from, to] : segments) {
                 const std::int64_t length = std::int64_t(to) - from + 1;
@@ -425,7 +428,9 @@ void CEdna::DrawMarginLabel(const std::string& label, SInt16 baseline)
     const SInt16 line = SInt16(baseline + std::max<std::int32_t>(lineHeight_, 1));
     const Rect erase{SInt16(line - info.ascent), 2, SInt16(line - info.ascent + lineHeight_ + 3),
                      SInt16(2 + 6 * CharacterWidth())};
-    EraseRect(&erase);
+    // Paper is blank already: a printed page erases nothing.
+    if (!IsPrinting())
+        EraseRect(&erase);
     Str255 text;
     if (StringToPascal(label, text)) {
         MoveTo(2, line);
@@ -583,6 +588,11 @@ void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
     if (std::find(boxed.begin(), boxed.end(), true) == boxed.end())
         return;
     ForeColor(blueColor);
+    // A dotted outline: the letters inside stay readable.
+    Pattern dotted;
+    GetQDGlobalsBlack(&dotted);
+    GetIndPattern(&dotted, kEnzymeBoxPatterns, 1);
+    PenPat(&dotted);
     const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
     for (std::int32_t i = 0; i < count; ++i) {
         if (!boxed[std::size_t(i)])
@@ -610,7 +620,31 @@ void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
             LineTo(SInt16(cell.right - 1), SInt16(cell.bottom - 1));
         }
     }
+    PenNormal();
     ForeColor(blackColor);
+}
+
+std::int32_t CEdna::RowsPerPrintedPage() const
+{
+    // Printing pages whole rows of the document's page height (CScrollingCells::PrintPage).
+    const std::int32_t rowHeight = RowHeight();
+    return document_ && rowHeight > 0 ? document_->GetPageHeight() / rowHeight : 0;
+}
+
+void CEdna::DrawPageBreakMark(std::int32_t row, const Rect& area)
+{
+    const std::int32_t rowsPerPage = RowsPerPrintedPage();
+    if (IsPrinting() || rowsPerPage <= 0 || (row - cellBounds_.top + 1) % rowsPerPage != 0)
+        return;
+    const SInt16 rowBottom = SInt16((row - firstVisible_.v + 1) * RowHeight());
+    Pattern marching;
+    GetQDGlobalsGray(&marching);
+    GetIndPattern(&marching, kPageBreakPatterns, 1);
+    PenSize(2, 2);
+    PenPat(&marching);
+    MoveTo(area.left, SInt16(rowBottom - 2));
+    LineTo(area.right, SInt16(rowBottom - 2));
+    PenNormal();
 }
 
 void CEdna::DrawHistogram(std::int32_t first, std::int32_t count, SInt16 rowTop)
@@ -861,6 +895,9 @@ void CEdna::Draw(const Rect* area)
     // Only the rows the drawing needs, read from the item for this drawing: a long sequence has
     // thousands of rows, and a key typed into it should not decode them all.
     std::int32_t firstRow = 0, lastRow = length / basesPerLine_;
+    // On the screen the rows are drawn over what the pane showed before; paper starts blank.
+    if (area && !IsPrinting())
+        EraseRect(area);
     if (area) {
         firstRow = std::max(0, firstVisible_.v + area->top / rowHeight);
         // A page holds whole rows only: the row cut by its bottom edge starts the next page.
@@ -922,8 +959,23 @@ void CEdna::Draw(const Rect* area)
             DrawEnzymeBoxes(first, count);
         if (count > 0 && featureLine_ && displayMode_ == kSingleStrand) {
             CPreferenceMgr* preferences = ThePreferenceManager();
+            // The feature list numbers the row within its first complement or hybrid feature (as
+            // the feature-line tag switches choose); a coding-sequence label takes the margin
+            // after it, unless that feature starts before the coding sequence.
+            std::int32_t featureLabelStart = -1;
+            CFeatureList* features = item_->GetFeatureList();
+            if (!(paneFlags_ & kOwnOptions) && preferences && features) {
+                const LegacyPreferenceFileRecord& record = preferences->Record();
+                CFeatureList::NumberingChoice numbering;
+                numbering.withinComplement = record.Byte(LegacyOffset::kFeatureTagComplement) != 0;
+                numbering.withinHybrid = record.Byte(LegacyOffset::kFeatureTagRna) != 0;
+                std::string label;
+                featureLabelStart = features->GetNumberingLabel(first, first + count - 1, label, numbering);
+                if (featureLabelStart >= 0)
+                    DrawMarginLabel(label, baseline);
+            }
             if (!(paneFlags_ & kOwnOptions) && preferences && preferences->Record().Byte(kCodingLabelSwitchOffset) != 0)
-                DrawMarginLabel(CodingMarginLabel(first, first + count - 1), baseline);
+                DrawMarginLabel(CodingMarginLabel(first, first + count - 1, featureLabelStart), baseline);
             const std::string line = FeatureLineText(first, count);
             for (std::int32_t i = 0; i < count; ++i)
                 if (line[std::size_t(i)] != ' ') {
@@ -932,6 +984,8 @@ void CEdna::Draw(const Rect* area)
                 }
         } else if (count > 0 && TextLinesPerRow() > 1)
             DrawRowExtras(codes, sliceStart, first, count, baseline);
+        if (area)
+            DrawPageBreakMark(row, *area);
     }
     // A page shows the bases alone: no caret, no selection.
     if (IsPrinting())

@@ -1840,6 +1840,129 @@ TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
     EXPECT_EQ(numbers.back(), "2961") << "the last line's first base";
 }
 
+void PictureOfWindow(CWindow& frame, Platform::RecordingCanvas& screen, const std::string& name);
+
+// A sequence whose last row starts a further page prints that row, and every row once: for
+// sequences one row longer than 1, 2, 4, 8 and 16 pages.
+TEST_F(SequenceEditorPane, TheRowThatStartsAFurtherPageIsPrinted)
+{
+    Platform::ResetResponder();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-last-row-" + std::to_string(::getpid()) + ".pdf")).string();
+    // The base numbers of each printed page of a sequence of that length.
+    const auto printedPages = [&](std::int32_t length) {
+        std::string letters;
+        for (std::int32_t i = 0; i < length; ++i)
+            letters += "ACGT"[(i * 3 + i / 13) % 4];
+        Item item = ItemOf(letters);
+        CEdna* pane = Open(*item);
+        std::vector<std::vector<int>> pages;
+        if (!pane)
+            return pages;
+        Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+        pane->GetMoleculeDoc()->HandleCommand(cmdPrint);
+        std::filesystem::remove(pdf);
+        const auto documents = Platform::PrintedDocuments();
+        for (PicHandle page : documents.back()) {
+            pages.emplace_back();
+            for (const std::string& text : textsOf(page))
+                if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
+                    pages.back().push_back(std::stoi(text));
+        }
+        return pages;
+    };
+    const std::vector<std::vector<int>> first = printedPages(6000);
+    ASSERT_GE(first.size(), 2u);
+    const auto rowsPerPage = std::int32_t(first.front().size());
+    for (const std::int32_t pages : {1, 2, 4, 8, 16}) {
+        SCOPED_TRACE(pages);
+        const std::int32_t rows = pages * rowsPerPage + 1;
+        const std::vector<std::vector<int>> printed = printedPages(rows * 40);
+        std::vector<int> numbers;
+        for (const std::vector<int>& page : printed)
+            numbers.insert(numbers.end(), page.begin(), page.end());
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(numbers.size(), std::size_t(rows)) << "every row once";
+        EXPECT_EQ(numbers.back(), (rows - 1) * 40 + 1) << "the last row";
+        EXPECT_EQ(printed.size(), std::size_t(pages + 1));
+    }
+}
+
+// Every printed page's worth of rows ends on the screen with a dashed mark 2 pixels above the
+// row's bottom, where File > Print breaks the pages; the printed pages carry no mark and erase
+// nothing (paper is blank).
+TEST_F(SequenceEditorPane, PageBreakMarksShowWhereThePrintedPagesBreak)
+{
+    std::string letters;
+    for (int i = 0; i < 6000; ++i)
+        letters += "ACGT"[(i * 5 + i / 7) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    Platform::ResetResponder();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-page-breaks-" + std::to_string(::getpid()) + ".pdf")).string();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    const std::size_t documents = Platform::PrintedDocuments().size();
+    ChooseFromMenuBar(*app, cmdPrint);
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "File > Print printed the sequence window";
+    const auto pages = Platform::PrintedDocuments().back();
+    ASSERT_GE(pages.size(), 2u);
+    // The row each page starts with, from its first base number.
+    std::vector<std::int32_t> pageStarts;
+    for (PicHandle page : pages) {
+        const std::vector<std::string> texts = textsOf(page);
+        const auto number = std::find_if(texts.begin(), texts.end(),
+                                         [](const std::string& t) { return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0])); });
+        ASSERT_NE(number, texts.end());
+        pageStarts.push_back((std::stoi(*number) - 1) / 40);
+        for (const Platform::DrawOp& op : screen.ops) {
+            EXPECT_FALSE(op.kind == Platform::DrawKind::Line && op.penSize.v == 2) << "a page-break mark on page " << pageStarts.size();
+            EXPECT_NE(op.kind, Platform::DrawKind::EraseRect) << "page " << pageStarts.size();
+        }
+    }
+    const std::int32_t rowsPerPage = pageStarts[1] - pageStarts[0];
+    ASSERT_GT(rowsPerPage, 0);
+    for (std::size_t page = 1; page < pageStarts.size(); ++page)
+        EXPECT_EQ(pageStarts[page], std::int32_t(page) * rowsPerPage) << "page " << page + 1;
+
+    Pattern marching{};
+    GetQDGlobalsBlack(&marching);
+    GetIndPattern(&marching, CEdna::kPageBreakPatterns, 1);
+    const std::int32_t rowHeight = pane->RowHeight();
+    // The screen around the first and the second page break, and at the top.
+    for (const std::int32_t top : {0, rowsPerPage - 3, 2 * rowsPerPage - 5}) {
+        SCOPED_TRACE(top);
+        pane->ScrollCells(0, top - pane->GetFirstVisibleRow(), false);
+        ASSERT_EQ(pane->GetFirstVisibleRow(), top);
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        const std::int32_t shownRows = (frame.bottom - frame.top) / rowHeight;
+        std::vector<std::int32_t> marked, expected;
+        for (const Platform::DrawOp& op : recorded.ops) {
+            if (op.kind != Platform::DrawKind::Line || op.penSize.v != 2)
+                continue;
+            EXPECT_EQ(op.penSize.h, 2);
+            EXPECT_EQ(std::memcmp(op.pattern.pat, marching.pat, sizeof marching.pat), 0) << "'PAT#' 1000 entry 1";
+            EXPECT_EQ(op.from.v, op.to.v) << "horizontal";
+            EXPECT_EQ((op.local.top + 2) % rowHeight, 0) << "2 pixels above a row's bottom";
+            marked.push_back(top + (op.local.top + 2) / rowHeight - 1);
+        }
+        for (std::int32_t row = top; row < top + shownRows; ++row)
+            if ((row + 1) % rowsPerPage == 0)
+                expected.push_back(row);
+        EXPECT_EQ(expected.empty(), top == 0) << "a page break is in view below the top";
+        EXPECT_EQ(marked, expected) << rowsPerPage << " rows a page";
+        if (top == rowsPerPage - 3)
+            PictureOfWindow(*pane->GetWindow(), screen, "sequence-page-break.png");
+    }
+}
+
 } // namespace
 
 namespace {
@@ -2483,6 +2606,21 @@ TEST_F(SequenceEditorPane, TheEnzymePickedInTheCutMapIsBoxedOverTheBases)
     EXPECT_EQ(edges, (std::vector<SInt16>{g.left, SInt16(c.right - 1)})) << "one box: no edge at the group's blank column";
     EXPECT_EQ(topFrom, g.left);
     EXPECT_GE(topTo, c.right - 1);
+    // The box is dotted blue (the application's 'PAT#' 700 entry 1), one pixel wide.
+    Pattern dotted{}, black{};
+    GetQDGlobalsBlack(&black);
+    dotted = black;
+    GetIndPattern(&dotted, CEdna::kEnzymeBoxPatterns, 1);
+    ASSERT_NE(std::memcmp(dotted.pat, black.pat, sizeof dotted.pat), 0) << "the application's pattern list 700";
+    std::size_t blueLines = 0;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::Line && op.fore.blue == 0xFFFF && op.fore.red == 0) {
+            ++blueLines;
+            EXPECT_EQ(std::memcmp(op.pattern.pat, dotted.pat, sizeof dotted.pat), 0) << "a box edge at " << op.local.left;
+            EXPECT_EQ(op.penSize.h, 1);
+            EXPECT_EQ(op.penSize.v, 1);
+        }
+    EXPECT_GE(blueLines, 4u);
     PictureOfWindow(*document.GetWindow(), screen, "sequence-enzyme-boxes.png");
 
     ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
@@ -2857,5 +2995,94 @@ INSTANTIATE_TEST_SUITE_P(
                     CodingLabelCase{"BetweenJoinedParts", {{"cds[1]", 0, 20}, {"cds[2]", 90, 110}}, -1, -1, {"(1)", "(...)", "(8)"}},
                     CodingLabelCase{"EndedBeforeTheLastRow", {{"cds", 0, 59}}, -1, -1, {"(1)", "(15)", ""}}),
     [](const testing::TestParamInfo<CodingLabelCase>& info) { return std::string(info.param.name); });
+
+struct FeatureLabelCase {
+    const char* name;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::uint8_t>> features; // first, last base, style
+    bool numberComplement, numberHybrid, codingLabels;
+    std::vector<std::string> labels; // the margin's texts per row of 40, in the order drawn
+};
+
+class SequenceFeatureLabels : public SequenceEditorPane, public testing::WithParamInterface<FeatureLabelCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-feature-labels-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+    }
+    void TearDown() override
+    {
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+// The feature list labels each row's feature line in the margin with the row's place in the first
+// complement or hybrid feature it meets, as that marking's tag switch asks: ">1>" where the
+// feature starts inside the row, "(n)" for the row's first base counted in the feature. A
+// coding-sequence label follows it in the margin, but not for a feature that starts before the
+// coding sequence.
+TEST_P(SequenceFeatureLabels, LabelTheRowsPlaceInItsFeature)
+{
+    const FeatureLabelCase& c = GetParam();
+    std::string letters;
+    for (int i = 0; i < 120; ++i)
+        letters += "ACGT"[(i * 7 + i / 5) % 4];
+    const auto& [firstStart, firstEnd, firstStyle] = c.features.front();
+    Item item = ReadWithFeature(letters, firstStart, firstEnd, firstStyle, "first");
+    for (std::size_t k = 1; k < c.features.size(); ++k) {
+        const auto& [start, end, style] = c.features[k];
+        HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
+        feature->SetName("more");
+        feature->SetStart(start, false);
+        feature->SetEnd(end, false);
+        feature->SetStyle(style);
+        feature->SetShown(true);
+    }
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    record.SetByte(LegacyOffset::kFeatureTagComplement, c.numberComplement ? 1 : 0);
+    record.SetByte(LegacyOffset::kFeatureTagRna, c.numberHybrid ? 1 : 0);
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, c.codingLabels ? 1 : 0);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    ASSERT_TRUE(pane->ShowsFeatureLine());
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::vector<std::string> labels(3);
+    for (std::size_t row = 0; row < 3; ++row) {
+        const Rect letter = pane->LetterRect(std::int32_t(row * 40));
+        for (const Platform::DrawOp& op : recorded.ops)
+            if (op.kind == Platform::DrawKind::Text && op.local.left < letter.left && op.local.top >= letter.bottom &&
+                op.local.top < letter.bottom + pane->GetLineHeight())
+                labels[row] += op.text;
+    }
+    EXPECT_EQ(labels, c.labels);
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-feature-labels-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SequenceFeatureLabels,
+    testing::Values(
+        FeatureLabelCase{"ComplementUnnumbered", {{5, 100, FeatureStyle::kComplement}}, false, true, false, {"", "", ""}},
+        FeatureLabelCase{"ComplementNumbered", {{5, 100, FeatureStyle::kComplement}}, true, false, false, {">1>", "(36)", "(76)"}},
+        FeatureLabelCase{"HybridNumbered", {{45, 119, FeatureStyle::kHybrid}}, false, true, false, {"", ">1>", "(36)"}},
+        FeatureLabelCase{"CodingSequenceAfterTheFeature",
+                         {{0, 119, FeatureStyle::kComplement}, {50, 100, FeatureStyle::kTranslation}}, true, false, true,
+                         {"(1)", "(41)", "(81)"}},
+        FeatureLabelCase{"CodingSequenceBeforeTheFeature",
+                         {{0, 119, FeatureStyle::kTranslation}, {45, 100, FeatureStyle::kComplement}}, true, false, true,
+                         {"(1)", ">1>(15)", "(36)(28)"}}),
+    [](const testing::TestParamInfo<FeatureLabelCase>& info) { return std::string(info.param.name); });
 
 } // namespace
