@@ -75,6 +75,7 @@
 #include <unistd.h>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -1793,6 +1794,7 @@ TEST_F(SequenceEditorPane, PasteIsOfferedForTextButNotForAProtein)
 } // namespace
 
 #include "Platform/UI/Printing.h"
+#include "TestSupport/ProgramRun.h"
 
 namespace {
 
@@ -1902,8 +1904,14 @@ TEST_F(SequenceEditorPane, PageBreakMarksShowWhereThePrintedPagesBreak)
     Platform::ResetResponder();
     const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-page-breaks-" + std::to_string(::getpid()) + ".pdf")).string();
     Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    // Printing starts from where the window is scrolled to and comes back there.
+    pane->ScrollCells(0, 7, false);
+    ASSERT_EQ(pane->GetFirstVisibleRow(), 7);
     const std::size_t documents = Platform::PrintedDocuments().size();
     ChooseFromMenuBar(*app, cmdPrint);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 7) << "the window scrolled back after printing";
+    // The PDF's second page, read back, starts with the row the captured second page starts with.
+    const TestSupport::ProgramRun pageTwo = TestSupport::RunProgram({"pdftotext", "-layout", "-f", "2", "-l", "2", pdf, "-"});
     std::filesystem::remove(pdf);
     ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "File > Print printed the sequence window";
     const auto pages = Platform::PrintedDocuments().back();
@@ -1925,6 +1933,12 @@ TEST_F(SequenceEditorPane, PageBreakMarksShowWhereThePrintedPagesBreak)
     ASSERT_GT(rowsPerPage, 0);
     for (std::size_t page = 1; page < pageStarts.size(); ++page)
         EXPECT_EQ(pageStarts[page], std::int32_t(page) * rowsPerPage) << "page " << page + 1;
+    EXPECT_EQ(pageTwo.status, 0) << pageTwo.errors;
+    std::istringstream words(pageTwo.output);
+    std::string number, bases;
+    words >> number >> bases;
+    EXPECT_EQ(number, std::to_string(rowsPerPage * 40 + 1)) << pageTwo.output.substr(0, 300);
+    EXPECT_EQ(bases, letters.substr(std::size_t(rowsPerPage) * 40, 10));
 
     Pattern marching{};
     GetQDGlobalsBlack(&marching);
