@@ -965,10 +965,9 @@ void CEdna::Draw(const Rect* area)
             std::int32_t featureLabelStart = -1;
             CFeatureList* features = item_->GetFeatureList();
             if (!(paneFlags_ & kOwnOptions) && preferences && features) {
-                const LegacyPreferenceFileRecord& record = preferences->Record();
                 CFeatureList::NumberingChoice numbering;
-                numbering.withinComplement = record.Byte(LegacyOffset::kFeatureTagComplement) != 0;
-                numbering.withinHybrid = record.Byte(LegacyOffset::kFeatureTagRna) != 0;
+                numbering.withinComplement = GetFeatureTagComplement() != 0;
+                numbering.withinHybrid = GetFeatureTagRna() != 0;
                 std::string label;
                 featureLabelStart = features->GetNumberingLabel(first, first + count - 1, label, numbering);
                 if (featureLabelStart >= 0)
