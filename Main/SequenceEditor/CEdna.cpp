@@ -36,7 +36,9 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/ConfidenceBars.h"
+#include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/Highlighter.h"
 #include "Main/Features/MotifLibrary.h"
 #include "Main/Features/MotifSearch.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -913,6 +915,7 @@ void CEdna::Draw(const Rect* area)
     std::vector<std::uint8_t> letters = codes;
     if (!letters.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
+    const Highlighter highlighter(ReadStoredHighlighterSettings());
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t first = row * basesPerLine_;
         if (first > length)
@@ -937,7 +940,12 @@ void CEdna::Draw(const Rect* area)
         const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
         // A read's bases stand on the colours of their confidence classes (high, medium, low);
         // bases without values are plain text.
-        const std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
+        std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
+        // The base highlighter marks the bases it takes over (or under) the other colourings; a
+        // read without confidences gets classes for it alone.
+        if (count > 0 && windows_->GetAlignment())
+            highlighter.MarkRun(codes.data(), sliceStart, first, count,
+                                [this](std::int32_t index) { return item_->GetConfidenceAt(index, false); }, classes);
         const RunAttributes attributes = ComputeRunAttributes(first, count);
         const bool plain = std::all_of(attributes.styles.begin(), attributes.styles.end(), [](std::uint8_t b) { return b == 0; }) &&
                            std::all_of(attributes.colours.begin(), attributes.colours.end(), [](std::uint8_t b) { return b == 0; });

@@ -42,6 +42,9 @@
 // the project's display modes say (ComputeRunAttributes). With the coding-sequence label switch
 // on, the feature line's margin numbers each row's first amino acid (CodingMarginLabel).
 //
+// Bases the highlighter of "HighlighterSettings" takes are painted in its colour, over the
+// confidence colours or under them as its settings say.
+//
 // The feature list's own label of a row (its place in the first complement or hybrid feature)
 // stands in the feature line's margin while the feature-line tag switches ask for it. Every
 // printed page's worth of rows ends with a dashed page-break mark on the screen.

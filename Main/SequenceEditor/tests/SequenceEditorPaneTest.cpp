@@ -2526,6 +2526,73 @@ INSTANTIATE_TEST_SUITE_P(
                     FeatureLineCase{"NotMarked", 0x02, "plain", "            "}),
     [](const testing::TestParamInfo<FeatureLineCase>& info) { return std::string(info.param.name); });
 
+// The base highlighter of "HighlighterSettings" paints the bases it takes in its colour: over the
+// confidence colours when it overrides the other displays, and on a read without confidences
+// under them; switched off it paints none.
+TEST_F(SequenceEditorPane, TheHighlighterPaintsTheBasesItTakes)
+{
+    const auto settings = [](bool apply, const char* criteria, bool overrides) {
+        return std::string("ApplyHighlighter=") + (apply ? "True" : "False") +
+               " ColorRed=35328 ColorGreen=11008 ColorBlue=57856 MatchModifier=All " + criteria +
+               " ConfidenceLowerBound=1 ConfidenceUpperBound=20 OverridesOtherDisplays=" + (overrides ? "True" : "False");
+    };
+    const char* byConfidence = "IncludeAmbiguousBases=False IncludeUnAmbiguousBases=False IncludeConfidenceThreshold=True";
+    const char* ambiguous = "IncludeAmbiguousBases=True IncludeUnAmbiguousBases=False IncludeConfidenceThreshold=False";
+    struct Case {
+        const char* name;
+        std::string letters;
+        std::vector<std::uint8_t> confidences;
+        std::string settings;
+        std::vector<std::int32_t> painted;
+    };
+    const std::vector<std::uint8_t> rated{60, 30, 0, 10, 45, 60, 20, 5};
+    const std::vector<Case> cases = {
+        {"confidences 1 to 20, over the confidence colours", "ACGTACGT", rated, settings(true, byConfidence, true), {3, 6, 7}},
+        {"switched off", "ACGTACGT", rated, settings(false, byConfidence, true), {}},
+        {"ambiguous bases of a read without confidences", "ACNTRCGT", {}, settings(true, ambiguous, false), {2, 4}},
+    };
+    const RGBColor colour{35328, 11008, 57856};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThePreferenceTable().SetString("HighlighterSettings", c.settings);
+        Item item = c.confidences.empty() ? ItemOf(c.letters) : ItemOf(c.letters, 0, c.confidences);
+        CEdna* pane = Open(*item);
+        ASSERT_NE(pane, nullptr);
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        std::vector<std::int32_t> painted;
+        for (const Platform::DrawOp& op : recorded.ops)
+            if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == colour.red && op.fore.green == colour.green &&
+                op.fore.blue == colour.blue)
+                for (std::int32_t i = 0; i < std::int32_t(c.letters.size()); ++i)
+                    if (op.local.left == pane->LetterRect(i).left)
+                        painted.push_back(i);
+        EXPECT_EQ(painted, c.painted);
+        if (c.painted.size() == 3)
+            PictureOfWindow(*pane->GetWindow(), screen, "sequence-highlighter.png");
+    }
+    // The settings dialog's OK tells every window to redraw (11602): the bases are drawn again.
+    Item again = ItemOf("ACGTACGT", 0, rated);
+    CEdna* redrawnPane = Open(*again);
+    ASSERT_NE(redrawnPane, nullptr);
+    CWindow& window = *redrawnPane->GetWindow();
+    window.Update();
+    ThePreferenceTable().SetString("HighlighterSettings", settings(false, byConfidence, true));
+    Platform::RecordingCanvas redrawn;
+    Platform::SetScreenCanvas(&redrawn);
+    window.Update();
+    EXPECT_TRUE(redrawn.texts().empty()) << "nothing to draw before the notice";
+    redrawnPane->GetMoleculeDoc()->HandleCommand(CMoleculeDoc::cmdPreferencesRedraw);
+    window.Update();
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = redrawn.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1"), texts.end()) << "the first line's number drawn again";
+    ThePreferenceTable().SetString("HighlighterSettings", "");
+}
+
 // With "ConfidenceHistogram" on, a read with confidences gets a line of bars over its bases, which
 // stand one line lower; one without confidences, or with the preference off, does not.
 TEST_F(SequenceEditorPane, TheConfidenceHistogramStandsOverTheBases)
