@@ -928,7 +928,8 @@ void CEdna::Draw(const Rect* area)
         TextFont(applFont);
         TextSize(kMarginNumberSize);
         TextFace(normal);
-        const std::string number = std::to_string(first + 1);
+        // The item's own numbering (Number Bases from Here, Set Base Number) names the base.
+        const std::string number = windows_->GetAlignment() ? item_->GetPositionString(first, false) : std::to_string(first + 1);
         Str255 text;
         text[0] = std::uint8_t(number.size());
         std::copy(number.begin(), number.end(), text + 1);

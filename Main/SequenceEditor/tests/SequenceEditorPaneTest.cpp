@@ -2191,6 +2191,22 @@ std::string Replaced(std::string text, const std::string& folder)
     return text;
 }
 
+// The numbers the pane draws in the margin of its lines.
+std::vector<std::string> MarginNumbers(CEdna& pane)
+{
+    Platform::Canvas& before = Platform::ScreenCanvas();
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&before);
+    std::vector<std::string> numbers;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::Text && op.local.right <= pane.LetterRect(0).left)
+            numbers.push_back(op.text);
+    return numbers;
+}
+
 // The window's commands from its Control-click menus act on the edited item: each case clicks a
 // letter, chooses an item of the menu that shows and answers the dialogs the command opens.
 TEST_P(SequenceWindowCommands, TheContextMenusCommandsActOnTheEditedItem)
@@ -2231,15 +2247,17 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_EQ(filed.folder->CountChildren(), 2);
                           }},
         WindowCommandCase{"NumberBasesFromHere", 0, 0, 3, CEdna::kCaretMenu, 7, "", "",
-                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                          [](FiledRead& filed, CMoleculeDoc& window, const std::filesystem::path&) {
                               EXPECT_EQ(filed.read->GetPositionString(3, false), "1");
                               EXPECT_EQ(filed.read->GetPositionString(2, false), "-1");
                               EXPECT_EQ(filed.read->GetPositionString(0, false), "-3");
+                              EXPECT_EQ(MarginNumbers(*window.GetSequencePane()), std::vector<std::string>{"-3"}) << "the margin follows";
                           }},
         WindowCommandCase{"SetATypedBaseNumber", 0, 0, 3, CEdna::kCaretMenu, 8, "10\r", "",
-                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                          [](FiledRead& filed, CMoleculeDoc& window, const std::filesystem::path&) {
                               EXPECT_EQ(filed.read->GetPositionString(3, false), "10");
                               EXPECT_EQ(filed.read->GetPositionString(5, false), "12");
+                              EXPECT_EQ(MarginNumbers(*window.GetSequencePane()), std::vector<std::string>{"7"}) << "the margin follows";
                           }},
         WindowCommandCase{"BaseNumberZeroIsRefused", 0, 0, 3, CEdna::kCaretMenu, 8, "0\r", "always alert * -> item 1\n",
                           [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
