@@ -53,6 +53,7 @@
 #include <regex>
 #include <set>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,6 +76,31 @@ private:
     }
     CEdna& pane_;
     std::int32_t anchor_;
+};
+
+// While printing, a drawing group (130 and 140 before, 141 and 131 after) keeps what it brackets
+// together on the printed page: a row's run, and within it its letters and each text line.
+class PrintedGroup {
+public:
+    explicit PrintedGroup(bool printing) : printing_(printing)
+    {
+        if (printing_) {
+            PicComment(picDwgBeg, 0, nullptr);
+            PicComment(picGrpBeg, 0, nullptr);
+        }
+    }
+    ~PrintedGroup()
+    {
+        if (printing_) {
+            PicComment(picGrpEnd, 0, nullptr);
+            PicComment(picDwgEnd, 0, nullptr);
+        }
+    }
+    PrintedGroup(const PrintedGroup&) = delete;
+    PrintedGroup& operator=(const PrintedGroup&) = delete;
+
+private:
+    bool printing_;
 };
 } // namespace
 
@@ -857,6 +883,7 @@ void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t s
     };
     const auto codeAt = [&](std::int32_t index) { return codes[std::size_t(index - sliceStart)]; };
     if (displayMode_ == kDoubleStrand) {
+        const PrintedGroup line(IsPrinting());
         const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
         for (std::int32_t index = first; index < first + count; ++index) {
             std::uint8_t code = set->ComplementOf(codeAt(index));
@@ -874,6 +901,7 @@ void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t s
         firstFrame = 0, lastFrame = 2;
     const std::int32_t sliceEnd = sliceStart + std::int32_t(codes.size());
     for (int frame = firstFrame; frame <= lastFrame; ++frame) {
+        const PrintedGroup line(IsPrinting());
         const SInt16 v = SInt16(baseline + height * (1 + frame - firstFrame));
         // The codons whose middle base is on this line.
         for (std::int32_t middle = first; middle < first + count; ++middle) {
@@ -924,6 +952,7 @@ void CEdna::Draw(const Rect* area)
         const SInt16 rowTop = SInt16((row - firstVisible_.v) * rowHeight);
         const SInt16 baseline = SInt16(rowTop + HistogramHeight() + ascent);
         DrawHistogram(first, count, rowTop);
+        const PrintedGroup run(IsPrinting() && count > 0);
         // The line's first base number, right-aligned against the left margin.
         TextFont(applFont);
         TextSize(kMarginNumberSize);
@@ -950,6 +979,9 @@ void CEdna::Draw(const Rect* area)
         const RunAttributes attributes = ComputeRunAttributes(first, count);
         const bool plain = std::all_of(attributes.styles.begin(), attributes.styles.end(), [](std::uint8_t b) { return b == 0; }) &&
                            std::all_of(attributes.colours.begin(), attributes.colours.end(), [](std::uint8_t b) { return b == 0; });
+        std::optional<PrintedGroup> letterGroup;
+        if (count > 0)
+            letterGroup.emplace(IsPrinting());
         for (std::int32_t start = first; start < first + count; start += group) {
             const std::int32_t runLength = std::min(group, first + count - start);
             MoveTo(LetterRect(start).left, baseline);
@@ -964,6 +996,7 @@ void CEdna::Draw(const Rect* area)
             std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
             DrawString(text);
         }
+        letterGroup.reset();
         if (count > 0 && !enzymeSite_.empty())
             DrawEnzymeBoxes(first, count);
         if (count > 0 && featureLine_ && displayMode_ == kSingleStrand) {
@@ -985,6 +1018,7 @@ void CEdna::Draw(const Rect* area)
             if (!(paneFlags_ & kOwnOptions) && preferences && preferences->Record().Byte(kCodingLabelSwitchOffset) != 0)
                 DrawMarginLabel(CodingMarginLabel(first, first + count - 1, featureLabelStart), baseline);
             const std::string line = FeatureLineText(first, count);
+            const PrintedGroup featureLine(IsPrinting());
             for (std::int32_t i = 0; i < count; ++i)
                 if (line[std::size_t(i)] != ' ') {
                     MoveTo(LetterRect(first + i).left, SInt16(baseline + std::max<std::int32_t>(lineHeight_, 1)));

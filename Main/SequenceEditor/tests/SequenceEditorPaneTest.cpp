@@ -1844,6 +1844,61 @@ TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
 
 void PictureOfWindow(CWindow& frame, Platform::RecordingCanvas& screen, const std::string& name);
 
+// A printed row keeps its drawing together: its run (the number, the letters and the lines under
+// them) is one drawing group, 130 and 140 before and 141 and 131 after, and within it the letters
+// and each further text line are groups of their own. The screen gets no comments.
+TEST_F(SequenceEditorPane, APrintedRowIsOneDrawingGroupWithItsLettersAndLinesInside)
+{
+    const std::string row = "130 140 T ";
+    const std::string group = "130 140 T 141 131 ";
+    const std::string close = "141 131 ";
+    struct Case {
+        const char* name;
+        std::int16_t mode;
+        std::string shape; // of one row, runs of texts as one T
+    };
+    for (const Case& c : {Case{"bases alone", CCellsFormatted::kSingleStrand, row + group + close},
+                          Case{"with the other strand", CCellsFormatted::kDoubleStrand, row + group + group + close},
+                          Case{"with three frames", CCellsFormatted::kAllFrames, row + group + group + group + group + close}}) {
+        SCOPED_TRACE(c.name);
+        std::string letters;
+        for (int i = 0; i < 200; ++i)
+            letters += "ACGT"[(i * 7 + i / 3) % 4];
+        Item item = ItemOf(letters);
+        CEdna* pane = Open(*item);
+        ASSERT_NE(pane, nullptr);
+        pane->SwitchDisplayMode(c.mode);
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_EQ(recorded.count(Platform::DrawKind::Comment), 0u) << "none on the screen";
+
+        Platform::ResetResponder();
+        const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-groups-" + std::to_string(::getpid()) + ".pdf")).string();
+        Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+        pane->GetMoleculeDoc()->HandleCommand(cmdPrint);
+        std::filesystem::remove(pdf);
+        const auto documents = Platform::PrintedDocuments();
+        ASSERT_FALSE(documents.empty());
+        std::string shape;
+        for (PicHandle page : documents.back()) {
+            (void)textsOf(page);
+            for (const Platform::DrawOp& op : screen.ops) {
+                if (op.kind == Platform::DrawKind::Comment)
+                    shape += std::to_string(op.mode) + " ";
+                else if (op.kind == Platform::DrawKind::Text && (shape.size() < 2 || shape.compare(shape.size() - 2, 2, "T ") != 0))
+                    shape += "T ";
+            }
+        }
+        std::string expected;
+        for (int line = 0; line < 5; ++line)
+            expected += c.shape;
+        EXPECT_EQ(shape, expected);
+    }
+}
+
 // A sequence whose last row starts a further page prints that row, and every row once: for
 // sequences one row longer than 1, 2, 4, 8 and 16 pages.
 TEST_F(SequenceEditorPane, TheRowThatStartsAFurtherPageIsPrinted)
