@@ -47,7 +47,9 @@
 //
 // The feature list's own label of a row (its place in the first complement or hybrid feature)
 // stands in the feature line's margin while the feature-line tag switches ask for it. Every
-// printed page's worth of rows ends with a dashed page-break mark on the screen.
+// printed page's worth of rows ends with a dashed page-break mark on the screen. On paper each row
+// is one drawing group (its letters and each text line groups within it), with no marks, no
+// caret or selection and nothing erased.
 //
 // Not here yet: sound feedback and reading aloud, and the check that leaves a feature marked as
 // not translated out of the coding sequences (the feature record keeps no such switch yet).
