@@ -37,7 +37,9 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/ConfidenceBars.h"
+#include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/Highlighter.h"
 #include "Main/Features/MotifLibrary.h"
 #include "Main/Features/MotifSearch.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -52,6 +54,7 @@
 #include <regex>
 #include <set>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -74,6 +77,31 @@ private:
     }
     CEdna& pane_;
     std::int32_t anchor_;
+};
+
+// While printing, a drawing group (130 and 140 before, 141 and 131 after) keeps what it brackets
+// together on the printed page: a row's run, and within it its letters and each text line.
+class PrintedGroup {
+public:
+    explicit PrintedGroup(bool printing) : printing_(printing)
+    {
+        if (printing_) {
+            PicComment(picDwgBeg, 0, nullptr);
+            PicComment(picGrpBeg, 0, nullptr);
+        }
+    }
+    ~PrintedGroup()
+    {
+        if (printing_) {
+            PicComment(picGrpEnd, 0, nullptr);
+            PicComment(picDwgEnd, 0, nullptr);
+        }
+    }
+    PrintedGroup(const PrintedGroup&) = delete;
+    PrintedGroup& operator=(const PrintedGroup&) = delete;
+
+private:
+    bool printing_;
 };
 } // namespace
 
@@ -348,7 +376,7 @@ std::vector<CEdna::CodingSegments> CEdna::CodingSequences() const
     return JoinCodingSequences(coding);
 }
 
-std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last) const
+std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last, std::int32_t featureLabelStart) const
 {
     const auto baseAt = [&](std::int32_t index) {
         std::uint8_t code = 0;
@@ -364,6 +392,9 @@ std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last) cons
         const std::int64_t codons = total / 3;
         if (codons == 0)
             continue;
+        // A feature label for a feature that starts before the coding sequence keeps the margin.
+        if (featureLabelStart >= 0 && featureLabelStart < segments.front().first)
+            return {};
         const auto positionOf = [&](std::int64_t offset) {
             for (const auto& [from, to] : segments) {
                 const std::int64_t length = std::int64_t(to) - from + 1;
@@ -426,7 +457,9 @@ void CEdna::DrawMarginLabel(const std::string& label, SInt16 baseline)
     const SInt16 line = SInt16(baseline + std::max<std::int32_t>(lineHeight_, 1));
     const Rect erase{SInt16(line - info.ascent), 2, SInt16(line - info.ascent + lineHeight_ + 3),
                      SInt16(2 + 6 * CharacterWidth())};
-    EraseRect(&erase);
+    // Paper is blank already: a printed page erases nothing.
+    if (!IsPrinting())
+        EraseRect(&erase);
     Str255 text;
     if (StringToPascal(label, text)) {
         MoveTo(2, line);
@@ -584,6 +617,11 @@ void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
     if (std::find(boxed.begin(), boxed.end(), true) == boxed.end())
         return;
     ForeColor(blueColor);
+    // A dotted outline: the letters inside stay readable.
+    Pattern dotted;
+    GetQDGlobalsBlack(&dotted);
+    GetIndPattern(&dotted, kEnzymeBoxPatterns, 1);
+    PenPat(&dotted);
     const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
     for (std::int32_t i = 0; i < count; ++i) {
         if (!boxed[std::size_t(i)])
@@ -611,7 +649,31 @@ void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)
             LineTo(SInt16(cell.right - 1), SInt16(cell.bottom - 1));
         }
     }
+    PenNormal();
     ForeColor(blackColor);
+}
+
+std::int32_t CEdna::RowsPerPrintedPage() const
+{
+    // Printing pages whole rows of the document's page height (CScrollingCells::PrintPage).
+    const std::int32_t rowHeight = RowHeight();
+    return document_ && rowHeight > 0 ? document_->GetPageHeight() / rowHeight : 0;
+}
+
+void CEdna::DrawPageBreakMark(std::int32_t row, const Rect& area)
+{
+    const std::int32_t rowsPerPage = RowsPerPrintedPage();
+    if (IsPrinting() || rowsPerPage <= 0 || (row - cellBounds_.top + 1) % rowsPerPage != 0)
+        return;
+    const SInt16 rowBottom = SInt16((row - firstVisible_.v + 1) * RowHeight());
+    Pattern marching;
+    GetQDGlobalsGray(&marching);
+    GetIndPattern(&marching, kPageBreakPatterns, 1);
+    PenSize(2, 2);
+    PenPat(&marching);
+    MoveTo(area.left, SInt16(rowBottom - 2));
+    LineTo(area.right, SInt16(rowBottom - 2));
+    PenNormal();
 }
 
 void CEdna::DrawHistogram(std::int32_t first, std::int32_t count, SInt16 rowTop)
@@ -822,6 +884,7 @@ void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t s
     };
     const auto codeAt = [&](std::int32_t index) { return codes[std::size_t(index - sliceStart)]; };
     if (displayMode_ == kDoubleStrand) {
+        const PrintedGroup line(IsPrinting());
         const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
         for (std::int32_t index = first; index < first + count; ++index) {
             std::uint8_t code = set->ComplementOf(codeAt(index));
@@ -839,6 +902,7 @@ void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t s
         firstFrame = 0, lastFrame = 2;
     const std::int32_t sliceEnd = sliceStart + std::int32_t(codes.size());
     for (int frame = firstFrame; frame <= lastFrame; ++frame) {
+        const PrintedGroup line(IsPrinting());
         const SInt16 v = SInt16(baseline + height * (1 + frame - firstFrame));
         // The codons whose middle base is on this line.
         for (std::int32_t middle = first; middle < first + count; ++middle) {
@@ -862,6 +926,9 @@ void CEdna::Draw(const Rect* area)
     // Only the rows the drawing needs, read from the item for this drawing: a long sequence has
     // thousands of rows, and a key typed into it should not decode them all.
     std::int32_t firstRow = 0, lastRow = length / basesPerLine_;
+    // On the screen the rows are drawn over what the pane showed before; paper starts blank.
+    if (area && !IsPrinting())
+        EraseRect(area);
     if (area) {
         firstRow = std::max(0, firstVisible_.v + area->top / rowHeight);
         // A page holds whole rows only: the row cut by its bottom edge starts the next page.
@@ -877,6 +944,7 @@ void CEdna::Draw(const Rect* area)
     std::vector<std::uint8_t> letters = codes;
     if (!letters.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
+    const Highlighter highlighter(ReadStoredHighlighterSettings());
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t first = row * basesPerLine_;
         if (first > length)
@@ -885,11 +953,13 @@ void CEdna::Draw(const Rect* area)
         const SInt16 rowTop = SInt16((row - firstVisible_.v) * rowHeight);
         const SInt16 baseline = SInt16(rowTop + HistogramHeight() + ascent);
         DrawHistogram(first, count, rowTop);
+        const PrintedGroup run(IsPrinting() && count > 0);
         // The line's first base number, right-aligned against the left margin.
         TextFont(applFont);
         TextSize(kMarginNumberSize);
         TextFace(normal);
-        const std::string number = std::to_string(first + 1);
+        // The item's own numbering (Number Bases from Here, Set Base Number) names the base.
+        const std::string number = windows_->GetAlignment() ? item_->GetPositionString(first, false) : std::to_string(first + 1);
         Str255 text;
         text[0] = std::uint8_t(number.size());
         std::copy(number.begin(), number.end(), text + 1);
@@ -901,10 +971,18 @@ void CEdna::Draw(const Rect* area)
         const std::int32_t group = groupSize_ > 0 ? groupSize_ : basesPerLine_;
         // A read's bases stand on the colours of their confidence classes (high, medium, low);
         // bases without values are plain text.
-        const std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
+        std::vector<std::uint8_t> classes = count > 0 ? item_->MakeQualityClasses(first, count) : std::vector<std::uint8_t>{};
+        // The base highlighter marks the bases it takes over (or under) the other colourings; a
+        // read without confidences gets classes for it alone.
+        if (count > 0 && windows_->GetAlignment())
+            highlighter.MarkRun(codes.data(), sliceStart, first, count,
+                                [this](std::int32_t index) { return item_->GetConfidenceAt(index, false); }, classes);
         const RunAttributes attributes = ComputeRunAttributes(first, count);
         const bool plain = std::all_of(attributes.styles.begin(), attributes.styles.end(), [](std::uint8_t b) { return b == 0; }) &&
                            std::all_of(attributes.colours.begin(), attributes.colours.end(), [](std::uint8_t b) { return b == 0; });
+        std::optional<PrintedGroup> letterGroup;
+        if (count > 0)
+            letterGroup.emplace(IsPrinting());
         for (std::int32_t start = first; start < first + count; start += group) {
             const std::int32_t runLength = std::min(group, first + count - start);
             MoveTo(LetterRect(start).left, baseline);
@@ -919,13 +997,29 @@ void CEdna::Draw(const Rect* area)
             std::copy_n(letters.begin() + (start - sliceStart), text[0], text + 1);
             DrawString(text);
         }
+        letterGroup.reset();
         if (count > 0 && !enzymeSite_.empty())
             DrawEnzymeBoxes(first, count);
         if (count > 0 && featureLine_ && displayMode_ == kSingleStrand) {
             CPreferenceMgr* preferences = ThePreferenceManager();
+            // The feature list numbers the row within its first complement or hybrid feature (as
+            // the feature-line tag switches choose); a coding-sequence label takes the margin
+            // after it, unless that feature starts before the coding sequence.
+            std::int32_t featureLabelStart = -1;
+            CFeatureList* features = item_->GetFeatureList();
+            if (!(paneFlags_ & kOwnOptions) && preferences && features) {
+                CFeatureList::NumberingChoice numbering;
+                numbering.withinComplement = GetFeatureTagComplement() != 0;
+                numbering.withinHybrid = GetFeatureTagRna() != 0;
+                std::string label;
+                featureLabelStart = features->GetNumberingLabel(first, first + count - 1, label, numbering);
+                if (featureLabelStart >= 0)
+                    DrawMarginLabel(label, baseline);
+            }
             if (!(paneFlags_ & kOwnOptions) && preferences && preferences->Record().Byte(kCodingLabelSwitchOffset) != 0)
-                DrawMarginLabel(CodingMarginLabel(first, first + count - 1), baseline);
+                DrawMarginLabel(CodingMarginLabel(first, first + count - 1, featureLabelStart), baseline);
             const std::string line = FeatureLineText(first, count);
+            const PrintedGroup featureLine(IsPrinting());
             for (std::int32_t i = 0; i < count; ++i)
                 if (line[std::size_t(i)] != ' ') {
                     MoveTo(LetterRect(first + i).left, SInt16(baseline + std::max<std::int32_t>(lineHeight_, 1)));
@@ -933,6 +1027,8 @@ void CEdna::Draw(const Rect* area)
                 }
         } else if (count > 0 && TextLinesPerRow() > 1)
             DrawRowExtras(codes, sliceStart, first, count, baseline);
+        if (area)
+            DrawPageBreakMark(row, *area);
     }
     // A page shows the bases alone: no caret, no selection.
     if (IsPrinting())

@@ -47,9 +47,17 @@
 // upper-case letter), each gap Tab inserts as "GAP", and each base Backspace removes as
 // "backspace", Delete and Option-Backspace as "delete".
 //
-// Not here yet: the feature list's own margin labels, the
-// check that leaves a feature marked as not translated out of the coding sequences (the feature
-// record keeps no such switch yet), page-break marks and pen patterns.
+// Bases the highlighter of "HighlighterSettings" takes are painted in its colour, over the
+// confidence colours or under them as its settings say.
+//
+// The feature list's own label of a row (its place in the first complement or hybrid feature)
+// stands in the feature line's margin while the feature-line tag switches ask for it. Every
+// printed page's worth of rows ends with a dashed page-break mark on the screen. On paper each row
+// is one drawing group (its letters and each text line groups within it), with no marks, no
+// caret or selection and nothing erased.
+//
+// Not here yet: the check that leaves a feature marked as not translated out of the coding
+// sequences (the feature record keeps no such switch yet).
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"
@@ -181,7 +189,16 @@ public:
     // when the row holds the sequence's start after its first base, "(...)" when the row holds
     // only gap codons or lies between two segments of a sequence; empty when no coding sequence
     // gives one. Drawn in the margin while the coding-sequence label switch is on.
-    std::string CodingMarginLabel(std::int32_t first, std::int32_t last) const;
+    // With the start of the feature whose label the feature list gave the row (-1 for none): a
+    // feature starting before a coding sequence keeps the margin (empty label).
+    std::string CodingMarginLabel(std::int32_t first, std::int32_t last, std::int32_t featureLabelStart = -1) const;
+
+    // Where the pages of a print break: every RowsPerPrintedPage rows (the document's page height
+    // in whole rows; 0 without a document), the screen marks the row's bottom with a dashed 2-pixel
+    // line ('PAT#' 1000 entry 1). Printed pages carry no marks. Enzyme boxes are dotted ('PAT#' 700
+    // entry 1).
+    std::int32_t RowsPerPrintedPage() const;
+    static constexpr SInt16 kPageBreakPatterns = 1000, kEnzymeBoxPatterns = 700;
 
     // Boxes the sites of the enzyme over the bases: its recognition site (IUPAC codes, looked up
     // in the table) is matched in the bases; an unknown name, an empty one or a site of 16 or more
@@ -281,6 +298,7 @@ private:
     bool histogram_ = false;
     bool featureLine_ = false;
     void DrawEnzymeBoxes(std::int32_t first, std::int32_t count);
+    void DrawPageBreakMark(std::int32_t row, const Rect& area);
     // The item's translated features joined into coding sequences.
     std::vector<CodingSegments> CodingSequences() const;
     void DrawMarginLabel(const std::string& label, SInt16 baseline);

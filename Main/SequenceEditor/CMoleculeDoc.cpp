@@ -569,6 +569,11 @@ void CMoleculeDoc::HandleCommand(long command)
         return;
     }
     switch (command) {
+    case cmdPreferencesRedraw:
+        // The base highlighter's settings (or another drawing preference) changed.
+        if (edna_)
+            edna_->InvalidateFrame();
+        return;
     case CEdna::cmdFlashLock:
         if (header_)
             header_->FlashLockIcon();

@@ -1,9 +1,11 @@
 #include "Main/UIExtensions/CScrollingCells.h"
 
+#include "Main/Framework/CPrinter.h"
 #include "Main/UIExtensions/CScrollControl32.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -524,15 +526,44 @@ void CScrollingCells::PreparePrinting(SInt16* firstPage, SInt16* lastPage)
     CPanorama::PreparePrinting(firstPage, lastPage);
 }
 
+namespace {
+
+// The cells of one page along an axis, and the pages that take the axis's cells.
+struct PageCells {
+    std::int32_t perPage, pages;
+};
+
+PageCells CountPageCells(std::int32_t cells, SInt16 cellSize, SInt16 pageSize)
+{
+    const std::int32_t perPage = std::max<std::int32_t>(1, cellSize > 0 ? pageSize / cellSize : pageSize);
+    const std::int64_t count = std::max<std::int64_t>(cells, 1);
+    return PageCells{perPage, std::int32_t(std::min<std::int64_t>((count + perPage - 1) / perPage, 32767))};
+}
+
+} // namespace
+
+void CScrollingCells::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight)
+{
+    // Counted in pixels, as a plain panorama counts, the pages missed the cells that whole-cell
+    // pages push on: a sequence one row longer than eight pages lost its last row.
+    if (!printer || pageWidth <= 0 || pageHeight <= 0)
+        return;
+    const PageCells down = CountPageCells(cellBounds_.bottom - cellBounds_.top + 1, cellHeight_, pageHeight);
+    const PageCells across = CountPageCells(cellBounds_.right - cellBounds_.left + 1, cellWidth_, pageWidth);
+    printer->SetUniformStrips(SInt16(down.pages), SInt16(across.pages));
+    printer->SetAllHStrips(pageWidth);
+    printer->SetAllVStrips(pageHeight);
+}
+
 void CScrollingCells::PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer)
 {
     // Pages run across the grid first, then down.
-    const std::int64_t gridWidth = std::int64_t(cellBounds_.right - cellBounds_.left + 1) * cellWidth_;
-    const std::int32_t pagesAcross = pageWidth > 0 ? std::int32_t(gridWidth / pageWidth) + 1 : 1;
+    const PageCells across = CountPageCells(cellBounds_.right - cellBounds_.left + 1, cellWidth_, pageWidth);
+    const std::int32_t pagesAcross = across.pages;
     const std::int32_t pageRow = (page - 1) / pagesAcross;
     const std::int32_t pageColumn = (page - 1) % pagesAcross;
-    const std::int32_t rowsPerPage = cellHeight_ > 0 ? pageHeight / cellHeight_ : pageHeight;
-    const std::int32_t columnsPerPage = cellWidth_ > 0 ? pageWidth / cellWidth_ : pageWidth;
+    const std::int32_t rowsPerPage = CountPageCells(cellBounds_.bottom - cellBounds_.top + 1, cellHeight_, pageHeight).perPage;
+    const std::int32_t columnsPerPage = across.perPage;
     firstVisible_.v = cellBounds_.top + pageRow * rowsPerPage;
     firstVisible_.h = cellBounds_.left + pageColumn * columnsPerPage;
     pageWidth_ = pageWidth;

@@ -100,6 +100,9 @@ public:
     void GetPixelExtent(std::int32_t* width, std::int32_t* height) override;
     void GetUnitSize(SInt16* h, SInt16* v) override;
     void PreparePrinting(SInt16* firstPage, SInt16* lastPage) override;
+    // A page holds whole cells (at least one each way): the pages are counted in cells, across the
+    // grid first, and PrintPage places each page's first cell by the same count.
+    void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
     void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
     void FinishPrinting() override;
     void Draw(const Rect* area) override;

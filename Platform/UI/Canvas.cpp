@@ -11,9 +11,14 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QBrush>
 #include <QPainterPath>
+#include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace Platform {
 
@@ -73,6 +78,57 @@ QColor patternColor(const Pattern& pat, const RGBColor& fore, const RGBColor& ba
         bits += __builtin_popcount(byte);
     auto mix = [&](UInt16 f, UInt16 b) { return int((f >> 8) * bits + (b >> 8) * (64 - bits)) / 64; };
     return QColor::fromRgb(mix(fore.red, back.red), mix(fore.green, back.green), mix(fore.blue, back.blue));
+}
+
+bool solidPattern(const Pattern& pat)
+{
+    return std::all_of(std::begin(pat.pat), std::end(pat.pat), [](UInt8 row) { return row == 0xFF; });
+}
+
+// The pattern as an 8 by 8 tile: a set bit (bit 7 leftmost) in the foreground colour, a clear one
+// in the background colour under patCopy and transparent under the other transfer modes.
+QImage patternTile(const Pattern& pat, const QColor& fore, const QColor& back, bool opaque)
+{
+    QImage tile(8, 8, QImage::Format_ARGB32);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column) {
+            const bool set = (pat.pat[row] >> (7 - column)) & 1;
+            tile.setPixelColor(column, row, set ? fore : opaque ? back : QColor(Qt::transparent));
+        }
+    return tile;
+}
+
+// What a rectangular pen of size (width, height) covers moving from one point to another: the
+// convex hull of the pen at both ends (the pen hangs below and to the right of its point).
+QPolygon penSweep(Point from, Point to, Point penSize, const Rect& origin)
+{
+    const int width = std::max<int>(1, penSize.h), height = std::max<int>(1, penSize.v);
+    std::vector<QPoint> corners;
+    for (const Point& at : {from, to})
+        for (int dx : {0, width})
+            for (int dy : {0, height})
+                corners.emplace_back(at.h - origin.left + dx, at.v - origin.top + dy);
+    std::sort(corners.begin(), corners.end(), [](const QPoint& a, const QPoint& b) {
+        return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+    });
+    const auto cross = [](const QPoint& o, const QPoint& a, const QPoint& b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    // Monotone chain: the lower hull, then the upper one.
+    std::vector<QPoint> hull(2 * corners.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], corners[i]) <= 0)
+            --k;
+        hull[k++] = corners[i];
+    }
+    for (std::size_t i = corners.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], corners[i]) <= 0)
+            --k;
+        hull[k++] = corners[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    return QPolygon(QVector<QPoint>(hull.begin(), hull.end()));
 }
 
 class ImageCanvas;
@@ -163,8 +219,17 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
     case DrawKind::EraseRgn: filled(back, region); break;
     case DrawKind::InvertRgn: inverted(region); break;
     case DrawKind::Line:
-        painter.setPen(pen);
-        painter.drawLine(op.from.h - bounds_.left, op.from.v - bounds_.top, op.to.h - bounds_.left, op.to.v - bounds_.top);
+        if (solidPattern(op.pattern)) {
+            painter.setPen(pen);
+            painter.drawLine(op.from.h - bounds_.left, op.from.v - bounds_.top, op.to.h - bounds_.left, op.to.v - bounds_.top);
+            break;
+        }
+        // A patterned pen paints its pattern's own pixels, tiled from the global origin as the
+        // screen tiles it, so that dotted lines and marching outlines look as they are meant to.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(patternTile(op.pattern, fore, back, op.mode == patCopy)));
+        painter.setBrushOrigin(-bounds_.left, -bounds_.top);
+        painter.drawPolygon(penSweep(op.from, op.to, op.penSize, bounds_));
         break;
     case DrawKind::Text: {
         // Size 0 is the port's default, which text measurement takes as 12.

@@ -439,6 +439,21 @@ void Line(SInt16 dh, SInt16 dv)
     LineTo(SInt16(at.h + dh), SInt16(at.v + dv));
 }
 
+void GetIndPattern(Pattern* thePattern, SInt16 patternListID, SInt16 index)
+{
+    if (!thePattern || index < 1)
+        return;
+    Handle list = GetResource(FOUR_CHAR_CODE("PAT#"), patternListID);
+    if (!list || GetHandleSize(list) < 2)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(*list);
+    const int count = (bytes[0] << 8) | bytes[1];
+    // The count is the file's word: a list shorter than it claims keeps its whole entries only.
+    if (index > count || GetHandleSize(list) < Size(2 + std::size_t(index) * sizeof(Pattern)))
+        return;
+    std::memcpy(thePattern->pat, bytes + 2 + std::size_t(index - 1) * sizeof(Pattern), sizeof(Pattern));
+}
+
 void BackPat(const Pattern* pat)
 {
     if (pat)

@@ -148,6 +148,9 @@ Pattern* GetQDGlobalsWhite(Pattern* pat);
 Pattern* GetQDGlobalsGray(Pattern* pat);
 Pattern* GetQDGlobalsLightGray(Pattern* pat);
 Pattern* GetQDGlobalsDarkGray(Pattern* pat);
+// Entry index (from 1) of the 'PAT#' list patternListID: a count word, then 8 bytes a pattern.
+// A missing list, or an index outside it, leaves *thePattern as it was.
+void GetIndPattern(Pattern* thePattern, SInt16 patternListID, SInt16 index);
 // The seed of the drawing system's random numbers (1 until set).
 SInt32 GetQDGlobalsRandomSeed();
 void SetQDGlobalsRandomSeed(SInt32 seed);

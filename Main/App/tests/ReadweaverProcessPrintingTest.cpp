@@ -4,7 +4,10 @@
 // on the paper File > Page Setup chose.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cctype>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -102,6 +105,70 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
     xdotool({"key", "--clearmodifiers", "ctrl+s"});
     std::this_thread::sleep_for(1s);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+// A long read's window prints as a person prints it: Ctrl+P in front of it opens the print
+// dialog offering a PDF named after the window, Return prints every row of bases once, in order,
+// each with its first base's number, over several pages. On the screen, Page Down brings the rows
+// where the first page ends into view, the last of them underlined by a dashed page-break mark
+// (seen in the picture).
+TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesBreak)
+{
+    const fs::path documents = folder_ / "documents";
+    fs::create_directories(documents);
+    fs::create_directories(folder_ / "config");
+    std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    const fs::path printed = documents / "read-1.pdf";
+    std::string bases;
+    for (int i = 0; i < 4000; ++i)
+        bases += "ACGT"[(i * 7 + i / 11) % 4];
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-printing", "read-1 long read", bases, editor));
+    std::this_thread::sleep_for(500ms);
+    for (int press = 1; press <= 3; ++press) {
+        xdotool({"key", "Next"});
+        std::this_thread::sleep_for(400ms);
+        screenshot("sequence-printing-" + std::to_string(press) + ".png");
+    }
+
+    xdotool({"windowactivate", "--sync", editor});
+    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    ASSERT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
+    const std::string dialog = windowNamed("Print");
+    xdotool({"windowactivate", "--sync", dialog});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "print dialog chose " + printed.string())) << readFile(log_);
+    std::string text;
+    for (int tries = 0; tries < 100 && text.find("%%EOF") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        text = readFile(printed);
+    }
+    int status = -1;
+    const std::string info = run({"/usr/bin/pdfinfo", printed.string()}, &status);
+    EXPECT_EQ(status, 0);
+    const std::size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info;
+    EXPECT_GE(std::stoi(info.substr(pagesAt + 6)), 2) << "100 rows take more than a page";
+    // Each row once: its number, then its bases in groups of ten.
+    std::istringstream words(run({"/usr/bin/pdftotext", "-layout", printed.string(), "-"}, &status));
+    EXPECT_EQ(status, 0);
+    std::string word, printedBases;
+    int row = 0;
+    while (words >> word) {
+        if (std::isdigit(static_cast<unsigned char>(word[0]))) {
+            EXPECT_EQ(word, std::to_string(row * 40 + 1)) << "row " << row + 1;
+            ++row;
+        } else
+            printedBases += word;
+    }
+    EXPECT_EQ(row, 100);
+    EXPECT_EQ(printedBases, bases);
+    (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-f", "2", "-l", "2", "-singlefile", printed.string(),
+               screenshotPath("printed-sequence-page-2").replace_extension().string()});
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 

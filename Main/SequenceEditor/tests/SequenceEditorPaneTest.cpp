@@ -75,6 +75,7 @@
 #include <unistd.h>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -1855,6 +1856,7 @@ TEST_F(SequenceEditorPane, PasteIsOfferedForTextButNotForAProtein)
 } // namespace
 
 #include "Platform/UI/Printing.h"
+#include "TestSupport/ProgramRun.h"
 
 namespace {
 
@@ -1966,6 +1968,196 @@ TEST_F(SequenceEditorPane, TheWheelScrollsTheBasesOnlyWhileTheyAreShown)
     document->DoMouseWheel(-1);
     document->HandleCommand(CMoleculeDoc::cmdShowSequence);
     EXPECT_EQ(row(), scrolled) << "the hidden bases stayed where they were";
+}
+
+void PictureOfWindow(CWindow& frame, Platform::RecordingCanvas& screen, const std::string& name);
+
+// A printed row keeps its drawing together: its run (the number, the letters and the lines under
+// them) is one drawing group, 130 and 140 before and 141 and 131 after, and within it the letters
+// and each further text line are groups of their own. The screen gets no comments.
+TEST_F(SequenceEditorPane, APrintedRowIsOneDrawingGroupWithItsLettersAndLinesInside)
+{
+    const std::string row = "130 140 T ";
+    const std::string group = "130 140 T 141 131 ";
+    const std::string close = "141 131 ";
+    struct Case {
+        const char* name;
+        std::int16_t mode;
+        std::string shape; // of one row, runs of texts as one T
+    };
+    for (const Case& c : {Case{"bases alone", CCellsFormatted::kSingleStrand, row + group + close},
+                          Case{"with the other strand", CCellsFormatted::kDoubleStrand, row + group + group + close},
+                          Case{"with three frames", CCellsFormatted::kAllFrames, row + group + group + group + group + close}}) {
+        SCOPED_TRACE(c.name);
+        std::string letters;
+        for (int i = 0; i < 200; ++i)
+            letters += "ACGT"[(i * 7 + i / 3) % 4];
+        Item item = ItemOf(letters);
+        CEdna* pane = Open(*item);
+        ASSERT_NE(pane, nullptr);
+        pane->SwitchDisplayMode(c.mode);
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        EXPECT_EQ(recorded.count(Platform::DrawKind::Comment), 0u) << "none on the screen";
+
+        Platform::ResetResponder();
+        const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-groups-" + std::to_string(::getpid()) + ".pdf")).string();
+        Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+        pane->GetMoleculeDoc()->HandleCommand(cmdPrint);
+        std::filesystem::remove(pdf);
+        const auto documents = Platform::PrintedDocuments();
+        ASSERT_FALSE(documents.empty());
+        std::string shape;
+        for (PicHandle page : documents.back()) {
+            (void)textsOf(page);
+            for (const Platform::DrawOp& op : screen.ops) {
+                if (op.kind == Platform::DrawKind::Comment)
+                    shape += std::to_string(op.mode) + " ";
+                else if (op.kind == Platform::DrawKind::Text && (shape.size() < 2 || shape.compare(shape.size() - 2, 2, "T ") != 0))
+                    shape += "T ";
+            }
+        }
+        std::string expected;
+        for (int line = 0; line < 5; ++line)
+            expected += c.shape;
+        EXPECT_EQ(shape, expected);
+    }
+}
+
+// A sequence whose last row starts a further page prints that row, and every row once: for
+// sequences one row longer than 1, 2, 4, 8 and 16 pages.
+TEST_F(SequenceEditorPane, TheRowThatStartsAFurtherPageIsPrinted)
+{
+    Platform::ResetResponder();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-last-row-" + std::to_string(::getpid()) + ".pdf")).string();
+    // The base numbers of each printed page of a sequence of that length.
+    const auto printedPages = [&](std::int32_t length) {
+        std::string letters;
+        for (std::int32_t i = 0; i < length; ++i)
+            letters += "ACGT"[(i * 3 + i / 13) % 4];
+        Item item = ItemOf(letters);
+        CEdna* pane = Open(*item);
+        std::vector<std::vector<int>> pages;
+        if (!pane)
+            return pages;
+        Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+        pane->GetMoleculeDoc()->HandleCommand(cmdPrint);
+        std::filesystem::remove(pdf);
+        const auto documents = Platform::PrintedDocuments();
+        for (PicHandle page : documents.back()) {
+            pages.emplace_back();
+            for (const std::string& text : textsOf(page))
+                if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
+                    pages.back().push_back(std::stoi(text));
+        }
+        return pages;
+    };
+    const std::vector<std::vector<int>> first = printedPages(6000);
+    ASSERT_GE(first.size(), 2u);
+    const auto rowsPerPage = std::int32_t(first.front().size());
+    for (const std::int32_t pages : {1, 2, 4, 8, 16}) {
+        SCOPED_TRACE(pages);
+        const std::int32_t rows = pages * rowsPerPage + 1;
+        const std::vector<std::vector<int>> printed = printedPages(rows * 40);
+        std::vector<int> numbers;
+        for (const std::vector<int>& page : printed)
+            numbers.insert(numbers.end(), page.begin(), page.end());
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(numbers.size(), std::size_t(rows)) << "every row once";
+        EXPECT_EQ(numbers.back(), (rows - 1) * 40 + 1) << "the last row";
+        EXPECT_EQ(printed.size(), std::size_t(pages + 1));
+    }
+}
+
+// Every printed page's worth of rows ends on the screen with a dashed mark 2 pixels above the
+// row's bottom, where File > Print breaks the pages; the printed pages carry no mark and erase
+// nothing (paper is blank).
+TEST_F(SequenceEditorPane, PageBreakMarksShowWhereThePrintedPagesBreak)
+{
+    std::string letters;
+    for (int i = 0; i < 6000; ++i)
+        letters += "ACGT"[(i * 5 + i / 7) % 4];
+    Item item = ItemOf(letters);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    Platform::ResetResponder();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-page-breaks-" + std::to_string(::getpid()) + ".pdf")).string();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    // Printing starts from where the window is scrolled to and comes back there.
+    pane->ScrollCells(0, 7, false);
+    ASSERT_EQ(pane->GetFirstVisibleRow(), 7);
+    const std::size_t documents = Platform::PrintedDocuments().size();
+    ChooseFromMenuBar(*app, cmdPrint);
+    EXPECT_EQ(pane->GetFirstVisibleRow(), 7) << "the window scrolled back after printing";
+    // The PDF's second page, read back, starts with the row the captured second page starts with.
+    const TestSupport::ProgramRun pageTwo = TestSupport::RunProgram({"pdftotext", "-layout", "-f", "2", "-l", "2", pdf, "-"});
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "File > Print printed the sequence window";
+    const auto pages = Platform::PrintedDocuments().back();
+    ASSERT_GE(pages.size(), 2u);
+    // The row each page starts with, from its first base number.
+    std::vector<std::int32_t> pageStarts;
+    for (PicHandle page : pages) {
+        const std::vector<std::string> texts = textsOf(page);
+        const auto number = std::find_if(texts.begin(), texts.end(),
+                                         [](const std::string& t) { return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0])); });
+        ASSERT_NE(number, texts.end());
+        pageStarts.push_back((std::stoi(*number) - 1) / 40);
+        for (const Platform::DrawOp& op : screen.ops) {
+            EXPECT_FALSE(op.kind == Platform::DrawKind::Line && op.penSize.v == 2) << "a page-break mark on page " << pageStarts.size();
+            EXPECT_NE(op.kind, Platform::DrawKind::EraseRect) << "page " << pageStarts.size();
+        }
+    }
+    const std::int32_t rowsPerPage = pageStarts[1] - pageStarts[0];
+    ASSERT_GT(rowsPerPage, 0);
+    for (std::size_t page = 1; page < pageStarts.size(); ++page)
+        EXPECT_EQ(pageStarts[page], std::int32_t(page) * rowsPerPage) << "page " << page + 1;
+    EXPECT_EQ(pageTwo.status, 0) << pageTwo.errors;
+    std::istringstream words(pageTwo.output);
+    std::string number, bases;
+    words >> number >> bases;
+    EXPECT_EQ(number, std::to_string(rowsPerPage * 40 + 1)) << pageTwo.output.substr(0, 300);
+    EXPECT_EQ(bases, letters.substr(std::size_t(rowsPerPage) * 40, 10));
+
+    Pattern marching{};
+    GetQDGlobalsBlack(&marching);
+    GetIndPattern(&marching, CEdna::kPageBreakPatterns, 1);
+    const std::int32_t rowHeight = pane->RowHeight();
+    // The screen around the first and the second page break, and at the top.
+    for (const std::int32_t top : {0, rowsPerPage - 3, 2 * rowsPerPage - 5}) {
+        SCOPED_TRACE(top);
+        pane->ScrollCells(0, top - pane->GetFirstVisibleRow(), false);
+        ASSERT_EQ(pane->GetFirstVisibleRow(), top);
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        const std::int32_t shownRows = (frame.bottom - frame.top) / rowHeight;
+        std::vector<std::int32_t> marked, expected;
+        for (const Platform::DrawOp& op : recorded.ops) {
+            if (op.kind != Platform::DrawKind::Line || op.penSize.v != 2)
+                continue;
+            EXPECT_EQ(op.penSize.h, 2);
+            EXPECT_EQ(std::memcmp(op.pattern.pat, marching.pat, sizeof marching.pat), 0) << "'PAT#' 1000 entry 1";
+            EXPECT_EQ(op.from.v, op.to.v) << "horizontal";
+            EXPECT_EQ((op.local.top + 2) % rowHeight, 0) << "2 pixels above a row's bottom";
+            marked.push_back(top + (op.local.top + 2) / rowHeight - 1);
+        }
+        for (std::int32_t row = top; row < top + shownRows; ++row)
+            if ((row + 1) % rowsPerPage == 0)
+                expected.push_back(row);
+        EXPECT_EQ(expected.empty(), top == 0) << "a page break is in view below the top";
+        EXPECT_EQ(marked, expected) << rowsPerPage << " rows a page";
+        if (top == rowsPerPage - 3)
+            PictureOfWindow(*pane->GetWindow(), screen, "sequence-page-break.png");
+    }
 }
 
 } // namespace
@@ -2182,6 +2374,22 @@ std::string Replaced(std::string text, const std::string& folder)
     return text;
 }
 
+// The numbers the pane draws in the margin of its lines.
+std::vector<std::string> MarginNumbers(CEdna& pane)
+{
+    Platform::Canvas& before = Platform::ScreenCanvas();
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane.DrawNow(&everything);
+    Platform::SetScreenCanvas(&before);
+    std::vector<std::string> numbers;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::Text && op.local.right <= pane.LetterRect(0).left)
+            numbers.push_back(op.text);
+    return numbers;
+}
+
 // The window's commands from its Control-click menus act on the edited item: each case clicks a
 // letter, chooses an item of the menu that shows and answers the dialogs the command opens.
 TEST_P(SequenceWindowCommands, TheContextMenusCommandsActOnTheEditedItem)
@@ -2222,15 +2430,17 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_EQ(filed.folder->CountChildren(), 2);
                           }},
         WindowCommandCase{"NumberBasesFromHere", 0, 0, 3, CEdna::kCaretMenu, 7, "", "",
-                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                          [](FiledRead& filed, CMoleculeDoc& window, const std::filesystem::path&) {
                               EXPECT_EQ(filed.read->GetPositionString(3, false), "1");
                               EXPECT_EQ(filed.read->GetPositionString(2, false), "-1");
                               EXPECT_EQ(filed.read->GetPositionString(0, false), "-3");
+                              EXPECT_EQ(MarginNumbers(*window.GetSequencePane()), std::vector<std::string>{"-3"}) << "the margin follows";
                           }},
         WindowCommandCase{"SetATypedBaseNumber", 0, 0, 3, CEdna::kCaretMenu, 8, "10\r", "",
-                          [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
+                          [](FiledRead& filed, CMoleculeDoc& window, const std::filesystem::path&) {
                               EXPECT_EQ(filed.read->GetPositionString(3, false), "10");
                               EXPECT_EQ(filed.read->GetPositionString(5, false), "12");
+                              EXPECT_EQ(MarginNumbers(*window.GetSequencePane()), std::vector<std::string>{"7"}) << "the margin follows";
                           }},
         WindowCommandCase{"BaseNumberZeroIsRefused", 0, 0, 3, CEdna::kCaretMenu, 8, "0\r", "always alert * -> item 1\n",
                           [](FiledRead& filed, CMoleculeDoc&, const std::filesystem::path&) {
@@ -2517,6 +2727,73 @@ INSTANTIATE_TEST_SUITE_P(
                     FeatureLineCase{"NotMarked", 0x02, "plain", "            "}),
     [](const testing::TestParamInfo<FeatureLineCase>& info) { return std::string(info.param.name); });
 
+// The base highlighter of "HighlighterSettings" paints the bases it takes in its colour: over the
+// confidence colours when it overrides the other displays, and on a read without confidences
+// under them; switched off it paints none.
+TEST_F(SequenceEditorPane, TheHighlighterPaintsTheBasesItTakes)
+{
+    const auto settings = [](bool apply, const char* criteria, bool overrides) {
+        return std::string("ApplyHighlighter=") + (apply ? "True" : "False") +
+               " ColorRed=35328 ColorGreen=11008 ColorBlue=57856 MatchModifier=All " + criteria +
+               " ConfidenceLowerBound=1 ConfidenceUpperBound=20 OverridesOtherDisplays=" + (overrides ? "True" : "False");
+    };
+    const char* byConfidence = "IncludeAmbiguousBases=False IncludeUnAmbiguousBases=False IncludeConfidenceThreshold=True";
+    const char* ambiguous = "IncludeAmbiguousBases=True IncludeUnAmbiguousBases=False IncludeConfidenceThreshold=False";
+    struct Case {
+        const char* name;
+        std::string letters;
+        std::vector<std::uint8_t> confidences;
+        std::string settings;
+        std::vector<std::int32_t> painted;
+    };
+    const std::vector<std::uint8_t> rated{60, 30, 0, 10, 45, 60, 20, 5};
+    const std::vector<Case> cases = {
+        {"confidences 1 to 20, over the confidence colours", "ACGTACGT", rated, settings(true, byConfidence, true), {3, 6, 7}},
+        {"switched off", "ACGTACGT", rated, settings(false, byConfidence, true), {}},
+        {"ambiguous bases of a read without confidences", "ACNTRCGT", {}, settings(true, ambiguous, false), {2, 4}},
+    };
+    const RGBColor colour{35328, 11008, 57856};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThePreferenceTable().SetString("HighlighterSettings", c.settings);
+        Item item = c.confidences.empty() ? ItemOf(c.letters) : ItemOf(c.letters, 0, c.confidences);
+        CEdna* pane = Open(*item);
+        ASSERT_NE(pane, nullptr);
+        Platform::RecordingCanvas recorded;
+        Platform::SetScreenCanvas(&recorded);
+        const Rect everything{-32000, -32000, 32000, 32000};
+        pane->DrawNow(&everything);
+        Platform::SetScreenCanvas(&screen);
+        std::vector<std::int32_t> painted;
+        for (const Platform::DrawOp& op : recorded.ops)
+            if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == colour.red && op.fore.green == colour.green &&
+                op.fore.blue == colour.blue)
+                for (std::int32_t i = 0; i < std::int32_t(c.letters.size()); ++i)
+                    if (op.local.left == pane->LetterRect(i).left)
+                        painted.push_back(i);
+        EXPECT_EQ(painted, c.painted);
+        if (c.painted.size() == 3)
+            PictureOfWindow(*pane->GetWindow(), screen, "sequence-highlighter.png");
+    }
+    // The settings dialog's OK tells every window to redraw (11602): the bases are drawn again.
+    Item again = ItemOf("ACGTACGT", 0, rated);
+    CEdna* redrawnPane = Open(*again);
+    ASSERT_NE(redrawnPane, nullptr);
+    CWindow& window = *redrawnPane->GetWindow();
+    window.Update();
+    ThePreferenceTable().SetString("HighlighterSettings", settings(false, byConfidence, true));
+    Platform::RecordingCanvas redrawn;
+    Platform::SetScreenCanvas(&redrawn);
+    window.Update();
+    EXPECT_TRUE(redrawn.texts().empty()) << "nothing to draw before the notice";
+    redrawnPane->GetMoleculeDoc()->HandleCommand(CMoleculeDoc::cmdPreferencesRedraw);
+    window.Update();
+    Platform::SetScreenCanvas(&screen);
+    const std::vector<std::string> texts = redrawn.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1"), texts.end()) << "the first line's number drawn again";
+    ThePreferenceTable().SetString("HighlighterSettings", "");
+}
+
 // With "ConfidenceHistogram" on, a read with confidences gets a line of bars over its bases, which
 // stand one line lower; one without confidences, or with the preference off, does not.
 TEST_F(SequenceEditorPane, TheConfidenceHistogramStandsOverTheBases)
@@ -2611,6 +2888,21 @@ TEST_F(SequenceEditorPane, TheEnzymePickedInTheCutMapIsBoxedOverTheBases)
     EXPECT_EQ(edges, (std::vector<SInt16>{g.left, SInt16(c.right - 1)})) << "one box: no edge at the group's blank column";
     EXPECT_EQ(topFrom, g.left);
     EXPECT_GE(topTo, c.right - 1);
+    // The box is dotted blue (the application's 'PAT#' 700 entry 1), one pixel wide.
+    Pattern dotted{}, black{};
+    GetQDGlobalsBlack(&black);
+    dotted = black;
+    GetIndPattern(&dotted, CEdna::kEnzymeBoxPatterns, 1);
+    ASSERT_NE(std::memcmp(dotted.pat, black.pat, sizeof dotted.pat), 0) << "the application's pattern list 700";
+    std::size_t blueLines = 0;
+    for (const Platform::DrawOp& op : recorded.ops)
+        if (op.kind == Platform::DrawKind::Line && op.fore.blue == 0xFFFF && op.fore.red == 0) {
+            ++blueLines;
+            EXPECT_EQ(std::memcmp(op.pattern.pat, dotted.pat, sizeof dotted.pat), 0) << "a box edge at " << op.local.left;
+            EXPECT_EQ(op.penSize.h, 1);
+            EXPECT_EQ(op.penSize.v, 1);
+        }
+    EXPECT_GE(blueLines, 4u);
     PictureOfWindow(*document.GetWindow(), screen, "sequence-enzyme-boxes.png");
 
     ClickInWindow(*app, *box, CentreOf(WindowRectOf(*box)));
@@ -2985,5 +3277,94 @@ INSTANTIATE_TEST_SUITE_P(
                     CodingLabelCase{"BetweenJoinedParts", {{"cds[1]", 0, 20}, {"cds[2]", 90, 110}}, -1, -1, {"(1)", "(...)", "(8)"}},
                     CodingLabelCase{"EndedBeforeTheLastRow", {{"cds", 0, 59}}, -1, -1, {"(1)", "(15)", ""}}),
     [](const testing::TestParamInfo<CodingLabelCase>& info) { return std::string(info.param.name); });
+
+struct FeatureLabelCase {
+    const char* name;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::uint8_t>> features; // first, last base, style
+    bool numberComplement, numberHybrid, codingLabels;
+    std::vector<std::string> labels; // the margin's texts per row of 40, in the order drawn
+};
+
+class SequenceFeatureLabels : public SequenceEditorPane, public testing::WithParamInterface<FeatureLabelCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-feature-labels-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+    }
+    void TearDown() override
+    {
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+// The feature list labels each row's feature line in the margin with the row's place in the first
+// complement or hybrid feature it meets, as that marking's tag switch asks: ">1>" where the
+// feature starts inside the row, "(n)" for the row's first base counted in the feature. A
+// coding-sequence label follows it in the margin, but not for a feature that starts before the
+// coding sequence.
+TEST_P(SequenceFeatureLabels, LabelTheRowsPlaceInItsFeature)
+{
+    const FeatureLabelCase& c = GetParam();
+    std::string letters;
+    for (int i = 0; i < 120; ++i)
+        letters += "ACGT"[(i * 7 + i / 5) % 4];
+    const auto& [firstStart, firstEnd, firstStyle] = c.features.front();
+    Item item = ReadWithFeature(letters, firstStart, firstEnd, firstStyle, "first");
+    for (std::size_t k = 1; k < c.features.size(); ++k) {
+        const auto& [start, end, style] = c.features[k];
+        HXCounted<CFeature> feature = item->GetFeatureList()->NewFeature();
+        feature->SetName("more");
+        feature->SetStart(start, false);
+        feature->SetEnd(end, false);
+        feature->SetStyle(style);
+        feature->SetShown(true);
+    }
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    record.SetByte(LegacyOffset::kFeatureTagComplement, c.numberComplement ? 1 : 0);
+    record.SetByte(LegacyOffset::kFeatureTagRna, c.numberHybrid ? 1 : 0);
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, c.codingLabels ? 1 : 0);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    ASSERT_TRUE(pane->ShowsFeatureLine());
+    Platform::RecordingCanvas recorded;
+    Platform::SetScreenCanvas(&recorded);
+    const Rect everything{-32000, -32000, 32000, 32000};
+    pane->DrawNow(&everything);
+    Platform::SetScreenCanvas(&screen);
+    std::vector<std::string> labels(3);
+    for (std::size_t row = 0; row < 3; ++row) {
+        const Rect letter = pane->LetterRect(std::int32_t(row * 40));
+        for (const Platform::DrawOp& op : recorded.ops)
+            if (op.kind == Platform::DrawKind::Text && op.local.left < letter.left && op.local.top >= letter.bottom &&
+                op.local.top < letter.bottom + pane->GetLineHeight())
+                labels[row] += op.text;
+    }
+    EXPECT_EQ(labels, c.labels);
+    PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-feature-labels-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SequenceFeatureLabels,
+    testing::Values(
+        FeatureLabelCase{"ComplementUnnumbered", {{5, 100, FeatureStyle::kComplement}}, false, true, false, {"", "", ""}},
+        FeatureLabelCase{"ComplementNumbered", {{5, 100, FeatureStyle::kComplement}}, true, false, false, {">1>", "(36)", "(76)"}},
+        FeatureLabelCase{"HybridNumbered", {{45, 119, FeatureStyle::kHybrid}}, false, true, false, {"", ">1>", "(36)"}},
+        FeatureLabelCase{"CodingSequenceAfterTheFeature",
+                         {{0, 119, FeatureStyle::kComplement}, {50, 100, FeatureStyle::kTranslation}}, true, false, true,
+                         {"(1)", "(41)", "(81)"}},
+        FeatureLabelCase{"CodingSequenceBeforeTheFeature",
+                         {{0, 119, FeatureStyle::kTranslation}, {45, 100, FeatureStyle::kComplement}}, true, false, true,
+                         {"(1)", ">1>(15)", "(36)(28)"}}),
+    [](const testing::TestParamInfo<FeatureLabelCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -142,11 +142,13 @@ TEST_F(CellGrids, PagesPrintTheGridAcrossThenDown)
     cells->SetCellPosition(LongPoint{30, 2});
     SInt16 first = 1, last = 99;
     cells->PreparePrinting(&first, &last);
-    // Pages of 100 x 50 pixels hold 5 columns and 5 rows; 400 / 100 + 1 = 5 pages across.
+    // Pages of 100 x 50 pixels hold 5 columns and 5 rows: the 20 columns take 4 pages across, and
+    // the fifth page starts the next rows (a fifth page across printed no cells, and shifted every
+    // later page off the pages the printer counted).
     const struct {
         SInt16 page;
         std::int32_t row, column;
-    } pages[] = {{1, 0, 0}, {2, 0, 5}, {4, 0, 15}, {6, 5, 0}, {7, 5, 5}, {13, 10, 10}};
+    } pages[] = {{1, 0, 0}, {2, 0, 5}, {4, 0, 15}, {5, 5, 0}, {6, 5, 5}, {13, 15, 0}};
     for (const auto& page : pages) {
         SCOPED_TRACE(page.page);
         cells->PrintPage(page.page, 100, 50, nullptr);
