@@ -2712,8 +2712,8 @@ TEST_P(SequenceBaseColours, FromTheAmbiguitySetAndTheMotifs)
 {
     const BaseColourCase& c = GetParam();
     ASSERT_NE(ThePreferenceManager(), nullptr);
-    ThePreferenceManager()->Record().SetByte(CEdna::kColourBasesSwitchOffset, c.colourBases ? 1 : 0);
-    ThePreferenceManager()->Record().SetByte(CEdna::kShowMotifsSwitchOffset, c.motifs ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, c.colourBases ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionB, c.motifs ? 1 : 0);
     // A blue; C, G and T in the set's plain black text (8), which paints no cell.
     for (std::uint8_t code : {1, 2, 4, 8})
         CAmbiguityMgr::Instance()->SetColourIndex(code, code == 1 ? 4 : 8);
