@@ -705,6 +705,10 @@ void CMoleculeDoc::HandleCommand(long command)
             break;
         InstalledVectorScreen().screen(item, window_ ? window_->GetMacWindow() : nullptr);
         return;
+    case cmdDisplayChanged:
+        if (edna_ && !overview_)
+            edna_->Reformat();
+        [[fallthrough]];
     case cmdRedrawWindow:
         if (window_)
             window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
