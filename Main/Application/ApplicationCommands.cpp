@@ -18,6 +18,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/SmallUtilities.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
@@ -58,10 +59,12 @@
 #include "Platform/Events.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -91,6 +94,7 @@ constexpr long kFirstReviewTable = 2025, kSecondReviewTable = 2026;
 constexpr long kSendToCompanion = 19692;
 constexpr long kNewSequence = 10040;
 constexpr long kShowFeatures = 10153;
+constexpr long kColourBases = 10151, kShowMotifs = 10154, kConfidenceClasses = 10155, kBaseDrawing = 99999;
 constexpr long kConfidenceHistogram = 10157, kConfidenceHistogramSecond = 10158;
 constexpr long kModeAFirst = 10160, kModeALast = 10161;
 constexpr long kModeBOne = 10170, kModeBZero = 10171, kModeBTwo = 10172;
@@ -109,6 +113,7 @@ struct WindowMenu {
 constexpr WindowMenu kWindowMenus[] = {{116, 2}, {117, 1}, {118, 0}, {119, 3}};
 constexpr short kTemplatesMenuId = 167;
 constexpr std::int16_t kRevertAlert = 1200;
+constexpr std::int16_t kCodesAllOneColourAlert = 2080, kNoConfidenceThresholdsAlert = 2910;
 
 int KindOfDirector(CBureaucrat* director)
 {
@@ -423,19 +428,41 @@ void CGelApp::PlayTestSound()
 
 namespace {
 
-// The display switches the views read from the preference record: the features shown in the
-// contig's summary and overview (byte 1362), and the confidence histogram under each read's
-// bases (the preference "ConfidenceHistogram": 0 none, 1 or 2).
-bool ShowsFeatures()
+// The display switches the views read from the preference record, each a byte that is on when
+// not 0: colour bases (kShowOptionA), motifs (B), the features shown in the contig's summary and
+// overview (C), the base drawing switch (D) and the confidence classes (kConfidenceRedrawFlag).
+// The confidence histogram under each read's bases is the preference "ConfidenceHistogram" (0
+// none, 1 or 2).
+bool SwitchIsOn(std::size_t offset)
 {
     CPreferenceMgr* preferences = ThePreferenceManager();
-    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+    return preferences && preferences->Record().Byte(offset) != 0;
 }
 
-void ToggleShowFeatures()
+// Answers whether the switch is on now.
+bool ToggleSwitch(std::size_t offset)
 {
-    if (CPreferenceMgr* preferences = ThePreferenceManager())
-        preferences->Record().SetByte(LegacyOffset::kShowOptionC, ShowsFeatures() ? 0 : 1);
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    if (!preferences)
+        return false;
+    const bool on = preferences->Record().Byte(offset) == 0;
+    preferences->Record().SetByte(offset, on ? 1 : 0);
+    return on;
+}
+
+bool ShowsFeatures() { return SwitchIsOn(LegacyOffset::kShowOptionC); }
+void ToggleShowFeatures() { (void)ToggleSwitch(LegacyOffset::kShowOptionC); }
+
+// The confidence classes come from the two thresholds: with both at 0 there are none to show, so
+// turning them on is refused (turning them off never is).
+bool ConfidenceClassesRefused()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    if (!preferences)
+        return true;
+    const LegacyPreferenceFileRecord& record = preferences->Record();
+    return record.Byte(LegacyOffset::kConfidenceRedrawFlag) == 0 && record.Byte(LegacyOffset::kHighConfidence) == 0 &&
+           record.Byte(LegacyOffset::kLowConfidence) == 0;
 }
 
 // 10157 asks for histogram 1, 10158 for 2; asking for the one shown turns it off.
@@ -787,6 +814,28 @@ void CGelApp::HandleCommand(long command)
         ToggleShowFeatures();
         UpdateAllDirectors();
         return;
+    case Cmd::kColourBases: {
+        const bool on = ToggleSwitch(LegacyOffset::kShowOptionA);
+        UpdateAllDirectors();
+        // Colouring by a set whose codes share one colour changes nothing the user could see.
+        if (CAmbiguityMgr* codes = on && fProject ? fProject->GetAmbiguityManager() : nullptr)
+            if (codes->AllCodesSameColour())
+                (void)CautionAlert(kCodesAllOneColourAlert, nullptr);
+        return;
+    }
+    case Cmd::kShowMotifs:
+    case Cmd::kBaseDrawing:
+        (void)ToggleSwitch(command == Cmd::kShowMotifs ? LegacyOffset::kShowOptionB : LegacyOffset::kShowOptionD);
+        UpdateAllDirectors();
+        return;
+    case Cmd::kConfidenceClasses:
+        if (ConfidenceClassesRefused()) {
+            (void)CautionAlert(kNoConfidenceThresholdsAlert, nullptr);
+            return;
+        }
+        (void)ToggleSwitch(LegacyOffset::kConfidenceRedrawFlag);
+        UpdateAllDirectors();
+        return;
     case Cmd::kConfidenceHistogram:
     case Cmd::kConfidenceHistogramSecond:
         ToggleConfidenceHistogram(command == Cmd::kConfidenceHistogram ? 1 : 2);
@@ -894,8 +943,8 @@ void CGelApp::EnableCommands()
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
-    for (long command : {Cmd::kShowFeatures, Cmd::kConfidenceHistogram, Cmd::kConfidenceHistogramSecond, Cmd::kHelp,
-             Cmd::kSendToCompanion})
+    for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,
+             Cmd::kConfidenceHistogramSecond, Cmd::kConfidenceClasses, Cmd::kHelp, Cmd::kSendToCompanion})
         gBartender->EnableCommand(command);
     gBartender->CheckCommand(Cmd::kShowFeatures, ShowsFeatures());
     const std::int32_t histogram = ThePreferenceTable().GetInteger("ConfidenceHistogram");
@@ -945,5 +994,10 @@ void CGelApp::EnableCommands()
         for (long command = Cmd::kModeCFirst; command <= Cmd::kModeCLast; ++command)
             gBartender->CheckCommand(command, modeC == command - (Cmd::kModeCFirst - 1));
         gBartender->CheckCommand(kReferenceFillsHolesCommand, ThePreferenceTable().GetRefSeqFillsInHolesInConsensus());
+        gBartender->EnableCommand(Cmd::kBaseDrawing);
+        gBartender->CheckCommand(Cmd::kBaseDrawing, SwitchIsOn(LegacyOffset::kShowOptionD));
+        gBartender->CheckCommand(Cmd::kColourBases, SwitchIsOn(LegacyOffset::kShowOptionA));
+        gBartender->CheckCommand(Cmd::kShowMotifs, SwitchIsOn(LegacyOffset::kShowOptionB));
+        gBartender->CheckCommand(Cmd::kConfidenceClasses, SwitchIsOn(LegacyOffset::kConfidenceRedrawFlag));
     }
 }

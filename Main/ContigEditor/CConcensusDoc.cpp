@@ -1364,8 +1364,8 @@ void CConcensusDoc::BuildOverviewView()
                                  {{0, kHideStripButton, std::int16_t(kCommandHideToolStrip), 0, "Hides the tool bar."},
                                   {0, kBasesButton, std::int16_t(kCommandShowBases), 0, "Shows the bases."},
                                   {0, kSummaryButton, std::int16_t(kCommandShowSummary), 0, "Shows the contig's summary."},
-                                  {0, 2610, 11130, 0, "Changes how the overview is drawn."},
-                                  {0, 2609, 10004, 0, "Sorts the fragments."},
+                                  {0, 2610, 11130, 0, "Sorts the fragments."},
+                                  {0, 2609, 10004, 0, "Changes how the overview is drawn."},
                                   {0, 3002, 15556, 0, "Finds bases or fragments."},
                                   {0, 3001, 11201, 0, "Shows information on the selection."},
                                   {0, 3010, std::int16_t(kCommandReAlign), 0, "ReAlign Contig"}});

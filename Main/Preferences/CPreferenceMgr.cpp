@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -38,6 +39,7 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -537,6 +539,17 @@ void CPreferenceMgr::ConvertStoredBinaryValues(bool /*toFileOrder*/)
 void CPreferenceMgr::ResetToDefaults()
 {
     fRecord.SetFactoryDefaults();
+    // A new user's page texts are the print vocabulary's (string list 2005, items 2 and 3): the
+    // page's number under the title and the date at the foot. The title already names the
+    // project on a project window's pages.
+    constexpr SInt16 kPrintVocabulary = 2005;
+    for (const auto& [offset, item] : {std::pair<std::size_t, short>{LegacyOffset::kPageHeaderText, 2},
+                                       std::pair<std::size_t, short>{LegacyOffset::kPageFooterText, 3}}) {
+        Str255 text{};
+        GetIndString(text, kPrintVocabulary, item);
+        if (text[0] > 0)
+            fRecord.SetText(offset, 255, PascalToString(text));
+    }
     fRecord.SetInt32(LegacyOffset::kXmlLength, 0);
     fUserStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
     RepairValues();

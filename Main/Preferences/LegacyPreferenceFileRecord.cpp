@@ -217,9 +217,11 @@ void LegacyPreferenceFileRecord::SetFactoryDefaults()
     SetByte(kHighConfidence, 40);
     SetByte(kConfidenceRedrawFlag, 1);
     SetByte(kShowOptionC, 1);
-    // The default names and page texts; the program's own wording.
-    SetText(kPageHeaderText, 255, "^P");
-    SetText(kPageFooterText, 255, "Page ^#");
+    // The default names and page texts; the program's own wording. The preference manager takes
+    // the page texts from the print vocabulary when the application's resources hold it; these
+    // say the same.
+    SetText(kPageHeaderText, 255, "Page <page> of <pages>");
+    SetText(kPageFooterText, 255, "<date> <time>");
     SetText(kSpareDefaultName, 31, "Untitled");
     SetText(kOtherFragmentName, 31, "Fragment");
     SetText(kContigName, 31, "Contig");

@@ -81,7 +81,12 @@ constexpr std::size_t kHeaderModeA = 1322;
 constexpr std::size_t kHeaderModeB = 1324;
 constexpr std::size_t kHeaderModeC = 1326;
 constexpr std::size_t kLastVectorName = 1330; // Str23
+// The base displays' switches of the Display menu: A colour bases (command 10151), B motifs
+// (10154), C features (10153), D the base drawing switch of command 99999.
+constexpr std::size_t kShowOptionA = 1360;
+constexpr std::size_t kShowOptionB = 1361;
 constexpr std::size_t kShowOptionC = 1362;
+constexpr std::size_t kShowOptionD = 1363;
 constexpr std::size_t kOpenKeyOnCommand10071 = 1368;
 constexpr std::size_t kAutoSaveMode = 1378;
 constexpr std::size_t kAutoSaveAsk = 1384;

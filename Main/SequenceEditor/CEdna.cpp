@@ -542,8 +542,8 @@ DisplaySwitches CurrentSwitches(std::uint16_t paneFlags)
     }
     if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         const LegacyPreferenceFileRecord& record = preferences->Record();
-        on.colourBases = record.Byte(CEdna::kColourBasesSwitchOffset) != 0;
-        on.motifs = record.Byte(CEdna::kShowMotifsSwitchOffset) != 0;
+        on.colourBases = record.Byte(LegacyOffset::kShowOptionA) != 0;
+        on.motifs = record.Byte(LegacyOffset::kShowOptionB) != 0;
     }
     on.features = FeaturesShown();
     on.ambiguityUnderline = modes.modeA != 0;

@@ -221,9 +221,9 @@ public:
     };
     RunAttributes ComputeRunAttributes(std::int32_t first, std::int32_t count) const;
     static constexpr std::int32_t kMotifContext = 50;
-    // The legacy preference record's switches of the base displays: colour bases (command 10151),
-    // show motifs (10154) and the coding-sequence labels of the feature line.
-    static constexpr std::size_t kColourBasesSwitchOffset = 1360, kShowMotifsSwitchOffset = 1361, kCodingLabelSwitchOffset = 1316;
+    // The legacy preference record's switch of the coding-sequence labels of the feature line
+    // (colour bases and motifs are LegacyOffset::kShowOptionA and B).
+    static constexpr std::size_t kCodingLabelSwitchOffset = 1316;
     // With kOwnOptions among the pane's flags, its own bits decide in place of the preferences and
     // the project: ambiguity underlining, colour bases, edited-base marking, features, motifs.
     static constexpr std::uint16_t kOwnOptions = 0x20, kOwnAmbiguityUnderline = 0x40, kOwnColourBases = 0x80,

@@ -569,11 +569,6 @@ void CMoleculeDoc::HandleCommand(long command)
         return;
     }
     switch (command) {
-    case cmdPreferencesRedraw:
-        // The base highlighter's settings (or another drawing preference) changed.
-        if (edna_)
-            edna_->InvalidateFrame();
-        return;
     case CEdna::cmdFlashLock:
         if (header_)
             header_->FlashLockIcon();
@@ -718,6 +713,10 @@ void CMoleculeDoc::HandleCommand(long command)
             break;
         InstalledVectorScreen().screen(item, window_ ? window_->GetMacWindow() : nullptr);
         return;
+    case cmdDisplayChanged:
+        if (edna_ && !overview_)
+            edna_->Reformat();
+        [[fallthrough]];
     case cmdRedrawWindow:
         if (window_)
             window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);

@@ -329,6 +329,14 @@ void drawStaticText(const ControlRecord& r)
     TETextBox(text.data(), long(text.size()), &b, just);
 }
 
+// The default button's thick outline lies outside the button, as the Dialog Manager draws it.
+Rect defaultOutline(const ControlRecord& r)
+{
+    Rect outline = r.contrlRect;
+    InsetRect(&outline, -4, -4);
+    return outline;
+}
+
 void drawClassic(const ControlRecord& r, Kind kind)
 {
     Rect b = r.contrlRect;
@@ -371,6 +379,12 @@ void drawClassic(const ControlRecord& r, Kind kind)
         drawTitleCentred(b, r.contrlTitle);
         if (r.contrlHilite == kControlButtonPart)
             InvertRoundRect(&b, 8, 8);
+        if (r.isDefault && kind == Kind::Push) {
+            Rect outline = defaultOutline(r);
+            PenSize(3, 3);
+            FrameRoundRect(&outline, 16, 16);
+            PenNormal();
+        }
         break;
     }
     }
@@ -749,7 +763,7 @@ void HideControl(ControlHandle c)
     (**c).contrlVis = 0;
     if (!wasShown)
         return;
-    Rect b = (**c).contrlRect;
+    Rect b = (**c).isDefault ? defaultOutline(**c) : (**c).contrlRect;
     InvalWindowRect((**c).contrlOwner, &b);
     for (ControlHandle inside : embeddedIn(c)) {
         Rect ib = (**inside).contrlRect;
@@ -952,6 +966,8 @@ OSErr tagFits(ControlHandle c, ResType tag, Size* needed)
         *needed = sizeof(SInt32);
     else if (kind == Kind::Slider && tag == kControlSliderLiveFeedbackTag)
         *needed = sizeof(Boolean);
+    else if (kind == Kind::Push && tag == kControlPushButtonDefaultTag)
+        *needed = sizeof(Boolean);
     else
         return errDataNotSupported;
     return noErr;
@@ -1030,6 +1046,15 @@ OSErr SetControlData(ControlHandle c, ControlPartCode, ResType tag, Size size, c
         Boolean on;
         std::memcpy(&on, data, sizeof on);
         (**c).live = on;
+    } else if (tag == kControlPushButtonDefaultTag) {
+        Boolean on;
+        std::memcpy(&on, data, sizeof on);
+        // An outline taken away leaves its ring outside the button to be drawn over by the window.
+        if ((**c).isDefault && !on && shown(**c)) {
+            const Rect outline = defaultOutline(**c);
+            (void)InvalWindowRect((**c).contrlOwner, &outline);
+        }
+        (**c).isDefault = on != 0;
     }
     if (result == noErr)
         drawIn(c);
@@ -1078,6 +1103,9 @@ OSErr GetControlData(ControlHandle c, ControlPartCode, ResType tag, Size bufferS
         std::memcpy(buffer, &r.increment, sizeof r.increment);
     } else if (tag == kControlSliderLiveFeedbackTag) {
         Boolean on = r.live;
+        std::memcpy(buffer, &on, sizeof on);
+    } else if (tag == kControlPushButtonDefaultTag) {
+        Boolean on = r.isDefault;
         std::memcpy(buffer, &on, sizeof on);
     }
     return noErr;

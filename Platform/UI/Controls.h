@@ -86,6 +86,7 @@ struct ControlRecord {
     UInt16 tickMarks;
     UInt16 behavior;          // bevel buttons: kControlBehaviorToggles
     SInt32 increment;         // little arrows
+    Boolean isDefault;        // a push button drawn as the one Return answers (a thick outline round it)
 };
 
 // Control definitions.
@@ -129,6 +130,7 @@ constexpr FourCharCode kControlPopupButtonMenuHandleTag = FOUR_CHAR_CODE("mhan")
 constexpr FourCharCode kControlPopupButtonMenuIDTag = FOUR_CHAR_CODE("mnid");
 constexpr FourCharCode kControlLittleArrowsIncrementValueTag = FOUR_CHAR_CODE("incr");
 constexpr FourCharCode kControlSliderLiveFeedbackTag = FOUR_CHAR_CODE("live");
+constexpr FourCharCode kControlPushButtonDefaultTag = FOUR_CHAR_CODE("dflt");
 constexpr OSStatus errDataNotSupported = -30580;
 constexpr OSStatus errControlIsNotEmbedder = -30590;
 constexpr OSStatus errInvalidPartCode = -30597;

@@ -4,7 +4,16 @@
 // Complementary Strand, then the checked item again to show the bases alone; the bases stay as
 // they were. The strip's Codon Map box shows the reading-frame map over the bases, and a click in
 // a frame's row there selects the open reading frame under it (a letter typed then replaces it).
+// Colour Bases puts the bases on their codes' colours at once, and the preference file written
+// at quit keeps the switch.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
 
 namespace {
 
@@ -112,6 +121,65 @@ TEST_F(ReadweaverSequenceDisplay, AReadsBasesStandOnTheirConfidenceColours)
     screenshot("confidence-colours-1.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+}
+
+// The pixels of a screenshot in a strong colour (the window frames, the letters and the white
+// and grey of the windows are not).
+int ColouredPixels(const fs::path& picture)
+{
+    const QImage image(QString::fromStdString(picture.string()));
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            coloured += std::max({colour.red(), colour.green(), colour.blue()}) -
+                            std::min({colour.red(), colour.green(), colour.blue()}) >
+                        120;
+        }
+    return coloured;
+}
+
+fs::path PreferenceFileUnder(const fs::path& folder)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "Readweaver Prefs")
+            return entry.path();
+    return {};
+}
+
+TEST_F(ReadweaverSequenceDisplay, ColourBasesPutsTheBasesOnTheirColoursAndTheSwitchIsKept)
+{
+    constexpr std::size_t kColourBasesSwitch = 1360; // a byte of the preference file's record
+    const std::string original = "ACGTACGTTTGGCCAAACCCGGGTTTACGTAGCTAGCTAGGATCCAAGCTTACGTACGTACG";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("colour-bases", "read-1 first read", original, editor));
+    std::this_thread::sleep_for(500ms);
+    screenshot("colour-bases-1.png");
+    const int plain = ColouredPixels(screenshotPath("colour-bases-1"));
+
+    // After the translation items: Redraw All Windows, Show Features, then Colour Bases.
+    ASSERT_TRUE(chooseDisplayItem("read-1", 14, "Colour Bases")) << readFile(log_);
+    std::this_thread::sleep_for(700ms);
+    screenshot("colour-bases-2.png");
+    const int coloured = ColouredPixels(screenshotPath("colour-bases-2"));
+    // Each of the 62 bases stands on a cell of its colour, 7 by 17 pixels less its letter.
+    EXPECT_GT(coloured, plain + 62 * 40) << plain << " coloured pixels before, " << coloured << " after";
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original);
+    // The menu shows the switch checked (in the picture), and closes again without a choice.
+    const int closed = occurrences(log_, "menu \"Display\" closed without a choice");
+    openMenu("read-1", "Display");
+    std::this_thread::sleep_for(500ms);
+    screenshot("colour-bases-3.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"Display\" closed without a choice", closed)) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    const fs::path file = PreferenceFileUnder(folder_ / "config");
+    ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
+    const std::string bytes = readFile(file);
+    ASSERT_GT(bytes.size(), kColourBasesSwitch);
+    EXPECT_EQ(bytes[kColourBasesSwitch], 1) << "the switch as the menu left it";
 }
 
 } // namespace

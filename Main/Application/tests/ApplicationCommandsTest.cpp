@@ -12,6 +12,7 @@
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
@@ -23,6 +24,7 @@
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CDirector.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Application/CProcess.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
@@ -52,6 +54,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1663,6 +1667,166 @@ TEST_F(ApplicationCommands, OpeningAProjectTakesItsReferenceFilling)
         EXPECT_EQ(ThePreferenceTable().GetRefSeqFillsInHolesInConsensus(), fills) << (fills ? "on" : "off");
         EXPECT_EQ(ConsensusModeOf(*app->GetProject()->GetProjectHeader()), 2) << "the method reads as before";
         ASSERT_TRUE(CloseProject(*app, true));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The base display switches of the Display menu, chosen with a press in the menu bar as a person
+// chooses them: each turns its byte of the preference record over and tells every window's
+// director, and its check mark follows; Colour Bases warns when the project's codes all share one
+// colour, and the confidence classes cannot be turned on without thresholds.
+class DisplaySwitches : public ApplicationCommands {
+protected:
+    static constexpr short kDisplayMenu = 131;
+    static constexpr long kRedrawNotice = 11602;
+    // A window's director as far as the redraw notice goes.
+    struct Listener : CDirector {
+        using CDirector::CDirector;
+        void HandleCommand(long command) override
+        {
+            if (command == kRedrawNotice)
+                ++told;
+            else
+                CDirector::HandleCommand(command);
+        }
+        int told = 0;
+    };
+    // The item as the menu showed it when it opened.
+    struct Shown {
+        bool enabled, checked;
+    };
+    void SetUp() override
+    {
+        ApplicationCommands::SetUp();
+        std::filesystem::create_directories(folder / "prefs");
+        CreatePreferenceManager((folder / "prefs").string());
+        ASSERT_NE(ThePreferenceManager(), nullptr);
+        static const Platform::MenuHost host{[](Point) {
+                                                 if (MenuHandle menu = GetMenuHandle(kDisplayMenu); menu && looked > 0) {
+                                                     SInt16 mark = 0;
+                                                     GetItemMark(menu, looked, &mark);
+                                                     shown = {IsMenuItemEnabled(menu, 0) && IsMenuItemEnabled(menu, looked), mark != 0};
+                                                 }
+                                                 return chosen;
+                                             },
+                                             nullptr};
+        Platform::SetMenuHost(&host);
+    }
+    void TearDown() override
+    {
+        Platform::SetMenuHost(nullptr);
+        ReleasePreferenceManager();
+        ApplicationCommands::TearDown();
+    }
+    LegacyPreferenceFileRecord& Record() { return ThePreferenceManager()->Record(); }
+    short ItemOf(long command)
+    {
+        short menuID = 0, item = 0;
+        MenuHandle menu = nullptr;
+        gBartender->FindCommand(command, &menuID, &menu, &item);
+        EXPECT_EQ(menuID, kDisplayMenu) << command;
+        return item;
+    }
+    // A press in the Display menu's title that the menu answers with the command's item (or with
+    // none when `choose` is false); answers how the item showed.
+    Shown PressInDisplayMenu(long command, bool choose)
+    {
+        looked = ItemOf(command);
+        chosen = choose ? (long(kDisplayMenu) << 16) | looked : 0;
+        shown = {};
+        const Rect title = Platform::MenuTitleRect(kDisplayMenu);
+        EventRecord press{};
+        press.what = mouseDown;
+        press.where = Point{SInt16((title.top + title.bottom) / 2), SInt16((title.left + title.right) / 2)};
+        press.when = TickCount();
+        EXPECT_EQ(Platform::PostEventRecord(press), noErr);
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+        return shown;
+    }
+    static int AlertsShown(const std::string& id)
+    {
+        return int(std::count_if(Platform::ResponderLog().begin(), Platform::ResponderLog().end(),
+                                 [&](const std::string& entry) { return entry.find("alert " + id + ":") != std::string::npos; }));
+    }
+    void ColourEveryCodeAlike()
+    {
+        CAmbiguityMgr& codes = *app->GetProject()->GetAmbiguityManager();
+        for (std::uint8_t code = 2; code <= 40; ++code)
+            codes.SetColourIndex(code, codes.GetColourIndex(1));
+        ASSERT_TRUE(codes.AllCodesSameColour());
+    }
+
+    static inline long chosen = 0;
+    static inline short looked = 0;
+    static inline Shown shown;
+};
+
+struct SwitchCase {
+    const char* name;
+    long command;
+    std::size_t offset;
+    std::uint8_t before;
+    bool codesAlike;          // every code of the project's set in one colour
+    std::uint8_t thresholds;  // both confidence thresholds
+    std::uint8_t after;
+    const char* alert;        // the alert shown, or none
+};
+
+TEST_F(DisplaySwitches, EachSwitchTurnsItsByteOverAndTellsEveryWindow)
+{
+    using namespace LegacyOffset;
+    const SwitchCase cases[] = {
+        {"colour bases on", 10151, kShowOptionA, 0, false, 20, 1, nullptr},
+        {"colour bases off", 10151, kShowOptionA, 1, false, 20, 0, nullptr},
+        {"colour bases on, codes all one colour", 10151, kShowOptionA, 0, true, 20, 1, "2080"},
+        {"colour bases off, codes all one colour", 10151, kShowOptionA, 1, true, 20, 0, nullptr},
+        {"motifs on", 10154, kShowOptionB, 0, false, 20, 1, nullptr},
+        {"motifs off", 10154, kShowOptionB, 1, false, 20, 0, nullptr},
+        {"confidence classes on", 10155, kConfidenceRedrawFlag, 0, false, 20, 1, nullptr},
+        {"confidence classes off", 10155, kConfidenceRedrawFlag, 1, false, 20, 0, nullptr},
+        {"confidence classes off without thresholds", 10155, kConfidenceRedrawFlag, 1, false, 0, 0, nullptr},
+        {"confidence classes refused without thresholds", 10155, kConfidenceRedrawFlag, 0, false, 0, 0, "2910"},
+        {"base drawing on", 99999, kShowOptionD, 0, false, 20, 1, nullptr},
+        {"base drawing off", 99999, kShowOptionD, 1, false, 20, 0, nullptr},
+    };
+    const std::vector<std::uint8_t> colours = [&] {
+        std::vector<std::uint8_t> each;
+        for (std::uint8_t code = 0; code <= 40; ++code)
+            each.push_back(app->GetProject()->GetAmbiguityManager()->GetColourIndex(code));
+        return each;
+    }();
+    ASSERT_FALSE(app->GetProject()->GetAmbiguityManager()->AllCodesSameColour()) << "the default set is coloured";
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint8_t code = 0; code <= 40; ++code)
+            app->GetProject()->GetAmbiguityManager()->SetColourIndex(code, colours[code]);
+        if (c.codesAlike)
+            ColourEveryCodeAlike();
+        Record().SetByte(c.offset, c.before);
+        Record().SetByte(kHighConfidence, c.thresholds);
+        Record().SetByte(kLowConfidence, c.thresholds);
+        const std::vector<std::uint8_t> untouched(Record().bytes.begin(), Record().bytes.end());
+        Platform::ResetResponder();
+        Platform::SetResponderScript("always alert * -> item 1");
+        Listener window(app);
+
+        const Shown before = PressInDisplayMenu(c.command, true);
+        EXPECT_TRUE(before.enabled);
+        EXPECT_EQ(before.checked, c.before != 0) << "the mark showed the byte as it was";
+        EXPECT_EQ(Record().Byte(c.offset), c.after);
+        const bool refused = c.before == c.after;
+        EXPECT_EQ(window.told, refused ? 0 : 1) << "every window's director is told of a change, once";
+        for (const char* alert : {"2080", "2910"})
+            EXPECT_EQ(AlertsShown(alert), c.alert && std::string(c.alert) == alert ? 1 : 0) << alert;
+        std::vector<std::uint8_t> now(Record().bytes.begin(), Record().bytes.end());
+        now[c.offset] = untouched[c.offset];
+        EXPECT_TRUE(now == untouched) << "no other byte of the record changed";
+
+        EXPECT_EQ(PressInDisplayMenu(c.command, false).checked, c.after != 0) << "the mark follows the byte";
     }
 }
 

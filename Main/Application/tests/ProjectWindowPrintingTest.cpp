@@ -16,6 +16,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Reports/LayoutPrinting.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Printing.h"
@@ -291,6 +292,34 @@ TEST_F(ProjectWindowPrinting, AReopenedProjectPrintsTheViewItOpensIn)
                   style == CProjectGelsDoc::kListViewCommand ? pane->GetNamesPrintLayout() : pane->GetIconPrintLayout());
         ASSERT_TRUE(CloseProject(*app, true));
     }
+}
+
+// A new user's pages, with the preferences the program keeps: the project's name is the title,
+// once, with the page's number under it and the date and time at the foot (the print vocabulary's
+// texts), not the project's name a second time.
+TEST_F(ProjectWindowPrinting, ANewUsersPagesNameTheProjectOnce)
+{
+    fs::create_directories(folder / "prefs");
+    CreatePreferenceManager((folder / "prefs").string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    struct Release {
+        ~Release() { ReleasePreferenceManager(); }
+    } release;
+    CreateUntitledProject(*app);
+    AddFragment(Root(), "lone read", "GGTACCATTGA");
+    const FSSpec spec = [&] {
+        FSSpec file{};
+        (void)FSSpecFromPOSIXPath((folder / "named.rwp").string(), &file);
+        return file;
+    }();
+    ASSERT_TRUE(SaveProject(*app, &spec, false));
+    const fs::path printed = folder / "named.pdf";
+    ApplicationTest::Answer("print dialog -> " + printed.string());
+    ChooseFromMenuBar(*app, cmdPrint);
+    const std::string text = PrintedText(printed, 1);
+    EXPECT_EQ(Occurrences(text, "named.rwp"), 1u) << text;
+    EXPECT_EQ(Occurrences(text, "Page 1 of 1"), 1u) << text;
+    EXPECT_TRUE(CloseProject(*app, true));
 }
 
 } // namespace

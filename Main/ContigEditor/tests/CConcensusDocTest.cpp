@@ -2803,6 +2803,19 @@ TEST_F(ContigEditor, TheViewsAreToolPanesSwitchedByTheirButtons)
     EXPECT_EQ(buttonsOf(View::kBases), (Row{{5000, 10030}, {5001, 11250}, {5008, 11253}, {5010, 15010}, {3002, 15556}, {3010, 11412}}));
     EXPECT_EQ(buttonsOf(View::kOverview),
               (Row{{5000, 10030}, {5002, 11251}, {5008, 11253}, {2610, 11130}, {2609, 10004}, {3002, 15556}, {3001, 11201}, {3010, 11412}}));
+    // The overview's sorting and options buttons say what they do.
+    for (const auto& [title, command] : {std::pair<std::string, long>{"Sort", COverviewPane::cmdSortRows}, {"Options", 10004}}) {
+        long sent = 0;
+        if (CVoidPtrArray* subviews = editor->GetViewButtons(View::kOverview)->GetSubviews())
+            for (long index = 1; index <= subviews->GetCount(); ++index)
+                if (auto* button = dynamic_cast<CButton*>(static_cast<CView*>(subviews->GetItem(index)))) {
+                    Str255 text{};
+                    button->GetTitle(text);
+                    if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == title)
+                        sent = button->GetClickCommand();
+                }
+        EXPECT_EQ(sent, command) << "the button titled " << title;
+    }
     EXPECT_EQ(buttonsOf(View::kMap), (Row{{5000, 10030}, {5002, 11251}, {5001, 11250}, {2625, 15005}, {5020, 15020}}));
     EXPECT_EQ(buttonsOf(View::kSummary), (Row{{5000, 10030}, {5002, 11251}, {5001, 11250}, {5050, 10036}, {5030, 15049}, {3002, 15556}}));
 

@@ -263,7 +263,8 @@ TEST_F(PrintedPages, PlaceholdersAreReplacedOnceEachInAnyCase)
 }
 
 // A document starts from the Report preferences: the margins and the header and footer texts the
-// preference record holds, its own default texts ("^P", "Page ^#") expanded like the others.
+// preference record holds, a new user's (the print vocabulary's page number and date, by the
+// virtual clock) expanded like the others.
 TEST_F(PrintedPages, ADocumentPrintsWithTheMarginsAndTextsOfThePreferences)
 {
     CreatePreferenceManager(folder);
@@ -284,7 +285,7 @@ TEST_F(PrintedPages, ADocumentPrintsWithTheMarginsAndTextsOfThePreferences)
         const char* headerLine;
         const char* footerLine;
     } cases[] = {
-        {"the record's defaults", {72, 72, 72, 72, 72}, nullptr, nullptr, "Mito 2026\n", "Page 1\n"},
+        {"the record's defaults", {72, 72, 72, 72, 72}, nullptr, nullptr, "Page 1 of 1\n", "Jan 1, 1904"},
         {"the user's", {36, 50, 144, 80, 20}, "Samples of ^P", "p. ^# of ^T, <project>", "Samples of Mito 2026\n",
          "p. 1 of 1, Mito 2026\n"},
     };

@@ -2786,7 +2786,7 @@ TEST_F(SequenceEditorPane, TheHighlighterPaintsTheBasesItTakes)
     Platform::SetScreenCanvas(&redrawn);
     window.Update();
     EXPECT_TRUE(redrawn.texts().empty()) << "nothing to draw before the notice";
-    redrawnPane->GetMoleculeDoc()->HandleCommand(CMoleculeDoc::cmdPreferencesRedraw);
+    redrawnPane->GetMoleculeDoc()->HandleCommand(CMoleculeDoc::cmdDisplayChanged);
     window.Update();
     Platform::SetScreenCanvas(&screen);
     const std::vector<std::string> texts = redrawn.texts();
@@ -3132,8 +3132,8 @@ TEST_P(SequenceBaseColours, FromTheAmbiguitySetAndTheMotifs)
 {
     const BaseColourCase& c = GetParam();
     ASSERT_NE(ThePreferenceManager(), nullptr);
-    ThePreferenceManager()->Record().SetByte(CEdna::kColourBasesSwitchOffset, c.colourBases ? 1 : 0);
-    ThePreferenceManager()->Record().SetByte(CEdna::kShowMotifsSwitchOffset, c.motifs ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, c.colourBases ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionB, c.motifs ? 1 : 0);
     // A blue; C, G and T in the set's plain black text (8), which paints no cell.
     for (std::uint8_t code : {1, 2, 4, 8})
         CAmbiguityMgr::Instance()->SetColourIndex(code, code == 1 ? 4 : 8);
@@ -3184,6 +3184,56 @@ INSTANTIATE_TEST_SUITE_P(
         BaseColourCase{"Motifs", false, true, "                                      222222  "},
         BaseColourCase{"Both", true, true, "    4                                 222222  "}),
     [](const testing::TestParamInfo<BaseColourCase>& info) { return std::string(info.param.name); });
+
+// A display switch changed from the menu reaches an open window as the application's notice to
+// every director (11602): the window draws its bases again, now on their colours, without being
+// asked otherwise.
+TEST_F(SequenceEditorPane, TheDisplayNoticeRedrawsTheBasesOnTheirColours)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rw-display-notice-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    CreatePreferenceManager(folder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, 0);
+    CAmbiguityMgr& codes = *CAmbiguityMgr::Instance();
+    const std::uint8_t savedA = codes.GetColourIndex(1), savedC = codes.GetColourIndex(2);
+    codes.SetColourIndex(1, 4); // A on blue, C in plain black text (no cell)
+    codes.SetColourIndex(2, 8);
+    Item item = ItemOf("CCAACCAACC");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+    ASSERT_NE(document, nullptr);
+    Process();
+    pane->Prepare();
+    RGBColor blue{};
+    ForeColor(ColorIndexInfo(4).quickDrawColor);
+    GetForeColor(&blue);
+    ForeColor(blackColor);
+    const auto blueCellsDrawn = [&] {
+        int cells = 0;
+        const Rect cell = pane->LetterRect(2);
+        for (const Platform::DrawOp& op : screen.ops)
+            cells += (op.kind == Platform::DrawKind::PaintRect || op.kind == Platform::DrawKind::FillRect) &&
+                     op.local.right - op.local.left == cell.right - cell.left && op.fore.red == blue.red &&
+                     op.fore.green == blue.green && op.fore.blue == blue.blue;
+        return cells;
+    };
+    EXPECT_EQ(blueCellsDrawn(), 0) << "colour bases is off";
+
+    screen.ops.clear();
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, 1);
+    document->HandleCommand(CMoleculeDoc::cmdDisplayChanged);
+    Process();
+    EXPECT_EQ(blueCellsDrawn(), 4) << "the four A's drawn again on blue";
+    PictureOfWindow(*pane->GetWindow(), screen, "sequence-display-notice.png");
+
+    document->GetWindow()->Close();
+    codes.SetColourIndex(1, savedA);
+    codes.SetColourIndex(2, savedC);
+    ReleasePreferenceManager();
+    std::filesystem::remove_all(folder);
+}
 
 } // namespace
 

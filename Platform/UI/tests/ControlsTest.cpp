@@ -485,6 +485,57 @@ TEST_F(ControlKinds, DrawingLeavesThePortsTextAsItWas)
     EXPECT_EQ(port->txFace, bold);
 }
 
+// The default button (the one Return answers) carries the thick outline round it, as an alert's
+// does; only a push button takes the tag, and one that stops being the default has the outline
+// drawn over again by the window.
+TEST_F(ControlKinds, TheDefaultButtonIsDrawnWithItsOutline)
+{
+    SetPort(GetWindowPort(window));
+    const Rect bounds{40, 40, 60, 120};
+    ControlRef button = nullptr;
+    ASSERT_EQ(CreatePushButtonControl(window, &bounds, CFSTR("OK"), &button), noErr);
+    const auto outlines = [&] {
+        int found = 0;
+        for (const Platform::DrawOp& op : opsOf(Platform::DrawKind::FrameRoundRect))
+            found += op.local.top == bounds.top - 4 && op.local.left == bounds.left - 4 && op.local.bottom == bounds.bottom + 4 &&
+                     op.local.right == bounds.right + 4 && op.penSize.h == 3;
+        return found;
+    };
+    screen.clear();
+    Draw1Control(button);
+    EXPECT_EQ(outlines(), 0) << "not the default yet";
+
+    Boolean on = true;
+    ASSERT_EQ(SetControlData(button, 0, kControlPushButtonDefaultTag, sizeof on, &on), noErr);
+    EXPECT_EQ(outlines(), 1) << "drawn at once";
+    Boolean read = false;
+    ASSERT_EQ(GetControlData(button, 0, kControlPushButtonDefaultTag, sizeof read, &read, nullptr), noErr);
+    EXPECT_TRUE(read);
+    screen.clear();
+    Draw1Control(button);
+    EXPECT_EQ(outlines(), 1) << "and every time the button is drawn";
+
+    const Rect everything{-32000, -32000, 32000, 32000};
+    ValidWindowRect(window, &everything);
+    on = false;
+    ASSERT_EQ(SetControlData(button, 0, kControlPushButtonDefaultTag, sizeof on, &on), noErr);
+    screen.clear();
+    Draw1Control(button);
+    EXPECT_EQ(outlines(), 0);
+    RgnHandle update = NewRgn();
+    GetWindowRegion(window, kWindowUpdateRgn, update);
+    Point ring{SInt16(bounds.top - 3), SInt16((bounds.left + bounds.right) / 2)};
+    LocalToGlobal(&ring);
+    EXPECT_TRUE(PtInRgn(ring, update)) << "the outline's place is to be drawn again";
+    DisposeRgn(update);
+
+    ControlHandle box = NewControl(window, &bounds, reinterpret_cast<const unsigned char*>("\x03" "Box"), true, 0, 0, 1, checkBoxProc, 0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(SetControlData(box, 0, kControlPushButtonDefaultTag, sizeof on, &on), errDataNotSupported);
+    DisposeControl(box);
+    DisposeControl(button);
+}
+
 // An inactive button, check box, radio button or pop-up draws its title grey, an active one in the
 // port's colour, and the port's colour is the same afterwards.
 TEST_F(ControlKinds, InactiveControlsAreDrawnDimmed)
