@@ -113,12 +113,14 @@ void COverviewAnimation::Perform(long* maxSleep)
 }
 
 namespace {
-// Diagonal stripes, shifted by the phase: the frame's outline seems to move as the phase steps.
+// The marching outlines' list steps its stripes a row an entry: framed with the phase's entry,
+// the outline seems to move as the phase steps.
+constexpr SInt16 kMarchingOutlines = 1000;
+
 Pattern OverviewFramePattern(SInt16 phase)
 {
     Pattern pattern{};
-    for (int row = 0; row < 8; ++row)
-        pattern.pat[row] = std::uint8_t(0x0F0F >> ((row + phase) % 8));
+    GetIndPattern(&pattern, kMarchingOutlines, phase);
     return pattern;
 }
 } // namespace

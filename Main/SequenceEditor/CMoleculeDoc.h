@@ -92,7 +92,8 @@ public:
     static constexpr long cmdRenameItem = 11410, cmdEditFeatures = 3600, cmdFeatureList = 11555, cmdPrintExperimentalData = 1053,
                           cmdRedrawWindow = 11601;
     // What the application tells every window after a display switch or a drawing preference (the
-    // base highlighter's settings) changed: the bases are laid out again (a switch may add or take away a line of each row) and redrawn.
+    // base highlighter's settings) changed: the bases are laid out again (a switch may add or take
+    // away a line of each row) and redrawn.
     static constexpr long cmdDisplayChanged = 11602;
     // The reading-frame map strip under the header (command 10038, its "Codon Map" box right of the
     // map view's buttons): shown, the ruler and the bases make room for it. After the box the Find
