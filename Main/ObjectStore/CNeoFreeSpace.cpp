@@ -8,6 +8,8 @@
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/NeoRef.h"
 
+#include <algorithm>
+
 namespace {
 
 // Set while the free list is being searched or changed; releases meanwhile are deferred.
@@ -77,28 +79,63 @@ NeoMark TakeBlock(CNeoDatabase& database, CNeoFreeList* leaf, int16_t i, uint32_
 
 } // namespace
 
+bool NeoFreeBlockIndex::MarkSet::Insert(NeoMark mark)
+{
+    std::vector<NeoMark>& run = fRuns[RunOf(mark)];
+    auto at = std::lower_bound(run.begin(), run.end(), mark);
+    if (at != run.end() && *at == mark)
+        return false;
+    run.insert(at, mark);
+    ++fCount;
+    return true;
+}
+
+bool NeoFreeBlockIndex::MarkSet::Erase(NeoMark mark)
+{
+    auto found = fRuns.find(RunOf(mark));
+    if (found == fRuns.end())
+        return false;
+    std::vector<NeoMark>& run = found->second;
+    auto at = std::lower_bound(run.begin(), run.end(), mark);
+    if (at == run.end() || *at != mark)
+        return false;
+    run.erase(at);
+    --fCount;
+    if (run.empty())
+        fRuns.erase(found);
+    else if (run.capacity() > 4 * run.size() + 16)
+        run.shrink_to_fit();  // a run emptied by reuse gives its room back
+    return true;
+}
+
+bool NeoFreeBlockIndex::MarkSet::Contains(NeoMark mark) const
+{
+    auto found = fRuns.find(RunOf(mark));
+    return found != fRuns.end() && std::binary_search(found->second.begin(), found->second.end(), mark);
+}
+
 void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
 {
-    fByLength[length].insert(mark);
+    fByLength[length].Insert(mark);
 }
 
 void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
 {
     auto found = fByLength.find(length);
-    if (found == fByLength.end() || found->second.erase(mark) == 0) {
+    if (found == fByLength.end() || !found->second.Erase(mark)) {
         fComplete = false;  // out of step: rebuilt at the next search
         return;
     }
-    if (found->second.empty())
+    if (found->second.Empty())
         fByLength.erase(found);
 }
 
 NeoMark NeoFreeBlockIndex::FindExact(uint32_t length, NeoMark limit) const
 {
     auto found = fByLength.find(length);
-    if (found == fByLength.end() || found->second.empty())
+    if (found == fByLength.end() || found->second.Empty())
         return 0;
-    const NeoMark mark = *found->second.begin();
+    const NeoMark mark = found->second.Lowest();
     return limit != 0 && mark > limit ? 0 : mark;
 }
 
@@ -106,8 +143,8 @@ NeoMark NeoFreeBlockIndex::FindFirstFit(uint32_t length, NeoMark limit) const
 {
     NeoMark best = 0;
     for (auto entry = fByLength.lower_bound(length); entry != fByLength.end(); ++entry)
-        if (!entry->second.empty() && (best == 0 || *entry->second.begin() < best))
-            best = *entry->second.begin();
+        if (!entry->second.Empty() && (best == 0 || entry->second.Lowest() < best))
+            best = entry->second.Lowest();
     return limit != 0 && best > limit ? 0 : best;
 }
 
@@ -120,14 +157,14 @@ void NeoFreeBlockIndex::Clear()
 bool NeoFreeBlockIndex::Contains(NeoMark mark, uint32_t length) const
 {
     auto found = fByLength.find(length);
-    return found != fByLength.end() && found->second.count(mark) != 0;
+    return found != fByLength.end() && found->second.Contains(mark);
 }
 
 size_t NeoFreeBlockIndex::GetBlockCount() const
 {
     size_t count = 0;
     for (const auto& [length, marks] : fByLength)
-        count += marks.size();
+        count += marks.Size();
     return count;
 }
 

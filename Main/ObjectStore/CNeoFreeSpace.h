@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <vector>
 
 class CNeoDatabase;
 
@@ -35,6 +35,25 @@ void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
 // free list before it is used, and any disagreement drops it and falls back to the walk.
 class NeoFreeBlockIndex {
 public:
+    // The marks of the free blocks of one length, in order, kept in short sorted runs, one per
+    // 64 KiB of the file: releasing half of a 10^6-object store leaves half a million free
+    // blocks, and a tree node for each (48 bytes with the allocator's) was a third of the
+    // store's resident memory while it removed them (issue 37). A run costs 4 bytes a mark.
+    class MarkSet {
+    public:
+        bool Insert(NeoMark mark);
+        bool Erase(NeoMark mark);
+        bool Contains(NeoMark mark) const;
+        bool Empty() const { return fCount == 0; }
+        size_t Size() const { return fCount; }
+        NeoMark Lowest() const { return fRuns.begin()->second.front(); }
+
+    private:
+        static uint32_t RunOf(NeoMark mark) { return mark >> 16; }
+        std::map<uint32_t, std::vector<NeoMark>> fRuns;  // by mark >> 16, never empty
+        size_t fCount = 0;
+    };
+
     void Add(NeoMark mark, uint32_t length);
     void Remove(NeoMark mark, uint32_t length);
     // The lowest mark of a block of exactly (or at least) length, not beyond limit (0: any).
@@ -47,7 +66,7 @@ public:
     bool fComplete = false;  // holds every block of the free list
 
 private:
-    std::map<uint32_t, std::set<NeoMark>> fByLength;
+    std::map<uint32_t, MarkSet> fByLength;
 };
 
 // A deferred release (reason -5).

@@ -6,10 +6,90 @@
 #include "Main/ObjectStore/CNeoStream.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 int32_t gSerialCounter = 0;
+}
+
+CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::Find(const CNeoPersist* object)
+{
+    if (fCount == 0)
+        return nullptr;
+    for (size_t i = SlotOf(object);; i = (i + 1) & (fCapacity - 1)) {
+        Slot& slot = fSlots[i];
+        if (slot.object == object)
+            return &slot;
+        if (slot.object == nullptr)
+            return nullptr;
+    }
+}
+
+void CNeoTransaction::Laundry::Add(CNeoPersist* object, uint64_t order)
+{
+    if ((fCount + 1) * 4 > fCapacity * 3)
+        Resize(fCapacity == 0 ? 64 : fCapacity * 2);
+    size_t i = SlotOf(object);
+    while (fSlots[i].object != nullptr)
+        i = (i + 1) & (fCapacity - 1);
+    fSlots[i].object = object;
+    fSlots[i].order = order;
+    fSlots[i].reference = NeoRef(object);
+    ++fCount;
+}
+
+NeoRef CNeoTransaction::Laundry::Remove(Slot* slot)
+{
+    NeoRef held = std::move(slot->reference);
+    size_t hole = static_cast<size_t>(slot - fSlots.get());
+    // Later slots of the same run move back into the hole unless their own slot lies after it.
+    for (size_t next = (hole + 1) & (fCapacity - 1); fSlots[next].object != nullptr;
+         next = (next + 1) & (fCapacity - 1)) {
+        const size_t home = SlotOf(fSlots[next].object);
+        const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+        if (!stays) {
+            fSlots[hole].object = fSlots[next].object;
+            fSlots[hole].order = fSlots[next].order;
+            fSlots[hole].reference = std::move(fSlots[next].reference);
+            hole = next;
+        }
+    }
+    fSlots[hole].object = nullptr;
+    fSlots[hole].order = 0;
+    --fCount;
+    // A table that held many more (a large change, committed) gives its room back.
+    if (fCapacity > 1024 && fCount * 16 < fCapacity)
+        Resize(fCapacity / 4);
+    return held;
+}
+
+void CNeoTransaction::Laundry::Resize(size_t capacity)
+{
+    std::unique_ptr<Slot[]> old = std::move(fSlots);
+    const size_t oldCapacity = fCapacity;
+    fSlots = std::make_unique<Slot[]>(capacity);
+    fCapacity = capacity;
+    for (size_t j = 0; j < oldCapacity; ++j) {
+        if (old[j].object == nullptr)
+            continue;
+        size_t i = SlotOf(old[j].object);
+        while (fSlots[i].object != nullptr)
+            i = (i + 1) & (fCapacity - 1);
+        fSlots[i].object = old[j].object;
+        fSlots[i].order = old[j].order;
+        fSlots[i].reference = std::move(old[j].reference);
+    }
+}
+
+void CNeoTransaction::Laundry::Clear()
+{
+    std::unique_ptr<Slot[]> old = std::move(fSlots);
+    const size_t oldCapacity = fCapacity;
+    fCapacity = 0;
+    fCount = 0;
+    for (size_t j = 0; j < oldCapacity; ++j)
+        old[j].reference.Reset();
 }
 
 CNeoTransaction::CNeoTransaction(CNeoDatabase* database, CNeoTransaction* parent, int32_t serial)
@@ -25,7 +105,7 @@ CNeoTransaction::CNeoTransaction(CNeoDatabase* database, CNeoTransaction* parent
 
 CNeoTransaction::~CNeoTransaction()
 {
-    fLaundry.clear();
+    fLaundry.Clear();
     while (fFirstChild != nullptr)
         delete fFirstChild;  // the child unlinks itself
     if (fParent != nullptr) {
@@ -42,19 +122,19 @@ void CNeoTransaction::AddToTransaction(CNeoPersist* object, int16_t level)
     const bool wasBusy = fBusy;
     fBusy = true;
     const int16_t present = object->GetDirty();
-    auto found = fLaundry.find(object);
+    Laundry::Slot* found = fLaundry.Find(object);
     if (level == kNeoClean) {
         object->SetDirtyBits(kNeoClean);
-        if (found != fLaundry.end()) {
-            fLaundry.erase(found);  // may release the object: nothing touches it afterwards
+        if (found != nullptr) {
+            fLaundry.Remove(found).Reset();  // may release the object: nothing touches it afterwards
             fDatabase->AdjustDirtyCount(-1);
         }
     } else {
         // A placed object that changes stays "placed": it still has never been written.
         const int16_t next = (present == kNeoPlaced && level == kNeoChanged) ? int16_t(kNeoPlaced) : level;
         object->SetDirtyBits(next);
-        if (found == fLaundry.end()) {
-            fLaundry.emplace(object, std::make_pair(fNextOrder++, NeoRef(object)));
+        if (found == nullptr) {
+            fLaundry.Add(object, fNextOrder++);
             fDatabase->AdjustDirtyCount(1);
         }
         if (next == kNeoDeleted)
@@ -70,10 +150,10 @@ size_t CNeoTransaction::DropDeleted()
     size_t dropped = 0;
     std::vector<const CNeoPersist*> kept;
     for (const CNeoPersist* candidate : fDeleted) {
-        auto found = fLaundry.find(candidate);
-        if (found == fLaundry.end())
+        Laundry::Slot* found = fLaundry.Find(candidate);
+        if (found == nullptr)
             continue;
-        CNeoPersist* object = found->second.second.Get();
+        CNeoPersist* object = found->reference.Get();
         if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy())
             continue;
         // An index node that a merge or collapse took out of its tree is emptied first, and once
@@ -90,7 +170,7 @@ size_t CNeoTransaction::DropDeleted()
         if (node != nullptr)
             node->fParent = nullptr;
         object->SetDirtyBits(kNeoClean);
-        fLaundry.erase(found);  // releases the object
+        fLaundry.Remove(found).Reset();  // releases the object
         fDatabase->AdjustDirtyCount(-1);
         ++dropped;
     }
@@ -108,9 +188,8 @@ bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool
         complete = child->CommitTransaction(stream, option, force, relocate, revert) && complete;
 
     std::vector<std::pair<uint64_t, NeoRef>> ordered;
-    ordered.reserve(fLaundry.size());
-    for (auto& [object, entry] : fLaundry)
-        ordered.push_back(entry);
+    ordered.reserve(fLaundry.Size());
+    fLaundry.ForEach([&](const Laundry::Slot& slot) { ordered.emplace_back(slot.order, slot.reference); });
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     try {
@@ -127,15 +206,17 @@ bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool
                 complete = false;
                 continue;
             }
-            if (fLaundry.erase(object) != 0)
+            if (Laundry::Slot* slot = fLaundry.Find(object)) {
+                fLaundry.Remove(slot).Reset();
                 fDatabase->AdjustDirtyCount(-1);
+            }
         }
     } catch (...) {
         fCommitting = false;
         throw;
     }
     fCommitting = false;
-    if (fLaundry.empty())
+    if (fLaundry.Empty())
         fDeleted.clear();
     return complete;
 }

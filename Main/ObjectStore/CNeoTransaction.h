@@ -6,7 +6,7 @@
 #include "Main/ObjectStore/NeoRef.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 class CNeoDatabase;
@@ -38,8 +38,8 @@ public:
     void SetBusy(bool busy) { fBusy = busy; }
     CNeoTransaction* GetParent() const { return fParent; }
     int32_t GetSerial() const { return fSerial; }
-    size_t GetLaundryCount() const { return fLaundry.size(); }
-    bool Contains(const CNeoPersist* object) const { return fLaundry.count(object) != 0; }
+    size_t GetLaundryCount() const { return fLaundry.Size(); }
+    bool Contains(const CNeoPersist* object) const { return fLaundry.Find(object) != nullptr; }
 
 private:
     bool fBusy = false;
@@ -49,10 +49,51 @@ private:
     CNeoTransaction* fParent;
     CNeoTransaction* fNextSibling = nullptr;
     CNeoTransaction* fFirstChild = nullptr;
-    // The dirty objects in the order they were first changed, so commits write in a stable
-    // order; keyed by object for the removal a clean mark needs.
-    // The commit writes in the order of fNextOrder, so the laundry itself needs no order.
-    std::unordered_map<const CNeoPersist*, std::pair<uint64_t, NeoRef>> fLaundry;
+    // The dirty objects, keyed by object, with the order they were first changed in: commits
+    // write in that order, so the table itself needs none. Open addressing with linear probing:
+    // every change of an object's dirty level and every spill ahead of the commit looks an object
+    // up here, and a table of linked entries took a twentieth of filing and removing in a store
+    // larger than its budget, mostly in waiting for the entry after the bucket (issue 37).
+    class Laundry {
+    public:
+        struct Slot {
+            const CNeoPersist* object = nullptr;  // null: free
+            uint64_t order = 0;
+            NeoRef reference;
+        };
+        Slot* Find(const CNeoPersist* object);
+        const Slot* Find(const CNeoPersist* object) const { return const_cast<Laundry*>(this)->Find(object); }
+        // Adds object (not held yet) with its order and a reference.
+        void Add(CNeoPersist* object, uint64_t order);
+        // Takes the slot's object out; the reference it held is handed back, so that the caller
+        // lets go of it only once the table is whole again (releasing may reach the laundry).
+        NeoRef Remove(Slot* slot);
+        size_t Size() const { return fCount; }
+        bool Empty() const { return fCount == 0; }
+        // The held objects' slots, for walks that change nothing while they run.
+        template <class Visit>
+        void ForEach(Visit visit) const
+        {
+            for (size_t i = 0; i < fCapacity; ++i)
+                if (fSlots[i].object != nullptr)
+                    visit(fSlots[i]);
+        }
+        // Drops every object (each reference released after the table is empty).
+        void Clear();
+
+    private:
+        size_t SlotOf(const CNeoPersist* object) const
+        {
+            return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
+                   (fCapacity - 1);
+        }
+        void Resize(size_t capacity);
+
+        std::unique_ptr<Slot[]> fSlots;
+        size_t fCapacity = 0;  // a power of two, or 0
+        size_t fCount = 0;
+    };
+    Laundry fLaundry;
     uint64_t fNextOrder = 0;
     // Objects that entered the laundry deleted, for DropDeleted (no reference: each is looked up
     // in the laundry before it is touched).

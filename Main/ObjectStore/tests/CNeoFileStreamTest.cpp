@@ -113,6 +113,14 @@ public:
     }
 
     bool Injected() const { return fInjected; }
+    // Starts counting again, for the next attempt of the same session.
+    void Arm(int64_t failAt, Mode mode)
+    {
+        fFailAt = failAt;
+        fMode = mode;
+        fCount = 0;
+        fInjected = fCrashed = false;
+    }
 
 private:
     int64_t fFailAt;
@@ -535,6 +543,71 @@ TEST_F(CNeoFileStreamTest, SpilledPagesOverwriteTheFileOnlyAfterTheirJournalIsSy
     EXPECT_TRUE(overwroteDurablePage);
     EXPECT_GE(writeRounds, 2) << "pages were spilled ahead of the final write";
     EXPECT_EQ(fileSyncs, 1);
+}
+
+// A commit that failed on a full disk after spilling puts the file back and keeps its changes; the
+// retry must journal the pages it overwrites again, the first journal being gone: a crash at any
+// operation of the retry reopens as before or as after, never between.
+TEST_F(CNeoFileStreamTest, ACommitRetriedAfterAFullDiskJournalsItsPagesAgain)
+{
+    const size_t savedBudget = NeoGetMemoryBudget();
+    NeoSetMemoryBudget(40000);  // the change spills
+    const std::string start = fFolder.File("start.rwp");
+    MakeStartingFile(start);
+    const Bytes before = NeoReadWholeFile(start);
+    const std::string reference = fFolder.File("reference.rwp");
+    NeoWriteWholeFile(reference, before);
+    {
+        CNeoDatabase database;
+        database.SetFilePath(reference);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        ASSERT_TRUE(CommitAChange(database));
+    }
+    const Bytes after = NeoReadWholeFile(reference);
+
+    const std::string path = fFolder.File("retried.rwp");
+    int retriedRuns = 0;
+    for (int64_t fullAt = 1;; ++fullAt) {
+        bool firstFailed = false;
+        for (int64_t crashAt = 1;; ++crashAt) {
+            NeoWriteWholeFile(path, before);
+            FaultyFileSystem faulty(fullAt, FaultyFileSystem::Mode::DiskFull);
+            {
+                InstalledFileSystem installed(&faulty);
+                auto database = std::make_unique<CNeoDatabase>();
+                database->SetFilePath(path);
+                ASSERT_EQ(database->Open(CNeoDatabase::kReadWritePermission, false), 0);
+                try {
+                    (void)CommitAChange(*database);
+                } catch (const CException&) {
+                    firstFailed = true;
+                }
+                if (!firstFailed)
+                    break;
+                faulty.Arm(crashAt, FaultyFileSystem::Mode::Crash);
+                try {
+                    (void)database->Commit(false, 1, nullptr);
+                } catch (const CException&) {
+                }
+                database.reset();
+            }
+            if (!faulty.Injected())
+                break;  // the retry ran to its end
+            ++retriedRuns;
+            {
+                CNeoDatabase database;
+                database.SetFilePath(path);
+                ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0) << fullAt << " " << crashAt;
+            }
+            const Bytes reopened = NeoReadWholeFile(path);
+            ASSERT_TRUE(reopened == before || reopened == after)
+                << "full disk at " << fullAt << ", crash at " << crashAt << " of the retry: a file between versions";
+        }
+        if (!firstFailed)
+            break;
+    }
+    NeoSetMemoryBudget(savedBudget);
+    EXPECT_GE(retriedRuns, 20);
 }
 
 TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)

@@ -9,6 +9,9 @@
 #include "NeoMemoryStream.h"
 #include "NeoTestDatabase.h"
 
+#include <map>
+#include <random>
+#include <set>
 #include <utility>
 
 using Blocks = std::vector<std::pair<NeoMark, uint32_t>>;
@@ -184,4 +187,64 @@ TEST(CNeoFreeListNodeTest, StoredEntriesThatCannotBeFreeSpaceAreRefused)
         }
         node->Release();
     }
+}
+
+// The summary by length against a plain ordered model, over marks that fall in many 64 KiB runs
+// and in the same one: a mark added twice is held once, a removal of a mark it lacks leaves it
+// incomplete, and the lowest block of a length (and the first fit) is the lowest over every run.
+TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
+{
+    NeoFreeBlockIndex index;
+    index.fComplete = true;
+    std::map<uint32_t, std::set<NeoMark>> model;
+    std::mt19937 random(37);
+    const uint32_t lengths[] = {8, 16, 72, 4096};
+    auto markFrom = [&] {
+        // Half of them crowd into three runs, the rest spread over 16 MiB.
+        const uint32_t unit = random() % 2 == 0 ? random() % 24576 : random() % 2097152;
+        return NeoMark(256 + unit * 8);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t length = lengths[random() % 4];
+        if (random() % 3 != 0 || model[length].empty()) {
+            const NeoMark mark = markFrom();
+            index.Add(mark, length);
+            model[length].insert(mark);
+        } else {
+            // A mark it holds, usually; now and then the lowest, as an allocation takes it.
+            auto& marks = model[length];
+            auto at = marks.lower_bound(markFrom());
+            if (at == marks.end() || random() % 4 == 0)
+                at = marks.begin();
+            index.Remove(*at, length);
+            marks.erase(at);
+        }
+        if (step % 97 != 0)
+            continue;
+        size_t count = 0;
+        for (const uint32_t want : lengths) {
+            const auto& marks = model[want];
+            count += marks.size();
+            ASSERT_EQ(index.FindExact(want, 0), marks.empty() ? 0 : *marks.begin()) << step;
+            NeoMark fit = 0;
+            for (const uint32_t other : lengths)
+                if (other >= want && !model[other].empty() && (fit == 0 || *model[other].begin() < fit))
+                    fit = *model[other].begin();
+            ASSERT_EQ(index.FindFirstFit(want, 0), fit) << step;
+            if (!marks.empty()) {
+                EXPECT_TRUE(index.Contains(*marks.rbegin(), want));
+                EXPECT_EQ(index.Contains(*marks.begin() + 8, want), marks.count(*marks.begin() + 8) != 0);
+                EXPECT_EQ(index.FindExact(want, *marks.begin() - 8), 0u);  // beyond the limit
+            }
+        }
+        ASSERT_EQ(index.GetBlockCount(), count) << step;
+    }
+    EXPECT_TRUE(index.fComplete);
+    index.Add(256, 8);
+    index.Add(256, 8);
+    index.Remove(256, 8);
+    EXPECT_FALSE(index.Contains(256, 8));  // held once
+    EXPECT_TRUE(index.fComplete);
+    index.Remove(256, 8);
+    EXPECT_FALSE(index.fComplete);
 }
