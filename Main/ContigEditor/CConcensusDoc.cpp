@@ -1182,8 +1182,9 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
     std::int32_t from = 0;
     bool searched = false, found = false;
     std::int32_t position = 0;
-    switch (command) {
-    case kCommandNextOfInterest:
+    // A forward search of a read starts after the selection's start, of a row selection at the
+    // first row's start, of the contig after a consensus selection and otherwise at its start.
+    const auto searchForwardFrom = [&] {
         if (fragment) {
             item = fragment;
             from = std::max(start - offset + 1, 0);
@@ -1193,17 +1194,26 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
             item = &contig;
             from = kind == CContigSelection::kConsensus ? start + 1 : 0;
         }
-        found = item && item->FindNextOfInterest(from, position);
+        return item != nullptr;
+    };
+    // A backward search needs a place to go back from: a consensus selection or a read's bases.
+    const auto searchBackwardFrom = [&] {
+        if (kind == CContigSelection::kConsensus) {
+            item = &contig;
+            from = start;
+        } else if (kind == CContigSelection::kFragmentBases && fragment) {
+            item = fragment;
+            from = start - offset;
+        }
+        return item != nullptr;
+    };
+    switch (command) {
+    case kCommandNextOfInterest:
+        found = searchForwardFrom() && item->FindNextOfInterest(from, position);
         searched = true;
         break;
     case kCommandPreviousOfInterest:
-        if (kind == CContigSelection::kConsensus) {
-            item = &contig;
-            found = contig.FindPreviousOfInterest(start, position);
-        } else if (kind == CContigSelection::kFragmentBases && fragment) {
-            item = fragment;
-            found = fragment->FindPreviousOfInterest(start - offset, position);
-        }
+        found = searchBackwardFrom() && item->FindPreviousOfInterest(from, position);
         searched = true;
         break;
     case kCommandNextConflict:
@@ -1220,26 +1230,11 @@ bool CConcensusDoc::SelectNextOrPrevious(long command)
         searched = true;
         break;
     case kCommandNextEdit:
-        if (fragment) {
-            item = fragment;
-            from = std::max(start - offset + 1, 0);
-        } else if (kind == CContigSelection::kRows) {
-            item = firstRow;
-        } else {
-            item = &contig;
-            from = kind == CContigSelection::kConsensus ? start + 1 : 0;
-        }
-        found = item && item->FindNextEdited(from, position);
+        found = searchForwardFrom() && item->FindNextEdited(from, position);
         searched = true;
         break;
     case kCommandPreviousEdit:
-        if (kind == CContigSelection::kConsensus) {
-            item = &contig;
-            found = contig.FindPrevEdited(start, position);
-        } else if (kind == CContigSelection::kFragmentBases && fragment) {
-            item = fragment;
-            found = fragment->FindPrevEdited(start - offset, position);
-        }
+        found = searchBackwardFrom() && item->FindPrevEdited(from, position);
         searched = true;
         break;
     case kCommandNextLowConfidence:

@@ -630,6 +630,8 @@ private:
     // Change code 3 with the tag and this item.
     void NotifyChildren(std::uint32_t tag);
     bool ConfirmedColumn(std::int32_t column);
+    // What the next and previous of interest stop at, given the item's stored codes.
+    bool OfInterestAt(const std::vector<std::uint8_t>& codes, std::int32_t position);
     void ExtendReadSide(bool readBeginning, std::int32_t count);
     void UntrimReadSide(bool readBeginning, std::int32_t count);
     void AbsorbContig(CPersistentAlignment& source);

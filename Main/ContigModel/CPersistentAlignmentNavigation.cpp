@@ -255,14 +255,20 @@ bool EndsLongGapRun(const std::vector<std::uint8_t>& codes, std::int32_t p)
 
 } // namespace
 
+// A base that is not a plain A, C, G or T, either end of a long gap run, or a contig's column
+// that its reads do not confirm.
+bool CPersistentAlignment::OfInterestAt(const std::vector<std::uint8_t>& codes, std::int32_t p)
+{
+    const std::uint8_t code = codes[std::size_t(p)];
+    return (code != 0 && !IsAnyGap(code) && !IsUnflaggedNucleotide(code)) || EndsLongGapRun(codes, p) ||
+           (IsContig() && !ConfirmedColumn(p));
+}
+
 bool CPersistentAlignment::FindNextOfInterest(std::int32_t start, std::int32_t& position)
 {
     const std::vector<std::uint8_t> codes = StoredCodesOf(*this);
-    const bool contig = IsContig();
     for (std::int32_t p = std::max(start, 0); p < std::int32_t(codes.size()); ++p) {
-        const std::uint8_t code = codes[std::size_t(p)];
-        if ((code != 0 && !IsAnyGap(code) && !IsUnflaggedNucleotide(code)) || EndsLongGapRun(codes, p) ||
-            (contig && !ConfirmedColumn(p))) {
+        if (OfInterestAt(codes, p)) {
             position = p;
             return true;
         }
@@ -273,11 +279,8 @@ bool CPersistentAlignment::FindNextOfInterest(std::int32_t start, std::int32_t& 
 bool CPersistentAlignment::FindPreviousOfInterest(std::int32_t start, std::int32_t& position)
 {
     const std::vector<std::uint8_t> codes = StoredCodesOf(*this);
-    const bool contig = IsContig();
     for (std::int32_t p = std::min<std::int32_t>(start, std::int32_t(codes.size())) - 1; p >= 0; --p) {
-        const std::uint8_t code = codes[std::size_t(p)];
-        if ((code != 0 && !IsAnyGap(code) && !IsUnflaggedNucleotide(code)) || EndsLongGapRun(codes, p) ||
-            (contig && !ConfirmedColumn(p))) {
+        if (OfInterestAt(codes, p)) {
             position = p;
             return true;
         }
