@@ -779,6 +779,22 @@ void CPane::PrintAreaOnPage(const LongRect* area)
     GrafPort scratch;
     OpenPort(&scratch);
     scratch.canvas = &discarded;
+    PicHandle picture = RecordPageArea(windowArea, scratch, printPort);
+    if (!picture)
+        return;
+    const Rect page{0, 0, SInt16(windowArea.bottom - windowArea.top), SInt16(windowArea.right - windowArea.left)};
+    RgnHandle clip = NewRgn();
+    GetClip(clip);
+    ClipRect(&page);
+    DrawPicture(picture, &page);
+    SetClip(clip);
+    DisposeRgn(clip);
+    KillPicture(picture);
+}
+
+PicHandle CPane::RecordPageArea(const Rect& windowArea, GrafPort& scratch, GrafPtr printPort)
+{
+    SetPort(&scratch);
     PicHandle picture = OpenPicture(&windowArea);
     gPageRect = windowArea;
     auto restore = [&] {
@@ -788,6 +804,8 @@ void CPane::PrintAreaOnPage(const LongRect* area)
         SetPort(printPort);
         ForgetPreparedView();
     };
+    // A pane that fails on paper leaves the print command to report it; the scratch port it drew
+    // in must not outlive the caller's frame as the current port.
     try {
         ForgetPreparedView();
         Prepare();
@@ -800,16 +818,7 @@ void CPane::PrintAreaOnPage(const LongRect* area)
         throw;
     }
     restore();
-    if (!picture)
-        return;
-    const Rect page{0, 0, SInt16(windowArea.bottom - windowArea.top), SInt16(windowArea.right - windowArea.left)};
-    RgnHandle clip = NewRgn();
-    GetClip(clip);
-    ClipRect(&page);
-    DrawPicture(picture, &page);
-    SetClip(clip);
-    DisposeRgn(clip);
-    KillPicture(picture);
+    return picture;
 }
 
 void CPane::PreparePrinting(SInt16* firstPage, SInt16* lastPage)

@@ -142,6 +142,12 @@ public:
     // The page rectangle (window coordinates) that print clip mode 2 clips to.
     static Rect gPageRect;
 
+    // Records what the pane draws over windowArea (window coordinates) as a page's picture, the
+    // area being the page rectangle meanwhile. It draws in scratch, a port the caller opened whose
+    // canvas throws the drawing away, and closes it; printPort is current again afterwards,
+    // whether the drawing succeeds or throws. Null when no picture could be opened.
+    PicHandle RecordPageArea(const Rect& windowArea, GrafPort& scratch, GrafPtr printPort);
+
 protected:
     // Joins the enclosure, takes its port and computes frame and aperture.
     void JoinEnclosure();

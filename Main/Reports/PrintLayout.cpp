@@ -59,29 +59,7 @@ void DrawPaneAreaOnPage(CPane* pane, std::int32_t h, std::int32_t v, const Rect&
     Rect windowArea;
     pane->FrameToWindowRect(&area, &windowArea);
 
-    PicHandle picture = OpenPicture(&windowArea);
-    CPane::gPageRect = windowArea;
-    auto restore = [&] {
-        ClosePicture();
-        CPane::gPageRect = Rect{0, 0, 0, 0};
-        ClosePort(&scratch);
-        SetPort(printPort);
-        CView::ForgetPreparedView();
-    };
-    // A pane that fails on paper leaves the print command to report it; the scratch port it drew
-    // in must not outlive this frame as the current port.
-    try {
-        CView::ForgetPreparedView();
-        pane->Prepare();
-        Rect drawn = windowArea;
-        pane->DrawWithin(&drawn);
-    } catch (...) {
-        restore();
-        if (picture)
-            KillPicture(picture);
-        throw;
-    }
-    restore();
+    PicHandle picture = pane->RecordPageArea(windowArea, scratch, printPort);
     if (picture) {
         DrawPicture(picture, &dest);
         KillPicture(picture);
