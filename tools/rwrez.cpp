@@ -2,6 +2,7 @@
 //   rwrez -o <container> <source.rwr>...
 // A fault in a source is reported as "file:line: message" and nothing is written.
 #include "Platform/ResourceContainer.h"
+#include "tools/WriteContainerFile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -52,20 +53,5 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Write beside the target and rename, so that a failed build never leaves half a container.
-    std::string temporary = output + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        std::string bytes = Platform::WriteResourceContainer(all);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            std::cerr << temporary << ": cannot be written\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::cerr << output << ": cannot be replaced\n";
-        return 1;
-    }
-    return 0;
+    return rwtools::WriteContainerFile(output, all);
 }

@@ -7,6 +7,7 @@
 // or answers something that is no such WAV stream, a malformed line) stops with a message and
 // nothing is written.
 #include "Platform/ResourceContainer.h"
+#include "tools/WriteContainerFile.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -197,20 +198,5 @@ int main(int argc, char** argv)
         std::cerr << source << ":" << lineNumber << ": " << failure.what() << "\n";
         return 1;
     }
-    // Written beside the target and renamed, so that a failed build never leaves half a file.
-    const std::string temporary = output + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = Platform::WriteResourceContainer(entries);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            std::cerr << temporary << ": cannot be written\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::cerr << output << ": cannot be replaced\n";
-        return 1;
-    }
-    return 0;
+    return rwtools::WriteContainerFile(output, entries);
 }
