@@ -452,6 +452,25 @@ protected:
             std::this_thread::sleep_for(200ms);
         return last;
     }
+    // Opens `menu` over the window titled `windowTitle`, presses `key` (Down from the top, Up from
+    // the bottom) `presses` times and chooses with Return; answers whether the item chosen was
+    // `item`.
+    bool chooseInWindow(const std::string& windowTitle, const std::string& menu, const std::string& key, int presses,
+                        const std::string& item)
+    {
+        const std::string chose = "menu \"" + menu + "\" chose ";
+        const int before = occurrences(log_, chose);
+        openMenu(windowTitle, menu);
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < presses; ++press)
+            xdotool({"key", key});
+        xdotool({"key", "Return"});
+        if (!waitForMore(log_, chose, before))
+            return false;
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(chose) + chose.size();
+        return text.substr(at, text.find('\n', at) - at) == item;
+    }
     // Opens a menu of the project window's bar with a click on its title, walks to an item with
     // the key and chooses it with Return. A window that comes or goes just then (a run's notice
     // closing) closes the menu again: it is then opened anew before the walk.

@@ -11,22 +11,10 @@ using namespace ReadweaverProcessTesting;
 
 class ReadweaverReadingAloud : public ReadweaverToolProcess {
 protected:
-    // Opens the Display menu over the window, walks up from its bottom `ups` enabled items and
-    // chooses; answers whether the item chosen was `item`.
+    // Walks up the Display menu over the window from its bottom `ups` enabled items and chooses.
     bool chooseDisplayItem(const std::string& windowTitle, int ups, const std::string& item)
     {
-        const std::string chose = "menu \"Display\" chose ";
-        const int before = occurrences(log_, chose);
-        openMenu(windowTitle, "Display");
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < ups; ++press)
-            xdotool({"key", "Up"});
-        xdotool({"key", "Return"});
-        if (!waitForMore(log_, chose, before))
-            return false;
-        const std::string text = readFile(log_);
-        const std::size_t at = text.rfind(chose) + chose.size();
-        return text.substr(at, text.find('\n', at) - at) == item;
+        return chooseInWindow(windowTitle, "Display", "Up", ups, item);
     }
 };
 

@@ -21,22 +21,11 @@ using namespace ReadweaverProcessTesting;
 
 class ReadweaverSequenceDisplay : public ReadweaverToolProcess {
 protected:
-    // Opens the Display menu over the sequence window, walks down to the enabled item `downs`
-    // from the top and chooses it; answers whether the item chosen was `item`.
+    // Walks down the Display menu over the sequence window to the enabled item `downs` from the
+    // top and chooses it.
     bool chooseDisplayItem(const std::string& windowTitle, int downs, const std::string& item)
     {
-        const std::string chose = "menu \"Display\" chose ";
-        const int before = occurrences(log_, chose);
-        openMenu(windowTitle, "Display");
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-        if (!waitForMore(log_, chose, before))
-            return false;
-        const std::string text = readFile(log_);
-        const std::size_t at = text.rfind(chose) + chose.size();
-        return text.substr(at, text.find('\n', at) - at) == item;
+        return chooseInWindow(windowTitle, "Display", "Down", downs, item);
     }
 };
 

@@ -3100,18 +3100,35 @@ struct BaseColourCase {
     const char* colours;
 };
 
-// The bases on the colours of the ambiguity set (A blue here) while colour bases is on, and the
-// motif GAATTC in red where it matches, also where a line end cuts it (bases 38 to 43), a motif's
-// colour winning over the set's.
-class SequenceBaseColours : public SequenceEditorPane, public testing::WithParamInterface<BaseColourCase> {
+// A sequence window whose preferences (the display switches among them) live in a folder of the
+// test's own, so that what one case turns on reaches no other.
+class SequenceEditorPaneWithPreferences : public SequenceEditorPane {
 protected:
     void SetUp() override
     {
         SequenceEditorPane::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("rw-base-colours-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() / ("rw-pane-preferences-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         CreatePreferenceManager(folder.string());
+    }
+    void TearDown() override
+    {
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+// The bases on the colours of the ambiguity set (A blue here) while colour bases is on, and the
+// motif GAATTC in red where it matches, also where a line end cuts it (bases 38 to 43), a motif's
+// colour winning over the set's.
+class SequenceBaseColours : public SequenceEditorPaneWithPreferences, public testing::WithParamInterface<BaseColourCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPaneWithPreferences::SetUp();
         for (std::size_t k = 0; k < 4; ++k)
             savedColours[k] = CAmbiguityMgr::Instance()->GetColourIndex(std::uint8_t(1 << k));
     }
@@ -3120,11 +3137,8 @@ protected:
         for (std::size_t k = 0; k < 4; ++k)
             CAmbiguityMgr::Instance()->SetColourIndex(std::uint8_t(1 << k), savedColours[k]);
         CloseMotifManager();
-        ReleasePreferenceManager();
-        SequenceEditorPane::TearDown();
-        std::filesystem::remove_all(folder);
+        SequenceEditorPaneWithPreferences::TearDown();
     }
-    std::filesystem::path folder;
     std::uint8_t savedColours[4] = {};
 };
 
@@ -3246,24 +3260,7 @@ struct CodingLabelCase {
     std::vector<std::string> labels;                                             // per row of 40
 };
 
-class SequenceCodingLabels : public SequenceEditorPane, public testing::WithParamInterface<CodingLabelCase> {
-protected:
-    void SetUp() override
-    {
-        SequenceEditorPane::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("rw-coding-labels-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        CreatePreferenceManager(folder.string());
-    }
-    void TearDown() override
-    {
-        ReleasePreferenceManager();
-        SequenceEditorPane::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path folder;
-};
+class SequenceCodingLabels : public SequenceEditorPaneWithPreferences, public testing::WithParamInterface<CodingLabelCase> {};
 
 // With the coding-sequence label switch on, the margin of each row's feature line numbers the
 // row's first amino acid: ">1>" where the coding sequence starts inside the row, "(n)" where it
@@ -3335,24 +3332,7 @@ struct FeatureLabelCase {
     std::vector<std::string> labels; // the margin's texts per row of 40, in the order drawn
 };
 
-class SequenceFeatureLabels : public SequenceEditorPane, public testing::WithParamInterface<FeatureLabelCase> {
-protected:
-    void SetUp() override
-    {
-        SequenceEditorPane::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("rw-feature-labels-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        CreatePreferenceManager(folder.string());
-    }
-    void TearDown() override
-    {
-        ReleasePreferenceManager();
-        SequenceEditorPane::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path folder;
-};
+class SequenceFeatureLabels : public SequenceEditorPaneWithPreferences, public testing::WithParamInterface<FeatureLabelCase> {};
 
 // The feature list labels each row's feature line in the margin with the row's place in the first
 // complement or hybrid feature it meets, as that marking's tag switch asks: ">1>" where the
