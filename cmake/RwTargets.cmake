@@ -106,10 +106,14 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/TestPaths.h)
   rw_precompile(${name} ${ARG_PCH})
   set(environment "RW_SOURCE_DIR=${PROJECT_SOURCE_DIR};RW_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Each test process gets a home of its own (preferences, Documents, data folders), never the
+  # tester's (with one ctest test per case, the cases of an executable share one).
+  set(test_home ${PROJECT_SOURCE_DIR}/scripts/with-test-home.sh)
   if(ARG_GUI)
     # One X server for the whole executable: starting one per test case costs more than the tests.
     add_test(NAME ${name}
-      COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
+      COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}
+              ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # No OpenGL through the X server: Mesa's GLX driver, loaded for the first window (xcb) or by
     # the offscreen platform as soon as a display is set, keeps one allocation past exit in a
@@ -122,18 +126,22 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
   elseif(RW_TEST_SHARDS GREATER 0)
     math(EXPR last "${RW_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})
-      add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1
+      add_test(NAME ${name}.shard${shard}
+        COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}.shard${shard} $<TARGET_FILE:${name}> --gtest_brief=1
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
         "${environment};GTEST_TOTAL_SHARDS=${RW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
   else()
+    set(home ${PROJECT_BINARY_DIR}/test-homes/${name})
+    file(MAKE_DIRECTORY ${home}/.config ${home}/.local/share ${home}/.cache)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${environment}")
+      PROPERTIES ENVIRONMENT
+        "${environment};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache")
   endif()
 endfunction()
 
