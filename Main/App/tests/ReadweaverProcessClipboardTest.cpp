@@ -53,19 +53,23 @@ TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForCount(log_, "menu \"Edit\" chose Show Clipboard", choice)) << readFile(log_);
     };
+    // The program tells of the window before the window manager has mapped it: wait for the
+    // screen to show what was asked.
+    auto clipboardShownBecomes = [&](bool shown) {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (visibleWindowsNamed("untitled").empty() != shown)
+                return true;
+            std::this_thread::sleep_for(200ms);
+        }
+        return false;
+    };
     chooseShowClipboard(1);
     ASSERT_TRUE(waitForText(log_, "shown \"untitled\"")) << readFile(log_);
-    ASSERT_FALSE(visibleWindowsNamed("untitled").empty());
+    ASSERT_TRUE(clipboardShownBecomes(true)) << "Show Clipboard shows the window";
     screenshot("clipboard-1.png");
 
     chooseShowClipboard(2);
-    bool hidden = false;
-    for (int tries = 0; tries < 50 && !hidden; ++tries) {
-        hidden = visibleWindowsNamed("untitled").empty();
-        if (!hidden)
-            std::this_thread::sleep_for(200ms);
-    }
-    EXPECT_TRUE(hidden) << "choosing Show Clipboard again hides the window";
+    EXPECT_TRUE(clipboardShownBecomes(false)) << "choosing Show Clipboard again hides the window";
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 }
