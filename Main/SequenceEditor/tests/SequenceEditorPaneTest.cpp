@@ -5,6 +5,7 @@
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
+#include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
@@ -70,6 +71,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <unistd.h>
@@ -1582,6 +1584,8 @@ namespace {
 // trace window it opens; 3020 and inactive for a sequence without original data.
 TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
 {
+    // The trace window comes from the chromatogram library's maker, which this fixture leaves out.
+    InstallChromatogramWindows();
     Item typed = ItemOf("ACGTTGCA");
     ASSERT_NE(Open(*typed), nullptr);
     auto* typedWindow = dynamic_cast<CMoleculeDoc*>(typed->Windows().GetDocument());
