@@ -1831,3 +1831,30 @@ TEST_F(DisplaySwitches, EachSwitchTurnsItsByteOverAndTellsEveryWindow)
 }
 
 } // namespace
+
+namespace {
+
+// Show Features takes menu 138, whose items follow the shown features, off the menu bar at every
+// switch, on and off alike, and never puts it back: while a second user still holds it the
+// manager keeps it, and the next switch lets it go.
+TEST_F(DisplaySwitches, ShowFeaturesLetsGoOfTheFeatureMenuAtEverySwitch)
+{
+    constexpr short kFeatureMenu = 138;
+    gBartender->AddMenuByID(kFeatureMenu, true, 0);
+    gBartender->AddMenuByID(kFeatureMenu, true, 0);
+    ASSERT_NE(GetMenuHandle(kFeatureMenu), nullptr) << "in the bar";
+    const std::uint8_t before = Record().Byte(LegacyOffset::kShowOptionC);
+    struct Step {
+        bool held, inBar;
+    };
+    const Step steps[] = {{true, true}, {false, false}, {false, false}};
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(PressInDisplayMenu(10153, true).enabled);
+        EXPECT_EQ(Record().Byte(LegacyOffset::kShowOptionC) != 0, (before == 0) == (k % 2 == 0)) << "the switch turned";
+        EXPECT_EQ(gBartender->GetMenuForID(kFeatureMenu) != nullptr, steps[k].held) << "one use less each time";
+        EXPECT_EQ(GetMenuHandle(kFeatureMenu) != nullptr, steps[k].inBar);
+    }
+}
+
+} // namespace
