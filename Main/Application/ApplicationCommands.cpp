@@ -112,6 +112,10 @@ struct WindowMenu {
 };
 constexpr WindowMenu kWindowMenus[] = {{116, 2}, {117, 1}, {118, 0}, {119, 3}};
 constexpr short kTemplatesMenuId = 167;
+// The menu whose items follow the shown features: Show Features takes it off the bar at each switch
+// (the manager keeps it while another user still holds it), and whoever needs it next builds it
+// anew for the new setting.
+constexpr short kFeatureDependentMenuId = 138;
 constexpr std::int16_t kRevertAlert = 1200;
 constexpr std::int16_t kCodesAllOneColourAlert = 2080, kNoConfidenceThresholdsAlert = 2910;
 
@@ -813,6 +817,8 @@ void CGelApp::HandleCommand(long command)
     case Cmd::kShowFeatures:
         ToggleShowFeatures();
         UpdateAllDirectors();
+        if (gBartender)
+            gBartender->RemoveMenu(kFeatureDependentMenuId);
         return;
     case Cmd::kColourBases: {
         const bool on = ToggleSwitch(LegacyOffset::kShowOptionA);

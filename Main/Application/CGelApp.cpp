@@ -125,6 +125,12 @@ void InstallItemWindowMakers()
     };
     InstallContigSummaryView(projectModes);
     CEdna::SetProjectModesReader(projectModes);
+    // Colour bases paints the open project's ambiguity colours, the set its ambiguity editor
+    // changes and Colour Bases' warning looks at.
+    CEdna::SetColourSetReader([]() -> const CAmbiguityMgr* {
+        CProject* project = gGelApp ? gGelApp->GetProject() : nullptr;
+        return project ? project->GetAmbiguityManager() : nullptr;
+    });
     InstallContigEditorLink();
     InstallRefrigeratorWindows();
     // Editors opened from the project take their place from the window cascade (or the item's

@@ -3,8 +3,11 @@
 // CContigAgentPane is the contig editor's: it shows the selection's sentence and the edit tasks'
 // status texts, and its message names the search command that the Space key repeats.
 //
-// Not supported yet: the pane's small and large icons and the message's red blink (the editor's
-// status line is one text line high, so the message has no room in it anyway).
+// The message is drawn under the status text shown (the current or the standing one), at least
+// 17 pixels below the pane's top (in the text area's place when the pane shows no text), and only
+// where the pane has room for it: a pane one text line high under a status text shows none.
+//
+// Not supported yet: the pane's small and large icons and the message's red blink.
 #pragma once
 
 #include "Main/UIExtensions/StaticTexts.h"
@@ -23,6 +26,7 @@ public:
                        bool rightInset, bool bottomInset);
     void Activate() override;
     void Deactivate() override;
+    void Draw(const Rect* area) override;
 
     // A different message is kept (cut to 255 characters) and marked new; callers redraw.
     void SetMessage(const std::string& message);
@@ -35,6 +39,9 @@ public:
     // text is), and goes again.
     void MakeTextStanding();
     void DropStandingText() { DiscardSavedText(); }
+
+    // The message's least distance from the pane's top: below the small icon's place.
+    static constexpr SInt16 kMessageOffset = 17;
 
 private:
     std::int16_t iconState_ = kIconInitialising;

@@ -519,6 +519,13 @@ std::vector<bool> CEdna::BoxedBases(std::int32_t first, std::int32_t count) cons
 namespace {
 
 CEdna::ProjectModesReader gProjectModes = nullptr;
+CEdna::ColourSetReader gColourSet = nullptr;
+
+const CAmbiguityMgr& ColourSet()
+{
+    const CAmbiguityMgr* project = gColourSet ? gColourSet() : nullptr;
+    return project ? *project : *CAmbiguityMgr::Instance();
+}
 
 // Which attributes a drawing applies, from the pane's own bits or else from the preferences and
 // the project's display modes.
@@ -562,6 +569,7 @@ void TakeStyleColours(const std::vector<std::uint8_t>& styles, std::vector<std::
 } // namespace
 
 void CEdna::SetProjectModesReader(ProjectModesReader reader) { gProjectModes = reader; }
+void CEdna::SetColourSetReader(ColourSetReader reader) { gColourSet = reader; }
 
 CEdna::RunAttributes CEdna::ComputeRunAttributes(std::int32_t first, std::int32_t count) const
 {
@@ -577,10 +585,10 @@ CEdna::RunAttributes CEdna::ComputeRunAttributes(std::int32_t first, std::int32_
     std::vector<std::uint8_t> codes(window), styles(window, 0), colours(window, 0);
     (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
     if (on.colourBases) {
-        const CAmbiguityMgr* set = CAmbiguityMgr::Instance();
+        const CAmbiguityMgr& set = ColourSet();
         // The set's 8 (black text) and 9 (none) paint no cell: only the eight named colours do.
         for (std::size_t k = 0; k < window; ++k)
-            if (const std::uint8_t colour = set->GetColourIndex(codes[k]); colour <= 7)
+            if (const std::uint8_t colour = set.GetColourIndex(codes[k]); colour <= 7)
                 colours[k] = colour;
     }
     if (on.features && item_->GetData()->IsFragment())

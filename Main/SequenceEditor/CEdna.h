@@ -67,6 +67,7 @@
 #include <string>
 #include <vector>
 
+class CAmbiguityMgr;
 class CDataToUIInterface;
 class CMoleculeDoc;
 struct HeaderDisplayModes;
@@ -233,6 +234,10 @@ public:
     // defaults for new projects.
     using ProjectModesReader = HeaderDisplayModes (*)();
     static void SetProjectModesReader(ProjectModesReader reader);
+    // The ambiguity set whose colours colour bases paints: the application answers the open
+    // project's; without a reader, or when it answers none, the default set (CAmbiguityMgr::Instance).
+    using ColourSetReader = const CAmbiguityMgr* (*)();
+    static void SetColourSetReader(ColourSetReader reader);
 
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;

@@ -318,7 +318,6 @@ CManualAlignDoc::CManualAlignDoc(CDirectorOwner* supervisor, CAlignmentList& can
     d.scrollBar->BindCells(d.map, false);
     // The switch's button shows the mode; its text in the message line waits for a mode change.
     d.mapSwitch->Update();
-    d.message->SetMessage(std::string());
     d.message->SetText("", 0);
     d.candidates->SetList(&candidates_, false);
     d.matches->SetList(&matches_, false);
@@ -340,12 +339,12 @@ CManualAlignDoc::~CManualAlignDoc()
 
 std::string CManualAlignDoc::GetMessage() const
 {
-    return dialog_ ? dialog_->message->GetMessage() : std::string();
+    return dialog_ ? dialog_->message->Text() : std::string();
 }
 
 void CManualAlignDoc::showMessage(const std::string& text)
 {
-    dialog_->message->SetMessage(text);
+    // The line's own text: an agent message would be drawn a second time under it.
     dialog_->message->SetText(text.data(), long(text.size()));
     dialog_->message->InvalidateFrame();
 }

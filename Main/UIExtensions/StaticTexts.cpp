@@ -218,6 +218,12 @@ void CLabelText::ComputeTextRect()
 
 std::string CLabelText::Text() const { return HandleText(text_); }
 
+std::string CLabelText::ShownText() const
+{
+    std::string shown = HandleText(text_);
+    return shown.empty() ? HandleText(savedText_) : shown;
+}
+
 void CLabelText::SetText(const char* bytes, long count)
 {
     if (!text_)

@@ -95,8 +95,13 @@ public:
     void SetFlags(std::uint8_t flags) { flags_ = flags; }
     std::uint8_t Flags() const { return flags_; }
     std::string Text() const;
+    // What the pane shows: the current text, else the standing text.
+    std::string ShownText() const;
     const Rect& TextRect() const { return textRect_; }
     SInt16 Font() const { return font_; }
+    SInt16 FontSize() const { return size_; }
+    SInt16 Justification() const { return justification_; }
+    SInt16 Face() const { return face_; }
 
     // 5000 highlights, 5001 clears the highlight (a companion pop-up opening and closing).
     void HandleCommand(long command) override;

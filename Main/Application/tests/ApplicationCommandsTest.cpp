@@ -59,6 +59,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <unistd.h>
@@ -1828,6 +1829,71 @@ TEST_F(DisplaySwitches, EachSwitchTurnsItsByteOverAndTellsEveryWindow)
 
         EXPECT_EQ(PressInDisplayMenu(c.command, false).checked, c.after != 0) << "the mark follows the byte";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Show Features takes menu 138, whose items follow the shown features, off the menu bar at every
+// switch, on and off alike, and never puts it back: while a second user still holds it the
+// manager keeps it, and the next switch lets it go.
+TEST_F(DisplaySwitches, ShowFeaturesLetsGoOfTheFeatureMenuAtEverySwitch)
+{
+    constexpr short kFeatureMenu = 138;
+    gBartender->AddMenuByID(kFeatureMenu, true, 0);
+    gBartender->AddMenuByID(kFeatureMenu, true, 0);
+    ASSERT_NE(GetMenuHandle(kFeatureMenu), nullptr) << "in the bar";
+    const std::uint8_t before = Record().Byte(LegacyOffset::kShowOptionC);
+    struct Step {
+        bool held, inBar;
+    };
+    const Step steps[] = {{true, true}, {false, false}, {false, false}};
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(PressInDisplayMenu(10153, true).enabled);
+        EXPECT_EQ(Record().Byte(LegacyOffset::kShowOptionC) != 0, (before == 0) == (k % 2 == 0)) << "the switch turned";
+        EXPECT_EQ(gBartender->GetMenuForID(kFeatureMenu) != nullptr, steps[k].held) << "one use less each time";
+        EXPECT_EQ(GetMenuHandle(kFeatureMenu) != nullptr, steps[k].inBar);
+    }
+}
+
+// With Colour Bases chosen, a sequence window paints the open project's ambiguity colours (the
+// set Colour Bases' warning looks at), also after the project's set was replaced.
+TEST_F(DisplaySwitches, ColourBasesPaintsTheOpenProjectsAmbiguityColours)
+{
+    Record().SetByte(LegacyOffset::kShowOptionA, 0);
+    (void)PressInDisplayMenu(10151, true);
+    ASSERT_NE(Record().Byte(LegacyOffset::kShowOptionA), 0);
+    Item fragment = AddFragment("read 1"); // begins ACGT
+    CDirector* opened = nullptr;
+    ASSERT_TRUE(fragment->OpenEditor(nullptr, true, &opened));
+    auto* window = dynamic_cast<CMoleculeDoc*>(opened);
+    ASSERT_NE(window, nullptr);
+    CEdna* pane = window->GetSequencePane();
+    ASSERT_NE(pane, nullptr);
+    const CAmbiguityMgr& fallback = *CAmbiguityMgr::Instance();
+    const std::uint8_t bases[] = {1, 2, 4, 8};
+    // Colours the default set gives none of the four bases.
+    std::vector<std::uint8_t> unused;
+    for (std::uint8_t colour = 1; colour <= 7; ++colour)
+        if (std::none_of(std::begin(bases), std::end(bases), [&](std::uint8_t code) { return fallback.GetColourIndex(code) == colour; }))
+            unused.push_back(colour);
+    ASSERT_GE(unused.size(), 2u);
+    const auto paintAll = [&](CAmbiguityMgr& set, std::uint8_t colour) {
+        for (std::uint8_t code : bases)
+            set.SetColourIndex(code, colour);
+    };
+    const auto painted = [&] { return pane->ComputeRunAttributes(0, 4).colours; };
+    const auto allOf = [](std::uint8_t colour) { return std::vector<std::uint8_t>(4, colour); };
+
+    paintAll(*app->GetProject()->GetAmbiguityManager(), unused[0]);
+    EXPECT_EQ(painted(), allOf(unused[0])) << "the project's set";
+    auto replaced = std::make_unique<CAmbiguityMgr>(*app->GetProject()->GetAmbiguityManager());
+    paintAll(*replaced, unused[1]);
+    app->GetProject()->SetAmbiguityManager(std::move(replaced));
+    EXPECT_EQ(painted(), allOf(unused[1])) << "the set that replaced it";
+    window->GetWindow()->Close();
 }
 
 } // namespace

@@ -4241,3 +4241,73 @@ TEST_F(ContigEditor, ATrimDeletesTheTraceWindowOrFillsItAgain)
     }
     (void)InstallMultiTraceWindowHook(previous);
 }
+
+namespace {
+
+// The agent message on the recording canvas: under the status text, at least 17 pixels below
+// the pane's top, where the pane has room for it; in the text's place when the line has no text;
+// never in a pane one text line high under a status text, and nothing for an empty message.
+struct AgentMessageCase {
+    const char* name;
+    SInt16 height;
+    const char* text;
+    bool standing; // the text stays as the standing text, with no current text
+    const char* message;
+    bool drawn;
+    SInt16 lowestTop; // the message's least offset from the pane's top
+};
+
+class AgentMessage : public ContigEditor, public testing::WithParamInterface<AgentMessageCase> {};
+
+TEST_P(AgentMessage, IsDrawnUnderTheStatusTextWhereThePaneHasRoom)
+{
+    const AgentMessageCase& c = GetParam();
+    Item contig = ContigOf({{"ACGT", 0}, {"GTAC", 2}}, "Contig agent message");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    auto* pane = new CAgentPane;
+    pane->InitAgentPane(editor->GetWindow(), editor, 300, c.height, 10, 10, kSizeFixed, kSizeFixed, 0, false, false,
+                        false);
+    pane->SetCString(c.text);
+    if (c.standing)
+        pane->MakeTextStanding();
+    pane->SetMessage(c.message);
+    ASSERT_EQ(pane->IsMessageNew(), *c.message != 0);
+    pane->Prepare();
+    screen.clear();
+    pane->Draw(nullptr);
+    EXPECT_FALSE(pane->IsMessageNew()) << "the drawing takes the new mark away";
+    LongRect bounds{};
+    pane->GetFrame(&bounds);
+    Rect frame;
+    LongRectToQDRect(&bounds, &frame);
+    std::vector<Rect> status, message;
+    for (const Platform::DrawOp& op : screen.ops)
+        if (op.kind == Platform::DrawKind::Text) {
+            if (*c.text && std::string(c.text).find(op.text) != std::string::npos)
+                status.push_back(op.local);
+            else if (*c.message && std::string(c.message).find(op.text) != std::string::npos)
+                message.push_back(op.local);
+        }
+    EXPECT_EQ(status.empty(), !*c.text) << "the status text is drawn as before";
+    ASSERT_EQ(!message.empty(), c.drawn);
+    for (const Rect& line : message) {
+        EXPECT_GE(line.top - frame.top, c.lowestTop) << "below the status text";
+        EXPECT_LE(line.bottom, frame.bottom) << "inside the pane";
+        for (const Rect& text : status)
+            EXPECT_GE(line.top, text.bottom) << "not over the status text";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, AgentMessage,
+    testing::Values(
+        AgentMessageCase{"TallUnderAText", 40, "2 of 4 fragment bases selected.", false, "Space: next conflict", true, 17},
+        AgentMessageCase{"TallUnderAStandingText", 40, "Base map: conflicts and features.", true, "Space: next conflict", true, 17},
+        AgentMessageCase{"OneLineUnderAText", 16, "2 of 4 fragment bases selected.", false, "Space: next conflict", false, 0},
+        AgentMessageCase{"OneLineUnderAStandingText", 16, "Base map: conflicts and features.", true, "Space: next conflict", false, 0},
+        AgentMessageCase{"OneLineWithoutAText", 16, "", false, "Space: next conflict", true, 0},
+        AgentMessageCase{"TallWithoutAMessage", 40, "2 of 4 fragment bases selected.", false, "", false, 0}),
+    [](const testing::TestParamInfo<AgentMessageCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
+#include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
@@ -70,6 +71,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <unistd.h>
@@ -1582,6 +1584,8 @@ namespace {
 // trace window it opens; 3020 and inactive for a sequence without original data.
 TEST_F(SequenceEditorPane, TheExperimentalDataButtonOpensTheTraceOfARead)
 {
+    // The trace window comes from the chromatogram library's maker, which this fixture leaves out.
+    InstallChromatogramWindows();
     Item typed = ItemOf("ACGTTGCA");
     ASSERT_NE(Open(*typed), nullptr);
     auto* typedWindow = dynamic_cast<CMoleculeDoc*>(typed->Windows().GetDocument());
@@ -3396,5 +3400,77 @@ INSTANTIATE_TEST_SUITE_P(
                          {{0, 119, FeatureStyle::kTranslation}, {45, 100, FeatureStyle::kComplement}}, true, false, true,
                          {"(1)", ">1>(15)", "(36)(28)"}}),
     [](const testing::TestParamInfo<FeatureLabelCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Colour bases paints the colours of the set the application answers for the open project (the
+// one its ambiguity editor changes), and the default set's when there is no reader or the
+// reader answers none.
+const CAmbiguityMgr* gColourSetForTest = nullptr;
+
+struct ColourSetCase {
+    const char* name;
+    bool reader;
+    bool projectHasSet;
+};
+
+class SequenceColourSet : public SequenceEditorPane, public testing::WithParamInterface<ColourSetCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-colour-set-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+    }
+    void TearDown() override
+    {
+        CEdna::SetColourSetReader(nullptr);
+        gColourSetForTest = nullptr;
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_P(SequenceColourSet, ColourBasesPaintsTheProjectsSetOrTheDefault)
+{
+    const ColourSetCase& c = GetParam();
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, 1);
+    const CAmbiguityMgr& fallback = *CAmbiguityMgr::Instance();
+    // The project's set paints each base in a colour the default set gives none of the four.
+    CAmbiguityMgr project(nullptr, 1001);
+    const std::uint8_t bases[] = {1, 2, 4, 8};
+    std::uint8_t own = 1;
+    while (std::any_of(std::begin(bases), std::end(bases), [&](std::uint8_t code) { return fallback.GetColourIndex(code) == own; }))
+        ++own;
+    ASSERT_LE(own, 7);
+    for (std::uint8_t code : bases)
+        project.SetColourIndex(code, own);
+    gColourSetForTest = c.projectHasSet ? &project : nullptr;
+    if (c.reader)
+        CEdna::SetColourSetReader([] { return gColourSetForTest; });
+
+    Item item = ItemOf("ACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    const std::vector<std::uint8_t> colours = pane->ComputeRunAttributes(0, 4).colours;
+    std::vector<std::uint8_t> expected;
+    for (std::uint8_t code : bases) {
+        const std::uint8_t fromDefault = fallback.GetColourIndex(code);
+        expected.push_back(c.reader && c.projectHasSet ? own : fromDefault <= 7 ? fromDefault : 0);
+    }
+    EXPECT_EQ(colours, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, SequenceColourSet,
+                         testing::Values(ColourSetCase{"NoReader", false, true}, ColourSetCase{"ProjectsSet", true, true},
+                                         ColourSetCase{"ProjectWithoutASet", true, false}),
+                         [](const testing::TestParamInfo<ColourSetCase>& info) { return std::string(info.param.name); });
 
 } // namespace
