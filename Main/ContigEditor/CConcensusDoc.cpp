@@ -63,7 +63,6 @@ constexpr SInt16 kBarWidth = 15;
 constexpr SInt16 kEditorFont = 4; // the fixed-width font the editor's cells are measured in
 constexpr SInt16 kEditorFontSize = 10;
 constexpr SInt16 kShortestRow = 17;
-constexpr SInt16 kStatusHeight = 16;
 // The names column: its divider's limits, first place and width.
 constexpr SInt16 kNamesMinimumSplit = 20, kNamesMaximumSplit = 1024, kNamesInitialSplit = 90, kDividerWidth = 3;
 
@@ -375,25 +374,25 @@ void CConcensusDoc::BuildBasesView()
     CPane* content = basesView_->GetCornerPane();
     const SInt16 consensusHeight = SInt16(GetRowHeight() + 4);
     const SInt16 rulerHeight = GetRowHeight();
-    const SInt16 statusHeight = kStatusHeight;
     // The panes fill the view as the window was made: a remembered or placed frame may differ
     // from the default size, and panes laid out for the default left the consensus row, the
     // ruler, the status line and the horizontal bar outside a smaller window.
     LongRect contentFrame{};
     content->GetFrame(&contentFrame);
     const SInt16 mapHeight = SInt16(4 * lineHeight_ + 4);
-    const SInt16 lowest = SInt16(kBarWidth + consensusHeight + rulerHeight + mapHeight + statusHeight + 1 + GetRowHeight());
+    const SInt16 lowest = SInt16(kBarWidth + consensusHeight + rulerHeight + mapHeight + 1 + GetRowHeight());
     const SInt16 windowWidth = std::max<SInt16>(SInt16(contentFrame.right - contentFrame.left), SInt16(kBarWidth + 40));
     const SInt16 windowHeight = std::max<SInt16>(SInt16(contentFrame.bottom - contentFrame.top), lowest);
     const SInt16 paneWidth = SInt16(windowWidth - kBarWidth - 1);
-    const SInt16 rowsHeight = SInt16(windowHeight - kBarWidth - consensusHeight - rulerHeight - mapHeight - statusHeight - 1);
+    const SInt16 rowsHeight = SInt16(windowHeight - kBarWidth - consensusHeight - rulerHeight - mapHeight - 1);
 
     // The bars come first: the window deletes its panes in the order they were made, and a bar
     // unbinds its panes as it goes, so it must go while they are still there.
     verticalBar_ = new CScrollControl32(content, this, 1, rowsHeight, paneWidth, 0);
     consensusBar_ = new CConcensusScrollControl(content, this, paneWidth, 0, SInt16(windowHeight - kBarWidth));
-    // The fragment names on the left, the rows, the ruler and the consensus row on the right of
-    // one divider; the status line runs under both.
+    // The fragment names on the left, the rows, the ruler, the consensus row and the base map on
+    // the right of one divider; the status line stands under the names, beside the rows under
+    // the bases, where its text and a message under it have room.
     const SInt16 splitHeight = SInt16(rowsHeight + rulerHeight + 1 + consensusHeight + mapHeight);
     splitPane_ = new CHSplitPane;
     splitPane_->InitHSplitPane(content, this, paneWidth, splitHeight, 0, 0, kNamesMinimumSplit, kNamesMaximumSplit,
@@ -425,9 +424,10 @@ void CConcensusDoc::BuildBasesView()
     baseMapPane_->InitBaseMapPane(&GetItem());
     baseMapPane_->SetCellFont(fontNumber_, fontSize_);
     baseMapPane_->SetSeparator(true);
+    // Set inside its area by a pixel on every side.
     statusPane_ = new CContigAgentPane;
-    statusPane_->InitAgentPane(content, this, paneWidth, statusHeight, 0, splitHeight, kSizeElastic, kSizeFixedBottom, 0,
-                               false, false, false);
+    statusPane_->InitAgentPane(namesSide, this, SInt16(kNamesInitialSplit - 1), SInt16(splitHeight - rowsHeight - 2), 1,
+                               SInt16(rowsHeight + 1), kSizeElastic, kSizeFixedBottom, 0, false, false, false);
     baseMapSwitch_ = new CBaseMapSwitch;
     baseMapSwitch_->InitBaseMapSwitch(content, this, baseMapPane_, statusPane_, kBarWidth, SInt16(splitHeight - rowsHeight),
                                       paneWidth, rowsHeight, kSizeFixedRight, kSizeFixedBottom);
