@@ -313,6 +313,10 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
         throw CException(wrPermErr);
     if (length < fPhysicalLength)
         ClearNodeEnds();  // what lay past the cut reads as zeros now
+    // A partial page across or past the cut takes the disk's bytes while the disk still holds them.
+    for (auto entry = fPages.lower_bound(static_cast<uint32_t>(length / kPageSize)); entry != fPages.end(); ++entry)
+        if (entry->second.partial)
+            CompletePage(entry->first, entry->second);
     fPhysicalLength = length;
     if (length < fReadableSize)
         fReadableSize = length;
@@ -344,16 +348,78 @@ void CNeoFileStream::FillReadBuffer(NeoMark position, size_t)
 
 CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
 {
+    Page* page = nullptr;
     if (fLastPage && fLastPageNumber == pageNumber) {
-        fLastPage->used = true;
-        return *fLastPage;
+        page = fLastPage;
+    } else if (auto found = fPages.find(pageNumber); found != fPages.end()) {
+        page = &found->second;
+        RememberPage(pageNumber, *page);
+    } else {
+        return NewPage(pageNumber);
     }
-    auto found = fPages.find(pageNumber);
-    if (found != fPages.end()) {
-        found->second.used = true;
-        RememberPage(pageNumber, found->second);
-        return found->second;
+    page->used = true;
+    if (page->partial)
+        CompletePage(pageNumber, *page);
+    return *page;
+}
+
+CNeoFileStream::Page& CNeoFileStream::LoadPageForWrite(uint32_t pageNumber, size_t offset, size_t take)
+{
+    Page* page = nullptr;
+    if (fLastPage && fLastPageNumber == pageNumber) {
+        page = fLastPage;
+    } else if (auto found = fPages.find(pageNumber); found != fPages.end()) {
+        page = &found->second;
+        RememberPage(pageNumber, *page);
     }
+    if (page != nullptr)
+        page->used = true;
+    if (page == nullptr && (uint64_t(pageNumber) + 1) * kPageSize <= fReadableSize && take < kPageSize) {
+        if (fPages.size() - fDirtyPages >= kCleanPageLimit)
+            DropCleanPages();
+        Page fresh;
+        if (fSpareBytes.empty()) {
+            fresh.bytes = std::make_unique_for_overwrite<unsigned char[]>(kPageSize);
+        } else {
+            fresh.bytes = std::move(fSpareBytes.back());
+            fSpareBytes.pop_back();
+        }
+        fresh.partial = true;
+        fresh.validFrom = static_cast<uint16_t>(offset);
+        fresh.validTo = static_cast<uint16_t>(offset + take);
+        page = &fPages.emplace(pageNumber, std::move(fresh)).first->second;
+        RememberPage(pageNumber, *page);
+    }
+    if (page == nullptr)
+        return NewPage(pageNumber);
+    if (page->partial) {
+        if (offset > page->validTo || offset + take < page->validFrom) {
+            CompletePage(pageNumber, *page);
+        } else {
+            page->validFrom = static_cast<uint16_t>(std::min<size_t>(page->validFrom, offset));
+            page->validTo = static_cast<uint16_t>(std::max<size_t>(page->validTo, offset + take));
+        }
+    }
+    return *page;
+}
+
+void CNeoFileStream::CompletePage(uint32_t pageNumber, Page& page)
+{
+    unsigned char disk[kPageSize];
+    const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
+    size_t count = 0;
+    if (pageStart < fReadableSize) {
+        count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fReadableSize - pageStart));
+        ThrowIfOSErr(fFile->Read(pageStart, disk, count));
+    }
+    std::memset(disk + count, 0, kPageSize - count);
+    std::memcpy(disk + page.validFrom, page.bytes.get() + page.validFrom, size_t(page.validTo - page.validFrom));
+    std::memcpy(page.bytes.get(), disk, kPageSize);
+    page.partial = false;
+}
+
+CNeoFileStream::Page& CNeoFileStream::NewPage(uint32_t pageNumber)
+{
     if (fPages.size() - fDirtyPages >= kCleanPageLimit)
         DropCleanPages();
     Page page;
@@ -471,7 +537,7 @@ void CNeoFileStream::DropCleanPages()
 
 void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 {
-    if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count)) {
+    if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count, false)) {
         fWriting = false;
         std::memcpy(buffer, bytes, count);
         fLastPage->used = true;
@@ -485,8 +551,9 @@ void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 // limit of held changes, which may spill them.
 void CNeoFileStream::WriteChunk(const void* buffer, size_t count, NeoTag tag)
 {
-    unsigned char* bytes = fReadOnly || fBroken ? nullptr : InLastPage(count);
-    if (bytes != nullptr && fLastPage->dirty && fDirtyPages <= DirtyPageLimit()) {
+    unsigned char* bytes =
+        fReadOnly || fBroken || fLastPage == nullptr || !fLastPage->dirty ? nullptr : InLastPage(count, true);
+    if (bytes != nullptr && fDirtyPages <= DirtyPageLimit()) {
         fWriting = true;
         std::memcpy(bytes, buffer, count);
         fMark += static_cast<NeoMark>(count);
@@ -522,7 +589,7 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
         throw CException(dskFulErr);  // marks are 32-bit
     const auto* in = static_cast<const unsigned char*>(buffer);
     ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
-        Page& page = LoadPage(pageNumber);
+        Page& page = LoadPageForWrite(pageNumber, offset, take);
         std::memcpy(page.bytes.get() + offset, in + done, take);
         if (!page.dirty) {
             page.dirty = true;
@@ -612,7 +679,10 @@ void CNeoFileStream::WriteOut(bool final)
         const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
         if (pageStart < target) {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, target - pageStart));
-            ThrowIfOSErr(fFile->Write(pageStart, page.bytes.get(), count));
+            const size_t from = page.partial ? std::min<size_t>(page.validFrom, count) : 0;
+            const size_t to = page.partial ? std::min<size_t>(page.validTo, count) : count;
+            if (to > from)
+                ThrowIfOSErr(fFile->Write(pageStart + from, page.bytes.get() + from, to - from));
         }
         page.dirty = false;
         --fDirtyPages;
