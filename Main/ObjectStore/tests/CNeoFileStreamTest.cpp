@@ -505,6 +505,58 @@ INSTANTIATE_TEST_SUITE_P(
                        true, false}),
     [](const testing::TestParamInfo<UnreadPageCase>& info) { return std::string(info.param.name); });
 
+// A read from a page out of the cache takes only the bytes from where it starts to a little past;
+// the page's other bytes, read next (before or after those, or across the page's end), and a write
+// next to those bytes must still give what the file holds.
+TEST_F(CNeoFileStreamTest, APageReadInPartReadsWhatTheFileHolds)
+{
+    const std::string path = fFolder.File("readpart.rwp");
+    MakeStartingFile(path);
+    constexpr NeoMark kPage = CNeoFileStream::kPageSize;
+    NeoMark page = 0;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        page = (stream.GetPhysicalLength() / kPage + 2) * kPage;
+        stream.SetMark(page);
+        for (NeoMark offset = 0; offset < 2 * kPage; offset += 4)
+            stream.WriteLong(UnreadPagePattern(offset));
+        stream.WriteLong(0);
+        stream.Flush(true);
+    }
+    for (const NeoMark first : {NeoMark(0), NeoMark(100), NeoMark(3072), kPage - 4}) {
+        SCOPED_TRACE(testing::Message() << "first read at " << first);
+        {
+            CNeoDatabase database;
+            database.SetFilePath(path);
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+            CNeoFileStream& stream = *database.GetStream();
+            stream.SetMark(page + first);
+            EXPECT_EQ(stream.ReadLong(), UnreadPagePattern(first));
+            EXPECT_EQ(stream.ReadLong(), UnreadPagePattern(first + 4));  // the next word, past the page for the last
+            stream.SetMark(page + first + 8);
+            stream.WriteLong(~UnreadPagePattern(first + 8));
+            for (NeoMark offset = 0; offset < 2 * kPage; offset += 4) {
+                stream.SetMark(page + offset);
+                const int32_t expected = offset == first + 8 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset);
+                ASSERT_EQ(stream.ReadLong(), expected) << "offset " << offset;
+            }
+            stream.SetMark(page + first + 8);
+            stream.WriteLong(UnreadPagePattern(first + 8));
+            stream.Flush(true);
+        }
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+        for (NeoMark offset = 0; offset < 2 * kPage; offset += 4) {
+            database.GetStream()->SetMark(page + offset);
+            ASSERT_EQ(database.GetStream()->ReadLong(), UnreadPagePattern(offset)) << "reopened, offset " << offset;
+        }
+    }
+}
+
 TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 {
     CNeoFileStream stream(nullptr);
