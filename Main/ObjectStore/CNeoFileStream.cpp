@@ -429,10 +429,11 @@ CNeoFileStream::Page& CNeoFileStream::LoadPageForRead(uint32_t pageNumber, size_
 CNeoFileStream::Page& CNeoFileStream::LoadPageForWrite(uint32_t pageNumber, size_t offset, size_t take)
 {
     if (Page* page = FindPage(pageNumber)) {
-        if (!page->partial) {
-        } else if (offset > page->validTo || offset + take < page->validFrom) {
+        // Bytes written next to a partial page's own become its own; bytes apart from them would
+        // leave a hole between, so the page is read in first.
+        if (page->partial && (offset > page->validTo || offset + take < page->validFrom)) {
             CompletePage(pageNumber, *page);
-        } else {
+        } else if (page->partial) {
             page->validFrom = static_cast<uint16_t>(std::min<size_t>(page->validFrom, offset));
             page->validTo = static_cast<uint16_t>(std::max<size_t>(page->validTo, offset + take));
         }
