@@ -12,6 +12,7 @@
 #include "Main/ObjectStore/CNeoPersist.h"
 
 class CNeoDatabase;
+class CNeoFreeList;
 class CNeoIterator;
 struct NeoNodeEnds;
 class CNeoSelect;
@@ -75,6 +76,9 @@ public:
     virtual CNeoCollection* InsertEntry(int16_t index, const void* entry, bool fromObject) = 0;
     virtual CNeoCollection* AddObject(int16_t index, CNeoPersist* object);
     virtual bool HoldsObjects() const { return false; }
+    // The node as a node of the free-space tree, or null (without a dynamic_cast, which compared
+    // type names on every step of placing or finding a free block).
+    virtual CNeoFreeList* AsFreeList() { return nullptr; }
     // A leaf's count and end entries, kept by the stream while it is out of memory so that a
     // search need not read it back only to learn that a key lies outside it; false for a class
     // whose search cannot be answered from them.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -20,6 +21,10 @@ namespace {
 constexpr unsigned char kJournalMagic[16] = {'R', 'w', 'N', 'e', 'o', 'J', 'o', 'u', 'r', 'n', 'a', 'l', 0, 0, 0, 1};
 constexpr size_t kJournalHeaderLength = 32;
 constexpr size_t kCleanPageLimit = 2048;   // 8 MiB of read cache
+// A read from a page out of the cache takes this much from where it starts, not the whole page:
+// an object or index node is a few hundred bytes, and copying whole pages out of the system was a
+// twentieth of removing half of a large store.
+constexpr size_t kPartialRead = 1024;
 
 // Changes are held in memory up to half the store's memory budget (at most 32 MiB, at least four
 // pages) before they spill to the file. They used to be held up to 32 MiB whatever the budget,
@@ -254,7 +259,10 @@ void CNeoFileStream::RestoreDurableVersion()
     // the durable end) comes into the cache as a pending page. A page that is cached already holds
     // its newest bytes; one that was spilled and dropped is read back from the file.
     // Pages past the durable end count whether or not the size of the file says they were written.
-    std::set<uint32_t> touched = fJournaled;
+    std::set<uint32_t> touched;
+    for (uint32_t pageNumber = 0; pageNumber < fJournaled.size(); ++pageNumber)
+        if (fJournaled[pageNumber])
+            touched.insert(pageNumber);
     for (uint64_t pageStart = fDurableSize - fDurableSize % kPageSize; pageStart < fPhysicalLength; pageStart += kPageSize)
         touched.insert(static_cast<uint32_t>(pageStart / kPageSize));
     try {
@@ -313,6 +321,10 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
         throw CException(wrPermErr);
     if (length < fPhysicalLength)
         ClearNodeEnds();  // what lay past the cut reads as zeros now
+    // A partial page across or past the cut takes the disk's bytes while the disk still holds them.
+    for (auto entry = fPages.lower_bound(static_cast<uint32_t>(length / kPageSize)); entry != fPages.end(); ++entry)
+        if (entry->second.partial)
+            CompletePage(entry->first, entry->second);
     fPhysicalLength = length;
     if (length < fReadableSize)
         fReadableSize = length;
@@ -342,18 +354,23 @@ void CNeoFileStream::FillReadBuffer(NeoMark position, size_t)
     SetMark(position);
 }
 
-CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
+CNeoFileStream::Page* CNeoFileStream::FindPage(uint32_t pageNumber)
 {
+    Page* page = nullptr;
     if (fLastPage && fLastPageNumber == pageNumber) {
-        fLastPage->used = true;
-        return *fLastPage;
+        page = fLastPage;
+    } else if (auto found = fPages.find(pageNumber); found != fPages.end()) {
+        page = &found->second;
+        RememberPage(pageNumber, *page);
+    } else {
+        return nullptr;
     }
-    auto found = fPages.find(pageNumber);
-    if (found != fPages.end()) {
-        found->second.used = true;
-        RememberPage(pageNumber, found->second);
-        return found->second;
-    }
+    page->used = true;
+    return page;
+}
+
+CNeoFileStream::Page CNeoFileStream::MakePage()
+{
     if (fPages.size() - fDirtyPages >= kCleanPageLimit)
         DropCleanPages();
     Page page;
@@ -363,6 +380,24 @@ CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
         page.bytes = std::move(fSpareBytes.back());
         fSpareBytes.pop_back();
     }
+    return page;
+}
+
+CNeoFileStream::Page& CNeoFileStream::AddPage(uint32_t pageNumber, Page&& page)
+{
+    Page& added = fPages.emplace(pageNumber, std::move(page)).first->second;
+    RememberPage(pageNumber, added);
+    return added;
+}
+
+CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
+{
+    if (Page* page = FindPage(pageNumber)) {
+        if (page->partial)
+            CompletePage(pageNumber, *page);
+        return *page;
+    }
+    Page page = MakePage();
     const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
     size_t count = 0;
     if (pageStart < fReadableSize) {
@@ -370,9 +405,62 @@ CNeoFileStream::Page& CNeoFileStream::LoadPage(uint32_t pageNumber)
         ThrowIfOSErr(fFile->Read(pageStart, page.bytes.get(), count));
     }
     std::memset(page.bytes.get() + count, 0, kPageSize - count);
-    Page& loaded = fPages.emplace(pageNumber, std::move(page)).first->second;
-    RememberPage(pageNumber, loaded);
-    return loaded;
+    return AddPage(pageNumber, std::move(page));
+}
+
+CNeoFileStream::Page& CNeoFileStream::LoadPageForRead(uint32_t pageNumber, size_t offset, size_t take)
+{
+    if (Page* page = FindPage(pageNumber)) {
+        if (page->partial && (offset < page->validFrom || offset + take > page->validTo))
+            CompletePage(pageNumber, *page);
+        return *page;
+    }
+    if ((uint64_t(pageNumber) + 1) * kPageSize > fReadableSize)
+        return LoadPage(pageNumber);
+    const size_t to = std::min(kPageSize, offset + std::max(take, kPartialRead));
+    Page page = MakePage();
+    ThrowIfOSErr(fFile->Read(uint64_t(pageNumber) * kPageSize + offset, page.bytes.get() + offset, to - offset));
+    page.partial = to - offset < kPageSize;
+    page.validFrom = static_cast<uint16_t>(offset);
+    page.validTo = static_cast<uint16_t>(to);
+    return AddPage(pageNumber, std::move(page));
+}
+
+CNeoFileStream::Page& CNeoFileStream::LoadPageForWrite(uint32_t pageNumber, size_t offset, size_t take)
+{
+    if (Page* page = FindPage(pageNumber)) {
+        // Bytes written next to a partial page's own become its own; bytes apart from them would
+        // leave a hole between, so the page is read in first.
+        if (page->partial && (offset > page->validTo || offset + take < page->validFrom)) {
+            CompletePage(pageNumber, *page);
+        } else if (page->partial) {
+            page->validFrom = static_cast<uint16_t>(std::min<size_t>(page->validFrom, offset));
+            page->validTo = static_cast<uint16_t>(std::max<size_t>(page->validTo, offset + take));
+        }
+        return *page;
+    }
+    if ((uint64_t(pageNumber) + 1) * kPageSize > fReadableSize)
+        return LoadPage(pageNumber);
+    Page page = MakePage();
+    page.partial = take < kPageSize;
+    page.validFrom = static_cast<uint16_t>(offset);
+    page.validTo = static_cast<uint16_t>(offset + take);
+    return AddPage(pageNumber, std::move(page));
+}
+
+void CNeoFileStream::CompletePage(uint32_t pageNumber, Page& page)
+{
+    unsigned char disk[kPageSize];
+    const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
+    size_t count = 0;
+    if (pageStart < fReadableSize) {
+        count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fReadableSize - pageStart));
+        ThrowIfOSErr(fFile->Read(pageStart, disk, count));
+    }
+    std::memset(disk + count, 0, kPageSize - count);
+    std::memcpy(disk + page.validFrom, page.bytes.get() + page.validFrom, size_t(page.validTo - page.validFrom));
+    std::memcpy(page.bytes.get(), disk, kPageSize);
+    page.partial = false;
 }
 
 void CNeoFileStream::ClearPages()
@@ -471,7 +559,7 @@ void CNeoFileStream::DropCleanPages()
 
 void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 {
-    if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count)) {
+    if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count, false)) {
         fWriting = false;
         std::memcpy(buffer, bytes, count);
         fLastPage->used = true;
@@ -485,8 +573,9 @@ void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 // limit of held changes, which may spill them.
 void CNeoFileStream::WriteChunk(const void* buffer, size_t count, NeoTag tag)
 {
-    unsigned char* bytes = fReadOnly || fBroken ? nullptr : InLastPage(count);
-    if (bytes != nullptr && fLastPage->dirty && fDirtyPages <= DirtyPageLimit()) {
+    unsigned char* bytes =
+        fReadOnly || fBroken || fLastPage == nullptr || !fLastPage->dirty ? nullptr : InLastPage(count, true);
+    if (bytes != nullptr && fDirtyPages <= DirtyPageLimit()) {
         fWriting = true;
         std::memcpy(bytes, buffer, count);
         fMark += static_cast<NeoMark>(count);
@@ -505,7 +594,7 @@ void CNeoFileStream::RawRead(void* buffer, size_t count)
         throw CException(eofErr, static_cast<int32_t>(fMark));
     auto* out = static_cast<unsigned char*>(buffer);
     ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
-        const Page& page = LoadPage(pageNumber);
+        const Page& page = LoadPageForRead(pageNumber, offset, take);
         std::memcpy(out + done, page.bytes.get() + offset, take);
     });
 }
@@ -522,7 +611,7 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
         throw CException(dskFulErr);  // marks are 32-bit
     const auto* in = static_cast<const unsigned char*>(buffer);
     ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
-        Page& page = LoadPage(pageNumber);
+        Page& page = LoadPageForWrite(pageNumber, offset, take);
         std::memcpy(page.bytes.get() + offset, in + done, take);
         if (!page.dirty) {
             page.dirty = true;
@@ -561,7 +650,7 @@ void CNeoFileStream::OpenJournal()
 void CNeoFileStream::JournalPage(uint32_t pageNumber)
 {
     const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
-    if (pageStart >= fDurableSize || fJournaled.count(pageNumber) != 0)
+    if (pageStart >= fDurableSize || (pageNumber < fJournaled.size() && fJournaled[pageNumber]))
         return;
     // The original bytes are those on disk: a page is journaled before it is first written.
     const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fDurableSize - pageStart));
@@ -572,7 +661,9 @@ void CNeoFileStream::JournalPage(uint32_t pageNumber)
     PutBig32(record.data() + 8 + count, Checksum(record.data(), 8 + count));
     ThrowIfOSErr(fJournal->Write(fJournalEnd, record.data(), record.size()));
     fJournalEnd += record.size();
-    fJournaled.insert(pageNumber);
+    if (pageNumber >= fJournaled.size())
+        fJournaled.resize(std::max<size_t>(size_t(pageNumber) + 1, fJournaled.size() * 2));
+    fJournaled[pageNumber] = true;
 }
 
 void CNeoFileStream::WriteOut(bool final)
@@ -612,7 +703,10 @@ void CNeoFileStream::WriteOut(bool final)
         const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
         if (pageStart < target) {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, target - pageStart));
-            ThrowIfOSErr(fFile->Write(pageStart, page.bytes.get(), count));
+            const size_t from = page.partial ? std::min<size_t>(page.validFrom, count) : 0;
+            const size_t to = page.partial ? std::min<size_t>(page.validTo, count) : count;
+            if (to > from)
+                ThrowIfOSErr(fFile->Write(pageStart + from, page.bytes.get() + from, to - from));
         }
         page.dirty = false;
         --fDirtyPages;

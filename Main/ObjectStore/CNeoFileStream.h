@@ -24,6 +24,7 @@
 
 #include "Main/ObjectStore/CNeoContainerStream.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -129,9 +130,30 @@ private:
         bool dirty = false;
         // Read again since the read cache was last thinned: kept the next time.
         bool used = false;
+        // Only the bytes [validFrom, validTo) are the page's own; the rest are what the disk
+        // holds and are not in memory. A write to a page out of the cache (spilling an object or
+        // an index node, most of the writing of a large change) does not read the page first, and
+        // a read takes only the bytes from where it starts to a little past (kPartialRead). The
+        // rest is read in when something reads outside those bytes or writes apart from them; a
+        // partial page is written out as those bytes alone. Only a page inside what the disk
+        // holds is kept so.
+        bool partial = false;
+        uint16_t validFrom = 0;
+        uint16_t validTo = 0;
     };
 
+    // The page in the cache, or null.
+    Page* FindPage(uint32_t pageNumber);
+    // A page's buffer, from those let go of when there are any (the cache thins first if full).
+    Page MakePage();
+    Page& AddPage(uint32_t pageNumber, Page&& page);
+    // The whole page: one kept partial is read in first.
     Page& LoadPage(uint32_t pageNumber);
+    // The page for a read or a write of take bytes at offset (see Page::partial).
+    Page& LoadPageForRead(uint32_t pageNumber, size_t offset, size_t take);
+    Page& LoadPageForWrite(uint32_t pageNumber, size_t offset, size_t take);
+    // Reads in the disk's bytes of a partial page around its own.
+    void CompletePage(uint32_t pageNumber, Page& page);
     // The page found last: an object is read and written a few bytes at a time, nearly always
     // within the page of the bytes before, and looking each piece up in the page table took a
     // fifth of a lookup by key. Forgotten whenever a page leaves the table.
@@ -140,13 +162,23 @@ private:
         fLastPageNumber = pageNumber;
         fLastPage = &page;
     }
-    // The bytes [fMark, fMark + count) inside the page found last, or null.
-    unsigned char* InLastPage(size_t count) const
+    // The bytes [fMark, fMark + count) inside the page found last, or null. Of a partial page,
+    // only its own bytes (for a write, also those next to them, which become its own).
+    unsigned char* InLastPage(size_t count, bool write) const
     {
         const size_t offset = fMark % kPageSize;
         if (fLastPage == nullptr || fMark / kPageSize != fLastPageNumber || offset + count > kPageSize ||
             uint64_t(fMark) + count > fPhysicalLength)
             return nullptr;
+        if (fLastPage->partial) {
+            if (write ? offset > fLastPage->validTo || offset + count < fLastPage->validFrom
+                      : offset < fLastPage->validFrom || offset + count > fLastPage->validTo)
+                return nullptr;
+            if (write) {
+                fLastPage->validFrom = static_cast<uint16_t>(std::min<size_t>(fLastPage->validFrom, offset));
+                fLastPage->validTo = static_cast<uint16_t>(std::max<size_t>(fLastPage->validTo, offset + count));
+            }
+        }
         return fLastPage->bytes.get() + offset;
     }
     void ClearPages();
@@ -182,7 +214,9 @@ private:
     uint64_t fReadableSize = 0;  // disk bytes below this still hold the stream's content
     std::unique_ptr<NeoFile> fJournal;
     uint64_t fJournalEnd = 0;
-    std::set<uint32_t> fJournaled;
+    // The pages journaled this round, by page number: every spill asks it for each of its changed
+    // pages, and a tree of page numbers took a twentieth of removing half of a large store.
+    std::vector<bool> fJournaled;
     size_t fDirtyPages = 0;
     bool fJournalOnDisk = false;  // this round's journal may exist: the file may differ from its durable version
     bool fHotJournal = false;     // the journal on disk could not be played back yet

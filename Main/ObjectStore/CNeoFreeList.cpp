@@ -103,7 +103,7 @@ void CNeoFreeList::SetEntry(int16_t index, const void* source, bool)
 
 CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
-    auto* released = dynamic_cast<CNeoFreeSpaceSelect*>(select);
+    auto* released = select != nullptr ? select->AsFreeSpaceSelect() : nullptr;
     if (released == nullptr)
         return CNeoNode::Locate(select, index, relation, match);
 

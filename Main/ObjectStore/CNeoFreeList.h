@@ -21,6 +21,7 @@ public:
     static CNeoPersist* Create() { return new CNeoFreeList(0); }
 
     NeoClassID GetClassID() const override { return kClassID; }
+    CNeoFreeList* AsFreeList() override { return this; }
     int32_t GetFileLength(const CNeoFormat* format) const override;
     void ReadObject(CNeoStream& stream, NeoTag tag) override;
     void WriteObject(CNeoStream& stream, NeoTag tag) override;
@@ -44,6 +45,7 @@ public:
     CNeoFreeSpaceSelect(NeoMark mark, uint32_t length) : CNeoULongSelect(NeoFourCC("mard"), mark), fLength(length) {}
     uint32_t GetLength() const { return fLength; }
     bool ChangesLeaves() const override { return true; }
+    CNeoFreeSpaceSelect* AsFreeSpaceSelect() override { return this; }
 
 private:
     uint32_t fLength;

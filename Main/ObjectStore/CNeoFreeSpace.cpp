@@ -48,7 +48,7 @@ void BuildIndex(NeoFreeBlockIndex& index, CNeoCollection* root)
     for (CNeoCollection* node = root->FirstLeaf(); node != nullptr; node = CNeoCollection::NextLeaf(node)) {
         if (++visited > 1 << 22)
             throw CException(kNeoErrNotDatabase);
-        auto* leaf = dynamic_cast<CNeoFreeList*>(node);
+        auto* leaf = node->AsFreeList();
         if (leaf == nullptr)
             throw CException(kNeoErrNotDatabase, static_cast<int32_t>(node->fMark));
         for (int16_t i = 0; i < leaf->GetCount(); ++i)
@@ -209,7 +209,8 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
         return 0;
     CNeoULongSelect select(NeoFourCC("mard"), proposed);
     int16_t found = 0;
-    auto* leaf = dynamic_cast<CNeoFreeList*>(CNeoCollection::LocateExact(root, &select, found));
+    CNeoCollection* located = CNeoCollection::LocateExact(root, &select, found);
+    auto* leaf = located != nullptr ? located->AsFreeList() : nullptr;
     if (leaf != nullptr && !leaf->IsBusy()) {
         const CNeoFreeList::Entry& entry = leaf->EntryAt(found);
         if (entry.mark == proposed && entry.length >= wanted && (!exact || entry.length == wanted))
@@ -222,7 +223,7 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
     for (CNeoCollection* node = root->FirstLeaf(); node != nullptr; node = CNeoCollection::NextLeaf(node)) {
         if (++visited > 1 << 22)
             throw CException(kNeoErrNotDatabase);
-        auto* candidate = dynamic_cast<CNeoFreeList*>(node);
+        auto* candidate = node->AsFreeList();
         if (candidate == nullptr)
             throw CException(kNeoErrNotDatabase, static_cast<int32_t>(node->fMark));
         if (candidate->IsBusy())
@@ -293,7 +294,7 @@ void FreeFileSpace(NeoMark mark, int32_t n)
         database.SetLength(mark);
         return;
     }
-    auto* leaf = dynamic_cast<CNeoFreeList*>(located);
+    auto* leaf = located != nullptr ? located->AsFreeList() : nullptr;
     if (leaf == nullptr)
         throw CException(kNeoErrNotDatabase);
     if (relation == kNeoBelow)

@@ -14,6 +14,7 @@
 class CNeoStream;
 class CNeoCollection;
 class CNeoFormat;
+class CNeoFreeSpaceSelect;
 
 inline constexpr NeoTag kNeoIDTag = NeoFourCC("ID  ");
 
@@ -51,6 +52,9 @@ public:
     // Whether a leaf changes under the search (the free list merges a released block into its
     // neighbours while it is placed): such a search must visit exactly the nodes it always did.
     virtual bool ChangesLeaves() const { return false; }
+    // The select as the one that places a released block, or null: the free list asks every
+    // select it is searched with, and a dynamic_cast compared type names each time.
+    virtual CNeoFreeSpaceSelect* AsFreeSpaceSelect() { return nullptr; }
     // The kind code under which the record is stored ("rvrs", "AND ", a value type ...).
     virtual NeoTag GetKind() const = 0;
     // A new select of the same kind and value (stores never share selects between owners).

@@ -391,6 +391,172 @@ TEST_F(CNeoFileStreamTest, PagesLoadedAfterTheCacheThinnedHoldWhatTheFileHolds)
     }
 }
 
+// A write to a page out of the cache does not read the page first: the page keeps the written bytes
+// alone until something reads or writes apart from them, and is written out as those bytes. The
+// page's other bytes must still read as the file holds them, in the stream and after the change
+// is made durable, whatever comes next: reads around the write, a write apart from it, a cut across
+// the page, a rollback.
+struct UnreadPageCase {
+    const char* name;
+    // Changes the stream after the word at offset 100 of the page starting at `page` was written.
+    void (*change)(CNeoFileStream& stream, NeoMark page);
+    bool writtenApart;        // a second word was written at offset 3000
+    bool cutAt2048;           // the page's bytes from 2048 on read as zero afterwards
+    bool rolledBack;          // the page holds what it held before
+    bool writtenOutAlone;     // the flush writes the word alone, at its own offset
+};
+
+constexpr int32_t kUnreadPageWord = 0x0BADF00D;
+constexpr int32_t kUnreadPageApart = 0x0DEFACED;
+
+int32_t UnreadPagePattern(NeoMark offset) { return static_cast<int32_t>(0x71000000 + offset); }
+
+class CNeoFileStreamUnreadPageTest : public CNeoFileStreamTest, public testing::WithParamInterface<UnreadPageCase> {
+protected:
+    int32_t Expected(NeoMark offset) const
+    {
+        const UnreadPageCase& which = GetParam();
+        if (which.cutAt2048 && offset >= 2048)
+            return 0;
+        if (!which.rolledBack && offset == 100)
+            return kUnreadPageWord;
+        if (!which.rolledBack && which.writtenApart && offset == 3000)
+            return kUnreadPageApart;
+        return UnreadPagePattern(offset);
+    }
+    void ExpectPage(CNeoFileStream& stream, NeoMark page, const char* when) const
+    {
+        for (NeoMark offset = 0; offset < CNeoFileStream::kPageSize; offset += 4) {
+            stream.SetMark(page + offset);
+            ASSERT_EQ(stream.ReadLong(), Expected(offset)) << "offset " << offset << " " << when;
+        }
+    }
+};
+
+TEST_P(CNeoFileStreamUnreadPageTest, ItsOtherBytesReadAsTheFileHoldsThem)
+{
+    const std::string path = fFolder.File("unread.rwp");
+    MakeStartingFile(path);
+    NeoMark page = 0;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        page = (stream.GetPhysicalLength() / CNeoFileStream::kPageSize + 2) * CNeoFileStream::kPageSize;
+        stream.SetMark(page);
+        for (NeoMark offset = 0; offset < CNeoFileStream::kPageSize; offset += 4)
+            stream.WriteLong(UnreadPagePattern(offset));
+        stream.SetMark(page + CNeoFileStream::kPageSize);
+        stream.WriteLong(0);  // the page lies inside the file, not at its end
+        stream.Flush(true);
+    }
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    {
+        InstalledFileSystem installed(&logging);
+        CNeoDatabase database;  // opened again: the page is out of the cache
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        stream.SetMark(page + 100);
+        stream.WriteLong(kUnreadPageWord);
+        if (GetParam().change != nullptr)
+            GetParam().change(stream, page);
+        logging.steps.clear();
+        stream.Flush(true);
+        ExpectPage(stream, page, "after the flush");
+    }
+    bool wroteAlone = false;
+    for (const LoggingFileSystem::Step& step : logging.steps)
+        wroteAlone = wroteAlone || (!step.journal && step.what == 'w' && step.offset == page + 100);
+    EXPECT_EQ(wroteAlone, GetParam().writtenOutAlone);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    ExpectPage(*database.GetStream(), page, "reopened");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CNeoFileStreamUnreadPageTest,
+    testing::Values(
+        UnreadPageCase{"Committed", nullptr, false, false, false, true},
+        UnreadPageCase{"ReadAround",
+                       [](CNeoFileStream& stream, NeoMark page) {
+                           stream.SetMark(page + 96);
+                           EXPECT_EQ(stream.ReadLong(), UnreadPagePattern(96));
+                           stream.SetMark(page + 104);
+                           EXPECT_EQ(stream.ReadLong(), UnreadPagePattern(104));
+                       },
+                       false, false, false, false},
+        UnreadPageCase{"WrittenApart",
+                       [](CNeoFileStream& stream, NeoMark page) {
+                           stream.SetMark(page + 3000);
+                           stream.WriteLong(kUnreadPageApart);
+                       },
+                       true, false, false, false},
+        UnreadPageCase{"CutAcrossAndGrownAgain",
+                       [](CNeoFileStream& stream, NeoMark page) {
+                           const NeoMark length = stream.GetPhysicalLength();
+                           stream.SetLength(page + 2048, true);
+                           stream.SetLength(length, true);
+                       },
+                       false, true, false, false},
+        UnreadPageCase{"RolledBack", [](CNeoFileStream& stream, NeoMark) { stream.Rollback(); }, false, false,
+                       true, false}),
+    [](const testing::TestParamInfo<UnreadPageCase>& info) { return std::string(info.param.name); });
+
+// A read from a page out of the cache takes only the bytes from where it starts to a little past;
+// the page's other bytes, read next (before or after those, or across the page's end), and a write
+// next to those bytes must still give what the file holds.
+TEST_F(CNeoFileStreamTest, APageReadInPartReadsWhatTheFileHolds)
+{
+    const std::string path = fFolder.File("readpart.rwp");
+    MakeStartingFile(path);
+    constexpr NeoMark kPage = CNeoFileStream::kPageSize;
+    NeoMark page = 0;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        page = (stream.GetPhysicalLength() / kPage + 2) * kPage;
+        stream.SetMark(page);
+        for (NeoMark offset = 0; offset < 2 * kPage; offset += 4)
+            stream.WriteLong(UnreadPagePattern(offset));
+        stream.WriteLong(0);
+        stream.Flush(true);
+    }
+    for (const NeoMark first : {NeoMark(0), NeoMark(100), NeoMark(3072), kPage - 4}) {
+        SCOPED_TRACE(testing::Message() << "first read at " << first);
+        {
+            CNeoDatabase database;
+            database.SetFilePath(path);
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+            CNeoFileStream& stream = *database.GetStream();
+            stream.SetMark(page + first);
+            EXPECT_EQ(stream.ReadLong(), UnreadPagePattern(first));
+            EXPECT_EQ(stream.ReadLong(), UnreadPagePattern(first + 4));  // the next word, past the page for the last
+            stream.SetMark(page + first + 8);
+            stream.WriteLong(~UnreadPagePattern(first + 8));
+            for (NeoMark offset = 0; offset < 2 * kPage; offset += 4) {
+                stream.SetMark(page + offset);
+                const int32_t expected = offset == first + 8 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset);
+                ASSERT_EQ(stream.ReadLong(), expected) << "offset " << offset;
+            }
+            stream.SetMark(page + first + 8);
+            stream.WriteLong(UnreadPagePattern(first + 8));
+            stream.Flush(true);
+        }
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+        for (NeoMark offset = 0; offset < 2 * kPage; offset += 4) {
+            database.GetStream()->SetMark(page + offset);
+            ASSERT_EQ(database.GetStream()->ReadLong(), UnreadPagePattern(offset)) << "reopened, offset " << offset;
+        }
+    }
+}
+
 TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 {
     CNeoFileStream stream(nullptr);
