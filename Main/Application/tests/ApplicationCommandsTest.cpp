@@ -1026,6 +1026,25 @@ protected:
     }
     // A press in the menu bar that the menu answers with that item of the Navigate menu; `thenKey`
     // (when not 0) is typed right after, for a dialog the command may bring up.
+    // A contig "Contig[0001]" of one read holding `bases` at the project's top, its editor open;
+    // the editor, or null when it did not open.
+    CConcensusDoc* OpenOneReadContig(const std::string& bases, Item& contig, Item& read)
+    {
+        CProject& project = *app->GetProject();
+        contig = project.NewContigHandle();
+        contig->Rename("Contig[0001]", false);
+        project.GetRootFolder()->AppendChild(contig.Get(), false, true);
+        read = project.NewFragmentHandle();
+        const std::vector<std::uint8_t> codes = ContigTest::Encode(bases);
+        read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        contig->AppendChild(read.Get(), false, true);
+        (void)contig->GetChildExtent();
+        CDirector* director = nullptr;
+        if (!contig->OpenEditor(nullptr, true, &director))
+            return nullptr;
+        return dynamic_cast<CConcensusDoc*>(director);
+    }
     void ChooseFromMenuBar(long command, char thenKey = 0)
     {
         short menuID = 0, item = 0;
@@ -1141,17 +1160,8 @@ TEST_F(RepeatedSelection, RepeatSendsTheLastSelectionOrItsReverseAndBeepsWithout
 TEST_F(RepeatedSelection, TheContigEditorOffersTheRepeatOnceASelectionIsRemembered)
 {
     gTarget = previousTarget;
-    CProject& project = *app->GetProject();
-    Item contig = project.NewContigHandle();
-    contig->Rename("Contig[0001]", false);
-    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
-    Item read = project.NewFragmentHandle();
-    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
-    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-    contig->AppendChild(read.Get(), false, true);
-    (void)contig->GetChildExtent();
-    ASSERT_TRUE(contig->OpenEditor(nullptr, true, nullptr));
+    Item contig, read;
+    ASSERT_NE(OpenOneReadContig("ACGTACGTTTGACCA", contig, read), nullptr);
     gBartender->PrepareMenusForUpdate();
     EXPECT_FALSE(Enabled(CGelApp::kRepeatSelectCommand)) << "nothing to repeat yet";
     app->RecordSelectCommand(15559);
@@ -1169,25 +1179,14 @@ TEST_F(RepeatedSelection, TheContigEditorOffersTheRepeatOnceASelectionIsRemember
 TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
 {
     gTarget = previousTarget;
-    CProject& project = *app->GetProject();
-    Item contig = project.NewContigHandle();
-    contig->Rename("Contig[0001]", false);
-    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
-    Item read = project.NewFragmentHandle();
-    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTACGTAC");
-    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-    contig->AppendChild(read.Get(), false, true);
-    (void)contig->GetChildExtent();
-    CDirector* director = nullptr;
-    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
-    auto* editor = dynamic_cast<CConcensusDoc*>(director);
+    Item contig, read;
+    CConcensusDoc* editor = OpenOneReadContig("ACGTACGTACGTAC", contig, read);
     ASSERT_NE(editor, nullptr);
     for (const std::int32_t column : {3, 9, 12}) {
         std::uint8_t conflict = std::uint8_t(contig->GetData()->GetBaseAt(column, false) | 0xC0);
         ASSERT_TRUE(contig->GetData()->WriteBases(&conflict, column, 1, false));
     }
-    const std::vector<std::uint8_t> readBefore(codes);
+    const std::vector<std::uint8_t> readBefore = ContigTest::Encode("ACGTACGTACGTAC");
     auto selectedColumn = [&] {
         CPersistentAlignment* item = nullptr;
         std::int32_t first = -1, last = -1;
@@ -1224,7 +1223,7 @@ TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
     }
     EXPECT_TRUE(app->WasSelectNextUsed());
     EXPECT_EQ(app->GetSelectCommandCount(), 1) << "the repeats are not choices";
-    std::vector<std::uint8_t> readAfter(codes.size());
+    std::vector<std::uint8_t> readAfter(readBefore.size());
     for (std::size_t i = 0; i < readAfter.size(); ++i)
         readAfter[i] = read->GetData()->GetBaseAt(std::int32_t(i), false);
     EXPECT_EQ(readAfter, readBefore) << "the space bar typed nothing";
@@ -1331,20 +1330,9 @@ TEST_F(RepeatedSelection, TheContigEditorsNextOfInterestWalksTheReadAndShowsTheT
 {
     gTarget = previousTarget;
     ThePreferenceTable().SetFlag("DontShowAgainSelectNextSpacebar", false);
-    CProject& project = *app->GetProject();
-    Item contig = project.NewContigHandle();
-    contig->Rename("Contig[0001]", false);
-    project.GetRootFolder()->AppendChild(contig.Get(), false, true);
-    Item read = project.NewFragmentHandle();
     // R at 3, ten gaps from 7 to 16, N at 19; nine gaps (22 to 30) are no run of interest.
-    const std::vector<std::uint8_t> codes = ContigTest::Encode("ACGRTAC::::::::::GTNAC:::::::::GTACG");
-    read->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-    read->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-    contig->AppendChild(read.Get(), false, true);
-    (void)contig->GetChildExtent();
-    CDirector* director = nullptr;
-    ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
-    auto* editor = dynamic_cast<CConcensusDoc*>(director);
+    Item contig, read;
+    CConcensusDoc* editor = OpenOneReadContig("ACGRTAC::::::::::GTNAC:::::::::GTACG", contig, read);
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(gTarget, static_cast<CBureaucrat*>(target.get())) << "the editor took the keys";
     CContigSelection& selection = *editor->GetContigSelection();
