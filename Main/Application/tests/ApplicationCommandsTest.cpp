@@ -1026,6 +1026,20 @@ protected:
     }
     // A press in the menu bar that the menu answers with that item of the Navigate menu; `thenKey`
     // (when not 0) is typed right after, for a dialog the command may bring up.
+    // The space bar pressed with the modifiers held, as the window in front takes it.
+    void PressSpace(EventModifiers modifiers)
+    {
+        Platform::SetCurrentModifiers(modifiers);
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = UInt32(' ') | (49u << 8);
+        key.modifiers = modifiers;
+        key.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        for (int step = 0; step < 6; ++step)
+            app->ProcessOneEvent();
+        Platform::SetCurrentModifiers(0);
+    }
     // A contig "Contig[0001]" of one read holding `bases` at the project's top, its editor open;
     // the editor, or null when it did not open.
     CConcensusDoc* OpenOneReadContig(const std::string& bases, Item& contig, Item& read)
@@ -1193,18 +1207,7 @@ TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
         (void)editor->GetContigSelection()->GetBaseSelection(&item, &first, &last);
         return item == contig.Get() && first == last ? first : -1;
     };
-    auto space = [&](EventModifiers modifiers) {
-        Platform::SetCurrentModifiers(modifiers);
-        EventRecord key{};
-        key.what = keyDown;
-        key.message = UInt32(' ') | (49u << 8);
-        key.modifiers = modifiers;
-        key.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
-        for (int step = 0; step < 6; ++step)
-            app->ProcessOneEvent();
-        Platform::SetCurrentModifiers(0);
-    };
+    auto space = [&](EventModifiers modifiers) { PressSpace(modifiers); };
     ASSERT_NE(gTarget, static_cast<CBureaucrat*>(target.get())) << "the editor took the keys";
     space(0);
     EXPECT_EQ(selectedColumn(), -1) << "nothing remembered: the space bar beeps and selects nothing";
@@ -1294,18 +1297,7 @@ TEST_F(RepeatedSelection, TheSequenceWindowsSpaceBarRepeatsAndTheThirdChoiceShow
         FlushEvents(everyEvent, 0);
         return !unread;
     };
-    auto space = [&](EventModifiers modifiers) {
-        Platform::SetCurrentModifiers(modifiers);
-        EventRecord key{};
-        key.what = keyDown;
-        key.message = UInt32(' ') | (49u << 8);
-        key.modifiers = modifiers;
-        key.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
-        for (int step = 0; step < 6; ++step)
-            app->ProcessOneEvent();
-        Platform::SetCurrentModifiers(0);
-    };
+    auto space = [&](EventModifiers modifiers) { PressSpace(modifiers); };
     auto selected = [&] { return std::make_pair(read->GetSelectionStart(), read->GetSelectionEnd()); };
     EXPECT_FALSE(tipShownBy(15557)) << "once";
     EXPECT_FALSE(tipShownBy(15557)) << "twice in a row";
@@ -1366,18 +1358,7 @@ TEST_F(RepeatedSelection, TheContigEditorsNextOfInterestWalksTheReadAndShowsTheT
     }
     EXPECT_EQ(app->GetLastSelectCommand(), 15558);
     EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next ambiguity");
-    auto space = [&](EventModifiers modifiers) {
-        Platform::SetCurrentModifiers(modifiers);
-        EventRecord key{};
-        key.what = keyDown;
-        key.message = UInt32(' ') | (49u << 8);
-        key.modifiers = modifiers;
-        key.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
-        for (int step = 0; step < 6; ++step)
-            app->ProcessOneEvent();
-        Platform::SetCurrentModifiers(0);
-    };
+    auto space = [&](EventModifiers modifiers) { PressSpace(modifiers); };
     selection.SelectRange(read.Get(), 17, 17);
     const struct {
         const char* name;

@@ -20,6 +20,7 @@
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/EditorSounds.h"
+#include "Main/Application/tests/SoundsFileForTests.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,44 +55,13 @@ const std::vector<std::string>& EditorSoundNames()
     return names;
 }
 
-std::string EditorSoundBytes(unsigned frames)
-{
-    std::string out;
-    auto put16 = [&out](unsigned v) {
-        out.push_back(char((v >> 8) & 0xFF));
-        out.push_back(char(v & 0xFF));
-    };
-    auto put32 = [&](unsigned long v) {
-        put16(unsigned(v >> 16));
-        put16(unsigned(v & 0xFFFF));
-    };
-    put16(1), put16(1), put16(5), put32(0x80), put16(1), put16(0x8000 | 81), put16(0), put32(20);
-    put32(0), put32(frames), put32(11025ul << 16), put32(0), put32(0);
-    out.push_back(0);
-    out.push_back(60);
-    out.append(frames, char(0x80));
-    return out;
-}
-
 void WriteEditorSoundsFile(const std::filesystem::path& folder)
 {
-    FSSpec spec{};
-    FSSpecFromPOSIXPath((folder / "Readweaver Sounds").string(), &spec);
-    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
-    const short writable = FSpOpenResFile(&spec, fsRdWrPerm);
-    ASSERT_GT(writable, 0);
-    short id = 128;
-    for (const std::string& name : EditorSoundNames()) {
-        const std::string bytes = EditorSoundBytes(40u + unsigned(id));
-        Handle h = NewHandle(Size(bytes.size()));
-        std::memcpy(*h, bytes.data(), bytes.size());
-        Str255 pascal;
-        pascal[0] = static_cast<unsigned char>(name.size());
-        std::memcpy(pascal + 1, name.data(), name.size());
-        AddResource(h, FOUR_CHAR_CODE("snd "), id++, pascal);
-    }
-    CloseResFile(writable);
-    ASSERT_EQ(ResError(), noErr);
+    std::vector<std::pair<std::string, unsigned>> sounds;
+    unsigned frames = 40 + 128;
+    for (const std::string& name : EditorSoundNames())
+        sounds.emplace_back(name, frames++);
+    SoundsForTests::WriteSoundsFile(folder, sounds);
 }
 
 std::vector<std::string> EditorPlayedNames()

@@ -1,6 +1,7 @@
 // The application's sound level: named sounds of the sounds file played one after another, the
 // queue's limits, the volume's halves and what a missing file or sound answers.
 #include "ApplicationFixture.h"
+#include "SoundsFileForTests.h"
 
 #include "Main/Application/ApplicationLevels.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -20,47 +21,11 @@ namespace {
 
 using ApplicationTest::ApplicationFixture;
 
-// A format 1 sound of `frames` 8-bit samples at 11025 frames a second.
-std::string soundBytes(unsigned frames)
-{
-    std::string out;
-    auto put16 = [&out](unsigned v) {
-        out.push_back(char((v >> 8) & 0xFF));
-        out.push_back(char(v & 0xFF));
-    };
-    auto put32 = [&](unsigned long v) {
-        put16(unsigned(v >> 16));
-        put16(unsigned(v & 0xFFFF));
-    };
-    put16(1), put16(1), put16(5), put32(0x80), put16(1), put16(0x8000 | 81), put16(0), put32(20);
-    put32(0), put32(frames), put32(11025ul << 16), put32(0), put32(0);
-    out.push_back(0);
-    out.push_back(60);
-    out.append(frames, char(0x80));
-    return out;
-}
-
 // The sounds file beside the program: each sound is told apart by its length in the played list.
 void WriteSoundsFile(const std::filesystem::path& folder)
 {
-    FSSpec spec{};
-    FSSpecFromPOSIXPath((folder / "Readweaver Sounds").string(), &spec);
-    FSpCreateResFile(&spec, 0, FOUR_CHAR_CODE("rsrc"), smSystemScript);
-    const short writable = FSpOpenResFile(&spec, fsRdWrPerm);
-    ASSERT_GT(writable, 0);
-    const std::pair<const char*, unsigned> sounds[] = {{"Welcome to Readweaver", 1100}, {"WhoAmI", 200}, {"A", 301}, {"C", 302}, {"G", 303}, {"T", 304}};
-    short id = 128;
-    for (const auto& [name, frames] : sounds) {
-        const std::string bytes = soundBytes(frames);
-        Handle h = NewHandle(Size(bytes.size()));
-        std::memcpy(*h, bytes.data(), bytes.size());
-        Str255 pascal;
-        pascal[0] = static_cast<unsigned char>(std::strlen(name));
-        std::memcpy(pascal + 1, name, pascal[0]);
-        AddResource(h, FOUR_CHAR_CODE("snd "), id++, pascal);
-    }
-    CloseResFile(writable);
-    ASSERT_EQ(ResError(), noErr);
+    SoundsForTests::WriteSoundsFile(folder, {{"Welcome to Readweaver", 1100}, {"WhoAmI", 200}, {"A", 301}, {"C", 302},
+                                             {"G", 303}, {"T", 304}});
 }
 
 class JukeBox : public ApplicationFixture<CGelApp> {
