@@ -373,6 +373,27 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     return node;
 }
 
+bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* select, int16_t& index, int16_t& relation,
+                          int16_t& match)
+{
+    index = 0;
+    match = select->Compare(&probe, 0, relation);
+    if (relation != kNeoBelow)
+        return true;
+    if (count == 1) {
+        index = 1;
+        return true;
+    }
+    int16_t lastRelation = kNeoBetween;
+    const int16_t lastMatch = select->Compare(&probe, 1, lastRelation);
+    if (lastRelation == kNeoAbove)
+        return false;
+    index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
+    relation = lastRelation;
+    match = lastMatch;
+    return true;
+}
+
 CNeoCollection* CNeoCollection::LocateExact(CNeoCollection* collection, CNeoSelect* select, int16_t& index)
 {
     int16_t relation = kNeoBetween;

@@ -39,6 +39,12 @@ enum : NeoClassID {
     kNeoULongIndexClassID = -8,
 };
 
+// What a leaf of `count` entries answers to a search from its two end entries alone, asked of a
+// probe leaf that holds those two (as NeoNodeEnds::Locate answers); false when the key falls
+// between them and the leaf itself must be searched.
+bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* select, int16_t& index, int16_t& relation,
+                          int16_t& match);
+
 class CNeoCollection : public CNeoPersist {
 public:
     explicit CNeoCollection(CNeoPersist* parent = nullptr);

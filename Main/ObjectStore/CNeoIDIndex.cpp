@@ -3,8 +3,10 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIDList.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoRef.h"
 
@@ -214,6 +216,31 @@ bool CNeoIDIndex::GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* va
     if (fEntries[index].GetProperty(tag, type, value))
         return true;
     return CNeoCollection::GetEntryValue(index, tag, type, value);
+}
+
+bool CNeoIDIndex::GetEnds(NeoNodeEnds& ends) const
+{
+    if (fCount == 0)
+        return false;
+    ends.first = static_cast<uint32_t>(fEntries[0].id);
+    ends.last = static_cast<uint32_t>(fEntries[fCount - 1].id);
+    ends.count = fCount;
+    ends.classID = static_cast<int16_t>(kNeoIDIndexClassID);
+    ends.locate = &LocateInEnds;
+    return true;
+}
+
+bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                               int16_t& match)
+{
+    // Another select may compare what only the objects hold, which the probe's entries cannot load.
+    if (select->GetKind() != kNeoIDTag)
+        return false;
+    CNeoIDIndex probe;
+    probe.fCount = 2;
+    probe.fEntries[0].id = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
+    probe.fEntries[1].id = static_cast<NeoID>(static_cast<uint32_t>(ends.last));
+    return NeoLocateBetweenEnds(probe, ends.count, select, index, relation, match);
 }
 
 CNeoPersist* CNeoIDIndex::GetEntryObject(int16_t index)

@@ -40,6 +40,9 @@ public:
     void AdoptEntry(int16_t index) override;
     void SetEntry(int16_t index, const void* source, bool fromObject) override;
     void SetEntryFromObject(int16_t index, CNeoPersist* object);
+    // The IDs at both ends: a lookup by ID learns from them that an ID lies outside a leaf out of
+    // memory without reading it back. Searches by anything else than the ID read the leaf.
+    bool GetEnds(NeoNodeEnds& ends) const override;
 
     const NeoEntryRef& GetEntryRef(int16_t index) const { return fEntries[index]; }
 
@@ -47,6 +50,9 @@ protected:
     CNeoPersist* PeekEntryObject(int16_t index) override { return fEntries[index].object; }
 
 private:
+    static bool LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                             int16_t& match);
+
     NeoEntryRef fEntries[kCapacity] = {};
 };
 

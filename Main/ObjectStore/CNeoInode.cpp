@@ -11,6 +11,14 @@
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoRef.h"
 
+#include <cassert>
+
+struct CNeoInode::ChildEdges {
+    NeoNodeEnds first;
+    NeoNodeEnds last;
+    bool oneLeaf = false;  // the child holds a single leaf, which is both
+};
+
 namespace {
 
 constexpr uint32_t kOldestVersion = 0x200;
@@ -314,6 +322,81 @@ CNeoCollection* LocateInEdge(CNeoCollection* child, const EdgeLeaf& edge, bool l
     return leaf ? leaf->Locate(select, index, relation, match) : nullptr;
 }
 
+// The ends of an edge leaf as FindEdgeLeaf found it: its own when it is in memory, else the ones
+// the stream keeps. False for a leaf whose class keeps none, or an empty one.
+bool EndsOf(const EdgeLeaf& edge, NeoNodeEnds& ends)
+{
+    if (edge.leaf)
+        return edge.leaf->GetEnds(ends);
+    if (edge.mark == 0)
+        return false;
+    ends = edge.ends;
+    return true;
+}
+
+#ifndef NDEBUG
+// The ends of an edge leaf as the tree holds them now, read only from what is in memory (nodes
+// and the stream's ends); false when that does not reach the leaf. For checking kept edges.
+bool PeekEdgeEnds(CNeoCollection* node, bool last, NeoNodeEnds& ends)
+{
+    for (int depth = 0; !node->GetFlag(kNeoLeaf); ++depth) {
+        auto* inner = static_cast<CNeoInode*>(node);
+        if (inner->GetCount() == 0 || depth > CNeoInode::kMaxDepth)
+            return false;
+        const auto index = static_cast<int16_t>(last ? inner->GetCount() - 1 : 0);
+        node = inner->GetLoadedChild(index);
+        if (!node) {
+            CNeoDatabase* database = CNeoDatabase::GetCurrent();
+            const NeoNodeEnds* kept = database && database->GetStream()
+                                          ? database->GetStream()->FindNodeEnds(inner->GetChildMark(index))
+                                          : nullptr;
+            if (!kept)
+                return false;
+            ends = *kept;
+            return true;
+        }
+    }
+    return node->GetEnds(ends);
+}
+
+bool SameEnds(const NeoNodeEnds& a, const NeoNodeEnds& b)
+{
+    return a.first == b.first && a.last == b.last && a.count == b.count && a.classID == b.classID;
+}
+#endif
+
+// Locate in an inner child through the edges its parent keeps of it: as LocateInChild below, with
+// the kept ends standing for the edge leaves.
+CNeoCollection* LocateByEdges(CNeoCollection* child, const CNeoInode::ChildEdges& edges, CNeoSelect* select,
+                              int16_t& index, int16_t& relation, int16_t& match)
+{
+    auto inLeaf = [&](CNeoCollection* leaf, int16_t& at, int16_t& where, int16_t& matched) {
+        return leaf ? leaf->Locate(select, at, where, matched) : nullptr;
+    };
+    CNeoCollection* found = nullptr;
+    if (!edges.first.locate(edges.first, select, index, relation, match))
+        found = inLeaf(child->FirstLeaf(), index, relation, match);
+    else if (relation != kNeoBelow)
+        found = child->FirstLeaf();
+    if (relation != kNeoBelow)
+        return found;
+    if (edges.oneLeaf || edges.last.count == 0)
+        return child->Locate(select, index, relation, match);
+    int16_t lastIndex = 0, lastRelation = kNeoBetween, lastMatch = kNeoBetween;
+    found = nullptr;
+    if (!edges.last.locate(edges.last, select, lastIndex, lastRelation, lastMatch))
+        found = inLeaf(child->LastLeaf(), lastIndex, lastRelation, lastMatch);
+    else if (lastRelation == kNeoBelow)
+        found = child->LastLeaf();
+    if (lastRelation == kNeoBelow) {
+        index = found ? found->GetCount() : lastIndex;
+        relation = lastRelation;
+        match = lastMatch;
+        return found;
+    }
+    return child->Locate(select, index, relation, match);
+}
+
 // What Locate answers for one child, found from the child's end entries alone whenever the key lies
 // outside the child's range: at or before its first entry, the first leaf at index 0 with that
 // entry's relation; past its last entry, the last leaf at its count, below. Only a key inside the
@@ -321,12 +404,24 @@ CNeoCollection* LocateInEdge(CNeoCollection* child, const EdgeLeaf& edge, bool l
 // so a lookup read a number of nodes that grew as a power of the tree's depth. A search that
 // changes the leaves it passes (placing freed space) still goes the whole way. An end leaf out of
 // memory is asked through the ends the stream keeps of it, and read only when it is the answer.
-CNeoCollection* LocateInChild(CNeoCollection* child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollection* child, CNeoSelect* select,
+                              int16_t& index, int16_t& relation, int16_t& match)
 {
     if (!select || child->GetFlag(kNeoLeaf) || child->GetCount() == 0 || select->ChangesLeaves())
         return child->Locate(select, index, relation, match);
     NeoBusyGuard busy(child);
+    if (const CNeoInode::ChildEdges* edges = parent->FindChildEdges(position, child))
+        return LocateByEdges(child, *edges, select, index, relation, match);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
+    CNeoInode::ChildEdges edges;
+    if (EndsOf(first, edges.first) && edges.first.classID == CNeoDatabase::GetCurrentNodeClass()) {
+        const EdgeLeaf last = FindEdgeLeaf(child, true, select);
+        if (EndsOf(last, edges.last) && edges.last.classID == edges.first.classID) {
+            edges.oneLeaf = first.SameAs(last);
+            parent->KeepChildEdges(position, child, edges);
+            return LocateByEdges(child, edges, select, index, relation, match);
+        }
+    }
     if (!first.leaf && first.mark == 0)
         return child->Locate(select, index, relation, match);
     if (first.GetCount() == 0)
@@ -352,6 +447,57 @@ CNeoCollection* LocateInChild(CNeoCollection* child, CNeoSelect* select, int16_t
 }
 
 } // namespace
+
+const CNeoInode::ChildEdges* CNeoInode::FindChildEdges(int16_t index, CNeoCollection* child) const
+{
+    if ((fKnownEdges & (uint32_t(1) << index)) == 0)
+        return nullptr;
+    const ChildEdges& edges = fChildEdges[index];
+#ifndef NDEBUG
+    NeoNodeEnds first, last;
+    assert(!PeekEdgeEnds(child, false, first) || SameEnds(first, edges.first));
+    assert(!PeekEdgeEnds(child, true, last) || SameEnds(last, edges.last));
+#else
+    (void)child;
+#endif
+    return edges.first.classID == CNeoDatabase::GetCurrentNodeClass() ? &edges : nullptr;
+}
+
+void CNeoInode::KeepChildEdges(int16_t index, CNeoCollection* child, const ChildEdges& edges)
+{
+    // Reading the edge leaves may have changed this node (a purge writing a child out moves its
+    // mark): the child must still stand where it stood.
+    if (index >= fCount || fEntries[index].child != child)
+        return;
+    if (!fChildEdges)
+        fChildEdges = std::make_unique<ChildEdges[]>(kCapacity);
+    fChildEdges[index] = edges;
+    fKnownEdges |= uint32_t(1) << index;
+}
+
+void CNeoInode::ForgetEdgesAround(CNeoCollection* node)
+{
+    if (!node->GetFlag(kNeoLeaf) && node->GetClassID() == kNeoInodeClassID)
+        static_cast<CNeoInode*>(node)->fKnownEdges = 0;
+    CNeoPersist* child = node;
+    for (int depth = 0; depth <= kMaxDepth && !child->GetFlag(kNeoRoot) && child->fParent; ++depth) {
+        CNeoCollection* holder = child->fParent->AsCollection();
+        if (!holder || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+            return;
+        auto* parent = static_cast<CNeoInode*>(holder);
+        const NeoID at = child->fID;
+        if (at < 0 || at >= parent->fCount || parent->fEntries[at].child != child) {
+            // Where the child stands is not known (it is being moved): forget every child's edges.
+            parent->fKnownEdges = 0;
+        } else {
+            parent->fKnownEdges &= ~(uint32_t(1) << at);
+            // A change inside the child lies on no edge of this node's own children above.
+            if (at != 0 && at != parent->fCount - 1)
+                return;
+        }
+        child = parent;
+    }
+}
 
 const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) const
 {
@@ -389,7 +535,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
             return nullptr;
         }
         auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
-        return LocateInChild(node, select, index, relation, match);
+        return LocateInChild(this, child, node, select, index, relation, match);
     };
     auto answer = [&](CNeoCollection* found) {
         return unread >= 0 ? static_cast<CNeoCollection*>(GetEntryObject(unread)) : found;
@@ -427,7 +573,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         } else {
             unread = -1;
             auto* child = static_cast<CNeoCollection*>(GetEntryObject(probe));
-            probed = LocateInChild(child, select, probeIndex, probeRelation, probeMatch);
+            probed = LocateInChild(this, probe, child, select, probeIndex, probeRelation, probeMatch);
         }
         found = probed;
         index = probeIndex;

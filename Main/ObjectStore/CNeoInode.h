@@ -11,6 +11,8 @@
 
 #include "Main/ObjectStore/CNeoNode.h"
 
+#include <memory>
+
 class CNeoInode : public CNeoNode {
 public:
     static constexpr int16_t kCapacity = 32;
@@ -66,6 +68,20 @@ public:
     // NeoNodeEnds), for a search with select; null when it is in memory or none are kept.
     const NeoNodeEnds* FindChildEnds(int16_t index, CNeoSelect* select) const;
 
+    // The ends of the first and the last leaf under the inner child at index (see NeoNodeEnds),
+    // which a search asks of every child it probes. Walking down to them at every probe made a
+    // lookup visit a number of nodes that grew as the square of the tree's depth, so the node
+    // keeps them in memory from the first search that reads them until something on the child's
+    // edges changes (only for leaves whose class keeps ends). FindChildEdges answers null while
+    // none are kept for the child, or they are of another node class than the current one.
+    struct ChildEdges;
+    const ChildEdges* FindChildEdges(int16_t index, CNeoCollection* child) const;
+    void KeepChildEdges(int16_t index, CNeoCollection* child, const ChildEdges& edges);
+    // Every node that changes comes here (CNeoPersist::SetDirty): an inner node forgets the edges
+    // of all its children, and each inner node above forgets those of the child the change lies
+    // under, for as long as the change lies on that child's first or last leaf.
+    static void ForgetEdgesAround(CNeoCollection* node);
+
 protected:
     CNeoPersist* PeekEntryObject(int16_t index) override { return fEntries[index].child; }
 
@@ -75,6 +91,9 @@ private:
     bool LocateInEnds(int16_t child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
 
     Entry fEntries[kCapacity] = {};
+    std::unique_ptr<ChildEdges[]> fChildEdges;  // made by the first search that keeps edges here
+    uint32_t fKnownEdges = 0;                   // bit i: fChildEdges[i] holds child i's edges
+    static_assert(kCapacity <= 32, "one bit of fKnownEdges a child");
 };
 
 // Registers the class's metaclass (the store does it at start-up for every node class).

@@ -7,6 +7,7 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoFreeSpace.h"
+#include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/CNeoTransaction.h"
@@ -443,6 +444,10 @@ void CNeoPersist::Release()
 
 void CNeoPersist::SetDirty(int16_t level)
 {
+    // Every change of an index node comes here, whatever its level: the edges inner nodes keep
+    // of their children must not outlive it.
+    if (CNeoCollection* node = AsCollection())
+        CNeoInode::ForgetEdgesAround(node);
     if ((fMark == 0 && (level & 1) == 0) || GetDirty() == level)
         return;
     CNeoDatabase* database = GetDatabase();

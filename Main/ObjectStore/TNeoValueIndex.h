@@ -112,22 +112,7 @@ protected:
         held.fCount = 2;
         std::memcpy(&held.fEntries[0], &ends.first, sizeof(Entry));
         std::memcpy(&held.fEntries[1], &ends.last, sizeof(Entry));
-        index = 0;
-        match = select->Compare(&probe, 0, relation);
-        if (relation != kNeoBelow)
-            return true;
-        if (ends.count == 1) {
-            index = 1;
-            return true;
-        }
-        int16_t lastRelation = kNeoBetween;
-        const int16_t lastMatch = select->Compare(&probe, 1, lastRelation);
-        if (lastRelation == kNeoAbove)
-            return false;
-        index = lastRelation == kNeoEqual ? static_cast<int16_t>(ends.count - 1) : ends.count;
-        relation = lastRelation;
-        match = lastMatch;
-        return true;
+        return NeoLocateBetweenEnds(probe, ends.count, select, index, relation, match);
     }
 
     Entry fEntries[kCapacity] = {};

@@ -7,6 +7,9 @@
 #include "Main/ObjectStore/CNeoInode.h"
 #include "NeoTreeTestSupport.h"
 
+#include <map>
+#include <random>
+
 using namespace neotest;
 
 namespace {
@@ -254,6 +257,73 @@ TEST(CNeoInode, LocateProbesOnlyTheChildrenItNeeds)
     EXPECT_EQ(relation, kNeoEqual);
     EXPECT_EQ(leaf, static_cast<CNeoInode*>(tree.Root())->GetLoadedChild(2));
     EXPECT_EQ(EntryAt(leaf, index)->key, 70);
+}
+
+// Inner nodes keep the ends of their children's edge leaves between searches: every change on an
+// edge, split, merge and collapse must make them read again. Trees of three and four levels grow
+// and shrink by the patterns that change the edges most (appending, prepending, runs of equal keys,
+// keys all over), and every few steps a search for a key present and one absent must answer as an
+// ordered model does.
+TEST(CNeoInode, SearchesAgreeWithAnOrderedModelWhileTheTreeGrowsAndShrinks)
+{
+    struct Case {
+        const char* name;
+        int grow;      // insertions, then as many removals less `keep`
+        int keep;
+        int keyRange;  // keys from -keyRange to keyRange, or the step order below
+        int order;     // 0 random keys, 1 ascending, -1 descending
+    };
+    const Case cases[] = {
+        {"keys all over", 40000, 8000, 1000000, 0},
+        {"runs of equal keys", 30000, 3000, 40, 0},
+        {"appended", 36000, 5000, 0, 1},
+        {"prepended", 36000, 5000, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LongTree tree;
+        std::mt19937 random(97);
+        std::uniform_int_distribution<int32_t> anyKey(-c.keyRange, c.keyRange);
+        std::vector<Pair<int32_t>> held;  // in no order: removals pick at random
+        std::map<int32_t, int> keys;  // how many entries hold each key
+        auto nextKey = [&](int step) { return c.order == 0 ? anyKey(random) : c.order * 2 * step; };
+        int wrong = 0;
+        auto search = [&](int32_t key) {
+            CNeoLongSelect select(kKeyTag, key);
+            int16_t index = 0;
+            CNeoCollection* leaf = CNeoCollection::LocateExact(tree.Root(), &select, index);
+            const bool expected = keys.count(key) != 0;
+            if ((leaf != nullptr) != expected || (leaf && EntryAt(leaf, index)->key != key))
+                ++wrong;
+        };
+        auto check = [&](int step) {
+            const int32_t present = held.empty() ? 0 : held[random() % held.size()].key;
+            search(present);
+            search(c.order == 0 ? anyKey(random) : present + 1);  // odd keys are never held when ordered
+            if (step % 4000 == 0)
+                tree.Check();
+        };
+        for (int step = 0; step < c.grow; ++step) {
+            const Pair<int32_t> added{nextKey(step), step + 1};
+            tree.Insert(added.key, added.id);
+            held.push_back(added);
+            ++keys[added.key];
+            check(step);
+        }
+        EXPECT_GE(tree.Check(), 3) << "the tree is too shallow for edges below its root";
+        for (int step = 0; held.size() > static_cast<size_t>(c.keep); ++step) {
+            const size_t at = random() % held.size();
+            ASSERT_TRUE(tree.Remove(held[at].key, held[at].id)) << held[at].key;
+            if (--keys[held[at].key] == 0)
+                keys.erase(held[at].key);
+            held[at] = held.back();
+            held.pop_back();
+            check(step);
+        }
+        EXPECT_EQ(wrong, 0);
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(tree.Entries(), held);
+    }
 }
 
 TEST(CNeoInode, AChildBetweenFullerNeighboursStaysAsItIs)
