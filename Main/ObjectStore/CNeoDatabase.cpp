@@ -882,6 +882,13 @@ bool CNeoDatabase::Purge(int32_t& wanted)
     if (fIndexUnderConstruction != nullptr)
         fIndexUnderConstruction->Purge(wanted);
     PurgeRoot(fFreeListRoot, wanted, canSpill);
+    {
+        // Inner nodes go only when dropping every leaf and object that can go was not enough:
+        // they are a small part of a tree, every search passes them, and they keep the edges of
+        // their children (see CNeoInode::FindChildEdges), which a node read again must find anew.
+        FlagScope keepInner(state.keepInnerNodes, true);
+        PurgeRoot(fClassRoot, wanted, canSpill);
+    }
     PurgeRoot(fClassRoot, wanted, canSpill);
     // Memory is short and the allocator keeps failing: the other databases this one reached are
     // let go of, unless they hold unsaved changes (they are opened again when next needed).

@@ -9,6 +9,7 @@
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 
 #include <cassert>
@@ -263,8 +264,7 @@ bool CNeoInode::Purge(int32_t& wanted)
         }
     }
     fCursor = static_cast<uint8_t>(i);
-    // Inner nodes are kept longer than leaves: only the third purge level drops them.
-    if (allPurged)
+    if (allPurged && !NeoGetPurgeState().keepInnerNodes)
         return CNeoPersist::Purge(wanted);
     return false;
 }
@@ -365,10 +365,27 @@ bool SameEnds(const NeoNodeEnds& a, const NeoNodeEnds& b)
 }
 #endif
 
+// Which leaf of a child a search answered from kept ends alone, without reading it: a binary search
+// among children probes several and needs only the last probe's leaf.
+enum class UnreadLeaf : uint8_t { kNone, kChild, kFirst, kLast };
+
+CNeoCollection* ReadUnread(CNeoCollection* child, UnreadLeaf unread)
+{
+    switch (unread) {
+    case UnreadLeaf::kFirst:
+        return child->FirstLeaf();
+    case UnreadLeaf::kLast:
+        return child->LastLeaf();
+    default:
+        return child;
+    }
+}
+
 // Locate in an inner child through the edges its parent keeps of it: as LocateInChild below, with
-// the kept ends standing for the edge leaves.
+// the kept ends standing for the edge leaves. A key outside the child answers without reading its
+// edge leaf: `unread` tells which one is the answer.
 CNeoCollection* LocateByEdges(CNeoCollection* child, const CNeoInode::ChildEdges& edges, CNeoSelect* select,
-                              int16_t& index, int16_t& relation, int16_t& match)
+                              int16_t& index, int16_t& relation, int16_t& match, UnreadLeaf& unread)
 {
     auto inLeaf = [&](CNeoCollection* leaf, int16_t& at, int16_t& where, int16_t& matched) {
         return leaf ? leaf->Locate(select, at, where, matched) : nullptr;
@@ -377,7 +394,7 @@ CNeoCollection* LocateByEdges(CNeoCollection* child, const CNeoInode::ChildEdges
     if (!edges.first.locate(edges.first, select, index, relation, match))
         found = inLeaf(child->FirstLeaf(), index, relation, match);
     else if (relation != kNeoBelow)
-        found = child->FirstLeaf();
+        unread = UnreadLeaf::kFirst;
     if (relation != kNeoBelow)
         return found;
     if (edges.oneLeaf || edges.last.count == 0)
@@ -387,7 +404,7 @@ CNeoCollection* LocateByEdges(CNeoCollection* child, const CNeoInode::ChildEdges
     if (!edges.last.locate(edges.last, select, lastIndex, lastRelation, lastMatch))
         found = inLeaf(child->LastLeaf(), lastIndex, lastRelation, lastMatch);
     else if (lastRelation == kNeoBelow)
-        found = child->LastLeaf();
+        unread = UnreadLeaf::kLast;
     if (lastRelation == kNeoBelow) {
         index = found ? found->GetCount() : lastIndex;
         relation = lastRelation;
@@ -405,13 +422,13 @@ CNeoCollection* LocateByEdges(CNeoCollection* child, const CNeoInode::ChildEdges
 // changes the leaves it passes (placing freed space) still goes the whole way. An end leaf out of
 // memory is asked through the ends the stream keeps of it, and read only when it is the answer.
 CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollection* child, CNeoSelect* select,
-                              int16_t& index, int16_t& relation, int16_t& match)
+                              int16_t& index, int16_t& relation, int16_t& match, UnreadLeaf& unread)
 {
     if (!select || child->GetFlag(kNeoLeaf) || child->GetCount() == 0 || select->ChangesLeaves())
         return child->Locate(select, index, relation, match);
     NeoBusyGuard busy(child);
     if (const CNeoInode::ChildEdges* edges = parent->FindChildEdges(position, child))
-        return LocateByEdges(child, *edges, select, index, relation, match);
+        return LocateByEdges(child, *edges, select, index, relation, match, unread);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
     CNeoInode::ChildEdges edges;
     if (EndsOf(first, edges.first) && edges.first.classID == CNeoDatabase::GetCurrentNodeClass()) {
@@ -419,7 +436,7 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         if (EndsOf(last, edges.last) && edges.last.classID == edges.first.classID) {
             edges.oneLeaf = first.SameAs(last);
             parent->KeepChildEdges(position, child, edges);
-            return LocateByEdges(child, edges, select, index, relation, match);
+            return LocateByEdges(child, edges, select, index, relation, match, unread);
         }
     }
     if (!first.leaf && first.mark == 0)
@@ -526,26 +543,35 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         return nullptr;
     }
     // A leaf out of memory is asked through the ends the stream keeps of it (see NeoNodeEnds), and
-    // read only when the key falls inside it or when it is the answer.
-    int16_t unread = -1;  // the child answered from its ends, read when it is returned
-    auto locateIn = [&](int16_t child) -> CNeoCollection* {
-        unread = -1;
-        if (LocateInEnds(child, select, index, relation, match)) {
-            unread = child;
-            return nullptr;
+    // read only when the key falls inside it or when it is the answer; so is an edge leaf of an
+    // inner child answered from the edges kept of it.
+    int16_t unreadChild = -1;
+    UnreadLeaf unread = UnreadLeaf::kNone;
+    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
+        unread = UnreadLeaf::kNone;
+        unreadChild = -1;
+        CNeoCollection* found = nullptr;
+        if (LocateInEnds(child, select, at, where, matched)) {
+            unread = UnreadLeaf::kChild;
+        } else {
+            auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
+            found = LocateInChild(this, child, node, select, at, where, matched, unread);
         }
-        auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
-        return LocateInChild(this, child, node, select, index, relation, match);
+        if (unread != UnreadLeaf::kNone)
+            unreadChild = child;
+        return found;
     };
     auto answer = [&](CNeoCollection* found) {
-        return unread >= 0 ? static_cast<CNeoCollection*>(GetEntryObject(unread)) : found;
+        if (unreadChild < 0)
+            return found;
+        return ReadUnread(static_cast<CNeoCollection*>(GetEntryObject(unreadChild)), unread);
     };
 
-    CNeoCollection* found = locateIn(0);
+    CNeoCollection* found = probeChild(0, index, relation, match);
     if (relation != kNeoBelow || fCount == 1)
         return answer(found);
 
-    found = locateIn(static_cast<int16_t>(fCount - 1));
+    found = probeChild(static_cast<int16_t>(fCount - 1), index, relation, match);
     if (relation == kNeoBetween || relation == kNeoEqual)
         return answer(found);
     if (relation == kNeoBelow) {
@@ -567,15 +593,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         int16_t probeIndex = 0;
         int16_t probeRelation = kNeoBetween;
         int16_t probeMatch = kNeoBetween;
-        CNeoCollection* probed = nullptr;
-        if (LocateInEnds(probe, select, probeIndex, probeRelation, probeMatch)) {
-            unread = probe;
-        } else {
-            unread = -1;
-            auto* child = static_cast<CNeoCollection*>(GetEntryObject(probe));
-            probed = LocateInChild(this, probe, child, select, probeIndex, probeRelation, probeMatch);
-        }
-        found = probed;
+        found = probeChild(probe, probeIndex, probeRelation, probeMatch);
         index = probeIndex;
         if (probeRelation == kNeoBetween)
             return answer(found);

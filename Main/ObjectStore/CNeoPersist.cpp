@@ -331,6 +331,8 @@ void CNeoPersist::DeleteFromFile()
 
 bool CNeoPersist::Revert()
 {
+    if (CNeoCollection* node = AsCollection())
+        CNeoInode::ForgetEdgesAround(node);
     int16_t level = GetDirty();
     SetDirty(kNeoClean);
     CNeoDatabase* database = GetDatabase();
@@ -444,10 +446,12 @@ void CNeoPersist::Release()
 
 void CNeoPersist::SetDirty(int16_t level)
 {
-    // Every change of an index node comes here, whatever its level: the edges inner nodes keep
-    // of their children must not outlive it.
-    if (CNeoCollection* node = AsCollection())
-        CNeoInode::ForgetEdgesAround(node);
+    // Every change of an index node comes here: the edges inner nodes keep of their children must
+    // not outlive it. Made clean, a node holds what it held (written out ahead of its commit), or
+    // is reverted, which forgets them itself.
+    if (level != kNeoClean)
+        if (CNeoCollection* node = AsCollection())
+            CNeoInode::ForgetEdgesAround(node);
     if ((fMark == 0 && (level & 1) == 0) || GetDirty() == level)
         return;
     CNeoDatabase* database = GetDatabase();

@@ -42,5 +42,6 @@ struct NeoPurgeState {
     size_t levelAtStart = 0;        // bytes in use when the current purge began
     int32_t failedAllocations = 0;  // allocator rounds in a row that freed nothing
     bool purging = false;           // a purge is running
+    bool keepInnerNodes = false;    // the purge's first round: inner index nodes stay
 };
 NeoPurgeState& NeoGetPurgeState();
