@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Main/ObjectStore/CNeoPersist.h"
 
@@ -44,6 +45,41 @@ enum : NeoClassID {
 // between them and the leaf itself must be searched.
 bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* select, int16_t& index, int16_t& relation,
                           int16_t& match);
+
+// The probe leaf of class Leaf for NeoLocateBetweenEnds. A leaf is a few hundred bytes to clear and
+// tear down, and searches ask ends at every step: one probe of each class serves them all, and a
+// search made while it is in use (by a select's compare) gets a probe of its own.
+template <class Leaf>
+class NeoEndsProbe {
+public:
+    NeoEndsProbe() : fLeaf(Shared().inUse ? fOwn.emplace() : Shared().leaf), fShared(&fLeaf == &Shared().leaf)
+    {
+        if (fShared)
+            Shared().inUse = true;
+    }
+    ~NeoEndsProbe()
+    {
+        if (fShared)
+            Shared().inUse = false;
+    }
+    NeoEndsProbe(const NeoEndsProbe&) = delete;
+    NeoEndsProbe& operator=(const NeoEndsProbe&) = delete;
+    Leaf& Get() { return fLeaf; }
+
+private:
+    struct Slot {
+        Leaf leaf;
+        bool inUse = false;
+    };
+    static Slot& Shared()
+    {
+        static Slot slot;
+        return slot;
+    }
+    std::optional<Leaf> fOwn;
+    Leaf& fLeaf;
+    bool fShared = false;
+};
 
 class CNeoCollection : public CNeoPersist {
 public:

@@ -236,7 +236,8 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
     // Another select may compare what only the objects hold, which the probe's entries cannot load.
     if (select->GetKind() != kNeoIDTag)
         return false;
-    CNeoIDIndex probe;
+    NeoEndsProbe<CNeoIDIndex> held;
+    CNeoIDIndex& probe = held.Get();
     probe.fCount = 2;
     probe.fEntries[0].id = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
     probe.fEntries[1].id = static_cast<NeoID>(static_cast<uint32_t>(ends.last));

@@ -381,28 +381,35 @@ CNeoCollection* ReadUnread(CNeoCollection* child, UnreadLeaf unread)
     }
 }
 
-// Locate in an inner child through the edges its parent keeps of it: as LocateInChild below, with
-// the kept ends standing for the edge leaves. A key outside the child answers without reading its
-// edge leaf: `unread` tells which one is the answer.
-CNeoCollection* LocateByEdges(CNeoCollection* child, const CNeoInode::ChildEdges& edges, CNeoSelect* select,
-                              int16_t& index, int16_t& relation, int16_t& match, UnreadLeaf& unread)
+// Locate in the inner child at `position` through the edges its parent keeps of it: as
+// LocateInChild below, with the kept ends standing for the edge leaves. The child itself is not
+// touched (nor read) unless the key falls inside it: a probe of a child the key lies outside
+// answers from the parent alone, and `unread` tells which edge leaf is the answer.
+CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoInode::ChildEdges& edges,
+                              CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match,
+                              UnreadLeaf& unread)
 {
-    auto inLeaf = [&](CNeoCollection* leaf, int16_t& at, int16_t& where, int16_t& matched) {
-        return leaf ? leaf->Locate(select, at, where, matched) : nullptr;
+    auto inChild = [&](UnreadLeaf leaf, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
+        auto* child = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
+        NeoBusyGuard busy(child);
+        if (leaf == UnreadLeaf::kChild)
+            return child->Locate(select, at, where, matched);
+        CNeoCollection* edge = ReadUnread(child, leaf);
+        return edge ? edge->Locate(select, at, where, matched) : nullptr;
     };
     CNeoCollection* found = nullptr;
     if (!edges.first.locate(edges.first, select, index, relation, match))
-        found = inLeaf(child->FirstLeaf(), index, relation, match);
+        found = inChild(UnreadLeaf::kFirst, index, relation, match);
     else if (relation != kNeoBelow)
         unread = UnreadLeaf::kFirst;
     if (relation != kNeoBelow)
         return found;
     if (edges.oneLeaf || edges.last.count == 0)
-        return child->Locate(select, index, relation, match);
+        return inChild(UnreadLeaf::kChild, index, relation, match);
     int16_t lastIndex = 0, lastRelation = kNeoBetween, lastMatch = kNeoBetween;
     found = nullptr;
     if (!edges.last.locate(edges.last, select, lastIndex, lastRelation, lastMatch))
-        found = inLeaf(child->LastLeaf(), lastIndex, lastRelation, lastMatch);
+        found = inChild(UnreadLeaf::kLast, lastIndex, lastRelation, lastMatch);
     else if (lastRelation == kNeoBelow)
         unread = UnreadLeaf::kLast;
     if (lastRelation == kNeoBelow) {
@@ -411,7 +418,7 @@ CNeoCollection* LocateByEdges(CNeoCollection* child, const CNeoInode::ChildEdges
         match = lastMatch;
         return found;
     }
-    return child->Locate(select, index, relation, match);
+    return inChild(UnreadLeaf::kChild, index, relation, match);
 }
 
 // What Locate answers for one child, found from the child's end entries alone whenever the key lies
@@ -427,8 +434,6 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
     if (!select || child->GetFlag(kNeoLeaf) || child->GetCount() == 0 || select->ChangesLeaves())
         return child->Locate(select, index, relation, match);
     NeoBusyGuard busy(child);
-    if (const CNeoInode::ChildEdges* edges = parent->FindChildEdges(position, child))
-        return LocateByEdges(child, *edges, select, index, relation, match, unread);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
     CNeoInode::ChildEdges edges;
     if (EndsOf(first, edges.first) && edges.first.classID == CNeoDatabase::GetCurrentNodeClass()) {
@@ -436,7 +441,7 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         if (EndsOf(last, edges.last) && edges.last.classID == edges.first.classID) {
             edges.oneLeaf = first.SameAs(last);
             parent->KeepChildEdges(position, child, edges);
-            return LocateByEdges(child, edges, select, index, relation, match, unread);
+            return LocateByEdges(parent, position, edges, select, index, relation, match, unread);
         }
     }
     if (!first.leaf && first.mark == 0)
@@ -465,17 +470,17 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
 
 } // namespace
 
-const CNeoInode::ChildEdges* CNeoInode::FindChildEdges(int16_t index, CNeoCollection* child) const
+const CNeoInode::ChildEdges* CNeoInode::FindChildEdges(int16_t index) const
 {
     if ((fKnownEdges & (uint32_t(1) << index)) == 0)
         return nullptr;
     const ChildEdges& edges = fChildEdges[index];
 #ifndef NDEBUG
-    NeoNodeEnds first, last;
-    assert(!PeekEdgeEnds(child, false, first) || SameEnds(first, edges.first));
-    assert(!PeekEdgeEnds(child, true, last) || SameEnds(last, edges.last));
-#else
-    (void)child;
+    if (auto* child = static_cast<CNeoCollection*>(fEntries[index].child)) {
+        NeoNodeEnds first, last;
+        assert(!PeekEdgeEnds(child, false, first) || SameEnds(first, edges.first));
+        assert(!PeekEdgeEnds(child, true, last) || SameEnds(last, edges.last));
+    }
 #endif
     return edges.first.classID == CNeoDatabase::GetCurrentNodeClass() ? &edges : nullptr;
 }
@@ -551,7 +556,10 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         unread = UnreadLeaf::kNone;
         unreadChild = -1;
         CNeoCollection* found = nullptr;
-        if (LocateInEnds(child, select, at, where, matched)) {
+        const ChildEdges* edges = select && !select->ChangesLeaves() ? FindChildEdges(child) : nullptr;
+        if (edges) {
+            found = LocateByEdges(this, child, *edges, select, at, where, matched, unread);
+        } else if (LocateInEnds(child, select, at, where, matched)) {
             unread = UnreadLeaf::kChild;
         } else {
             auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));

@@ -72,10 +72,11 @@ public:
     // which a search asks of every child it probes. Walking down to them at every probe made a
     // lookup visit a number of nodes that grew as the square of the tree's depth, so the node
     // keeps them in memory from the first search that reads them until something on the child's
-    // edges changes (only for leaves whose class keeps ends). FindChildEdges answers null while
-    // none are kept for the child, or they are of another node class than the current one.
+    // edges changes (only for leaves whose class keeps ends), and a search need not even touch a
+    // child the key lies outside. FindChildEdges answers null while none are kept for the child,
+    // or they are of another node class than the current one.
     struct ChildEdges;
-    const ChildEdges* FindChildEdges(int16_t index, CNeoCollection* child) const;
+    const ChildEdges* FindChildEdges(int16_t index) const;
     void KeepChildEdges(int16_t index, CNeoCollection* child, const ChildEdges& edges);
     // Every node that changes comes here (CNeoPersist::SetDirty): an inner node forgets the edges
     // of all its children, and each inner node above forgets those of the child the change lies

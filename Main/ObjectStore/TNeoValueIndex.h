@@ -107,12 +107,12 @@ protected:
     static bool LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
                              int16_t& match)
     {
-        Leaf probe;
-        TNeoValueIndex& held = probe;
+        NeoEndsProbe<Leaf> probe;
+        TNeoValueIndex& held = probe.Get();
         held.fCount = 2;
         std::memcpy(&held.fEntries[0], &ends.first, sizeof(Entry));
         std::memcpy(&held.fEntries[1], &ends.last, sizeof(Entry));
-        return NeoLocateBetweenEnds(probe, ends.count, select, index, relation, match);
+        return NeoLocateBetweenEnds(probe.Get(), ends.count, select, index, relation, match);
     }
 
     Entry fEntries[kCapacity] = {};
