@@ -1,8 +1,10 @@
 // Changes larger than the memory budget: changed objects are written out ahead of the commit and
 // dropped, and the file reads back as committed, reverted, or closed without a commit.
 #include "Main/ObjectStore/CException.h"
+#include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -16,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <vector>
 
 using namespace neotest;
 
@@ -318,4 +321,147 @@ TEST_F(CNeoSpillTest, AStoreLargerThanTheBudgetReadsWholeThroughItsKeyIndexAndIt
         EXPECT_FALSE(database->IsDirty());
         (void)database->Close(0);
     }
+}
+
+namespace {
+
+struct Resident {
+    int inner = 0;
+    int leaves = 0;
+};
+
+void CountResident(CNeoCollection* node, Resident& resident)
+{
+    if (node->GetFlag(kNeoLeaf)) {
+        ++resident.leaves;
+        return;
+    }
+    ++resident.inner;
+    auto* inner = static_cast<CNeoInode*>(node);
+    for (int16_t i = 0; i < inner->GetCount(); ++i)
+        if (CNeoCollection* child = inner->GetLoadedChild(i))
+            CountResident(child, resident);
+}
+
+// The nodes of the item class's index `key` in memory (0 the ID index, 1 the size index).
+Resident ResidentNodes(CNeoDatabase& database, int16_t key)
+{
+    NeoDatabaseScope scope(&database);
+    int16_t i = 0;
+    CNeoClass* node = CNeoClass::FindClassEntry(kItemClass, i, false);
+    CNeoCollection* root = node ? CNeoClass::GetKeyRoot(node, i, key, false) : nullptr;
+    Resident resident;
+    if (root)
+        CountResident(root, resident);
+    return resident;
+}
+
+} // namespace
+
+// A purge used to drop inner nodes with the last of their leaves, and every search passes them:
+// a lookup in a store larger than the budget read about as many inner nodes back as leaves.
+TEST_F(CNeoSpillTest, APurgeDropsLeavesAndObjectsBeforeTheInnerNodes)
+{
+    auto database = Open(true);
+    NeoDatabaseScope scope(database.get());
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> size(-100000, 100000);
+    for (int32_t i = 0; i < kItemCount; ++i) {
+        NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+        database->AddObject(item.Get(), false, nullptr);
+    }
+    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    (void)Walk(*database);
+    const Resident ids = ResidentNodes(*database, 0), sizes = ResidentNodes(*database, 1);
+    ASSERT_GT(ids.leaves + sizes.leaves, 20);
+    ASSERT_GT(sizes.inner, 3) << "the size index is too small to have inner nodes below its root";
+
+    int32_t some = 16 * 1024;  // far less than the leaves and items in memory hold
+    (void)database->Purge(some);
+    EXPECT_EQ(ResidentNodes(*database, 0).inner, ids.inner);
+    EXPECT_EQ(ResidentNodes(*database, 1).inner, sizes.inner);
+    EXPECT_LT(ResidentNodes(*database, 0).leaves + ResidentNodes(*database, 1).leaves, ids.leaves + sizes.leaves);
+
+    int32_t all = 64 << 20;  // more than everything: the inner nodes go too
+    (void)database->Purge(all);
+    EXPECT_LT(ResidentNodes(*database, 1).inner, sizes.inner);
+}
+
+// A lookup learns where a key lies from what inner nodes keep of their children's edge leaves and
+// the ends the stream keeps of leaves out of memory: it reads the leaf that holds the key and the
+// ID index leaf of the object found, and no other. Probes of children the key lies outside used to
+// read those children's first or last leaves, and the ID index had no ends at all.
+TEST_F(CNeoSpillTest, ALookupByKeyReadsOnlyTheLeavesThatHoldItsKeyAndItsID)
+{
+    auto database = Open(true);
+    NeoDatabaseScope scope(database.get());
+    std::mt19937 random(6);
+    std::uniform_int_distribution<int32_t> size(-100000, 100000);
+    std::vector<int32_t> keys;
+    for (int32_t i = 0; i < kItemCount; ++i) {
+        NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+        database->AddObject(item.Get(), false, nullptr);
+        keys.push_back(static_cast<TestItem*>(item.Get())->fSize);
+    }
+    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    auto find = [&](int32_t key) {
+        CNeoLongSelect select(kSizeTag, key);
+        return NeoRef::Adopt(database->FindObject(kItemClass, &select, false, 0, 0, -1));
+    };
+    // Every leaf of both indexes read once, so that the stream keeps the ends of each once it goes.
+    for (int32_t key : keys)
+        ASSERT_TRUE(find(key));
+    // Every leaf and item out, the inner nodes kept.
+    NeoPurgeState& state = NeoGetPurgeState();
+    state.keepInnerNodes = true;
+    int32_t all = 64 << 20;
+    (void)database->Purge(all);
+    state.keepInnerNodes = false;
+    ASSERT_EQ(ResidentNodes(*database, 0).leaves, 0);
+    ASSERT_EQ(ResidentNodes(*database, 1).leaves, 0);
+
+    for (size_t at : {size_t(0), keys.size() / 3, keys.size() - 1}) {
+        SCOPED_TRACE(keys[at]);
+        NeoRef found = find(keys[at]);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(static_cast<TestItem*>(found.Get())->fSize, keys[at]);
+        EXPECT_EQ(ResidentNodes(*database, 1).leaves, 1) << "size index leaves read";
+        EXPECT_EQ(ResidentNodes(*database, 0).leaves, 1) << "ID index leaves read";
+        found = NeoRef();
+        int32_t again = 64 << 20;
+        state.keepInnerNodes = true;
+        (void)database->Purge(again);
+        state.keepInnerNodes = false;
+    }
+}
+
+// A revert reads changed nodes back in place: the edges kept of them must go, or a search after
+// the revert would place a key by ends the tree no longer has.
+TEST_F(CNeoSpillTest, ARevertedEdgeLeafIsSearchedAsTheFileHoldsIt)
+{
+    NeoSetMemoryBudget(64 << 20);  // nothing written out ahead: the revert reads the nodes back
+    auto database = Open(true);
+    NeoDatabaseScope scope(database.get());
+    for (int32_t i = 0; i < kItemCount; ++i) {
+        NeoRef item = NeoRef::Adopt(new TestItem(2 * i, static_cast<uint32_t>(i)));
+        database->AddObject(item.Get(), false, nullptr);
+    }
+    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    ASSERT_GT(ResidentNodes(*database, 1).inner, 3);
+    auto find = [&](int32_t key) {
+        CNeoLongSelect select(kSizeTag, key);
+        return NeoRef::Adopt(database->FindObject(kItemClass, &select, false, 0, 0, -1));
+    };
+    // New ends at both edges of the size index, seen by searches, then reverted.
+    for (int32_t key : {-2, 2 * kItemCount}) {
+        NeoRef item = NeoRef::Adopt(new TestItem(key, 0));
+        database->AddObject(item.Get(), false, nullptr);
+    }
+    ASSERT_TRUE(find(-2));
+    ASSERT_TRUE(find(2 * kItemCount));
+    database->Revert(0, nullptr);
+    EXPECT_FALSE(find(-2));
+    EXPECT_FALSE(find(2 * kItemCount));
+    for (int32_t key : {0, 2, 2 * kItemCount - 2, kItemCount})
+        EXPECT_TRUE(find(key)) << key;
 }
