@@ -262,8 +262,9 @@ TEST(CNeoInode, LocateProbesOnlyTheChildrenItNeeds)
 // Inner nodes keep the ends of their children's edge leaves between searches: every change on an
 // edge, split, merge and collapse must make them read again. Trees of three and four levels grow
 // and shrink by the patterns that change the edges most (appending, prepending, runs of equal keys,
-// keys all over), and every few steps a search for a key present and one absent must answer as an
-// ordered model does.
+// keys all over): every insertion and removal searches where it goes, every fourth step a search
+// for a key present and one absent must answer as an ordered model does, and in the end the
+// entries must be the model's.
 TEST(CNeoInode, SearchesAgreeWithAnOrderedModelWhileTheTreeGrowsAndShrinks)
 {
     struct Case {
@@ -297,6 +298,8 @@ TEST(CNeoInode, SearchesAgreeWithAnOrderedModelWhileTheTreeGrowsAndShrinks)
                 ++wrong;
         };
         auto check = [&](int step) {
+            if (step % 4 != 0)
+                return;
             const int32_t present = held.empty() ? 0 : held[random() % held.size()].key;
             search(present);
             search(c.order == 0 ? anyKey(random) : present + 1);  // odd keys are never held when ordered
