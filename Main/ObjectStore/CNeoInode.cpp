@@ -513,7 +513,8 @@ void CNeoInode::ForgetEdgesAround(CNeoCollection* node)
             parent->fKnownEdges = 0;
         } else {
             parent->fKnownEdges &= ~(uint32_t(1) << at);
-            // A change inside the child lies on no edge of this node's own children above.
+            // Neither this node's first child nor its last: the change lies on none of the edges
+            // that nodes further up keep.
             if (at != 0 && at != parent->fCount - 1)
                 return;
         }
