@@ -707,10 +707,19 @@ TEST_F(CNeoFileStreamTest, LeafEndsAreFoundUntilForgotten)
     stream.ForgetNodeEnds(markOf(3));
     stream.RememberNodeEnds(markOf(5), ends(5000));
     stream.RememberNodeEnds(markOf(5), ends(5001));
+    stream.ForgetNodeEnds(markOf(7));
+    stream.RememberNodeEnds(markOf(7), ends(7001));
     EXPECT_EQ(found(50), -1);
     EXPECT_EQ(found(3), -1);
     EXPECT_EQ(found(5), 5001);
+    EXPECT_EQ(found(7), 7001);
     EXPECT_EQ(found(4), 40);
+    // Many forgotten in a row, as a scan forgets the ends of every leaf it reads: each from the
+    // run of slots it shares with the others.
+    for (int i = 10; i < kLeaves; ++i)
+        stream.ForgetNodeEnds(markOf(i));
+    for (int i = 8; i < kLeaves; ++i)
+        ASSERT_EQ(found(i), i < 10 ? i * 10 : -1) << "leaf " << i << " after forgetting";
     // Put back: neither the table nor a batch keeps anything.
     stream.RememberNodeEnds(markOf(60), ends(600));
     stream.Rollback();
