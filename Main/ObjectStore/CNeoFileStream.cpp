@@ -610,7 +610,7 @@ void CNeoFileStream::DropCleanPages()
 
 void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 {
-    if (fMark >= fAheadFrom && uint64_t(fMark) + count <= fAheadTo) {
+    if (fMark >= fAheadFrom && uint64_t(fMark) + count <= fAheadTo && !fBroken) {
         fWriting = false;
         std::memcpy(buffer, fAhead + (fMark - fAheadFrom), count);
         fMark += static_cast<NeoMark>(count);

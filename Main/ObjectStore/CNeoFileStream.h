@@ -127,7 +127,7 @@ public:
     }
     void ForgetNodeEnds(NeoMark mark);
     // Starts bringing the slot of mark's ends into the processor's cache: a leaf read back
-    // forgets its ends after the read, which then no longer waits for the slot.
+    // forgets its ends after the read, which then waits less for the slot.
     void PrefetchNodeEnds(NeoMark mark) const
     {
         if (const NeoNodeEnds* table = fEnds.get())
