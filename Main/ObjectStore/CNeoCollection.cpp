@@ -347,6 +347,22 @@ void CNeoCollection::SetEntry(int16_t, const void*, bool) {}
 
 CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoPersist* parent, NeoID id)
 {
+    // The node's bytes come in one read of the file, apart from its page cache (see
+    // FillReadBuffer): the leaves and inner nodes of every index but the class index fit.
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    CNeoFileStream* fileStream = database != nullptr ? database->GetStream() : nullptr;
+    if (fileStream != nullptr) {
+        fileStream->PrefetchNodeEnds(mark);
+        fileStream->FillReadBuffer(mark, CNeoFileStream::kReadAheadBytes);
+    }
+    struct DropAhead {
+        CNeoFileStream* stream;
+        ~DropAhead()
+        {
+            if (stream != nullptr)
+                stream->DropReadAhead();
+        }
+    } dropAhead{fileStream};
     NeoClassID makeClass = NeoIsLeafAt(mark) ? classID : kNeoInodeClassID;
     CNeoMetaClass* meta = GetMetaClass(makeClass);
     CNeoPersist* made = meta && meta->GetCreator() ? meta->GetCreator()() : nullptr;
@@ -362,9 +378,9 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     node->fID = id;
     try {
         CNeoStream& stream = NeoDatabaseStream(CNeoDatabase::GetCurrent());
+        node->ReadObject(stream, kNeoObjectTag);
         // Resident again, the node answers for itself (and may change).
         CNeoDatabase::GetCurrent()->GetStream()->ForgetNodeEnds(mark);
-        node->ReadObject(stream, kNeoObjectTag);
     } catch (...) {
         node->fParent = nullptr;
         node->Release();

@@ -243,6 +243,7 @@ void CNeoFileStream::PlayBackHotJournal()
     if (!fHotJournal)
         return;
     // Throws, keeping the journal, while the file still cannot be written.
+    DropReadAhead();
     RecoverJournal(fPath, fFile.get());
     fHotJournal = false;
     uint64_t size = 0;
@@ -319,6 +320,7 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
         return;
     if (fFile && fReadOnly)
         throw CException(wrPermErr);
+    DropReadAhead();
     if (length < fPhysicalLength)
         ClearNodeEnds();  // what lay past the cut reads as zeros now
     // A partial page across or past the cut takes the disk's bytes while the disk still holds them.
@@ -348,10 +350,28 @@ NeoMark CNeoFileStream::GetPhysicalLength() const
     return fFile ? fPhysicalLength : 256;
 }
 
-void CNeoFileStream::FillReadBuffer(NeoMark position, size_t)
+void CNeoFileStream::FillReadBuffer(NeoMark position, size_t count)
 {
     fWriting = false;
     SetMark(position);
+    if (count == 0 || !fFile || fBroken)
+        return;
+    const uint64_t from = position;
+    uint64_t to = std::min<uint64_t>({from + std::min(count, kReadAheadBytes), fReadableSize, fPhysicalLength});
+    if (to <= from || (from >= fAheadFrom && to <= fAheadTo))
+        return;
+    // Cached pages hold the newest bytes: the read ahead stops at the first of them.
+    for (uint64_t pageStart = from - from % kPageSize; pageStart < to; pageStart += kPageSize) {
+        if (IsCached(static_cast<uint32_t>(pageStart / kPageSize))) {
+            to = std::max(pageStart, from);
+            break;
+        }
+    }
+    DropReadAhead();
+    if (to > from && fFile->Read(from, fAhead, static_cast<size_t>(to - from)) == noErr) {
+        fAheadFrom = from;
+        fAheadTo = to;
+    }
 }
 
 CNeoFileStream::Page* CNeoFileStream::FindPage(uint32_t pageNumber)
@@ -359,6 +379,8 @@ CNeoFileStream::Page* CNeoFileStream::FindPage(uint32_t pageNumber)
     Page* page = nullptr;
     if (fLastPage && fLastPageNumber == pageNumber) {
         page = fLastPage;
+    } else if (!IsCached(pageNumber)) {
+        return nullptr;
     } else if (auto found = fPages.find(pageNumber); found != fPages.end()) {
         page = &found->second;
         RememberPage(pageNumber, *page);
@@ -385,7 +407,11 @@ CNeoFileStream::Page CNeoFileStream::MakePage()
 
 CNeoFileStream::Page& CNeoFileStream::AddPage(uint32_t pageNumber, Page&& page)
 {
+    DropReadAhead();
     Page& added = fPages.emplace(pageNumber, std::move(page)).first->second;
+    if (pageNumber / 64 >= fCached.size())
+        fCached.resize(std::max<size_t>(pageNumber / 64 + 1, fCached.size() * 2));
+    fCached[pageNumber / 64] |= uint64_t(1) << (pageNumber % 64);
     RememberPage(pageNumber, added);
     return added;
 }
@@ -467,12 +493,15 @@ void CNeoFileStream::ClearPages()
 {
     fLastPage = nullptr;
     fPages.clear();
+    fCached.clear();
+    DropReadAhead();
     fSpareBytes.clear();
     ClearNodeEnds();
 }
 
 void CNeoFileStream::ClearNodeEnds()
 {
+    fPendingEnds = 0;
     fEnds.reset();
     fEndsMask = 0;
     fEndsCount = 0;
@@ -482,6 +511,26 @@ void CNeoFileStream::RememberNodeEnds(NeoMark mark, const NeoNodeEnds& ends)
 {
     if (mark == 0)
         return;
+    NeoNodeEnds& pending = fPending[fPendingEnds++];
+    pending = ends;
+    pending.mark = mark;
+    PrefetchNodeEnds(mark);
+    if (fPendingEnds == kPendingEnds)
+        FileNodeEnds();
+}
+
+void CNeoFileStream::FileNodeEnds()
+{
+    // In the order remembered: the later ends of one mark replace the earlier.
+    const size_t count = fPendingEnds;
+    fPendingEnds = 0;
+    for (size_t i = 0; i < count; ++i)
+        FileNodeEnds(fPending[i]);
+}
+
+void CNeoFileStream::FileNodeEnds(const NeoNodeEnds& ends)
+{
+    const NeoMark mark = ends.mark;
     // 32 bytes a slot, a slot for every 64 bytes of the memory budget (4 MiB under the store's
     // own 8 MiB; a 10^6-object store has some 45,000 leaves in a key index and 31,000 in its ID
     // index). A table three quarters full starts again rather than tracking which ends were used
@@ -499,13 +548,14 @@ void CNeoFileStream::RememberNodeEnds(NeoMark mark, const NeoNodeEnds& ends)
         else if (held.mark != mark)
             continue;
         held = ends;
-        held.mark = mark;
         return;
     }
 }
 
 void CNeoFileStream::ForgetNodeEnds(NeoMark mark)
 {
+    if (fPendingEnds != 0)
+        FileNodeEnds();
     if (fEndsCount == 0 || mark == 0)
         return;
     uint32_t hole = EndsSlotOf(mark);
@@ -533,6 +583,7 @@ std::map<uint32_t, CNeoFileStream::Page>::iterator CNeoFileStream::ErasePage(std
         fLastPage = nullptr;
     if (fSpareBytes.size() + fPages.size() - fDirtyPages <= kCleanPageLimit)
         fSpareBytes.push_back(std::move(entry->second.bytes));
+    fCached[entry->first / 64] &= ~(uint64_t(1) << (entry->first % 64));
     return fPages.erase(entry);
 }
 
@@ -560,6 +611,12 @@ void CNeoFileStream::DropCleanPages()
 
 void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 {
+    if (fMark >= fAheadFrom && uint64_t(fMark) + count <= fAheadTo && !fBroken) {
+        fWriting = false;
+        std::memcpy(buffer, fAhead + (fMark - fAheadFrom), count);
+        fMark += static_cast<NeoMark>(count);
+        return;
+    }
     if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count, false)) {
         fWriting = false;
         std::memcpy(buffer, bytes, count);
@@ -574,6 +631,7 @@ void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 // limit of held changes, which may spill them.
 void CNeoFileStream::WriteChunk(const void* buffer, size_t count, NeoTag tag)
 {
+    DropReadAhead();
     unsigned char* bytes =
         fReadOnly || fBroken || fLastPage == nullptr || !fLastPage->dirty ? nullptr : InLastPage(count, true);
     if (bytes != nullptr && fDirtyPages <= DirtyPageLimit()) {
@@ -594,9 +652,14 @@ void CNeoFileStream::RawRead(void* buffer, size_t count)
     if (uint64_t(fMark) + count > fPhysicalLength)
         throw CException(eofErr, static_cast<int32_t>(fMark));
     auto* out = static_cast<unsigned char*>(buffer);
-    ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
+    size_t ahead = 0;
+    if (fMark >= fAheadFrom && fMark < fAheadTo) {
+        ahead = static_cast<size_t>(std::min<uint64_t>(count, fAheadTo - fMark));
+        std::memcpy(out, fAhead + (fMark - fAheadFrom), ahead);
+    }
+    ForEachPagePiece(uint64_t(fMark) + ahead, count - ahead, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
         const Page& page = LoadPageForRead(pageNumber, offset, take);
-        std::memcpy(out + done, page.bytes.get() + offset, take);
+        std::memcpy(out + ahead + done, page.bytes.get() + offset, take);
     });
 }
 
@@ -610,6 +673,7 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
         throw CException(ioErr);
     if (uint64_t(fMark) + count > 0xFFFFFFF0u)
         throw CException(dskFulErr);  // marks are 32-bit
+    DropReadAhead();
     const auto* in = static_cast<const unsigned char*>(buffer);
     ForEachPagePiece(fMark, count, [&](uint32_t pageNumber, size_t offset, size_t done, size_t take) {
         Page& page = LoadPageForWrite(pageNumber, offset, take);
@@ -671,6 +735,7 @@ void CNeoFileStream::WriteOut(bool final)
 {
     NeoFileSystem& fileSystem = NeoFileSystem::Get();
     const uint64_t target = fPhysicalLength;
+    DropReadAhead();
 
     // 1. Save what is about to change, and make the journal durable before touching the file.
     // A journal that gained nothing since its last sync (changes past the durable end only) is

@@ -75,7 +75,16 @@ public:
     void SetLength(NeoMark length, bool physical) override;
     // 256 when closed, else the file's length including pending changes.
     NeoMark GetPhysicalLength() const override;
+    // With count > 0, also reads the bytes [position, position + count) (at most
+    // kReadAheadBytes, and only those the disk holds) in one go when no page of them is cached,
+    // apart from the page cache: reading an index node that way takes one read of the file and
+    // leaves the cache as it was. A scan in key order reads every leaf once, in no order the file
+    // knows, and putting each leaf's page into the cache and thinning it again took a third of
+    // the scan. The bytes serve reads until DropReadAhead, another read ahead, a page entering
+    // the cache or anything written; a failure to read them is left to the read that follows.
     void FillReadBuffer(NeoMark position, size_t count) override;
+    void DropReadAhead() { fAheadFrom = fAheadTo = 0; }
+    static constexpr size_t kReadAheadBytes = 512;
     // Values are read and written a few bytes at a time, nearly always inside the page of the
     // bytes before: those go straight to that page.
     void ReadChunk(void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
@@ -102,8 +111,10 @@ public:
     // (CNeoCollection::ReadNode forgets them) or what the stream holds is put back (a rollback, a
     // cut of the file, a close). Null when none are kept.
     void RememberNodeEnds(NeoMark mark, const NeoNodeEnds& ends);
-    const NeoNodeEnds* FindNodeEnds(NeoMark mark) const
+    const NeoNodeEnds* FindNodeEnds(NeoMark mark)
     {
+        if (fPendingEnds != 0)
+            FileNodeEnds();
         if (fEndsCount == 0 || mark == 0)
             return nullptr;
         for (uint32_t slot = EndsSlotOf(mark);; slot = (slot + 1) & fEndsMask) {
@@ -115,6 +126,13 @@ public:
         }
     }
     void ForgetNodeEnds(NeoMark mark);
+    // Starts bringing the slot of mark's ends into the processor's cache: a leaf read back
+    // forgets its ends after the read, which then waits less for the slot.
+    void PrefetchNodeEnds(NeoMark mark) const
+    {
+        if (const NeoNodeEnds* table = fEnds.get())
+            __builtin_prefetch(&table[EndsSlotOf(mark)].mark);
+    }
 
     static std::string JournalPath(const std::string& path);
     // Restores the file at path from its journal when one was left behind; true when it did.
@@ -144,6 +162,11 @@ private:
 
     // The page in the cache, or null.
     Page* FindPage(uint32_t pageNumber);
+    // Whether the page is in the cache, without looking it up in the page table (see fCached).
+    bool IsCached(uint32_t pageNumber) const
+    {
+        return pageNumber / 64 < fCached.size() && (fCached[pageNumber / 64] >> (pageNumber % 64) & 1) != 0;
+    }
     // A page's buffer, from those let go of when there are any (the cache thins first if full).
     Page MakePage();
     Page& AddPage(uint32_t pageNumber, Page&& page);
@@ -187,6 +210,9 @@ private:
         return static_cast<uint32_t>((uint64_t(mark >> 3) * 0x9E3779B97F4A7C15ull) >> 40) & fEndsMask;
     }
     void ClearNodeEnds();
+    // Puts the ends remembered lately into the table (see fPending).
+    void FileNodeEnds();
+    void FileNodeEnds(const NeoNodeEnds& ends);
     std::map<uint32_t, Page>::iterator ErasePage(std::map<uint32_t, Page>::iterator entry);
     void WriteOut(bool final);
     void JournalPage(uint32_t pageNumber);
@@ -197,6 +223,14 @@ private:
     std::string fPath;
     std::unique_ptr<NeoFile> fFile;
     std::map<uint32_t, Page> fPages;
+    // A bit for every page in fPages: a scan or a lookup asks for pages the cache mostly lacks,
+    // and finding that out in the page table took a tenth of a scan, in waiting for memory.
+    std::vector<uint64_t> fCached;
+    // The bytes [fAheadFrom, fAheadTo) of the file, read ahead (see FillReadBuffer); none when
+    // the two are equal. No page of them is in the cache meanwhile.
+    uint64_t fAheadFrom = 0;
+    uint64_t fAheadTo = 0;
+    unsigned char fAhead[kReadAheadBytes];
     // Page buffers let go of by the read cache, kept while they and the clean pages are no more
     // than the cache may hold: a lookup in a large store loads pages the cache lacks, and
     // allocating and freeing each took a tenth of it.
@@ -207,6 +241,13 @@ private:
     std::unique_ptr<NeoNodeEnds[]> fEnds;
     uint32_t fEndsMask = 0;
     size_t fEndsCount = 0;
+    // Ends remembered lately, their slots on the way into the processor's cache: a purge
+    // remembers the ends of a thousand leaves or so in a row, and putting each into the table at
+    // once waited for its slot in memory, a sixteenth of a scan in key order. They go into the
+    // table when the batch is full and before anything else asks the table.
+    static constexpr size_t kPendingEnds = 16;
+    NeoNodeEnds fPending[kPendingEnds];
+    size_t fPendingEnds = 0;
     uint32_t fLastPageNumber = 0;
     Page* fLastPage = nullptr;  // an entry of fPages, or none
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)

@@ -15,6 +15,9 @@
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default 64]
 //                         [smallest count, default 1000: the counts run up from it by tens]
+// For profiling one phase: RW_BENCH_ENGINE=store (or sqlite) runs that engine alone, the other's
+// columns left at zero, and RW_BENCH_PHASES=6 stops each run after iterating (the last phase,
+// removing and adding again, takes longest). Neither is set by default.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
@@ -52,6 +55,7 @@ constexpr NeoTag kKeyTag = NeoFourCC("bkey");
 constexpr int kBlobBytes = 64;
 
 int gPhase = 0;  // the phase under way, named when a run fails
+int gPhasesRun = 7;  // RW_BENCH_PHASES
 
 const char* const kPhases[] = {"create", "commit", "reopen", "by ID", "by key", "iterate", "delete+re-add"};
 constexpr int kPhaseCount = 7;
@@ -273,6 +277,8 @@ Result RunStore(int count, const std::string& path)
     if (seen != count)
         Fail("store iteration");
     timer.Stop(5);
+    if (gPhasesRun <= 6)
+        return result;
 
     timer.Start();
     for (int i = 0; i < count; i += 2) {
@@ -378,6 +384,10 @@ Result RunSqlite(int count, const std::string& path)
     if (seen != count)
         Fail("sqlite iteration");
     timer.Stop(5);
+    if (gPhasesRun <= 6) {
+        sqlite3_close(db);
+        return result;
+    }
 
     timer.Start();
     Exec(db, "BEGIN");
@@ -453,9 +463,14 @@ int main(int argc, char** argv)
     std::printf("%-10s %-14s %10s %10s %6s %10s %10s %6s %9s %9s\n", "objects", "phase", "store s", "sqlite s",
                 "ratio", "store cpu", "sqlite cpu", "ratio", "store MB", "sqlite MB");
     const int smallest = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1000;
+    const char* engine = std::getenv("RW_BENCH_ENGINE");
+    const bool runStore = engine == nullptr || std::strcmp(engine, "sqlite") != 0;
+    const bool runSqlite = engine == nullptr || std::strcmp(engine, "store") != 0;
+    if (const char* phases = std::getenv("RW_BENCH_PHASES"))
+        gPhasesRun = std::clamp(std::atoi(phases), 6, kPhaseCount);
     for (int count = smallest; count <= largest; count *= 10) {
-        const Result store = InChild(true, count, folder);
-        const Result sqlite = InChild(false, count, folder);
+        const Result store = runStore ? InChild(true, count, folder) : Result{};
+        const Result sqlite = runSqlite ? InChild(false, count, folder) : Result{};
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         for (int phase = 0; phase < kPhaseCount; ++phase)
             std::printf("%-10d %-14s %10.4f %10.4f %6.2f %10.4f %10.4f %6.2f %9.1f %9.1f\n", count, kPhases[phase],

@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoLongIndex.h"
 #include "Main/ObjectStore/NeoFileSystem.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
@@ -147,7 +148,11 @@ public:
             : fOwner(owner), fReal(std::move(real)), fJournal(journal)
         {
         }
-        int16_t Read(uint64_t offset, void* buffer, size_t count) override { return fReal->Read(offset, buffer, count); }
+        int16_t Read(uint64_t offset, void* buffer, size_t count) override
+        {
+            ++fOwner.reads;
+            return fReal->Read(offset, buffer, count);
+        }
         int16_t Write(uint64_t offset, const void* buffer, size_t count) override
         {
             fOwner.steps.push_back({fJournal, 'w', offset});
@@ -187,6 +192,7 @@ public:
     int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
 
     std::vector<Step> steps;
+    size_t reads = 0;
 
 private:
     std::string fJournalPath;
@@ -555,6 +561,225 @@ TEST_F(CNeoFileStreamTest, APageReadInPartReadsWhatTheFileHolds)
             ASSERT_EQ(database.GetStream()->ReadLong(), UnreadPagePattern(offset)) << "reopened, offset " << offset;
         }
     }
+}
+
+// An index node is read ahead in one read of the file, apart from the page cache. The bytes read
+// ahead must give way to what the stream holds newer: a page changed before (the read ahead stops
+// short of it) or after (the bytes are let go of), a cut of the file; and a read running past them
+// goes on in the pages.
+struct ReadAheadCase {
+    const char* name;
+    NeoMark at;  // where the read ahead starts, from the first of three pages of known words
+    // Changes the stream before the read ahead (changeFirst) or after it.
+    void (*change)(CNeoFileStream& stream, NeoMark page);
+    bool changeFirst;
+    NeoMark flipped;   // the word written there (its bits flipped), or 0 for none
+    NeoMark cutFrom;   // the words from there on read as zero, or 0 for none
+};
+
+class CNeoFileStreamReadAheadTest : public CNeoFileStreamTest, public testing::WithParamInterface<ReadAheadCase> {};
+
+TEST_P(CNeoFileStreamReadAheadTest, ReadsWhatTheStreamHoldsNewest)
+{
+    const std::string path = fFolder.File("ahead.rwp");
+    MakeStartingFile(path);
+    constexpr NeoMark kPage = CNeoFileStream::kPageSize;
+    NeoMark page = 0;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        page = (stream.GetPhysicalLength() / kPage + 2) * kPage;
+        stream.SetMark(page);
+        for (NeoMark offset = 0; offset < 3 * kPage; offset += 4)
+            stream.WriteLong(UnreadPagePattern(offset));
+        stream.WriteLong(0);
+        stream.Flush(true);
+    }
+    const ReadAheadCase& which = GetParam();
+    auto expected = [&](NeoMark offset) {
+        if (which.cutFrom != 0 && offset >= which.cutFrom)
+            return int32_t(0);
+        return which.flipped != 0 && offset == which.flipped ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset);
+    };
+    CNeoDatabase database;  // opened again: no page is in the cache
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    if (which.changeFirst)
+        which.change(stream, page);
+    stream.FillReadBuffer(page + which.at, CNeoFileStream::kReadAheadBytes);
+    if (!which.changeFirst && which.change != nullptr)
+        which.change(stream, page);
+    // The bytes read ahead first, while they are still held; one read across their end; then
+    // every word.
+    for (NeoMark offset = which.at; offset < which.at + CNeoFileStream::kReadAheadBytes; offset += 4) {
+        stream.SetMark(page + offset);
+        ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
+    }
+    stream.FillReadBuffer(page + which.at, CNeoFileStream::kReadAheadBytes);
+    unsigned char across[2 * CNeoFileStream::kReadAheadBytes];
+    stream.ReadChunk(across, sizeof across);
+    for (NeoMark offset = 0; offset < sizeof across; offset += 4) {
+        const auto word = static_cast<int32_t>((uint32_t(across[offset]) << 24) | (uint32_t(across[offset + 1]) << 16) |
+                                               (uint32_t(across[offset + 2]) << 8) | across[offset + 3]);
+        ASSERT_EQ(word, expected(which.at + offset)) << "read across, offset " << which.at + offset;
+    }
+    EXPECT_EQ(stream.GetMark(), page + which.at + sizeof across);
+    for (NeoMark offset = 0; offset < 3 * kPage; offset += 4) {
+        stream.SetMark(page + offset);
+        ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CNeoFileStreamReadAheadTest,
+    testing::Values(
+        ReadAheadCase{"Unchanged", 100, nullptr, false, 0, 0},
+        ReadAheadCase{"WrittenAfter", 100,
+                      [](CNeoFileStream& stream, NeoMark page) {
+                          stream.SetMark(page + 108);
+                          stream.WriteLong(~UnreadPagePattern(108));
+                      },
+                      false, 108, 0},
+        ReadAheadCase{"ItsPageWrittenBefore", 100,
+                      [](CNeoFileStream& stream, NeoMark page) {
+                          stream.SetMark(page + 108);
+                          stream.WriteLong(~UnreadPagePattern(108));
+                      },
+                      true, 108, 0},
+        // Read ahead from near a page's end: the next page, changed, is not read from the disk.
+        ReadAheadCase{"TheNextPageWrittenBefore", CNeoFileStream::kPageSize - 100,
+                      [](CNeoFileStream& stream, NeoMark page) {
+                          stream.SetMark(page + CNeoFileStream::kPageSize + 40);
+                          stream.WriteLong(~UnreadPagePattern(CNeoFileStream::kPageSize + 40));
+                      },
+                      true, CNeoFileStream::kPageSize + 40, 0},
+        // Cut and grown again: the disk still holds the bytes past the cut, which read as zero.
+        ReadAheadCase{"CutBefore", 100,
+                      [](CNeoFileStream& stream, NeoMark page) {
+                          stream.SetLength(page + 200, true);
+                          stream.SetLength(page + 3 * CNeoFileStream::kPageSize + 4, true);
+                      },
+                      true, 0, 200},
+        ReadAheadCase{"CutAfter", 100,
+                      [](CNeoFileStream& stream, NeoMark page) {
+                          stream.SetLength(page + 200, true);
+                          stream.SetLength(page + 3 * CNeoFileStream::kPageSize + 4, true);
+                      },
+                      false, 0, 200}),
+    [](const testing::TestParamInfo<ReadAheadCase>& info) { return std::string(info.param.name); });
+
+// The ends of leaves that left memory: remembered a batch at a time, they must still be found as
+// soon as remembered, the later ends of a mark replacing the earlier, none after being forgotten,
+// and none after the stream put back what it held.
+TEST_F(CNeoFileStreamTest, LeafEndsAreFoundUntilForgotten)
+{
+    const std::string path = fFolder.File("ends.rwp");
+    MakeStartingFile(path);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    auto ends = [](uint64_t first) {
+        NeoNodeEnds made;
+        made.first = first;
+        made.last = first + 1;
+        made.count = 2;
+        return made;
+    };
+    auto markOf = [](int i) { return NeoMark(4096 + 264 * i); };
+    auto found = [&](int i) -> int64_t {
+        const NeoNodeEnds* held = stream.FindNodeEnds(markOf(i));
+        return held != nullptr ? int64_t(held->first) : -1;
+    };
+    constexpr int kLeaves = 41;  // more than one batch, and the last batch part-full
+    for (int i = 0; i < kLeaves; ++i) {
+        stream.RememberNodeEnds(markOf(i), ends(uint64_t(i) * 10));
+        ASSERT_EQ(found(i), i * 10) << "leaf " << i << " just remembered";
+    }
+    for (int i = 0; i < kLeaves; ++i)
+        ASSERT_EQ(found(i), i * 10) << "leaf " << i;
+    // Forgotten while still waiting in a batch, or already in the table; remembered again.
+    stream.RememberNodeEnds(markOf(50), ends(500));
+    stream.ForgetNodeEnds(markOf(50));
+    stream.ForgetNodeEnds(markOf(3));
+    stream.RememberNodeEnds(markOf(5), ends(5000));
+    stream.RememberNodeEnds(markOf(5), ends(5001));
+    stream.ForgetNodeEnds(markOf(7));
+    stream.RememberNodeEnds(markOf(7), ends(7001));
+    EXPECT_EQ(found(50), -1);
+    EXPECT_EQ(found(3), -1);
+    EXPECT_EQ(found(5), 5001);
+    EXPECT_EQ(found(7), 7001);
+    EXPECT_EQ(found(4), 40);
+    // Many forgotten in a row, as a scan forgets the ends of every leaf it reads: each from the
+    // run of slots it shares with the others.
+    for (int i = 10; i < kLeaves; ++i)
+        stream.ForgetNodeEnds(markOf(i));
+    for (int i = 8; i < kLeaves; ++i)
+        ASSERT_EQ(found(i), i < 10 ? i * 10 : -1) << "leaf " << i << " after forgetting";
+    // Put back: neither the table nor a batch keeps anything.
+    stream.RememberNodeEnds(markOf(60), ends(600));
+    stream.Rollback();
+    EXPECT_EQ(found(60), -1);
+    EXPECT_EQ(found(4), -1);
+}
+
+// A leaf read back from the file comes in one read, and answers for itself from then on: the
+// ends kept for it while it was out of memory are forgotten.
+TEST_F(CNeoFileStreamTest, ALeafReadBackIsOneReadOfTheFileAndForgetsItsEnds)
+{
+    const std::string path = fFolder.File("leaf.rwp");
+    MakeStartingFile(path);
+    constexpr int kEntries = 20;
+    NeoMark mark = 0;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        NeoDatabaseScope scope(&database);
+        NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
+        NeoRef leaf = NeoRef::Adopt(new CNeoLongIndex);
+        auto* node = static_cast<CNeoLongIndex*>(leaf.Get());
+        for (int i = 0; i < kEntries; ++i) {
+            NeoLongEntry entry{i + 1, i * 10 - 70};
+            ASSERT_EQ(node->InsertEntry(static_cast<int16_t>(i), &entry, false), nullptr);
+        }
+        node->AssignMark();
+        mark = node->fMark;
+        database.GetStream()->SetMark(mark);
+        node->WriteObject(*database.GetStream(), kNeoObjectTag);
+        database.GetStream()->Flush(true);
+    }
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    InstalledFileSystem installed(&logging);
+    CNeoDatabase database;  // opened again: the leaf's page is out of the cache
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    NeoDatabaseScope scope(&database);
+    NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
+    CNeoFileStream& stream = *database.GetStream();
+    NeoNodeEnds ends;
+    ends.count = kEntries;
+    stream.RememberNodeEnds(mark, ends);
+    const size_t readsBefore = logging.reads;
+    NeoRef read = NeoRef::Adopt(CNeoCollection::ReadNode(kNeoLongIndexClassID, mark, nullptr, kNeoLongIndexClassID));
+    EXPECT_EQ(logging.reads - readsBefore, 1u);
+    auto* leaf = static_cast<CNeoLongIndex*>(read.Get());
+    ASSERT_EQ(leaf->GetCount(), kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const auto* entry = static_cast<NeoLongEntry*>(leaf->GetEntry(static_cast<int16_t>(i)));
+        EXPECT_EQ(entry->id, i + 1);
+        EXPECT_EQ(entry->key, i * 10 - 70);
+    }
+    EXPECT_EQ(stream.FindNodeEnds(mark), nullptr);
+    // Nor did the read put the leaf's page into the cache, where a scan in key order would only
+    // push out pages still in use.
+    const size_t readsAfter = logging.reads;
+    NeoRef again = NeoRef::Adopt(CNeoCollection::ReadNode(kNeoLongIndexClassID, mark, nullptr, kNeoLongIndexClassID));
+    EXPECT_EQ(logging.reads - readsAfter, 1u);
 }
 
 TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
