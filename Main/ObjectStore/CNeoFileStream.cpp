@@ -531,12 +531,12 @@ void CNeoFileStream::FileNodeEnds()
 void CNeoFileStream::FileNodeEnds(const NeoNodeEnds& ends)
 {
     const NeoMark mark = ends.mark;
-    // 32 bytes a slot, a slot for every 64 bytes of the memory budget (4 MiB under the store's
-    // own 8 MiB; a 10^6-object store has some 45,000 leaves in a key index and 31,000 in its ID
-    // index). A table three quarters full starts again rather than tracking which ends were used
-    // last.
+    // 32 bytes a slot, a slot for every 128 bytes of the memory budget (2 MiB under the store's
+    // own 8 MiB; a 10^6-object store's key index has some 45,000 leaves). A table three quarters
+    // full starts again rather than tracking which ends were used last. Twice the slots held the
+    // ID index's leaves too, but scans and filing paid more in missed cache lines than it saved.
     if (!fEnds || fEndsCount >= (size_t(fEndsMask) + 1) / 4 * 3) {
-        const size_t slots = std::bit_ceil(std::clamp<size_t>(NeoGetMemoryBudget() / 64, 16384, size_t(1) << 22));
+        const size_t slots = std::bit_ceil(std::clamp<size_t>(NeoGetMemoryBudget() / 128, 16384, size_t(1) << 22));
         fEnds = std::make_unique<NeoNodeEnds[]>(slots);
         fEndsMask = static_cast<uint32_t>(slots - 1);
         fEndsCount = 0;
