@@ -417,6 +417,23 @@ constexpr int32_t kUnreadPageApart = 0x0DEFACED;
 
 int32_t UnreadPagePattern(NeoMark offset) { return static_cast<int32_t>(0x71000000 + offset); }
 
+// A starting file at path with `pages` pages of pattern words from `page`, two pages past where the
+// file ended, and a word after them so that they lie inside the file.
+void WritePatternPages(const std::string& path, int pages, NeoMark& page)
+{
+    MakeStartingFile(path);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    page = (stream.GetPhysicalLength() / CNeoFileStream::kPageSize + 2) * CNeoFileStream::kPageSize;
+    stream.SetMark(page);
+    for (NeoMark offset = 0; offset < NeoMark(pages) * CNeoFileStream::kPageSize; offset += 4)
+        stream.WriteLong(UnreadPagePattern(offset));
+    stream.WriteLong(0);
+    stream.Flush(true);
+}
+
 class CNeoFileStreamUnreadPageTest : public CNeoFileStreamTest, public testing::WithParamInterface<UnreadPageCase> {
 protected:
     int32_t Expected(NeoMark offset) const
@@ -442,21 +459,8 @@ protected:
 TEST_P(CNeoFileStreamUnreadPageTest, ItsOtherBytesReadAsTheFileHoldsThem)
 {
     const std::string path = fFolder.File("unread.rwp");
-    MakeStartingFile(path);
     NeoMark page = 0;
-    {
-        CNeoDatabase database;
-        database.SetFilePath(path);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        CNeoFileStream& stream = *database.GetStream();
-        page = (stream.GetPhysicalLength() / CNeoFileStream::kPageSize + 2) * CNeoFileStream::kPageSize;
-        stream.SetMark(page);
-        for (NeoMark offset = 0; offset < CNeoFileStream::kPageSize; offset += 4)
-            stream.WriteLong(UnreadPagePattern(offset));
-        stream.SetMark(page + CNeoFileStream::kPageSize);
-        stream.WriteLong(0);  // the page lies inside the file, not at its end
-        stream.Flush(true);
-    }
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 1, page));
     LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
     {
         InstalledFileSystem installed(&logging);
@@ -517,21 +521,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CNeoFileStreamTest, APageReadInPartReadsWhatTheFileHolds)
 {
     const std::string path = fFolder.File("readpart.rwp");
-    MakeStartingFile(path);
     constexpr NeoMark kPage = CNeoFileStream::kPageSize;
     NeoMark page = 0;
-    {
-        CNeoDatabase database;
-        database.SetFilePath(path);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        CNeoFileStream& stream = *database.GetStream();
-        page = (stream.GetPhysicalLength() / kPage + 2) * kPage;
-        stream.SetMark(page);
-        for (NeoMark offset = 0; offset < 2 * kPage; offset += 4)
-            stream.WriteLong(UnreadPagePattern(offset));
-        stream.WriteLong(0);
-        stream.Flush(true);
-    }
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 2, page));
     for (const NeoMark first : {NeoMark(0), NeoMark(100), NeoMark(3072), kPage - 4}) {
         SCOPED_TRACE(testing::Message() << "first read at " << first);
         {
@@ -582,21 +574,9 @@ class CNeoFileStreamReadAheadTest : public CNeoFileStreamTest, public testing::W
 TEST_P(CNeoFileStreamReadAheadTest, ReadsWhatTheStreamHoldsNewest)
 {
     const std::string path = fFolder.File("ahead.rwp");
-    MakeStartingFile(path);
     constexpr NeoMark kPage = CNeoFileStream::kPageSize;
     NeoMark page = 0;
-    {
-        CNeoDatabase database;
-        database.SetFilePath(path);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        CNeoFileStream& stream = *database.GetStream();
-        page = (stream.GetPhysicalLength() / kPage + 2) * kPage;
-        stream.SetMark(page);
-        for (NeoMark offset = 0; offset < 3 * kPage; offset += 4)
-            stream.WriteLong(UnreadPagePattern(offset));
-        stream.WriteLong(0);
-        stream.Flush(true);
-    }
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 3, page));
     const ReadAheadCase& which = GetParam();
     auto expected = [&](NeoMark offset) {
         if (which.cutFrom != 0 && offset >= which.cutFrom)

@@ -343,6 +343,21 @@ void CountResident(CNeoCollection* node, Resident& resident)
             CountResident(child, resident);
 }
 
+// Adds the test's items with sizes at random (seeded) and commits; the sizes in the order added.
+std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int32_t> size(-100000, 100000);
+    std::vector<int32_t> sizes;
+    for (int32_t i = 0; i < kItemCount; ++i) {
+        NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+        database.AddObject(item.Get(), false, nullptr);
+        sizes.push_back(static_cast<TestItem*>(item.Get())->fSize);
+    }
+    EXPECT_TRUE(database.Commit(false, 1, nullptr));
+    return sizes;
+}
+
 // The nodes of the item class's index `key` in memory (0 the ID index, 1 the size index).
 Resident ResidentNodes(CNeoDatabase& database, int16_t key)
 {
@@ -364,13 +379,7 @@ TEST_F(CNeoSpillTest, APurgeDropsLeavesAndObjectsBeforeTheInnerNodes)
 {
     auto database = Open(true);
     NeoDatabaseScope scope(database.get());
-    std::mt19937 random(5);
-    std::uniform_int_distribution<int32_t> size(-100000, 100000);
-    for (int32_t i = 0; i < kItemCount; ++i) {
-        NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
-        database->AddObject(item.Get(), false, nullptr);
-    }
-    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    (void)AddCommittedItems(*database, 5);
     (void)Walk(*database);
     const Resident ids = ResidentNodes(*database, 0), sizes = ResidentNodes(*database, 1);
     ASSERT_GT(ids.leaves + sizes.leaves, 20);
@@ -395,15 +404,7 @@ TEST_F(CNeoSpillTest, ALookupByKeyReadsOnlyTheLeavesThatHoldItsKeyAndItsID)
 {
     auto database = Open(true);
     NeoDatabaseScope scope(database.get());
-    std::mt19937 random(6);
-    std::uniform_int_distribution<int32_t> size(-100000, 100000);
-    std::vector<int32_t> keys;
-    for (int32_t i = 0; i < kItemCount; ++i) {
-        NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
-        database->AddObject(item.Get(), false, nullptr);
-        keys.push_back(static_cast<TestItem*>(item.Get())->fSize);
-    }
-    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    const std::vector<int32_t> keys = AddCommittedItems(*database, 6);
     auto find = [&](int32_t key) {
         CNeoLongSelect select(kSizeTag, key);
         return NeoRef::Adopt(database->FindObject(kItemClass, &select, false, 0, 0, -1));
