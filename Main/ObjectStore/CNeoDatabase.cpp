@@ -52,6 +52,19 @@ bool PurgeAllDatabases(int32_t wanted)
     return CNeoDatabase::PurgeAll(wanted);
 }
 
+// Lowers the purge level for a scope (never raises it) and restores it.
+class LevelScope {
+public:
+    LevelScope(int16_t& level, int16_t value) : fLevel(level), fSaved(level) { fLevel = std::min(level, value); }
+    ~LevelScope() { fLevel = fSaved; }
+    LevelScope(const LevelScope&) = delete;
+    LevelScope& operator=(const LevelScope&) = delete;
+
+private:
+    int16_t& fLevel;
+    int16_t fSaved;
+};
+
 // Sets a flag for a scope and restores it.
 class FlagScope {
 public:
@@ -883,10 +896,11 @@ bool CNeoDatabase::Purge(int32_t& wanted)
         fIndexUnderConstruction->Purge(wanted);
     PurgeRoot(fFreeListRoot, wanted, canSpill);
     {
-        // Inner nodes go only when dropping every leaf and object that can go was not enough:
-        // they are a small part of a tree, every search passes them, and they keep the edges of
-        // their children (see CNeoInode::FindChildEdges), which a node read again must find anew.
-        FlagScope keepInner(state.keepInnerNodes, true);
+        // A first round at level 2, where inner nodes stay: they go only when dropping every leaf
+        // and object that can go was not enough. They are a small part of a tree, every search
+        // passes them, and they keep the edges of their children (see CNeoInode::FindChildEdges),
+        // which a node read again must find anew.
+        LevelScope firstRound(state.level, 2);
         PurgeRoot(fClassRoot, wanted, canSpill);
     }
     PurgeRoot(fClassRoot, wanted, canSpill);

@@ -8,6 +8,7 @@
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 
 namespace {
@@ -131,7 +132,7 @@ bool CNeoIDIndex::Purge(int32_t& wanted)
         }
     }
     fCursor = static_cast<uint8_t>(i);
-    return allPurged && CNeoPersist::Purge(wanted);
+    return allPurged && NeoGetPurgeState().level >= 2 && CNeoPersist::Purge(wanted);
 }
 
 int32_t CNeoIDIndex::ReadEntry(int16_t index, CNeoStream& stream, int16_t mode)

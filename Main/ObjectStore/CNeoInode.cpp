@@ -264,7 +264,8 @@ bool CNeoInode::Purge(int32_t& wanted)
         }
     }
     fCursor = static_cast<uint8_t>(i);
-    if (allPurged && !NeoGetPurgeState().keepInnerNodes)
+    // An inner node drops itself only at purge level 3 (see CNeoDatabase::Purge).
+    if (allPurged && NeoGetPurgeState().level >= 3)
         return CNeoPersist::Purge(wanted);
     return false;
 }

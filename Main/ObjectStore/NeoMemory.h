@@ -42,6 +42,7 @@ struct NeoPurgeState {
     size_t levelAtStart = 0;        // bytes in use when the current purge began
     int32_t failedAllocations = 0;  // allocator rounds in a row that freed nothing
     bool purging = false;           // a purge is running
-    bool keepInnerNodes = false;    // the purge's first round: inner index nodes stay
+    // How far a purge goes: an ID index drops itself from level 2, an inner index node from 3.
+    int16_t level = 3;
 };
 NeoPurgeState& NeoGetPurgeState();

@@ -414,10 +414,10 @@ TEST_F(CNeoSpillTest, ALookupByKeyReadsOnlyTheLeavesThatHoldItsKeyAndItsID)
         ASSERT_TRUE(find(key));
     // Every leaf and item out, the inner nodes kept.
     NeoPurgeState& state = NeoGetPurgeState();
-    state.keepInnerNodes = true;
+    state.level = 2;
     int32_t all = 64 << 20;
     (void)database->Purge(all);
-    state.keepInnerNodes = false;
+    state.level = 3;
     ASSERT_EQ(ResidentNodes(*database, 0).leaves, 0);
     ASSERT_EQ(ResidentNodes(*database, 1).leaves, 0);
 
@@ -430,9 +430,9 @@ TEST_F(CNeoSpillTest, ALookupByKeyReadsOnlyTheLeavesThatHoldItsKeyAndItsID)
         EXPECT_EQ(ResidentNodes(*database, 0).leaves, 1) << "ID index leaves read";
         found = NeoRef();
         int32_t again = 64 << 20;
-        state.keepInnerNodes = true;
+        state.level = 2;
         (void)database->Purge(again);
-        state.keepInnerNodes = false;
+        state.level = 3;
     }
 }
 
