@@ -52,31 +52,20 @@ bool PurgeAllDatabases(int32_t wanted)
     return CNeoDatabase::PurgeAll(wanted);
 }
 
-// Lowers the purge level for a scope (never raises it) and restores it.
-class LevelScope {
+// Sets a value (a flag, the purge level) for a scope and restores it.
+template <class Value>
+class ValueScope {
 public:
-    LevelScope(int16_t& level, int16_t value) : fLevel(level), fSaved(level) { fLevel = std::min(level, value); }
-    ~LevelScope() { fLevel = fSaved; }
-    LevelScope(const LevelScope&) = delete;
-    LevelScope& operator=(const LevelScope&) = delete;
+    ValueScope(Value& value, Value scoped) : fValue(value), fSaved(value) { fValue = scoped; }
+    ~ValueScope() { fValue = fSaved; }
+    ValueScope(const ValueScope&) = delete;
+    ValueScope& operator=(const ValueScope&) = delete;
 
 private:
-    int16_t& fLevel;
-    int16_t fSaved;
+    Value& fValue;
+    Value fSaved;
 };
-
-// Sets a flag for a scope and restores it.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value) : fFlag(flag), fSaved(flag) { fFlag = value; }
-    ~FlagScope() { fFlag = fSaved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& fFlag;
-    bool fSaved;
-};
+using FlagScope = ValueScope<bool>;
 
 // While a round places freed space, the database counts as inside a chore and the
 // transaction being committed as busy, whichever way the round ends.
@@ -900,7 +889,7 @@ bool CNeoDatabase::Purge(int32_t& wanted)
         // and object that can go was not enough. They are a small part of a tree, every search
         // passes them, and they keep the edges of their children (see CNeoInode::FindChildEdges),
         // which a node read again must find anew.
-        LevelScope firstRound(state.level, 2);
+        ValueScope<int16_t> firstRound(state.level, std::min<int16_t>(state.level, 2));
         PurgeRoot(fClassRoot, wanted, canSpill);
     }
     PurgeRoot(fClassRoot, wanted, canSpill);
