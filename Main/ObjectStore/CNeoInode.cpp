@@ -250,6 +250,8 @@ bool CNeoInode::Purge(int32_t& wanted)
         // stream it is read from again (the current database's, which must be the tree's).
         NeoNodeEnds ends;
         const bool withEnds = child->GetFlag(kNeoLeaf) && static_cast<CNeoCollection*>(child)->GetEnds(ends);
+        if (withEnds)
+            KeepChildEdges(i, static_cast<CNeoCollection*>(child), ChildEdges{ends, ends, true});
         if (child->Purge(wanted)) {
             fEntries[i].child = nullptr;
             CNeoDatabase* database = CNeoDatabase::GetCurrent();
@@ -398,14 +400,15 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
         CNeoCollection* edge = ReadUnread(child, leaf);
         return edge ? edge->Locate(select, at, where, matched) : nullptr;
     };
+    // A child of one leaf is answered by that leaf's ends whatever the key's place.
     CNeoCollection* found = nullptr;
     if (!edges.first.locate(edges.first, select, index, relation, match))
         found = inChild(UnreadLeaf::kFirst, index, relation, match);
-    else if (relation != kNeoBelow)
+    else if (relation != kNeoBelow || edges.oneLeaf)
         unread = UnreadLeaf::kFirst;
-    if (relation != kNeoBelow)
+    if (relation != kNeoBelow || edges.oneLeaf)
         return found;
-    if (edges.oneLeaf || edges.last.count == 0)
+    if (edges.last.count == 0)
         return inChild(UnreadLeaf::kChild, index, relation, match);
     int16_t lastIndex = 0, lastRelation = kNeoBetween, lastMatch = kNeoBetween;
     found = nullptr;
@@ -432,8 +435,19 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
 CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollection* child, CNeoSelect* select,
                               int16_t& index, int16_t& relation, int16_t& match, UnreadLeaf& unread)
 {
-    if (!select || child->GetFlag(kNeoLeaf) || child->GetCount() == 0 || select->ChangesLeaves())
+    if (!select || child->GetCount() == 0 || select->ChangesLeaves())
         return child->Locate(select, index, relation, match);
+    if (child->GetFlag(kNeoLeaf)) {
+        // A leaf's ends, kept by the parent, spare the next probes of it a search of the leaf
+        // (and the cache misses of reaching it) whenever the key lies outside it.
+        CNeoInode::ChildEdges edges;
+        if (!child->GetEnds(edges.first) || edges.first.classID != CNeoDatabase::GetCurrentNodeClass())
+            return child->Locate(select, index, relation, match);
+        edges.last = edges.first;
+        edges.oneLeaf = true;
+        parent->KeepChildEdges(position, child, edges);
+        return LocateByEdges(parent, position, edges, select, index, relation, match, unread);
+    }
     NeoBusyGuard busy(child);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
     CNeoInode::ChildEdges edges;
@@ -702,7 +716,9 @@ CNeoCollection* CNeoInode::AddObject(int16_t index, CNeoPersist* child)
 {
     child->SetFlag(kNeoRoot, false);
     Entry entry{child->fMark, child};
-    return InsertEntry(index, &entry, false);
+    CNeoCollection* result = InsertEntry(index, &entry, false);
+    child->SetDirty(kNeoChanged);  // its stored flags lost the root
+    return result;
 }
 
 int32_t CNeoInode::DeleteTemporaries(bool all)
@@ -713,12 +729,17 @@ int32_t CNeoInode::DeleteTemporaries(bool all)
     return result;
 }
 
+// Nothing a child stores depends on where it stands, so moving entries neither reads a child nor
+// writes it again: a child out of memory learns its parent and place when it is read back. Loading
+// and rewriting every child a split, a merge or an insertion shifted cost a large change under a
+// small memory budget about one node read and one node write for every entry it filed or removed.
 void CNeoInode::AdoptEntry(int16_t index)
 {
-    CNeoPersist* child = GetEntryObject(index);
+    CNeoPersist* child = fEntries[index].child;
+    if (child == nullptr)
+        return;
     child->fParent = this;
     child->fID = index;
-    child->SetDirty(kNeoChanged);
 }
 
 void CNeoInode::SetEntry(int16_t index, const void* source, bool)

@@ -69,12 +69,13 @@ public:
     const NeoNodeEnds* FindChildEnds(int16_t index, CNeoSelect* select) const;
 
     // The ends of the first and the last leaf under the inner child at index (see NeoNodeEnds),
-    // which a search asks of every child it probes. Walking down to them at every probe made a
-    // lookup visit a number of nodes that grew as the square of the tree's depth, so the node
-    // keeps them in memory from the first search that reads them until something on the child's
-    // edges changes (only for leaves whose class keeps ends), and a search need not even touch a
-    // child the key lies outside. FindChildEdges answers null while none are kept for the child,
-    // or they are of another node class than the current one.
+    // or a leaf child's own ends, which a search asks of every child it probes. Walking down to
+    // them at every probe made a lookup visit a number of nodes that grew as the square of the
+    // tree's depth, so the node keeps them in memory from the first search that reads them (or the
+    // purge that drops a leaf child) until something on the child's edges changes (only for leaves
+    // whose class keeps ends), and a search need not even touch a child the key lies outside.
+    // FindChildEdges answers null while none are kept for the child, or they are of another node
+    // class than the current one.
     struct ChildEdges;
     const ChildEdges* FindChildEdges(int16_t index) const;
     void KeepChildEdges(int16_t index, CNeoCollection* child, const ChildEdges& edges);

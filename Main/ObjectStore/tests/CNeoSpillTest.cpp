@@ -328,6 +328,7 @@ namespace {
 struct Resident {
     int inner = 0;
     int leaves = 0;
+    int children = 0;  // entries of the inner nodes in memory
 };
 
 void CountResident(CNeoCollection* node, Resident& resident)
@@ -338,6 +339,7 @@ void CountResident(CNeoCollection* node, Resident& resident)
     }
     ++resident.inner;
     auto* inner = static_cast<CNeoInode*>(node);
+    resident.children += inner->GetCount();
     for (int16_t i = 0; i < inner->GetCount(); ++i)
         if (CNeoCollection* child = inner->GetLoadedChild(i))
             CountResident(child, resident);
@@ -465,4 +467,39 @@ TEST_F(CNeoSpillTest, ARevertedEdgeLeafIsSearchedAsTheFileHoldsIt)
     EXPECT_FALSE(find(2 * kItemCount));
     for (int32_t key : {0, 2, 2 * kItemCount - 2, kItemCount})
         EXPECT_TRUE(find(key)) << key;
+}
+
+// A split moves the entries of an inner node after the new child along by one, and a merge moves
+// entries between inner nodes; the children they stand for store nothing of where they stand, so
+// those out of memory stay out. Each of them used to be read back and written again: a large change
+// under a small budget cost about one node read and one node write for every item filed or removed.
+TEST_F(CNeoSpillTest, ASplitLeavesTheChildrenItMovesOnTheFile)
+{
+    auto database = Open(true);
+    NeoDatabaseScope scope(database.get());
+    std::vector<int32_t> keys = AddCommittedItems(*database, 7);
+    std::sort(keys.begin(), keys.end());
+    NeoPurgeState& state = NeoGetPurgeState();
+    state.level = 2;  // every leaf and item out, the inner nodes kept
+    int32_t all = 64 << 20;
+    (void)database->Purge(all);
+    state.level = 3;
+    ASSERT_EQ(ResidentNodes(*database, 1).leaves, 0);
+    const int childrenBefore = ResidentNodes(*database, 1).children;
+
+    // The smallest key's leaf is the first child of its parent: splitting it moves all the others.
+    for (int32_t i = 0; i < 40; ++i) {
+        NeoRef item = NeoRef::Adopt(new TestItem(keys.front(), static_cast<uint32_t>(kItemCount + i)));
+        database->AddObject(item.Get(), false, nullptr);
+    }
+    const Resident after = ResidentNodes(*database, 1);
+    ASSERT_GT(after.children, childrenBefore) << "the leaf did not split";
+    EXPECT_LE(after.leaves, 3) << "size index leaves read";
+
+    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    (void)database->Close(0);
+    auto reopened = Open(false);
+    NeoDatabaseScope reopenedScope(reopened.get());
+    EXPECT_EQ(Walk(*reopened).size(), static_cast<size_t>(kItemCount + 40));
+    EXPECT_EQ(reopened->CountObjects(kItemClass, false), kItemCount + 40);
 }
