@@ -3,6 +3,7 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoFreeSpace.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
@@ -99,6 +100,61 @@ bool CNeoFreeList::GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* v
 void CNeoFreeList::SetEntry(int16_t index, const void* source, bool)
 {
     std::memcpy(&fEntries[index], source, sizeof(Entry));
+}
+
+namespace {
+
+uint64_t PackEnd(const CNeoFreeList::Entry& entry)
+{
+    return uint64_t(entry.mark) << 32 | entry.length;
+}
+
+CNeoFreeList::Entry UnpackEnd(uint64_t end)
+{
+    return {static_cast<NeoMark>(end >> 32), static_cast<uint32_t>(end)};
+}
+
+} // namespace
+
+bool CNeoFreeList::GetEnds(NeoNodeEnds& ends) const
+{
+    if (fCount == 0)
+        return false;
+    ends.first = PackEnd(fEntries[0]);
+    ends.last = PackEnd(fEntries[fCount - 1]);
+    ends.count = fCount;
+    ends.classID = static_cast<int16_t>(kClassID);
+    ends.locate = &LocateInEnds;
+    return true;
+}
+
+bool CNeoFreeList::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                                int16_t& match)
+{
+    const Entry first = UnpackEnd(ends.first), last = UnpackEnd(ends.last);
+    if (auto* released = select->AsFreeSpaceSelect()) {
+        // As Locate's own first two answers; a block touching either end merges in the leaf.
+        const uint64_t end = uint64_t(released->GetValue()) + released->GetLength();
+        index = 0;
+        if (end < first.mark) {
+            relation = match = kNeoAbove;
+            return true;
+        }
+        if (EndOf(last) < released->GetValue()) {
+            relation = match = kNeoBelow;
+            index = ends.count;
+            return true;
+        }
+        return false;
+    }
+    if (select->GetKind() != NeoFourCC("mard"))
+        return false;
+    NeoEndsProbe<CNeoFreeList> held;
+    CNeoFreeList& probe = held.Get();
+    probe.fCount = 2;
+    probe.fEntries[0] = first;
+    probe.fEntries[1] = last;
+    return NeoLocateBetweenEnds(probe, ends.count, select, index, relation, match);
 }
 
 CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)

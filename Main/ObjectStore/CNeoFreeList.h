@@ -32,10 +32,17 @@ public:
     void* GetEntry(int16_t index) override { return &fEntries[index]; }
     bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value) override;
     void SetEntry(int16_t index, const void* source, bool fromObject) override;
+    // The first and last blocks, each as its mark (high half) and length: a released block that
+    // neither touches nor lies between them goes before or after the leaf, which then stays as it
+    // is, so searches placing freed space are answered from the ends as others are.
+    bool GetEnds(NeoNodeEnds& ends) const override;
 
     Entry& EntryAt(int16_t index) { return fEntries[index]; }
 
 private:
+    static bool LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                             int16_t& match);
+
     Entry fEntries[32] = {};
 };
 

@@ -394,6 +394,9 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
 {
     auto inChild = [&](UnreadLeaf leaf, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
         auto* child = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
+        // A leaf is searched as it stands: one held busy would not take a freed block in.
+        if (child->GetFlag(kNeoLeaf))
+            return child->Locate(select, at, where, matched);
         NeoBusyGuard busy(child);
         if (leaf == UnreadLeaf::kChild)
             return child->Locate(select, at, where, matched);
@@ -422,6 +425,12 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
         match = lastMatch;
         return found;
     }
+    if (found && lastRelation == kNeoEqual && select->ChangesLeaves()) {
+        index = lastIndex;  // the last leaf took the change in: searching the child again would repeat it
+        relation = lastRelation;
+        match = lastMatch;
+        return found;
+    }
     return inChild(UnreadLeaf::kChild, index, relation, match);
 }
 
@@ -429,13 +438,14 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
 // outside the child's range: at or before its first entry, the first leaf at index 0 with that
 // entry's relation; past its last entry, the last leaf at its count, below. Only a key inside the
 // range needs the search within the child. A search used to descend into every child it probed,
-// so a lookup read a number of nodes that grew as a power of the tree's depth. A search that
-// changes the leaves it passes (placing freed space) still goes the whole way. An end leaf out of
-// memory is asked through the ends the stream keeps of it, and read only when it is the answer.
+// so a lookup read a number of nodes that grew as a power of the tree's depth. A search placing
+// freed space changes only the leaves whose ends it does not answer from (see CNeoFreeList). An
+// end leaf out of memory is asked through the ends the stream keeps of it, and read only when it
+// is the answer.
 CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollection* child, CNeoSelect* select,
                               int16_t& index, int16_t& relation, int16_t& match, UnreadLeaf& unread)
 {
-    if (!select || child->GetCount() == 0 || select->ChangesLeaves())
+    if (!select || child->GetCount() == 0)
         return child->Locate(select, index, relation, match);
     if (child->GetFlag(kNeoLeaf)) {
         // A leaf's ends, kept by the parent, spare the next probes of it a search of the leaf
@@ -459,6 +469,9 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
             return LocateByEdges(parent, position, edges, select, index, relation, match, unread);
         }
     }
+    // Searching the edge leaves and then the child would place freed space twice.
+    if (select->ChangesLeaves())
+        return child->Locate(select, index, relation, match);
     if (!first.leaf && first.mark == 0)
         return child->Locate(select, index, relation, match);
     if (first.GetCount() == 0)
@@ -539,7 +552,7 @@ void CNeoInode::ForgetEdgesAround(CNeoCollection* node)
 
 const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) const
 {
-    if (!select || fEntries[index].child || select->ChangesLeaves())
+    if (!select || fEntries[index].child)
         return nullptr;
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
     const NeoNodeEnds* ends =
@@ -572,7 +585,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         unread = UnreadLeaf::kNone;
         unreadChild = -1;
         CNeoCollection* found = nullptr;
-        const ChildEdges* edges = select && !select->ChangesLeaves() ? FindChildEdges(child) : nullptr;
+        const ChildEdges* edges = select ? FindChildEdges(child) : nullptr;
         if (edges) {
             found = LocateByEdges(this, child, *edges, select, at, where, matched, unread);
         } else if (LocateInEnds(child, select, at, where, matched)) {

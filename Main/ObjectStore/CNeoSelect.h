@@ -50,7 +50,8 @@ public:
     virtual CNeoSelect* GetLeadSelect();
     virtual bool IsReversed() const { return false; }
     // Whether a leaf changes under the search (the free list merges a released block into its
-    // neighbours while it is placed): such a search must visit exactly the nodes it always did.
+    // neighbours, or takes it in, while it is placed): such a search may be answered from ends,
+    // which change nothing, but must search each leaf it reaches once, and that search is final.
     virtual bool ChangesLeaves() const { return false; }
     // The select as the one that places a released block, or null: the free list asks every
     // select it is searched with, and a dynamic_cast compared type names each time.

@@ -6,9 +6,11 @@
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoFreeList.h"
 #include "Main/ObjectStore/CNeoFreeSpace.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "NeoMemoryStream.h"
 #include "NeoTestDatabase.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -28,10 +30,11 @@ protected:
         ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, true), 0);
     }
 
-    // The free blocks, leaf by leaf.
+    // The free blocks, leaf by leaf (read back as the free list's own walks read them).
     Blocks FreeBlocks()
     {
         NeoDatabaseScope scope(&fDatabase);
+        NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
         Blocks blocks;
         auto* root = dynamic_cast<CNeoCollection*>(fDatabase.GetFreeListRoot());
         for (CNeoCollection* node = root ? root->FirstLeaf() : nullptr; node; node = CNeoCollection::NextLeaf(node)) {
@@ -150,6 +153,104 @@ TEST_F(CNeoFreeListTest, TheFreeListSurvivesACommitAndReopening)
     ASSERT_EQ(fDatabase.Open(CNeoDatabase::kReadWritePermission, false), 0);
     EXPECT_EQ(FreeBlocks(), (Blocks{{264, 16}}));
     EXPECT_EQ(fDatabase.Allocate(16), 264u);
+}
+
+// A free list of several levels, its leaves out of memory between rounds, placed and taken from
+// at random: searches answer from the ends of leaves they do not reach, and a leaf a release
+// merges into or goes into must be searched once, or the block is placed twice and handed out
+// twice. After every round the free list must be an ordered model's: blocks merged where they
+// touch, exact fits taken first, then the front of the lowest block large enough.
+TEST_F(CNeoFreeListTest, ReleasesAndAllocationsAgreeWithAModelWhileLeavesComeAndGo)
+{
+    struct SmallBudget {
+        size_t saved = NeoGetMemoryBudget();
+        SmallBudget() { NeoSetMemoryBudget(256 * 1024); }
+        ~SmallBudget() { NeoSetMemoryBudget(saved); }
+    } smallBudget;
+    std::mt19937 random(5);
+    std::vector<NeoMark> used;
+    for (int i = 0; i < 12000; ++i)
+        used.push_back(fDatabase.Allocate(8 * static_cast<int32_t>(1 + random() % 3)));
+    const NeoMark fence = fDatabase.Allocate(8);  // no freed block reaches the end of the file
+    std::map<NeoMark, uint32_t> model;            // free blocks below the fence, merged
+    std::map<NeoMark, uint32_t> lengths;          // what each used block took
+    {
+        NeoMark previous = 0;
+        for (NeoMark mark : used) {
+            if (previous != 0)
+                lengths[previous] = mark - previous;
+            previous = mark;
+        }
+        lengths[previous] = fence - previous;
+    }
+    auto release = [&](NeoMark mark) {
+        const uint32_t length = lengths[mark];
+        lengths.erase(mark);
+        fDatabase.Free(mark, static_cast<int32_t>(length));
+        auto [at, added] = model.emplace(mark, length);
+        ASSERT_TRUE(added);
+        if (auto next = std::next(at); next != model.end() && at->first + at->second == next->first) {
+            at->second += next->second;
+            model.erase(next);
+        }
+        if (at != model.begin()) {
+            auto before = std::prev(at);
+            if (before->first + before->second == at->first) {
+                before->second += at->second;
+                model.erase(at);
+            }
+        }
+    };
+    auto take = [&](uint32_t length) {
+        auto chosen = model.end();
+        for (auto block = model.begin(); block != model.end(); ++block)
+            if (block->second == length) {
+                chosen = block;
+                break;
+            }
+        if (chosen == model.end())
+            chosen = std::find_if(model.begin(), model.end(), [&](const auto& block) { return block.second >= length; });
+        if (chosen == model.end())
+            return;  // the store would take the space past the fence, which the model leaves out
+        const NeoMark expected = chosen->first;
+        const uint32_t left = chosen->second - length;
+        model.erase(chosen);
+        if (left > 0)
+            model.emplace(expected + length, left);
+        EXPECT_EQ(fDatabase.Allocate(static_cast<int32_t>(length)), expected) << length;
+        lengths[expected] = length;
+    };
+    auto below = [&](const Blocks& blocks) {
+        Blocks kept;
+        for (const auto& block : blocks)
+            if (block.first < fence)
+                kept.push_back(block);
+        return kept;
+    };
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (int step = 0; step < 3000; ++step) {
+            if (random() % 3 != 0 && !lengths.empty()) {
+                auto victim = lengths.begin();
+                std::advance(victim, static_cast<long>(random() % std::min<size_t>(lengths.size(), 64)));
+                if (random() % 2 == 0)
+                    victim = lengths.lower_bound(static_cast<NeoMark>(256 + random() % (fence - 256)));
+                if (victim == lengths.end())
+                    victim = lengths.begin();
+                release(victim->first);
+            } else {
+                take(8 * static_cast<uint32_t>(1 + random() % 3));
+            }
+        }
+        fApp.RunChores(CNeoChore::kFreeSpace);
+        std::vector<std::pair<NeoMark, uint32_t>> expected(model.begin(), model.end());
+        ASSERT_EQ(below(FreeBlocks()), expected);
+        ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
+        NeoDatabaseScope scope(&fDatabase);
+        int32_t all = 64 << 20;  // every clean leaf out: the next round meets them through their ends
+        (void)fDatabase.Purge(all);
+    }
 }
 
 TEST(CNeoFreeListNodeTest, StoredEntriesThatCannotBeFreeSpaceAreRefused)
