@@ -883,15 +883,17 @@ bool CNeoDatabase::Purge(int32_t& wanted)
         fHeaderDirty = true;  // the database stays changed until the next commit
     if (fIndexUnderConstruction != nullptr)
         fIndexUnderConstruction->Purge(wanted);
-    PurgeRoot(fFreeListRoot, wanted, canSpill);
     {
         // A first round at level 2, where inner nodes stay: they go only when dropping every leaf
         // and object that can go was not enough. They are a small part of a tree, every search
         // passes them, and they keep the edges of their children (see CNeoInode::FindChildEdges),
-        // which a node read again must find anew.
+        // which a node read again must find anew. So for the free-space tree, which every release
+        // and allocation searches.
         ValueScope<int16_t> firstRound(state.level, std::min<int16_t>(state.level, 2));
+        PurgeRoot(fFreeListRoot, wanted, canSpill);
         PurgeRoot(fClassRoot, wanted, canSpill);
     }
+    PurgeRoot(fFreeListRoot, wanted, canSpill);
     PurgeRoot(fClassRoot, wanted, canSpill);
     // Memory is short and the allocator keeps failing: the other databases this one reached are
     // let go of, unless they hold unsaved changes (they are opened again when next needed).

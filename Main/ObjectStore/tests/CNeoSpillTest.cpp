@@ -4,6 +4,7 @@
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFreeList.h"
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
@@ -396,6 +397,40 @@ TEST_F(CNeoSpillTest, APurgeDropsLeavesAndObjectsBeforeTheInnerNodes)
     int32_t all = 64 << 20;  // more than everything: the inner nodes go too
     (void)database->Purge(all);
     EXPECT_LT(ResidentNodes(*database, 1).inner, sizes.inner);
+}
+
+// So does the free-space tree's, which every release and allocation searches: its inner nodes went
+// at every purge, and a large removal read them back about once for every eight items removed.
+TEST_F(CNeoSpillTest, APurgeKeepsTheFreeListsInnerNodesWhileItsLeavesCanGo)
+{
+    auto database = Open(true);
+    NeoDatabaseScope scope(database.get());
+    (void)AddCommittedItems(*database, 8);
+    std::vector<NeoID> ids;
+    for (const auto& [id, rank] : Walk(*database))
+        ids.push_back(id);
+    for (size_t i = 0; i < ids.size(); i += 2) {  // scattered holes: a free list of many leaves
+        NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, ids[i], false));
+        ASSERT_TRUE(removed);
+        database->RemoveObject(removed.Get(), false);
+    }
+    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    auto freeList = [&] {
+        NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+        Resident resident;
+        if (auto* root = dynamic_cast<CNeoCollection*>(database->GetFreeListRoot()))
+            CountResident(root, resident);
+        return resident;
+    };
+    const Resident before = freeList();
+    ASSERT_GT(before.inner, 1) << "the free list is too small to have inner nodes below its root";
+    ASSERT_GT(before.leaves, 0);
+
+    int32_t some = 16 * 1024;
+    (void)database->Purge(some);
+    const Resident after = freeList();
+    EXPECT_EQ(after.inner, before.inner);
+    EXPECT_LT(after.leaves, before.leaves);
 }
 
 // A lookup learns where a key lies from what inner nodes keep of their children's edge leaves and
