@@ -4,16 +4,19 @@
 // runs in a child process so that its peak memory is its own. Prints both and their ratio: wall
 // time, CPU time (steadier than wall time on a loaded machine) and resident memory after the phase.
 //
-// The store runs under a 64 MiB memory budget (resident objects and blob bytes), where it used to
-// run under 1 GiB so that nothing was ever purged: changed objects are now written out ahead of
-// the commit when the budget is reached, so new and changed objects need not all stay resident.
-// A third argument gives another budget in MiB: 8 is the store's own default (under which the
-// 10^6 run used to stop with -108 while removing, the emptied index nodes held until the commit).
-// The file stream holds changes up to half the budget before writing them ahead, so the resident
-// memory follows the budget; a run that fails names the phase.
+// The store runs under a 16 MiB memory budget (resident objects and blob bytes): the goal is
+// each phase within twice SQLite's time and the resident memory within eight times SQLite's, and
+// the budget trades one for the other. At 10^6 objects 16 MiB keeps the store at about 6.8 times
+// SQLite's memory (SQLite itself holds about 9 MB); 8 MiB, the store's own default, at about 5
+// times, where removing and adding half the records again takes about 2.5 times SQLite's time,
+// since the size index then no longer fits and nearly every change reads and writes a leaf; 64
+// MiB, the default this program used to run under, at about 16 times. Changed objects are written
+// out ahead of the commit when the budget is reached, and the file stream holds changes up to half
+// the budget before writing them ahead, so the resident memory follows the budget. A third
+// argument gives another budget; a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
-//                         [memory budget in MiB (fractions allowed), default 64]
+//                         [memory budget in MiB (fractions allowed), default 16]
 //                         [smallest count, default 1000: the counts run up from it by tens]
 // For profiling one phase: RW_BENCH_ENGINE=store (or sqlite) runs that engine alone, the other's
 // columns left at zero, and RW_BENCH_PHASES=6 stops each run after iterating (the last phase,
@@ -200,7 +203,7 @@ void Fail(const char* what)
     std::exit(2);
 }
 
-size_t gBudgetBytes = size_t(64) << 20;
+size_t gBudgetBytes = size_t(16) << 20;
 
 Result RunStore(int count, const std::string& path)
 {
