@@ -49,6 +49,12 @@ struct NeoNodeEnds {
     NeoMark mark = 0;  // the leaf's, set by the stream
     int16_t classID = 0;
     int16_t count = 0;
+
+    // What a leaf class's GetEnds gives: its count, the bytes of its two end entries, its class.
+    static NeoNodeEnds Of(uint64_t first, uint64_t last, int16_t count, NeoClassID classID, Locate locate)
+    {
+        return NeoNodeEnds{first, last, locate, 0, static_cast<int16_t>(classID), count};
+    }
 };
 
 class CNeoFileStream : public CNeoContainerStream {

@@ -120,11 +120,7 @@ bool CNeoFreeList::GetEnds(NeoNodeEnds& ends) const
 {
     if (fCount == 0)
         return false;
-    ends.first = PackEnd(fEntries[0]);
-    ends.last = PackEnd(fEntries[fCount - 1]);
-    ends.count = fCount;
-    ends.classID = static_cast<int16_t>(kClassID);
-    ends.locate = &LocateInEnds;
+    ends = NeoNodeEnds::Of(PackEnd(fEntries[0]), PackEnd(fEntries[fCount - 1]), fCount, kClassID, &LocateInEnds);
     return true;
 }
 

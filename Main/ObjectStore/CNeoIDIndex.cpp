@@ -223,11 +223,8 @@ bool CNeoIDIndex::GetEnds(NeoNodeEnds& ends) const
 {
     if (fCount == 0)
         return false;
-    ends.first = static_cast<uint32_t>(fEntries[0].id);
-    ends.last = static_cast<uint32_t>(fEntries[fCount - 1].id);
-    ends.count = fCount;
-    ends.classID = static_cast<int16_t>(kNeoIDIndexClassID);
-    ends.locate = &LocateInEnds;
+    ends = NeoNodeEnds::Of(static_cast<uint32_t>(fEntries[0].id), static_cast<uint32_t>(fEntries[fCount - 1].id),
+                           fCount, kNeoIDIndexClassID, &LocateInEnds);
     return true;
 }
 

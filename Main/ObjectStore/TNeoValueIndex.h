@@ -93,11 +93,10 @@ protected:
         static_assert(sizeof(Entry) <= sizeof(uint64_t) && std::is_trivially_copyable_v<Entry>);
         if (fCount == 0)
             return false;
-        std::memcpy(&ends.first, &fEntries[0], sizeof(Entry));
-        std::memcpy(&ends.last, &fEntries[fCount - 1], sizeof(Entry));
-        ends.count = fCount;
-        ends.classID = static_cast<int16_t>(GetClassID());
-        ends.locate = &LocateInEnds<Leaf>;
+        uint64_t first = 0, last = 0;
+        std::memcpy(&first, &fEntries[0], sizeof(Entry));
+        std::memcpy(&last, &fEntries[fCount - 1], sizeof(Entry));
+        ends = NeoNodeEnds::Of(first, last, fCount, GetClassID(), &LocateInEnds<Leaf>);
         return true;
     }
 
@@ -110,8 +109,8 @@ protected:
         NeoEndsProbe<Leaf> probe;
         TNeoValueIndex& held = probe.Get();
         held.fCount = 2;
-        std::memcpy(&held.fEntries[0], &ends.first, sizeof(Entry));
-        std::memcpy(&held.fEntries[1], &ends.last, sizeof(Entry));
+        std::memcpy(static_cast<void*>(&held.fEntries[0]), &ends.first, sizeof(Entry));
+        std::memcpy(static_cast<void*>(&held.fEntries[1]), &ends.last, sizeof(Entry));
         return NeoLocateBetweenEnds(probe.Get(), ends.count, select, index, relation, match);
     }
 
