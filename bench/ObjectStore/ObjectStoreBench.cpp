@@ -6,7 +6,7 @@
 //
 // The store runs under a 16 MiB memory budget (resident objects and blob bytes): the goal is
 // each phase within twice SQLite's time and the resident memory within eight times SQLite's, and
-// the budget trades one for the other. At 10^6 objects 16 MiB keeps the store at about 6.8 times
+// the budget trades one for the other. At 10^6 objects 16 MiB keeps the store at about 7 times
 // SQLite's memory (SQLite itself holds about 9 MB); 8 MiB, the store's own default, at about 5
 // times, where removing and adding half the records again takes about 2.5 times SQLite's time,
 // since the size index then no longer fits and nearly every change reads and writes a leaf; 64
