@@ -246,8 +246,9 @@ bool CNeoInode::Purge(int32_t& wanted)
             SetDirty(kNeoChanged);
         }
         (void)child->SpillForPurge();
-        // A clean leaf holds what the file holds at its mark: its ends stay for the searches, in the
-        // stream it is read from again (the current database's, which must be the tree's).
+        // A clean leaf holds what the file holds at its mark: its ends stay for the searches, with
+        // this node, and in the stream it is read from again (the current database's, which must be
+        // the tree's), for when this node forgets its children's edges on a change of its own.
         NeoNodeEnds ends;
         const bool withEnds = child->GetFlag(kNeoLeaf) && static_cast<CNeoCollection*>(child)->GetEnds(ends);
         if (withEnds)
