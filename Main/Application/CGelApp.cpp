@@ -22,6 +22,7 @@
 #include "Main/Application/ProjectImports.h"
 #include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/Framework/CBartender.h"
+#include "Platform/UI/Menus.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
@@ -311,6 +312,7 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     // The Open key, the start-stop item's length and the user's own command keys.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         preferences->ApplyMenuShortcuts(true);
+    RequireShiftForCloseProject();
     // The motif manager exists from the start, its window hidden until asked for, so that the
     // displays mark the user's motifs before the manager was ever shown.
     OpenMotifManager(this);
@@ -321,6 +323,19 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     fLastSelectCommand = 0;
     fSelectCommandCount = 0;
     fSelectNextUsed = false;
+}
+
+void RequireShiftForCloseProject()
+{
+    // Ctrl+W closes the window in front, as in every desktop program; closing the whole project,
+    // every window of it, takes Shift as well.
+    if (!gBartender)
+        return;
+    short menuID = 0, item = 0;
+    MenuHandle menu = nullptr;
+    gBartender->FindCommand(10072, &menuID, &menu, &item);
+    if (menu && item > 0)
+        (void)SetMenuItemModifiers(menu, item, kMenuShiftModifier);
 }
 
 short OpenSoundsFileIn(const std::string& folderPath)

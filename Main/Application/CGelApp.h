@@ -257,6 +257,8 @@ void SetConsensusModeOf(CDBProjectHeader& header, std::int16_t mode);
 
 // Opens "Readweaver Sounds" in the folder read-only as the sounds file: its reference, or -1.
 short OpenSoundsFileIn(const std::string& folderPath);
+// Makes Close Project's command key (the W that Close Window has too) need Shift.
+void RequireShiftForCloseProject();
 
 // The registered application object; CException -108 (held as 65428) when there is none.
 CGelApp* TheGelApp();

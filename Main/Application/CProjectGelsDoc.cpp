@@ -264,6 +264,12 @@ void CProjectGelsDoc::BuildWindow()
 
         sizeBox_ = new CSizeBox;
         sizeBox_->InitSizeBox(window, this);
+        // A new window opens wide enough for the whole toolbar: a person should not have to widen
+        // it to find Remove and the font buttons.
+        Rect content{};
+        window->GetContentBounds(&content);
+        if (const std::int32_t wanted = toolbar_->FullWidth(); wanted > content.right - content.left)
+            window->ChangeSize(SInt16(std::min<std::int32_t>(wanted, 32767)), SInt16(content.bottom - content.top));
     } catch (...) {
         delete sizeBox_;
         sizeBox_ = nullptr;

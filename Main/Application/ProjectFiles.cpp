@@ -34,6 +34,7 @@
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
@@ -96,6 +97,37 @@ void FlushItemsForSave(CPersistentAlignment& item)
     }
 }
 
+// The project window at the rectangle its project was saved with, kept inside the screens (below
+// the menu bar, 5 pixels in) and no smaller than the window may be; a project that never had a
+// window keeps the window's own place, moved onto the screen.
+void PlaceProjectWindow(CGelApp& app, CWindow& window)
+{
+    CDBProjectHeader* header = app.GetProject() ? app.GetProject()->GetProjectHeader() : nullptr;
+    Rect saved{0, 0, 0, 0};
+    if (header)
+        saved = Rect{header->GetWindowTop(), header->GetWindowLeft(), header->GetWindowBottom(), header->GetWindowRight()};
+    if (saved.right <= saved.left || saved.bottom <= saved.top) {
+        (void)window.MoveOntoScreen();
+        return;
+    }
+    // The save took the content inset by one pixel.
+    InsetRect(&saved, -1, -1);
+    Rect area = Platform::ScreenBounds();
+    area.top = SInt16(area.top + Platform::kMenuBarHeight);
+    InsetRect(&area, 5, 5);
+    std::int32_t width = std::min<std::int32_t>(saved.right - saved.left, area.right - area.left);
+    std::int32_t height = std::min<std::int32_t>(saved.bottom - saved.top, area.bottom - area.top);
+    std::int32_t left = saved.left, top = saved.top;
+    left = std::max<std::int32_t>(std::min<std::int32_t>(left, area.right - width), area.left);
+    top = std::max<std::int32_t>(std::min<std::int32_t>(top, area.bottom - height), area.top);
+    const Rect limits = window.GetSizeLimits();
+    width = std::max<std::int32_t>(width, limits.left);
+    height = std::max<std::int32_t>(height, limits.top);
+    window.MoveTo(SInt16(left), SInt16(top));
+    window.ChangeSize(SInt16(width), SInt16(height));
+    (void)window.MoveOntoScreen();
+}
+
 // Makes the project window show the application's project: root, title, view, front.
 void ShowProjectInWindow(CGelApp& app, CProjectGelsDoc& doc, const std::string& title, long viewCommand)
 {
@@ -105,8 +137,8 @@ void ShowProjectInWindow(CGelApp& app, CProjectGelsDoc& doc, const std::string& 
         pane->HandleCommand(viewCommand);
         pane->RefreshItemView();
     }
-    (void)app;
     if (CWindow* window = doc.GetWindow()) {
+        PlaceProjectWindow(app, *window);
         window->Show();
         window->Select();
     }

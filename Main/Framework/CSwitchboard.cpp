@@ -262,8 +262,19 @@ void CSwitchboard::DoActivate(EventRecord* event)
             gApplication->Resume();
         return;
     }
-    if (CWindow* w = windowOf(event))
-        w->Activate();
+    CWindow* w = windowOf(event);
+    if (!w)
+        return;
+    // Brought forward by the window manager (a click on its frame, the task bar), the window is in
+    // front of the platform's list before the desktop knows: the desktop takes it as its top window
+    // here, so that the old top window is deactivated, not activated again as a modal one would be,
+    // where it would take the keys from this one.
+    if (gDesktop && !w->IsFloating() && gDesktop->GetTopWindow() != w && FrontNonFloatingWindow() == w->GetMacWindow()) {
+        gDesktop->SelectWindow(w);
+        if (w->IsActive())
+            return;
+    }
+    w->Activate();
 }
 
 void CSwitchboard::DoDeactivate(EventRecord* event)
@@ -296,7 +307,7 @@ void CSwitchboard::DoHighLevelEvent(EventRecord* event)
         AEProcessAppleEvent(event);
 }
 
-long CSwitchboard::MenuKeyFor(EventRecord* event) { return MenuKey(SInt16(event->message & charCodeMask)); }
+long CSwitchboard::MenuKeyFor(EventRecord* event) { return MenuEvent(event); }
 
 bool CSwitchboard::DispatchSuppliedEvent(EventRecord* event, long* sleep, RgnHandle* cursorRegion)
 {

@@ -386,6 +386,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The classic window to where the content now lies on the screen.
+    void followMove();
     void dragEnterEvent(QDragEnterEvent* e) override
     {
         if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty())
@@ -658,6 +660,11 @@ void ClassicWindow::moveEvent(QMoveEvent* e)
     QWidget::moveEvent(e);
     if (following_ || !window_ || !IsLiveWindow(window_) || !isVisible())
         return;
+    followMove();
+}
+
+void ClassicWindow::followMove()
+{
     QPoint at = content_->mapToGlobal(QPoint(0, 0));
     Rect c = contentBounds(window_);
     if (at.x() != c.left || at.y() != c.top) {
@@ -675,6 +682,10 @@ void ClassicWindow::resizeEvent(QResizeEvent* e)
     placeChildren();
     if (following_ || !window_ || !IsLiveWindow(window_) || !isVisible() || !hasGrowBox(window_))
         return;
+    // A frame that changes place and size at once (Maximize, a drag of the top or left edge) is
+    // told of the size before the place: the classic window moves first, so that the grow-box
+    // drag below starts at the grow box where the program will look for it.
+    followMove();
     Rect c = contentBounds(window_);
     QSize want(width(), height() - barHeight());
     int dh = want.width() - (c.right - c.left), dv = want.height() - (c.bottom - c.top);
@@ -781,8 +792,18 @@ void fillMenu(QMenu* shown, MenuHandle menu, int depth = 0)
         QString text = itemText(menu, i);
         SInt16 key = 0;
         GetItemCmd(menu, SInt16(i), &key);
-        if (key > 0x20 && key != hMenuCmd)
-            text += QStringLiteral("\tCtrl+") + QChar(std::toupper(key));
+        if (key > 0x20 && key != hMenuCmd) {
+            UInt8 needs = 0;
+            (void)GetMenuItemModifiers(menu, SInt16(i), &needs);
+            text += QStringLiteral("\tCtrl+");
+            if (needs & kMenuControlModifier)
+                text += QStringLiteral("Meta+");
+            if (needs & kMenuOptionModifier)
+                text += QStringLiteral("Alt+");
+            if (needs & kMenuShiftModifier)
+                text += QStringLiteral("Shift+");
+            text += QChar(std::toupper(key));
+        }
         QAction* action = shown->addAction(text);
         action->setEnabled(enabled);
         SInt16 mark = 0;

@@ -547,6 +547,8 @@ OSErr GetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID* hierID) { 
 OSErr SetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand commandID) { return writeItemField(menu, item, &MenuItemRecord::commandID, commandID); }
 OSErr GetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand* commandID) { return readItemField(menu, item, &MenuItemRecord::commandID, commandID); }
 OSErr SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers) { return writeItemField(menu, item, &MenuItemRecord::modifiers, modifiers); }
+
+OSErr GetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8* modifiers) { return readItemField(menu, item, &MenuItemRecord::modifiers, modifiers); }
 void AppendResMenu(MenuHandle menu, ResType theType)
 {
     if (!valid(menu))
@@ -736,30 +738,70 @@ long MenuSelect(Point startPt)
     return choice;
 }
 
-long MenuKey(SInt16 ch)
+namespace {
+
+// A submenu's choice highlights the title of the bar menu that holds it.
+void hiliteTitleOf(long found)
+{
+    MenuID title = MenuID(found >> 16);
+    for (MenuHandle m : state().bar)
+        for (int i = 1; i <= (**m).itemCount; ++i)
+            if (itemAt(m, i)->submenuID == title)
+                title = (**m).menuID;
+    HiliteMenu(title);
+}
+
+// The item of the bar (then of the submenus) whose command key is ch and which the held keys
+// choose (see MenuEvent); held < 0 stands for MenuKey, which knows no held keys.
+long findMenuKey(SInt16 ch, int held)
 {
     int wanted = std::toupper(ch & 0xFF);
-    auto search = [&](const std::vector<MenuHandle>& menus) -> long {
+    auto search = [&](const std::vector<MenuHandle>& menus, bool exact) -> long {
         for (MenuHandle m : menus)
             for (int i = 1; i <= (**m).itemCount; ++i) {
                 MenuItemRecord* r = itemAt(m, i);
-                if (r->cmdChar && r->cmdChar != hMenuCmd && std::toupper(r->cmdChar) == wanted && itemEnabled(m, i))
+                if (!r->cmdChar || r->cmdChar == hMenuCmd || std::toupper(r->cmdChar) != wanted || !itemEnabled(m, i))
+                    continue;
+                const int needs = r->modifiers & (kMenuShiftModifier | kMenuOptionModifier | kMenuControlModifier);
+                if (held < 0 ? needs == 0 : exact ? needs == held : needs == 0)
                     return (long((**m).menuID) << 16) | i;
             }
         return 0;
     };
-    long found = search(state().bar);
-    if (!found)
-        found = search(state().submenus);
-    if (found) {
-        // A submenu's choice highlights the title of the bar menu that holds it.
-        MenuID title = MenuID(found >> 16);
-        for (MenuHandle m : state().bar)
-            for (int i = 1; i <= (**m).itemCount; ++i)
-                if (itemAt(m, i)->submenuID == title)
-                    title = (**m).menuID;
-        HiliteMenu(title);
+    long found = 0;
+    for (bool exact : {true, false}) {
+        if (!found)
+            found = search(state().bar, exact);
+        if (!found)
+            found = search(state().submenus, exact);
     }
+    return found;
+}
+
+}  // namespace
+
+long MenuEvent(const EventRecord* event)
+{
+    if (!event)
+        return 0;
+    int held = 0;
+    if (event->modifiers & shiftKey)
+        held |= kMenuShiftModifier;
+    if (event->modifiers & optionKey)
+        held |= kMenuOptionModifier;
+    if (event->modifiers & controlKey)
+        held |= kMenuControlModifier;
+    const long found = findMenuKey(SInt16(event->message & charCodeMask), held);
+    if (found)
+        hiliteTitleOf(found);
+    return found;
+}
+
+long MenuKey(SInt16 ch)
+{
+    long found = findMenuKey(ch, -1);
+    if (found)
+        hiliteTitleOf(found);
     return found;
 }
 

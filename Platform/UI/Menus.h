@@ -16,6 +16,7 @@
 // beyond their number.
 #pragma once
 
+#include "Platform/Events.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -93,7 +94,10 @@ OSErr SetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID hierID);
 OSErr GetMenuItemHierarchicalID(MenuHandle menu, SInt16 item, MenuID* hierID);
 OSErr SetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand commandID);
 OSErr GetMenuItemCommandID(MenuHandle menu, SInt16 item, MenuCommand* commandID);
+// Besides the command key, the keys an item's command key needs (kMenuShiftModifier...).
+enum : UInt8 { kMenuNoModifiers = 0, kMenuShiftModifier = 1, kMenuOptionModifier = 2, kMenuControlModifier = 4 };
 OSErr SetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8 modifiers);
+OSErr GetMenuItemModifiers(MenuHandle menu, SInt16 item, UInt8* modifiers);
 // Appends the names of every resource of a type, in index order; for 'FONT' and 'FOND' the
 // names of the installed font families (Quickdraw.h's GetFontName).
 void AppendResMenu(MenuHandle menu, ResType theType);
@@ -126,6 +130,10 @@ long MenuSelect(Point startPt);
 // The enabled item whose command key is ch (letters in either case); its menu's title is
 // highlighted. 0 when none.
 long MenuKey(SInt16 ch);
+// MenuKey for a key-down event with its modifier keys: an item that needs Shift, Option or Control
+// besides the command key is chosen only with them held, and when they are, before an item with
+// the same letter that needs none. Items that need nothing more answer with or without them.
+long MenuEvent(const EventRecord* event);
 long PopUpMenuSelect(MenuHandle menu, SInt16 top, SInt16 left, SInt16 popUpItem);
 
 namespace Platform {

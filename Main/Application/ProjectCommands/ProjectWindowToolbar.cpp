@@ -21,7 +21,9 @@ std::int32_t RightOf(CPane& pane, std::int32_t left)
 } // namespace
 
 ProjectWindowToolbar::ProjectWindowToolbar(CView* enclosure, CProjectGelsDoc& document)
-    : CPane(enclosure, &document, 0, 0, 0, 0, kSizeFixed, kSizeFixed), fDocument(document)
+    // Elastic across: the strip follows the window's width, so that a wider window shows the
+    // controls that a narrow one cuts off.
+    : CPane(enclosure, &document, 0, 0, 0, 0, kSizeElastic, kSizeFixed), fDocument(document)
 {
     FitToEnclosureFrame(true, true);
     SetAcceptsClicks(true);
@@ -43,6 +45,7 @@ ProjectWindowToolbar::ProjectWindowToolbar(CView* enclosure, CProjectGelsDoc& do
         control->PlaceInEnclosure(SInt16(left), kGap, true);
         left = RightOf(*control, left);
     }
+    fullWidth_ = left;
     smallerFontButton->helpText = "Decrease the size of the font in the Project Window";
     largerFontButton->helpText = "Increase the size of the font in the Project Window";
 }

@@ -24,6 +24,8 @@ public:
     void SelectAutomaticMode();
     void SelectByNameMode();
     void SelectMultiplexMode();
+    // The width that shows every control, from the strip's left edge.
+    std::int32_t FullWidth() const { return fullWidth_; }
     // The pop-up's item: 1 automatic, 2 by name, 3 multiplex; anything else does nothing.
     void OnBinningModeChosen(long value);
 
@@ -40,4 +42,5 @@ private:
     void ShowMode(const char* assembleTitle, const char* referenceTitle, short value);
 
     CProjectGelsDoc& fDocument;
+    std::int32_t fullWidth_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 
 #include <algorithm>
 #include <exception>
@@ -122,6 +123,12 @@ void CFreezerDoc::ReleaseRefrigerator()
         return;
     CPersistentAlignment& refrigerator = GetRefrigerator();
     refrigerator.SetWindowOpened(false);
+    // Opened again, the window comes back where and as large as it was.
+    if (window_ && window_->GetMacWindow()) {
+        Rect frame{};
+        if (GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &frame) == noErr && !EmptyRect(&frame))
+            refrigerator.SetWindowFrame(frame);
+    }
     ChangeNotice closed;
     closed.tag = kWindowClosedTag;
     closed.item = &refrigerator;

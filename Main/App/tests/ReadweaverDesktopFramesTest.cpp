@@ -1,0 +1,150 @@
+// Readweaver's windows as frames of the desktop's window manager: the project window opens wide
+// enough for its whole toolbar, Maximize (a double click on the title bar) enlarges what the
+// program draws and not only the frame, and a saved project opens again at the size it was saved
+// with. The contig editor opens at a usable size, keeps the keys after the person went to another
+// window and back, and Ctrl+W closes it alone while Ctrl+Shift+W is the project's. Judged by the
+// X server's pixels and the program's report of where its windows lie.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+RW_WITH_WINDOW_MANAGER();
+
+// Where the program last said a window's content lies and how large it is.
+struct Placed {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Placed lastPlace(const fs::path& log, const std::string& title)
+{
+    const std::string marker = "content \"" + title + "\" at ";
+    const std::string text = readFile(log);
+    const std::size_t at = text.rfind(marker);
+    Placed placed;
+    if (at == std::string::npos)
+        return placed;
+    std::istringstream line(text.substr(at + marker.size()));
+    std::string size;
+    line >> placed.x >> placed.y >> size >> placed.width >> placed.height;
+    return placed;
+}
+
+// Waits until the program says the window's content is at least that large.
+Placed waitForSize(const fs::path& log, const std::string& title, int width, int height, std::chrono::seconds limit = 20s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Placed placed = lastPlace(log, title);
+    while ((placed.width < width || placed.height < height) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        placed = lastPlace(log, title);
+    }
+    return placed;
+}
+
+class ReadweaverDesktopFrames : public ReadweaverContigRoad {
+protected:
+    // A double click on the window's title bar, which the window manager answers with Maximize.
+    void doubleClickTitleBar(const std::string& title)
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area client;
+        ASSERT_TRUE(screen.place(screen.find(title), &client)) << title;
+        pointerTo(client.x + client.width / 2, client.y - 8);
+        xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    }
+    // How many colours the screen shows in a part of a window's content (left, top from it).
+    int coloursIn(const std::string& title, int left, int top, int width, int height)
+    {
+        const Placed content = lastPlace(log_, title);
+        ScreenPixels::XScreen screen;
+        return screen.colours(ScreenPixels::Area{content.x + left, content.y + top, width, height}, 1);
+    }
+};
+
+// The project window: every toolbar button shows at the opening width (the last, A+, ends it);
+// Maximize makes the program draw its content (the size box in the corner) at the new size, with
+// the toolbar still whole; the maximized size is what the project opens at after a save.
+TEST_F(ReadweaverDesktopFrames, TheProjectWindowFitsItsToolbarMaximizesAndOpensAtItsSavedSize)
+{
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("frames-project").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    const Placed opened = lastPlace(log_, "sample.rwp");
+    // The A+ button, 5 pixels in from the toolbar's end: its frame and letters on the screen.
+    EXPECT_GT(coloursIn("sample.rwp", opened.width - 30, 5, 25, 20), 1) << "the toolbar's last button is cut off at " << opened.width;
+
+    doubleClickTitleBar("sample.rwp");
+    const Placed maximized = waitForSize(log_, "sample.rwp", 1200, 900);
+    ASSERT_GE(maximized.width, 1200) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("frames-project-1.png");
+    // The size box, drawn by the program in the content's bottom right corner.
+    EXPECT_GT(coloursIn("sample.rwp", maximized.width - 16, maximized.height - 16, 16, 16), 1)
+        << "the content was not drawn at the maximized size";
+    EXPECT_GT(coloursIn("sample.rwp", opened.width - 30, 5, 25, 20), 1) << "the toolbar lost its last button";
+
+    // A change (a read renamed) to save, then Ctrl+S and Ctrl+Q; started again on the file.
+    EXPECT_EQ(client({"set-name", "lone one", "fragment", "lone read"}), "");
+    xdotool({"windowactivate", "--sync", window_});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    std::this_thread::sleep_for(2s);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    const fs::path again = folder_ / "again.log";
+    launchOn(project_, again, {"XDG_RUNTIME_DIR=" + runtime_.string()});
+    ASSERT_TRUE(waitForText(again, "shown \"sample.rwp\"")) << readFile(again);
+    std::this_thread::sleep_for(1s);
+    const Placed reopened = lastPlace(again, "sample.rwp");
+    EXPECT_NEAR(reopened.width, maximized.width, 12) << readFile(again);
+    EXPECT_NEAR(reopened.height, maximized.height, 30) << readFile(again);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(again);
+    expectCleanExit(again);
+}
+
+// The contig editor opens large enough to work in; typed bases reach its rows after the person went
+// to the project window and came back; Ctrl+W closes the editor and leaves the project open.
+TEST_F(ReadweaverDesktopFrames, TheContigEditorOpensUsableKeepsItsKeysAndClosesAlone)
+{
+    saveContigProject(project_, {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("frames-editor").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    const Placed opened = waitForSize(log_, kEditorTitle, 800, 450, 5s);
+    EXPECT_GE(opened.width, 800) << readFile(log_);
+    EXPECT_GE(opened.height, 450) << readFile(log_);
+
+    // Read 1's fourth base (T) selected with a click; the project window brought forward and
+    // the editor again, by the window manager (as a click on their frames would).
+    auto [x, y] = cellPoint(1, 3);
+    pointerTo(x, y);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"windowactivate", "--sync", window_});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"type", "c"});
+    const std::string typed = "ACGCACGTTTGACCA";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
+
+    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^sample\\.rwp$"}).empty()) << "the project closed";
+    EXPECT_EQ(client({"count", "contigs"}), "1");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+}  // namespace

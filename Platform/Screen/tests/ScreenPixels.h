@@ -1,0 +1,167 @@
+// The screen as the X server shows it, for process tests that judge a window by what a person
+// sees: where a top-level window lies and how many colours its pixels have on the screen (a
+// window that is mapped but never drawn shows one colour, black or its frame's background). The
+// program's own picture of a window cannot tell: it paints the window again for the picture.
+// Include it after every other header: Xlib's macros (None, Bool, Status...) are taken back at
+// its end, but its declarations stay.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ScreenPixels {
+
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class XScreen {
+public:
+    XScreen() : display_(XOpenDisplay(nullptr))
+    {
+        // A window may go between finding it and asking about it: that is no failure here.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~XScreen()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool open() const { return display_ != nullptr; }
+
+    // The viewable window whose name is exactly `title` (the program's own window, inside the
+    // window manager's frame), or 0.
+    unsigned long find(const std::string& title) { return findUnder(DefaultRootWindow(display_), title, 0); }
+
+    // Where the window's inside lies on the screen; false when it is not viewable.
+    bool place(unsigned long window, Area* area)
+    {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+            return false;
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+        *area = Area{x, y, attributes.width, attributes.height};
+        return true;
+    }
+
+    // How many colours the screen shows in the area (every `step`th pixel each way), up to `enough`.
+    int colours(const Area& area, int step = 3, int enough = 8)
+    {
+        const int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
+        const int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
+        const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+        const int width = std::min(area.x + area.width, screenWidth) - left;
+        const int height = std::min(area.y + area.height, screenHeight) - top;
+        if (width <= 0 || height <= 0)
+            return 0;
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        std::set<unsigned long> seen;
+        for (int y = 0; y < height && int(seen.size()) < enough; y += step)
+            for (int x = 0; x < width && int(seen.size()) < enough; x += step)
+                seen.insert(image->f.get_pixel(image, x, y));
+        image->f.destroy_image(image);
+        return int(seen.size());
+    }
+
+private:
+    // A program's own top-level windows carry a class (the window manager's frames do not), and
+    // an untitled one (an alert) an empty name.
+    bool programWindowNamed(::Window window, const std::string& title)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        const Atom wmClass = XInternAtom(display_, "WM_CLASS", 0);
+        if (XGetWindowProperty(display_, window, wmClass, 0, 64, 0, AnyPropertyType, &type, &format, &items, &after, &value) != 0 || !value)
+            return false;
+        XFree(value);
+        char* name = nullptr;
+        const bool named = XFetchName(display_, window, &name) && name;
+        const bool same = named ? title == name : title.empty();
+        if (name)
+            XFree(name);
+        XWindowAttributes attributes{};
+        return same && XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+    }
+    unsigned long findUnder(::Window window, const std::string& title, int depth)
+    {
+        if (depth > 0 && programWindowNamed(window, title))
+            return window;
+        if (depth >= 3)
+            return 0;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        unsigned long found = 0;
+        if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
+            for (unsigned i = count; i-- > 0 && !found;)  // the top of the stack first
+                found = findUnder(children[i], title, depth + 1);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+
+    Display* display_;
+};
+
+// Every core busy for as long as the object lives (and never longer than `limit`, should the test
+// die first): one child process per core, spinning.
+class BusyCores {
+public:
+    explicit BusyCores(std::chrono::seconds limit)
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::alarm(unsigned(limit.count()));
+                volatile unsigned long spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (child > 0)
+                children_.push_back(child);
+        }
+    }
+    ~BusyCores()
+    {
+        for (pid_t child : children_)
+            ::kill(child, SIGKILL);
+        for (pid_t child : children_)
+            ::waitpid(child, nullptr, 0);
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+    std::size_t count() const { return children_.size(); }
+
+private:
+    std::vector<pid_t> children_;
+};
+
+}  // namespace ScreenPixels
+
+// Xlib's short macro names would take the place of names in the code that follows.
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Always
+#undef Success
