@@ -78,14 +78,18 @@ function(rw_add_subsystem target)
   endif()
 endfunction()
 
-# rw_add_test_executable(<name> SOURCES <files>... [DEPENDS <libraries>...] [PCH <headers>...] [GUI])
+# rw_add_test_executable(<name> SOURCES <files>... [DEPENDS <libraries>...] [PCH <headers>...]
+#                        [GUI [GUI_SHARDS <n>]])
 #   A GoogleTest executable run from its own source folder's tests/ (so tests find their data
 #   there), with RW_SOURCE_DIR and RW_BINARY_DIR in its environment. In its code RW_SOURCE_DIR,
 #   RW_BINARY_DIR and RW_TEST_DATA_DIR (<folder>/tests/data) name the same folders (cmake/TestPaths.h).
 #   GUI: the executable is one ctest test, run whole under an X server of its own
-#   (scripts/with-xvfb.sh), rather than one ctest test per GoogleTest case.
+#   (scripts/with-xvfb.sh), rather than one ctest test per GoogleTest case. GUI_SHARDS <n>: n ctest
+#   tests instead, <name>.shard0 ... , each a GoogleTest shard of the cases under an X server of its
+#   own, which ctest runs side by side; for an executable whose cases together would run near
+#   ctest's time limit in one process.
 function(rw_add_test_executable name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "GUI_SHARDS" "SOURCES;DEPENDS;PCH" ${ARGN})
   # The folders reach the code through one small generated file, not through definitions on every
   # compiler command: the other objects are then the same in every checkout, and a compiler cache
   # shared between checkouts reuses them.
@@ -110,19 +114,32 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
   # tester's (with one ctest test per case, the cases of an executable share one).
   set(test_home ${PROJECT_SOURCE_DIR}/scripts/with-test-home.sh)
   if(ARG_GUI)
-    # One X server for the whole executable: starting one per test case costs more than the tests.
-    add_test(NAME ${name}
-      COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}
-              ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # No OpenGL through the X server: Mesa's GLX driver, loaded for the first window (xcb) or by
     # the offscreen platform as soon as a display is set, keeps one allocation past exit in a
     # module it has already unloaded, which the leak checker reports and no suppression can name.
     # The variables pass on to child programs the tests start. Widgets draw without GL.
     list(APPEND environment QT_XCB_GL_INTEGRATION=none QT_QPA_OFFSCREEN_NO_GLX=1)
-    # A whole GUI executable in one process runs longer than a shard of the others: started
-    # among the first (ctest starts the costliest first), it does not leave a core idle at the end.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS gui COST 50)
+    # One X server for each process of the executable: starting one per test case costs more
+    # than the tests.
+    if(ARG_GUI_SHARDS GREATER 1)
+      math(EXPR last "${ARG_GUI_SHARDS} - 1")
+      foreach(shard RANGE ${last})
+        add_test(NAME ${name}.shard${shard}
+          COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}.shard${shard}
+                  ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
+          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+          "${environment};GTEST_TOTAL_SHARDS=${ARG_GUI_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS gui COST 50)
+      endforeach()
+    else()
+      add_test(NAME ${name}
+        COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}
+                ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      # A whole GUI executable in one process runs longer than a shard of the others: started
+      # among the first (ctest starts the costliest first), it does not leave a core idle at the end.
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS gui COST 50)
+    endif()
   elseif(RW_TEST_SHARDS GREATER 0)
     math(EXPR last "${RW_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})

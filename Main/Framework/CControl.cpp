@@ -607,6 +607,10 @@ void CRadioGroupPane::InitRadioGroupPane(CView* enclosure, CBureaucrat* supervis
 {
     InitPane(enclosure, supervisor, width, height, h, v, hSizing, vSizing);
     station_ = nullptr;
+    // The pane lies over its radio buttons, and the hit test stops at the topmost view: a pane
+    // that took no clicks would keep every click from its buttons. A dialog makes it from a
+    // static text item, which resources always mark disabled, so the builder never turns it on.
+    SetAcceptsClicks(true);
 }
 
 void CRadioGroupPane::SetStationID(long id)

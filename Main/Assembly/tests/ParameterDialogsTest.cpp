@@ -9,6 +9,7 @@
 #include "Main/Assembly/CPAFragment.h"
 #include "Main/Assembly/NameSettingsDialogs.h"
 #include "Main/ContigModel/ItemFactory.h"
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CPicture.h"
 #include "Main/Framework/ErrorAlerts.h"
@@ -57,10 +58,50 @@ private:
     std::vector<long> commands_;
 };
 
-// The algorithm's radio button as a click leaves it.
-std::function<void(CDialog*)> ChooseAlgorithm(long radio)
+// A click on an item of a dialog as the mouse gives it, pressed and released at its middle; the
+// application's loop takes the events at once and routes them down the dialog's views.
+void ClickItem(CDialog* window, std::int32_t item)
 {
-    return [radio](CDialog* window) { dynamic_cast<CRadioGroupPane*>(window->FindSubviewByID(4))->SetStationID(radio); };
+    auto* pane = dynamic_cast<CPane*>(window->FindSubviewByID(item));
+    ASSERT_NE(pane, nullptr) << "item " << item;
+    if (!window->IsVisible())
+        window->Show();
+    // A click on a window that is not active only brings it forward: it is activated first.
+    if (!window->IsActive()) {
+        window->Select();
+        EventRecord pending{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
+            gApplication->ProcessOneEvent();
+    }
+    LongRect frame{};
+    pane->GetFrame(&frame);
+    Rect global{};
+    pane->FrameToGlobalRect(&frame, &global);
+    EventRecord event{};
+    event.where = Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
+    for (EventKind what : {mouseDown, mouseUp}) {
+        event.what = what;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    EventRecord next{};
+    for (int round = 0; round < 20 && EventAvail(mDownMask | mUpMask, &next); ++round)
+        gApplication->ProcessOneEvent();
+}
+
+// The algorithm's radio button clicked; the click sends the algorithm command itself. A key to
+// end the dialog, when given, is pressed after the click.
+std::function<void(CDialog*)> ChooseAlgorithm(long radio, char key = 0, std::uint8_t keyCode = 0)
+{
+    return [radio, key, keyCode](CDialog* window) {
+        ClickItem(window, std::int32_t(radio));
+        if (key) {
+            EventRecord e{};
+            e.what = keyDown;
+            e.message = UInt32(static_cast<unsigned char>(key)) | (UInt32(keyCode) << 8);
+            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        }
+    };
 }
 
 class ParameterDialogs : public testing::Test, protected RunningApplication {
@@ -167,8 +208,7 @@ TEST_F(ParameterDialogs, LargeGapTurnsTheReAlignerBoxesOff)
 {
     SetProjectUseRealigner(true);
     Open();
-    Commands({kCommandAlgorithm}, ChooseAlgorithm(7));
-    Key(27, 53);
+    Commands({}, ChooseAlgorithm(7, 27, 53));
     dialog->RunModal(kCommandOK);
     EXPECT_EQ(dialog->GetAlgorithm(), 2);
     EXPECT_FALSE(Checked(19));
@@ -178,8 +218,7 @@ TEST_F(ParameterDialogs, LargeGapTurnsTheReAlignerBoxesOff)
     EXPECT_FALSE(Shown(17));
 
     // Clean Data afterwards: the ReAligner box comes back, the 3' box waits for it.
-    Item<CRadioGroupPane>(4)->SetStationID(6);
-    dialog->HandleCommand(kCommandAlgorithm);
+    ClickItem(dialog->GetDialog(), 6);
     EXPECT_EQ(dialog->GetAlgorithm(), 1);
     EXPECT_TRUE(Active(19));
     EXPECT_FALSE(Active(22));
@@ -203,7 +242,7 @@ TEST_F(ParameterDialogs, OkStoresIntoTheProjectsSet)
     projectSet.FillFromPreferences();
     SetCurrentParameterMgr(&projectSet);
     Open();
-    Commands({kCommandAlgorithm, HandleMenuCommand(3), kCommandOK}, ChooseAlgorithm(7));
+    Commands({HandleMenuCommand(3), kCommandOK}, ChooseAlgorithm(7));
     EXPECT_EQ(dialog->RunModal(kCommandOK), kCommandOK);
     EXPECT_EQ(projectSet.GetAlgorithm(), 2);
     EXPECT_EQ(projectSet.GetActiveAssemblyHandle(), 2) << "the third item is handle 2";
@@ -263,8 +302,7 @@ TEST_F(ParameterDialogs, DefaultsVariantAlwaysEndsWithOk)
     dialog->GetDialog()->GetTitle(title);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Assembly Parameter Defaults");
     EXPECT_FALSE(Shown(27));
-    Commands({kCommandAlgorithm}, ChooseAlgorithm(6));
-    Key(13);
+    Commands({}, ChooseAlgorithm(6, 13));
     EXPECT_EQ(dialog->RunModal(kCommandOK), kCommandOK);
     EXPECT_EQ(AssemblyPreferences().algorithm, 1) << "stored into the preferences";
     Key(13);
@@ -280,8 +318,7 @@ TEST_F(ParameterDialogs, SavingAsDefaultsWarnsAboutATemplate)
     AssemblyPreferences().templateProjectPath = blank;
     Platform::SetResponderScript("alert 129 -> item 1\n");
     Open();
-    Commands({kCommandAlgorithm, kCommandSaveAsDefaults}, ChooseAlgorithm(7));
-    Key(27, 53);
+    Commands({kCommandSaveAsDefaults}, ChooseAlgorithm(7, 27, 53));
     dialog->RunModal(kCommandOK);
     EXPECT_EQ(AssemblyPreferences().algorithm, 2);
     ASSERT_EQ(Platform::ResponderLog().size(), 1u);
@@ -291,13 +328,13 @@ TEST_F(ParameterDialogs, SavingAsDefaultsWarnsAboutATemplate)
 
 TEST_F(ParameterDialogs, OpenersStoreConfirmedChanges)
 {
-    Commands({kCommandAlgorithm, kCommandOK}, ChooseAlgorithm(6));
+    Commands({kCommandOK}, ChooseAlgorithm(6));
     EXPECT_TRUE(OpenAssemblyParameters());
     EXPECT_EQ(GetProjectAssemblyAlgorithm(), 1) << "without a set of its own the project uses the preferences";
     Commands({kCommandOK});
     EXPECT_FALSE(OpenAssemblyParameters()) << "nothing changed";
 
-    Commands({kCommandAlgorithm, kCommandOK}, ChooseAlgorithm(7));
+    Commands({kCommandOK}, ChooseAlgorithm(7));
     EXPECT_TRUE(OpenAssemblyParameterDefaults());
     EXPECT_EQ(AssemblyPreferences().algorithm, 2);
 

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -118,7 +119,7 @@ protected:
                         {{20, 100, 36, 300}, 16, "@!!8"},
                         {{50, 100, 66, 300}, 16, "@#1#100"},
                         {{20, 10, 36, 90}, 8, "Name:"},
-                        {{80, 10, 150, 150}, 8, "@RadioGroupPane"},
+                        {{80, 10, 150, 150}, 8 | 0x80, "@RadioGroupPane"}, // disabled, as every static text of the resources
                         {{90, 20, 106, 140}, 6, "One#201"},
                         {{115, 20, 131, 140}, 6, "Two#202"},
                         {{90, 200, 106, 300}, 6, "Three#203"},
@@ -147,6 +148,24 @@ protected:
     {
         for (char c : s)
             key(c);
+    }
+    // A press and release of the mouse at the middle of an item, as the window system gives them
+    // (global coordinates), for the event loop to route down the view tree.
+    void click(std::int32_t id)
+    {
+        auto* pane = dynamic_cast<CPane*>(dialog()->FindSubviewByID(id));
+        ASSERT_NE(pane, nullptr) << id;
+        LongRect frame{};
+        pane->GetFrame(&frame);
+        Rect global{};
+        pane->FrameToGlobalRect(&frame, &global);
+        EventRecord e{};
+        e.where = Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
+        for (EventKind what : {mouseDown, mouseUp}) {
+            e.what = what;
+            e.when = TickCount();
+            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+        }
     }
     void open() { director = new CDLOGDirector(kDialogID, app); }
     CDialog* dialog() { return director->GetDialog(); }
@@ -220,6 +239,45 @@ TEST_F(Dialogs, ModalLoopWithFieldChecks)
     EXPECT_EQ(item<CIntegerText>(4)->GetValue(), 50);
     EXPECT_FALSE(dialog()->IsInModalLoop());
     EXPECT_EQ(dialog()->GetDefaultButton(), item<CButton>(1));
+}
+
+// Radio buttons switched by clicks through the event loop, inside the group pane (which lies over
+// them) and outside it; each row starts from a fresh dialog with One and Three on.
+TEST_F(Dialogs, RadioButtonsTakeClicksInsideAndOutsideTheGroupPane)
+{
+    struct Row {
+        std::vector<std::int32_t> clicks;
+        long station;
+        std::vector<std::int32_t> on;
+    } const rows[] = {
+        {{}, 7, {7, 9}},
+        {{8}, 8, {8, 9}},
+        {{8, 7}, 7, {7, 9}},
+        {{10}, 7, {7, 10}},
+        {{10, 8, 9}, 8, {8, 9}},
+    };
+    for (const Row& row : rows) {
+        open();
+        auto* group = item<CRadioGroupPane>(6);
+        ASSERT_NE(group, nullptr);
+        group->SetStationID(7);
+        item<CRadioControl>(9)->SetValue(1);
+        // The two fields the dialog checks on OK, filled in.
+        type("name");
+        key(9);
+        type("5");
+        for (std::int32_t id : row.clicks)
+            click(id);
+        key(13);
+        EXPECT_EQ(director->RunModal(100), 100);
+        EXPECT_EQ(group->GetStationID(), row.station) << row.clicks.size();
+        for (std::int32_t id = 7; id <= 10; ++id) {
+            const bool on = std::find(row.on.begin(), row.on.end(), id) != row.on.end();
+            EXPECT_EQ(item<CRadioControl>(id)->GetValue(), on ? 1 : 0) << "radio " << id << " after " << row.clicks.size() << " clicks";
+        }
+        delete director;
+        director = nullptr;
+    }
 }
 
 TEST_F(Dialogs, EscapeCancelsWithoutChecks)

@@ -72,11 +72,35 @@ CAlignmentList Reads(const Table& table)
     return list;
 }
 
-// Sets a control of a dialog, as a click would.
-void SetItemValueForTest(CDialog* dialog, SInt16 item, short value)
+// A click on a dialog item as the mouse gives it: pressed and released at its middle, the events
+// taken by the application's loop, which routes them down the dialog's views.
+void ClickItem(CApplication* app, CDialog* dialog, SInt16 item)
 {
-    if (auto* control = dynamic_cast<CControl*>(dialog->FindSubviewByID(item)))
-        control->SetValue(value);
+    auto* pane = dynamic_cast<CPane*>(dialog->FindSubviewByID(item));
+    ASSERT_NE(pane, nullptr) << "item " << item;
+    if (!dialog->IsVisible())
+        dialog->Show();
+    // A click on a window that is not active only brings it forward: it is activated first.
+    if (!dialog->IsActive()) {
+        dialog->Select();
+        EventRecord pending{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
+            app->ProcessOneEvent();
+    }
+    LongRect frame{};
+    pane->GetFrame(&frame);
+    Rect global{};
+    pane->FrameToGlobalRect(&frame, &global);
+    EventRecord event{};
+    event.where = Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
+    for (EventKind what : {mouseDown, mouseUp}) {
+        event.what = what;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    EventRecord next{};
+    for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+        app->ProcessOneEvent();
 }
 
 // Every question the responder logged, one a line.
@@ -622,9 +646,8 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
         const std::vector<std::string> drawn = Drawn(dialog, "translation-range-dialog.png");
         for (const char* text : {"Translate Entire Sequence", "Filter Translation by:", "tail, 10..15"})
             EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text << ": " << ::testing::PrintToString(drawn);
-        SetItemValueForTest(dialog, 6, 1);
-        SetItemValueForTest(dialog, 5, 0);
-        filter.HandleCommand(cmdFilterByFeature);
+        ClickItem(app, dialog, 6);
+        EXPECT_TRUE(static_cast<CPane*>(ranges)->IsEnabled()) << "the filter's controls come on with its radio button";
         filter.HandleCommand(100);
     }
     ASSERT_EQ(document->GetChosenRanges().GetEntries().size(), 1u);
@@ -650,11 +673,9 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
         EXPECT_EQ(document->GetChosenRanges().GetEntries().front()->name, "tail");
         // Back to the whole sequence: the range table is disabled with the other filter controls,
         // as a pane, so that it is drawn dimmed (its SetEnabled once hid the pane's).
-        filter.HandleCommand(cmdFilterUnfiltered);
+        ClickItem(app, filter.GetFilterDialog(), 5);
         EXPECT_FALSE(static_cast<CPane*>(ranges)->IsEnabled());
         EXPECT_FALSE(ranges->IsEnabled());
-        SetItemValueForTest(filter.GetFilterDialog(), 5, 1);
-        SetItemValueForTest(filter.GetFilterDialog(), 6, 0);
         filter.HandleCommand(100);
     }
     EXPECT_TRUE(document->GetChosenRanges().GetEntries().empty());
@@ -689,9 +710,7 @@ TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
         VarianceTableFilterDialog* dialog = filter.GetFilterDialog();
         EXPECT_EQ(dialog->GetKeyChooser()->GetSelectedKey()->GetName(), "gene");
         ASSERT_EQ(dialog->GetRangeTable()->GetRowCount(), 1);
-        SetItemValueForTest(dialog, 6, 1);
-        SetItemValueForTest(dialog, 5, 0);
-        filter.HandleCommand(cmdFilterByFeature);
+        ClickItem(app, dialog, 6);
         EXPECT_EQ(dialog->GetRangeTable()->HelpTextOfRow(0), "g1: 1..5");
         auto* field = dynamic_cast<CIntegerText*>(dialog->FindSubviewByID(11));
         ASSERT_NE(field, nullptr);
