@@ -136,10 +136,15 @@ TEST_F(CafAceFormatTest, OwnExportReadsBack)
     b->SetOffset(5);
     b->ReverseComplementAll(*CAmbiguityMgr::Instance());
     a->TrimRange(0, 2);
+    // Complemented and trimmed at one end only: its read range counts along the read as written.
+    auto c = Fragment("GATTACAGGCCTTAA", "three");
+    c->SetOffset(20);
+    c->ReverseComplementAll(*CAmbiguityMgr::Instance());
+    c->TrimRange(0, 4);
     const std::string note = "line one\rline two";
     a->SetNotes(note.data(), std::int32_t(note.size()));
     a->GetOrCreateOriginalData()->GetDBRecord()->SetProcessStatus("PASS");
-    auto contig = Contig("contig/1", {a, b});
+    auto contig = Contig("contig/1", {a, b, c});
     CAlignmentDataList items;
     items.Append(contig.Get());
     FindExportFormat(FourCC("CAF2"))->ExportDataList(folder / "round.caf", items);
@@ -152,7 +157,7 @@ TEST_F(CafAceFormatTest, OwnExportReadsBack)
     CAlignmentDataList back = Import(folder / "round.caf");
     ASSERT_EQ(back.GetCount(), 1);
     auto members = Members(*back.GetAt(1));
-    ASSERT_EQ(members.size(), 2u);
+    ASSERT_EQ(members.size(), 3u);
     CPersistentAlignmentData& one = *members.at("read 'one'");
     CPersistentAlignmentData& two = *members.at("two");
     EXPECT_EQ(Letters(one), first.substr(2));
@@ -165,6 +170,10 @@ TEST_F(CafAceFormatTest, OwnExportReadsBack)
     EXPECT_EQ(two.GetOffset(), 5);
     EXPECT_TRUE(two.IsComplemented());
     EXPECT_EQ(Confidences(two), Confidences(*b));
+    CPersistentAlignmentData& three = *members.at("three");
+    EXPECT_EQ(Letters(three), Letters(*c));
+    EXPECT_EQ(three.GetOffset(), c->GetOffset());
+    EXPECT_TRUE(three.IsComplemented());
 }
 
 TEST_F(CafAceFormatTest, EqualShortNamesGetTheirOwnScfFiles)
