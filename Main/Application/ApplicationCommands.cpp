@@ -212,8 +212,8 @@ void CGelApp::UpdateAllDirectors() { TellEveryDirector(GetDirectors(), Cmd::kDir
 
 void CGelApp::OpenProjectCommand()
 {
-    if (!CloseProject(*this, false))
-        return;
+    // The file is chosen and found sound before the open project closes: a damaged file, or a
+    // cancelled choice, leaves the user's project as it was.
     const Path chosen = ChooseFileToOpen({MakeProjectFilesFilter(), MakeAllDocumentsFilter()},
                                          ThePreferenceTable().GetFolder("MRUforProject"));
     if (!chosen.empty()) {
@@ -221,6 +221,8 @@ void CGelApp::OpenProjectCommand()
         FSSpec spec{};
         if (OSErr err = FSSpecFromPOSIXPath(chosen.utf8(), &spec))
             throw CException(err);
+        if (!ProjectFileOpens(*this, spec, true) || !CloseProject(*this, false))
+            return;
         (void)OpenProjectFile(*this, spec, true);
     }
     // The application always shows a project: a cancelled or failed open leaves an untitled one.
@@ -360,6 +362,8 @@ void CGelApp::ApplyDefaultTemplate()
 
 std::int16_t CGelApp::ReplaceProjectWithFile(const FSSpec& file)
 {
+    if (!ProjectFileOpens(*this, file, true))
+        return 1;
     if (!CloseProject(*this, false))
         return 2;
     const std::int16_t result = OpenProjectFile(*this, file, true);

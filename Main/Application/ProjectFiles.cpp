@@ -358,7 +358,43 @@ void AddToRecentProjects(CGelApp& app, const FSSpec& file)
         recent->Add(Path(path));
 }
 
+// Codes of a file that is no project or a damaged one, as the store and the records raise them:
+// the user is told which file, not only a number.
+bool IsDamagedProjectCode(std::int16_t code)
+{
+    static const std::int16_t kCodes[] = {RecordCodes::kNotAProject, 28787, -3025, -39, 10005, 10011, 10018, 10070, 10100};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+void ReportOpenFailure(const std::string& fileName, std::int16_t code)
+{
+    if (IsDamagedProjectCode(code))
+        (void)ShowAlertWithCStringParams(kNotAProjectAlert, fileName.c_str());
+    else
+        ReportErrorCode(code);
+}
+
 } // namespace
+
+bool ProjectFileOpens(CGelApp& app, const FSSpec& file, bool interactive)
+{
+    std::int16_t result = 0;
+    try {
+        CheckProjectFile(TheProjectFactory(), file);
+    } catch (const UserAbortedException&) {
+        result = -128;
+    } catch (const std::exception& failure) {
+        result = ErrorCodeFromException(&failure);
+    } catch (...) {
+        result = ErrorCodeFromException(nullptr);
+    }
+    // The check made the file's database current for a while.
+    if (CProject* project = app.GetProject())
+        project->MakeCurrent();
+    if (result != 0 && interactive)
+        ReportOpenFailure(FileNameOf(file), result);
+    return result == 0;
+}
 
 std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
 {
@@ -391,12 +427,8 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
         CloseWaitNotice();
         if (result == 0)
             result = RecordCodes::kNotAProject;
-        if (interactive) {
-            if (result == RecordCodes::kNotAProject)
-                (void)ShowAlertWithCStringParams(kNotAProjectAlert, fileName.c_str());
-            else
-                ReportErrorCode(result);
-        }
+        if (interactive)
+            ReportOpenFailure(fileName, result);
         // The window made for the file goes again, without the save question: it never showed
         // a project of its own.
         if (TheProjectGelsDoc() == doc) {

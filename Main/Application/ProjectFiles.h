@@ -50,6 +50,10 @@ bool CloseProject(CGelApp& app, bool force);
 // (alert 2018 for a file that is not a project).
 std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive);
 
+// Whether the file opens as a project, asked before the open project closes for it: a damaged
+// file is then reported under its name (when interactive) and the user's project stays.
+bool ProjectFileOpens(CGelApp& app, const FSSpec& file, bool interactive);
+
 // Writes the current project into its own file (file null) or into `file`; true when it saved.
 // Failures are reported (alert 140 for the disk full note, 1112 afterwards) and leave the project
 // open and modified. With `autosaving` the wait notice says "Autosaving Project".

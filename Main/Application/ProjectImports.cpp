@@ -283,6 +283,21 @@ static void TrimImportedBatch(const std::vector<HXCounted<CPersistentAlignment>>
     }
 }
 
+// Several files may be imported at once: the alert names the one that failed and says why, in
+// the reader's words when it gave some (without the path it appends), else in the code's.
+static void ReportImportFailure(const std::string& name, std::int16_t code, std::string reason)
+{
+    if (const std::size_t path = reason.rfind(" (file "); path != std::string::npos)
+        reason.erase(path);
+    if (reason.empty()) {
+        Str255 message;
+        reason = GetErrorMessageText(code, message) ? PStringToString(message) : "An unexpected error occurred";
+    }
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    ShowMessageAlertString("\xD2" + name + "\xD3 could not be imported: " + reason + " (error " + std::to_string(code) + ").");
+}
+
 void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string>& paths, OSType forcedType)
 {
     EnsureFileFormatRegistry();
@@ -296,6 +311,7 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
         ShowProgress("Importing...", name, "", "");
         CursorAnimator::Spin();
         std::int16_t code = 0;
+        std::string reason;
         try {
             CAlignmentList items;
             ApplicationImports::ImportPath(path, items, project.GetDatabase(), project.GetAmbiguityManager(),
@@ -316,6 +332,9 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
             importedForTrim.insert(importedForTrim.end(), added.begin(), added.end());
         } catch (const UserAbortedException&) {
             code = -128;
+        } catch (const CException& failure) {
+            code = failure.code;
+            reason = failure.message;
         } catch (const std::exception& failure) {
             code = ErrorCodeFromException(&failure);
         } catch (...) {
@@ -325,7 +344,7 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
             break;
         if (code != 0) {
             CloseWaitNotice();
-            ReportErrorCode(code);
+            ReportImportFailure(name, code, reason);
         }
     }
     CloseWaitNotice();
@@ -511,7 +530,7 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
             if (IsProjectFilePath(Path(file))) {
                 // The open project is replaced: what the batch gathered so far goes into it first.
                 FinishFileBatch(app, batch);
-                if (CloseProject(app, false))
+                if (ProjectFileOpens(app, file, true) && CloseProject(app, false))
                     (void)OpenProjectFile(app, file, true);
                 continue;
             }

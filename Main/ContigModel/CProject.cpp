@@ -335,3 +335,16 @@ void OpenProject(CProjectFactory& factory, HXCounted<CProject>& slot, std::int32
         root->LoadItemTree();
     slot = std::move(project);
 }
+
+void CheckProjectFile(CProjectFactory& factory, const FSSpec& file)
+{
+    HXCounted<CHXDatabase> handle;
+    CHXNeoDatabase* database = MakeProjectDatabase(factory, handle, -1);
+    bool readOnly = false;
+    database->Open(file, readOnly, true);
+    HXCounted<CProject> project = HXCounted<CProject>::Adopt(new CProject(database));
+    CPersistentAlignment* root = project->GetRootFolder();
+    if (!root)
+        throw CException(RecordCodes::kNotAProject);
+    root->LoadItemTree();
+}

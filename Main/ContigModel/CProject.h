@@ -117,3 +117,6 @@ void NewProject(CProjectFactory& factory, HXCounted<CProject>& slot, std::int32_
 // was.
 void OpenProject(CProjectFactory& factory, HXCounted<CProject>& slot, std::int32_t factoryKind, const FSSpec& file,
                  bool& readOnlyAnswer, bool readOnlyRequested);
+// Opens the file read-only as OpenProject does, with its item tree, and closes it again; raises
+// what opening it would raise. Lets a caller find a damaged file before it lets the open project go.
+void CheckProjectFile(CProjectFactory& factory, const FSSpec& file);

@@ -1,7 +1,8 @@
 // File > Import ACE File as a person chooses it: the File menu opened with a click on its title,
 // walked with the keys to the item, the ACE file (CAP3's, from Biopython's test data) typed into
 // the window system's file dialog; the file's contigs stand in the project beside what it held,
-// and the saved file holds them with their reads.
+// and the saved file holds them with their reads, each on its strand, each contig as long as its
+// reads reach.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -23,15 +24,18 @@ TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
     const std::string oracle = std::string(RW_SOURCE_DIR) + "/Main/FileFormats/Formats/tests/ace_layout_oracle.py";
     std::istringstream layout(run({"/usr/bin/python3", oracle, source, folder_.string()}));
     std::map<std::string, std::size_t> expected;
+    std::map<std::string, std::int32_t> lengths;
+    std::map<std::string, bool> complemented;
     std::string word, contig;
     while (layout >> word) {
         if (word == "CONTIG") {
-            layout >> contig;
+            layout >> contig >> lengths[contig];
             expected[contig];
         } else {
-            std::string name, offset, letters;
-            layout >> name >> offset >> letters;
+            std::string name, offset, letters, strand;
+            layout >> name >> offset >> letters >> strand;
             ++expected[contig];
+            complemented[name] = strand == "C";
         }
     }
     ASSERT_FALSE(expected.empty());
@@ -75,8 +79,16 @@ TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
     std::map<std::string, std::size_t> saved;
     for (std::int32_t k = 1; k <= root->CountChildren(); ++k) {
         CPersistentAlignment* item = root->GetChild(k);
-        if (item->IsContig() && item->GetName() != "Contig[0001]")
-            saved[item->GetName()] = std::size_t(item->CountChildren());
+        if (!item->IsContig() || item->GetName() == "Contig[0001]")
+            continue;
+        saved[item->GetName()] = std::size_t(item->CountChildren());
+        // As long as its reads reach, and every read on the strand the file gives it.
+        EXPECT_EQ(item->GetData()->GetLength(false), lengths[item->GetName()]) << item->GetName();
+        for (std::int32_t member = 1; member <= item->CountChildren(); ++member) {
+            CPersistentAlignment* read = item->GetChild(member);
+            if (complemented.count(read->GetName()))
+                EXPECT_EQ(read->GetData()->IsComplemented(), complemented.at(read->GetName())) << read->GetName();
+        }
     }
     ASSERT_EQ(saved.size(), expected.size());
     for (const auto& [name, reads] : expected) {

@@ -158,12 +158,13 @@ protected:
         std::string word, contig;
         while (lines >> word) {
             if (word == "CONTIG") {
-                lines >> contig;
+                std::string length;
+                lines >> contig >> length;
                 contigs[contig];
                 continue;
             }
-            std::string read, offset, letters;
-            lines >> read >> offset >> letters;
+            std::string read, offset, letters, strand;
+            lines >> read >> offset >> letters >> strand;
             contigs[contig].insert(read);
         }
         return contigs;

@@ -135,8 +135,8 @@ TEST_F(ProjectImport, AFileThatCannotBeReadIsReportedAndTheNextOneStillComes)
     EXPECT_EQ(BasesOf("delta"), "ACGT");
     int reports = 0;
     for (const std::string& entry : Platform::ResponderLog())
-        reports += entry.rfind("alert 1111", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(reports, 1) << "the missing file is reported once";
+        reports += entry.rfind("alert ", 0) == 0 && entry.find("gone.fasta") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1) << "the missing file is reported once, by its name";
 }
 
 TEST_F(ProjectImport, DroppedFilesLandSortedAndSelectedAndAProjectFileIsImported)

@@ -625,7 +625,8 @@ private:
                 std::string name = TakeName();
                 Token data = Take(CafToken::DnaData);
                 bool complemented = name.find(".comp") != std::string::npos;
-                fCurrent = fAssembly->FindOrCreate(CutComp(name));
+                fCurrent = fAssembly->IsCaf() ? fAssembly->FindOrCreate(CutComp(name))
+                                              : fAssembly->FindAwaitingBasesOrCreate(CutComp(name));
                 if (complemented)
                     fCurrent->SetComplemented(true);
                 fCurrent->SetBases(std::move(data.text));
@@ -818,6 +819,8 @@ private:
             return [&assembly, name, complemented, padded](CafSequence& s) {
                 s.SetKind(CafKind::Contig);
                 CafSequence* child = assembly.FindOrCreate(name);
+                if (child->Parent() == &s)
+                    child = assembly.Create(name); // a second read of this contig by that name
                 assembly.Attach(&s, child);
                 child->AddSegment(-1, -1, 30000, padded);
                 if (complemented)

@@ -148,6 +148,23 @@ CafSequence* CafAssembly::FindOrCreate(const std::string& name)
 {
     if (CafSequence* found = FindByName(name))
         return found;
+    return Create(name);
+}
+
+CafSequence* CafAssembly::FindAwaitingBasesOrCreate(const std::string& name)
+{
+    auto entry = fByName.find(Key(name));
+    CafSequence* first = nullptr;
+    if (entry != fByName.end())
+        for (CafSequence* candidate : entry->second)
+            if (candidate->fParent && !candidate->fHasBases && Found(candidate) &&
+                (!first || candidate->fAttachSerial < first->fAttachSerial))
+                first = candidate;
+    return first ? first : FindOrCreate(name);
+}
+
+CafSequence* CafAssembly::Create(const std::string& name)
+{
     fRecords.push_back(std::unique_ptr<CafSequence>(new CafSequence(*this, name, fNextSerial++)));
     CafSequence* record = fRecords.back().get();
     fByName[Key(name)].push_back(record);

@@ -145,6 +145,12 @@ public:
     CafSequence* FindByName(const std::string& name) const;
     // The same, creating a new top-level record (at the head of the list) when nothing matches.
     CafSequence* FindOrCreate(const std::string& name);
+    // A new top-level record under `name` even when one exists: ACE names a read once per line of
+    // its contig, and assemblers do give two reads of one contig the same name.
+    CafSequence* Create(const std::string& name);
+    // ACE: the read of that name that its contig lists and that has no bases yet, the first
+    // listed; otherwise what FindOrCreate gives.
+    CafSequence* FindAwaitingBasesOrCreate(const std::string& name);
     // Attaches the child at the end of the parent's children and takes it out of the top-level
     // list. Does nothing when the child already has a parent, or when the child is the parent or
     // one of its ancestors (a file could otherwise make a cycle).

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace {
@@ -35,6 +36,20 @@ struct ImportContext {
     CAmbiguityMgr& ambiguities;
     std::string path;
 };
+
+// Names in the file can be anything, a name longer than the system allows included: such a file
+// is simply not there, where the throwing forms would end the whole import.
+bool IsAuxiliaryFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+bool AuxiliaryFileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
 
 HXCounted<CPersistentAlignmentData> NewItem(CHXNeoDatabase* database, std::int32_t kind)
 {
@@ -86,7 +101,7 @@ void ReportAuxiliaryFailure(const std::string& name, const CException& failure, 
 HXCounted<CPersistentAlignmentData> ImportAuxiliary(const std::string& path, const std::string& name,
                                                      ImportContext& context)
 {
-    if (!std::filesystem::is_regular_file(path))
+    if (!IsAuxiliaryFile(path))
         return {};
     CAlignmentDataList items;
     try {
@@ -126,12 +141,13 @@ std::string NamedInNotes(const std::string& notes, const std::string& mark)
 // Takes the trace of traceItem into item: its original data, and a trace position for each base,
 // matched in order over the bases that are not gaps, when both hold the same number of them.
 void TakeTrace(CPersistentAlignmentData& item, CPersistentAlignmentData& traceItem, const CafSequence& record,
-               const CAmbiguityMgr& ambiguities)
+               const CAmbiguityMgr& ambiguities, bool turned)
 {
     COriginalData* source = traceItem.GetOriginalData();
     if (!source)
         return;
-    if (record.IsScfAlignmentReversed())
+    // The item lies as in the contig; an ACE complemented read's trace is still as sequenced.
+    if (record.IsScfAlignmentReversed() != turned)
         traceItem.ReverseComplementAll(ambiguities);
     std::vector<std::uint8_t> itemCodes = KeptCodes(item);
     std::vector<std::uint8_t> traceCodes = KeptCodes(traceItem);
@@ -174,7 +190,7 @@ void ApplyTrace(CPersistentAlignmentData& item, const CafSequence& record, Impor
             return;
         }
         const std::string path = Folder(context.path) + "/" + name;
-        if (!std::filesystem::exists(path)) {
+        if (!AuxiliaryFileExists(path)) {
             // The import driver would fail on it with -43 like on any unreadable file.
             ReportAuxiliaryFailure(name, CException(fnfErr), context);
             return;
@@ -197,7 +213,7 @@ void ApplyTrace(CPersistentAlignmentData& item, const CafSequence& record, Impor
                 return {};
             }
             const std::string path = assembly + "/" + folder + "/" + name;
-            present = std::filesystem::is_regular_file(path);
+            present = IsAuxiliaryFile(path);
             return ImportAuxiliary(path, name, context);
         };
         bool phdPresent = false, chromatogramPresent = false;
@@ -208,7 +224,7 @@ void ApplyTrace(CPersistentAlignmentData& item, const CafSequence& record, Impor
             trace = lookUp("CHROMAT_FILE:", "chromat_dir", chromatogramPresent);
     }
     if (trace)
-        TakeTrace(item, *trace, record, context.ambiguities);
+        TakeTrace(item, *trace, record, context.ambiguities, !context.caf && record.IsComplemented());
 }
 
 void StoreRecordTexts(const CafSequence& record, CDBOriginalData& original)
@@ -232,7 +248,7 @@ void StoreRecordTexts(const CafSequence& record, CDBOriginalData& original)
     }
 }
 
-void StoreQualities(CPersistentAlignmentData& item, const CafSequence& record)
+void StoreQualities(CPersistentAlignmentData& item, const CafSequence& record, bool turned)
 {
     const std::vector<std::uint8_t>& values = record.Qualities();
     if (values.empty() || item.HasConfidences())
@@ -257,8 +273,13 @@ void StoreQualities(CPersistentAlignmentData& item, const CafSequence& record)
             return;
     }
     item.WriteConfidences(confidences.data(), 0, std::int32_t(confidences.size()), true);
-    if (COriginalData* original = item.GetOriginalData())
-        original->GetDBRecord()->SetConfidences(values.data(), std::int32_t(values.size()));
+    if (COriginalData* original = item.GetOriginalData()) {
+        // The original data keeps the read's own direction, as its bases do.
+        std::vector<std::uint8_t> own = values;
+        if (turned)
+            std::reverse(own.begin(), own.end());
+        original->GetDBRecord()->SetConfidences(own.data(), std::int32_t(own.size()));
+    }
 }
 
 // Offset, gaps between segments and trimmed ends from the record's segments and clippings.
@@ -419,15 +440,13 @@ HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& rec
         COriginalData* original = item->GetOrCreateOriginalData();
         if (!original)
             throw CException(FormatCodes::kOutOfMemory);
-        StoreQualities(*item, record);
+        StoreQualities(*item, record, !context.caf && record.IsComplemented());
         StoreRecordTexts(record, *original->GetDBRecord());
     }
-    if (record.IsComplemented()) {
-        if (context.caf)
-            item->ReverseComplementAll(ambiguities);
-        else
-            item->SetComplementedFlag(0);
-    }
+    // An ACE read was turned when its bases were written and keeps its complemented flag from
+    // that turn; only a CAF read still lies as sequenced here.
+    if (record.IsComplemented() && context.caf)
+        item->ReverseComplementAll(ambiguities);
     PlaceInContig(*item, record, context.caf);
     if (record.Origin() != CafSequence::kNoOrigin) {
         item->GetDBRecord()->SetNumberingReversed(record.IsNumberingReversed());
@@ -437,10 +456,29 @@ HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& rec
     return item;
 }
 
+// The columns before the first member hold nobody (an ACE contig's consensus often starts before
+// the first kept read base): the contig starts at its first member, as it does once saved and
+// opened again, and its length is the extent of its members.
+void StartAtFirstMember(CPersistentAlignmentData& contig)
+{
+    std::int32_t first = std::numeric_limits<std::int32_t>::max();
+    for (CPersistentAlignmentData* member : contig.Children().Items())
+        if (member)
+            first = std::min(first, member->GetOffset());
+    if (first <= 0 || first == std::numeric_limits<std::int32_t>::max())
+        return;
+    for (CPersistentAlignmentData* member : contig.Children().Items())
+        if (member)
+            member->SetOffset(member->GetOffset() - first);
+    bool featuresChanged = false;
+    contig.DeleteBases(0, std::min(first, contig.GetStoredLength(false)), featuresChanged, false);
+    contig.RecomputeContigLength();
+}
+
 void ImportSinglets(const std::string& path, CAlignmentDataList& items, ImportContext& context)
 {
     const std::string singlets = AuxiliaryFilePath(path, AuxiliaryFileName(path, ".singlets"));
-    if (singlets.empty() || !std::filesystem::is_regular_file(singlets))
+    if (singlets.empty() || !IsAuxiliaryFile(singlets))
         return;
     ImportExportState& state = GetImportExportState();
     const std::int32_t saved = state.value;
@@ -461,7 +499,7 @@ void ImportSinglets(const std::string& path, CAlignmentDataList& items, ImportCo
 void ReadQualFile(const std::string& path, CafAssembly& assembly)
 {
     const std::string qual = AuxiliaryFilePath(path, AuxiliaryFileName(path, ".qual"));
-    if (qual.empty() || !std::filesystem::is_regular_file(qual))
+    if (qual.empty() || !IsAuxiliaryFile(qual))
         return;
     StdFile file(qual);
     std::string name;
@@ -604,6 +642,7 @@ void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXN
                 items.Append(contig.Get());
                 contig->RecomputeContigLength();
                 contig->RemoveGapColumns(false, false);
+                StartAtFirstMember(*contig);
             }
         } else if (record->Kind() == CafKind::Unknown || record->Kind() == CafKind::Read) {
             auto item = MakeItemFromCafRecord(*record, false, context);

@@ -121,7 +121,11 @@ private:
         WriteNumbering(contig);
         for (std::int32_t i = 1; i <= contig.GetChildCount(); ++i) {
             CPersistentAlignmentData& member = *contig.GetChildData(i);
-            const long o = member.GetOffset(), length = member.GetLength(false), t = member.GetTrimOffset();
+            const long o = member.GetOffset(), length = member.GetLength(false);
+            // The read range counts along the read as written (its own direction), as its DNA and
+            // clippings do: for a complemented member the left trim of the turned read.
+            const long t = member.IsComplemented() ? member.GetLength(true) - member.GetTrimOffset() - length
+                                                   : member.GetTrimOffset();
             const long first = o + 1, last = o + length;
             char line[160];
             std::snprintf(line, sizeof line, " %ld %ld %ld %ld \n", member.IsComplemented() ? last : first,

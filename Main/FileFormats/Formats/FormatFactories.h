@@ -1,5 +1,5 @@
 // The factories the registry table names, one per format class; each is defined beside its format
-// (or in PendingFormats.cpp while the format is not in this build).
+// (the project formats in ProjectFileFormat.cpp).
 #pragma once
 
 #include "Main/FileFormats/Formats/FormatRegistry.h"

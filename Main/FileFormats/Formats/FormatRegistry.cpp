@@ -37,9 +37,12 @@ constexpr std::uint32_t kProject41 = 0xA4355072u; // '§5Pr'
 constexpr std::uint32_t kProject40 = 0xA4345072u; // '§4Pr'
 constexpr std::uint32_t kProject30 = 0xA4335072u; // '§3Pr'
 
+// The chromatogram formats also claim their files by name: a file named as a trace that holds no
+// trace's signature (text, say) goes to the trace reader, which refuses it, instead of reaching
+// the text formats' loose content tests and coming in as a sequence of the text's letters.
 //                 class                              type   Imp Exp Text ByType ByName Contents
 constexpr std::array<FormatAnswers, kRegisteredFormatCount> kFormats = {
-    Row("CABIFileFormat", "ABI1", 1, 0, 0, 0, 0, 0, MakeABIFileFormat).Magic("ABIF").a,
+    Row("CABIFileFormat", "ABI1", 1, 0, 0, 0, 1, 0, MakeABIFileFormat).Magic("ABIF").Ends(".ab1", ".abi").a,
     Row("CAFDILFileFormat", "AFDL", 0, 1, 1, 0, 0, 0, MakeAFDILFileFormat).a,
     Row("CCAFFileFormat", "_CAF", 1, 0, 1, 0, 1, 0, MakeCAFFileFormat).Ends(".caf").FlagB().a,
     Row("CCAFFileFormat_SCF2", "CAF2", 1, 1, 1, 0, 1, 0, MakeCAFFileFormat_SCF2).Ends(".caf").FlagB().a,
@@ -75,7 +78,7 @@ constexpr std::array<FormatAnswers, kRegisteredFormatCount> kFormats = {
     Row("CIGFileFormat", "_IG_", 1, 1, 1, 0, 0, 1, MakeReadseqFileFormat).UsesExportOptions().a,
     Row("CZukerFileFormat", "ZKER", 1, 1, 1, 0, 0, 1, MakeReadseqFileFormat).UsesExportOptions().a,
     Row("CStriderTextFileFormat", "STRD", 1, 0, 1, 0, 0, 1, MakeReadseqFileFormat).UsesExportOptions().a,
-    Row("CSCFFileFormat", ".scf", 1, 0, 0, 0, 0, 0, MakeSCFFileFormat).Magic(".scf").ExportType(".scf").a,
+    Row("CSCFFileFormat", ".scf", 1, 0, 0, 0, 1, 0, MakeSCFFileFormat).Magic(".scf").Ends(".scf").ExportType(".scf").a,
     Row("CSCF20FileFormat", "SCF2", 0, 1, 0, 0, 0, 0, MakeSCFFileFormat).Magic(".scf").ExportType(".scf").a,
     Row("CSCF30FileFormat", "SCF3", 0, 1, 0, 0, 0, 0, MakeSCFFileFormat).Magic(".scf").ExportType(".scf").a,
     Row("CReadweaverFileFormat41", "????", 1, 0, 0, 1, 1, 0, MakeProjectFileFormat).Type(kProject41).Ends(".rwp").a,

@@ -91,6 +91,8 @@ FormatHandle ChooseFormat(ImportExportState& state, StdFile& file, std::uint32_t
     if (!format) {
         if (type != 0)
             ThrowFormatError(FormatCodes::kNoImportFormat, file.GetPath(), 0, "No import format of the requested type");
+        if (file.GetSize() == 0)
+            ThrowFormatError(FormatCodes::kNotRecognised, file.GetPath(), 0, "The file is empty");
         ThrowFormatError(FormatCodes::kNotRecognised, file.GetPath(), 0, "The file is not in a format Readweaver reads");
     }
     file.Seek(0);
@@ -292,6 +294,11 @@ const FormatList& ExportList() { return Lists().exporting; }
 
 FormatHandle FindFormatForFile(StdFile& file)
 {
+    // An empty file holds no sequence, whatever its name or type says: the formats used to take it
+    // and make an item of no bases, or nothing, without a word. A format chosen by type still
+    // reads it and says what it makes of it.
+    if (file.GetSize() == 0)
+        return nullptr;
     const FormatLists& lists = Lists();
     if (const std::uint32_t finderType = GetFinderFileType(file.GetPath()); finderType != 0)
         if (FormatHandle format = FirstWithKey(lists.finderType, finderType))

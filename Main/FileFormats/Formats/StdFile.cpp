@@ -243,7 +243,15 @@ bool StdFile::IsBinary()
     const std::size_t got = Read(buffer, sizeof buffer);
     fFirstFour = (std::uint32_t(buffer[0]) << 24) | (std::uint32_t(buffer[1]) << 16) | (std::uint32_t(buffer[2]) << 8) |
                  std::uint32_t(buffer[3]);
-    fBinary = std::memchr(buffer, 0, got) != nullptr;
+    // A zero byte makes a file binary. So do control bytes beyond a few: no text format holds
+    // them, and random or damaged bytes without a zero among the first 512 used to pass for text
+    // that a text format's loose content test then claimed.
+    std::size_t controls = 0;
+    for (std::size_t i = 0; i < got; ++i) {
+        const unsigned char c = buffer[i];
+        controls += (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != 0x1A) || c == 0x7F;
+    }
+    fBinary = std::memchr(buffer, 0, got) != nullptr || controls * 16 > got;
     fClassified = true;
     std::clearerr(fStream);
     Seek(position);

@@ -76,6 +76,7 @@ public:
     // The remaining lines, each followed by "\r".
     std::string ReadAllText();
     long GetSize();
+    // Whether the first 512 bytes hold a zero byte, or control bytes in more than one of 16.
     bool IsBinary();
     std::uint32_t GetFirstFourBytes();
     // Flushes and closes; errors on the way are write errors. The destructor closes quietly.

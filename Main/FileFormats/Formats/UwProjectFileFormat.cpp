@@ -143,7 +143,8 @@ private:
 
     HXCounted<CPersistentAlignmentData> ImportSeq(const std::filesystem::path& path)
     {
-        if (!std::filesystem::is_regular_file(path))
+        std::error_code error; // a name from the file that the system cannot take is a missing file
+        if (!std::filesystem::is_regular_file(path, error))
             return {};
         CAlignmentDataList read;
         ImportFileIntoDataList(GetImportExportState(), path.string(), read, database, &CurrentAmbiguityMgr(), 0);

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (choice == kReaderCount - 1) {
         try {
             WalkCodataLibrary(path);
-        } catch (const CException&) {
+        } catch (const std::exception&) {
         }
     } else {
         FormatFuzz::ReadWriteRead(path, kReaders[choice].type, FourCC("PRSQ"), FourCC("PRSN"));

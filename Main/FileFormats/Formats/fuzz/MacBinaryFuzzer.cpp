@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::remove(unwrapped.c_str());
             ::rmdir(unwrapped.substr(0, unwrapped.rfind('/')).c_str());
         }
-    } catch (const CException&) {
+    } catch (const std::exception&) {
     }
     std::remove(path.c_str());
     return 0;

@@ -136,10 +136,15 @@ TEST_F(CafAceFormatTest, OwnExportReadsBack)
     b->SetOffset(5);
     b->ReverseComplementAll(*CAmbiguityMgr::Instance());
     a->TrimRange(0, 2);
+    // Complemented and trimmed at one end only: its read range counts along the read as written.
+    auto c = Fragment("GATTACAGGCCTTAA", "three");
+    c->SetOffset(20);
+    c->ReverseComplementAll(*CAmbiguityMgr::Instance());
+    c->TrimRange(0, 4);
     const std::string note = "line one\rline two";
     a->SetNotes(note.data(), std::int32_t(note.size()));
     a->GetOrCreateOriginalData()->GetDBRecord()->SetProcessStatus("PASS");
-    auto contig = Contig("contig/1", {a, b});
+    auto contig = Contig("contig/1", {a, b, c});
     CAlignmentDataList items;
     items.Append(contig.Get());
     FindExportFormat(FourCC("CAF2"))->ExportDataList(folder / "round.caf", items);
@@ -152,7 +157,7 @@ TEST_F(CafAceFormatTest, OwnExportReadsBack)
     CAlignmentDataList back = Import(folder / "round.caf");
     ASSERT_EQ(back.GetCount(), 1);
     auto members = Members(*back.GetAt(1));
-    ASSERT_EQ(members.size(), 2u);
+    ASSERT_EQ(members.size(), 3u);
     CPersistentAlignmentData& one = *members.at("read 'one'");
     CPersistentAlignmentData& two = *members.at("two");
     EXPECT_EQ(Letters(one), first.substr(2));
@@ -165,6 +170,10 @@ TEST_F(CafAceFormatTest, OwnExportReadsBack)
     EXPECT_EQ(two.GetOffset(), 5);
     EXPECT_TRUE(two.IsComplemented());
     EXPECT_EQ(Confidences(two), Confidences(*b));
+    CPersistentAlignmentData& three = *members.at("three");
+    EXPECT_EQ(Letters(three), Letters(*c));
+    EXPECT_EQ(three.GetOffset(), c->GetOffset());
+    EXPECT_TRUE(three.IsComplemented());
 }
 
 TEST_F(CafAceFormatTest, EqualShortNamesGetTheirOwnScfFiles)
@@ -280,9 +289,12 @@ TEST_F(CafAceFormatTest, AceCompanionsContigsOfOneAndClippedReads)
     auto members = Members(contig);
     CPersistentAlignmentData& r1 = *members.at("r1");
     CPersistentAlignmentData& r2 = *members.at("r2");
-    EXPECT_EQ(r1.GetOffset(), 1); // column 1 + 2 - 1, counted from 1
+    // r1 starts at column 1 + 2 - 1, counted from 1, and r2 at column 5; the first column holds
+    // no member and goes.
+    EXPECT_EQ(r1.GetOffset(), 0);
     EXPECT_EQ(r1.GetLength(false), 10);
-    EXPECT_EQ(r2.GetOffset(), 4);
+    EXPECT_EQ(r2.GetOffset(), 3);
+    EXPECT_EQ(contig.GetLength(false), 15);
     // r2 lies complemented: its qualities are reversed, and 300 keeps its low 8 bits.
     EXPECT_EQ(Confidences(r2), (std::vector<int>{44, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
 }
@@ -302,11 +314,20 @@ TEST_F(CafAceFormatTest, AceQualityRangeOfAComplementedReadCountsAlongTheContig)
     EXPECT_EQ(Letters(turned), "GTAACC");
     EXPECT_EQ(turned.GetOffset(), 2);
     EXPECT_EQ(Letters(*members.at("whole")), "AAGTAACCGGTTAA");
+    // The read lies complemented in the contig, and its original data keeps its own direction.
+    EXPECT_TRUE(turned.IsComplemented());
+    EXPECT_FALSE(members.at("whole")->IsComplemented());
+    ASSERT_NE(turned.GetOriginalData(), nullptr);
+    std::vector<std::uint8_t> original = turned.GetOriginalData()->ReadBases();
+    CAmbiguityMgr::Instance()->DecodeToLetters(original.data(), std::int32_t(original.size()), true, false);
+    EXPECT_EQ(std::string(original.begin(), original.end()), "AACCGGTTAC");
 }
 
 // Real assemblers' ACE files (phrap with consed, consed's sample, CAP3) from Biopython's test data:
-// every member of every contig keeps the bases of its QA range at the column the file gives it,
-// as Biopython's ACE reader lays them out (ace_layout_oracle.py).
+// every member of every contig keeps the bases of its QA range at the column the file gives it and
+// the strand it lies on, as Biopython's ACE reader lays them out (ace_layout_oracle.py); the
+// contig is as long as its members reach, and two reads of one contig by one name (contig1.ace has
+// a pair) are both kept.
 TEST_F(CafAceFormatTest, RealAssemblersAceFilesImportWithTheirLayout)
 {
     const std::string data = "/usr/share/doc/python-biopython-doc/Tests/Ace/";
@@ -321,40 +342,55 @@ TEST_F(CafAceFormatTest, RealAssemblersAceFilesImportWithTheirLayout)
 
         CAlignmentDataList items = Import(folder / name);
         std::map<std::string, CPersistentAlignmentData*> contigs;
-        for (std::int32_t i = 1; i <= items.GetCount(); ++i)
+        for (std::int32_t i = 1; i <= items.GetCount(); ++i) {
+            EXPECT_GT(items.GetAt(i)->GetLength(false), 0) << items.GetAt(i)->GetNameString();
             if (items.GetAt(i)->IsContig())
                 contigs[items.GetAt(i)->GetNameString()] = items.GetAt(i);
+        }
 
-        std::size_t contigCount = 0, readCount = 0;
-        std::map<std::string, CPersistentAlignmentData*> members;
-        std::int32_t firstOffset = 0;
+        std::size_t contigCount = 0, readCount = 0, complementedCount = 0;
+        CPersistentAlignmentData* contig = nullptr;
+        std::int32_t nextMember = 1, firstOffset = 0;
         std::string word;
         while (layout >> word) {
             if (word == "CONTIG") {
+                if (contig)
+                    EXPECT_EQ(nextMember, contig->GetChildCount() + 1) << "members the file does not have";
                 std::string contigName;
-                layout >> contigName;
+                std::int32_t length = 0;
+                layout >> contigName >> length;
                 ASSERT_TRUE(contigs.count(contigName)) << contigName;
-                members = Members(*contigs.at(contigName));
+                contig = contigs.at(contigName);
+                EXPECT_EQ(contig->GetLength(false), length);
+                nextMember = 1;
                 firstOffset = std::numeric_limits<std::int32_t>::max();
-                for (auto& [memberName, member] : members)
-                    firstOffset = std::min(firstOffset, member->GetOffset());
+                for (std::int32_t i = 1; i <= contig->GetChildCount(); ++i)
+                    firstOffset = std::min(firstOffset, contig->GetChildData(i)->GetOffset());
+                EXPECT_EQ(firstOffset, 0);
                 ++contigCount;
                 continue;
             }
-            std::string readName, letters;
+            std::string readName, letters, strand;
             std::int32_t offset = 0;
-            layout >> readName >> offset >> letters;
+            layout >> readName >> offset >> letters >> strand;
             SCOPED_TRACE(readName);
-            ASSERT_TRUE(members.count(readName));
-            CPersistentAlignmentData& read = *members.at(readName);
+            ASSERT_NE(contig, nullptr);
+            ASSERT_LE(nextMember, contig->GetChildCount());
+            CPersistentAlignmentData& read = *contig->GetChildData(nextMember++);
+            EXPECT_EQ(read.GetNameString(), readName);
             std::string ours = Letters(read);
             std::replace(ours.begin(), ours.end(), ':', '*');
             EXPECT_EQ(ours, letters);
             EXPECT_EQ(read.GetOffset() - firstOffset, offset);
+            EXPECT_EQ(read.IsComplemented(), strand == "C");
             ++readCount;
+            complementedCount += strand == "C";
         }
+        if (contig)
+            EXPECT_EQ(nextMember, contig->GetChildCount() + 1) << "members the file does not have";
         EXPECT_EQ(contigCount, contigs.size());
         EXPECT_GT(readCount, 5u);
+        EXPECT_GT(complementedCount, 0u);
     }
 }
 

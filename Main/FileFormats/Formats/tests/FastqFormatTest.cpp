@@ -145,10 +145,10 @@ protected:
     }
     void TearDown() override { ProjectItemCapacity() = [] { return kProjectItemLimit; }; }
 
-    CAlignmentDataList Import(const std::string& name)
+    CAlignmentDataList Import(const std::string& name, std::uint32_t type = 0)
     {
         CAlignmentDataList items;
-        ImportFileIntoDataList(GetImportExportState(), folder / name, items, nullptr, nullptr, 0);
+        ImportFileIntoDataList(GetImportExportState(), folder / name, items, nullptr, nullptr, type);
         return items;
     }
     ScratchFolder folder;
@@ -198,8 +198,9 @@ TEST_F(FastqImportTest, AnUnreadableRecordIsANoticeAndAddsNothing)
     EXPECT_EQ(TakeUserNotices(), Block("bad.fq", "The format of the FASTQ file is invalid. No sequence data was "
                                                  "imported. A record has more quality values than bases. (file "
                                                  "bad.fq, line 8)"));
+    // Chosen by type: the automatic choice takes no empty file.
     WriteFile(folder / "empty.fastq", "");
-    EXPECT_EQ(Import("empty.fastq").GetCount(), 0);
+    EXPECT_EQ(Import("empty.fastq", FourCC("fast")).GetCount(), 0);
     EXPECT_EQ(TakeUserNotices(), Block("empty.fastq", "The format of the FASTQ file is invalid. No sequence data was "
                                                       "imported. The file holds no record. (file empty.fastq, line 1)"));
 }

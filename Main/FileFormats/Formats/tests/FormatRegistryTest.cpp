@@ -4,6 +4,7 @@
 
 #include "FormatTestSupport.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
+#include "Main/ObjectStore/CException.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ TEST_F(FormatRegistryTest, ListsKeepRegistryOrder)
     EXPECT_EQ(Keys(BinaryImportList()),
               (Keys_{"ABI1", "DNA ", "NUCL", "ESD1", ".scf", "§5Pr", "§4Pr", "§3Pr", "xDNA", "xDGN"}));
     EXPECT_EQ(Keys(FinderTypeList()), (Keys_{"SEQ_", "DNA ", "NUCL", "§5Pr", "§4Pr", "§3Pr", "xDNA", "xDGN"}));
-    EXPECT_EQ(Keys(ExtensionList()), (Keys_{"_CAF", "CAF2", "CAF3", "_ACE", "NUCL", ".cep", "§5Pr", "§4Pr",
-                                            "§3Pr", "UWPR", "VNTI", "fast"}));
+    EXPECT_EQ(Keys(ExtensionList()), (Keys_{"ABI1", "_CAF", "CAF2", "CAF3", "_ACE", "NUCL", ".cep", ".scf",
+                                            "§5Pr", "§4Pr", "§3Pr", "UWPR", "VNTI", "fast"}));
     EXPECT_EQ(Keys(ExportList()),
               (Keys_{"AFDL", "CAF2", "CAF3", "GTCH", "_MSF", "PAUP", "NEXS", "PRSN", "PRSQ", "PRSA",
                      "PSAQ", "RDSQ", "ASCI", "OLSN", "GNBK", "NBRF", "EMBL", "_GCG", "FTCH", "PHL1",
@@ -101,8 +102,58 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"CafByName", "x.caf", "Sequence : a\n", "CCAFFileFormat:_CAF"},
         LookupCase{"BinaryCafFoundByName", "x.caf", "\x01\x02" + kBinaryTail, "CCAFFileFormat:_CAF"},
         LookupCase{"UnknownBinary", "x.bin", "\x01\x02" + kBinaryTail, "none"},
+        LookupCase{"TextNamedAsAbiTrace", "x.AB1", ">r1\nACGT\n", "CABIFileFormat:ABI1"},
+        LookupCase{"TextNamedAsScfTrace", "x.scf", "ACGT\n", "CSCFFileFormat:.scf"},
+        LookupCase{"ScfSignatureBeforeAbiName", "x.ab1", ".scf" + kBinaryTail, "CSCFFileFormat:.scf"},
+        LookupCase{"RandomBytesWithoutZero", "x.gb", "\x8f\x03\x11\xfe\x7f\x02\x1b\x99\x05\x06", "none"},
         LookupCase{"ProjectByName", "p.rwp", kBinaryTail + "data", "CReadweaverFileFormat41:§5Pr"}),
     [](const testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+
+// Files that hold no sequence add nothing and say why: an empty file of any name, text named as a
+// trace, random bytes with no zero byte among them. Each used to come in as an item (of no bases,
+// of the text's letters, or of random letters read as a Genentech sequence).
+TEST_F(FormatRegistryTest, FilesThatHoldNoSequenceAreRefusedWithAReason)
+{
+    std::string random;
+    std::uint32_t state = 11;
+    while (random.size() < 3000) {
+        state = state * 1664525u + 1013904223u;
+        if (const char byte = char(state >> 24); byte != 0)
+            random.push_back(byte);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int16_t code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty.ab1", "", 10021, "The file is empty"},
+        {"empty.fasta", "", 10021, "The file is empty"},
+        {"empty.gb", "", 10021, "The file is empty"},
+        {"notes.ab1", "Run notes: lane 3 was weak.\nACGT\n", 10005, "ABI chromatogram file could not be read"},
+        {"notes.scf", "ACGTACGT\n", 10005, "SCF file could not be read"},
+        {"empty.caf", "", 10021, "The file is empty"},
+        {"empty.fastq", "", 10021, "The file is empty"},
+        {"rand.gb", random, 10021, "not in a format Readweaver reads"},
+        {"rand.msf", random, 10021, "not in a format Readweaver reads"},
+        {"rand.fa", random, 10021, "not in a format Readweaver reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder / c.name, c.bytes);
+        CAlignmentDataList items;
+        try {
+            ImportFileIntoDataList(GetImportExportState(), folder / c.name, items, nullptr, nullptr, 0);
+            ADD_FAILURE() << "imported " << items.GetCount() << " items";
+        } catch (const CException& error) {
+            EXPECT_EQ(error.code, c.code);
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.name), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(items.GetCount(), 0);
+    }
+}
 
 TEST_F(FormatRegistryTest, FinderTypeDecidesBeforeContents)
 {

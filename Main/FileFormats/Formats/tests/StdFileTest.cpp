@@ -61,13 +61,42 @@ TEST(StdFile, BinaryWhenANulByteIsInTheFirst512)
     EXPECT_EQ(a.ReadChar(), 'A');
 }
 
+// Bytes without a zero among the first 512 are still binary when control bytes are more than a
+// stray one: random bytes used to pass for text and came in as a sequence.
+TEST(StdFile, BinaryWhenControlBytesAreMoreThanOneIn16)
+{
+    ScratchFolder folder;
+    std::string random;
+    std::uint32_t state = 7;
+    while (random.size() < 3000) {
+        state = state * 1103515245u + 12345u;
+        if (const char byte = char(state >> 23); byte != 0)
+            random.push_back(byte);
+    }
+    std::string strayControls = ">r1 one\x01 read\r\n" + std::string(400, 'A') + "\x1A";
+    std::string manyControls = std::string(100, 'A') + std::string(8, '\x02');
+    const std::pair<std::string, bool> cases[] = {
+        {random, true},
+        {strayControls, false},
+        {manyControls, true},
+        {"LOCUS x\tlinear\f\v\r\nACGT\xA5\xD0\n", false}, // tabs, page breaks and Mac Roman letters
+    };
+    int index = 0;
+    for (const auto& [bytes, binary] : cases) {
+        const std::string path = folder / ("f" + std::to_string(index++));
+        WriteFile(path, bytes);
+        StdFile file(path);
+        EXPECT_EQ(file.IsBinary(), binary) << index;
+    }
+}
+
 TEST(StdFile, FirstFourBytesOfAShortFileArePaddedWithZeros)
 {
     ScratchFolder folder;
-    WriteFile(folder / "two", "\x01\x02");
+    WriteFile(folder / "two", "\xC1\x42");
     StdFile file(folder / "two");
-    EXPECT_EQ(file.GetFirstFourBytes(), 0x01020000u);
-    EXPECT_TRUE(file.IsBinary() == false);
+    EXPECT_EQ(file.GetFirstFourBytes(), 0xC1420000u);
+    EXPECT_TRUE(file.IsBinary() == false); // the padding is no zero byte of the file
 }
 
 TEST(StdFile, ErrorsCarryTheirCodesAndThePath)

@@ -3,14 +3,15 @@
 
 Usage: ace_layout_oracle.py FILE.ace[.gz] FOLDER
 Writes the unpacked file to FOLDER/<name>.ace and prints, for every contig the import keeps, a line
-"CONTIG <name>" and then one line "READ <name> <offset> <letters>" a member: the kept part of the
+"CONTIG <name> <length>" and then one line "READ <name> <offset> <letters> <C|U>" a member, in the
+order of the file's AF lines, C for a read the file lies complemented: the kept part of the
 read (QA quality range within the alignment range, both counted along the read as the file shows
 it, which for a complemented read is already the contig's direction), at its column counted from
 the leftmost member's first kept base, after
 the columns in which no kept base is a letter have been taken out of the contig. Pads print as '*',
 letters in upper case, the masked X as N. Reads with no kept base, and contigs left with fewer than
-two members, are left out, as the import leaves them out of contigs; so are reads whose name
-another read of the contig has.
+two members, are left out, as the import leaves them out of contigs. The contig's length counts
+the columns that are left.
 """
 import gzip
 import os
@@ -42,13 +43,13 @@ def main():
                 if end < start:
                     continue
                 letters = read.rd.sequence[start - 1:end].upper().replace("X", "N")
-                members.append([af.name, af.padded_start + start - 2, letters])
+                members.append([af.name, af.padded_start + start - 2, letters, af.coru])
             if len(members) < 2:
                 continue
-            first = min(column for _, column, _ in members)
-            last = max(column + len(letters) - 1 for _, column, letters in members)
+            first = min(column for _, column, _, _ in members)
+            last = max(column + len(letters) - 1 for _, column, letters, _ in members)
             covered = [False] * (last - first + 1)
-            for _, column, letters in members:
+            for _, column, letters, _ in members:
                 for index, letter in enumerate(letters):
                     if letter != "*":
                         covered[column - first + index] = True
@@ -56,16 +57,11 @@ def main():
             removed_before = [0] * (len(covered) + 1)
             for index, kept in enumerate(covered):
                 removed_before[index + 1] = removed_before[index] + (0 if kept else 1)
-            print("CONTIG", contig.name)
-            # A name given to two reads of one contig (contig1.ace has one) is a single record to
-            # the import, which tells the user; such reads are left out of the comparison.
-            names = [read_name for read_name, _, _ in members]
-            for read_name, column, letters in members:
-                if names.count(read_name) > 1:
-                    continue
+            print("CONTIG", contig.name, sum(covered))
+            for read_name, column, letters, strand in members:
                 kept = "".join(letter for index, letter in enumerate(letters) if covered[column - first + index])
                 offset = column - first - removed_before[column - first]
-                print("READ", read_name, offset, kept)
+                print("READ", read_name, offset, kept, strand)
 
 
 if __name__ == "__main__":

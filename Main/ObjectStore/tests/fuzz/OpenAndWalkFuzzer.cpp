@@ -1,7 +1,7 @@
 // libFuzzer entry over the open-and-walk path of database files: arbitrary bytes are opened as
 // a database, its header, class index and free list are walked with every node loaded, and the
-// objects the walk reaches are read. Bad input must end in a CException, never in a crash, a
-// hang or an out-of-bounds access.
+// objects the walk reaches are read. Bad input must end in an exception the program reports when
+// it opens a project (any std::exception), never in a crash, a hang or an out-of-bounds access.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoBlob.h"
@@ -12,11 +12,12 @@
 #include "Main/ObjectStore/ENeoPartMgr.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
+#include "TestSupport/FuzzScratch.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -45,7 +46,7 @@ int32_t VisitEntry(CNeoCollection* node, int16_t index, int16_t, void* data)
 
 std::string InputPath()
 {
-    static const std::string path = "/tmp/neo-fuzz-" + std::to_string(::getpid()) + ".rwp";
+    static const std::string path = FuzzScratch::Path("input.rwp");
     return path;
 }
 
@@ -85,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             blob->ReadObject(*database.GetStream(), NeoFourCC("obj "));
             (void)static_cast<CNeoBlob*>(blob.Get())->GetBlob().Lock();
         }
-    } catch (const CException&) {
-        // Damaged input is reported as a store error: that is the expected outcome.
+    } catch (const std::exception&) {
+        // Damaged input is reported as an error: that is the expected outcome.
     }
     return 0;
 }

@@ -1,0 +1,71 @@
+// Files that cannot be read, chosen as a person chooses them: a text file named as a trace through
+// File > Import Sequence Files, and a damaged project through File > Open Project. Each gets an
+// alert that names the file and says what is wrong with it, adds nothing, and leaves the open
+// project, its window and its items as they were (the damaged project is found out before the
+// open project is asked to close).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
+{
+    const fs::path notes = folder_ / "run notes.ab1";
+    std::ofstream(notes) << "Lane 3 was weak; rerun on Monday.\n";
+    std::string bytes = readFile(project_);
+    ASSERT_GT(bytes.size(), 1024u);
+    for (std::size_t at = 300; at < bytes.size(); at += 5)
+        bytes[at] = char(~bytes[at]);
+    const fs::path damaged = folder_ / "damaged.rwp";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("unreadable").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    const std::string fragments = scriptClient(runtime, {"count", "fragments"});
+    ASSERT_EQ(fragments, "1"); // the loose read; the contig holds two more
+
+    // Down from the top: New Project, Open Project, ... Import Sequence Files is the eighth.
+    struct Step {
+        int downs;
+        const char* item;
+        fs::path file;
+        const char* shot;
+    };
+    const Step steps[] = {
+        {8, "Import Sequence Files", notes, "unreadable-1.png"},
+        {2, "Open Project", damaged, "unreadable-2.png"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        const int shownBefore = occurrences(log_, "shown \"");
+        xdotool({"windowactivate", "--sync", window});
+        openMenu("sample.rwp", "File");
+        for (int press = 0; press < step.downs; ++press)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, std::string("menu \"File\" chose ") + step.item)) << readFile(log_);
+        answerFileDialog(log_, "open", step.file);
+        ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+        screenshot(step.shot);
+        xdotool({"key", "Return"});
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}), fragments) << readFile(log_);
+        EXPECT_FALSE(windowNamed("sample.rwp").empty());
+    }
+    const std::string log = readFile(log_);
+    EXPECT_EQ(log.find("Save changes"), std::string::npos) << "the open project was not asked to close";
+
+    EXPECT_EQ(scriptClient(runtime, {"quit", "save"}), "");
+    expectCleanExit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    EXPECT_EQ(project->GetRootFolder()->CountChildren(), 2);
+}
+
+} // namespace
