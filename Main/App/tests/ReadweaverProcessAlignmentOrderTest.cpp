@@ -24,8 +24,8 @@ std::vector<std::string> RecordNames(const fs::path& file)
 
 TEST_F(ReadweaverToolProcess, MuscleContigRowsFollowTheToolsOutputOrder)
 {
-    // A common ancestor; the first sequence the most distant from the others and the last two
-    // near copies of each other, so that the guide tree puts them out of the selection's order.
+    // A common ancestor; the first and the last sequence near copies of each other, the two between
+    // farther off, so that the guide tree puts them out of the selection's order.
     std::mt19937 random(57);
     std::string ancestor;
     for (int i = 0; i < 400; ++i)
@@ -39,7 +39,8 @@ TEST_F(ReadweaverToolProcess, MuscleContigRowsFollowTheToolsOutputOrder)
     };
     const std::string close = mutated(ancestor, 4);
     const std::vector<std::pair<std::string, std::string>> sequences = {
-        {"var1", mutated(ancestor, 90)}, {"var2", mutated(ancestor, 40)}, {"var3", mutated(close, 3)}, {"var4", mutated(close, 2)}};
+        {"var1", mutated(close, 3)}, {"var2", mutated(ancestor, 90)}, {"var3", mutated(ancestor, 40)},
+        {"var4", SimulatedSample::reverseComplement(mutated(close, 2))}};
     const fs::path input = folder_ / "variants.fasta";
     {
         std::ofstream out(input);
