@@ -18,6 +18,7 @@
 #include "UI/GeneticCodeEditor/GeneticCodeEditor.h"
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/QtConnector.h"
+#include "UI_Common/WebViewAvailability.h"
 #include "Utilities/Assert.h"
 
 #include <QCloseEvent>

@@ -14,11 +14,6 @@
 #include <boost/filesystem/path.hpp>
 #include <boost/make_shared.hpp>
 
-#include <QCoreApplication>
-#include <QStringList>
-
-#include <unistd.h>
-
 #include <vector>
 
 Q_LOGGING_CATEGORY(corvantViewer, "corvant.viewer", QtInfoMsg)
@@ -113,21 +108,4 @@ QString shortenedPath(const std::string& text)
         tail /= elements[i];
     const QString shown = QString::fromStdString(tail.string());
     return first > 0 ? QStringLiteral("...") + shown : shown;
-}
-
-bool webViewCanStart(QString* why)
-{
-    if (::getuid() != 0 && ::geteuid() != 0)
-        return true;
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return true;
-    QStringList switches = QCoreApplication::arguments();
-    switches << QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(' ', Qt::SkipEmptyParts);
-    if (switches.contains(QStringLiteral("--no-sandbox")))
-        return true;
-    if (why)
-        *why = QCoreApplication::translate("HtmlFileViewer",
-                                           "CorvantServer is running as root, where its web view runs only with "
-                                           "the sandbox turned off (QTWEBENGINE_DISABLE_SANDBOX=1).");
-    return false;
 }

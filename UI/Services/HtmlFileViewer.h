@@ -48,9 +48,3 @@ bool holdsNoHtmlViewer(const AuxiliaryWindowRef& reference);
 // The window title for a report: the whole path up to three elements, else "..." and the last
 // three ("...lab/run/report.html").
 QString shortenedPath(const std::string& path);
-
-// Whether this process can bring its web view up. As root the web engine runs only with its
-// sandbox switched off (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox among the program's arguments
-// or QTWEBENGINE_CHROMIUM_FLAGS); otherwise it ends the whole process the moment the first view is
-// made, taking every window and unsaved project with it. When it cannot, `why` says so.
-bool webViewCanStart(QString* why);
