@@ -2,11 +2,13 @@
 #include "DeroraraduvGUI/ResultViews/BlastResultView.h"
 
 #include "UI_Common/QtConnector.h"
+#include "UI_Common/WebViewAvailability.h"
 #include "UI_Common/WaitCursorScope.h"
 
 BlastResultView::BlastResultView(int port, QWidget* parent) : StyledTabWidget(parent)
 {
-    web = new ResultWebView(true, this);
+    QString why;
+    web = webViewCanStart(&why) ? new ResultWebView(true, this) : nullptr;
     text = new PlainTextResult(this);
     xml = new XmlView(this);
     sequence = new SequenceView(this, 10);
@@ -14,7 +16,8 @@ BlastResultView::BlastResultView(int port, QWidget* parent) : StyledTabWidget(pa
     primers = new PrimerView(port, this);
     shownResult = std::make_shared<EmptyServiceResult>();
     shownSource = std::make_shared<EmptyDataSource>();
-    addTab(web, "Web View");
+    QWidget* page = web ? static_cast<QWidget*>(web) : makeWebViewPlaceholder(why, this);
+    addTab(page, "Web View");
     addTab(text, "Text");
     addTab(xml, "XML");
     addTab(sequence, "Sequence");
@@ -23,7 +26,7 @@ BlastResultView::BlastResultView(int port, QWidget* parent) : StyledTabWidget(pa
     removeTab(indexOf(genbank));
     removeTab(indexOf(primers));
     checked_connect(this, SIGNAL(currentChanged(int)), this, SLOT(setView(int)));
-    setCurrentWidget(web);
+    setCurrentWidget(page);
     setView(0);
 }
 
@@ -38,7 +41,8 @@ void BlastResultView::setView(int index)
     switch (index) {
     case 0: {
         const QString address = QString::fromStdWString(shownResult->resultUrl()).section('\n', 0, 0);
-        web->load(QUrl(address, QUrl::TolerantMode));
+        if (web)
+            web->load(QUrl(address, QUrl::TolerantMode));
         break;
     }
     case 1: text->setView(shownResult, shownSource); break;

@@ -18,6 +18,7 @@ public:
     void setResult(const SharedServiceResult& result, const SharedDataSource& source);
     void clearResult();
 
+    // Null where this process cannot make web views; the tab then says why.
     ResultWebView* webView() const { return web; }
     PlainTextResult* textView() const { return text; }
     XmlView* xmlView() const { return xml; }

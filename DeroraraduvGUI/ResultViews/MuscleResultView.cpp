@@ -3,6 +3,7 @@
 
 #include "DeroraraduvGUI/Searches/MuscleService.h"
 #include "UI_Common/QtConnector.h"
+#include "UI_Common/WebViewAvailability.h"
 #include "UI_Common/RwQAction.h"
 
 #include <QMenu>
@@ -104,21 +105,24 @@ void MuscleResultView::SequenceView::setView(const SharedDataSource& source)
 
 MuscleResultView::MuscleResultView(QWidget* parent) : StyledTabWidget(parent)
 {
-    web = new ResultWebView(false, this);
+    QString why;
+    const bool webViews = webViewCanStart(&why);
+    web = webViews ? new ResultWebView(false, this) : nullptr;
     alignment = new AlignmentView(this);
     log = new LogView(this);
-    tree = new PhylogeneticTreeView(this);
+    tree = webViews ? new PhylogeneticTreeView(this) : nullptr;
     sequence = new SequenceView(this);
     for (QPlainTextEdit* text : std::initializer_list<QPlainTextEdit*> { alignment, log, sequence })
         makeReadOnlyMonospaced(text);
     shownResult = std::make_shared<MuscleResult>();
-    addTab(web, "Web View");
+    QWidget* page = web ? static_cast<QWidget*>(web) : makeWebViewPlaceholder(why, this);
+    addTab(page, "Web View");
     addTab(alignment, "Alignment");
     addTab(log, "Log");
-    addTab(tree, "Tree");
+    addTab(tree ? static_cast<QWidget*>(tree) : makeWebViewPlaceholder(why, this), "Tree");
     addTab(sequence, "Sequence");
     connect(this, SIGNAL(currentChanged(int)), this, SLOT(setView(int)));
-    setCurrentWidget(web);
+    setCurrentWidget(page);
     setView(0);
 }
 
@@ -132,10 +136,16 @@ MuscleResultView::~MuscleResultView()
 void MuscleResultView::setView(int index)
 {
     switch (index) {
-    case 0: web->load(QUrl(QString::fromStdWString(shownResult->resultUrl()), QUrl::TolerantMode)); break;
+    case 0:
+        if (web)
+            web->load(QUrl(QString::fromStdWString(shownResult->resultUrl()), QUrl::TolerantMode));
+        break;
     case 1: alignment->setView(shownResult); break;
     case 2: log->setView(shownResult); break;
-    case 3: tree->setView(shownResult, shownSource); break;
+    case 3:
+        if (tree)
+            tree->setView(shownResult, shownSource);
+        break;
     case 4: sequence->setView(shownSource); break;
     default: break;
     }
@@ -153,5 +163,6 @@ void MuscleResultView::clearPages()
 {
     alignment->clear();
     log->clear();
-    tree->setHtml(QString(), QUrl());
+    if (tree)
+        tree->setHtml(QString(), QUrl());
 }

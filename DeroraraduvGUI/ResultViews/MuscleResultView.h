@@ -65,6 +65,7 @@ public:
     void setResult(const SharedServiceResult& result, const SharedDataSource& source);
     void clearPages();
 
+    // Both null where this process cannot make web views; their tabs then say why.
     ResultWebView* webView() const { return web; }
     AlignmentView* alignmentView() const { return alignment; }
     LogView* logView() const { return log; }

@@ -6,6 +6,7 @@
 #include "UI_Common/RwQAction.h"
 
 #include <QAuthenticator>
+#include <QLabel>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QNetworkProxy>
@@ -14,6 +15,15 @@
 #include <memory>
 
 // The resources of a static library are linked only when something names them.
+QWidget* makeWebViewPlaceholder(const QString& why, QWidget* parent)
+{
+    auto* label = new QLabel(why + QStringLiteral("\n\n") + QObject::tr("The other tabs show the result."), parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(24);
+    return label;
+}
+
 static void registerResultViewResources()
 {
     static const bool registered = [] {

@@ -8,6 +8,10 @@
 
 class QAuthenticator;
 
+// What a result pane shows in place of a web view that this process cannot make (see
+// UI_Common/WebViewAvailability.h): the reason, and that the pane's other tabs still show the result.
+QWidget* makeWebViewPlaceholder(const QString& why, QWidget* parent);
+
 class ResultWebView : public QWebEngineView {
     Q_OBJECT
 public:

@@ -3,6 +3,9 @@
 
 #include "DeroraraduvGUI/ResultViews/FunctionButtons.h"
 #include "DeroraraduvGUI/Sessions/NcbiServiceAddresses.h"
+#include "UI_Common/WebViewAvailability.h"
+
+#include <QDesktopServices>
 
 #include <QGraphicsScene>
 #include <QGroupBox>
@@ -25,6 +28,11 @@ QUrl nucleotidePageUrl(const std::string& accession) { return QUrl(QString::from
 
 QWebEngineView* showWebPageWindow(const QUrl& address)
 {
+    // Where no web view can be made, the page goes to the desktop's browser.
+    if (!webViewCanStart()) {
+        QDesktopServices::openUrl(address);
+        return nullptr;
+    }
     auto* view = new QWebEngineView;
     auto* page = new QWebEnginePage(view);
     view->settings()->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);

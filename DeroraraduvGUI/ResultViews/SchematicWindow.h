@@ -24,6 +24,7 @@ std::string nucleotidePageAddress(const std::string& accession);
 QUrl nucleotidePageUrl(const std::string& accession);
 // A new top-level web view with local storage that deletes itself when closed; each call opens one
 // more window.
+// Null when the page went to the desktop's browser instead (no web view can be made here).
 QWebEngineView* showWebPageWindow(const QUrl& address);
 void openNucleotidePage(const std::string& accession);
 

@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/SystemControl.h"
@@ -95,7 +96,7 @@ void OpenExternalReport(const ExternalReportInfo& info, long command)
             break;
         }
     } catch (const VXRException& failure) {
-        ShowMessageAlertString(failure.exceptionMessage());
+        ShowBridgeFailureAlert(failure);
     }
 }
 

@@ -119,6 +119,25 @@ void AuxiliaryWindowRef::show()
     activateAndShow(shown.get());
 }
 
+void AuxiliaryWindowRef::showBehind()
+{
+    if (!shown) {
+        boost::shared_ptr<AuxiliaryWindow> made = factory();
+        if (!made)
+            throw std::runtime_error("The window could not be made");
+        if (watcher)
+            made->installEventFilter(watcher);
+        shown = made;
+    }
+    shown->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (shown->isMinimized())
+        shown->showNormal();
+    else
+        shown->show();
+    shown->lower();
+    shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void AuxiliaryWindowRef::reset()
 {
     if (shown) {

@@ -102,6 +102,10 @@ public:
 
     // Exceptions of the factory pass to the caller; the reference then stays empty.
     void show();
+    // Shows the window (making it first when needed) without taking the activation, and below
+    // the other windows: a companion window that Readweaver asks for beside its own dialogs
+    // must not cover them.
+    void showBehind();
     void reset();
     void resetAndReturn();
     bool noteClosed(QObject* object);

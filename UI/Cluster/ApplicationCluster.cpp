@@ -18,6 +18,7 @@
 #include "UI/GeneticCodeEditor/GeneticCodeEditor.h"
 #include "UI/UserPreferences/UserPreferencesDialog.h"
 #include "UI_Common/QtConnector.h"
+#include "UI_Common/WebViewAvailability.h"
 #include "Utilities/Assert.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 
 #include <boost/bind/bind.hpp>
@@ -425,15 +427,18 @@ void ApplicationCluster::browseExternalDataAsCompanion(const std::string& folder
         if (delay > 0)
             if (auto* window = dynamic_cast<ExternalDataBrowserMainWindow*>(externalDataBrowser.window()))
                 window->browser().sortNewestFirst();
-        showExternalDataBrowser(folder);
+        showExternalDataBrowser(folder, true);
     });
 }
 
-void ApplicationCluster::showExternalDataBrowser(const std::string& folder)
+void ApplicationCluster::showExternalDataBrowser(const std::string& folder, bool behindOtherWindows)
 {
     qCInfo(corvantCluster, "browseExternalData: \"%s\"", folder.c_str());
     const std::vector<ExternalDataRun> runs = scanRunFolders(QDir(QString::fromStdString(folder)));
-    externalDataBrowser.show();
+    if (behindOtherWindows)
+        externalDataBrowser.showBehind();
+    else
+        externalDataBrowser.show();
     auto* window = dynamic_cast<ExternalDataBrowserMainWindow*>(externalDataBrowser.window());
     if (!window)
         return;
@@ -478,6 +483,17 @@ void ApplicationCluster::openVelvetAdvancedOptionsEditor() { openAdvancedOptions
 
 void ApplicationCluster::openFastQcResultsViewers(const std::vector<std::string>& resultsPaths)
 {
+    QString why;
+    if (!resultsPaths.empty() && !webViewCanStart(&why)) {
+        qCWarning(corvantCluster, "openFastQcResultsViewers: refused: %s", qUtf8Printable(why));
+        QStringList reports;
+        for (const std::string& path : resultsPaths)
+            reports << QString::fromStdString(path);
+        AlwaysOnTopMessageBox::showModal(QMessageBox::Warning, tr("FastQC Reports"),
+                                         tr("The FastQC reports cannot be shown. %1\n\nThe reports are:\n%2")
+                                             .arg(why, reports.join('\n')));
+        return;
+    }
     const std::size_t shown = std::min(resultsPaths.size(), maximumFastQcViewers);
     for (std::size_t i = 0; i < shown; ++i) {
         qCInfo(corvantCluster, "openFastQcResultsViewer: \"%s\"", resultsPaths[i].c_str());

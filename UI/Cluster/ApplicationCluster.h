@@ -143,7 +143,9 @@ private:
     AuxiliaryWindowRef externalDataBrowser;
     // Indexed by ServiceType.
     std::vector<AuxiliaryWindowRef> advancedOptionsEditors;
-    void showExternalDataBrowser(const std::string& folder);
+    // Behind the other windows and without the activation for the companion road (a tool command of
+    // Readweaver asks for it beside its own dialog), in front for an explicit request.
+    void showExternalDataBrowser(const std::string& folder, bool behindOtherWindows = false);
     void showAndAdopt(const boost::shared_ptr<ProjectCluster>& cluster);
     // Takes the clusters out of the open projects and hides their windows now, but keeps them
     // until control is back in the event loop that ran the current command: the command may have

@@ -10,6 +10,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/Path.h"
@@ -100,10 +101,7 @@ CompanionLink& Link()
 
 void ShowBridgeFailure(const VXRException& error)
 {
-    if (const auto* service = dynamic_cast<const ServiceException*>(&error))
-        ShowMessageAlertString(service->messageFor("Readweaver"));
-    else
-        ShowMessageAlertString(error.exceptionMessage());
+    ShowBridgeFailureAlert(error, "Readweaver");
 }
 
 std::string NewSessionId()

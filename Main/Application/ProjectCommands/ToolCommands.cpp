@@ -12,6 +12,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 #include "Main/ToolFrontEnds/Services/AlignmentService.h"
 #include "Main/ToolFrontEnds/Services/BinsMonitor.h"
 #include "Main/ToolFrontEnds/Services/BwaMemDialog.h"
@@ -75,10 +76,8 @@ void ShowToolFailure(const std::string& toolName)
         throw;
     } catch (const InvalidSelectionException& e) {
         ShowMessageAlertString(e.messageFor(toolName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(toolName));
     } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+        ShowBridgeFailureAlert(e, toolName);
     }
 }
 
@@ -376,10 +375,8 @@ void BuildReferenceDatabase(CProjectGelsDoc& document, const std::string& kindNa
         RunSessionWithBrowser(document, *session);
     } catch (const InvalidSelectionException& e) {
         ShowMessageAlertString(e.messageFor(kindName));
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(Options::kPackage));
     } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+        ShowBridgeFailureAlert(e, Options::kPackage);
     }
 }
 
@@ -423,6 +420,8 @@ void ViewFastQcReports(CProjectGelsDoc& /*document*/)
             if (dontAskAgain)
                 preferences.SetFlag(kManyReportsKey, true);
         }
+        // The reports are shown by the companion, which this may be the first command to need.
+        BridgeStartIfNotStarted();
         FastQCResult{false, chosen}.Show();
     } catch (const VXRException&) {
         ShowToolFailure("Readweaver");

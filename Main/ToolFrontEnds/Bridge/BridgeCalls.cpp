@@ -3,6 +3,7 @@
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 
 #include "BridgeGateWay/Exports.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -16,13 +17,11 @@ void CheckBridgeCall()
 
 void ThrowBridgeFailures()
 {
-    // A session failure wins. The operation code is taken all the same: it belongs to the calls
-    // this check ends, and left in the library it was taken for the failure of the first call
-    // checked after the session came back (issue 36).
-    const int session = sessionFailed();
-    const int operation = dllOperationFailed();
-    ThrowVxrExceptionForCode(session);
-    ThrowVxrExceptionForCode(operation);
+    // A session failure wins, and the operation code stays stored beside it: the failed link is
+    // what the user must hear about first. The code is dropped when the link starts again, so that
+    // it is never taken for the failure of the first call checked on the new link.
+    ThrowVxrExceptionForCode(sessionFailed());
+    ThrowVxrExceptionForCode(dllOperationFailed());
 }
 
 BridgeCallGuard::~BridgeCallGuard() noexcept(false)
@@ -88,6 +87,7 @@ CharRange Range(std::string_view text)
 
 void BridgeStart()
 {
+    (void)dllOperationFailed();
     start(CorvantServerFolderPath().utf8().c_str(), "CorvantServer");
 }
 
@@ -406,12 +406,6 @@ std::int32_t BridgeDrainMainThreadQueue()
     return vxrDrainMainThreadQueue();
 }
 
-namespace {
-
-void ShowViewerFailure(const VXRException& failure) { ShowMessageAlertString(failure.exceptionMessage()); }
-
-} // namespace
-
 void ViewRunInMaqview(const char* runFolder)
 {
     try {
@@ -419,7 +413,7 @@ void ViewRunInMaqview(const char* runFolder)
         viewInMaqview(runFolder ? runFolder : "");
         CheckBridgeCall();
     } catch (const VXRException& failure) {
-        ShowViewerFailure(failure);
+        ShowBridgeFailureAlert(failure, "Maqview");
     }
 }
 
@@ -430,6 +424,6 @@ void ViewRunInTablet(const char* runFolder)
         viewInTablet(runFolder ? runFolder : "");
         CheckBridgeCall();
     } catch (const VXRException& failure) {
-        ShowViewerFailure(failure);
+        ShowBridgeFailureAlert(failure, "Tablet");
     }
 }

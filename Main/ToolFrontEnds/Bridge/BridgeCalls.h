@@ -59,7 +59,8 @@ using BridgeBases = std::span<const std::uint8_t>;
 
 // The companion program.
 // Starts CorvantServer ("CorvantServer" in CorvantServerFolderPath(), where the installed layout
-// places it) and waits until it has connected back; failures become the session state.
+// places it) and waits until it has connected back; failures become the session state. An
+// operation code left from before the start is dropped.
 void BridgeStart();
 void BridgeStop();
 // Starts the link only when it has not been started (or was stopped): the tool commands bring the

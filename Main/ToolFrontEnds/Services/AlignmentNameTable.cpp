@@ -53,6 +53,31 @@ CPersistentAlignment* AlignmentNameTable::ItemNamed(const std::string& name) con
     return found == fByName.end() ? nullptr : found->second;
 }
 
+void AlignmentNameTable::SetOutputNumber(const CPersistentAlignment* item, std::int32_t number)
+{
+    if (fByItem.count(item))
+        fOutputNumbers[item] = number;
+}
+
+std::int32_t AlignmentNameTable::OutputNumber(const CPersistentAlignment* item) const
+{
+    const auto found = fOutputNumbers.find(item);
+    return found == fOutputNumbers.end() ? 0 : found->second;
+}
+
+std::vector<CPersistentAlignment*> AlignmentNameTable::InOutputOrder(const std::vector<CPersistentAlignment*>& items) const
+{
+    std::vector<CPersistentAlignment*> ordered;
+    for (CPersistentAlignment* item : items)
+        if (item)
+            ordered.push_back(item);
+    std::stable_sort(ordered.begin(), ordered.end(), [this](const CPersistentAlignment* a, const CPersistentAlignment* b) {
+        const std::int32_t first = OutputNumber(a), second = OutputNumber(b);
+        return first != 0 && (second == 0 || first < second);
+    });
+    return ordered;
+}
+
 AlignmentNameTable MakeNameTable(const std::vector<CPersistentAlignment*>& items)
 {
     AlignmentNameTable table;
@@ -90,7 +115,7 @@ StrandProbe FindStrandProbe(const CPersistentAlignment& item)
     return probe;
 }
 
-AlignedFastaContig::AlignedFastaContig(const char* begin, const char* end, const AlignmentNameTable& table) : fTable(table)
+AlignedFastaContig::AlignedFastaContig(const char* begin, const char* end, AlignmentNameTable& table) : fTable(table)
 {
     FastaCallbacks callbacks;
     callbacks.onName = [this](const std::string& name) { BeginRecord(name); };
@@ -115,7 +140,7 @@ void AlignedFastaContig::BeginRecord(const std::string& name)
     if (!fItem)
         return;
     fProbe = FindStrandProbe(*fItem);
-    fItem->GetRecord()->SetSortOrder(fOutputCounter);
+    fTable.SetOutputNumber(fItem, fOutputCounter);
     ++fOutputCounter;
 }
 
@@ -173,7 +198,3 @@ void AlignedFastaContig::InsertGapRun(const GapRun& run)
     fItem->InsertGapRun(gaps.data(), start + present, missing);
 }
 
-bool CompareByOutputOrder(CPersistentAlignment* a, CPersistentAlignment* b)
-{
-    return a->GetRecord()->GetSortOrder() < b->GetRecord()->GetSortOrder();
-}

@@ -25,9 +25,19 @@ public:
     CPersistentAlignment* ItemNamed(const std::string& name) const;
     std::size_t size() const { return fByName.size(); }
 
+    // The place of an item's record in the tool's output, from 1; 0 for an item the output did
+    // not name. Kept here rather than in the item's record: the project numbers its children in
+    // the record's sort order whenever it re-sorts a list, and an item edited by the output
+    // (turned to the other strand, say) is re-sorted before the contig is made.
+    void SetOutputNumber(const CPersistentAlignment* item, std::int32_t number);
+    std::int32_t OutputNumber(const CPersistentAlignment* item) const;
+    // The items in the order of the output; those it did not name follow, in their given order.
+    std::vector<CPersistentAlignment*> InOutputOrder(const std::vector<CPersistentAlignment*>& items) const;
+
 private:
     std::map<const CPersistentAlignment*, std::string> fByItem;
     std::map<std::string, CPersistentAlignment*> fByName;
+    std::map<const CPersistentAlignment*, std::int32_t> fOutputNumbers;
 };
 
 AlignmentNameTable MakeNameTable(const std::vector<CPersistentAlignment*>& items);
@@ -42,13 +52,13 @@ struct StrandProbe {
 StrandProbe FindStrandProbe(const CPersistentAlignment& item);
 
 // Applies an aligned FASTA text in its constructor: each named item gets its output number (from
-// 1, in the record order of the text, kept as the record's sort order), is reverse-complemented
+// 1, in the record order of the text, kept in the name table), is reverse-complemented
 // when its probe letter disagrees with the output, and receives the gap runs of its record (gap
 // characters it already holds at a run's start count toward the run; runs past its end are not
 // inserted).
 class AlignedFastaContig {
 public:
-    AlignedFastaContig(const char* begin, const char* end, const AlignmentNameTable& table);
+    AlignedFastaContig(const char* begin, const char* end, AlignmentNameTable& table);
 
 private:
     struct GapRun {
@@ -61,7 +71,7 @@ private:
     void EndRecord();
     void InsertGapRun(const GapRun& run);
 
-    AlignmentNameTable fTable;
+    AlignmentNameTable& fTable;
     CPersistentAlignment* fItem = nullptr;
     std::vector<GapRun> fGapRuns;
     StrandProbe fProbe;
@@ -71,4 +81,3 @@ private:
     std::int32_t fOutputCounter = 1;
 };
 
-bool CompareByOutputOrder(CPersistentAlignment* a, CPersistentAlignment* b);

@@ -80,11 +80,7 @@ HXCounted<CPersistentAlignment> AlignmentService::BuildContig(const std::vector<
             database = item->GetData()->GetDatabase();
     HXCounted<CPersistentAlignment> contig = NewContigHandle(database);
 
-    std::vector<CPersistentAlignment*> ordered;
-    for (CPersistentAlignment* item : items)
-        if (item)
-            ordered.push_back(item);
-    std::sort(ordered.begin(), ordered.end(), CompareByOutputOrder);
+    const std::vector<CPersistentAlignment*> ordered = fNameTable.InOutputOrder(items);
     // The items change parent: each is held while it moves, so leaving its old parent cannot
     // release it.
     std::vector<HXCounted<CPersistentAlignment>> held;

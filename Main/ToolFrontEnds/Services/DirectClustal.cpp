@@ -320,7 +320,7 @@ void RemoveClustalMessages(const ClustalJob& job)
     RemoveFile(job.TextFilePath("Messages"));
 }
 
-ClustalWResults::ClustalWResults(const ClustalJob& job, const AlignmentNameTable& table) : fJob(job)
+ClustalWResults::ClustalWResults(const ClustalJob& job, AlignmentNameTable& table) : fJob(job)
 {
     std::ifstream in(job.TextFilePath("Output").utf8(), std::ios::binary);
     if (!in)
@@ -366,7 +366,7 @@ ClustalResults AlignWithClustalW(const Path& folder, std::vector<CPersistentAlig
 {
     ClustalResults results;
     const std::int32_t count = std::int32_t(items.size());
-    const AlignmentNameTable table = MakeNameTable(items);
+    AlignmentNameTable table = MakeNameTable(items);
     ClustalJob job(folder, "Clustal");
     ClustalJobTimer timer(job);
     try {
@@ -382,11 +382,7 @@ ClustalResults AlignWithClustalW(const Path& folder, std::vector<CPersistentAlig
             std::snprintf(name, sizeof name, "Contig[%04d]", AdvanceContigCounter());
             contig->Rename(name, false);
             contig->GetRecord()->SetSourceFileName(0, nullptr);
-            std::vector<CPersistentAlignment*> ordered;
-            for (CPersistentAlignment* item : items)
-                if (item)
-                    ordered.push_back(item);
-            std::sort(ordered.begin(), ordered.end(), CompareByOutputOrder);
+            const std::vector<CPersistentAlignment*> ordered = table.InOutputOrder(items);
             // Each item is held while it changes parent, so leaving the old one cannot release it.
             std::vector<HXCounted<CPersistentAlignment>> held;
             for (CPersistentAlignment* item : ordered)

@@ -87,7 +87,7 @@ void RemoveClustalMessages(const ClustalJob& job);
 // throws -39 before any item changes.
 class ClustalWResults {
 public:
-    ClustalWResults(const ClustalJob& job, const AlignmentNameTable& table);
+    ClustalWResults(const ClustalJob& job, AlignmentNameTable& table);
     ~ClustalWResults();
     ClustalWResults(const ClustalWResults&) = delete;
     ClustalWResults& operator=(const ClustalWResults&) = delete;

@@ -5,6 +5,7 @@
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/BinsMonitor.h"
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
 
@@ -20,10 +21,8 @@ void OpenInViewer(Open open, const Path& runFolder, const char* viewerName)
         BridgeCallGuard guard;
         open(runFolder);
         guard.End();
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor(viewerName));
     } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+        ShowBridgeFailureAlert(e, viewerName);
     }
 }
 
@@ -195,10 +194,8 @@ void FastQCResult::Show() const
         BridgeCallGuard guard;
         BridgeOpenFastQCResultsViewer(chooseWhenMany, reportFiles);
         guard.End();
-    } catch (const ServiceException& e) {
-        ShowMessageAlertString(e.messageFor("FastQCResult"));
     } catch (const VXRException& e) {
-        ShowMessageAlertString(e.exceptionMessage());
+        ShowBridgeFailureAlert(e, "FastQCResult");
     }
 }
 

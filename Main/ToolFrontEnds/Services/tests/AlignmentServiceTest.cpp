@@ -86,9 +86,10 @@ TEST_P(AlignedTextApplied, GapsAndStrandFollowTheRow)
     const ApplyCase& row = GetParam();
     ItemSet set({row.item});
     const std::string text = ">S0\n" + row.alignedRow + "\n";
-    AlignedFastaContig apply(text.data(), text.data() + text.size(), MakeNameTable(set.items));
+    AlignmentNameTable table = MakeNameTable(set.items);
+    AlignedFastaContig apply(text.data(), text.data() + text.size(), table);
     EXPECT_EQ(Letters(*set.items[0]), row.expected);
-    EXPECT_EQ(set.items[0]->GetRecord()->GetSortOrder(), 1);
+    EXPECT_EQ(table.OutputNumber(set.items[0]), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,11 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AlignedText, OutputNumbersFollowTheOutputAndUnknownNamesAreSkipped)
 {
-    ItemSet set({"AAAA", "CCCC"});
+    ItemSet set({"AAAA", "CCCC", "GGGG"});
     const std::string text = ">S1\nCCCC\n>S9\nGG--GG\n>S0\nAA-AA\n";
-    AlignedFastaContig apply(text.data(), text.data() + text.size(), MakeNameTable(set.items));
-    EXPECT_EQ(set.items[1]->GetRecord()->GetSortOrder(), 1);
-    EXPECT_EQ(set.items[0]->GetRecord()->GetSortOrder(), 2);
+    AlignmentNameTable table = MakeNameTable(set.items);
+    const std::int32_t storedOrder = set.items[0]->GetRecord()->GetSortOrder();
+    AlignedFastaContig apply(text.data(), text.data() + text.size(), table);
+    EXPECT_EQ(table.OutputNumber(set.items[1]), 1);
+    EXPECT_EQ(table.OutputNumber(set.items[0]), 2);
+    EXPECT_EQ(table.OutputNumber(set.items[2]), 0) << "not in the output";
+    EXPECT_EQ(set.items[0]->GetRecord()->GetSortOrder(), storedOrder) << "the project's own numbering is left alone";
+    EXPECT_EQ(table.InOutputOrder(set.items), (std::vector<CPersistentAlignment*>{set.items[1], set.items[0], set.items[2]}))
+        << "the output's order, then what it did not name";
     EXPECT_EQ(Letters(*set.items[0]), "AA:AA");
     EXPECT_EQ(Letters(*set.items[1]), "CCCC");
 }
@@ -125,12 +132,13 @@ TEST_P(AlignedTextHeader, TextAfterTheNameIsIgnored)
 {
     ItemSet set({"AAAA", "CCGG"});
     const std::string text = GetParam().header + "\nAA-AA\n>S1\nCC--GG\n";
+    AlignmentNameTable table = MakeNameTable(set.items);
     std::unique_ptr<AlignedFastaContig> apply;
-    ASSERT_NO_THROW(apply = std::make_unique<AlignedFastaContig>(text.data(), text.data() + text.size(), MakeNameTable(set.items)));
+    ASSERT_NO_THROW(apply = std::make_unique<AlignedFastaContig>(text.data(), text.data() + text.size(), table));
     EXPECT_EQ(Letters(*set.items[0]), "AA:AA");
     EXPECT_EQ(Letters(*set.items[1]), "CC::GG");
-    EXPECT_EQ(set.items[0]->GetRecord()->GetSortOrder(), 1);
-    EXPECT_EQ(set.items[1]->GetRecord()->GetSortOrder(), 2);
+    EXPECT_EQ(table.OutputNumber(set.items[0]), 1);
+    EXPECT_EQ(table.OutputNumber(set.items[1]), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, AlignedTextHeader,
@@ -278,8 +286,8 @@ protected:
             while (!expected.empty() && expected.back() == ':')
                 expected.pop_back();
             EXPECT_EQ(Letters(*child), expected) << name;
-            EXPECT_GT(child->GetRecord()->GetSortOrder(), previousOrder) << "children follow the output order";
-            previousOrder = child->GetRecord()->GetSortOrder();
+            EXPECT_GT(service.NameTable().OutputNumber(child), previousOrder) << "children follow the output order";
+            previousOrder = service.NameTable().OutputNumber(child);
         }
         EXPECT_EQ(root->CountChildren(), 0) << "the items moved into the new contig";
         contig->ReleaseTree();

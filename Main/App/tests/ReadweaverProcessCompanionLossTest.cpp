@@ -1,0 +1,169 @@
+// The companion CorvantServer as a person meets it when it cannot do what it is asked, or is gone:
+// FastQC reports asked for while its web view cannot run (as root with the web engine's sandbox
+// on) are refused in a message of its own, and the companion stays for the next command; a
+// companion that has ended is told in Readweaver's message, after which Readweaver quits as the
+// message says, with its save questions.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverCompanionLoss : public ReadweaverToolProcess {
+protected:
+    static constexpr const char* kAlertShown = "shown \"\"";
+
+    void TearDown() override
+    {
+        if (program_.pid > 0 && !program_.exited)
+            for (pid_t child : companions())
+                ::kill(child, SIGKILL);
+        ReadweaverToolProcess::TearDown();
+    }
+
+    // The CorvantServer processes Readweaver started.
+    std::vector<pid_t> companions() const
+    {
+        std::vector<pid_t> found;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+            const std::string stat = readFile(entry.path() / "stat");
+            const std::size_t open = stat.find('('), close = stat.rfind(')');
+            if (open == std::string::npos || close == std::string::npos)
+                continue;
+            std::istringstream fields(stat.substr(close + 1));
+            std::string state;
+            pid_t parent = 0;
+            fields >> state >> parent;
+            if (parent == program_.pid && state != "Z" && stat.substr(open + 1, close - open - 1) == "CorvantServer")
+                found.push_back(pid_t(std::stol(entry.path().filename().string())));
+        }
+        return found;
+    }
+
+    // A small report of the kind FastQC writes, in the reports folder of the case.
+    fs::path writeReport()
+    {
+        const fs::path reports = folder_ / "reports";
+        fs::create_directories(reports);
+        const fs::path report = reports / "reads_fastqc.html";
+        std::ofstream(report) << "<html><head><title>reads.fq FastQC Report</title></head><body><h1>reads.fq</h1></body></html>\n";
+        return report;
+    }
+
+    // Assemble > View FastQC Reports, the report chosen in the file dialog. From the bottom of the
+    // Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC Reports.
+    void viewReport(const fs::path& report)
+    {
+        const int dialogsBefore = occurrences(log_, "file dialog open open");
+        choose("Assemble", "Up", 3);
+        ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose View FastQC Reports")) << readFile(log_);
+        ASSERT_TRUE(waitForMore(log_, "file dialog open open", dialogsBefore)) << readFile(log_);
+        answerFileDialog(log_, "open", report);
+    }
+
+    // The visible X window with this whole name, once there is one within the limit.
+    std::string visibleWindow(const std::string& title, std::chrono::seconds limit = 60s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = -1;
+            const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status);
+            if (!found.empty())
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(250ms);
+        }
+        return {};
+    }
+};
+
+// As root, without the switch that lets the web engine run unsandboxed, the companion cannot make a
+// web view: asked for a report it says so in a box, and it is still there to show the box again
+// for the next request. Readweaver says nothing of its own.
+TEST_F(ReadweaverCompanionLoss, ReportsTheWebViewCannotShowAreRefusedAndTheCompanionStays)
+{
+    if (::geteuid() != 0 && ::getuid() != 0)
+        GTEST_SKIP() << "the web engine refuses to run unsandboxed only for root";
+    const fs::path report = writeReport();
+    runtime_ = privateRuntime();
+    // The rest of launchForTools, with the sandbox switch taken out of what the programs inherit.
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                                            "RW_SCREENSHOT=" + screenshotPath("companion-loss").string(),
+                                            "CORVANT_LOG=" + companionLog().string(), "RW_SCREEN_TRACE=1",
+                                            "XDG_CONFIG_HOME=" + (folder_ / "config").string()};
+    {
+        fs::create_directories(folder_ / "documents");
+        std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << (folder_ / "documents").string() << "\"\n";
+    }
+    start(program_, {programFile_.string(), project_.string()},
+          environmentWith(environment, {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"}), log_);
+    window_ = projectWindow();
+    windowTitle_ = "sample.rwp";
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+
+    const int alertsBefore = occurrences(log_, kAlertShown);
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE("request " + std::to_string(request));
+        viewReport(report);
+        const std::string box = visibleWindow("FastQC Reports");
+        ASSERT_FALSE(box.empty()) << readFile(companionLog()) << readFile(log_);
+        EXPECT_FALSE(companions().empty()) << "the companion is still running";
+        std::this_thread::sleep_for(500ms);
+        xdotool({"windowactivate", "--sync", box});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(windowGone("FastQC Reports")) << readFile(companionLog());
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
+    }
+    EXPECT_EQ(occurrences(companionLog(), "openFastQcResultsViewers: refused"), 2) << readFile(companionLog());
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+// The companion ends under Readweaver (killed, as a crash would end it). The next command that needs
+// it says that Readweaver must shut down, and Readweaver then quits by itself; a project with
+// changes is asked about first, and saved when the person says so.
+TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSaveQuestion)
+{
+    const fs::path report = writeReport();
+    const fs::path reads = folder_ / "lone.fasta";
+    std::ofstream(reads) << ">added after the loss\nACGTTGCAACGT\n";
+    // Here the report is shown: as root the web engine runs with its sandbox switched off.
+    launchForTools("companion-loss", {"QTWEBENGINE_DISABLE_SANDBOX=1"});
+    const int quietBefore = occurrences(log_, kAlertShown);
+    viewReport(report);
+    // The companion is up once it has been asked for the report.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (companions().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(200ms);
+    ASSERT_FALSE(companions().empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(companionLog(), "openFastQcResultsViewer: ")) << readFile(companionLog());
+    ASSERT_FALSE(visibleWindow(".*/reports/reads_fastqc.html", 30s).empty()) << "the report's window\n" << readFile(companionLog());
+    EXPECT_EQ(occurrences(log_, kAlertShown), quietBefore) << readFile(log_);
+    for (pid_t companion : companions())
+        ::kill(companion, SIGKILL);
+    std::this_thread::sleep_for(1s);
+    // A change for the save question to be about.
+    EXPECT_EQ(client({"open", reads.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+
+    const int alertsBefore = occurrences(log_, kAlertShown);
+    viewReport(report);
+    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("companion-loss-1.png"); // the message
+    xdotool({"key", "Return"});
+    // The quit asks about the untitled project's changes: Save (the default button), then the
+    // save dialog names the file.
+    const fs::path saved = folder_ / "saved.rwp";
+    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore + 1, 60s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("companion-loss-2.png"); // the save question
+    xdotool({"key", "Return"});
+    answerFileDialog(log_, "save", saved);
+    expectCleanExit();
+    ASSERT_TRUE(fs::exists(saved)) << readFile(log_);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// Project > Send to RW Zerodivovav as a person meets it where RW Zerodivovav's web views cannot run
+// (as root with the web engine's sandbox on): the launcher's choice of a new session for
+// individual sequences ends in the session's window, RW Zerodivovav stays, and the project keeps
+// the session. Readweaver has nothing to say.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverZerodivovavHandover : public ReadweaverToolProcess {
+protected:
+    void TearDown() override
+    {
+        if (program_.pid > 0 && !program_.exited)
+            for (pid_t child : children())
+                ::kill(child, SIGKILL);
+        // RW Zerodivovav outlives a Readweaver that ended early.
+        for (pid_t companion : zerodivovav_)
+            if (::kill(companion, 0) == 0)
+                ::kill(companion, SIGKILL);
+        ReadweaverToolProcess::TearDown();
+    }
+
+    // The running processes Readweaver started, with their names.
+    std::vector<std::pair<pid_t, std::string>> childrenNamed() const
+    {
+        std::vector<std::pair<pid_t, std::string>> found;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+            const std::string stat = readFile(entry.path() / "stat");
+            const std::size_t open = stat.find('('), close = stat.rfind(')');
+            if (open == std::string::npos || close == std::string::npos)
+                continue;
+            std::istringstream fields(stat.substr(close + 1));
+            std::string state;
+            pid_t parent = 0;
+            fields >> state >> parent;
+            if (parent == program_.pid && state != "Z")
+                found.emplace_back(pid_t(std::stol(entry.path().filename().string())), stat.substr(open + 1, close - open - 1));
+        }
+        return found;
+    }
+    std::vector<pid_t> children() const
+    {
+        std::vector<pid_t> pids;
+        for (const auto& [pid, name] : childrenNamed())
+            pids.push_back(pid);
+        return pids;
+    }
+    bool zerodivovavRunning()
+    {
+        bool running = false;
+        for (const auto& [pid, name] : childrenNamed())
+            if (name.rfind("RW Zerodivo", 0) == 0) {
+                running = true;
+                if (std::find(zerodivovav_.begin(), zerodivovav_.end(), pid) == zerodivovav_.end())
+                    zerodivovav_.push_back(pid);
+            }
+        return running;
+    }
+    std::vector<pid_t> zerodivovav_;
+
+    std::string visibleWindowStartingWith(const std::string& prefix, std::chrono::seconds limit = 60s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = -1;
+            const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + prefix}, &status);
+            if (!found.empty())
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(250ms);
+        }
+        return {};
+    }
+};
+
+TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCannotRun)
+{
+    if (::geteuid() != 0 && ::getuid() != 0)
+        GTEST_SKIP() << "the web engine refuses to run unsandboxed only for root";
+    runtime_ = privateRuntime();
+    const fs::path temporary = folder_ / "tmp";
+    fs::create_directories(temporary);
+    fs::create_directories(folder_ / "documents");
+    std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << (folder_ / "documents").string() << "\"\n";
+    const std::vector<std::string> environment = {
+        "XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+        "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+        "TMPDIR=" + temporary.string(), "RW_SCREENSHOT=" + screenshotPath("handover").string(),
+        "CORVANT_LOG=" + companionLog().string(), "RW_SCREEN_TRACE=1",
+        // Nothing of the session reaches the internet.
+        "ZERODIVOVAV_WEB_URL=http://127.0.0.1:9/", "ZERODIVOVAV_BLAST_URL=http://127.0.0.1:9/"};
+    start(program_, {programFile_.string(), project_.string()},
+          environmentWith(environment, {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"}), log_);
+    window_ = projectWindow();
+    windowTitle_ = "sample.rwp";
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+
+    // The lone read (the project's second row) selected, then Project > Send to RW Zerodivovav.
+    xdotool({"windowactivate", "--sync", window_});
+    auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74 + 16);
+    pointerTo(x, y);
+    xdotool({"click", "1"});
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    choose("Project", "Up", 9);
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
+
+    const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", launcher});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "space"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "Return"});
+    const std::string session = visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ");
+    EXPECT_FALSE(session.empty()) << readFile(log_);
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(zerodivovavRunning()) << "RW Zerodivovav is still there\n" << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    EXPECT_TRUE(windowGone("Readweaver Zerodivovav Individual:  sample : .*")) << "RW Zerodivovav closes with the project";
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    EXPECT_EQ(project->GetDeroraraduvSessions().size(), 1u) << "the project keeps the session";
+}
+
+} // namespace
