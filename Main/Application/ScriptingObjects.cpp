@@ -1627,7 +1627,12 @@ CPersistentAlignment* CAE_Contig::FindChildByName(const std::string& name)
 
 CPersistentAlignment* CAE_Contig::ChildByIndex(long index)
 {
-    return index >= 1 && index <= item_->CountChildren() ? item_->GetChild(std::int32_t(index)) : nullptr;
+    // Scripts count from the end with 0 and negatives (-1 the last child), so 0 lands one past
+    // the end and finds nothing.
+    const long count = item_->CountChildren();
+    if (index <= 0)
+        index += count + 1;
+    return index >= 1 && index <= count ? item_->GetChild(std::int32_t(index)) : nullptr;
 }
 
 CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData)
