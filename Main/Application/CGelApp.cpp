@@ -1,4 +1,8 @@
 #include "Main/Application/CGelApp.h"
+#include "Main/Application/ApplicationLog.h"
+#include "Main/UIExtensions/AboutBox.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/UI/Responder.h"
 
 #include "Main/Application/ContigEditorLink.h"
 #include "Main/Assembly/AssemblyProject.h"
@@ -293,6 +297,11 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     CWindowStagger::Create();
     // The preferences on disk: read now, written when the application quits.
     CreatePreferenceManager();
+    fProgramFolder = folderPath;
+    fLogging = false;
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        fLogging = preferences->Record().Int16(kLogSwitchOffset) != 0;
+    WriteLogEntry(kLogStartedEntry);
     if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
         FollowImportTrimPreferences(*preferences);
@@ -517,6 +526,28 @@ void CGelApp::FinishStartUp()
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();
+    ShowSplashForAWhile();
+}
+
+void CGelApp::ShowSplashForAWhile()
+{
+    // Only a person at the screen sees it; a run without one does not wait for nothing.
+    if (!Platform::IsInteractive())
+        return;
+    DialogPtr splash = ShowSplashWindow();
+    if (!splash)
+        return;
+    // Drawn whole already: its update is done here, since no update event will be taken.
+    BeginUpdate(GetDialogWindow(splash));
+    EndUpdate(GetDialogWindow(splash));
+    // No event is taken meanwhile (a click or key waits in the queue for the first window);
+    // the wait only lets the window system show the splash.
+    const UInt32 until = TickCount() + kSplashTicks;
+    for (UInt32 now = TickCount(); std::int32_t(until - now) > 0; now = TickCount()) {
+        EventRecord none{};
+        (void)WaitNextEvent(0, &none, until - now, nullptr);
+    }
+    DisposeDialog(splash);
 }
 
 bool CGelApp::CloseForQuit()
@@ -560,10 +591,22 @@ bool CGelApp::CloseForQuit()
     return true;
 }
 
+void CGelApp::WriteLogEntry(short index, const char* text)
+{
+    if (!fLogging || fProgramFolder.empty())
+        return;
+    if (!fLog)
+        fLog = std::make_unique<ApplicationLog>();
+    if (!fLog->Write(fProgramFolder, index, text ? text : ""))
+        fLog.reset();
+}
+
 void CGelApp::Exit()
 {
     if (HasExited())
         return;
+    WriteLogEntry(kLogEndedEntry);
+    fLog.reset();
     // A report viewer this application launched goes with it.
     (void)quitReportViewer();
     SetProject(HXCounted<CProject>());
