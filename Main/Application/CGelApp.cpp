@@ -1,4 +1,6 @@
 #include "Main/Application/CGelApp.h"
+
+#include <cstdlib>
 #include "Main/Application/ApplicationLog.h"
 #include "Main/UIExtensions/AboutBox.h"
 #include "Platform/DateTimeUtils.h"
@@ -522,11 +524,32 @@ void CGelApp::FinishStartUp()
     // The Preferences dialog opens after the first events when the preference file asks for it.
     QueueUserLoginChore();
     // Scripts reach this application (its socket), so their applets get a menu.
+    SetUpMenus();
     BuildAppletMenu();
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();
     ShowSplashForAWhile();
+}
+
+bool CGelApp::IsDeveloperMode()
+{
+    const char* developer = std::getenv("READWEAVER_DEVELOPER");
+    return developer && *developer && std::string(developer) != "0";
+}
+
+void CGelApp::SetUpMenus()
+{
+    if (!gBartender)
+        return;
+    // Commands of features this program leaves out, should a menu of the resources still name them.
+    gBartender->RemoveCommandItem(15081);
+    gBartender->RemoveCommandItem(15080);
+    if (IsDeveloperMode() && !gBartender->GetMenuForID(kDeveloperMenuId)) {
+        gBartender->AddMenuByID(kDeveloperMenuId, true, 0);
+        // Left alone by the menu updates: the developer decides when a command makes sense.
+        gBartender->SetDimmingMode(kDeveloperMenuId, 0);
+    }
 }
 
 void CGelApp::ShowSplashForAWhile()

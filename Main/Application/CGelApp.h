@@ -71,6 +71,11 @@ public:
     // Sets up the menus and shows the splash for two seconds, once (later calls return at once).
     void FinishStartUp() override;
     static constexpr UInt32 kSplashTicks = 120;
+    // The menus' deferred set-up: the developer menu (404) joins the bar in developer mode.
+    void SetUpMenus();
+    static constexpr short kDeveloperMenuId = 404;
+    // READWEAVER_DEVELOPER is set to anything but "0".
+    static bool IsDeveloperMode();
     // The quit request: true when the application may end. Every window is asked front first; a
     // refusal keeps the application running with the project untouched. After a quit went ahead
     // the project is released and later requests answer true at once.
