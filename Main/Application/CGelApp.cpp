@@ -682,11 +682,11 @@ OSErr ReadEventFileList(const AppleEvent* event, std::vector<FSSpec>& specs)
 
 void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
 {
-    (void)print; // printing a list of files is not offered: they are opened
     std::vector<FSSpec> specs;
     if (OSErr err = ReadEventFileList(event, specs))
         throw CException(err);
-    if (std::int16_t result = OpenDocuments(*this, specs))
+    // A print request imports its sequences into a new contig rather than printing them.
+    if (std::int16_t result = print ? PrintDocuments(*this, specs) : OpenDocuments(*this, specs))
         throw CException(result);
 }
 

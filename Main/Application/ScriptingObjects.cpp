@@ -1520,7 +1520,12 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
         if (ReadEventFileList(event, specs) != noErr)
             return;
         CheckRequiredParams(event);
-        if (std::int16_t result = OpenDocuments(app_, specs); result != 0 && eventID == kAEOpenDocuments)
+        if (eventID == kAEPrintDocuments) {
+            if (std::int16_t result = PrintDocuments(app_, specs))
+                throw CException(result);
+            return;
+        }
+        if (std::int16_t result = OpenDocuments(app_, specs))
             throw CException(result);
         return;
     }
