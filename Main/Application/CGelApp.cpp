@@ -41,6 +41,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
 #include "Main/Preferences/PreferencesDialog.h"
+#include "Main/Reports/ExternalReports.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
@@ -311,6 +312,12 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     }
     MakeRecentProjects();
     InstallPreferenceHooks(*this);
+    // Variant calling on a run's item is the project window's command; the reports library below
+    // reaches it through this hook.
+    SetExternalVariantCalling([] {
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+            ProjectWindowCommands::RunVariantCalling(*doc);
+    });
     // The abbreviations and the genetic code the user chose last time.
     InitTranslationTables();
     // The sounds file beside the program's other files; without one every sound is silent.
