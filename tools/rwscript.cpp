@@ -1,6 +1,7 @@
 // rwscript: drives a running Readweaver from the command line through its scripting socket.
 //
 //   rwscript [-s socket] open FILE...              open projects or import data files
+//   rwscript [-s socket] print FILE...             import the sequence files into one new contig
 //   rwscript [-s socket] count contigs|fragments|refrigerators|projects|windows
 //   rwscript [-s socket] get PROPERTY OBJECT        e.g. get name fragment 2 of contig 1
 //   rwscript [-s socket] set-name NAME OBJECT       e.g. set-name "good read" fragment "read-7"
@@ -56,7 +57,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | print FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
     return 2;
 }
 
@@ -228,7 +229,7 @@ int main(int argc, char** argv)
     AppleEvent event{typeNull, nullptr};
     const std::string& verb = words[0];
     int status = 2;
-    if (verb == "open" && words.size() >= 2) {
+    if ((verb == "open" || verb == "print") && words.size() >= 2) {
         AEDescList files{typeNull, nullptr};
         AECreateList(nullptr, 0, false, &files);
         for (std::size_t at = 1; at < words.size(); ++at) {
@@ -238,7 +239,8 @@ int main(int argc, char** argv)
             const std::string url = "file://" + path;
             AEPutPtr(&files, 0, typeFileURL, url.data(), Size(url.size()));
         }
-        AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+        AECreateAppleEvent(kCoreEventClass, verb == "print" ? kAEPrintDocuments : kAEOpenDocuments, &target,
+                           kAutoGenerateReturnID, kAnyTransactionID, &event);
         AEPutParamDesc(&event, keyDirectObject, &files);
         AEDisposeDesc(&files);
         status = sendAndPrint(&event);

@@ -335,6 +335,8 @@ void CGelApp::NewProjectFromTemplate(short item)
     (void)ImportFromProject(*this, spec, true, true);
     if (CProjectGelsDoc* doc = TheProjectGelsDoc())
         doc->HandleCommand(10001);
+    // The template's settings may group differently from the preferences.
+    ShowProjectBinningMode();
 }
 
 void CGelApp::ApplyDefaultTemplate()
@@ -348,6 +350,7 @@ void CGelApp::ApplyDefaultTemplate()
         if (FSSpecFromPOSIXPath(path.utf8(), &spec) == noErr && ImportFromProject(*this, spec, true, true) == 0)
             if (CProjectGelsDoc* doc = TheProjectGelsDoc()) {
                 doc->HandleCommand(10001);
+                ShowProjectBinningMode();
                 applied = true;
             }
     } catch (const CException&) {

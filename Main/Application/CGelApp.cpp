@@ -1,5 +1,11 @@
 #include "Main/Application/CGelApp.h"
 
+#include <cstdlib>
+#include "Main/Application/ApplicationLog.h"
+#include "Main/UIExtensions/AboutBox.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/UI/Responder.h"
+
 #include "Main/Application/ContigEditorLink.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -36,6 +42,7 @@
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
 #include "Main/Preferences/PreferencesDialog.h"
+#include "Main/Reports/ExternalReports.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
@@ -294,6 +301,11 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     CWindowStagger::Create();
     // The preferences on disk: read now, written when the application quits.
     CreatePreferenceManager();
+    fProgramFolder = folderPath;
+    fLogging = false;
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        fLogging = preferences->Record().Int16(kLogSwitchOffset) != 0;
+    WriteLogEntry(kLogStartedEntry);
     if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         ApplyAutoSaveSettings(*this, AutoSaveSettingsFrom(preferences->Record()));
         FollowImportTrimPreferences(*preferences);
@@ -301,6 +313,12 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     }
     MakeRecentProjects();
     InstallPreferenceHooks(*this);
+    // Variant calling on a run's item is the project window's command; the reports library below
+    // reaches it through this hook.
+    SetExternalVariantCalling([] {
+        if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+            ProjectWindowCommands::RunVariantCalling(*doc);
+    });
     // The abbreviations and the genetic code the user chose last time.
     InitTranslationTables();
     // The sounds file beside the program's other files; without one every sound is silent.
@@ -528,10 +546,53 @@ void CGelApp::FinishStartUp()
     // The Preferences dialog opens after the first events when the preference file asks for it.
     QueueUserLoginChore();
     // Scripts reach this application (its socket), so their applets get a menu.
+    SetUpMenus();
     BuildAppletMenu();
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();
+    ShowSplashForAWhile();
+}
+
+bool CGelApp::IsDeveloperMode()
+{
+    const char* developer = std::getenv("READWEAVER_DEVELOPER");
+    return developer && *developer && std::string(developer) != "0";
+}
+
+void CGelApp::SetUpMenus()
+{
+    if (!gBartender)
+        return;
+    // Commands of features this program leaves out, should a menu of the resources still name them.
+    gBartender->RemoveCommandItem(15081);
+    gBartender->RemoveCommandItem(15080);
+    if (IsDeveloperMode() && !gBartender->GetMenuForID(kDeveloperMenuId)) {
+        gBartender->AddMenuByID(kDeveloperMenuId, true, 0);
+        // Left alone by the menu updates: the developer decides when a command makes sense.
+        gBartender->SetDimmingMode(kDeveloperMenuId, 0);
+    }
+}
+
+void CGelApp::ShowSplashForAWhile()
+{
+    // Only a person at the screen sees it; a run without one does not wait for nothing.
+    if (!Platform::IsInteractive())
+        return;
+    DialogPtr splash = ShowSplashWindow();
+    if (!splash)
+        return;
+    // Drawn whole already: its update is done here, since no update event will be taken.
+    BeginUpdate(GetDialogWindow(splash));
+    EndUpdate(GetDialogWindow(splash));
+    // No event is taken meanwhile (a click or key waits in the queue for the first window);
+    // the wait only lets the window system show the splash.
+    const UInt32 until = TickCount() + kSplashTicks;
+    for (UInt32 now = TickCount(); std::int32_t(until - now) > 0; now = TickCount()) {
+        EventRecord none{};
+        (void)WaitNextEvent(0, &none, until - now, nullptr);
+    }
+    DisposeDialog(splash);
 }
 
 bool CGelApp::CloseForQuit()
@@ -575,10 +636,22 @@ bool CGelApp::CloseForQuit()
     return true;
 }
 
+void CGelApp::WriteLogEntry(short index, const char* text)
+{
+    if (!fLogging || fProgramFolder.empty())
+        return;
+    if (!fLog)
+        fLog = std::make_unique<ApplicationLog>();
+    if (!fLog->Write(fProgramFolder, index, text ? text : ""))
+        fLog.reset();
+}
+
 void CGelApp::Exit()
 {
     if (HasExited())
         return;
+    WriteLogEntry(kLogEndedEntry);
+    fLog.reset();
     // A report viewer this application launched goes with it.
     (void)quitReportViewer();
     SetProject(HXCounted<CProject>());
@@ -631,11 +704,11 @@ OSErr ReadEventFileList(const AppleEvent* event, std::vector<FSSpec>& specs)
 
 void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
 {
-    (void)print; // printing a list of files is not offered: they are opened
     std::vector<FSSpec> specs;
     if (OSErr err = ReadEventFileList(event, specs))
         throw CException(err);
-    if (std::int16_t result = OpenDocuments(*this, specs))
+    // A print request imports its sequences into a new contig rather than printing them.
+    if (std::int16_t result = print ? PrintDocuments(*this, specs) : OpenDocuments(*this, specs))
         throw CException(result);
 }
 

@@ -37,6 +37,7 @@ class CProject;
 class CRestEnzMgr;
 class TemplateProjectFileManager;
 class RecentProjectList;
+class ApplicationLog;
 
 class CGelApp : public CUsesEditorApp, private ProjectApplicationServices, private EditorSoundServices {
 public:
@@ -67,8 +68,14 @@ public:
     // framework's services and menus and the enzyme manager from folderPath. Any failure is passed
     // on to the entry point.
     void InitGelApp(const std::string& folderPath);
-    // Sets up the menus once (later calls return at once).
+    // Sets up the menus and shows the splash for two seconds, once (later calls return at once).
     void FinishStartUp() override;
+    static constexpr UInt32 kSplashTicks = 120;
+    // The menus' deferred set-up: the developer menu (404) joins the bar in developer mode.
+    void SetUpMenus();
+    static constexpr short kDeveloperMenuId = 404;
+    // READWEAVER_DEVELOPER is set to anything but "0".
+    static bool IsDeveloperMode();
     // The quit request: true when the application may end. Every window is asked front first; a
     // refusal keeps the application running with the project untouched. After a quit went ahead
     // the project is released and later requests answer true at once.
@@ -198,6 +205,13 @@ public:
     // Start-up's manager: the enzyme file in the folder (the one that holds the application),
     // else the built-in table. The manager held before is deleted.
     void MakeRestEnzMgr(const std::string& folderPath);
+    // Appends entry `index` of the log's string list (ApplicationLog.h) to "Readweaver Log" in the
+    // program's folder, with `text` for its ^p. Nothing happens while logging is off (the
+    // preference record's switch at start-up), and a log that cannot be written is skipped.
+    void WriteLogEntry(short index, const char* text = nullptr);
+    // The About window without its bar, shown on screen for kSplashTicks, then gone.
+    void ShowSplashForAWhile();
+    bool IsLogging() const { return fLogging; }
 
 private:
     HeaderDisplayModes DefaultDisplayModes() override { return DefaultSettings(); }
@@ -226,6 +240,9 @@ private:
     std::int32_t fSelectCommandCount = 0;
     bool fSelectNextUsed = false;
     bool fSpacebarTipShown = false;
+    bool fLogging = false;
+    std::string fProgramFolder;
+    std::unique_ptr<ApplicationLog> fLog;
 };
 
 // Autosave as the legacy preference record sets it up (both switches on, interval, idle delay,

@@ -6,6 +6,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/Framework/CPane.h"
+#include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/UI/Dialogs.h"
@@ -201,8 +202,10 @@ std::int16_t CAutoSaveProcess::AskBeforeSaving()
 {
     if (!askFirst_)
         return 2;
-    // Nobody at the machine: the dialog's default (save) answers by itself.
-    const DialogItemIndex answer = Alert(kQuestionDialog, nullptr);
+    // Nobody at the machine: the countdown chooses the default (save) by itself, so an unattended
+    // program still saves and is not left waiting on the question (issue 52).
+    const DialogItemIndex answer = RunTimedDefaultDialog(kQuestionDialog, kSaveItem, kQuestionSeconds,
+                                                         kCountdownItem, kNoStopItem);
     return answer == 2 || answer == 3 ? std::int16_t(answer) : std::int16_t(-1);
 }
 

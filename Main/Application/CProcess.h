@@ -93,6 +93,8 @@ struct AutoSaveSettings {
 class CAutoSaveProcess : public CProcess {
 public:
     static constexpr std::int16_t kQuestionDialog = 4300;
+    static constexpr std::int16_t kSaveItem = 2, kCountdownItem = 5, kNoStopItem = 0;
+    static constexpr std::int32_t kQuestionSeconds = 60;
     static constexpr long kAutoSaveCommand = 1975;
     CAutoSaveProcess(CGelApp& app);
 

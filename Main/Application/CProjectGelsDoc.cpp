@@ -24,7 +24,12 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/Reports/ExternalReports.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/SequenceEditor/CGetInfoDoc.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
@@ -416,7 +421,35 @@ void CProjectGelsDoc::HandleCommand(long command)
 {
     if (DispatchProjectCommand(*this, command))
         return;
+    // The commands on a run an outside tool made, for the one selected item (none otherwise).
+    if (IsExternalReportCommand(command)) {
+        // The reports and viewers are the companion's: its link comes up first, as for the tools.
+        try {
+            BridgeStartIfNotStarted();
+        } catch (const VXRException& failure) {
+            ShowMessageAlertString(failure.exceptionMessage());
+            return;
+        }
+        OpenExternalReport(ExternalReportInfo(ProjectWindowCommands::GetSingleSelectedItem(*this), GetProductSupportFolder()),
+                           command);
+        return;
+    }
     CNoGoAwayDoc::HandleCommand(command);
+}
+
+bool CProjectGelsDoc::IsExternalReportCommand(long command)
+{
+    switch (command) {
+    case cmdOpenRunFolder:
+    case cmdViewInMaqview:
+    case cmdViewInTablet:
+    case cmdMaqSnpReport:
+    case cmdGsnapSnpReport:
+    case cmdMethylationReport:
+    case cmdRnaTolerantReport:
+    case cmdCallVariants: return true;
+    default: return false;
+    }
 }
 
 void CProjectGelsDoc::EnableCommands()
@@ -430,6 +463,8 @@ void CProjectGelsDoc::EnableCommands()
         gBartender->EnableCommand(command);
     for (const auto& [command, checked] : state.checks)
         gBartender->CheckCommand(command, checked);
+    if (CPersistentAlignment* single = ProjectWindowCommands::GetSingleSelectedItem(*this))
+        UpdateExternalReportMenu(*gBartender, single->GetExternalDataKey());
     // The import-template menu follows the templates folder at every pass, so a template put
     // there shows at once.
     TemplateProjectFileManager templates(ProjectWindowCommands::kTemplateMenuId, kImportTemplateCommand);

@@ -117,6 +117,9 @@ public:
     // prints through the print layout set the pane keeps for it.
     void PrintProjectWindow();
 
+    // The commands on an outside tool's run (open its folder, its viewers and reports, variant
+    // calling): taken for the single selected item when no handler of the table took them.
+    static bool IsExternalReportCommand(long command);
     void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
     void HandleCommand(long command) override;
     void EnableCommands() override;

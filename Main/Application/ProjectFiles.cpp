@@ -3,6 +3,7 @@
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/CWindowStagger.h"
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -308,10 +309,20 @@ void CreateUntitledProject(CGelApp& app)
     CPersistentAlignment* root = app.GetProject()->GetRootFolder();
     if (root)
         root->Rename(kUntitledProject, true);
+    // A new project groups its fragments as the preferences say, and keeps that as its own.
+    if (CParameterMgr* parameters = app.GetProject()->GetParameterManager())
+        parameters->SetBinningMode(parameters->GetBinningMode());
     ShowProjectInWindow(app, *doc, kUntitledProject, DefaultViewCommand());
     MarkProjectSaved(app);
     if (app.FirstUntitledProject())
         app.ApplyDefaultTemplate();
+    ShowProjectBinningMode();
+}
+
+void ShowProjectBinningMode()
+{
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc())
+        ProjectWindowCommands::ApplyBinningModeFromProject(*doc);
 }
 
 // ---- close ----
@@ -460,6 +471,12 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
         root->Rename(fileName, true);
     const long stored = StoredViewCommand(header);
     ShowProjectInWindow(app, *doc, FileDisplayName(file), stored ? stored : DefaultViewCommand());
+    // The window, menus, toolbar and list columns follow the grouping mode saved with the project
+    // (lost before: a project saved grouping by name reopened without it, issue 52), and the
+    // project's mode becomes the preference's.
+    ShowProjectBinningMode();
+    if (CParameterMgr* parameters = project.GetParameterManager())
+        AssemblyPreferences().binningMode = parameters->GetBinningMode();
     MarkProjectSaved(app);
     AddToRecentProjects(app, file);
     CloseWaitNotice();

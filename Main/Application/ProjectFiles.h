@@ -41,6 +41,10 @@ CProjectGelsDoc* CreateProjectDocument(CGelApp& app);
 // project is reset when it has a database, else a new one is made.
 void CreateUntitledProject(CGelApp& app);
 
+// The project window, the assembly menu titles, the toolbar and the list columns show the current
+// project's grouping (binning) mode.
+void ShowProjectBinningMode();
+
 // Closes the current project's window: with force without questions, otherwise through the
 // document's close request (the save question). False when the user kept the project open.
 bool CloseProject(CGelApp& app, bool force);

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -545,6 +546,58 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
     if (reported)
         ShowNoticeCentred();
     return result;
+}
+
+std::int16_t PrintDocuments(CGelApp& app, const std::vector<FSSpec>& files)
+{
+    // Sequences and traces only: the binary formats a print request takes by type, and every
+    // text format (the files the desktop knows as plain text).
+    static const OSType kSequenceTypes[] = {Type(".scf"), Type("ABI1"), Type("DNA "), Type("NUCL"), Type("SEQU"),
+                                            Type("SEQ_"), Type("xDGN"), Type("xDNA")};
+    if (!TheProjectGelsDoc())
+        CreateUntitledProject(app);
+    CProject* project = app.GetProject();
+    if (!project || !project->GetRootFolder())
+        return -108;
+    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+    try {
+        for (const FSSpec& file : files) {
+            const OSType type = RecogniseFileType(file);
+            if (std::find(std::begin(kSequenceTypes), std::end(kSequenceTypes), type) == std::end(kSequenceTypes)
+                && !ApplicationImports::IsTextFormat(type))
+                continue;
+            CursorAnimator::Spin();
+            if (const std::int16_t code = ImportFileInto(file, *contig))
+                return code;
+        }
+    } catch (const std::exception& failure) {
+        return ErrorCodeFromException(&failure);
+    }
+    CursorAnimator::ShowArrow();
+    // Where the new contig goes is ours to choose: one that received reads joins the top level,
+    // named by the project's contig counter and selected, so that the person sees what came in.
+    if (contig->CountChildren() == 0)
+        return 0;
+    (void)contig->GetChildExtent();
+    std::int32_t number = 1;
+    if (CProjectParamMgr* header = project->GetProjectParamData()) {
+        header->AdvanceContigCounter();
+        number = header->GetContigCounter();
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "Contig[%04d]", number);
+    contig->Rename(name, false);
+    CPersistentAlignment* root = project->GetRootFolder();
+    root->AppendChild(contig.Get(), true, true);
+    MarkProjectModified(root, 1);
+    if (CProjectGelsDoc* doc = TheProjectGelsDoc()) {
+        doc->RefreshItemList();
+        CAlignmentList added;
+        added.Append(contig.Get());
+        if (CFinderPane* pane = doc->GetItemPane())
+            pane->SelectItems(added, true);
+    }
+    return 0;
 }
 
 std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)

@@ -67,6 +67,10 @@ void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
 // The open-documents request: project files replace the open project, other files are loaded by
 // type into it (an untitled project is made first when there is no project window).
 std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files);
+// The print-documents request: the sequence and trace files among them imported into one new
+// contig (others are skipped), which joins the top level, named by the contig counter and
+// selected, when it received any. 0, or the code of the first failure (what came before stays).
+std::int16_t PrintDocuments(CGelApp& app, const std::vector<FSSpec>& files);
 // Files dropped on the project window: every file loaded by type into the open project (project
 // files are imported, not opened in its place). 0, or the code of the last file that failed.
 std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files);

@@ -1520,7 +1520,12 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
         if (ReadEventFileList(event, specs) != noErr)
             return;
         CheckRequiredParams(event);
-        if (std::int16_t result = OpenDocuments(app_, specs); result != 0 && eventID == kAEOpenDocuments)
+        if (eventID == kAEPrintDocuments) {
+            if (std::int16_t result = PrintDocuments(app_, specs))
+                throw CException(result);
+            return;
+        }
+        if (std::int16_t result = OpenDocuments(app_, specs))
             throw CException(result);
         return;
     }
@@ -1627,7 +1632,12 @@ CPersistentAlignment* CAE_Contig::FindChildByName(const std::string& name)
 
 CPersistentAlignment* CAE_Contig::ChildByIndex(long index)
 {
-    return index >= 1 && index <= item_->CountChildren() ? item_->GetChild(std::int32_t(index)) : nullptr;
+    // Scripts count from the end with 0 and negatives (-1 the last child), so 0 lands one past
+    // the end and finds nothing.
+    const long count = item_->CountChildren();
+    if (index <= 0)
+        index += count + 1;
+    return index >= 1 && index <= count ? item_->GetChild(std::int32_t(index)) : nullptr;
 }
 
 CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, const AEDesc* keyData)

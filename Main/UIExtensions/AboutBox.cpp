@@ -177,7 +177,7 @@ void DrawCentredItemText(DialogPtr dialog, DialogItemIndex item, const std::stri
     TEHandle record = TENew(&box, &box);
     if (!record)
         return;
-    TEActivate(record);
+    // Left inactive: an active record would draw its caret into the picture.
     TESetAlignment(teCenter, record);
     TESetText(text.data(), long(text.size()), record);
     // After the text: setting it measures the lines afresh.

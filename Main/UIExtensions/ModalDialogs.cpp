@@ -18,14 +18,14 @@
 #include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr UInt32 kFlashTicks = 8;
 constexpr UInt32 kCountdownLeadTicks = 59;
-constexpr DialogItemIndex kStopCountdownItem = 1;
-constexpr DialogItemIndex kCountdownTextItem = 4;
 constexpr SInt16 kPlaceOnMainScreen = 2;
 constexpr SInt16 kDimmed = 255;
 constexpr long kQuestionOK = 100, kQuestionCancel = 101;
@@ -268,19 +268,29 @@ std::string CountdownText(std::int32_t remaining)
     return " The default button will be selected in " + std::to_string(remaining) + " seconds.";
 }
 
-DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem, std::int32_t seconds)
+DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem, std::int32_t seconds,
+                                      DialogItemIndex countdownItem, DialogItemIndex stopItem)
 {
     InitCursor();
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), dlogID, nullptr, kPlaceOnMainScreen);
     DialogPtr dialog = GetNewDialog(dlogID, nullptr, kFirstWindowOfClass);
     if (!dialog)
         return 0;
+    // A scripted answer stands for the person at the screen, as for every other modal dialog;
+    // an unscripted one leaves the countdown to run.
+    const std::string question = "dialog " + std::to_string(dlogID);
+    if (const auto answer = Platform::ResponderAnswer(question); answer && answer->rfind("item ", 0) == 0) {
+        const DialogItemIndex item = DialogItemIndex(std::atoi(answer->c_str() + 5));
+        Platform::ResponderNote(question + " -> item " + std::to_string(item));
+        DisposeModalDialog(dialog);
+        return item;
+    }
     SavedPort saved;
     ShowDialogInFront(dialog);
     SetDialogDefaultItem(dialog, defaultItem);
     Str255 text;
     StringToPascal(CountdownText(seconds), text);
-    SetDialogItemTextBox(dialog, kCountdownTextItem, text);
+    SetDialogItemTextBox(dialog, countdownItem, text);
     SysBeep(1);
     SysBeep(1);
 
@@ -292,7 +302,7 @@ DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem
         // One tick of sleep instead of a spinning wait: the countdown only changes once a second.
         if (WaitNextEvent(everyEvent, &event, 1, nullptr)) {
             const DialogItemIndex item = HandleMovableModalEvent(dialog, &event);
-            if (item == kStopCountdownItem)
+            if (item > 0 && item == stopItem)
                 break;
             if (item > 0) {
                 DisposeModalDialog(dialog);
@@ -304,13 +314,14 @@ DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem
         if (now >= deadline) {
             FlashDialogButton(dialog, defaultItem);
             DisposeModalDialog(dialog);
+            Platform::ResponderNote(question + " -> timed out (item " + std::to_string(defaultItem) + ")");
             return defaultItem;
         }
         const std::int32_t remaining = seconds - (now > start ? std::int32_t((now - start) / 60) : 0);
         if (remaining < lastShown) {
             lastShown = remaining;
             StringToPascal(CountdownText(remaining), text);
-            SetDialogItemTextBox(dialog, kCountdownTextItem, text);
+            SetDialogItemTextBox(dialog, countdownItem, text);
             if (remaining % 10 == 0 && remaining <= seconds - 10)
                 SysBeep(1);
         }
@@ -318,15 +329,15 @@ DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem
 
     // Stopped: the user takes the time they need; the stop button has done its work.
     ControlHandle stop = nullptr;
-    if (GetDialogItemAsControl(dialog, kStopCountdownItem, &stop) == noErr && stop)
+    if (GetDialogItemAsControl(dialog, stopItem, &stop) == noErr && stop)
         HiliteControl(stop, kDimmed);
-    SetDialogItemTextBox(dialog, kCountdownTextItem, reinterpret_cast<const unsigned char*>("\x00"));
-    // Item 1 again does nothing while a person can still choose; a headless run that gave up
-    // with it must still end.
+    SetDialogItemTextBox(dialog, countdownItem, reinterpret_cast<const unsigned char*>("\x00"));
+    // The stop button again does nothing while a person can still choose; a headless run that
+    // gave up with it must still end.
     DialogItemIndex item = 0;
     do
         RunMovableModalDialog(dialog, &item);
-    while (item == kStopCountdownItem && Platform::IsInteractive());
+    while (item == stopItem && Platform::IsInteractive());
     DisposeModalDialog(dialog);
     return item;
 }

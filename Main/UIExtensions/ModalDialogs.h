@@ -32,10 +32,12 @@ void DrawDialogNow(DialogPtr dialog);
 void DisposeModalDialog(DialogPtr dialog);
 void SetDialogItemTextNow(DialogPtr dialog, DialogItemIndex item, ConstStr255Param text);
 
-// Item 4 of the 'DLOG' shows the countdown; item 1 stops it (the dialog then waits for another
-// item). Answers the item that ended the dialog, the default item when the time ran out.
-DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem, std::int32_t seconds);
-// The text item 4 shows while `remaining` seconds are left.
+// Item `countdownItem` of the 'DLOG' shows the countdown; item `stopItem` stops it (the dialog
+// then waits for another item; 0: no item stops it). Answers the item that ended the dialog, the
+// default item when the time ran out. A responder line "dialog <id> -> item N" answers at once.
+DialogItemIndex RunTimedDefaultDialog(SInt16 dlogID, DialogItemIndex defaultItem, std::int32_t seconds,
+                                      DialogItemIndex countdownItem = 4, DialogItemIndex stopItem = 1);
+// The text the countdown item shows while `remaining` seconds are left.
 std::string CountdownText(std::int32_t remaining);
 
 // Protein output: 0 the selected bases, 1..3 the three reading frames. The choice is written

@@ -17,30 +17,8 @@ std::string SampleGenome()
     return letters;
 }
 
-class ReferenceLibraryProcess : public ReadweaverToolProcess {
-protected:
-    // The program's folder mirrored below folder_/apps/a/b (the program itself hard-linked, so that
-    // it finds its folder there, everything else linked), which puts the application folder, where
-    // the reference library lies, at folder_/apps.
-    fs::path mirrorProgram()
-    {
-        const fs::path real = fs::path(kProgram).parent_path();
-        const fs::path mirror = folder_ / "apps" / "a" / "b" / real.filename();
-        fs::create_directories(mirror);
-        for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
-            const fs::path target = mirror / entry.path().filename();
-            if (entry.path() == fs::path(kProgram)) {
-                std::error_code error;
-                fs::create_hard_link(entry.path(), target, error);
-                if (error)
-                    fs::copy_file(entry.path(), target);
-            } else {
-                fs::create_symlink(entry.path(), target);
-            }
-        }
-        return mirror / fs::path(kProgram).filename();
-    }
-};
+// Started from a mirror of the program's folder, which puts the application folder at folder_/apps.
+class ReferenceLibraryProcess : public ReadweaverToolProcess {};
 
 } // namespace
 

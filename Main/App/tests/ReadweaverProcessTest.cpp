@@ -436,7 +436,7 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     chooseFirst(log_, "Untitled Project", "Project");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
     chooseFirst(log_, "Untitled Project", "Assemble");
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Assemble")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Automatically")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
     screenshot("main-road-1.png");
     // The window manager may hand the focus to the project window behind the report (the

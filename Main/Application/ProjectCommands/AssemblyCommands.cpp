@@ -342,6 +342,12 @@ void AlignManually(CProjectGelsDoc& document)
     SelectItemsInView(document, list, true);
 }
 
+void AssembleAutomaticallyFromToolbar(CProjectGelsDoc& document)
+{
+    SetProjectAssembleToReference(false);
+    AssembleWithReferenceChecks(document, 11151);
+}
+
 // ---- binning modes
 
 std::vector<std::pair<long, std::string>> BinningMenuTitles(std::int32_t mode)

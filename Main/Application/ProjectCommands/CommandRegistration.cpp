@@ -5,8 +5,12 @@
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Assembly/CParameterMgr.h"
+#include "Main/Assembly/ParameterDialogs.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/UI/Dialogs.h"
+#include "Platform/UI/Quickdraw.h"
 
 namespace ProjectWindowCommands {
 
@@ -41,9 +45,15 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(11411, RenameSelectedItem);
     on(11152, AssembleSelection);
     on(11181, AssembleToReference);
-    table[11151] = [](CProjectGelsDoc& document, long) {
-        SetProjectAssembleToReference(false);
-        AssembleWithReferenceChecks(document, 11151);
+    on(11151, AssembleAutomaticallyFromToolbar);
+    // The menu item and the toolbar's Parameters button open the same dialog.
+    for (const long parameters : {11153L, 11610L})
+        table[parameters] = [](CProjectGelsDoc&, long) { (void)OpenAssemblyParameters(); };
+    // Chromatograms are shown by a sequence's own window; here there is only the alert that says so.
+    table[11400] = [](CProjectGelsDoc&, long) {
+        InitCursor();
+        PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kNoChromatogramHereAlert, nullptr, 2);
+        (void)Alert(kNoChromatogramHereAlert, nullptr);
     };
     on(11149, JoinSelection);
     on(11150, AlignManually);

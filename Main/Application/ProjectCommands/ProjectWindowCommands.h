@@ -92,7 +92,12 @@ bool TranslateSingleSelection(CProjectGelsDoc& document, bool toFile);
 // ---- assembly
 
 void AssembleSelection(CProjectGelsDoc& document);
+// Alert of Show Chromatogram (11400) in the project window.
+constexpr std::int16_t kNoChromatogramHereAlert = 2156;
 void AssembleToReference(CProjectGelsDoc& document);
+// Command 11151 and the toolbar's automatic button: the reference-checked assembly of the
+// selection, never to a reference.
+void AssembleAutomaticallyFromToolbar(CProjectGelsDoc& document);
 void AssembleWithReferenceChecks(CProjectGelsDoc& document, long command);
 // Runs one assembly of `items` (the unselected top-level items in `others`, or none); false when
 // the preview was cancelled. The items to select afterwards are left in `toSelect`.

@@ -31,7 +31,7 @@ ProjectWindowToolbar::ProjectWindowToolbar(CView* enclosure, CProjectGelsDoc& do
     parametersButton = std::make_unique<FunctionButton>(this, doc, 4014, [] { (void)OpenAssemblyParameters(); });
     modeMenu = std::make_unique<FunctionDropDown>(this, doc, 161, 22, 0, 0, kModeMenuId,
                                                   [this](long value) { OnBinningModeChosen(value); });
-    assembleButton = std::make_unique<FunctionButton>(this, doc, 4012, [doc] { AssembleSelection(*doc); });
+    assembleButton = std::make_unique<FunctionButton>(this, doc, 4012, [doc] { AssembleAutomaticallyFromToolbar(*doc); });
     manualAlignButton = std::make_unique<FunctionButton>(this, doc, 4015, [doc] { AlignManually(*doc); });
     referenceButton = std::make_unique<FunctionButton>(this, doc, 4016, [doc] { AssembleToReference(*doc); });
     removeButton = std::make_unique<FunctionButton>(this, doc, 4011, [doc] { RemoveItems(*doc); });

@@ -1,5 +1,6 @@
 #include "Main/Application/ProjectViews/CFinderView.h"
 
+#include "Main/Application/ProjectViews/CEditDataName.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CursorAnimator.h"
@@ -11,7 +12,10 @@
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/TextEdit.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -425,6 +429,56 @@ bool CFinderView::DoContextMenu(Point where)
     }
     (void)ShowContextMenu(menu, where, ownerPane_, this);
     return true;
+}
+
+void CFinderView::EditItemName(CPersistentAlignment* item, bool centred)
+{
+    if (!item)
+        return;
+    HXCounted<CPersistentAlignment> held = HXCounted<CPersistentAlignment>::Share(item);
+    Rect icon{}, name{};
+    GetItemRects(item, &icon, &name);
+    if (EmptyRect(&name))
+        return;
+    Prepare();
+    EraseRect(&name);
+    CBureaucrat* previousTarget = gTarget;
+    std::string renamed;
+    {
+        auto field = std::make_unique<CEditDataName>();
+        field->InitEditDataName(this, this, centred, SInt16(30 * letterWidth_ + 4), SInt16(name.bottom - name.top + 2),
+                                name.left - 2, name.top - 1);
+        renamed = RunNameEdit(*field, item->GetName());
+        field->InvalidateFrame();
+        Prepare();
+        Rect drawing = name;
+        drawing.right = SInt16(drawing.left + 30 * letterWidth_ + 4);
+        InsetRect(&drawing, -3, -2);
+        EraseRect(&drawing);
+    }
+    if (previousTarget && previousTarget != gTarget)
+        (void)previousTarget->BecomeTarget(true);
+    if (renamed != item->GetName()) {
+        RememberItemRects(item);
+        item->Rename(renamed, true);
+        RefreshMovedItem(item);
+    }
+    DrawItem(item);
+}
+
+void CFinderView::RenameUnlessDoubleClicked(CPersistentAlignment* item)
+{
+    const UInt32 until = TickCount() + GetDblTime();
+    EventRecord next{};
+    while (TickCount() < until) {
+        if (EventAvail(mDownMask, &next))
+            return;
+        EventRecord idle{};
+        (void)WaitNextEvent(0, &idle, 1, nullptr);
+    }
+    if (EventAvail(mDownMask, &next))
+        return;
+    EditItemName(item, false);
 }
 
 void CFinderView::SetViewCursor(Point, RgnHandle mouseRegion)

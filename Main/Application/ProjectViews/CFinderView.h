@@ -7,7 +7,7 @@
 // numbers), and the container keeps its selected children in selection order. Switching views or
 // windows therefore keeps the selection.
 //
-// Not supported yet: renaming in place, disabled items
+// Not supported yet: disabled items
 // (every item counts as enabled: the model keeps no enabled flag a view can read) and the
 // question before opening more than three windows (its dialog and preference do not exist yet).
 #pragma once
@@ -57,6 +57,9 @@ public:
     // Both empty for an item the view does not show.
     virtual void GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect) = 0;
     virtual bool HandleCommandKey(char character);
+    // Renames the item in a field laid over its name (CEditDataName) until the user ends the edit;
+    // the name becomes the field's text, at most 255 characters, with a change broadcast.
+    virtual void EditItemName(CPersistentAlignment* item, bool centred);
 
     // ---- shared by the views, the owner pane and the documents ----
     // Drops from the selection list every item that is no longer a child of the container.
@@ -77,6 +80,9 @@ public:
     // be read.
     bool DoContextMenu(Point where);
     void SetViewCursor(Point windowPoint, RgnHandle mouseRegion) override;
+    // A single click on the name of the only selected item: the rename starts once the
+    // double-click time has passed without a second click, which opens the item instead.
+    void RenameUnlessDoubleClicked(CPersistentAlignment* item);
 
 protected:
     CFinderPane* ownerPane_ = nullptr;

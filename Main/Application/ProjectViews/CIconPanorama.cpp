@@ -449,6 +449,8 @@ void CIconPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
                 (void)DoContextMenu(drawingPoint);
             else if (PointIn(drawingPoint, name) && gClickCount >= 2)
                 OpenItems(item);
+            else if (PointIn(drawingPoint, name))
+                RenameUnlessDoubleClicked(item);
             if (control || PointIn(drawingPoint, name))
                 return;
         } else if (!IsSelected(*item)) {

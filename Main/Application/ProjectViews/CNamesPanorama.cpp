@@ -680,6 +680,8 @@ void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, U
                 (void)DoContextMenu(drawingPoint);
             else if (gClickCount >= 2)
                 OpenItems(item);
+            else if (PtInRect(drawingPoint, &name) && !IsChildRow(*item))
+                RenameUnlessDoubleClicked(item);
             return;
         }
         if (!IsSelected(*item)) {

@@ -34,6 +34,13 @@ bool CanImport(OSType type)
     return type != 0 && CanImportType(type);
 }
 
+bool IsTextFormat(OSType type)
+{
+    EnsureFormatRegistry();
+    const FormatHandle format = type != 0 ? FindImportFormat(type) : nullptr;
+    return format && format->IsText();
+}
+
 void SetReadTextAsGenentech(bool genentech)
 {
     GetImportExportState().forceGenentech = genentech;

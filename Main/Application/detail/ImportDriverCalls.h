@@ -21,6 +21,8 @@ void ImportPath(const std::string& path, CAlignmentList& items, CHXNeoDatabase* 
                 OSType forcedType);
 // True when a format of the registry reads files of the type.
 bool CanImport(OSType type);
+// True when the format of the type reads text files (files the desktop would call 'TEXT').
+bool IsTextFormat(OSType type);
 // While set, plain text files are read as Genentech files (the import's key chord).
 void SetReadTextAsGenentech(bool genentech);
 } // namespace ApplicationImports

@@ -210,17 +210,21 @@ TEST_F(AutoSave, WaitsWhileTheUserIsBusyThenSaves)
     EXPECT_EQ(app->autosaves, 1);
 }
 
+// The question before saving, answered and unanswered: nobody at the machine lets the countdown
+// choose Save by itself a minute later (it waited for ever before, issue 52).
 TEST_F(AutoSave, TheQuestionBeforeSaving)
 {
     struct Case {
         const char* name;
-        const char* answer;
+        const char* answer; // none: the countdown runs out
         int autosaves;
+        const char* logged;
     };
     const Case cases[] = {
-        {"save", "alert 4300 -> item 2", 1},
-        {"skip this one", "alert 4300 -> item 3", 0},
-        {"later", "alert 4300 -> item 1", 0},
+        {"save", "dialog 4300 -> item 2", 1, "dialog 4300 -> item 2"},
+        {"skip this one", "dialog 4300 -> item 3", 0, "dialog 4300 -> item 3"},
+        {"later", "dialog 4300 -> item 1", 0, "dialog 4300 -> item 1"},
+        {"nobody answers", nullptr, 1, "dialog 4300 -> timed out (item 2)"},
     };
     int file = 0;
     for (const Case& c : cases) {
@@ -228,11 +232,17 @@ TEST_F(AutoSave, TheQuestionBeforeSaving)
         AddItem(c.name);
         app->autosaves = 0;
         StartAutoSave(*app, 600, 120, true);
-        Answer(c.answer);
+        Answer(c.answer ? c.answer : "");
+        const UInt32 asked = AutoSaveTimerDueTick();
         RunTimer();
         EXPECT_EQ(app->autosaves, c.autosaves) << c.name;
-        ASSERT_EQ(Platform::ResponderLog().size(), 1u) << c.name;
-        EXPECT_EQ(Platform::ResponderLog()[0].rfind("alert 4300", 0), 0u) << Platform::ResponderLog()[0];
+        std::string logged;
+        for (const std::string& line : Platform::ResponderLog())
+            logged += line + "\n";
+        ASSERT_EQ(Platform::ResponderLog().size(), 1u) << c.name << "\n" << logged;
+        EXPECT_EQ(Platform::ResponderLog()[0], c.logged) << c.name;
+        if (!c.answer)
+            EXPECT_GE(TickCount() - asked, 60u * 60u) << "a whole minute shown first";
     }
 }
 

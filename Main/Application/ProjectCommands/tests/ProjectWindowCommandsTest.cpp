@@ -1297,8 +1297,7 @@ TEST_F(ProjectWindowCommandsTest, BinningByNameDisablesAssembleAndIsSavedWithThe
     EXPECT_EQ(BinningMenuTitles(1)[1], (std::pair<long, std::string>{11181, "To Reference by Name"}));
     EXPECT_EQ(BinningMenuTitles(0)[2].second, "Mindlessly Join\xC9");
     SaveAndReopen("binned.rwp");
-    ApplyBinningModeFromProject(Doc());
-    EXPECT_EQ(Doc().GetAssemblyMode(), 1);
+    EXPECT_EQ(Doc().GetAssemblyMode(), 1) << "opening the project shows its mode";
     SetBinningMode(Doc(), 0);
     Select({Named("read1")});
     EXPECT_TRUE(Enabled().count(11152));

@@ -1,5 +1,5 @@
 // The in-place name field (see the header).
-#include "Main/SequenceEditor/CEditDataName.h"
+#include "Main/Application/ProjectViews/CEditDataName.h"
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"

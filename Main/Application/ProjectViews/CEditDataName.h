@@ -4,8 +4,7 @@
 // does not take. Keys that would make the name longer than 255 characters beep and are ignored,
 // and a paste is cut to the limit. One field at a time is the active one.
 //
-// Not here yet: the project window's icon view that puts it over a label (the rename there runs
-// RunNameEdit).
+// The project item views put it over the name of the item being renamed (CFinderView::EditItemName).
 #pragma once
 
 #include "Main/UIExtensions/SimpEditText.h"

@@ -2,7 +2,7 @@
 // typed name, a click outside ends the edit without being taken, an empty name is refused until a
 // name is typed (and, with no one left to type, the old name stays), a full name takes no more
 // letters but still Backspace, and a paste is cut to 255 characters.
-#include "Main/SequenceEditor/CEditDataName.h"
+#include "Main/Application/ProjectViews/CEditDataName.h"
 
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDocument.h"

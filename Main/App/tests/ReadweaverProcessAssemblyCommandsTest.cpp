@@ -1,0 +1,64 @@
+// The project window's assembly commands that reached nothing or the wrong operation (issue 52):
+// Assemble > "Assembly Parameters…" opens the parameters dialog as the toolbar's button does;
+// Display > "Show Chromatogram" says where chromatograms are shown; the toolbar's "Assemble
+// Automatically" runs the automatic assembly, which asks for two items, instead of Assemble
+// Selection, which assembled the one selected item with every other one.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, AssemblyParametersShowChromatogramAndTheAutomaticButtonReachTheirCommands)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("assembly-commands").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+
+    // Nothing is selected, so every assembly item above the parameters is off: one Down.
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "Assemble");
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Assembly Parameters")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
+    const std::string parameters = windowNamed("Assembly Parameters");
+    xdotool({"windowactivate", "--sync", parameters});
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
+
+    // Show Chromatogram, the Display menu's last item: an untitled alert; Return closes it.
+    const std::string untitled = "shown \"\"";
+    int alerts = occurrences(log_, untitled);
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "Display");
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Show Chromatogram")) << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, untitled, alerts)) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("assembly-commands-1.png");
+    xdotool({"key", "Return"});
+
+    // One item selected: the automatic assembly wants two and says so; nothing is assembled.
+    std::this_thread::sleep_for(1s);
+    xdotool({"windowactivate", "--sync", window});
+    clickFirstRow(log_, "sample.rwp");
+    std::this_thread::sleep_for(500ms);
+    alerts = occurrences(log_, untitled);
+    // The toolbar: the 90-pixel Parameters button, the 161-pixel pop-up, then this button.
+    clickAt("sample.rwp", 5 + 90 + 5 + 161 + 5 + 40, 4 + 11);
+    ASSERT_TRUE(waitForMore(log_, untitled, alerts)) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("assembly-commands-2.png");
+    EXPECT_EQ(readFile(log_).find("shown \"Assembly Completed\""), std::string::npos) << "Assemble Selection ran";
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Autosave that asks first, with nobody at the machine: the question counts down and chooses Save
+// by itself a minute later, so the changed project is saved and the program goes on. Before, the
+// question stayed up for ever and nothing was saved (issue 52).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// Fields of the preference record as the program writes it (big-endian).
+constexpr std::size_t kAutoSaveOn = 1304, kAutoSaveInterval = 1306, kAutoSaveIdle = 1310, kAutoSaveMode = 1378,
+                      kAutoSaveAsk = 1384;
+
+fs::path PreferenceFileUnder(const fs::path& folder)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "Readweaver Prefs")
+            return entry.path();
+    return {};
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = char((value >> (8 * (width - 1 - i))) & 0xFF);
+}
+
+
+TEST_F(ReadweaverProcess, AnUnansweredAutosaveQuestionSavesByItselfAfterAMinute)
+{
+    // The first run writes the preference file; autosave is then switched on in it, asking
+    // first, every five seconds (a stored interval can be shorter than the page's minutes) once
+    // the user has been idle for a second, so that the question comes soon after the next start.
+    launch();
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    const fs::path file = PreferenceFileUnder(folder_ / "config");
+    ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
+    std::string bytes = readFile(file);
+    ASSERT_GT(bytes.size(), kAutoSaveAsk + 2);
+    PutBigEndian(bytes, kAutoSaveOn, 1, 2);
+    PutBigEndian(bytes, kAutoSaveMode, 1, 2);
+    PutBigEndian(bytes, kAutoSaveInterval, 5 * 60, 4);
+    PutBigEndian(bytes, kAutoSaveIdle, 60, 4);
+    PutBigEndian(bytes, kAutoSaveAsk, 1, 2);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    // The project is changed over the scripting socket, as another program would; the person
+    // then leaves the machine.
+    const fs::path runtime = privateRuntime();
+    const fs::path second = folder_ / "second.log";
+    launchOn(project_, second,
+             {"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("autosave").string()});
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(scriptClient(runtime, {"set", "comment", "left unattended", "fragment", "lone read"}), "");
+
+    ASSERT_TRUE(waitForText(second, "shown \"Autosave\"")) << readFile(second);
+    const auto asked = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(2s);
+    const std::string question = windowNamed("Autosave");
+    ASSERT_FALSE(question.empty());
+    screenshot(second, "autosave-1.png");
+
+    // Nobody answers: a minute later the question has gone by itself.
+    bool gone = false;
+    while (!gone && std::chrono::steady_clock::now() - asked < 90s) {
+        int status = -1;
+        gone = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Autosave$"}, &status).empty();
+        if (!gone)
+            std::this_thread::sleep_for(250ms);
+    }
+    ASSERT_TRUE(gone) << "the question is still up after 90 seconds\n" << readFile(second);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, 55s) << "the question stayed up for its minute first";
+
+    // Saved: quitting asks nothing, and the file holds the change.
+    xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit(second);
+    HXCounted<CProject> saved = savedProject();
+    CPersistentAlignment* root = saved ? saved->GetRootFolder() : nullptr;
+    ASSERT_NE(root, nullptr);
+    std::string notes;
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+        if (root->GetChild(index)->GetName() == "lone read")
+            notes = root->GetChild(index)->GetData()->GetNotes();
+    EXPECT_EQ(notes, "left unattended");
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// The developer menu: absent from the bar in an ordinary run, there at its end in developer mode
+// (READWEAVER_DEVELOPER), and its first item reaches the project window's developer operation,
+// which says its name. Before, no menu reached the developer commands (issue 52).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, TheDeveloperMenuIsThereInDeveloperModeOnly)
+{
+    launch();
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "bar \"sample.rwp\" Help at ")) << readFile(log_);
+    EXPECT_EQ(readFile(log_).find("bar \"sample.rwp\" Developer at "), std::string::npos);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(project_, second, {"READWEAVER_DEVELOPER=1", "RW_SCREENSHOT=" + screenshotPath("developer").string()});
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    window = windowNamed("sample.rwp");
+    // The bar's last title lies beyond the window's first width: the window is made wider first.
+    xdotool({"windowsize", window, "900", "450"});
+    std::this_thread::sleep_for(1s);
+    xdotool({"windowactivate", "--sync", window});
+    const int untitled = occurrences(second, "shown \"\"");
+    openMenu(second, "sample.rwp", "Developer");
+    std::this_thread::sleep_for(500ms);
+    screenshot(second, "developer-1.png");
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(second, "menu \"Developer\" chose Forever Item 1")) << readFile(second);
+    ASSERT_TRUE(waitForMore(second, "shown \"\"", untitled)) << readFile(second);
+    std::this_thread::sleep_for(1s);
+    screenshot(second, "developer-2.png");
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit(second);
+}
+
+} // namespace

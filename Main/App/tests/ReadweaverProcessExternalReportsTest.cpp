@@ -1,0 +1,62 @@
+// The commands on a run an outside tool made, from the project window's Project menu: with the
+// one item of a GSNAP run selected they are enabled, and its SNP report, which the run never
+// wrote, is answered with the message that says how to get one. Before, nothing enabled or
+// handled them in the project window (issue 52).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The sample project with one more top-level read, which a GSNAP run made.
+void makeProjectWithARunRead(const fs::path& path)
+{
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+    std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCAGGT");
+    fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    fragment->GetRecord()->SetTrimStart(0);
+    fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    fragment->Rename("mapped read", false);
+    fragment->SetExternalDataKey(ExternalDataKey("GSNAP", "Run00000000000000A1"));
+    project->GetRootFolder()->AppendChild(fragment.Get(), false, true);
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path.string(), &spec);
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+}
+
+TEST_F(ReadweaverProcess, ARunsItemOffersItsReportsAndSaysWhenOneIsMissing)
+{
+    makeProjectWithARunRead(project_);
+    fs::create_directories(folder_ / "data");
+    // The reports come from the companion, which starts with the command.
+    launch({"XDG_DATA_HOME=" + (folder_ / "data").string(), "XDG_RUNTIME_DIR=" + privateRuntime().string(),
+            "RW_SCREENSHOT=" + screenshotPath("external-reports").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    clickFirstRow(log_, "sample.rwp");
+    std::this_thread::sleep_for(500ms);
+    openMenu("sample.rwp", "Project");
+    // Down to the GSNAP SNP report: 23 enabled items come first, Maqview's two among them off.
+    for (int press = 0; press < 24; ++press)
+        xdotool({"key", "Down"});
+    std::this_thread::sleep_for(1s);
+    screenshot("external-reports-1.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose GSNAP SNP Report")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"\"", 60s)) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("external-reports-2.png");
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace

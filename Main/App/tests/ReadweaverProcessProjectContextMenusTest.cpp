@@ -1,0 +1,148 @@
+// The project window's context menus and renaming in place, as a person uses them: a right-click
+// on the empty list, on one item and on two shows the menu for that selection (none existed
+// before, so nothing showed, issue 52); "Put into Refrigerator" from the two-item menu makes a
+// refrigerator, whose last item a script names as fragment -1; a second click on the one selected
+// name opens a field over it, and the typed name is the item's.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <set>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// A contig of two reads and two reads of their own at the top level, in that order, which is
+// also the list's order by name.
+void makeProjectWithTwoReads(const fs::path& path)
+{
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    CPersistentAlignment* root = project->GetRootFolder();
+    auto add = [&](CPersistentAlignment& parent, const char* name, const char* letters) {
+        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        fragment->GetRecord()->SetTrimStart(0);
+        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        fragment->Rename(name, false);
+        parent.AppendChild(fragment.Get(), false, true);
+    };
+    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+    contig->Rename("Contig[0001]", false);
+    root->AppendChild(contig.Get(), false, true);
+    add(*contig, "read-1", "ACGTACGTTTGACCA");
+    add(*contig, "read-2", "GGTACCATTGACA");
+    add(*root, "lone read", "TTTTGACCAGT");
+    add(*root, "second read", "GACCAGTTTTAC");
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path.string(), &spec);
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+}
+
+class ProjectContextMenus : public ReadweaverProcess {
+protected:
+    void SetUp() override
+    {
+        ReadweaverProcess::SetUp();
+        if (IsSkipped())
+            return;
+        makeProjectWithTwoReads(project_);
+    }
+    std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
+    // A click of `button` on row `row` (from 1) of the list, `h` pixels into the content; the row
+    // height is 18 and the first row's middle lies 74 down.
+    void clickRow(int row, int h, const std::string& button = "1", const std::string& modifier = "")
+    {
+        auto [x, y] = contentPoint(log_, "sample.rwp", h, 74 + 18 * (row - 1));
+        pointerTo(x, y);
+        if (!modifier.empty())
+            xdotool({"keydown", modifier});
+        xdotool({"click", button});
+        if (!modifier.empty())
+            xdotool({"keyup", modifier});
+    }
+    // Right-clicks there and waits for the menu of that title to say it is open.
+    void contextMenuAt(int row, int h, const std::string& title)
+    {
+        const int before = occurrences(log_, "menu \"" + title + "\" open");
+        clickRow(row, h, "3");
+        ASSERT_TRUE(waitForMore(log_, "menu \"" + title + "\" open", before)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+    }
+
+    fs::path runtime_;
+};
+
+TEST_F(ProjectContextMenus, EachSelectionHasItsMenuAndItemsAreRenamedInPlace)
+{
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("context-menus").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    for (int tries = 0; tries < 100 && !fs::exists(runtime_ / "Readweaver.sock"); ++tries)
+        std::this_thread::sleep_for(100ms);
+    xdotool({"windowactivate", "--sync", window});
+    // Contigs count their reads from the end too.
+    EXPECT_EQ(client({"get", "name", "fragment", "-1", "of", "contig", "1"}), "read-2");
+    EXPECT_EQ(client({"get", "name", "fragment", "-2", "of", "contig", "1"}), "read-1");
+
+    // Below the rows nothing is selected: the project's own menu; Escape closes it.
+    contextMenuAt(8, 200, "Project Items");
+    screenshot("context-menus-1.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project Items\" closed without a choice")) << readFile(log_);
+
+    // One contig, then one read.
+    clickRow(1, 25);
+    contextMenuAt(1, 25, "Contig");
+    xdotool({"key", "Escape"});
+    clickRow(2, 25);
+    contextMenuAt(2, 25, "Item");
+    screenshot("context-menus-2.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Item\" closed without a choice")) << readFile(log_);
+
+    // Both reads, the second added with Shift; the menu of several items puts them away.
+    clickRow(3, 25, "1", "shift");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "true");
+    EXPECT_EQ(client({"get", "selected", "fragment", "second read"}), "true");
+    EXPECT_EQ(client({"get", "selected", "contig", "1"}), "false");
+    contextMenuAt(2, 25, "Items");
+    screenshot("context-menus-3.png");
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Items\" chose Put into Refrigerator")) << readFile(log_);
+    // The name question: its field holds the proposed name, selected; Return takes it.
+    ASSERT_TRUE(waitForText(log_, "shown \"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "Return"});
+    ASSERT_EQ(client({"count", "refrigerators"}), "1") << readFile(log_);
+    const std::string first = client({"get", "name", "fragment", "1", "of", "refrigerator", "1"});
+    const std::string last = client({"get", "name", "fragment", "2", "of", "refrigerator", "1"});
+    EXPECT_EQ(std::set<std::string>({first, last}), (std::set<std::string>{"lone read", "second read"}));
+    EXPECT_EQ(client({"get", "name", "fragment", "-1", "of", "refrigerator", "1"}), last);
+    EXPECT_NE(client({"get", "name", "fragment", "0", "of", "refrigerator", "1"}), last) << "0 names nothing";
+
+    // Rename in place: the refrigerator is now the second row. A click selects it, a second
+    // click on its name opens the field; the typed name and Return rename it.
+    const std::string refrigerator = client({"get", "name", "refrigerator", "1"});
+    ASSERT_FALSE(refrigerator.empty());
+    xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});
+    clickRow(2, 25);
+    std::this_thread::sleep_for(1s);
+    clickRow(2, 45);
+    std::this_thread::sleep_for(1500ms);
+    xdotool({"type", "--delay", "40", "Cold Room"});
+    screenshot("context-menus-4.png");
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(client({"get", "name", "refrigerator", "1"}), "Cold Room") << readFile(log_);
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+} // namespace
