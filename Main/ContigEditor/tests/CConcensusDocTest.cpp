@@ -217,12 +217,13 @@ protected:
     }
 
     // The letters a pane draws in one row, left to right, each with the column whose cell holds it.
+    // What a redraw draws elsewhere (the base map following the consensus row) is not the row's.
     std::vector<std::pair<char, std::int32_t>> DrawnRow(CBaseDisplayPane& pane, std::int32_t row)
     {
         screen.clear();
         LongPoint position;
         pane.GetCellPosition(&position);
-        pane.RedrawCellRange(row, position.h, row, pane.LastVisibleColumn());
+        pane.CScrollingCells::RedrawCellRange(row, position.h, row, pane.LastVisibleColumn());
         std::vector<std::pair<char, std::int32_t>> letters;
         for (const auto& op : screen.ops) {
             if (op.kind != Platform::DrawKind::Text || op.text.size() != 1)
