@@ -339,6 +339,26 @@ TEST_F(ContigEditor, OnlyEditedBasesShowBold)
     EXPECT_EQ(boldLetters, 1) << "only the edited base";
 }
 
+// A typed base that makes its column disagree is marked in the base map (its bullet) as it is
+// typed: the map is drawn with the consensus, not only at the next full redraw.
+TEST_F(ContigEditor, TypingKeepsTheBaseMapsConflictMarksInStep)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"ACGTACGT", 0}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    const auto marksDrawn = [&] {
+        int marks = 0;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && op.text == "\xA5")
+                ++marks;
+        return marks;
+    };
+    editor->GetContigSelection()->SelectRange(contig->GetChild(2), 3, 3);
+    screen.clear();
+    ASSERT_TRUE(editor->GetBaseList()->TypeBase(Encode("C")[0], true));
+    EXPECT_GT(marksDrawn(), 0) << "the new conflict is marked at once";
+}
+
 TEST_F(ContigEditor, BasesSitOnTheirConfidenceColoursAndCodonMarksOnYellow)
 {
     // Default thresholds: high 40, low 20.
