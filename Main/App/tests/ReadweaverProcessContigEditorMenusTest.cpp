@@ -98,4 +98,21 @@ TEST_F(ReadweaverContigEditorMenus, TranslationFramesAndTypingModesComeFromTheDi
     EXPECT_EQ(preferenceText("TranslationFrame"), "1");
 }
 
+// Edit's first item says what it takes back, and once it has, that it would do it again.
+TEST_F(ReadweaverContigEditorMenus, TheUndoItemNamesTheEditItUndoes)
+{
+    ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-undo"));
+    clickCell(1, 3);
+    xdotool({"type", "c"});
+    const std::string typed = "ACGCACGTTTGACCA";
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
+    EXPECT_TRUE(chooseInEditor("Edit", "Down", 1, "Undo Base Change\tCtrl+Z")) << readFile(log_);
+    const std::string original = "ACGTACGTTTGACCA";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, original), original) << readFile(log_);
+    EXPECT_TRUE(chooseInEditor("Edit", "Down", 1, "Redo Base Change\tCtrl+Z")) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace
