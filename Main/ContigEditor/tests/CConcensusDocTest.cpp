@@ -648,6 +648,39 @@ TEST_F(ContigEditor, FragmentsWatchedOnceAndLetGoOfTheClosedEditor)
     EXPECT_EQ(watching(*movedOut), 0) << "moved out, it still lets go";
 }
 
+// End scrolls the rows to the contig's last columns from the keyboard, while a pane of the rows
+// holds the port: the horizontal bar is drawn again where it can be seen, so its thumb stands
+// where the rows are and a click on its track pages the way the person sees.
+TEST_F(ContigEditor, TheScrollBarIsDrawnAfterAScrollFromTheKeyboard)
+{
+    std::string longRead;
+    for (int k = 0; k < 600; ++k)
+        longRead.push_back("ACGT"[(k * 7 + k / 3) % 4]);
+    Item contig = ContigOf({{longRead, 0}, {longRead.substr(0, 300), 0}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ControlHandle bar = editor->GetConsensusBar()->GetMacControl();
+    ASSERT_NE(bar, nullptr);
+    Rect bounds{};
+    GetControlBounds(bar, &bounds);
+    screen.clear();
+    EventRecord end{};
+    end.what = keyDown;
+    end.message = 119 << 8;
+    editor->GetBaseList()->HandleKeyDown(0, 119, &end);
+    LongPoint position;
+    editor->GetBaseList()->GetCellPosition(&position);
+    EXPECT_GT(position.h, 400) << "End went to the last columns";
+    EXPECT_GT(GetControlValue(bar), 0);
+    bool seen = false;
+    for (const auto& op : screen.ops) {
+        Rect inside;
+        if (SectRect(&op.local, &bounds, &inside) && !op.visible.empty())
+            seen = true;
+    }
+    EXPECT_TRUE(seen) << "the bar was drawn, and not clipped away";
+}
+
 TEST_F(ContigEditor, GapOptimisationRealignsAndReports)
 {
     Item contig = ContigOf({{"ACGTTA:CGTACG", 0}, {"ACGTTA:CGTACG", 0}, {"ACGTT:ACGTACG", 0}, {"ACGTTA:CGTACG", 0}});
