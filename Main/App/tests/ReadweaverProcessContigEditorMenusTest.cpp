@@ -49,7 +49,7 @@ protected:
         return "(no file)";
     }
 
-    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14;
+    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
     static constexpr const char* kConsensus = "ACGTACGTTTGACCAGGTACCA";
     std::string editor_;
 };
@@ -93,9 +93,14 @@ TEST_F(ReadweaverContigEditorMenus, TranslationFramesAndTypingModesComeFromTheDi
     const std::string inserted = "ACGGTACGTTTGACCA";
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, inserted), inserted) << readFile(log_);
     screenshot("editor-menus-display-3.png");
+    // The confidence histogram doubles every row, the names' rows with them (seen in the picture).
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kHistogramDowns, "Confidence Histogram")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("editor-menus-display-4.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
     EXPECT_EQ(preferenceText("TranslationFrame"), "1");
+    EXPECT_EQ(preferenceText("ConfidenceHistogram"), "1");
 }
 
 // Edit's first item says what it takes back, and once it has, that it would do it again.
