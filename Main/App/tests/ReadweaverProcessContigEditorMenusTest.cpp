@@ -49,7 +49,7 @@ protected:
         return "(no file)";
     }
 
-    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
+    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19, kSortByNameUps = 5;
     static constexpr const char* kConsensus = "ACGTACGTTTGACCAGGTACCA";
     std::string editor_;
 };
@@ -116,6 +116,36 @@ TEST_F(ReadweaverContigEditorMenus, TheUndoItemNamesTheEditItUndoes)
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, original), original) << readFile(log_);
     EXPECT_TRUE(chooseInEditor("Edit", "Down", 1, "Redo Base Change\tCtrl+Z")) << readFile(log_);
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The rows come in the order the preferences give (by position unless the Contig page says
+// otherwise), however the contig was left; Display's sort items put them in another.
+TEST_F(ReadweaverContigEditorMenus, TheRowsFollowTheOrderOfThePreferencesAndTheSortItems)
+{
+    saveContigProject(project_, {{"zeta", "TTTGACCAGGTACCA", 7}, {"alpha", "GACCAGGTACCATTG", 10}, {"mid", "ACGTACGTTTGACCA", 0}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-menus-order").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "zeta"), "zeta") << readFile(log_);
+    editor_ = openFirstContig();
+    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    const auto names = [&] {
+        std::string all;
+        for (const char* row : {"1", "2", "3"})
+            all += client({"get", "name", "fragment", row, "of", "contig", "1"}) + " ";
+        return all;
+    };
+    EXPECT_EQ(names(), "mid zeta alpha ");
+    screenshot("editor-menus-order-1.png");
+    // Up from the bottom of the Display menu: Selected Fragments First, then Sort by Assembly
+    // Name, Date, Length, Strand, Name (Selected Fragments First is off without selected rows).
+    ASSERT_TRUE(chooseInEditor("Display", "Up", kSortByNameUps, "Sort Fragments by Name")) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(names(), "alpha mid zeta ");
+    screenshot("editor-menus-order-2.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
