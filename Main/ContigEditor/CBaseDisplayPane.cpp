@@ -12,7 +12,9 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/ConfidenceBars.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
@@ -162,7 +164,39 @@ void CBaseDisplayPane::DrawRowRun(const LongPoint& first, const LongPoint& last,
     TextSize(fontSize_);
     MoveTo(firstRect.left, Baseline(firstRect));
     DrawBases(rowItem, first.h, last.h - first.h + 1, (paneFlags_ & kRowsShiftedByOffset) ? offset : 0);
+    if (paneFlags_ & kRowsShiftedByOffset)
+        DrawConfidenceHistogram(rowItem, first.h, last.h, offset, firstRect);
     HighlightSelection(first.v, rowItem, first.h, last.h);
+}
+
+void CBaseDisplayPane::DrawConfidenceHistogram(CPersistentAlignment* rowItem, std::int32_t firstColumn, std::int32_t lastColumn,
+                                               std::int32_t offset, const Rect& firstCell)
+{
+    const std::int32_t preference = ThePreferenceTable().GetInteger("ConfidenceHistogram");
+    if (preference == 0 || !rowItem->GetData()->HasConfidences())
+        return;
+    // The bars fill the part of the row above the letters' line.
+    FontInfo metrics{};
+    GetFontInfo(&metrics);
+    const std::int32_t letters = metrics.ascent + metrics.descent + metrics.leading;
+    ConfidenceBarLayout layout;
+    layout.scale = ConfidenceBarScale(preference);
+    layout.fullTop = firstCell.top + 1;
+    layout.foot = firstCell.top + cellHeight_ - letters - 2;
+    layout.cellWidth = cellWidth_;
+    if (layout.foot <= layout.fullTop)
+        return;
+    const std::int32_t length = rowItem->GetData()->GetStoredLength(false);
+    const std::int32_t from = std::max(firstColumn, offset), to = std::min(lastColumn, offset + length - 1);
+    if (from > to)
+        return;
+    const std::int32_t count = to - from + 1;
+    std::vector<std::uint8_t> codes(static_cast<std::size_t>(count)), confidences(static_cast<std::size_t>(count));
+    (void)rowItem->GetData()->ReadBases(codes.data(), from - offset, count, false);
+    for (std::int32_t k = 0; k < count; ++k)
+        confidences[std::size_t(k)] = rowItem->GetConfidenceAt(from - offset + k, false);
+    layout.x = firstCell.left + (from - firstColumn) * cellWidth_;
+    DrawConfidenceBarRun(layout, codes.data(), confidences.data(), count);
 }
 
 void CBaseDisplayPane::Draw(const Rect* area)

@@ -16,9 +16,12 @@
 // An Option-drag on selected bases of a fragment slides them along it (CBaseDragTask); a
 // Command-drag on a row moves it with the other selected rows sideways (CSuperFragDragTask).
 //
+// While the preference "ConfidenceHistogram" is on, each fragment row is two lines high and its
+// upper line shows the bases' confidences as grey bars.
+//
 // Not supported yet: features, motifs and
 // the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
-// confidence histogram, the reference row's frame, and printing bands.
+// reference row's frame, and printing bands.
 #pragma once
 
 #include "Main/UIExtensions/CScrollingCells.h"
@@ -92,6 +95,10 @@ public:
     virtual CPersistentAlignment* RowItem(std::int32_t row, std::int32_t* rowOffset);
 
 protected:
+    // The grey confidence bars of a fragment row over its letters, while the preference asks for
+    // them and the fragment has confidences; firstCell is the rectangle of firstColumn's cell.
+    void DrawConfidenceHistogram(CPersistentAlignment* rowItem, std::int32_t firstColumn, std::int32_t lastColumn,
+                                 std::int32_t offset, const Rect& firstCell);
     // Inverts the cells first..last of the row where the selection covers them.
     void HighlightSelection(std::int32_t row, CPersistentAlignment* rowItem, std::int32_t first, std::int32_t last);
     std::int16_t Baseline(const Rect& rect) const;

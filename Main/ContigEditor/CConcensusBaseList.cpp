@@ -33,6 +33,26 @@ void CConcensusBaseList::RefreshCell(std::int32_t column)
     RedrawCell(LongPoint{cellBounds_.top, column});
 }
 
+void CConcensusBaseList::RedrawCell(const LongPoint& cell)
+{
+    CBaseDisplayPane::RedrawCell(cell);
+    if (baseMap_) {
+        LongRect bounds{};
+        baseMap_->GetCellBounds(&bounds);
+        baseMap_->RedrawCell(LongPoint{bounds.top, cell.h});
+    }
+}
+
+void CConcensusBaseList::RedrawCellRange(std::int32_t row1, std::int32_t column1, std::int32_t row2, std::int32_t column2)
+{
+    CBaseDisplayPane::RedrawCellRange(row1, column1, row2, column2);
+    if (baseMap_) {
+        LongRect bounds{};
+        baseMap_->GetCellBounds(&bounds);
+        baseMap_->RedrawCellRange(bounds.top, column1, bounds.top, column2);
+    }
+}
+
 void CConcensusBaseList::PointToCell(const LongPoint& framePoint, LongPoint* cell)
 {
     CBaseDisplayPane::PointToCell(framePoint, cell);

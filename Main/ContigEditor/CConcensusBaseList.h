@@ -4,8 +4,8 @@
 // refreshed cell first recomputes the consensus of its column, so the row never shows a stale
 // consensus after an edit. Ambiguous consensus bases (N, ambiguity codes, gaps) show bold.
 //
-// Not supported yet: the base map kept in step, and scrolling the fragment rows from
-// the keyboard.
+// Every redraw of consensus cells redraws the same columns of the base map, whose conflict and
+// translation marks follow the consensus.
 #pragma once
 
 #include "Main/ContigEditor/CBaseDisplayPane.h"
@@ -25,7 +25,12 @@ public:
     void PointToCell(const LongPoint& framePoint, LongPoint* cell) override;
     void DoClickCell(std::int32_t row, std::int32_t column, Point where, EventModifiers modifiers, UInt32 when) override;
     CBaseList* GetFragmentRows() const { return fragmentRows_; }
+    // The base map kept in step with the row (not owned; null while there is none).
+    void SetBaseMap(CScrollingCells* baseMap) { baseMap_ = baseMap; }
+    void RedrawCell(const LongPoint& cell) override;
+    void RedrawCellRange(std::int32_t row1, std::int32_t column1, std::int32_t row2, std::int32_t column2) override;
 
 private:
     CBaseList* fragmentRows_ = nullptr;
+    CScrollingCells* baseMap_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseMapPane.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
@@ -172,6 +173,7 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
     (void)contig.CheckContigLayout(layout);
     if (layout.ends)
         CPersistentAlignment::RefitContig(contig);
+    ApplyFragmentOrderPreference();
     try {
         BuildWindow();
     } catch (...) {
@@ -424,6 +426,7 @@ void CConcensusDoc::BuildBasesView()
     baseMapPane_->InitBaseMapPane(&GetItem());
     baseMapPane_->SetCellFont(fontNumber_, fontSize_);
     baseMapPane_->SetSeparator(true);
+    consensusRow_->SetBaseMap(baseMapPane_);
     // Set inside its area by a pixel on every side.
     statusPane_ = new CContigAgentPane;
     statusPane_->InitAgentPane(namesSide, this, SInt16(kNamesInitialSplit - 1), SInt16(splitHeight - rowsHeight - 2), 1,
@@ -672,6 +675,18 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandRecomputeConsensus:
         RecomputeConsensus();
         return;
+    case kCommandReverseComplement:
+        ReverseComplementContig();
+        return;
+    case kCommandNoTranslation:
+    case kCommandNoTranslation + 1:
+    case kCommandNoTranslation + 2:
+    case kCommandNoTranslation + 3:
+    case kCommandNoTranslation + 4:
+    case kCommandReferenceTranslation:
+        if (IsBasesViewCurrent())
+            SetTranslationFrame(std::int16_t(command - kCommandNoTranslation));
+        return;
     case kCommandNextOfInterest:
     case kCommandPreviousOfInterest:
     case kCommandNextConflict:
@@ -722,6 +737,21 @@ void CConcensusDoc::HandleCommand(long command)
         // The display switches that reach every window this way include the confidence
         // histogram, which changes the rows' height.
         UpdateRowHeights();
+        // The names' rows change height with the bases' rows: both start again at the row shown
+        // at the top, so each name stays beside its own read.
+        if (baseList_ && namesList_) {
+            LongPoint top{};
+            baseList_->GetCellPosition(&top);
+            baseList_->CalcVisibleCells();
+            namesList_->CalcVisibleCells();
+            namesList_->SetFirstRow(top.v);
+            namesList_->ScrollToCell(LongPoint{top.v, 0}, false);
+            if (verticalBar_) {
+                verticalBar_->Calibrate();
+                verticalBar_->ComputeValue();
+            }
+            namesList_->InvalidateFrame();
+        }
         RedrawBasesView();
         return;
     case CConBaseMatchTask::kCommand:
@@ -797,6 +827,15 @@ void CConcensusDoc::EnableCommands()
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
     gBartender->EnableCommand(kCommandRecomputeConsensus);
+    gBartender->EnableCommand(kCommandReverseComplement);
+    if (baseMapPane_ && IsBasesViewCurrent()) {
+        for (long command = kCommandNoTranslation; command <= kCommandReferenceTranslation; ++command) {
+            if (command != kCommandReferenceTranslation || baseMapPane_->HasReference())
+                gBartender->EnableCommand(command);
+            gBartender->CheckCommand(command, command - kCommandNoTranslation == baseMapPane_->GetMode());
+        }
+        gBartender->CheckCommand(kCommandComplementaryStrand, false);
+    }
     if (baseMapPane_) {
         gBartender->EnableCommand(CBaseMapPane::kCommandNextMode);
         if (baseMapPane_->HasReference()) {
@@ -1130,6 +1169,41 @@ void CConcensusDoc::RecomputeConsensus()
     if (IsBasesViewCurrent() && selection_ && selection_->GetKind() != CContigSelection::kNone)
         selection_->CenterSelection(true, false);
     RedrawBasesView();
+}
+
+void CConcensusDoc::ReverseComplementContig()
+{
+    CPersistentAlignment& contig = GetItem();
+    CAmbiguityMgr* complements = CAmbiguityMgr::Instance();
+    if (!complements)
+        return;
+    if (selection_)
+        selection_->DeselectAll();
+    PostEditTask(nullptr);
+    bulkUpdate_ = true;
+    contig.ReverseComplement(*complements);
+    bulkUpdate_ = false;
+    contig.Touch(this);
+    ReadColumnRange();
+    if (overviewPane_)
+        overviewPane_->ResetAndRedraw();
+    RedrawCurrentView();
+    RedrawBasesView();
+    if (namesList_)
+        namesList_->InvalidateFrame();
+}
+
+void CConcensusDoc::SetTranslationFrame(std::int16_t baseMapMode)
+{
+    if (!baseMapPane_)
+        return;
+    // The reference's frame shows only with the reference's live translation on.
+    if (baseMapMode == 5 && baseMapPane_->GetReferenceFrame() == 0)
+        ToggleLiveReferenceTranslation();
+    baseMapPane_->SetMode(baseMapPane_->GetMode() == baseMapMode ? 0 : baseMapMode, true);
+    ThePreferenceTable().SetInteger("TranslationFrame", baseMapPane_->GetMode());
+    if (baseMapSwitch_)
+        baseMapSwitch_->Update();
 }
 
 void CConcensusDoc::RepeatSelection()

@@ -75,7 +75,12 @@ public:
     static constexpr long kCommandEditModeReplace = 11307, kCommandEditModeAdvance = 11308, kCommandEditModeInsert = 11309;
     // Gather the gaps of the selected bases at the range's left end (15138) or right end (15139).
     static constexpr long kCommandCollectGapsLeft = 15138, kCommandCollectGapsRight = 15139;
-    static constexpr long kCommandInvertRows = 10002, kCommandRecomputeConsensus = 15000;
+    // The project's Reverse Complement (15000) turns the contig shown round; the consensus is
+    // computed again with a command of its own, since the menu item of 15000 says what it does.
+    static constexpr long kCommandInvertRows = 10002, kCommandReverseComplement = 15000, kCommandRecomputeConsensus = 15004;
+    // The translation over the base map: none (11301), frame 1 to 3 (11302 to 11304), three frames
+    // (11305) and the reference's (11306); 11310 (the other strand) belongs to the text view.
+    static constexpr long kCommandNoTranslation = 11301, kCommandReferenceTranslation = 11306, kCommandComplementaryStrand = 11310;
     // The next and previous searches: anything of interest (ambiguities, marked bases, the ends of
     // long gap runs, unconfirmed columns), conflicting consensus columns, edited bases, bases of low
     // confidence and weak columns. With Shift held a next command searches backwards.
@@ -237,9 +242,18 @@ public:
     // Commands 15138 and 15139 on the selected bases (a fragment's, or consensus columns through
     // every fragment): one undoable task when it changed anything.
     void CollectGaps(bool toTheRight);
-    // Command 15000: the whole consensus computed again (the project's method), the views redrawn
-    // and the base rows brought to the selection's columns.
+    // The whole consensus computed again (the project's method), the views redrawn and the base
+    // rows brought to the selection's columns.
     void RecomputeConsensus();
+    // The fragments put in the order the preferences ask for (the Contig page's "Order of
+    // Fragments in Contigs"), before a window shows them.
+    void ApplyFragmentOrderPreference();
+    // Command 15000: the contig and its reads turned to the other strand. The edits made before
+    // cannot be undone any more: their columns no longer exist.
+    void ReverseComplementContig();
+    // The base map's translation: the mode chosen, or none when it is the one shown already; the
+    // preference "TranslationFrame" follows.
+    void SetTranslationFrame(std::int16_t baseMapMode);
     // One of the next and previous searches; true when something was found and selected. Nothing
     // found is said by alert 2011 (forward) or 2012 (backward) over the window. Shift held turns
     // a forward search round. The application remembers the command when it came from a menu, and

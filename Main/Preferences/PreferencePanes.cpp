@@ -927,7 +927,7 @@ void CConfidencePane::OnSourceChanged(CCollaborator* source, long reason, void* 
             field->ParseValue(&value, &valid);
             const LegacyPreferenceValues& values = LegacyPreferenceRecord();
             if (valid && value >= 0 && value <= 100) {
-                StoreThresholds(item == kLowField ? value : values.highConfidence, item == kHighField ? value : values.lowConfidence);
+                StoreThresholds(item == kLowField ? value : values.lowConfidence, item == kHighField ? value : values.highConfidence);
             } else {
                 field->SetValue(item == kLowField ? values.lowConfidence : values.highConfidence);
                 SysBeep(1);
@@ -1421,6 +1421,13 @@ void CCommandKeySetter::InitCommandKeySetter(char digit, short menuId)
 
 void CCommandKeySetter::HandleCommand(long command)
 {
+    // A click in the pop-up sends whatever number the menu bar manager gives its item: the items
+    // name commands of other menus and carry none of their own, so the number is the bar's
+    // placeholder for the item (zero for a menu it loaded without numbers), never the command
+    // the text names. Whatever it is, it means "the item now shown was chosen".
+    if (popUp_ && gBartender && command != cmdNoCommand &&
+        command == gBartender->GetCommandForItem(menuId_, SInt16(popUp_->GetValue())))
+        command = -(long(menuId_) * 65536 + popUp_->GetValue());
     std::int32_t& entry = SelectionTable()[std::size_t(DigitIndex(keyChar_))];
     const bool menuExists = GetMenuHandle(menuId_) != nullptr || (popUp_ && popUp_->GetMenu());
     if (command == cmdNoCommand) {

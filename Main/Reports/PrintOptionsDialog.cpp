@@ -8,11 +8,14 @@
 #include "Main/Reports/HelpTopics.h"
 #include "Main/Reports/SimuPaperPane.h"
 #include "Main/UIExtensions/DialogKit.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,26 +89,75 @@ std::string InchesText(SInt16 value144)
 
 bool ParseInchesText(const std::string& text, SInt16* value144)
 {
-    std::string number = text;
-    while (!number.empty() && number.back() == ' ')
-        number.pop_back();
-    if (number.size() >= 2 && (number.compare(number.size() - 2, 2, "in") == 0 || number.compare(number.size() - 2, 2, "IN") == 0))
-        number.erase(number.size() - 2);
-    while (!number.empty() && number.back() == ' ')
-        number.pop_back();
-    std::size_t start = 0;
-    while (start < number.size() && number[start] == ' ')
-        ++start;
-    number = number.substr(start);
-    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos ||
-        number.find('.') != number.rfind('.') || number == ".")
+    std::size_t at = 0;
+    const auto skipSpaces = [&] {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+    };
+    skipSpaces();
+    // The number in hundred-thousandths; once it passes the longest length in any unit, more
+    // digits change nothing, so the value is capped instead of growing without bound.
+    constexpr std::int64_t kScale = 100000, kCap = std::int64_t(1) << 50;
+    std::int64_t whole = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, ++digits)
+        whole = std::min(kCap, whole * 10 + (text[at] - '0'));
+    std::int64_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        std::int64_t place = kScale / 10;
+        for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, ++digits) {
+            fraction += (text[at] - '0') * place;
+            place /= 10;
+        }
+    }
+    if (digits == 0)
         return false;
-    const double inches = std::strtod(number.c_str(), nullptr);
-    const double value = std::round(inches * 144.0);
-    if (value > 32767)
+    const std::int64_t number = std::min(kCap, whole) * kScale + fraction;
+    skipSpaces();
+    std::string unit = text.substr(at);
+    while (!unit.empty() && unit.back() == ' ')
+        unit.pop_back();
+    for (char& c : unit)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    // Each unit as a fraction of an inch.
+    struct Unit {
+        const char* name;
+        std::int64_t numerator, denominator;
+    };
+    static constexpr Unit kUnits[] = {{"", 1, 1},     {"in", 1, 1}, {"mm", 10, 254}, {"cm", 100, 254},
+                                      {"pt", 1, 72}, {"ft", 12, 1}, {"mi", 63360, 1}};
+    const Unit* found = nullptr;
+    for (const Unit& candidate : kUnits)
+        if (unit == candidate.name)
+            found = &candidate;
+    if (!found)
         return false;
-    *value144 = SInt16(value);
+    // In 1/144 inch, rounded to the nearest; 128-bit so that no typed length wraps around.
+    const __int128 scaled = __int128(number) * found->numerator * 144;
+    const __int128 divisor = __int128(kScale) * found->denominator;
+    const __int128 value = (scaled + divisor / 2) / divisor;
+    *value144 = value >= kLongestLength144 ? kLongestLength144 : SInt16(value);
     return true;
+}
+
+bool IsLengthCharacter(char character)
+{
+    const unsigned char c = static_cast<unsigned char>(character);
+    if (c == 3 || c == 8 || c == 9 || (c >= 27 && c <= 31) || c == 127 || c == ' ' || c == '.' || std::isdigit(c))
+        return true;
+    return std::strchr("cfimnptCFIMNPT", character) != nullptr && character != 0;
+}
+
+void CInchesText::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    // Command keys are the menus' whatever the character.
+    if (IsLengthCharacter(character) && !(event && (event->modifiers & cmdKey))) {
+        CDialogText::HandleKeyDown(character, keyCode, event);
+        return;
+    }
+    if (event && GetNextHandler())
+        GetNextHandler()->HandleKeyDown(character, keyCode, event);
 }
 
 void CInchesText::SetValue(SInt16 value144)

@@ -28,18 +28,27 @@ inline constexpr long cmdFacingPages = 11701;
 inline constexpr long cmdFirstPageDifferent = 11702;
 
 // A dialog field holding a length in 1/144 inch, shown in inches: whole inches, then "." and up to
-// three decimals without trailing zeros, and " in" (72 shows "0.5 in"). Reading accepts a plain
-// non-negative decimal number with or without "in" after it.
+// three decimals without trailing zeros, and " in" (72 shows "0.5 in"). Reading takes a
+// non-negative decimal number (up to five decimals count) and an optional unit: in, mm, cm, pt, ft
+// or mi in either case, inches without one. Only the keys such a text needs reach the field; any
+// other key goes on up the chain of command.
 class CInchesText : public CDialogText {
 public:
     void SetValue(SInt16 value144);
-    // False (value untouched) when the text is not such a number or is out of range.
+    // False (value untouched) when the text is not such a length.
     bool GetValue(SInt16* value144) const;
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
 };
 
-// Text of a length in 1/144 inch; the parse of such a text, false when it is none.
+// The longest length a field holds, in 1/144 inch: anything longer is taken as this.
+inline constexpr SInt16 kLongestLength144 = 32000;
+// Text of a length in 1/144 inch; the parse of such a text, false when it is none. The shown
+// thousandths are rounded and the parse rounds to the nearest 1/144 inch, so a shown length reads
+// back as the same value.
 std::string InchesText(SInt16 value144);
 bool ParseInchesText(const std::string& text, SInt16* value144);
+// Whether a typed character belongs in a length field.
+bool IsLengthCharacter(char character);
 
 class CDLOGPrintOptions : public CDLOGDialog {
 public:

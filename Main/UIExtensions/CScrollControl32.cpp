@@ -445,8 +445,12 @@ void CScrollControl32::DrawDependents()
 
 void CScrollControl32::PrepareControl()
 {
-    if (macControl_)
+    // A scroll made from the keyboard comes while a pane of the cells has the port, clipped to
+    // its own frame: the bar is drawn under its own clip, or its thumb stays where it was drawn.
+    if (macControl_) {
+        Prepare();
         Draw1Control(macControl_);
+    }
 }
 
 void CScrollBindingPane::ScrollPanorama(std::int32_t dh, std::int32_t dv)

@@ -217,12 +217,13 @@ protected:
     }
 
     // The letters a pane draws in one row, left to right, each with the column whose cell holds it.
+    // What a redraw draws elsewhere (the base map following the consensus row) is not the row's.
     std::vector<std::pair<char, std::int32_t>> DrawnRow(CBaseDisplayPane& pane, std::int32_t row)
     {
         screen.clear();
         LongPoint position;
         pane.GetCellPosition(&position);
-        pane.RedrawCellRange(row, position.h, row, pane.LastVisibleColumn());
+        pane.CScrollingCells::RedrawCellRange(row, position.h, row, pane.LastVisibleColumn());
         std::vector<std::pair<char, std::int32_t>> letters;
         for (const auto& op : screen.ops) {
             if (op.kind != Platform::DrawKind::Text || op.text.size() != 1)
@@ -336,6 +337,26 @@ TEST_F(ContigEditor, OnlyEditedBasesShowBold)
         if (op.kind == Platform::DrawKind::Text && (op.face & 1))
             ++boldLetters;
     EXPECT_EQ(boldLetters, 1) << "only the edited base";
+}
+
+// A typed base that makes its column disagree is marked in the base map (its bullet) as it is
+// typed: the map is drawn with the consensus, not only at the next full redraw.
+TEST_F(ContigEditor, TypingKeepsTheBaseMapsConflictMarksInStep)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"ACGTACGT", 0}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    const auto marksDrawn = [&] {
+        int marks = 0;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && op.text == "\xA5")
+                ++marks;
+        return marks;
+    };
+    editor->GetContigSelection()->SelectRange(contig->GetChild(2), 3, 3);
+    screen.clear();
+    ASSERT_TRUE(editor->GetBaseList()->TypeBase(Encode("C")[0], true));
+    EXPECT_GT(marksDrawn(), 0) << "the new conflict is marked at once";
 }
 
 TEST_F(ContigEditor, BasesSitOnTheirConfidenceColoursAndCodonMarksOnYellow)
@@ -625,6 +646,39 @@ TEST_F(ContigEditor, FragmentsWatchedOnceAndLetGoOfTheClosedEditor)
     editor->CloseWindow(editor->GetWindow());
     EXPECT_EQ(watching(*kept), 0);
     EXPECT_EQ(watching(*movedOut), 0) << "moved out, it still lets go";
+}
+
+// End scrolls the rows to the contig's last columns from the keyboard, while a pane of the rows
+// holds the port: the horizontal bar is drawn again where it can be seen, so its thumb stands
+// where the rows are and a click on its track pages the way the person sees.
+TEST_F(ContigEditor, TheScrollBarIsDrawnAfterAScrollFromTheKeyboard)
+{
+    std::string longRead;
+    for (int k = 0; k < 600; ++k)
+        longRead.push_back("ACGT"[(k * 7 + k / 3) % 4]);
+    Item contig = ContigOf({{longRead, 0}, {longRead.substr(0, 300), 0}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ControlHandle bar = editor->GetConsensusBar()->GetMacControl();
+    ASSERT_NE(bar, nullptr);
+    Rect bounds{};
+    GetControlBounds(bar, &bounds);
+    screen.clear();
+    EventRecord end{};
+    end.what = keyDown;
+    end.message = 119 << 8;
+    editor->GetBaseList()->HandleKeyDown(0, 119, &end);
+    LongPoint position;
+    editor->GetBaseList()->GetCellPosition(&position);
+    EXPECT_GT(position.h, 400) << "End went to the last columns";
+    EXPECT_GT(GetControlValue(bar), 0);
+    bool seen = false;
+    for (const auto& op : screen.ops) {
+        Rect inside;
+        if (SectRect(&op.local, &bounds, &inside) && !op.visible.empty())
+            seen = true;
+    }
+    EXPECT_TRUE(seen) << "the bar was drawn, and not clipped away";
 }
 
 TEST_F(ContigEditor, GapOptimisationRealignsAndReports)

@@ -4,6 +4,7 @@
 // (and the record surviving a save and a fresh load).
 #include "Main/Preferences/PreferencesDialog.h"
 
+#include "Main/Framework/CArray.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/UIExtensions/ColorIndexes.h"
@@ -1223,6 +1224,12 @@ TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsThe
     ASSERT_NE(page, nullptr);
     TypeLabelName(*app, *page, 0, "Mine");
     const std::string left = ThePreferenceManager()->FilePath();
+    // Whether the dialog was closed is told by the dialog's own end (a destroyed collaborator leaves
+    // its observers' sources), not by its address: a new dialog may well be made where it was.
+    CCollaborator watcher;
+    watcher.WatchSource(dialog);
+    auto stillWatched = [&] { return watcher.GetSources() && watcher.GetSources()->GetCount() > 0; };
+    ASSERT_TRUE(stillWatched());
 
     ASSERT_TRUE(ThePreferenceManager()->AdoptPreferenceFile(adopted.string()));
     EXPECT_EQ(ThePreferenceManager()->FilePath(), adopted.string());
@@ -1230,7 +1237,7 @@ TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsThe
     EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19049);
     EXPECT_EQ(LabelItemText(4), "Colleague");
     ASSERT_NE(ThePreferenceDialog(), nullptr) << "the dialog opens on the adopted values";
-    EXPECT_NE(ThePreferenceDialog(), dialog);
+    EXPECT_FALSE(stillWatched()) << "the dialog that showed the file left was closed";
     const std::string leftBytes = FileBytes(left);
     ASSERT_GE(leftBytes.size(), LegacyPreferenceFileRecord::kSize);
     const LegacyPreferenceFileRecord leftRecord =

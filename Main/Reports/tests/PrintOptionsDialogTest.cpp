@@ -26,20 +26,43 @@ struct InchesCase {
 TEST(InchesText, ShownAndReadBack)
 {
     for (const InchesCase& c : {InchesCase{72, "0.5 in"}, InchesCase{144, "1 in"}, InchesCase{0, "0 in"},
-                                InchesCase{36, "0.25 in"}, InchesCase{100, "0.694 in"}, InchesCase{360, "2.5 in"}}) {
+                                InchesCase{36, "0.25 in"}, InchesCase{100, "0.694 in"}, InchesCase{360, "2.5 in"},
+                                InchesCase{150, "1.042 in"}}) {
         EXPECT_EQ(InchesText(c.value), c.text);
         SInt16 back = -1;
         ASSERT_TRUE(ParseInchesText(c.text, &back)) << c.text;
         EXPECT_EQ(back, c.value) << c.text;
     }
-    for (const char* bad : {"", "in", "-1", "1.2.3", "one inch", ".", "500"}) {
+}
+
+// Every unit a person may type, in either case and with or without a space, and what is refused.
+TEST(InchesText, ReadsEveryUnitAndCapsTheLongest)
+{
+    struct Typed {
+        const char* text;
+        SInt16 value;
+    };
+    for (const Typed& c : {Typed{"2.5", 360}, Typed{" 1.5in ", 216}, Typed{"72 pt", 144}, Typed{"2.54 cm", 144},
+                           Typed{"25.4mm", 144}, Typed{"2 CM", 113}, Typed{"1 ft", 1728}, Typed{"0.5 In", 72},
+                           Typed{"1.0000099", 144}, Typed{"500", kLongestLength144}, Typed{"1 mi", kLongestLength144},
+                           Typed{"999999999999999999999999 mi", kLongestLength144}}) {
+        SInt16 value = -1;
+        EXPECT_TRUE(ParseInchesText(c.text, &value)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    for (const char* bad : {"", "in", "-1", "1.2.3", "one inch", ".", "3 xy", "2 c m"}) {
         SInt16 value = 7;
         EXPECT_FALSE(ParseInchesText(bad, &value)) << bad;
         EXPECT_EQ(value, 7) << bad;
     }
-    SInt16 value = 0;
-    EXPECT_TRUE(ParseInchesText(" 1.5in ", &value));
-    EXPECT_EQ(value, 216);
+}
+
+TEST(InchesText, OnlyTheCharactersOfALengthAreTyped)
+{
+    for (const char typed : {'0', '9', '.', ' ', 'c', 'M', 'p', 'T', 'i', 'N', 'f', char(8), char(9), char(28), char(127)})
+        EXPECT_TRUE(IsLengthCharacter(typed)) << int(typed);
+    for (const char typed : {'a', 'x', 'Z', '-', ',', '/', char(0)})
+        EXPECT_FALSE(IsLengthCharacter(typed)) << int(typed);
 }
 
 class PrintOptions : public testing::Test, protected RunningApplication {

@@ -1,0 +1,153 @@
+// The contig editor's own uses of the shared menus, as a person chooses them over the editor
+// window: Project > Reverse Complement turns the contig round, Display's translation frames set
+// the base map's translation (kept in the preferences), and Display > Typing Inserts Bases makes a
+// typed base go in front of the selected one instead of over it.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ReadweaverContigEditorMenus : public ReadweaverContigRoad {
+protected:
+    void openContig(const std::string& shots)
+    {
+        saveContigProject(project_, {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}});
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
+        window_ = projectWindow();
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+        ASSERT_EQ(eventually({"get", "bases", "contig", "1"}, kConsensus), kConsensus) << readFile(log_);
+        editor_ = openFirstContig();
+        ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    }
+    // A menu of the editor's bar walked with the key over its enabled items and chosen.
+    bool chooseInEditor(const std::string& menu, const std::string& key, int presses, const std::string& item)
+    {
+        xdotool({"windowactivate", "--sync", editor_});
+        return chooseInWindow(kEditorTitle, menu, key, presses, item);
+    }
+    void clickCell(int row, int column)
+    {
+        auto [x, y] = cellPoint(row, column);
+        pointerTo(x, y);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(300ms);
+    }
+    std::string preferenceText(const std::string& key)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+            if (entry.path().filename() == "Readweaver Prefs") {
+                const std::string bytes = readFile(entry.path());
+                const std::size_t at = bytes.find("<element key=\"" + key + "\"");
+                if (at == std::string::npos)
+                    return "(none)";
+                const std::size_t start = bytes.find('>', at) + 1;
+                return bytes.substr(start, bytes.find("</element>", start) - start);
+            }
+        return "(no file)";
+    }
+
+    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19, kSortByNameUps = 5;
+    static constexpr const char* kConsensus = "ACGTACGTTTGACCAGGTACCA";
+    std::string editor_;
+};
+
+TEST_F(ReadweaverContigEditorMenus, ReverseComplementTurnsTheEditedContigRound)
+{
+    ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-reverse"));
+    // Up from the bottom of the Project menu over its enabled items: Feature Listings, Find Bases,
+    // Find Sequence, Find, Restriction Enzymes, Vectors, Send to RW Zerodivovav, Reverse Complement.
+    openMenu(kEditorTitle, "Project");
+    std::this_thread::sleep_for(300ms);
+    screenshot("editor-menus-reverse-1.png");
+    xdotool({"key", "Escape"});
+    const std::string reversed = "TGGTACCTGGTCAAACGTACGT";
+    ASSERT_TRUE(chooseInEditor("Project", "Up", kReverseComplementUps, "Reverse Complement")) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "bases", "contig", "1"}, reversed), reversed) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    screenshot("editor-menus-reverse-2.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverContigEditorMenus, TranslationFramesAndTypingModesComeFromTheDisplayMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-display"));
+    clickCell(1, 3);
+    openMenu(kEditorTitle, "Display");
+    std::this_thread::sleep_for(300ms);
+    screenshot("editor-menus-display-1.png");
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(300ms);
+    // Down over the enabled items: the four consensus kinds, the reference's filling, Recompute
+    // Consensus, No Translation, Translation in Frame 1; on to the three typing modes.
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kFrameOneDowns, "Translation in Frame 1")) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    screenshot("editor-menus-display-2.png");
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kInsertDowns, "Typing Inserts Bases")) << readFile(log_);
+    clickCell(1, 3);
+    xdotool({"type", "g"});
+    // The G goes in front of the selected T of the first read, which grows by one.
+    const std::string inserted = "ACGGTACGTTTGACCA";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, inserted), inserted) << readFile(log_);
+    screenshot("editor-menus-display-3.png");
+    // The confidence histogram doubles every row, the names' rows with them (seen in the picture).
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kHistogramDowns, "Confidence Histogram")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("editor-menus-display-4.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("TranslationFrame"), "1");
+    EXPECT_EQ(preferenceText("ConfidenceHistogram"), "1");
+}
+
+// Edit's first item says what it takes back, and once it has, that it would do it again.
+TEST_F(ReadweaverContigEditorMenus, TheUndoItemNamesTheEditItUndoes)
+{
+    ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-undo"));
+    clickCell(1, 3);
+    xdotool({"type", "c"});
+    const std::string typed = "ACGCACGTTTGACCA";
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
+    EXPECT_TRUE(chooseInEditor("Edit", "Down", 1, "Undo Base Change\tCtrl+Z")) << readFile(log_);
+    const std::string original = "ACGTACGTTTGACCA";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, original), original) << readFile(log_);
+    EXPECT_TRUE(chooseInEditor("Edit", "Down", 1, "Redo Base Change\tCtrl+Z")) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The rows come in the order the preferences give (by position unless the Contig page says
+// otherwise), however the contig was left; Display's sort items put them in another.
+TEST_F(ReadweaverContigEditorMenus, TheRowsFollowTheOrderOfThePreferencesAndTheSortItems)
+{
+    saveContigProject(project_, {{"zeta", "TTTGACCAGGTACCA", 7}, {"alpha", "GACCAGGTACCATTG", 10}, {"mid", "ACGTACGTTTGACCA", 0}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-menus-order").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "zeta"), "zeta") << readFile(log_);
+    editor_ = openFirstContig();
+    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    const auto names = [&] {
+        std::string all;
+        for (const char* row : {"1", "2", "3"})
+            all += client({"get", "name", "fragment", row, "of", "contig", "1"}) + " ";
+        return all;
+    };
+    EXPECT_EQ(names(), "mid zeta alpha ");
+    screenshot("editor-menus-order-1.png");
+    // Up from the bottom of the Display menu: Selected Fragments First, then Sort by Assembly
+    // Name, Date, Length, Strand, Name (Selected Fragments First is off without selected rows).
+    ASSERT_TRUE(chooseInEditor("Display", "Up", kSortByNameUps, "Sort Fragments by Name")) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(names(), "alpha mid zeta ");
+    screenshot("editor-menus-order-2.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
