@@ -49,6 +49,7 @@ TEST_F(ReadweaverProcess, GetInfoFromTheProjectMenuKeepsATypedComment)
     // Project: with the contig selected, Get Info comes after ten enabled items (Refresh Item
     // List is off).
     openMenu("sample.rwp", "Project");
+    std::this_thread::sleep_for(300ms);
     for (int press = 0; press < 11; ++press)
         xdotool({"key", "Down"});
     std::this_thread::sleep_for(1s);
