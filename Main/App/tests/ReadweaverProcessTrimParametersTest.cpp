@@ -1,8 +1,7 @@
 // The trim parameters dialog as a person uses it: Trim Ends from the Assemble menu with every read
 // selected, the Parameters button of the trim window, then a click on another phase's button. The
 // check boxes on the X server must show that phase's criteria (the third phase has none on), not
-// the ones of the phase shown before; and the trim window's bases view keeps each end in its cell,
-// closing a long trimmed run with "...".
+// the ones of the phase shown before.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
