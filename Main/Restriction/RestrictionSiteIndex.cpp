@@ -46,23 +46,22 @@ inline bool MatchesAt(const std::uint8_t* bases, std::int32_t offset, const std:
     return true;
 }
 
-struct Sites {
-    std::uint8_t site[16] = {};
-    std::uint8_t reverse[16] = {};
-    std::int32_t n = 0;
-    bool symmetric = false;
-};
-
-Sites SitesOf(const RestEnzEntry& enzyme)
+// The scan's first and last offsets of a linear run, where the site's n letters hang over an
+// end: before 0, and after the last offset where the whole site fits. Each cut inside the run goes
+// to `add`, in the scan's order.
+template <typename Add>
+void ScanOverhangs(const EnzymeSites& s, const std::uint8_t* run, std::int32_t length, bool low, Add&& add)
 {
-    Sites sites;
-    UnpackRecognitionSite(enzyme.site, sites.site);
-    sites.n = RecognitionSiteLength(enzyme.site);
-    for (std::int32_t j = 0; j < sites.n; ++j)
-        sites.reverse[j] = ComplementSiteCode(sites.site[sites.n - 1 - j]);
-    sites.symmetric = std::equal(sites.site, sites.site + sites.n, sites.reverse) &&
-                      enzyme.topCut == sites.n - enzyme.bottomCut;
-    return sites;
+    const std::int32_t last = length - s.n + s.overhang;
+    const std::int32_t from = low ? -s.overhang : std::max(0, length - s.n + 1);
+    const std::int32_t to = low ? std::min(-1, last) : last;
+    for (std::int32_t i = from; i <= to; ++i) {
+        std::int64_t cuts[2];
+        const int found = CutsAtOffset(s, run, length, i, cuts);
+        for (int k = 0; k < found; ++k)
+            if (CutsLinearRun(cuts[k], length))
+                add(cuts[k]);
+    }
 }
 
 void CopyName(const RestEnzEntry& enzyme, RestSiteEntry* out)
@@ -113,7 +112,7 @@ bool FindCutSitesInCircularBases(const std::uint8_t* bases, std::int32_t length,
     try {
         out->positions = std::make_unique<std::vector<std::int32_t>>();
         std::vector<std::int32_t>& positions = *out->positions;
-        const Sites s = SitesOf(enzyme);
+        const EnzymeSites s = SitesOfEnzyme(enzyme);
         if (length >= s.n && length > 0) {
             std::vector<std::uint8_t> run(bases, bases + length);
             run.insert(run.end(), bases, bases + std::min(length, s.n));
@@ -124,9 +123,9 @@ bool FindCutSitesInCircularBases(const std::uint8_t* bases, std::int32_t length,
             };
             for (std::int32_t i = 0; i < length; ++i) {
                 if (SiteMatchesAt(run.data(), i, s.site, s.n))
-                    add(std::int64_t(i) + enzyme.topCut);
-                else if (!s.symmetric && SiteMatchesAt(run.data(), i, s.reverse, s.n))
-                    add(std::int64_t(i) + s.n - enzyme.bottomCut);
+                    add(std::int64_t(i) + s.topCut);
+                if (!s.topStrandOnly && SiteMatchesAt(run.data(), i, s.reverse, s.n))
+                    add(std::int64_t(i) + s.bottomCut);
             }
         }
         if (count)
@@ -244,7 +243,7 @@ void RestrictionSiteIndex::CandidateOffsets(const std::uint8_t* site, std::int32
 bool RestrictionSiteIndex::FindCutSites(const RestEnzEntry& enzyme, std::int32_t cutterClasses, RestSiteEntry* out,
                                         std::int32_t* count) const
 {
-    const Sites s = SitesOf(enzyme);
+    const EnzymeSites s = SitesOfEnzyme(enzyme);
     // Short sites, and windows that accept too many words, gain nothing from the index.
     std::int32_t fewest = INT32_MAX;
     for (std::int32_t d = 0; d + kWord <= s.n; ++d) {
@@ -266,6 +265,15 @@ bool RestrictionSiteIndex::FindCutSites(const RestEnzEntry& enzyme, std::int32_t
         out->positions = std::make_unique<std::vector<std::int32_t>>();
         std::vector<std::int32_t>& positions = *out->positions;
         const std::int32_t lastOffset = fCircular ? (fLength >= s.n ? fLength - 1 : -1) : fLength - s.n;
+        PositionList list(positions, fCircular);
+        auto add = [&](std::int64_t cut) {
+            if (fCircular)
+                list.Add(static_cast<std::int32_t>(((cut % fLength) + fLength) % fLength), cut >= fLength);
+            else if (CutsLinearRun(cut, fLength))
+                list.Add(static_cast<std::int32_t>(cut), false);
+        };
+        if (!fCircular)
+            ScanOverhangs(s, fRun.data(), fLength, true, add);
         if (lastOffset >= 0) {
             // Candidate offsets as bits, read back in ascending order: the scan's order.
             // Kept zero between calls: every word is cleared as it is read.
@@ -273,28 +281,22 @@ bool RestrictionSiteIndex::FindCutSites(const RestEnzEntry& enzyme, std::int32_t
             if (marks.size() < std::size_t(lastOffset) / 64 + 1)
                 marks.assign(std::size_t(lastOffset) / 64 + 1, 0);
             CandidateOffsets(s.site, s.n, lastOffset, marks);
-            if (!s.symmetric)
+            if (!s.topStrandOnly)
                 CandidateOffsets(s.reverse, s.n, lastOffset, marks);
-            PositionList list(positions, fCircular);
             for (std::size_t w = 0; w <= std::size_t(lastOffset) / 64; ++w) {
                 const std::uint64_t word = marks[w];
                 marks[w] = 0;
                 for (std::uint64_t bits = word; bits != 0; bits &= bits - 1) {
                     const auto i = static_cast<std::int32_t>(w * 64 + std::size_t(__builtin_ctzll(bits)));
-                    std::int64_t cut = 0;
                     if (MatchesAt(fRun.data(), i, s.site, s.n))
-                        cut = std::int64_t(i) + enzyme.topCut;
-                    else if (!s.symmetric && MatchesAt(fRun.data(), i, s.reverse, s.n))
-                        cut = std::int64_t(i) + s.n - enzyme.bottomCut;
-                    else
-                        continue;
-                    if (fCircular)
-                        list.Add(static_cast<std::int32_t>(((cut % fLength) + fLength) % fLength), cut >= fLength);
-                    else
-                        list.Add(static_cast<std::int32_t>(cut), false);
+                        add(std::int64_t(i) + s.topCut);
+                    if (!s.topStrandOnly && MatchesAt(fRun.data(), i, s.reverse, s.n))
+                        add(std::int64_t(i) + s.bottomCut);
                 }
             }
         }
+        if (!fCircular)
+            ScanOverhangs(s, fRun.data(), fLength, false, add);
         if (count)
             *count = static_cast<std::int32_t>(positions.size());
         if (InClasses(positions.size(), cutterClasses))
@@ -369,7 +371,7 @@ bool RestrictionSiteIndex::FindCutSitesForEnzymes(const std::vector<RestEnzEntry
 {
     answers.clear();
     answers.resize(enzymes.size());
-    std::vector<Sites> sites(enzymes.size());
+    std::vector<EnzymeSites> sites(enzymes.size());
     std::vector<bool> batched(enzymes.size(), false);
     ProbeTable tables[2];
     tables[0].width = 4;
@@ -378,20 +380,20 @@ bool RestrictionSiteIndex::FindCutSitesForEnzymes(const std::vector<RestEnzEntry
     tables[1].byWord.resize(1024);
     for (std::size_t k = 0; k < enzymes.size(); ++k) {
         const RestEnzEntry& enzyme = enzymes[k];
-        const Sites& s = sites[k] = SitesOf(enzyme);
+        const EnzymeSites& s = sites[k] = SitesOfEnzyme(enzyme);
         const bool cutsInside = enzyme.topCut >= 0 && enzyme.topCut <= s.n && enzyme.bottomCut >= 0 && enzyme.bottomCut <= s.n;
         if (s.n < kWord || !cutsInside)
             continue;
         ProbeTable& table = tables[s.n >= 5 ? 1 : 0];
         const Window top = BestWindow(s.site, s.n, table.width);
-        const Window bottom = s.symmetric ? Window{} : BestWindow(s.reverse, s.n, table.width);
-        if (top.words.empty() || (!s.symmetric && bottom.words.empty()))
+        const Window bottom = s.topStrandOnly ? Window{} : BestWindow(s.reverse, s.n, table.width);
+        if (top.words.empty() || (!s.topStrandOnly && bottom.words.empty()))
             continue;
         batched[k] = true;
         for (std::int32_t w : top.words)
             table.byWord[std::size_t(w)].push_back({std::uint32_t(k), top.offset, false});
         table.all.push_back({std::uint32_t(k), top.offset, false});
-        if (!s.symmetric) {
+        if (!s.topStrandOnly) {
             for (std::int32_t w : bottom.words)
                 table.byWord[std::size_t(w)].push_back({std::uint32_t(k), bottom.offset, true});
             table.all.push_back({std::uint32_t(k), bottom.offset, true});
@@ -402,7 +404,7 @@ bool RestrictionSiteIndex::FindCutSitesForEnzymes(const std::vector<RestEnzEntry
     std::vector<std::vector<std::int32_t>> topHits(enzymes.size()), bottomHits(enzymes.size());
     const auto runLength = static_cast<std::int32_t>(fRun.size());
     const std::uint8_t* run = fRun.data();
-    auto lastOffset = [&](const Sites& s) { return fCircular ? (fLength >= s.n ? fLength - 1 : -1) : fLength - s.n; };
+    auto lastOffset = [&](const EnzymeSites& s) { return fCircular ? (fLength >= s.n ? fLength - 1 : -1) : fLength - s.n; };
     std::vector<std::int32_t> last(enzymes.size());
     for (std::size_t k = 0; k < enzymes.size(); ++k)
         last[k] = lastOffset(sites[k]);
@@ -410,7 +412,7 @@ bool RestrictionSiteIndex::FindCutSitesForEnzymes(const std::vector<RestEnzEntry
         const std::int32_t offset = start - probe.windowOffset;
         if (offset < 0 || offset > last[probe.enzyme])
             return;
-        const Sites& s = sites[probe.enzyme];
+        const EnzymeSites& s = sites[probe.enzyme];
         if (MatchesAt(run, offset, probe.bottom ? s.reverse : s.site, s.n))
             (probe.bottom ? bottomHits : topHits)[probe.enzyme].push_back(offset);
     };
@@ -449,32 +451,36 @@ bool RestrictionSiteIndex::FindCutSitesForEnzymes(const std::vector<RestEnzEntry
             answer.mapped = FindCutSites(enzymes[k], cutterClasses, &answer.entry, &answer.count);
             continue;
         }
-        const RestEnzEntry& enzyme = enzymes[k];
-        const Sites& s = sites[k];
-        CopyName(enzyme, &answer.entry);
+        const EnzymeSites& s = sites[k];
+        CopyName(enzymes[k], &answer.entry);
         answer.entry.positions = std::make_unique<std::vector<std::int32_t>>();
         std::vector<std::int32_t>& positions = *answer.entry.positions;
         PositionList list(positions, fCircular);
         auto add = [&](std::int64_t cut) {
             if (fCircular)
                 list.Add(static_cast<std::int32_t>(((cut % fLength) + fLength) % fLength), cut >= fLength);
-            else
+            else if (CutsLinearRun(cut, fLength))
                 list.Add(static_cast<std::int32_t>(cut), false);
         };
-        // The scan's order: ascending offsets, the top strand's match first and alone at an offset.
+        if (!fCircular)
+            ScanOverhangs(s, run, fLength, true, add);
+        // The scan's order: ascending offsets, at one offset the top strand's match first.
         // Window starts beyond the run reach a site's offset once only, so no offset repeats.
         const std::vector<std::int32_t>& tops = topHits[k];
         const std::vector<std::int32_t>& bottoms = bottomHits[k];
         std::size_t t = 0, b = 0;
         while (t < tops.size() || b < bottoms.size()) {
             if (b == bottoms.size() || (t < tops.size() && tops[t] <= bottoms[b])) {
-                if (b < bottoms.size() && bottoms[b] == tops[t])
-                    ++b;
-                add(std::int64_t(tops[t++]) + enzyme.topCut);
+                const std::int32_t offset = tops[t++];
+                add(std::int64_t(offset) + s.topCut);
+                if (b < bottoms.size() && bottoms[b] == offset)
+                    add(std::int64_t(bottoms[b++]) + s.bottomCut);
             } else {
-                add(std::int64_t(bottoms[b++]) + s.n - enzyme.bottomCut);
+                add(std::int64_t(bottoms[b++]) + s.bottomCut);
             }
         }
+        if (!fCircular)
+            ScanOverhangs(s, run, fLength, false, add);
         answer.count = static_cast<std::int32_t>(positions.size());
         answer.mapped = InClasses(positions.size(), cutterClasses);
         if (!answer.mapped)

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::uint8_t kAnyBase = 15; // n
+
 bool IsDefiniteBase(std::uint8_t code)
 {
     return code == 1 || code == 2 || code == 4 || code == 8;
@@ -48,6 +50,60 @@ bool SiteMatchesAt(const std::uint8_t* bases, std::int32_t offset, const std::ui
     return true;
 }
 
+EnzymeSites SitesOfEnzyme(const RestEnzEntry& enzyme)
+{
+    EnzymeSites s;
+    UnpackRecognitionSite(enzyme.site, s.site);
+    s.n = RecognitionSiteLength(enzyme.site);
+    for (std::int32_t j = 0; j < s.n; ++j)
+        s.reverse[j] = ComplementSiteCode(s.site[s.n - 1 - j]);
+    s.topStrandOnly = std::equal(s.site, s.site + s.n, s.reverse);
+    s.topCut = enzyme.topCut;
+    s.bottomCut = s.n - enzyme.bottomCut;
+    std::int32_t lead = 0;
+    while (lead < s.n && s.site[lead] == kAnyBase)
+        ++lead;
+    std::int32_t trail = 0;
+    while (trail < s.n && s.site[s.n - 1 - trail] == kAnyBase)
+        ++trail;
+    // A site of n letters only has no recognition letters to keep inside the run.
+    s.overhang = lead == s.n ? 0 : std::max(lead, trail);
+    return s;
+}
+
+namespace {
+
+bool SiteMatchesInRun(const std::uint8_t* bases, std::int32_t length, std::int32_t offset, const std::uint8_t* site,
+                      std::int32_t n)
+{
+    if (offset >= 0 && offset + n <= length)
+        return SiteMatchesAt(bases, offset, site, n);
+    for (std::int32_t j = 0; j < n; ++j) {
+        const std::int32_t at = offset + j;
+        if (at < 0 || at >= length) {
+            if (site[j] != kAnyBase)
+                return false;
+        } else if (!SiteMatchesAt(bases, at, site + j, 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int CutsAtOffset(const EnzymeSites& s, const std::uint8_t* bases, std::int32_t length, std::int32_t offset,
+                 std::int64_t cuts[2])
+{
+    int found = 0;
+    if (SiteMatchesInRun(bases, length, offset, s.site, s.n))
+        cuts[found++] = std::int64_t(offset) + s.topCut;
+    // The enzyme sits on the bottom strand; this is where it cuts the top strand.
+    if (!s.topStrandOnly && SiteMatchesInRun(bases, length, offset, s.reverse, s.n))
+        cuts[found++] = std::int64_t(offset) + s.bottomCut;
+    return found;
+}
+
 bool FindCutSitesInBases(const std::uint8_t* bases, std::int32_t length, const RestEnzEntry& enzyme,
                          std::int32_t cutterClasses, RestSiteEntry* out, std::int32_t* count)
 {
@@ -56,26 +112,16 @@ bool FindCutSitesInBases(const std::uint8_t* bases, std::int32_t length, const R
     try {
         out->positions = std::make_unique<std::vector<std::int32_t>>();
         std::vector<std::int32_t>& positions = *out->positions;
-
-        std::uint8_t site[16];
-        UnpackRecognitionSite(enzyme.site, site);
-        const std::int32_t n = RecognitionSiteLength(enzyme.site);
-        std::uint8_t reverse[16] = {};
-        for (std::int32_t j = 0; j < n; ++j)
-            reverse[j] = ComplementSiteCode(site[n - 1 - j]);
-        const bool symmetric =
-            std::equal(site, site + n, reverse) && enzyme.topCut == n - enzyme.bottomCut;
-
-        auto add = [&positions](std::int32_t position) {
-            if (std::find(positions.begin(), positions.end(), position) == positions.end())
-                positions.push_back(position);
-        };
-        for (std::int32_t i = 0; i <= length - n; ++i) {
-            if (SiteMatchesAt(bases, i, site, n))
-                add(i + enzyme.topCut);
-            else if (!symmetric && SiteMatchesAt(bases, i, reverse, n))
-                // The enzyme sits on the bottom strand; this is where it cuts the top strand.
-                add(i + n - enzyme.bottomCut);
+        const EnzymeSites s = SitesOfEnzyme(enzyme);
+        for (std::int32_t i = -s.overhang; i <= length - s.n + s.overhang; ++i) {
+            std::int64_t cuts[2];
+            const int found = CutsAtOffset(s, bases, length, i, cuts);
+            for (int k = 0; k < found; ++k) {
+                const auto position = static_cast<std::int32_t>(cuts[k]);
+                if (CutsLinearRun(cuts[k], length) &&
+                    std::find(positions.begin(), positions.end(), position) == positions.end())
+                    positions.push_back(position);
+            }
         }
 
         if (count)

@@ -221,7 +221,20 @@ void CTrimBasesDialog::ShowPhase(std::int32_t index, bool storeFirst)
     fShown = std::clamp<std::int32_t>(index, 0, 4);
     TitlePhaseButtons();
     const TrimPhaseSettings& phase = fWorking.phases[std::size_t(fShown)];
-    fEnableBox->SetValue(phase.enabled ? 1 : 0);
+    // Setting a box draws it at once, in the pane the port was last prepared for (the phase
+    // button that was clicked), and over its old title: each box is prepared first, so that its
+    // new mark lands on it, and drawn once more on a clean ground.
+    auto setBox = [](CCheckBox* box, bool on) {
+        box->Prepare();
+        box->SetValue(on ? 1 : 0);
+        LongRect frame;
+        box->GetFrame(&frame);
+        Rect area;
+        LongRectToQDRect(&frame, &area);
+        EraseRect(&area);
+        box->Draw(&area);
+    };
+    setBox(fEnableBox, phase.enabled);
     Str255 text{};
     StringToPascal(TrimPhaseEnableText(fShown + 1), text);
     fEnableText->SetTextString(text);
@@ -230,7 +243,7 @@ void CTrimBasesDialog::ShowPhase(std::int32_t index, bool storeFirst)
         CCheckBox* box = CheckBoxItem(entry.item);
         if (!box)
             throw CException(-108);
-        box->SetValue(phase.*entry.field ? 1 : 0);
+        setBox(box, phase.*entry.field);
     }
     for (const NumberItemSpec& entry : kNumberItems) {
         CIntegerText* field = NumberItem(entry.item);

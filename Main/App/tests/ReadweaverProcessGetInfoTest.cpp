@@ -46,10 +46,11 @@ TEST_F(ReadweaverProcess, GetInfoFromTheProjectMenuKeepsATypedComment)
     clickFirstRow(log_, "sample.rwp");
     std::this_thread::sleep_for(500ms);
 
-    // Project: with the contig selected, Get Info comes after seven enabled items (Refresh Item
+    // Project: with the contig selected, Get Info comes after ten enabled items (Refresh Item
     // List is off).
     openMenu("sample.rwp", "Project");
-    for (int press = 0; press < 8; ++press)
+    std::this_thread::sleep_for(300ms);
+    for (int press = 0; press < 11; ++press)
         xdotool({"key", "Down"});
     std::this_thread::sleep_for(1s);
     screenshot("get-info-1.png"); // the menu open on Get Info

@@ -56,10 +56,10 @@ TEST_F(ReadweaverProcess, ALabelNamedInThePreferencesIsOfferedByTheNextRun)
     xdotool({"windowactivate", "--sync", window});
     clickFirstRow(second, "sample.rwp");
     std::this_thread::sleep_for(500ms);
-    // Project: with the contig selected, Get Info comes after seven enabled items and Label
+    // Project: with the contig selected, Get Info comes after ten enabled items and Label
     // after it; its submenu opens on None, and past New Label the first label.
     openMenu(second, "sample.rwp", "Project");
-    for (int press = 0; press < 9; ++press)
+    for (int press = 0; press < 12; ++press)
         xdotool({"key", "Down"});
     xdotool({"key", "Right"});
     std::this_thread::sleep_for(300ms);

@@ -1,7 +1,7 @@
 // The project window's find dialogs: the item whose name the user types is selected (15555), and
 // every item holding the typed bases is added to the selection or taken out of it (15554), both in
-// the window's item pane; and the select items dialogs by name or by a fragment's name (15540,
-// 15543, 15544).
+// the window's item pane; and the select items dialogs by name, comment, label, a fragment's name
+// or the day of the last edit (15540 to 15545).
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CGelApp.h"

@@ -232,7 +232,7 @@ void ShowFindDialog(CProjectGelsDoc& document);
 // Command 15554: the find bases dialog that adds every item holding the typed bases to the
 // selection (or takes them out), until Done.
 void ShowFindSequenceDialog(CProjectGelsDoc& document);
-// Commands 15540, 15543 and 15544: the select items dialog of that type, until Done.
+// Commands 15540 to 15545: the select items dialog of that type, until Done.
 void ShowSelectItemsDialog(CProjectGelsDoc& document, long type);
 // ---- variance tables
 

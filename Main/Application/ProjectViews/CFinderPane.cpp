@@ -14,6 +14,7 @@
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"
 #include "Main/Translation/ItemNameSearch.h"
+#include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/DateTimeUtils.h"
@@ -434,10 +435,42 @@ bool IsBaseCriterion(long criterion)
            criterion == ItemSearch::kBasesSharingAny;
 }
 
-// One criterion of the select request on one item; an empty text passes. Base texts come as codes.
-bool ItemPasses(CPersistentAlignment& item, long criterion, const std::string& text,
-                const std::vector<std::uint8_t>& codes)
+bool IsDateCriterion(long criterion)
 {
+    return criterion == FOUR_CHAR_CODE("When") || criterion == FOUR_CHAR_CODE("Aftr") ||
+           criterion == FOUR_CHAR_CODE("Befr");
+}
+
+// The first text of a select request read as a day, for the date criteria.
+struct RequestDate {
+    bool valid = false;
+    UInt32 seconds = 0;
+};
+
+RequestDate ReadRequestDate(const std::string& text)
+{
+    Str255 pascal{};
+    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    pascal[0] = static_cast<unsigned char>(length);
+    std::copy_n(text.begin(), length, pascal + 1);
+    RequestDate date;
+    date.valid = ParseRelativeDate(pascal, &date.seconds, nullptr);
+    return date;
+}
+
+// One criterion of the select request on one item. Base texts come as codes, an empty pattern
+// passing; the field criteria find an empty text in any field that is not empty.
+bool ItemPasses(CPersistentAlignment& item, long criterion, const std::string& text,
+                const std::vector<std::uint8_t>& codes, const RequestDate& date)
+{
+    if (IsDateCriterion(criterion)) {
+        if (!date.valid) {
+            SysBeep(1);
+            return false;
+        }
+        const bool after = criterion == FOUR_CHAR_CODE("Aftr"), before = criterion == FOUR_CHAR_CODE("Befr");
+        return item.ModifiedOnDay(date.seconds, before, after);
+    }
     if (IsBaseCriterion(criterion)) {
         if (codes.empty())
             return true;
@@ -447,13 +480,22 @@ bool ItemPasses(CPersistentAlignment& item, long criterion, const std::string& t
             return false;
         return ItemSearch::BasesContainPattern(bases, codes, criterion);
     }
-    if (text.empty())
-        return true;
     const std::string name = item.GetName().substr(0, 255);
     switch (criterion) {
+    case 0:
+        return true; // no second criterion
     case FOUR_CHAR_CODE("NAME"):
     case FOUR_CHAR_CODE("Name"):
         return ItemSearch::FieldContains(name, text, criterion == FOUR_CHAR_CODE("NAME"));
+    case FOUR_CHAR_CODE("CMMT"):
+    case FOUR_CHAR_CODE("Cmmt"):
+        return ItemSearch::FieldContains(item.GetData()->GetNotes(), text, criterion == FOUR_CHAR_CODE("CMMT"));
+    case FOUR_CHAR_CODE("LABL"):
+    case FOUR_CHAR_CODE("Labl"): {
+        std::string label;
+        item.GetLabel(&label, nullptr);
+        return ItemSearch::FieldContains(label.substr(0, 255), text, criterion == FOUR_CHAR_CODE("LABL"));
+    }
     case FOUR_CHAR_CODE("CHLD"):
     case FOUR_CHAR_CODE("Chld"):
     case FOUR_CHAR_CODE("CNAM"):
@@ -510,10 +552,12 @@ std::int32_t CFinderPane::SelectMatching(long action, long criterion, const std:
     const std::vector<std::uint8_t> codes = IsBaseCriterion(criterion) ? BaseCodesOf(text) : std::vector<std::uint8_t>{};
     const std::vector<std::uint8_t> secondCodes =
         IsBaseCriterion(secondCriterion) ? BaseCodesOf(secondText) : std::vector<std::uint8_t>{};
+    const RequestDate date = ReadRequestDate(text);
     std::int32_t matched = 0;
     for (std::int32_t index = 1; index <= children; ++index) {
         CPersistentAlignment* child = root_->GetChild(index);
-        if (!ItemPasses(*child, criterion, text, codes) || !ItemPasses(*child, secondCriterion, secondText, secondCodes))
+        if (!ItemPasses(*child, criterion, text, codes, date) ||
+            (!secondText.empty() && !ItemPasses(*child, secondCriterion, secondText, secondCodes, date)))
             continue;
         current_->SelectItem(child, action == kSelectMatching);
         ++matched;

@@ -196,15 +196,10 @@ OracleRun RunBiopython(const std::string& sequenceFile, const std::vector<std::s
     return run;
 }
 
-// Our sorted positions for a row; on a linear run without the cuts before the first base and
-// after the last, which Biopython does not report.
-std::vector<std::int32_t> OurCuts(const RestrictionSiteIndex& index, std::size_t row, std::int32_t length)
+// Our sorted positions for a row.
+std::vector<std::int32_t> OurCuts(const RestrictionSiteIndex& index, std::size_t row, std::int32_t)
 {
-    Answer answer = Indexed(index, EntryOf(BuiltInEnzymeRows()[row]), kAllCutterClasses);
-    std::vector<std::int32_t> cuts;
-    for (std::int32_t p : answer.positions)
-        if (index.Circular() || (p > 0 && p < length))
-            cuts.push_back(p);
+    std::vector<std::int32_t> cuts = Indexed(index, EntryOf(BuiltInEnzymeRows()[row]), kAllCutterClasses).positions;
     std::sort(cuts.begin(), cuts.end());
     return cuts;
 }
@@ -213,7 +208,7 @@ void CompareWithBiopython(const std::string& file, const std::vector<std::string
                           std::size_t& cutting)
 {
     const OracleRun oracle = RunBiopython(file, forms);
-    ASSERT_GT(oracle.sequence.size(), 1000u) << file;
+    ASSERT_GT(oracle.sequence.size(), 200u) << file;
     const std::vector<std::uint8_t> bases = Codes(oracle.sequence);
     for (const std::string& form : forms) {
         const RestrictionSiteIndex index(bases.data(), std::int32_t(bases.size()), form == "circular");
@@ -253,6 +248,26 @@ TEST(BiopythonOracle, PlasmidsAgreeLinearAndCircular)
     }
     EXPECT_GT(compared, 1500u);
     EXPECT_GT(cutting, 700u);
+}
+
+// Real sequences where a cut lies near an end or where a padded site stands on both strands at one
+// offset: MboII at 8,372 of NC_005816, NlaIII's site at the very end of pBAD30 (nothing to cut
+// after the last base), BbsI at 204 of the 206 bases of AJ237582 (its gap runs past the end), and
+// NC_005816 from its first CCWGG on (EcoRII would cut before the first base).
+TEST(BiopythonOracle, CutsNearTheEndsOfLinearSequences)
+{
+    const std::string genbank = "/usr/share/doc/python-biopython-doc/Tests/GenBank/";
+    const OracleRun whole = RunBiopython(genbank + "NC_005816.gb.gz", {});
+    std::size_t first = std::string::npos;
+    for (const char* site : {"CCAGG", "CCTGG"})
+        first = std::min(first, whole.sequence.find(site));
+    ASSERT_NE(first, std::string::npos);
+    const TemporaryFasta fromSite(whole.sequence.substr(first));
+    std::size_t compared = 0, cutting = 0;
+    for (const std::string& file : {genbank + "NC_005816.gb.gz", genbank + "pBAD30.gb.gz",
+                                    genbank + "cor6_6.gb.gz#AJ237582.1", genbank + "arab1.gb.gz", fromSite.Path()})
+        CompareWithBiopython(file, {"linear"}, compared, cutting);
+    EXPECT_GT(compared, 2500u);
 }
 
 TEST(BiopythonOracle, RotatedSequenceCutAcrossItsOrigin)

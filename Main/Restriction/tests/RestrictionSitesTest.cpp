@@ -70,9 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {11, 7}, 2},
         // The bottom hit at 0 cuts at 4, as does the top hit at 4.
         ScanCase{"SamePositionFromBothStrandsOnce", "TGTTAACA", "aaca", 0, 0, 15, true, {4}, 1},
-        // A palindrome with cuts that are no mirror image is scanned on both strands, but the top
-        // match at an offset stops the bottom test there.
-        ScanCase{"TopMatchSuppressesBottomAtSameOffset", "AACGTT", "acgt", 1, 1, 15, true, {2}, 1},
+        // A palindrome matches both strands wherever it matches: the top strand alone tells its cuts,
+        // even when they are no mirror image.
+        ScanCase{"PalindromeScannedOnTheTopStrandOnly", "AACGTT", "acgt", 1, 1, 15, true, {2}, 1},
+        // MboII's GAAGA at 0 and, on the bottom strand, TCTTC at 8 stand at the same offset of its
+        // padded site: two enzymes, two cuts (8 after the first, 7 before the second).
+        ScanCase{"PaddedSiteOnBothStrandsAtOneOffset", "GAAGATTTTCTTCAAAAA", "gaagannnnnnnn", 13, 12, 15, true,
+                 {13, 1}, 2},
+        // Nothing is cut before the first base or after the last of a linear run.
+        ScanCase{"NoCutBeforeTheFirstBase", "CCAGGAAAA", "ccwgg", 0, 5, 15, false, {}, 0},
+        ScanCase{"NoCutAfterTheLastBase", "AAAACATG", "catg", 4, 0, 15, false, {}, 0},
+        ScanCase{"CutsBetweenTheEnds", "CCAGGAACCTGGA", "ccwgg", 0, 5, 15, true, {7}, 1},
+        // BbsI's GAAGAC at 4 cuts at 12 of 13 bases; its gap of n runs two bases past the end.
+        ScanCase{"GapMayRunPastTheEnd", "AAAAGAAGACTTT", "gaagacnnnnnn", 8, 12, 15, true, {12}, 1},
+        // On the bottom strand the gap runs past the start: GTCTTC at 0 to 5 is BbsI's site
+        // reversed, cutting 6 bases before it, before the run; at 7 to 12 it cuts at 1.
+        ScanCase{"GapPastTheStartCutsNothingBeforeIt", "GTCTTCAGTCTTCA", "gaagacnnnnnn", 8, 12, 15, true, {1}, 1},
+        // The recognition letters themselves never lie outside the run: GAAG at the end is no GAAGA.
+        ScanCase{"RecognitionLettersStayInside", "TTGAAG", "gaagannnnnnnn", 1, 0, 15, false, {}, 0},
         ScanCase{"ShorterThanSite", "GAATT", "gaattc", 1, 5, 15, false, {}, 0},
         ScanCase{"NInSequenceNeverMatchesDefiniteLetter", "GANTTC", "gaattc", 1, 5, 15, false, {}, 0},
         ScanCase{"NInSequenceMatchesSharingAmbiguity", "NAATTC", "raatty", 1, 5, 15, true, {1}, 1},

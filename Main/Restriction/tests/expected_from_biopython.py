@@ -4,9 +4,11 @@
 Usage: expected_from_biopython.py BuiltInEnzymes.inc SEQUENCE [linear] [circular]
 
 SEQUENCE is a FASTA file, or a GenBank file (optionally gzip-compressed) whose first record is
-used. Only the table's rows that Biopython knows under the same name, with the same recognition
-site and the same two cuts inside the site, are compared (Biopython counts the bottom cut from the
-site's 3' end: ours is the site length plus its fst3). Prints, for each form asked for, one line
+used, or the record named after a "#" (cor6_6.gb.gz#AJ237582.1). Only the table's rows that Biopython knows under the same name, with the same recognition
+site and the same two cuts, are compared. Our site carries the gap to a cut outside the
+recognition sequence as n letters, which Biopython's does not: our cuts count from the first of
+them, Biopython's from its first recognition letter, and it counts the bottom cut from the site's
+3' end (ours is the leading n count plus the site length plus its fst3). Prints, for each form asked for, one line
 per such row: the form ("linear" or "circular"), the row index and the sorted cut positions as we
 count them (the bases left of the cut; Biopython reports the
 1-based base after the cut). On a linear sequence Biopython reports no cut before the first base
@@ -26,10 +28,13 @@ ROW = re.compile(r'\{"([^"]+)", "([^"]+)", (-?\d+), (-?\d+), (-?\d+), (-?\d+), (
 
 
 def read_sequence(path):
+    path, _, name = path.partition("#")
     opener = gzip.open if path.endswith(".gz") else open
     kind = "fasta" if ".fa" in path else "genbank"
     with opener(path, "rt") as stream:
-        return str(next(SeqIO.parse(stream, kind)).seq).upper()
+        records = SeqIO.parse(stream, kind)
+        record = next(r for r in records if r.id == name) if name else next(records)
+        return str(record.seq).upper()
 
 
 def main():
@@ -44,12 +49,14 @@ def main():
         if enzyme is None or enzyme.cut_twice():
             continue
         site, top, bottom = row[1].upper(), int(row[6]), int(row[7])
+        core = site.strip("N")
+        lead = len(site) - len(site.lstrip("N"))
         fst5, fst3 = enzyme.fst5, enzyme.fst3
-        if enzyme.site != site or fst5 is None or fst3 is None:
+        if enzyme.site != core or fst5 is None or fst3 is None:
             continue
         if not (0 <= top <= len(site) and 0 <= bottom <= len(site)):
             continue
-        if fst5 != top or len(site) + fst3 != bottom:
+        if lead + fst5 != top or lead + len(core) + fst3 != bottom:
             continue
         for form in forms:
             cuts = sorted(set(p - 1 for p in enzyme.search(sequence, linear=form == "linear")))

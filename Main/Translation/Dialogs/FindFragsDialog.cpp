@@ -6,16 +6,86 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/DateUtilities.h"
+#include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <cstring>
 
 namespace {
 
 constexpr long kDateType = 15545;
+constexpr SInt16 kTextItem = 3;
+constexpr SInt16 kPhraseMenuItem = 6;
+constexpr std::int16_t kOverDialogPlacement = 5;
+
+void SetPascal(const std::string& text, Str255 out)
+{
+    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    out[0] = static_cast<unsigned char>(length);
+    std::memcpy(out + 1, text.data(), length);
+}
 
 } // namespace
+
+std::string ShortDateText(UInt32 seconds)
+{
+    DateTimeRec date{};
+    SecondsToDate(seconds, &date);
+    return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + std::to_string(date.year);
+}
+
+// The date field: centred, without a length limit, showing a date.
+class CDateText : public CDialogText {
+public:
+    CDateText(CView* enclosure, CBureaucrat* supervisor, const Rect& rect, std::int32_t h, std::int32_t v,
+              UInt32 seconds);
+};
+
+CDateText::CDateText(CView* enclosure, CBureaucrat* supervisor, const Rect& rect, std::int32_t h, std::int32_t v,
+                     UInt32 seconds)
+{
+    InitDialogText(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), h, v,
+                   kSizeFixed, kSizeFixed, -1);
+    SetJustification(teCenter);
+    Str255 text{};
+    SetPascal(ShortDateText(seconds), text);
+    SetTextString(text);
+}
+
+bool CDLOGFindFrags::DateForm() const { return criterion_ == FOUR_CHAR_CODE("When"); }
+
+CPane* CDLOGFindFrags::CreateEditTextItem(const Rect* rect, ConstStr255Param text, CView* enclosure)
+{
+    if (GetCurrentItem() != kTextItem)
+        return nullptr;
+    if (!DateForm())
+        return CDLOGDialog::CreateEditTextItem(rect, text, enclosure);
+    std::int32_t h, v;
+    placeIn(enclosure, rect, &h, &v);
+    UInt32 now = 0;
+    GetDateTime(&now);
+    auto* field = new CDateText(enclosure, this, *rect, h, v, now);
+    applyEditFont(field);
+    return field;
+}
+
+CPane* CDLOGFindFrags::CreateUserItem(const Rect* rect, CView* enclosure)
+{
+    if (GetCurrentItem() != kPhraseMenuItem || !DateForm() || !phrases_)
+        return nullptr;
+    std::int32_t h, v;
+    placeIn(enclosure, rect, &h, &v);
+    auto* menu = new CTinyPopUpMenu;
+    menu->InitTinyPopUpMenu(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v,
+                            kSizeFixed, kSizeFixed, CEnhancedPopupMenu::kPullDown, kDatePhraseMenuID, phrases_);
+    return menu;
+}
 
 SelectItemsType SelectItemsTypeFor(long type)
 {
@@ -43,6 +113,24 @@ bool& SelectItemsCaseSensitive()
     return caseSensitive;
 }
 
+bool& SelectItemsAllDaysSince()
+{
+    static bool allDaysSince = false;
+    return allDaysSince;
+}
+
+CFindFragsDialog::~CFindFragsDialog()
+{
+    // The phrase pop-up uses the menu without owning it: the window goes first.
+    if (window_ && window_->GetNextHandler() == this) {
+        CWindow* window = window_;
+        window_ = nullptr;
+        delete window;
+    }
+    if (phrases_)
+        DisposeMenu(phrases_);
+}
+
 void CDLOGFindFrags::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     constexpr std::uint8_t kEscapeKey = 53;
@@ -58,16 +146,20 @@ void CFindFragsDialog::InitFindFragsDialog(CDirectorOwner* supervisor, ItemSelec
                                            WindowPtr targetWindow)
 {
     type_ = SelectItemsTypeFor(type);
-    if (type_.criterion == 0 || type == kDateType)
+    if (type_.criterion == 0)
         throw CException(-108);
+    dateForm_ = type == kDateType;
     InitDialogDirector(supervisor);
     target_ = target;
     HiliteMenu(0);
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSelectItemsDialogID, targetWindow, kPlaceOverTarget);
-    window_ = new CDLOGFindFrags(kSelectItemsDialogID, this);
-    text_ = dynamic_cast<CDialogText*>(window_->FindSubviewByID(3));
+    if (dateForm_)
+        phrases_ = GetMenu(kDatePhraseMenuID);
+    window_ = new CDLOGFindFrags(kSelectItemsDialogID, this, type_.criterion, phrases_);
+    text_ = dynamic_cast<CDialogText*>(window_->FindSubviewByID(kTextItem));
     status_ = dynamic_cast<CEditText*>(window_->FindSubviewByID(4));
     caseBox_ = dynamic_cast<CCheckBox*>(window_->FindSubviewByID(5));
+    phraseMenu_ = dynamic_cast<CTinyPopUpMenu*>(window_->FindSubviewByID(kPhraseMenuItem));
     if (!text_) {
         delete window_;
         window_ = nullptr;
@@ -82,8 +174,14 @@ void CFindFragsDialog::InitFindFragsDialog(CDirectorOwner* supervisor, ItemSelec
         status_->SetFontNumber(3);
         status_->SetFontSize(9);
     }
-    if (caseBox_)
-        caseBox_->SetValue(SelectItemsCaseSensitive() ? 1 : 0);
+    if (caseBox_) {
+        if (dateForm_) {
+            Str255 title{};
+            SetPascal("And All Days Since", title);
+            caseBox_->SetTitle(title);
+        }
+        caseBox_->SetValue((dateForm_ ? SelectItemsAllDaysSince() : SelectItemsCaseSensitive()) ? 1 : 0);
+    }
     FillStatus();
     SetRememberedTarget(text_);
 }
@@ -107,14 +205,23 @@ void CFindFragsDialog::FillStatus()
 void CFindFragsDialog::HandleCommand(long command)
 {
     if (caseBox_)
-        SelectItemsCaseSensitive() = caseBox_->GetValue() != 0;
+        (dateForm_ ? SelectItemsAllDaysSince() : SelectItemsCaseSensitive()) = caseBox_->GetValue() != 0;
+    // A phrase chosen from the date menu (an own menu's command: minus menu and item) goes into the
+    // field, to be read when the user selects.
+    if (dateForm_ && phrases_ && command < 0 && (-command) >> 16 == kDatePhraseMenuID) {
+        Str255 phrase{};
+        GetMenuItemText(phrases_, short((-command) & 0xFFFF), phrase);
+        text_->SetTextString(phrase);
+        text_->SelectAll(true);
+        return;
+    }
     long action = 0;
     switch (command) {
     case CFindSeqDialog::kSelectCommand:
-        action = ItemSelectTarget::kSelect;
-        break;
     case CFindSeqDialog::kDeselectCommand:
-        action = ItemSelectTarget::kDeselect;
+        if (dateForm_ && !DateReadable())
+            return;
+        action = command == CFindSeqDialog::kSelectCommand ? ItemSelectTarget::kSelect : ItemSelectTarget::kDeselect;
         break;
     case CFindSeqDialog::kSelectNoneCommand:
         action = ItemSelectTarget::kSelectNone;
@@ -125,8 +232,28 @@ void CFindFragsDialog::HandleCommand(long command)
         CDialogDirector::HandleCommand(command);
         return;
     }
-    const long criterion = SelectItemsCaseSensitive() ? type_.caseSensitiveCriterion : type_.criterion;
+    long criterion = SelectItemsCaseSensitive() ? type_.caseSensitiveCriterion : type_.criterion;
+    if (dateForm_ && SelectItemsAllDaysSince())
+        criterion = FOUR_CHAR_CODE("Aftr");
     if (target_)
         (void)target_->SelectMatching(action, criterion, text_->GetTextAsString().substr(0, 255), 0, {});
     FillStatus();
+}
+
+bool CFindFragsDialog::DateReadable()
+{
+    Str255 text{};
+    SetPascal(text_->GetTextAsString(), text);
+    if (ParseRelativeDate(text, nullptr, nullptr))
+        return true;
+    UInt32 now = 0;
+    GetDateTime(&now);
+    Str255 today{};
+    SetPascal(ShortDateText(now), today);
+    const unsigned char empty[1] = {0};
+    ParamText(today, empty, empty, empty);
+    PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kUnreadableDateAlert, window_ ? window_->GetMacWindow() : nullptr,
+                           kOverDialogPlacement);
+    (void)Alert(kUnreadableDateAlert, nullptr);
+    return false;
 }

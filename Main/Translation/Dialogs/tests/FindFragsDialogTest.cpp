@@ -78,7 +78,10 @@ TEST_F(SelectItems, EachTypeHasItsCriteriaAndTitle)
     } cases[] = {{15540, FOUR_CHAR_CODE("NAME"), FOUR_CHAR_CODE("Name"), "All Items Whose Names Contain"},
                  {15543, FOUR_CHAR_CODE("CHLD"), FOUR_CHAR_CODE("Chld"), "All Items That Contain A Fragment Named"},
                  {15544, FOUR_CHAR_CODE("CNAM"), FOUR_CHAR_CODE("cNam"),
-                  "All Items That Contain A Fragment Name Containing"}};
+                  "All Items That Contain A Fragment Name Containing"},
+                 {15541, FOUR_CHAR_CODE("CMMT"), FOUR_CHAR_CODE("Cmmt"), "All Items Whose Comments Contain"},
+                 {15542, FOUR_CHAR_CODE("LABL"), FOUR_CHAR_CODE("Labl"), "All Items Whose Labels Contain"},
+                 {15545, FOUR_CHAR_CODE("When"), FOUR_CHAR_CODE("When"), "All Items Edited On"}};
     for (const auto& c : cases) {
         const SelectItemsType type = SelectItemsTypeFor(c.type);
         EXPECT_EQ(type.criterion, c.criterion) << c.type;
@@ -91,10 +94,8 @@ TEST_F(SelectItems, EachTypeHasItsCriteriaAndTitle)
     }
     EXPECT_EQ(SelectItemsTypeFor(15000).criterion, 0);
     FragmentsWindow window;
-    for (const long type : {15545L, 15000L}) {
-        CFindFragsDialog dialog;
-        EXPECT_THROW(dialog.InitFindFragsDialog(app, &window, type, nullptr), CException) << type;
-    }
+    CFindFragsDialog unknown;
+    EXPECT_THROW(unknown.InitFindFragsDialog(app, &window, 15000, nullptr), CException);
 }
 
 TEST_F(SelectItems, ReturnSelectsAndCaseSensitiveSwitchesTheCriterionAndStays)

@@ -1,0 +1,134 @@
+// The trim parameters dialog as a person uses it: Trim Ends from the Assemble menu with every read
+// selected, the Parameters button of the trim window, then a click on another phase's button. The
+// check boxes on the X server must show that phase's criteria (the third phase has none on), not
+// the ones of the phase shown before.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The dialog's check boxes (their left edge, top and bottom in the dialog's content): each box's
+// square lies at its left, 14 pixels wide.
+struct BoxPlace {
+    int left, top, bottom;
+};
+constexpr BoxPlace kCriteriaBoxes[] = {{20, 80, 96},   {20, 104, 120},  {20, 128, 144},  {20, 182, 198},  {20, 232, 248},
+                                       {20, 306, 322}, {295, 182, 198}, {295, 232, 248}, {295, 324, 340}, {295, 372, 388}};
+
+class ReadweaverTrimParameters : public ReadweaverProcess {
+protected:
+    void SetUp() override
+    {
+        ReadweaverProcess::SetUp();
+        if (IsSkipped())
+            return;
+        // Reads with N's near their ends and a long poor 3' end, so that the trims are long.
+        fs::remove(project_);
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        CPersistentAlignment* root = project->GetRootFolder();
+        for (const char* name : {"first read", "second read"}) {
+            std::string letters;
+            for (int i = 0; i < 150; ++i)
+                letters += "ACGT";
+            for (int i : {0, 5, 10, 15})
+                letters[std::size_t(i)] = 'N';
+            for (std::size_t i = 0; i < 120; i += 3)
+                letters[letters.size() - 1 - i] = 'N';
+            HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+            std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+            fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            fragment->GetRecord()->SetTrimStart(0);
+            fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+            fragment->Rename(name, false);
+            root->AppendChild(fragment.Get(), false, true);
+        }
+        FSSpec spec{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &spec);
+        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                "RW_SCREENSHOT=" + screenshotPath("trim-parameters").string()});
+        window_ = projectWindow();
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    }
+
+    void choose(const std::string& menu, int downs, const std::string& item)
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        openMenu("sample.rwp", menu);
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < downs; ++press)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" chose " + item)) << readFile(log_);
+    }
+
+    // The dark pixels of each box square, read from the X server's screen.
+    std::vector<int> boxInk()
+    {
+        auto [left, top] = contentPoint(log_, "Trim Parameters", 0, 0);
+        std::string rects;
+        for (const BoxPlace& box : kCriteriaBoxes)
+            rects += std::to_string(left + box.left) + "," + std::to_string(top + box.top) + "," +
+                     std::to_string(left + box.left + 14) + "," + std::to_string(top + box.bottom) + " ";
+        const std::string script =
+            "import os, sys\n"
+            "from PIL import ImageGrab\n"
+            "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).convert('L')\n"
+            "for place in sys.argv[1:]:\n"
+            "    l, t, r, b = map(int, place.split(','))\n"
+            "    print(sum(1 for x in range(l, r) for y in range(t, b) if shot.getpixel((x, y)) < 100))\n";
+        std::vector<std::string> arguments = {"/usr/bin/python3", "-c", script};
+        std::istringstream places(rects);
+        for (std::string place; places >> place;)
+            arguments.push_back(place);
+        std::istringstream counts(run(arguments));
+        std::vector<int> ink;
+        for (int count; counts >> count;)
+            ink.push_back(count);
+        EXPECT_EQ(ink.size(), std::size(kCriteriaBoxes));
+        return ink;
+    }
+
+    fs::path runtime_;
+    std::string window_;
+};
+
+TEST_F(ReadweaverTrimParameters, APhaseButtonShowsThatPhasesCheckBoxes)
+{
+    choose("Project", 1, "Select All Items");
+    // With every item selected, Assemble Selection is off: Trim Ends is the seventh enabled item.
+    ASSERT_NO_FATAL_FAILURE(choose("Assemble", 7, "Trim Ends"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Ends Trimming\"")) << readFile(log_);
+    clickAt("Ends Trimming", 145, 15);
+    ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Trim Parameters")});
+    std::this_thread::sleep_for(1s);
+    screenshot("trim-parameters-1.png");
+    // The first phase has criteria on and off: checked squares carry more ink than empty ones.
+    const std::vector<int> first = boxInk();
+    ASSERT_EQ(first.size(), std::size(kCriteriaBoxes));
+    const auto [firstLeast, firstMost] = std::minmax_element(first.begin(), first.end());
+    EXPECT_GT(*firstMost, *firstLeast + 10) << "phase 1 shows no checked box";
+
+    // "Phase 3 Off", the third of the five phase buttons along the top: none of its criteria is on.
+    clickAt("Trim Parameters", 15 + 106 * 2 + 53, 21);
+    std::this_thread::sleep_for(1s);
+    screenshot("trim-parameters-2.png");
+    const std::vector<int> third = boxInk();
+    ASSERT_EQ(third.size(), std::size(kCriteriaBoxes));
+    for (std::size_t box = 0; box < third.size(); ++box)
+        EXPECT_LE(third[box], *firstLeast + 2) << "box " << box << " still looks checked after the switch";
+
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Trim Parameters")) << readFile(log_);
+    EXPECT_EQ(scriptClient(runtime_, {"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+} // namespace
