@@ -368,10 +368,13 @@ public:
             said += "bar \"" + windowTitle().toStdString() + "\" " + action->text().toStdString() + " at " + std::to_string(at.x()) + " "
                 + std::to_string(at.y()) + " " + std::to_string(r.width()) + " " + std::to_string(r.height()) + "\n";
         }
-        // Where the content's top-left lies on the screen, for tests that click into it.
+        // Where the content's top-left lies on the screen, for tests that click into it, and the
+        // size the program gave it (which lags behind a frame the window manager resized until
+        // the program has followed).
         const QPoint content = content_->mapToGlobal(QPoint(0, 0));
+        const Rect classic = window_ ? contentBounds(window_) : Rect{0, 0, SInt16(content_->height()), SInt16(content_->width())};
         said += "content \"" + windowTitle().toStdString() + "\" at " + std::to_string(content.x()) + " " + std::to_string(content.y()) + " size "
-            + std::to_string(content_->width()) + " " + std::to_string(content_->height()) + "\n";
+            + std::to_string(classic.right - classic.left) + " " + std::to_string(classic.bottom - classic.top) + "\n";
         if (said != tracedBar_) {
             tracedBar_ = said;
             std::fprintf(stderr, "%s", said.c_str());
@@ -388,6 +391,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // The classic window to where the content now lies on the screen.
     void followMove();
+public:
+    // A size the window manager gave the frame, handed to the program as a grow-box drag.
+    void followFrameSize();
+protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
         if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty())
@@ -434,6 +441,7 @@ private:
     Rect applied_{0, 0, 0, 0};
     int appliedBar_ = -1;
     bool following_ = false;
+    bool growWanted_ = false;
     std::string barSignature_;
     std::string tracedBar_;
 };
@@ -682,9 +690,19 @@ void ClassicWindow::resizeEvent(QResizeEvent* e)
     placeChildren();
     if (following_ || !window_ || !IsLiveWindow(window_) || !isVisible() || !hasGrowBox(window_))
         return;
-    // A frame that changes place and size at once (Maximize, a drag of the top or left edge) is
-    // told of the size before the place: the classic window moves first, so that the grow-box
-    // drag below starts at the grow box where the program will look for it.
+    // Handed on once the window system has said everything it has to say: Maximize, say, comes as
+    // a resize and a move and another move, and a grow-box drag posted at the first of them would
+    // start where the grow box no longer is after the last.
+    growWanted_ = true;
+}
+
+void ClassicWindow::followFrameSize()
+{
+    if (!growWanted_)
+        return;
+    growWanted_ = false;
+    if (!window_ || !IsLiveWindow(window_) || !isVisible() || !hasGrowBox(window_))
+        return;
     followMove();
     Rect c = contentBounds(window_);
     QSize want(width(), height() - barHeight());
@@ -700,6 +718,7 @@ void ClassicWindow::resizeEvent(QResizeEvent* e)
     postAt(mouseDown, start);
     postMouseMoved(end);
     postAt(mouseUp, end);
+    trace("grow box dragged " + std::to_string(dh) + " " + std::to_string(dv) + " from " + std::to_string(start.h) + " " + std::to_string(start.v));
 }
 
 // Draws each operation into the image of the window whose port it was drawn in; the desktop's
@@ -1009,11 +1028,19 @@ void reconcile()
     s.reconciling = false;
 }
 
+// What the window manager did to the frames while the window system's events were handled.
+void followFrameSizes()
+{
+    for (auto& [serial, shown] : screenState().windows)
+        shown->followFrameSize();
+}
+
 void hostPump()
 {
     ++screenState().pumps;
     reconcile();
     screenState().app->processEvents(QEventLoop::AllEvents);
+    followFrameSizes();
 }
 
 void hostWait(UInt32 ticks)
@@ -1026,6 +1053,7 @@ void hostWait(UInt32 ticks)
     // Sleeps in the window system's loop until something arrives (input, a wake from another
     // thread, the deadline); whatever arrived has been handled when it returns.
     screenState().app->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    followFrameSizes();
 }
 
 void hostWake()

@@ -77,17 +77,22 @@ TEST_F(ReadweaverDesktopFrames, TheProjectWindowFitsItsToolbarMaximizesAndOpensA
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     const Placed opened = lastPlace(log_, "sample.rwp");
-    // The A+ button, 5 pixels in from the toolbar's end: its frame and letters on the screen.
-    EXPECT_GT(coloursIn("sample.rwp", opened.width - 30, 5, 25, 20), 1) << "the toolbar's last button is cut off at " << opened.width;
+    // The toolbar ends with the A+ button and a gap: no button crosses the window's edge.
+    EXPECT_EQ(coloursIn("sample.rwp", opened.width - 3, 2, 3, 26), 1) << "a toolbar button is cut off at " << opened.width;
+    EXPECT_GT(coloursIn("sample.rwp", opened.width - 30, 5, 25, 20), 1) << "the toolbar's last button is not there";
 
-    doubleClickTitleBar("sample.rwp");
-    const Placed maximized = waitForSize(log_, "sample.rwp", 1200, 900);
+    // The window manager may take a double click made while it is busy for two single ones.
+    Placed maximized;
+    for (int attempt = 0; attempt < 3 && maximized.width < 1200; ++attempt) {
+        doubleClickTitleBar("sample.rwp");
+        maximized = waitForSize(log_, "sample.rwp", 1200, 900, 5s);
+    }
     ASSERT_GE(maximized.width, 1200) << readFile(log_);
     std::this_thread::sleep_for(1s);
     screenshot("frames-project-1.png");
     // The size box, drawn by the program in the content's bottom right corner.
     EXPECT_GT(coloursIn("sample.rwp", maximized.width - 16, maximized.height - 16, 16, 16), 1)
-        << "the content was not drawn at the maximized size";
+        << "the content was not drawn at the maximized size\n" << readFile(log_);
     EXPECT_GT(coloursIn("sample.rwp", opened.width - 30, 5, 25, 20), 1) << "the toolbar lost its last button";
 
     // A change (a read renamed) to save, then Ctrl+S and Ctrl+Q; started again on the file.
