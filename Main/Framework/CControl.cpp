@@ -56,6 +56,10 @@ void CControl::SetValue(short value)
 {
     if (!macControl_)
         return;
+    // The control draws its new value at once, through the port as the last prepared view left
+    // it: the radio button a click switches on leaves the port clipped to itself, and the one its
+    // group switches off in answer would keep showing its dot.
+    Prepare();
     SetControlValue(macControl_, value);
     short now = GetControlValue(macControl_);
     NotifyObservers(kControlValueChanged, &now);

@@ -183,13 +183,18 @@ void MakeOpenDialogOptions(NavDialogCreationOptions* options, const FileTypeFilt
     options->optionFlags |= kNavDontResolveAliases | kNavSelectDefaultLocation;
     // Toggled, not cleared: with the defaults, which carry both, this turns them off.
     options->optionFlags ^= kNavAllowPreviews | kNavAllowMultipleFiles;
+    options->popupExtension = FilterDescriptions(filters);
+}
+
+CFArrayRef FilterDescriptions(const FileTypeFilterList& filters)
+{
     CFMutableArrayRef popup = CFArrayCreateMutable(nullptr, CFIndex(filters.size()), &kCFTypeArrayCallBacks);
     for (const FileTypeFilter& filter : filters) {
         CFStringHolder description(filter.description);
         if (description.value)
             CFArrayAppendValue(popup, description.value);
     }
-    options->popupExtension = popup;
+    return popup;
 }
 
 void SetDialogStartLocation(NavDialogRef dialog, const Path& startFolder)
@@ -336,18 +341,24 @@ Boolean FileTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16 f
     return FileTypeFilterAccepts((*client->filters)[selected], path);
 }
 
-Path ChooseSaveFile(const FileTypeFilterList&, const Path& startFolder, const std::string& defaultName)
+Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName)
 {
     if (NavLoad() != noErr)
         return Path();
     CFStringHolder saveName(defaultName, kCFStringEncodingMacRoman);
     NavDialogCreationOptions options{};
     MakeBaseDialogOptions(&options);
-    options.optionFlags |= kNavNoTypePopup;
+    // The pop-up names the kind of file that is saved; with no kind to name there is none.
+    if (filters.empty())
+        options.optionFlags |= kNavNoTypePopup;
     options.saveFileName = saveName.value;
     Path start = startFolder;
     NavDialogRef dialog = nullptr;
-    if (NavCreatePutFileDialog(&options, 0, kApplicationCreator, StartFolderEventHandler, &start, &dialog) != noErr || !dialog)
+    options.popupExtension = filters.empty() ? nullptr : FilterDescriptions(filters);
+    const OSStatus status = NavCreatePutFileDialog(&options, 0, kApplicationCreator, StartFolderEventHandler, &start, &dialog);
+    if (options.popupExtension)
+        CFRelease(options.popupExtension);
+    if (status != noErr || !dialog)
         return Path();
     Path chosen;
     RunDialog(dialog, kNavUserActionSaveAs, [&](const NavReplyRecord& reply) { chosen = PathFromSaveReply(reply); });

@@ -61,6 +61,8 @@ void MakeBaseDialogOptions(NavDialogCreationOptions* options);
 // several files off, and a popup of the filters' descriptions in list order. The caller releases
 // options->popupExtension (CFRelease) once the dialog is made.
 void MakeOpenDialogOptions(NavDialogCreationOptions* options, const FileTypeFilterList& filters);
+// The filters' descriptions in list order, as a dialog's popup entries; the caller releases it.
+CFArrayRef FilterDescriptions(const FileTypeFilterList& filters);
 // Moves the dialog to the start folder (the desktop when it is empty, missing or cannot be
 // described).
 void SetDialogStartLocation(NavDialogRef dialog, const Path& startFolder);

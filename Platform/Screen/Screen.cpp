@@ -31,7 +31,15 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -1121,6 +1129,158 @@ std::string hostPageSetup(const HostQuestion& question)
     return orientation;
 }
 
+// The browser of a file dialog lists what the asking program's filter lists; folders are always
+// listed, so that a person can walk to the files.
+class CallerFilterModel : public QSortFilterProxyModel {
+public:
+    explicit CallerFilterModel(std::function<bool(const std::string&)> lists) : lists_(std::move(lists)) {}
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || !lists_)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        return files->isDir(index) || lists_(files->filePath(index).toStdString());
+    }
+
+private:
+    std::function<bool(const std::string&)> lists_;
+};
+
+// What the browser lists in the folder it shows, for the trace: "a.amb, notes/".
+std::string listedNames(QFileDialog* dialog)
+{
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(dialog->proxyModel());
+    auto* files = qobject_cast<QFileSystemModel*>(proxy ? proxy->sourceModel() : nullptr);
+    if (!files)
+        return {};
+    const QModelIndex folder = proxy->mapFromSource(files->index(dialog->directory().absolutePath()));
+    QStringList names;
+    for (int row = 0; row < proxy->rowCount(folder); ++row) {
+        const QModelIndex source = proxy->mapToSource(proxy->index(row, 0, folder));
+        names << files->fileName(source) + (files->isDir(source) ? "/" : "");
+    }
+    names.sort();
+    return names.join(", ").toStdString();
+}
+
+// The asking program's types, filter and items in the file dialog: the types as the dialog's
+// own type list (its pattern left to the program's filter), the items in a row below the browser.
+void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
+{
+    // The program's items and filter live in Qt's own dialog, never in a desktop portal's.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    CallerFilterModel* filter = nullptr;
+    if (question.lists) {
+        filter = new CallerFilterModel(question.lists);
+        dialog->setProxyModel(filter);
+        // A folder's entries arrive after the dialog shows it; the trace names them once they have.
+        if (auto* files = qobject_cast<QFileSystemModel*>(filter->sourceModel()))
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog, [dialog](const QString& folder) {
+                if (QDir(folder) == dialog->directory())
+                    QTimer::singleShot(100, dialog, [dialog] { trace("file dialog lists " + listedNames(dialog)); });
+            });
+    }
+    if (!question.fileTypes.empty()) {
+        QStringList names;
+        std::vector<std::size_t> entries;
+        for (std::size_t i = 0; i < question.fileTypes.size(); ++i)
+            if (question.fileTypes[i] != "-" && !question.fileTypes[i].empty()) {
+                names << QString::fromStdString(question.fileTypes[i]) + " (*)";
+                entries.push_back(i);
+            }
+        dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+        dialog->setNameFilters(names);
+        trace("file dialog types \"" + names.join("\" \"").remove(" (*)").toStdString() + "\"");
+        // Where the type list lies on the screen, for a test to open it (the last word holds).
+        auto place = [dialog] {
+            if (auto* list = dialog->findChild<QWidget*>("fileTypeCombo")) {
+                const QPoint at = list->mapToGlobal(QPoint(0, 0));
+                trace("file dialog types at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " "
+                      + std::to_string(list->width()) + " " + std::to_string(list->height()));
+            }
+        };
+        QTimer::singleShot(300, dialog, place);
+        QTimer::singleShot(1000, dialog, place);
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, names, entries, filter, &question](const QString& chosen) {
+            // The signal gives the entry as the list shows it, without its pattern.
+            int at = int(names.indexOf(chosen));
+            for (int i = 0; at < 0 && i < names.size(); ++i)
+                if (QString(names[i]).remove(" (*)") == chosen)
+                    at = i;
+            if (at < 0)
+                return;
+            if (question.chooseFileType)
+                question.chooseFileType(entries[std::size_t(at)]);
+            trace("file dialog type \"" + question.fileTypes[entries[std::size_t(at)]] + "\"");
+            if (filter) {
+                filter->refilter();
+                trace("file dialog lists " + listedNames(dialog));
+            }
+        });
+    }
+    if (question.items.empty())
+        return;
+    auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+    if (!grid)
+        return;
+    auto* area = new QWidget(dialog);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    std::vector<QAbstractButton*> buttons(question.items.size(), nullptr);
+    // After a press the program says what each item now holds, and the items show it.
+    auto show = [buttons, &question](const std::vector<int>& values) {
+        for (std::size_t i = 0; i < buttons.size() && i < values.size(); ++i)
+            if (buttons[i] && buttons[i]->isCheckable())
+                buttons[i]->setChecked(values[i] != 0);
+    };
+    for (std::size_t i = 0; i < question.items.size(); ++i) {
+        const HostQuestion::Item& item = question.items[i];
+        const QString title = QString::fromStdString(item.title);
+        QAbstractButton* button = nullptr;
+        switch (item.kind) {
+        case HostQuestion::Item::Kind::CheckBox: button = new QCheckBox(title, area); break;
+        case HostQuestion::Item::Kind::RadioButton:
+            button = new QRadioButton(title, area);
+            button->setAutoExclusive(false);  // the program decides which is on
+            break;
+        case HostQuestion::Item::Kind::Button: button = new QPushButton(title, area); break;
+        case HostQuestion::Item::Kind::Text: row->addWidget(new QLabel(title, area)); break;
+        case HostQuestion::Item::Kind::Other: break;
+        }
+        if (!button)
+            continue;
+        if (button->isCheckable())
+            button->setChecked(item.value != 0);
+        buttons[i] = button;
+        row->addWidget(button);
+        QObject::connect(button, &QAbstractButton::clicked, area, [i, show, &question] {
+            if (!question.pressItem)
+                return;
+            const std::vector<int> values = question.pressItem(i);
+            show(values);
+            trace("file dialog item \"" + question.items[i].title + "\"" + (i < values.size() ? " value " + std::to_string(values[i]) : ""));
+        });
+    }
+    row->addStretch(1);
+    grid->addWidget(area, grid->rowCount(), 0, 1, grid->columnCount());
+    // Where each item lies on the screen, for a test to click it; told again once the window
+    // manager has had time to place the dialog, and the last word holds.
+    auto place = [buttons, &question] {
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i]) {
+                const QPoint at = buttons[i]->mapToGlobal(QPoint(0, 0));
+                trace("file dialog item \"" + question.items[i].title + "\" at " + std::to_string(at.x()) + " " + std::to_string(at.y())
+                      + " " + std::to_string(buttons[i]->width()) + " " + std::to_string(buttons[i]->height()));
+            }
+    };
+    QTimer::singleShot(300, area, place);
+    QTimer::singleShot(1000, area, place);
+}
+
 std::optional<std::string> hostAnswer(const HostQuestion& question)
 {
     ScreenState& s = screenState();
@@ -1140,6 +1300,7 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
         dialog->setFileMode(mode);
         if (mode == QFileDialog::Directory)
             dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        addCallersPart(dialog, question);
         if (accept == QFileDialog::AcceptSave)
             dialog->selectFile(where);
         QStringList chosen;

@@ -5,6 +5,7 @@
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Files.h"
 #include "Platform/MacMemory.h"
+#include "Platform/MacRoman.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
@@ -37,6 +38,8 @@ struct OpaqueNavDialogRef {
     Rect customRect{};
     ControlHandle customArea = nullptr;
     std::vector<ControlHandle> customItems;
+    // The entries of the type pop-up: the options' popup extension.
+    std::vector<std::string> popupEntries;
 };
 
 namespace {
@@ -86,6 +89,14 @@ OSStatus create(const NavDialogCreationOptions* options, OpaqueNavDialogRef::Kin
             dialog->title = describe(options->windowTitle);
         dialog->defaultName = describe(options->saveFileName);
         dialog->multiple = options->optionFlags & kNavAllowMultipleFiles;
+        // The caller's own entries are shown whenever it gives some; kNavNoTypePopup, among the
+        // defaults, hides only the system's list of document kinds, which this layer has none of.
+        if (options->popupExtension)
+            for (CFIndex i = 0; i < CFArrayGetCount(options->popupExtension); ++i) {
+                const void* entry = CFArrayGetValueAtIndex(options->popupExtension, i);
+                const bool text = entry && CFGetTypeID(static_cast<CFTypeRef>(entry)) == CFStringGetTypeID();
+                dialog->popupEntries.push_back(text ? describe(static_cast<CFStringRef>(entry)) : std::string());
+            }
     }
     *outDialog = dialog;
     return noErr;
@@ -346,6 +357,26 @@ void clickCustomItem(NavDialogRef dialog, std::size_t item, const std::string& a
     Platform::SetMouseButtonDown(false);
 }
 
+// A custom item as the window system's dialog shows it.
+Platform::HostQuestion::Item hostItem(ControlHandle control)
+{
+    using Kind = Platform::HostQuestion::Item::Kind;
+    Platform::HostQuestion::Item item;
+    Str255 title{};
+    GetControlTitle(control, title);
+    item.title = MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(title + 1), title[0]));
+    item.value = int(GetControlValue(control));
+    const SInt16 proc = (**control).procID;
+    switch (proc < 16 ? proc & ~8 : proc) { // 8: the window's font, the same kind of control
+    case checkBoxProc: item.kind = Kind::CheckBox; break;
+    case radioButProc: item.kind = Kind::RadioButton; break;
+    case pushButProc: item.kind = Kind::Button; break;
+    case kControlStaticTextProc: item.kind = Kind::Text; break;
+    default: item.kind = Kind::Other; break;
+    }
+    return item;
+}
+
 }  // namespace
 
 OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions)
@@ -409,8 +440,27 @@ OSStatus NavDialogRun(NavDialogRef dialog)
         + (dialog->location.empty() ? "" : " [in " + dialog->location + "]");
     auto answer = Platform::ResponderAnswer(question);
     if (!answer) {
-        // On screen a person answers in the window system's file dialog.
+        // On screen a person answers in the window system's file dialog, which carries the
+        // caller's types, filter and custom items and hands their use back to the caller.
         Platform::HostQuestion asking{question, dialog->title, dialog->defaultName, dialog->location, dialog->multiple};
+        asking.fileTypes = dialog->popupEntries;
+        asking.chooseFileType = [dialog](std::size_t index) {
+            NavMenuItemSpec entry{};
+            entry.menuCreator = kNavExtensionCreator;
+            entry.menuType = OSType(index);
+            notify(dialog, kNavCBPopupMenuSelect, &entry);
+        };
+        if (dialog->filterProc && dialog->kind != OpaqueNavDialogRef::Kind::Save)
+            asking.lists = [dialog](const std::string& path) { return listed(dialog, path); };
+        for (ControlHandle control : dialog->customItems)
+            asking.items.push_back(hostItem(control));
+        asking.pressItem = [dialog, asked](std::size_t index) {
+            clickCustomItem(dialog, index + 1, asked);
+            std::vector<int> values;
+            for (ControlHandle control : dialog->customItems)
+                values.push_back(int(GetControlValue(control)));
+            return values;
+        };
         answer = Platform::HostAnswer(asking);
     }
     std::string chosen = answer ? *answer : std::string();

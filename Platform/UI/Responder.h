@@ -19,6 +19,8 @@
 // answer, and the log says "unanswered".
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +54,24 @@ struct HostQuestion {
     std::string defaultName;  // for "page setup" the orientation now, "portrait" or "landscape"
     std::string location;  // the folder to start in, empty for the host's choice
     bool multiple = false;
+
+    // The asking program's part of a file dialog, which the host's dialog carries. The file
+    // types are the entries of the program's type pop-up ("-" a separator), the first chosen when
+    // the dialog opens; choosing another tells the program (chooseFileType, the entry's index),
+    // whose filter may then list other files.
+    std::vector<std::string> fileTypes;
+    std::function<void(std::size_t entry)> chooseFileType;
+    // Whether the program's filter lists the file at the path; empty lists every file.
+    std::function<bool(const std::string& path)> lists;
+    // The program's own items below the browser, in order, and a press on item n (0-based),
+    // which the program handles as it handles a click; it answers every item's value afterwards.
+    struct Item {
+        enum class Kind { CheckBox, RadioButton, Button, Text, Other } kind = Kind::Other;
+        std::string title;
+        int value = 0;
+    };
+    std::vector<Item> items;
+    std::function<std::vector<int>(std::size_t item)> pressItem;
 };
 using HostAnswerer = std::optional<std::string> (*)(const HostQuestion& question);
 // Null removes it; the reset keeps it.

@@ -260,7 +260,8 @@ TEST_F(Dialogs, RadioButtonsTakeClicksInsideAndOutsideTheGroupPane)
         open();
         auto* group = item<CRadioGroupPane>(6);
         ASSERT_NE(group, nullptr);
-        group->SetStationID(7);
+        // Switched on as the dialogs do it, by the button's own value.
+        item<CRadioControl>(7)->SetValue(1);
         item<CRadioControl>(9)->SetValue(1);
         // The two fields the dialog checks on OK, filled in.
         type("name");

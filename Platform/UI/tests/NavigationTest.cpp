@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -441,4 +442,109 @@ TEST_F(FileDialogs, CustomAreaTakesSingleControlsOnlyFromItsWindow)
     EXPECT_EQ(NavCustomControl(dialog, kNavCtlAddControlList, list), paramErr);
     DisposeHandle(list);
     NavDialogDispose(dialog);
+}
+
+namespace {
+
+// What the window system's dialog was given, and what it did with it: the host below stands in for
+// the on-screen level, which shows the caller's types, filter and items and hands their use back.
+struct HostSaw {
+    Platform::HostQuestion question;
+    std::vector<bool> listed;
+    std::vector<std::vector<int>> valuesAfterPresses;
+    std::vector<std::string> paths;
+    std::string answer;
+};
+HostSaw gHostSaw;
+
+std::optional<std::string> CallersPartHost(const Platform::HostQuestion& question)
+{
+    gHostSaw.question = question;
+    for (const std::string& path : gHostSaw.paths)
+        gHostSaw.listed.push_back(question.lists ? question.lists(path) : true);
+    if (question.chooseFileType)
+        question.chooseFileType(2);
+    if (question.pressItem && !question.items.empty())
+        gHostSaw.valuesAfterPresses.push_back(question.pressItem(0));
+    return gHostSaw.answer;
+}
+
+CFArrayRef Entries(std::initializer_list<const char*> names)
+{
+    CFMutableArrayRef array = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (const char* name : names) {
+        CFStringRef text = CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8);
+        CFArrayAppendValue(array, text);
+        CFRelease(text);
+    }
+    return array;
+}
+
+} // namespace
+
+// Asked of the window system, an open dialog carries the caller's type entries and filter: the
+// entry the person picks reaches the caller as its popup entry, and the browser lists what the
+// caller's filter lists.
+TEST_F(FileDialogs, TheHostsDialogCarriesTheCallersTypesAndFilter)
+{
+    std::ofstream(folder + "/reads.ab1") << "ABIF";
+    gHostSaw = HostSaw{};
+    gHostSaw.paths = {folder + "/a.fasta", folder + "/reads.ab1"};
+    gHostSaw.answer = "\"" + folder + "/reads.ab1\"";
+    Platform::SetHostAnswerer(CallersPartHost);
+    NavDialogCreationOptions options{};
+    NavGetDefaultDialogCreationOptions(&options);
+    options.popupExtension = Entries({"Traces", "-", "All Documents"});
+    Heard heard;
+    NavDialogRef dialog;
+    ASSERT_EQ(NavCreateGetFileDialog(&options, nullptr, RecordMessage, nullptr, HideFasta, &heard, &dialog), noErr);
+    NavReplyRecord reply;
+    OSStatus status;
+    auto paths = run(dialog, &status, &reply);
+    Platform::SetHostAnswerer(nullptr);
+    CFRelease(options.popupExtension);
+    EXPECT_EQ(gHostSaw.question.fileTypes, (std::vector<std::string>{"Traces", "-", "All Documents"}));
+    EXPECT_EQ(heard.popupType, 2u) << "the entry picked in the host's list";
+    EXPECT_EQ(gHostSaw.listed, (std::vector<bool>{false, true})) << "the caller's filter hides the FASTA file";
+    EXPECT_TRUE(gHostSaw.question.items.empty()) << "no custom area";
+    EXPECT_EQ(status, noErr);
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/reads.ab1"}));
+    NavDisposeReply(&reply);
+    NavDialogDispose(dialog);
+}
+
+// The custom area's items shown by the host: a press there is the caller's click, and the host
+// shows the values the caller leaves.
+TEST_F(FileDialogs, TheHostsDialogCarriesTheCustomAreaAndItsClicks)
+{
+    gHostSaw = HostSaw{};
+    gHostSaw.answer = "\"" + folder + "\"";
+    Platform::SetHostAnswerer(CallersPartHost);
+    CustomClient client;
+    client.itemList = MakeItemList({{Rect{4, 0, 22, 200}, UInt8(ctrlItem + chkCtrl), "Include subfolders"},
+                                    {Rect{4, 220, 24, 300}, UInt8(ctrlItem + btnCtrl), "Options"},
+                                    {Rect{28, 0, 44, 300}, statText, "A note"}});
+    NavDialogRef dialog;
+    ASSERT_EQ(NavCreateChooseFolderDialog(nullptr, CustomAreaClient, nullptr, &client, &dialog), noErr);
+    NavReplyRecord reply;
+    OSStatus status;
+    auto paths = run(dialog, &status, &reply);
+    Platform::SetHostAnswerer(nullptr);
+    NavDisposeReply(&reply);
+    NavDialogDispose(dialog);
+    DisposeHandle(client.itemList);
+
+    using Kind = Platform::HostQuestion::Item::Kind;
+    ASSERT_EQ(gHostSaw.question.items.size(), 3u);
+    EXPECT_EQ(gHostSaw.question.items[0].kind, Kind::CheckBox);
+    EXPECT_EQ(gHostSaw.question.items[0].title, "Include subfolders");
+    EXPECT_EQ(gHostSaw.question.items[0].value, 0);
+    EXPECT_EQ(gHostSaw.question.items[1].kind, Kind::Button);
+    EXPECT_EQ(gHostSaw.question.items[1].title, "Options");
+    EXPECT_EQ(gHostSaw.question.items[2].kind, Kind::Text);
+    EXPECT_EQ(gHostSaw.valuesAfterPresses, (std::vector<std::vector<int>>{{1, 0, 0}})) << "the caller ticked its box";
+    EXPECT_EQ(client.completedClicks, 1);
+    EXPECT_EQ(client.checkValues, std::vector<SInt16>{1});
+    EXPECT_EQ(status, noErr);
+    EXPECT_EQ(paths, (std::vector<std::string>{folder}));
 }
