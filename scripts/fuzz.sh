@@ -99,6 +99,12 @@ for entry in "${fuzzers[@]}"; do
   running[$!]=$(basename "$binary")
 done
 while ((${#running[@]} > 0)); do finish_one; done
+# A target that crashed or ran out of time ended without removing its scratch folder (the input
+# that did it is kept in fuzz-crashes/): the folders of targets no longer running go now.
+for scratch in "${TMPDIR:-/tmp}"/rw-fuzz-*; do
+  [[ -d $scratch ]] || continue
+  kill -0 "${scratch##*-}" 2>/dev/null || rm -rf -- "$scratch"
+done
 
 if ((${#failed[@]} > 0)); then
   echo "fuzz.sh: failed: ${failed[*]} (inputs in $build_dir/fuzz-crashes/)"

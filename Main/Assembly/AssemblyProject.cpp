@@ -40,12 +40,6 @@ std::int32_t AdvanceContigCounter()
     return ++gUnsavedCounter;
 }
 
-std::vector<std::string>& AssemblyNotices()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
 void SetAssemblyNameCollation(NameCollation collation) { gCollation = collation; }
 
 int CollateNames(const std::string& a, const std::string& b)

@@ -3,6 +3,8 @@
 // notification lines the engine appends, and the name order that fixes the comparison order.
 #pragma once
 
+#include "Main/ContigModel/AssemblyNotices.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +20,6 @@ bool HasAssemblyProjectRoot();
 // stored header count in memory).
 std::int32_t AdvanceContigCounter();
 
-// The User Notification window's lines.
-std::vector<std::string>& AssemblyNotices();
 
 // The name order of the comparisons: negative, 0 or positive like strcmp. The default is the
 // model's byte order of names; the application may install its collation.

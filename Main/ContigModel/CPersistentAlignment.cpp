@@ -1,6 +1,6 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
-#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/AssemblyHandles.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"

@@ -8,7 +8,7 @@
 // failure part-way through can leave a mark behind (issue 10: a gap 16 stored as 48).
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigEditor/Consensus/ConsensusRange.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/Preferences/SharedRunFlags.h"

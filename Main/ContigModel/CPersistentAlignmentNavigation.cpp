@@ -5,7 +5,7 @@
 // Not here yet: the trace-signal scan of trimming and the once-per-run space-bar tip.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/RecordLayouts.h"

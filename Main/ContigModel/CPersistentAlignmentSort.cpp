@@ -4,8 +4,8 @@
 // Orders marked as reversed by Shift flip while the Shift key is held at the moment of comparing.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
-#include "Main/Assembly/AssemblyHandles.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/AssemblyHandles.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPosition.h"
 #include "Main/Framework/FrameworkUtilities.h"

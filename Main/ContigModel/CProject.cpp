@@ -1,7 +1,7 @@
 #include "Main/ContigModel/CProject.h"
 
-#include "Main/Assembly/CParameterMgr.h"
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"

@@ -2,8 +2,8 @@
 // stored record or copied from another item, and their bare data objects.
 #include "Main/ContigModel/ItemFactory.h"
 
-#include "Main/Assembly/CPAContig.h"
-#include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/CPAContig.h"
+#include "Main/ContigModel/CPAFragment.h"
 #include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ContigModel/detail/InitialisedOrReleased.h"
 #include "Main/ObjectStore/CException.h"

@@ -1,7 +1,9 @@
 // Times two project-window commands against their targets: importing 1,000 ABI traces into a new
-// project (under 10 s), and assembling 1,000 Sanger-like reads with the Assemble command (11152),
-// compared with the engine run alone on the same reads (the command may add under 10 %). Headless,
-// on the recording canvas; run it on a release build:
+// project, and assembling 1,000 Sanger-like reads with the Assemble command (11152), compared with
+// the engine run alone on the same reads (the command may add under 10 %). The import's goals: at
+// least twice as fast as Biopython merely parsing the same files (its ABI reader, timed inside
+// the interpreter), and a peak of memory no greater than the files' size plus the saved project's.
+// Headless, on the recording canvas; run it on a release build:
 //     build/bench/Application/ProjectCommandsBench [--rounds N]
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
@@ -32,6 +34,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -92,6 +98,59 @@ std::vector<std::string> TraceFiles(const fs::path& folder)
     return paths;
 }
 
+// The resident set now and at its peak so far, in bytes.
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+std::size_t PeakResidentBytes()
+{
+    rusage usage{};
+    (void)getrusage(RUSAGE_SELF, &usage);
+    return std::size_t(usage.ru_maxrss) * 1024;
+}
+
+// Biopython's ABI reader over the same files, timed inside the interpreter (its start-up and
+// imports left out): the seconds it took, or a negative value when it could not run.
+double BiopythonParseSeconds(const std::vector<std::string>& paths, const fs::path& folder)
+{
+    const fs::path list = folder / "paths.txt", answer = folder / "biopython.txt";
+    {
+        std::ofstream out(list);
+        for (const std::string& path : paths)
+            out << path << '\n';
+    }
+    const char* script =
+        "import sys, time\n"
+        "from Bio import SeqIO\n"
+        "paths = open(sys.argv[1]).read().split()\n"
+        "start = time.perf_counter()\n"
+        "for path in paths:\n"
+        "    SeqIO.read(path, 'abi')\n"
+        "print(time.perf_counter() - start)\n";
+    std::vector<std::string> words{"/usr/bin/python3", "-c", script, list.string()};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, answer.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    double seconds = -1;
+    std::ifstream(answer) >> seconds;
+    return seconds;
+}
+
 int TimeImport(CGelApp& app, const fs::path& folder)
 {
     const std::vector<std::string> paths = TraceFiles(folder);
@@ -100,20 +159,35 @@ int TimeImport(CGelApp& app, const fs::path& folder)
         return 1;
     }
     CreateUntitledProject(app);
+    const std::size_t residentBefore = ResidentBytes();
     const Clock::time_point start = Clock::now();
     const double cpuStart = ProcessCpuSeconds();
     ImportSequenceFilePaths(*TheProjectGelsDoc(), paths, 0);
     const double importSeconds = SecondsSince(start);
     const double importCpu = ProcessCpuSeconds() - cpuStart;
+    const std::size_t peak = PeakResidentBytes();
+    const std::size_t growth = peak > residentBefore ? peak - residentBefore : 0;
     const std::int32_t items = app.GetProject()->GetRootFolder()->CountChildren();
+    // Every copy is read whole, so the files count at their full size each.
+    const std::size_t filesBytes = std::size_t(kTraces) * std::size_t(fs::file_size(paths.front()));
 
     FSSpec spec{};
     (void)FSSpecFromPOSIXPath((folder / "traces.rwp").string(), &spec);
     const Clock::time_point saveStart = Clock::now();
     const bool saved = SaveProject(app, &spec, false);
     const double saveSeconds = SecondsSince(saveStart);
-    std::printf("import %d ABI traces               %8.2f s, %.2f s CPU (%d items; target under 10 s)\n", kTraces,
-                importSeconds, importCpu, items);
+    const std::size_t projectBytes = saved ? std::size_t(fs::file_size(folder / "traces.rwp")) : 0;
+    const double biopython = BiopythonParseSeconds(paths, folder);
+    std::printf("import %d ABI traces               %8.2f s, %.2f s CPU (%d items)\n", kTraces, importSeconds,
+                importCpu, items);
+    if (biopython > 0)
+        std::printf("  Biopython parsing them             %8.2f s: %.2fx as fast as the import (goal at least 2x)%s\n",
+                    biopython, biopython / importSeconds, biopython >= 2 * importSeconds ? "" : "  MISSED");
+    else
+        std::printf("  Biopython parsing them: could not run /usr/bin/python3 with Bio\n");
+    std::printf("  peak memory growth                 %8.1f MB for %.1f MB of files and a %.1f MB project%s\n",
+                double(growth) / 1e6, double(filesBytes) / 1e6, double(projectBytes) / 1e6,
+                growth <= filesBytes + projectBytes ? "" : "  MISSED");
     std::printf("  then the first save                %8.2f s%s\n", saveSeconds, saved ? "" : " (failed)");
     (void)CloseProject(app, true);
     return items == kTraces ? 0 : 1;

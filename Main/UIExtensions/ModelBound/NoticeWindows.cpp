@@ -42,7 +42,7 @@ void PlaceWindow(CWindow* window, std::int16_t code)
     Rect bounds{};
     if (GetWindowBounds(window->GetMacWindow(), kWindowContentRgn, &bounds) != noErr)
         return;
-    PlaceRectByCode(&bounds, nullptr, code);
+    PositionRectInWindow(&bounds, nullptr, code);
     window->MoveTo(bounds.left, bounds.top);
     window->MoveOntoScreen();
 }

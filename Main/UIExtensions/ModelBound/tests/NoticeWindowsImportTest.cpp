@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\r" + Stars() + "\rFASTQ File:  bad.fq\r\rThe format of the FASTQ file is invalid. No sequence "
                    "data was imported. A record has more quality values than bases. (file bad.fq, line 8)\r\r", ""},
         // Each line is cut on its own; the lines after a long one are still there.
-        ImportCase{"FastqWithALongFileName", kLongName, "", 0,
+        ImportCase{"FastqWithALongFileName", kLongName, "\n", 0,
                    "\r" + Stars() + "\r" + ("FASTQ File:  " + kLongName).substr(0, 255) + "\r\r" +
                        ("The format of the FASTQ file is invalid. No sequence data was imported. The file holds no "
                         "record. (file " + kLongName + ", line 1)").substr(0, 255) + "\r\r", ""},

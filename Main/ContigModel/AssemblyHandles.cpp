@@ -1,8 +1,8 @@
-#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/AssemblyHandles.h"
 
-#include "Main/Assembly/CPAContig.h"
-#include "Main/Assembly/CPAFragment.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CPAContig.h"
+#include "Main/ContigModel/CPAFragment.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include <boost/regex.hpp>

@@ -1,6 +1,6 @@
-#include "Main/Assembly/CPAContig.h"
+#include "Main/ContigModel/CPAContig.h"
 
-#include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/CPAFragment.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"

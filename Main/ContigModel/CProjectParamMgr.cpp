@@ -1,4 +1,4 @@
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ObjectStore/CException.h"

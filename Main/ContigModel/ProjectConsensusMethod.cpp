@@ -1,4 +1,4 @@
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 
 namespace {
 std::int16_t gStoredMethod = 0;

@@ -1,0 +1,7 @@
+#include "Main/ContigModel/AssemblyNotices.h"
+
+std::vector<std::string>& AssemblyNotices()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}

@@ -1,0 +1,151 @@
+// The assembly parameters: the set a project keeps in its parameter record (its attributes hold the
+// keys the record has no field for), the preference values that stand in when a project has no set
+// of its own, and the shortcuts through which the engine reads the current project's set.
+//
+// Keys and defaults: algorithm 0 (0 "Dirty Data", 1 "Clean Data", 2 "Large Gap"; the engine
+// compares nothing under any other value), maximum loop size 2, minimum overlap 20, minimum match
+// 85 (whole percent), ReAligner off, Assemble to Reference off, spare setting 5 (8 when filled from
+// the preferences).
+//
+// The project window's summary of these values is CParamStatus. Not here: a wrapper of the project
+// header's counters and window settings (the project object holds the header record directly).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CDBParameter;
+class CHXNeoDatabase;
+
+// The preference store's assembly values (the defaults a new project's set is filled from).
+struct AssemblyPreferenceValues {
+    std::int16_t algorithm = 0;
+    std::int16_t maxLoopSize = 2;
+    std::int16_t minOverlap = 20;
+    std::int16_t minMatchPercentage = 85;
+    // On, as the built-in preference document has them: a project without parameters of its own
+    // realigns its new contigs, gaps to the 3' side.
+    bool useRealigner = true;
+    bool prefer3PrimeGap = true;
+    std::uint16_t activeHandle = 0;
+    std::string userParseRules;
+    bool ruleComplex = false;
+    bool exprIsDelimiter = false;
+    std::array<std::string, 8> handleNames;
+    std::int32_t binningMode = 0;
+    std::string reportFolder; // "MRUforReports": where the last assembly report was saved
+    bool increasedMinOverlapRange = false; // "UseIncreasedMinimumOverlapRange": overlaps up to 500
+    std::string templateProjectPath;       // "TemplateDefaultProjectBlob": the template new projects copy
+};
+AssemblyPreferenceValues& AssemblyPreferences();
+
+// How the batch revert of trimmed ends starts: which ends it reverts and by how many bases.
+struct BatchRevertSettings {
+    bool fivePrimeEnabled = true;
+    std::int32_t fivePrimeSize = 10;
+    bool threePrimeEnabled = true;
+    std::int32_t threePrimeSize = 10;
+    bool operator==(const BatchRevertSettings&) const = default;
+};
+
+class CParameterMgr {
+public:
+    // Over a new record of the database (a record in memory when there is none). A new database
+    // takes the preferences' values; every manager takes the handle settings from them.
+    explicit CParameterMgr(CHXNeoDatabase* database, bool newDatabase = true);
+    CParameterMgr(const CParameterMgr& other, CHXNeoDatabase* database);
+    // Without a set of its own: every effective value comes from the preferences.
+    static std::unique_ptr<CParameterMgr> WithoutRecord();
+    virtual ~CParameterMgr();
+    CParameterMgr& operator=(const CParameterMgr&) = delete;
+
+    void FillFromPreferences();
+    void TakeHandleSettingsFromPreferences();
+    // Replaces the set by the database's stored one; CException 10015 when it stores none.
+    void LoadStored(CHXNeoDatabase& database);
+    void StoreInto(CHXNeoDatabase& database);
+    // Replaces the set by a copy, in this manager's database, of the set another database stores;
+    // CException 10015 when it stores none.
+    void CopyStoredFrom(CHXNeoDatabase& database);
+    // Writes the set's attributes into its record and marks the record changed, for the next save.
+    void Write();
+    bool HasRecord() const { return fRecord != nullptr; }
+    CDBParameter* GetRecord() const { return fRecord.get(); }
+
+    std::int16_t GetAlgorithm() const;
+    void SetAlgorithm(std::int16_t value);
+    std::int16_t GetMaxLoopSize() const;
+    void SetMaxLoopSize(std::int16_t value);
+    std::int16_t GetMinOverlap() const;
+    void SetMinOverlap(std::int16_t value);
+    std::int16_t GetMinMatchPercentage() const;
+    std::int32_t GetMinMatchTenths() const { return GetMinMatchPercentage() * 10; }
+    void SetMinMatchPercentage(std::int16_t value);
+    bool GetUseRealigner() const;
+    void SetUseRealigner(bool value);
+    bool GetAssembleToReference() const;
+    void SetAssembleToReference(bool value);
+    std::int16_t GetSpareSetting() const;
+    bool GetPrefer3PrimeGap() const;
+    void SetPrefer3PrimeGap(bool value);
+    std::uint16_t GetActiveAssemblyHandle() const;
+    void SetActiveAssemblyHandle(std::uint16_t value);
+    // Present but empty reads as a single space; absent as the empty text.
+    std::string GetUserParseRules() const;
+    void SetUserParseRules(const std::string& text);
+    bool GetRuleComplex() const;
+    void SetRuleComplex(bool value);
+    bool GetExprIsDelimiter() const;
+    void SetExprIsDelimiter(bool value);
+    // Index 0..7 is "AssemblyUserHandleName1".."8"; any other index addresses name 1.
+    std::string GetHandleName(std::int32_t index) const;
+    void SetHandleName(std::int32_t index, const std::string& name);
+    // "BinningMode", else the older "AssemblyUseAssemblyByName", else the preference.
+    std::int32_t GetBinningMode() const;
+    void SetBinningMode(std::int32_t mode);
+    // Each setting read only when stored, else its default (on, 10, on, 10); all four written.
+    BatchRevertSettings GetBatchRevertSettings() const;
+    void SetBatchRevertSettings(const BatchRevertSettings& settings);
+
+private:
+    CParameterMgr() = default;
+    std::int32_t GetInteger(const char* key) const;
+    void SetInteger(const char* key, std::int32_t value);
+    // Writes the record's attributes into its stored text after every change of one.
+    void KeepAttributes();
+
+    std::unique_ptr<CDBParameter> fRecord;
+    CHXNeoDatabase* fDatabase = nullptr;
+};
+
+// The current project's set (none: the preferences answer). Not owned.
+void SetCurrentParameterMgr(CParameterMgr* manager);
+CParameterMgr* GetCurrentParameterMgr();
+
+// Effective values: the current project's own set when it has one, else the preferences.
+std::int16_t GetProjectAssemblyAlgorithm();
+void SetProjectAssemblyAlgorithm(std::int16_t value);
+std::int16_t GetProjectMinMatchPercentage();
+void SetProjectMinMatchPercentage(std::int16_t value);
+std::int16_t GetProjectMinOverlap();
+void SetProjectMinOverlap(std::int16_t value);
+std::int16_t GetProjectMaxLoopSize();
+void SetProjectMaxLoopSize(std::int16_t value);
+bool GetProjectAssembleToReference();
+void SetProjectAssembleToReference(bool value);
+bool GetProjectUseRealigner();
+void SetProjectUseRealigner(bool value);
+bool GetProjectPrefer3PrimeGap();
+std::uint16_t GetEffectiveActiveHandle();
+std::string GetEffectiveHandleName(std::int32_t index);
+std::string GetEffectiveParseRules();
+bool GetEffectiveRuleComplex();
+bool GetEffectiveExprIsDelimiter();
+void SetEffectiveParseRules(const std::string& text);
+void SetEffectiveRuleComplex(bool value);
+void SetEffectiveExprIsDelimiter(bool value);
+
+// "Dirty Data", "Clean Data" or "Large Gap" (the report writes "???" for another number).
+const char* AlgorithmName(std::int16_t algorithm);
