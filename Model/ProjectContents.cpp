@@ -107,11 +107,38 @@ void ProjectContents::setComment(std::string const& comment)
     markModified();
 }
 
+namespace {
+
+bool sequenceDirty(Sequence const& sequence) { return sequence.dataDirty() || sequence.scalarsDirty(); }
+
+} // namespace
+
+bool ProjectContents::modified() const noexcept
+{
+    if (m_modified)
+        return true;
+    for (Contig const* contig : m_contigs) {
+        if (sequenceDirty(*contig))
+            return true;
+        for (Fragment const* fragment : contig->fragments())
+            if (sequenceDirty(*fragment))
+                return true;
+    }
+    for (Fragment const* fragment : m_fragments)
+        if (sequenceDirty(*fragment))
+            return true;
+    return false;
+}
+
 void ProjectContents::setModified(bool modified)
 {
-    m_modified = modified;
-    if (modified)
-        m_modifiedDate = currentLocalTime();
+    // False must read back as false, so the sequences' own marks go too.
+    if (!modified) {
+        resetDirty();
+        return;
+    }
+    m_modified = true;
+    m_modifiedDate = currentLocalTime();
 }
 
 void ProjectContents::resetDirty()

@@ -1,6 +1,7 @@
 // What one project holds: its contigs and loose fragments (owned), its name and file path, dates,
 // comment and settings. Adding, dissolving and removing sequences mark the contents modified and
-// stamp the modification date; there is no other change notification.
+// stamp the modification date; edits inside a sequence count through its dirty flags. There is no
+// other change notification.
 #pragma once
 
 #include "Model/ProjectSettings.h"
@@ -42,7 +43,9 @@ public:
 
     std::string const& name() const noexcept { return m_name; }
     std::string const& filePath() const noexcept { return m_filePath; }
-    bool modified() const noexcept { return m_modified; }
+    // Also true while a contig or fragment holds an edit made through it since the last
+    // resetDirty: base edits go to the sequences, never through this object.
+    bool modified() const noexcept;
     boost::posix_time::ptime createdDate() const noexcept { return m_createdDate; }
     boost::posix_time::ptime modifiedDate() const noexcept { return m_modifiedDate; }
     bool saveAsRequired() const noexcept { return m_saveAsRequired; }

@@ -6,10 +6,17 @@
 
 namespace HXUtilities {
 
+namespace {
+thread_local unsigned long failuresOnThisThread = 0;
+}
+
 void assertFailure(const char* message, const char* file, int line)
 {
+    ++failuresOnThisThread;
     AssertFailureReporter::instance().assertFailure(message, file, line);
 }
+
+unsigned long assertFailuresOnThisThread() noexcept { return failuresOnThisThread; }
 
 void assertFailure(const std::string& message, const char* file, int line)
 {

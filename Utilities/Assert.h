@@ -14,6 +14,11 @@ namespace HXUtilities {
 void assertFailure(const char* message, const char* file, int line);
 void assertFailure(const std::string& message, const char* file, int line);
 
+// How many checks have failed on the calling thread so far, whatever the reporter did with them: a
+// thread whose reporter returns compares two readings to tell that an operation went on after a
+// failed check.
+unsigned long assertFailuresOnThisThread() noexcept;
+
 class AssertFailureReporter {
 public:
     AssertFailureReporter();

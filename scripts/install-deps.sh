@@ -9,6 +9,8 @@ packages=(
   # libraries
   libboost-all-dev libtinyxml-dev libsqlite3-dev
   qtbase5-dev libqt5charts5-dev qtwebengine5-dev libqt5svg5-dev libqcustomplot-dev
+  # the companion's own try of the X connection before Qt's
+  libxcb1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3-biopython util-linux
   # a window manager for the GUI programs driven under Xvfb where window activation matters, and

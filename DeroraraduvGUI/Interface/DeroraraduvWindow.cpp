@@ -4,6 +4,8 @@
 #include "DeroraraduvGUI/Interface/DeroraraduvView.h"
 #include "DeroraraduvGUI/Interface/NetworkProxy.h"
 
+#include "UI_Common/TitleRoom.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -89,10 +91,15 @@ void DeroraraduvWindow::renameSession()
     if (!view)
         return;
     const auto& descriptor = view->session()->descriptor();
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, "Rename Session", "New Session Name:", QLineEdit::Normal,
-        QString::fromUtf8(descriptor->name().c_str()), &ok);
-    if (!ok || text.isEmpty())
+    QInputDialog dialog(this);
+    dialog.setWindowTitle("Rename Session");
+    dialog.setLabelText("New Session Name:");
+    dialog.setTextValue(QString::fromUtf8(descriptor->name().c_str()));
+    makeRoomForTitle(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString text = dialog.textValue();
+    if (text.isEmpty())
         return;
     descriptor->setName(text.toUtf8().toStdString());
     if (!SessionFile::save(*view->session()))

@@ -92,6 +92,9 @@ SessionGridView::SessionGridView(SharedDeroraraduvSession session, const QString
         session->sessionLocations(), session->dataSources(), session->channels(), secondColumnTitle, this);
     table = new DeroraraduvTableWidget(this);
     table->setModel(gridModel);
+    // A channel column as wide as its name: at the header's default width a name such as
+    // "Local-BLAST-mydb" lost its ends. Columns added later take the same mode.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(gridModel, &ChannelCollectionTableModel::networkError, this, [this] {
         info("An internet connection could not be established.  Web searches cannot reach their service.");

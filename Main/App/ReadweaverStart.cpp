@@ -5,6 +5,7 @@
 #include "Main/Application/CGelApp.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/PreferencesDialog.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/ExternalDataPane.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/Events.h"
@@ -146,6 +147,10 @@ int RunReadweaver(int argc, char** argv)
     try {
         app->InitGelApp(folderOfProgram());
         app->FinishStartUp();
+        // The companion comes up with the program, so that its views answer the first tool
+        // command at once. A launch that fails stays in the link's state, and the first command
+        // that needs the companion reports it.
+        BridgeStart();
         startScripting();
         Platform::SetFileDropHandler(receiveDroppedFiles);
         sendStartupEvent(paths);
@@ -160,6 +165,7 @@ int RunReadweaver(int argc, char** argv)
     }
     Platform::SetFileDropHandler(nullptr);
     Platform::StopAppleEventSocket();
+    BridgeStop();
     app->Exit();
     app.reset();
     if (version)

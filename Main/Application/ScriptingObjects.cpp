@@ -7,6 +7,7 @@
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/Application/ProjectCommands/CompanionCommands.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Assembly/CAssembler.h"
 #include "Main/Assembly/CParameterMgr.h"
@@ -1491,6 +1492,12 @@ void CAE_Application::Quit(const AppleEvent* event)
             if (TheProjectGelsDoc() == doc)
                 doc->SetAskOnClose(true);
             throw CException(ioErr);
+        }
+        // The forced close skips the project's own close question, and with it the exchange
+        // that ends RW Zerodivovav: asked here, its "Cancel" keeps the project and the program.
+        if (!ProjectWindowCommands::CloseDeroraraduv(*doc)) {
+            doc->SetAskOnClose(true);
+            throw CException(userCanceledErr);
         }
         (void)CloseProject(app_, true);
         (void)app_.CloseForQuit();

@@ -82,6 +82,38 @@ TEST(ProjectContents, CommentAndConsensusMethodChangesMarkModified)
 }
 
 // A refused method must leave the process-wide method and the project alone (issue 6).
+// Edits reach the sequences directly, never through the contents, yet must count as changes
+// until the next save resets them (a base typed in the editor was once lost on Close).
+TEST(ProjectContents, EditsInsideSequencesMarkModifiedUntilResetDirty)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(ProjectContents&);
+    };
+    const Case cases[] = {
+        {"base of a read in a contig",
+         [](ProjectContents& contents) { (*contents.contigs().begin())->fragments().front()->setBaseCode(1, HXModel::BaseCode(4)); }},
+        {"name of a contig", [](ProjectContents& contents) { (*contents.contigs().begin())->setName("renamed", true); }},
+        {"base of a loose fragment",
+         [](ProjectContents& contents) { (*contents.fragments().begin())->setBaseCode(0, HXModel::BaseCode(2)); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ProjectContents contents;
+        contents.addContig(contigOf({fragmentOf("ACGT", false, "read")}));
+        contents.addFragment(fragmentOf("TTGA", false, "loose"));
+        contents.resetDirty();
+        ASSERT_FALSE(contents.modified());
+        test.edit(contents);
+        EXPECT_TRUE(contents.modified());
+        contents.resetDirty();
+        EXPECT_FALSE(contents.modified());
+        test.edit(contents);
+        contents.setModified(false);
+        EXPECT_FALSE(contents.modified()) << "setModified(false) reads back as false";
+    }
+}
+
 TEST(ProjectContents, RefusedConsensusMethodChangesNothing)
 {
     ProjectContents contents;

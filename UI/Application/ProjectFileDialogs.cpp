@@ -9,10 +9,11 @@ QString saveProjectFilter()
     return QStringLiteral("Readweaver Projects ") + "(*" + projectFileExtension + ")";
 }
 
+// Only the companion's own files: the main application's ".rwp" projects are of a format the
+// companion cannot read, and offering them led only to "not a valid Readweaver project".
 QString openProjectFilter()
 {
-    return QStringLiteral("Readweaver Projects ") + "(*" + projectFileExtension + " *.rwp" + ")" + ";;"
-           + "All Files " + "(*)";
+    return QStringLiteral("Readweaver Projects ") + "(*" + projectFileExtension + ")" + ";;" + "All Files " + "(*)";
 }
 
 boost::filesystem::path getSaveProjectFileName(boost::filesystem::path startPath)

@@ -304,7 +304,7 @@ void ApplicationCluster::settleModifiedProjectsOnExit(std::chrono::milliseconds 
             cluster->forgetUnsavedChanges();
         else if (kept)
             qCInfo(corvantCluster, "unsaved changes of \"%s\" kept in \"%s\"", cluster->path().c_str(),
-                   ProjectCluster::recoveryPathFor(cluster->path()).c_str());
+                   cluster->keptChangesPath().c_str());
     }
 }
 

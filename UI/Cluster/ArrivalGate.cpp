@@ -1,7 +1,9 @@
 #include "UI/Cluster/ArrivalGate.h"
 
 #include "BridgeGateWay/BridgeItems.h"
+#include "Model/Contig.h"
 #include "UI/Cluster/BridgeEvents.h"
+#include "Utilities/Assert.h"
 
 #include <QEvent>
 
@@ -102,14 +104,22 @@ void readItems(tcp::iostream& stream, ArrivalGateLink& link)
             link.post(new ExitServerBridgeEvent);
             return;
         }
+        // The reporter of this thread only logs a failed check and returns, so an item whose
+        // reading failed one (a contig breaking its bases' invariant) would go on into the open
+        // project and take edits: it is refused here, and the items after it still come.
+        const unsigned long failuresBefore = HXUtilities::assertFailuresOnThisThread();
         std::unique_ptr<BridgeItem> item = readBridgeItem(stream, arrivalItemByteLimit, arrivalItemCountLimit);
         if (!item)
             throw std::runtime_error("bridge item without an object");
         const bool more = item->more();
-        BridgeEvent* event = makeBridgeEvent(*item);
+        std::unique_ptr<BridgeEvent> event(makeBridgeEvent(*item));
         if (!event)
             throw std::runtime_error("bridge item of an unknown kind");
-        link.post(event);
+        if (HXUtilities::assertFailuresOnThisThread() != failuresBefore) {
+            const auto* contig = dynamic_cast<ContigInsertBridgeEvent*>(event.get());
+            link.post(new RefusedItemBridgeEvent(contig && contig->peekContig() ? contig->peekContig()->name() : ""));
+        } else
+            link.post(event.release());
         if (!more)
             return;
     }

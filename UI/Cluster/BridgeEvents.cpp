@@ -40,6 +40,11 @@ void ExternalDataBrowserAsCompanionBridgeEvent::dispatch(BridgedApplicationClust
     cluster.browseExternalDataAsCompanion(path, delayMilliseconds);
 }
 
+void RefusedItemBridgeEvent::dispatch(BridgedApplicationCluster& cluster)
+{
+    cluster.refuseDamagedItem(name);
+}
+
 void ArrivalGateExceptionBridgeEvent::dispatch(BridgedApplicationCluster& cluster)
 {
     cluster.arrivalGateFailed(message);

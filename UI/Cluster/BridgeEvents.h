@@ -72,6 +72,18 @@ private:
     std::uint32_t delayMilliseconds = 0;
 };
 
+// An item whose reading failed a consistency check: nothing of it is performed. The name is the
+// contig's, empty for other kinds.
+class RefusedItemBridgeEvent : public BridgeEvent {
+public:
+    explicit RefusedItemBridgeEvent(std::string name) : name(std::move(name)) { }
+    const std::string& itemName() const { return name; }
+    void dispatch(BridgedApplicationCluster& cluster) override;
+
+private:
+    std::string name;
+};
+
 class ArrivalGateExceptionBridgeEvent : public BridgeEvent {
 public:
     explicit ArrivalGateExceptionBridgeEvent(std::string message) : message(std::move(message)) { }

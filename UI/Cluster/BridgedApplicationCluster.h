@@ -15,6 +15,8 @@ public:
     // an answer), then ends the event loop with status 0.
     virtual void exitServer();
     void setExitQuestionWait(std::chrono::milliseconds wait) { exitQuestionWait = wait; }
+    // Logged, and told on screen: the item's sender cannot hear of it.
+    void refuseDamagedItem(const std::string& contigName);
     // The message is neither shown nor logged above debug level: the bridge is gone either way.
     void arrivalGateFailed(const std::string& message);
 

@@ -19,6 +19,7 @@
 #include "Utilities/Assert.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -404,13 +405,44 @@ std::string ProjectCluster::recoveryPathFor(const std::string& projectPath)
     return (path.parent_path() / (path.stem().string() + " (unsaved changes)" + path.extension().string())).string();
 }
 
+std::string ProjectCluster::keptChangesPath() const
+{
+    return projectModel.hasNoFile() ? untitledChangesPath : recoveryPathFor(projectModel.path());
+}
+
+namespace {
+
+std::string freeRecoveryPathIn(const std::string& folderText, const std::string& name)
+{
+    namespace fs = boost::filesystem;
+    boost::system::error_code error;
+    fs::path folder(folderText);
+    if (folderText.empty() || !fs::is_directory(folder, error))
+        folder = QDir::homePath().toUtf8().toStdString();
+    const std::string first = ProjectCluster::recoveryPathFor((folder / (name + projectFileExtension)).string());
+    std::string candidate = first;
+    for (int number = 2; fs::exists(candidate, error); ++number)
+        candidate = ProjectCluster::recoveryPathFor(
+            (folder / (name + " " + std::to_string(number) + projectFileExtension)).string());
+    return candidate;
+}
+
+} // namespace
+
 bool ProjectCluster::keepUnsavedChanges()
 {
-    if (!projectModel.isModified() || projectModel.hasNoFile())
+    if (!projectModel.isModified())
         return false;
+    const bool untitled = projectModel.hasNoFile();
+    const std::string target
+        = untitled ? freeRecoveryPathIn(pathSettings.lastFolder(), projectModel.path()) : recoveryPathFor(projectModel.path());
     try {
         // A copy of the whole contents; the project keeps its file and stays modified.
-        ProjectFile(recoveryPathFor(projectModel.path())).save(*projectModel.contents());
+        ProjectFile(target).save(*projectModel.contents());
+        if (untitled) {
+            untitledChangesPath = target;
+            pathSettings.addOpenRecent(target);
+        }
         return true;
     } catch (const std::exception& error) {
         qCWarning(corvantProject, "keeping the unsaved changes of \"%s\" failed: %s", projectModel.path().c_str(),
@@ -421,10 +453,14 @@ bool ProjectCluster::keepUnsavedChanges()
 
 void ProjectCluster::forgetUnsavedChanges()
 {
-    if (projectModel.hasNoFile())
-        return;
     boost::system::error_code ignored;
-    boost::filesystem::remove(recoveryPathFor(projectModel.path()), ignored);
+    if (!untitledChangesPath.empty()) {
+        boost::filesystem::remove(untitledChangesPath, ignored);
+        pathSettings.removeOpenRecent(untitledChangesPath);
+        untitledChangesPath.clear();
+    }
+    if (!projectModel.hasNoFile())
+        boost::filesystem::remove(recoveryPathFor(projectModel.path()), ignored);
 }
 
 bool ProjectCluster::askSaveOnExit(std::chrono::milliseconds wait)

@@ -67,9 +67,13 @@ public:
     // The file beside a project that keeps its unsaved changes when the companion had to end
     // without an answer about them: "<name> (unsaved changes).rwp" in the project's folder.
     static std::string recoveryPathFor(const std::string& projectPath);
-    // Writes the recovery file of a modified project that has a file; false when there is
-    // nothing to keep or it cannot be written.
+    // Writes the recovery file of a modified project; false when there is nothing to keep or it
+    // cannot be written. An untitled project has no folder of its own: its file goes into the
+    // folder the project dialogs start in (the home folder when there is none), under a name no
+    // other file has, and heads File > Open Recent, where it is found again.
     bool keepUnsavedChanges();
+    // Where keepUnsavedChanges wrote, or would write for a project with a file.
+    std::string keptChangesPath() const;
     // Removes the recovery file once the changes were saved or discarded on purpose.
     void forgetUnsavedChanges();
     // Asks Save or Discard about a modified project when the bridge ends the companion; there is
@@ -121,6 +125,7 @@ private:
 
     RwQActions& actions;
     PathSettings& pathSettings;
+    std::string untitledChangesPath;
     Project projectModel;
     boost::shared_ptr<ProjectWindow> projectWindow;
     AuxiliaryWindowRef infoWindowRef;

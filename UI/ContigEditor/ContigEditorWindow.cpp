@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 
@@ -160,7 +162,20 @@ ContigEditorWindow::ContigEditorWindow(const ContigProjectItemPtr& contig, RwQAc
     splitter->addWidget(rightFrame);
     setCentralWidget(splitter);
     followContig();
+    openReadably();
     show();
+}
+
+void ContigEditorWindow::openReadably()
+{
+    // Left to its contents the window opened about 210 by 170 pixels, its menu bar cut to four
+    // menus: it opens wide enough for the whole menu bar and some rows of bases, within the screen.
+    QSize wanted(std::max(900, menuBar()->sizeHint().width() + 40), 480);
+    if (const QScreen* shownOn = screen())
+        wanted = wanted.boundedTo(shownOn->availableGeometry().size() * 9 / 10);
+    resize(wanted);
+    if (auto* panes = qobject_cast<QSplitter*>(centralWidget()))
+        panes->setSizes({160, wanted.width() - 160});
 }
 
 void ContigEditorWindow::followContig()

@@ -64,6 +64,7 @@ protected:
 private:
     // Every change the contig item announces reaches the scenes, reads added to the contig
     // included: they get rows below the present ones.
+    void openReadably();
     void followContig();
     void addRows(const AlignedProjectItems& added);
     void reshade();

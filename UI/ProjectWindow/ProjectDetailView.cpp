@@ -197,12 +197,20 @@ void ProjectDetailView::keyPressEvent(QKeyEvent* event)
 void ProjectDetailView::drawBranches(QPainter* painter, const QRect& rectangle, const QModelIndex& index) const
 {
     if (index.parent().isValid()) {
-        auto* self = const_cast<ProjectDetailView*>(this);
-        viewport()->setUpdatesEnabled(false);
-        self->setRootIsDecorated(false);
+        // Child rows are drawn as if the root had no decoration: without it the view leaves the
+        // outermost indentation step empty, so that step is clipped away here. Switching the
+        // setting itself, even with updates off, asks for a new paint (turning updates back on
+        // does) and so painted for ever while a contig row was open.
+        const int outermost = indentation();
+        QRect kept = rectangle;
+        if (isRightToLeft())
+            kept.setRight(rectangle.right() - outermost);
+        else
+            kept.setLeft(rectangle.left() + outermost);
+        painter->save();
+        painter->setClipRect(kept, Qt::IntersectClip);
         QTreeView::drawBranches(painter, rectangle, index);
-        self->setRootIsDecorated(true);
-        viewport()->setUpdatesEnabled(true);
+        painter->restore();
         return;
     }
     if (!model()->hasChildren(index))

@@ -9,9 +9,11 @@
 #include "UI/UserPreferences/SequenceLabelSettings.h"
 #include "UI/UserPreferences/ContigPreferencePanel.h"
 #include "UI/UserPreferences/StartStopCodonPreferencePanel.h"
+#include "UI_Common/TitleRoom.h"
 
 #include <QFileOpenEvent>
 #include <QLocale>
+
 #include <QMessageBox>
 
 #include <boost/bind/bind.hpp>
@@ -105,7 +107,11 @@ void ReadweaverApplication::showNoProjectWindowIfNoProject()
 
 void ReadweaverApplication::about() const
 {
-    QMessageBox::about(nullptr, QApplication::tr("About ") + QCoreApplication::applicationName(), aboutText());
+    QMessageBox box(QMessageBox::NoIcon, QApplication::tr("About ") + QCoreApplication::applicationName(), aboutText(),
+                    QMessageBox::Ok);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    makeRoomForTitle(box);
+    box.exec();
 }
 
 void ReadweaverApplication::aboutQt() const

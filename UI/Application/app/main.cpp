@@ -12,6 +12,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -27,9 +29,10 @@ int refuse(const std::string& what)
     return 1;
 }
 
-// Qt ends the process with an abort when its window system cannot be reached; a missing display
-// is told apart here first. A platform other than X and Wayland (offscreen) needs none.
-bool hasDisplay()
+// Qt ends the process with an abort when its window system cannot be reached; a missing or
+// unreachable display is told apart here first. A platform other than X and Wayland (offscreen)
+// needs none. Empty when there is a display, else why there is none.
+std::string displayProblem()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string name = platform ? platform : "";
@@ -38,10 +41,18 @@ bool hasDisplay()
         return value && *value;
     };
     if (name.rfind("wayland", 0) == 0)
-        return set("WAYLAND_DISPLAY");
-    if (name.empty() || name.rfind("xcb", 0) == 0)
-        return set("DISPLAY") || set("WAYLAND_DISPLAY");
-    return true;
+        return set("WAYLAND_DISPLAY") ? "" : "no display to show windows on (WAYLAND_DISPLAY is not set)";
+    if (!name.empty() && name.rfind("xcb", 0) != 0)
+        return "";
+    if (!set("DISPLAY"))
+        return set("WAYLAND_DISPLAY") ? "" : "no display to show windows on (DISPLAY is not set)";
+    // The same connection Qt would make, with the same address and authorisation, given up at once.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed)
+        return std::string("cannot open the display \"") + std::getenv("DISPLAY") + "\"";
+    return "";
 }
 
 } // namespace
@@ -60,8 +71,8 @@ int main(int argc, char** argv)
         if (!boost::filesystem::is_regular_file(argv[index], error))
             return refuse(std::string("no project file \"") + argv[index] + "\"");
     }
-    if (!hasDisplay()) {
-        std::cerr << "CorvantServer: no display to show windows on (DISPLAY is not set)\n";
+    if (const std::string problem = displayProblem(); !problem.empty()) {
+        std::cerr << "CorvantServer: " << problem << "\n";
         return 1;
     }
     installLogFileFromEnvironment();
@@ -69,9 +80,11 @@ int main(int argc, char** argv)
     // The report viewers share OpenGL contexts with the windows; this must precede the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     try {
+        // Before the application, whose arrival gate may read an item at once: a check failing
+        // there under the default reporter threw, and the whole link ended instead of one item.
+        HXUtilities::AssertFailureReporter::instance().setReporter(new GuiAssertFailureReporter);
         int serverArgc = 2;
         ServerApplication application(serverArgc, argv);
-        HXUtilities::AssertFailureReporter::instance().setReporter(new GuiAssertFailureReporter);
         // The projects open from the event loop, as files the desktop hands over do.
         for (int index = 2; index < argc; ++index)
             QCoreApplication::postEvent(&application, new QFileOpenEvent(QString::fromLocal8Bit(argv[index])));

@@ -38,9 +38,10 @@ std::string networkArgument(const std::string& hostAndPort)
 // One run of the server: started with the arguments, its standard error kept in a file.
 class ServerProcess {
 public:
-    // withoutDisplay: on the X platform with neither DISPLAY nor WAYLAND_DISPLAY set.
+    // withoutDisplay: on the X platform with neither DISPLAY nor WAYLAND_DISPLAY set, or with
+    // DISPLAY set to `display` when that is not empty.
     explicit ServerProcess(const std::vector<std::string>& arguments, bool reportViewers = false,
-                           bool withoutDisplay = false)
+                           bool withoutDisplay = false, const std::string& display = {})
     {
         char pattern[] = "/tmp/corvant-stderr-XXXXXX";
         const int errorFile = ::mkstemp(pattern);
@@ -50,6 +51,8 @@ public:
             std::erase_if(environment, [](const std::string& entry) {
                 return entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
             });
+        if (withoutDisplay && !display.empty())
+            environment.push_back("DISPLAY=" + display);
         std::vector<char*> argv {const_cast<char*>(RW_CORVANT_SERVER)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -100,6 +103,7 @@ struct BadArgumentCase {
     const char* name;
     std::vector<std::string> arguments; // "PORT" stands for the listening port
     bool withoutDisplay = false;
+    std::string display; // with withoutDisplay: an X display nothing serves
 };
 
 class BadArgumentTest : public ::testing::TestWithParam<BadArgumentCase> { };
@@ -114,7 +118,7 @@ TEST_P(BadArgumentTest, ExitsWithOneWithoutConnecting)
             argument.replace(at, 4, std::to_string(bridge.port));
         arguments.push_back(argument);
     }
-    ServerProcess server(arguments, false, GetParam().withoutDisplay);
+    ServerProcess server(arguments, false, GetParam().withoutDisplay, GetParam().display);
     EXPECT_EQ(server.wait(), 1);
     EXPECT_FALSE(bridge.accept(0));
     // One line that says what is wrong, not silence or an abort (issue 38).
@@ -128,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadArgumentCase {"none", {}},
                       BadArgumentCase {"projectThatIsNoFile", {networkArgument("127.0.0.1:PORT"), "extra"}},
                       BadArgumentCase {"noDisplay", {networkArgument("127.0.0.1:PORT")}, true},
+                      // Qt's own attempt ended in an abort, status 134.
+                      BadArgumentCase {"unreachableDisplay", {networkArgument("127.0.0.1:PORT")}, true, ":4987"},
+                      BadArgumentCase {"unreachableRemoteDisplay", {networkArgument("127.0.0.1:PORT")}, true,
+                                       "127.0.0.1:4987"},
                       BadArgumentCase {"noPort", {networkArgument("127.0.0.1:")}},
                       BadArgumentCase {"plusSign", {networkArgument("127.0.0.1:+PORT")}},
                       BadArgumentCase {"minusSign", {networkArgument("127.0.0.1:-PORT")}},
@@ -165,7 +173,20 @@ struct StreamCase {
     std::string bytes;
     std::vector<std::string> logged; // in this order in the log
     bool reportViewers = false;
+    std::vector<std::string> notLogged = {};
 };
+
+// The golden contig with numbers in its fifth line that break its bases' invariant: a check fails
+// while the item is read on the arrival gate's thread.
+std::string damagedContigItem()
+{
+    std::string item = goldenItem("contig_insert_with_reads.txt");
+    const std::string sound = "255 2 0 0 0 0 1 0 0 0 0 10 1 0 0 1 6";
+    const std::size_t at = item.find(sound);
+    if (at != std::string::npos)
+        item.replace(at, sound.size(), "255 2 0 -2147483648 0 0 1 0 0 0 2147483647 10 1 0 0 1 6");
+    return item;
+}
 
 class BridgeStreamTest : public ::testing::TestWithParam<StreamCase> { };
 
@@ -185,6 +206,8 @@ TEST_P(BridgeStreamTest, PerformsTheItemsAndExitsWithZero)
         if (at != std::string::npos)
             from = at + line.size();
     }
+    for (const std::string& line : GetParam().notLogged)
+        EXPECT_EQ(log.find(line), std::string::npos) << "performed: " << line << "\n" << log;
 }
 
 const std::string exitItem = goldenItem("exit_server.txt");
@@ -209,6 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"insertContig: \"Contig 1\"", "No project to insert into", "exitServer"}},
         StreamCase {"emptyContigRefused", goldenItem("contig_insert_empty.txt") + exitItem,
                     {"refused an empty contig", "exitServer"}},
+        // The check's report on that thread returns; the contig once went on into the project.
+        StreamCase {"damagedContigRefusedAndTheNextItemPerformed",
+                    damagedContigItem() + goldenItem("open_ambiguity_helper.txt") + exitItem,
+                    {"BaseContainer Invariant failed", "refused a damaged item: \"Contig 1\"", "showAmbiguityHelper",
+                     "exitServer"},
+                    false,
+                    {"insertContig"}},
         StreamCase {"endOfFileWithoutExit", goldenItem("open_ambiguity_helper.txt"), {"showAmbiguityHelper", "exitServer"}},
         StreamCase {"garbage", std::string("\x00\xff garbage", 10), {"exitServer"}},
         StreamCase {"truncatedItem", goldenItem("fastqc_two_paths.txt").substr(0, 50), {"exitServer"}}),

@@ -31,6 +31,10 @@ inline std::vector<std::string> serverEnvironment(bool reportViewers)
                               + "detect_leaks=0");
     } else {
         environment.push_back("QT_QPA_PLATFORM=offscreen");
+        // With a display at hand the offscreen platform draws through GLX, and Mesa's software
+        // renderer keeps a block from its compiled code past the end of the process, which leak
+        // checking reports from an unknown module.
+        environment.push_back("QT_QPA_OFFSCREEN_NO_GLX=1");
         if (!sanitizerOptions.empty())
             environment.push_back("ASAN_OPTIONS=" + sanitizerOptions);
     }
