@@ -100,6 +100,12 @@ Log::Log(const fs::path& logPath)
         throw std::ios_base::failure("failed writing the start line of the run log");
 }
 
+Log::Log(const fs::path& logPath, Marker marker)
+    : Log(logPath)
+{
+    this->marker = marker;
+}
+
 Log::~Log()
 {
     exceptions(std::ios::goodbit);
@@ -109,8 +115,10 @@ Log::~Log()
     } catch (...) {
         // A destructor must not throw; the marker below still records the outcome.
     }
-    const std::string marker = asString(state);
-    leaveMarker(logFolder, marker, marker == "SUCCESS" ? "FAILED" : "SUCCESS");
+    if (marker == Marker::Run) {
+        const std::string outcome = asString(state);
+        leaveMarker(logFolder, outcome, outcome == "SUCCESS" ? "FAILED" : "SUCCESS");
+    }
     try {
         boost::iostreams::stream<boost::iostreams::file_descriptor_sink>::close();
     } catch (...) {

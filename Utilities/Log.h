@@ -58,6 +58,10 @@ public:
     // std::ios_base::failure whose text begins "failed opening file"; afterwards every failed
     // write throws std::ios_base::failure.
     explicit Log(const boost::filesystem::path& logPath);
+    // What the log's closing leaves in its folder: the run's SUCCESS or FAILED marker, or nothing
+    // (the log of a step after the run, such as starting a viewer, whose failure is not the run's).
+    enum class Marker { Run, None };
+    Log(const boost::filesystem::path& logPath, Marker marker);
     ~Log() override;
 
     void completed() { state = Completed; }
@@ -77,6 +81,7 @@ public:
 
 private:
     State state = Failed;
+    Marker marker = Marker::Run;
     boost::posix_time::ptime started;
     boost::filesystem::path logFolder;
 };

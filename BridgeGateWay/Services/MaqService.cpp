@@ -356,7 +356,8 @@ fs::path MaqviewService::maqView() { return HXUtilities::Paths::exe(isExeInReadw
 
 void MaqviewService::viewInMaqview()
 {
-    HXUtilities::Log log(runFolder / "Maqview.log");
+    // Maq has finished by now: a viewer that cannot index or start leaves the run's outcome alone.
+    HXUtilities::Log log(runFolder / "Maqview.log", HXUtilities::Log::Marker::None);
     log << HXUtilities::Log::Header("MAQINDEX CONVERTING CONSENSUS AND ALIGNMENT FILES");
     const Services::process::args indexArguments = maqindexArguments();
     log << Services::echo(maqIndex(), indexArguments);

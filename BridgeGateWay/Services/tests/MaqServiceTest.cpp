@@ -301,12 +301,28 @@ TEST_F(Maqview, ViewersInheritTheDisplay)
     }
 }
 
-TEST_F(Maqview, FailingIndexerStartsNoViewer)
+// The run itself finished: a viewer that cannot start says so in its own log and leaves the run
+// marked as it was (the data browser showed a finished Maq run as failed when maqindex was absent).
+TEST_F(Maqview, FailingOrMissingIndexerStartsNoViewerAndLeavesTheRunsMarker)
 {
-    setStandInMode(tools, "maqindex", "exit 1");
-    EXPECT_THROW(MaqviewService(run).viewInMaqview(), Services::ExternalProcessFailed);
-    EXPECT_TRUE(standInCalls(tools, "maqview").empty());
-    EXPECT_EQ(readFile(run / "Maqview.log").find("COMPLETED SUCCESSFULLY"), std::string::npos);
+    struct Row {
+        const char* name;
+        void (*breakIndexer)(const fs::path& tools);
+        void (*view)(const fs::path& run);
+    };
+    for (const Row& row : {Row{"failing", [](const fs::path& tools) { setStandInMode(tools, "maqindex", "exit 1"); },
+                               [](const fs::path& run) { EXPECT_THROW(MaqviewService(run).viewInMaqview(), Services::ExternalProcessFailed); }},
+                           Row{"missing", [](const fs::path& tools) { fs::remove(tools / "maqindex"); },
+                               [](const fs::path& run) { EXPECT_ANY_THROW(MaqviewService(run).viewInMaqview()); }}}) {
+        SCOPED_TRACE(row.name);
+        std::ofstream((run / "SUCCESS").string());
+        row.breakIndexer(tools);
+        row.view(run);
+        EXPECT_TRUE(standInCalls(tools, "maqview").empty());
+        EXPECT_EQ(readFile(run / "Maqview.log").find("COMPLETED SUCCESSFULLY"), std::string::npos);
+        EXPECT_TRUE(fs::exists(run / "SUCCESS")) << "the run is still marked finished";
+        EXPECT_FALSE(fs::exists(run / "FAILED"));
+    }
 }
 
 TEST_F(Maqview, RefusedFolders)

@@ -66,6 +66,7 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("variant-calling-1.png");
+    const int alertsBefore = occurrences(log_, "shown \"\"");
     clickAt(dialog, 430 + 60, 305 + 10); // "Analyze"
 
     std::vector<fs::path> files;
@@ -82,6 +83,12 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     for (std::size_t position : simulation.snps)
         planted.insert(position + 1);
     EXPECT_EQ(called, planted) << readFile(files[0]);
+    // The person is told where the variants went and how many there are (the file is written
+    // into the mapping run's folder, beside the alignment).
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore, 60s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variant-calling-2.png");
+    xdotool({"key", "Return"});
     EXPECT_EQ(client({"count", "contigs"}), "1") << "variant calling adds nothing to the project";
     EXPECT_EQ(client({"count", "fragments"}), "1");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

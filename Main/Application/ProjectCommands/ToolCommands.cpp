@@ -342,8 +342,15 @@ void RunVariantCalling(CProjectGelsDoc& document)
         }
         if (!session)
             return;
-        BusyUntilScopeEnds busy;
-        session->Run(&document);
+        {
+            BusyUntilScopeEnds busy;
+            session->Run(&document);
+        }
+        // The file lies in a folder of the mapping run: the person is told where, and what the
+        // depth limits (100 reads at most by default) may have left out at higher coverage.
+        const std::string result = static_cast<VariantCallingWithSamtoolsSession&>(*session).ResultText();
+        if (!result.empty())
+            ShowMessageAlertString(result);
     });
 }
 

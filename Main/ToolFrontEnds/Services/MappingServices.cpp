@@ -2,6 +2,7 @@
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/ContigModel/ItemFactory.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Utilities/TextArchive.h"
 
@@ -243,6 +244,9 @@ void ReadMappingService::OnConsensusReady()
     record.SetTrimStart(0);
     record.SetTrimmedLength(std::int32_t(run.consensus.size()));
     consensus->GetData()->SetOffset(run.first);
+    consensus->StampModificationDate();
+    // The run's consensus is the item's experimental data: it can be reverted to it after edits.
+    consensus->KeepBasesAsExperimentalData(DataKind::kBases);
     consensus->SetExternalDataKey(Options().ExternalDataKey());
     consensus->Rename(ConsensusName(referenceCopy.GetName()), false);
     const std::string notes = NotesText(RunNotesDate());

@@ -21,9 +21,13 @@ void ForwardToolResult(const char* begin, const char* end, const char* runKey)
         gResultHandler->OnResult(begin, end, runKey);
 }
 
+// A new item of the tool's output, made now: without the stamp its modification date is the
+// calendar's start (shown as 1904 in the project list).
 HXCounted<CPersistentAlignment> ItemFor(const ItemData& data)
 {
-    return HXCounted<CPersistentAlignment>::Adopt(MakeItemForData(data.Get()));
+    HXCounted<CPersistentAlignment> item = HXCounted<CPersistentAlignment>::Adopt(MakeItemForData(data.Get()));
+    item->StampModificationDate();
+    return item;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Main/UIExtensions/Alerts.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -297,9 +298,42 @@ VariantCallingWithSamtoolsSession::VariantCallingWithSamtoolsSession(const Varia
     saved.SaveAsDefaults();
 }
 
+namespace {
+
+// The name the tool run gives its result, taken before it starts: the first of "<stem>.vcf",
+// "<stem>.1.vcf", ... beside the alignment that is not there yet.
+std::string FreeVcfPath(const std::string& alignment)
+{
+    const std::filesystem::path input(alignment);
+    const std::string stem = input.stem().string();
+    std::filesystem::path candidate = input.parent_path() / (stem + ".vcf");
+    std::error_code error;
+    for (int number = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate, error)); ++number)
+        candidate = input.parent_path() / (stem + "." + std::to_string(number) + ".vcf");
+    return candidate.string();
+}
+
+} // namespace
+
 void VariantCallingWithSamtoolsSession::Run(CDirectorOwner* supervisor)
 {
+    const std::string resultFile = FreeVcfPath(fService.Options().SamPath());
     fCancelled = !RunMonitored(supervisor, fService, "Analyzing");
+    fResultFile = fCancelled ? std::string() : resultFile;
+}
+
+std::string VariantCallingWithSamtoolsSession::ResultText() const
+{
+    std::ifstream in(fResultFile);
+    if (fResultFile.empty() || !in)
+        return {};
+    std::size_t variants = 0;
+    for (std::string line; std::getline(in, line);)
+        variants += !line.empty() && line[0] != '#';
+    // Short enough for the message alert whatever the folder: the person chose the alignment.
+    return std::to_string(variants) + (variants == 1 ? " variant" : " variants") + " written to " +
+           std::filesystem::path(fResultFile).filename().string() + " beside the alignment.  Sites deeper than " +
+           fService.Options().MaximumReadDepth() + " reads are left out.";
 }
 
 bool FindRunAlignment(const Path& rootFolder, const ExternalDataKey& key, std::string& samPath, std::string& referencePath)

@@ -270,10 +270,15 @@ public:
     bool AddsItems() const override { return true; }
     bool Cancelled() const { return fCancelled; }
     const VariantCallingWithSamtoolsService& GetService() const { return fService; }
+    // After a finished run: where the variants went (beside the alignment, under the first free
+    // name "<alignment>.vcf", "<alignment>.1.vcf", ...), how many there are and which sites the
+    // maximum read depth leaves out; empty when the file is not there.
+    std::string ResultText() const;
 
 private:
     VariantCallingWithSamtoolsService fService;
     bool fCancelled = false;
+    std::string fResultFile;
 };
 
 // The alignment (the sorted BAM, else the SAM) and reference of a finished GSNAP or BWA run that
