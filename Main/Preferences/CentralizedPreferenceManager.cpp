@@ -1,5 +1,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 
+#include <climits>
+
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/BaseRuns.h"
@@ -47,6 +49,20 @@ bool CentralizedPreferenceManager::GetFlagOr(std::string_view key, bool fallback
     if (fDefaultsStore && fDefaultsStore->Has(key))
         return fDefaultsStore->GetInteger(key) != 0;
     return fallback;
+}
+
+std::int32_t CentralizedPreferenceManager::GetTrimLogSizeBytes() const
+{
+    const std::int64_t bytes = std::int64_t(GetTrimLogSize()) << 20;
+    return std::int32_t(std::clamp<std::int64_t>(bytes, 0, INT32_MAX));
+}
+
+std::int32_t CentralizedPreferenceManager::GetVarianceTableExportFormat() const
+{
+    constexpr std::int32_t kVarianceTableReport = 2558;
+    const bool stored = (fUserStore && fUserStore->Has("VarianceTableExportFormat")) ||
+                        (fDefaultsStore && fDefaultsStore->Has("VarianceTableExportFormat"));
+    return stored ? GetInteger("VarianceTableExportFormat") : kVarianceTableReport;
 }
 
 RGBColor CentralizedPreferenceManager::GetColor(std::string_view key, RGBColor fallback) const
