@@ -187,4 +187,34 @@ TEST_F(ReadweaverContigEditorMenus, PageDownInTheConsensusRowScrollsTheReads)
     expectCleanExit();
 }
 
+// A double click on a gap of a read selects the whole run of gaps: Delete then takes all three
+// out (a question, when one comes, answered with its default button).
+TEST_F(ReadweaverContigEditorMenus, ADoubleClickOnAGapSelectsItsRun)
+{
+    saveContigProject(project_, {{"read-1", "ACGT:::ACGTAC", 0}, {"read-2", "ACGTAAAACGTAC", 0}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-gap-run").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "13"), "13") << readFile(log_);
+    editor_ = openFirstContig();
+    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    auto [x, y] = cellPoint(1, 5);
+    pointerTo(x, y);
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    std::this_thread::sleep_for(400ms);
+    screenshot("editor-gap-run-1.png");
+    const int shown = occurrences(log_, "shown \"");
+    xdotool({"key", "BackSpace"});
+    if (waitForMore(log_, "shown \"", shown, 3s)) {
+        std::this_thread::sleep_for(500ms);
+        screenshot("editor-gap-run-2.png");
+        xdotool({"key", "Return"});
+    }
+    const std::string closed = "ACGTACGTAC";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, closed), closed) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace
