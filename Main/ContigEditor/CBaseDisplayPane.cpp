@@ -16,6 +16,8 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Features/ConfidenceBars.h"
+#include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
+#include "Main/Features/Highlighter.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CView.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -135,10 +137,16 @@ void CBaseDisplayPane::DrawBases(CPersistentAlignment* item, std::int32_t first,
         if ((paneFlags_ & kAmbiguousBold) && IsAmbiguous(base))
             faces[cell] |= kBold;
     }
-    // Backgrounds: the confidence class of each base (1 high, 2 medium, 4 low), and 8 on the
-    // positions the translated variance table marked; the blank lead cells get none.
+    // Backgrounds: the confidence class of each base (1 high, 2 medium, 4 low), the highlighter's
+    // marks on a read's bases, and 8 on the positions the translated variance table marked; the
+    // blank lead cells get none.
     std::vector<std::uint8_t> marks(std::size_t(cells), 0);
-    const std::vector<std::uint8_t> classes = item->MakeQualityClasses(start, n);
+    std::vector<std::uint8_t> classes = item->MakeQualityClasses(start, n);
+    if (!item->GetData()->IsContig()) {
+        const Highlighter highlighter(ReadStoredHighlighterSettings());
+        highlighter.MarkRun(bases.data(), start, start, n, [item](std::int32_t index) { return item->GetConfidenceAt(index, false); },
+                            classes);
+    }
     for (std::size_t k = 0; k < classes.size() && lead + std::int32_t(k) < cells; ++k)
         marks[std::size_t(lead) + k] = classes[k];
     const std::set<std::int32_t>& marked = item->GetMarkedPositions();

@@ -22,7 +22,7 @@
 // upper line shows the bases' confidences as grey bars. A reference sequence's row is framed in
 // grey.
 //
-// Not supported yet: the highlighter and printing bands.
+// Not supported yet: printing bands.
 #pragma once
 
 #include "Main/UIExtensions/CScrollingCells.h"

@@ -7,6 +7,8 @@
 #include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/BaseRunAttributes.h"
 #include "Main/ContigEditor/CBaseMapPane.h"
+#include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
+#include "Main/Features/Highlighter.h"
 #include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConBaseMatchTask.h"
@@ -400,6 +402,32 @@ TEST_F(ContigEditor, TheProjectsMarkingModesDecideHowBasesAreMarked)
                 ++underlined;
         EXPECT_EQ(underlined, c.underlinedInRow1) << c.modeA << "/" << c.modeB;
     }
+}
+
+// The highlighter marks a read's bases it matches (here the ambiguous N) in its colour, as in the
+// sequence window.
+TEST_F(ContigEditor, TheHighlighterMarksTheReadsBases)
+{
+    Item contig = ContigOf({{"ACGTNCGT", 0}, {"ACGTACGT", 0}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ThePreferenceTable().SetString("HighlighterSettings",
+                                   "ApplyHighlighter=True ColorRed=65535 ColorGreen=32768 ColorBlue=0 MatchModifier=All "
+                                   "IncludeAmbiguousBases=True IncludeUnAmbiguousBases=False IncludeConfidenceThreshold=False "
+                                   "ConfidenceLowerBound=1 ConfidenceUpperBound=20 OverridesOtherDisplays=False");
+    const RGBColor highlight{0xFFFF, 0x8000, 0x0000}; // the settings' colour
+    const auto highlightedCells = [&](CBaseDisplayPane& pane, std::int32_t row) {
+        DrawnRow(pane, row);
+        int fills = 0;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == highlight.red && op.fore.green == highlight.green &&
+                op.fore.blue == highlight.blue)
+                ++fills;
+        return fills;
+    };
+    EXPECT_EQ(highlightedCells(*editor->GetBaseList(), 1), 1) << "the N of the first read";
+    EXPECT_EQ(highlightedCells(*editor->GetBaseList(), 2), 0);
+    ThePreferenceTable().SetString("HighlighterSettings", "");
 }
 
 // A reference sequence's row is framed in grey; the other rows are not.
