@@ -2,6 +2,8 @@
 
 #include "Main/ContigEditor/detail/PrintedCells.h"
 
+#include "Main/ContigEditor/BaseRunAttributes.h"
+
 #include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
@@ -9,11 +11,15 @@
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CNamesList.h"
+#include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Features/ConfidenceBars.h"
+#include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
+#include "Main/Features/Highlighter.h"
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CView.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Platform/Events.h"
@@ -32,11 +38,6 @@ constexpr std::uint8_t kCodonMark = 8;
 constexpr unsigned char kBackspaceChar = 8;
 constexpr unsigned char kTabChar = 9;
 constexpr unsigned char kForwardDeleteChar = 127;
-
-bool IsEdited(std::uint8_t base)
-{
-    return (base & 0xC0) == 0x80;
-}
 
 bool IsAmbiguous(std::uint8_t base)
 {
@@ -117,30 +118,42 @@ void CBaseDisplayPane::DrawBases(CPersistentAlignment* item, std::int32_t first,
     std::vector<std::uint8_t> letters(std::size_t(cells), kBlankGlyph);
     std::vector<std::uint8_t> faces(std::size_t(cells), 0);
     std::vector<std::uint8_t> colours(std::size_t(cells), 0);
+    std::vector<std::uint8_t> styles(std::size_t(cells), 0);
     std::vector<std::uint8_t> decoded = bases;
     CAmbiguityMgr::Instance()->DecodeToLetters(decoded.data(), n, true, false);
+    // Colour Bases, features, motifs and the project's marking modes, as the sequence window
+    // draws them; edits are marked only where the pane marks them (the fragment rows).
+    BaseDisplaySwitches on = PreferredBaseDisplaySwitches();
+    on.editedMarks = on.editedMarks && (paneFlags_ & kMarkEdits);
+    const BaseRunAttributes attributes = ComputeBaseRunAttributes(*item, start, n, on);
     for (std::int32_t k = 0; k < n && lead + k < cells; ++k) {
         const std::size_t cell = std::size_t(lead + k);
         const std::uint8_t base = bases[std::size_t(k)];
         letters[cell] = decoded[std::size_t(k)];
-        if ((paneFlags_ & kMarkEdits) && IsEdited(base)) {
-            faces[cell] |= kBold;
-            colours[cell] = kEditedColorIndex;
+        if (std::size_t(k) < attributes.styles.size()) {
+            styles[cell] = attributes.styles[std::size_t(k)];
+            colours[cell] = attributes.colours[std::size_t(k)];
         }
         if ((paneFlags_ & kAmbiguousBold) && IsAmbiguous(base))
             faces[cell] |= kBold;
     }
-    // Backgrounds: the confidence class of each base (1 high, 2 medium, 4 low), and 8 on the
-    // positions the translated variance table marked; the blank lead cells get none.
+    // Backgrounds: the confidence class of each base (1 high, 2 medium, 4 low), the highlighter's
+    // marks on a read's bases, and 8 on the positions the translated variance table marked; the
+    // blank lead cells get none.
     std::vector<std::uint8_t> marks(std::size_t(cells), 0);
-    const std::vector<std::uint8_t> classes = item->MakeQualityClasses(start, n);
+    std::vector<std::uint8_t> classes = item->MakeQualityClasses(start, n);
+    if (!item->GetData()->IsContig()) {
+        const Highlighter highlighter(ReadStoredHighlighterSettings());
+        highlighter.MarkRun(bases.data(), start, start, n, [item](std::int32_t index) { return item->GetConfidenceAt(index, false); },
+                            classes);
+    }
     for (std::size_t k = 0; k < classes.size() && lead + std::int32_t(k) < cells; ++k)
         marks[std::size_t(lead) + k] = classes[k];
     const std::set<std::int32_t>& marked = item->GetMarkedPositions();
     for (auto it = marked.lower_bound(start); it != marked.end() && *it < start + n; ++it)
         if (lead + *it - start < cells)
             marks[std::size_t(lead + *it - start)] |= kCodonMark;
-    DrawBaseCharacters(letters.data(), nullptr, faces.data(), colours.data(), std::int16_t(cells), cellWidth_, marks.data());
+    DrawBaseCharacters(letters.data(), styles.data(), faces.data(), colours.data(), std::int16_t(cells), cellWidth_, marks.data());
     TextFace(0);
 }
 
@@ -164,15 +177,34 @@ void CBaseDisplayPane::DrawRowRun(const LongPoint& first, const LongPoint& last,
     TextSize(fontSize_);
     MoveTo(firstRect.left, Baseline(firstRect));
     DrawBases(rowItem, first.h, last.h - first.h + 1, (paneFlags_ & kRowsShiftedByOffset) ? offset : 0);
-    if (paneFlags_ & kRowsShiftedByOffset)
+    if (paneFlags_ & kRowsShiftedByOffset) {
         DrawConfidenceHistogram(rowItem, first.h, last.h, offset, firstRect);
+        if (rowItem->GetData()->IsReferenceSequence())
+            FrameReferenceRow(first.v);
+    }
     HighlightSelection(first.v, rowItem, first.h, last.h);
+}
+
+void CBaseDisplayPane::FrameReferenceRow(std::int32_t row)
+{
+    if (IsPrinting())
+        return;
+    Rect left, right;
+    if (!GetCellRect(LongPoint{row, firstVisible_.h}, false, &left) || !GetCellRect(LongPoint{row, lastVisibleColumn_}, false, &right))
+        return;
+    Rect frame{left.top, SInt16(left.left - 1), left.bottom, SInt16(right.right + 1)};
+    RGBColor saved;
+    GetForeColor(&saved);
+    const RGBColor grey{0x7FFF, 0x7FFF, 0x7FFF};
+    RGBForeColor(&grey);
+    FrameRect(&frame);
+    RGBForeColor(&saved);
 }
 
 void CBaseDisplayPane::DrawConfidenceHistogram(CPersistentAlignment* rowItem, std::int32_t firstColumn, std::int32_t lastColumn,
                                                std::int32_t offset, const Rect& firstCell)
 {
-    const std::int32_t preference = ThePreferenceTable().GetInteger("ConfidenceHistogram");
+    const std::int32_t preference = ThePreferenceTable().GetConfidenceHistogram();
     if (preference == 0 || !rowItem->GetData()->HasConfidences())
         return;
     // The bars fill the part of the row above the letters' line.
@@ -306,6 +338,25 @@ void CBaseList::DoClickCell(std::int32_t row, std::int32_t column, Point where, 
         anchor = column < from ? to : from;
     selection_->SelectRange(child, anchor, column);
     TrackAlongRow(row, column, [&](std::int32_t reached) { selection_->SelectRange(child, anchor, reached); });
+    // A double click on a gap takes the whole run of gaps it belongs to.
+    std::int32_t first = 0, last = 0;
+    if (gClickCount >= 2 && GapRunAround(*child, anchor - offset, &first, &last))
+        selection_->SelectRange(child, first + offset, last + offset);
+}
+
+bool CBaseList::GapRunAround(CPersistentAlignment& item, std::int32_t position, std::int32_t* first, std::int32_t* last)
+{
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t length = data.GetStoredLength(false);
+    const auto isGap = [&](std::int32_t at) { return at >= 0 && at < length && (data.GetBaseAt(at, false) & 0x3F) == BaseCode::kGap; };
+    if (!isGap(position))
+        return false;
+    *first = *last = position;
+    while (isGap(*first - 1))
+        --*first;
+    while (isGap(*last + 1))
+        ++*last;
+    return true;
 }
 
 void CBaseList::StartFragmentDrag(std::int32_t row, std::int32_t column, EventModifiers modifiers)

@@ -1,9 +1,11 @@
 // CBaseDisplayPane: a grid of base cells, one row per sequence and one column per contig column,
 // drawn letter by letter from the model (the contig editor's fragment rows and its consensus
-// row). Edited bases (stored byte AND 0xC0 = 0x80) show bold in magenta where the pane marks
-// edits; bases sit on their confidence class's colour (the model's quality classes) and marked
-// codon positions on yellow; the selection's range in a row is highlighted. CBaseList shows one row per child of a
-// contig, each shifted to its offset in the contig, and selects bases with the mouse.
+// row). Bases take the attributes the sequence window gives them (BaseRunAttributes.h: Colour
+// Bases, features, motifs, the project's edit- and ambiguity-marking modes); edits are marked only
+// where the pane marks them. Bases sit on their confidence class's colour (the model's quality
+// classes) and marked codon positions on yellow; the selection's range in a row is highlighted.
+// CBaseList shows one row per child of a contig, each shifted to its offset in the contig, selects
+// bases with the mouse, and a double click on a gap selects the whole run of gaps around it.
 //
 // Typed letters of the ambiguity code set become typing tasks (CConEditTask) that the pane hands
 // to the chain of command as the undoable task; a keystroke into the same selection retypes the
@@ -17,11 +19,10 @@
 // Command-drag on a row moves it with the other selected rows sideways (CSuperFragDragTask).
 //
 // While the preference "ConfidenceHistogram" is on, each fragment row is two lines high and its
-// upper line shows the bases' confidences as grey bars.
+// upper line shows the bases' confidences as grey bars. A reference sequence's row is framed in
+// grey.
 //
-// Not supported yet: features, motifs and
-// the highlighter, the project's flag- and edit-marking modes (edits are always marked), the
-// reference row's frame, and printing bands.
+// Not supported yet: printing bands.
 #pragma once
 
 #include "Main/UIExtensions/CScrollingCells.h"
@@ -95,6 +96,9 @@ public:
     virtual CPersistentAlignment* RowItem(std::int32_t row, std::int32_t* rowOffset);
 
 protected:
+    // A reference sequence's row framed in grey across the visible columns, a pixel wider on
+    // either side.
+    void FrameReferenceRow(std::int32_t row);
     // The grey confidence bars of a fragment row over its letters, while the preference asks for
     // them and the fragment has confidences; firstCell is the rectangle of firstColumn's cell.
     void DrawConfidenceHistogram(CPersistentAlignment* rowItem, std::int32_t firstColumn, std::int32_t lastColumn,
@@ -130,6 +134,9 @@ public:
     // held or it was one of them) and the selected rows follow the mouse sideways until the
     // button comes up, as one undoable task (continued by a later drag of the same rows).
     void StartFragmentDrag(std::int32_t row, std::int32_t column, EventModifiers modifiers);
+    // The run of gaps of the item around its position (item coordinates); false when the position
+    // holds no gap.
+    static bool GapRunAround(CPersistentAlignment& item, std::int32_t position, std::int32_t* first, std::int32_t* last);
     std::int32_t ContigRowCount() override;
     bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end) override;
 };

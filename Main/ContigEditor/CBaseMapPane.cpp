@@ -333,7 +333,7 @@ void CBaseMapPane::DrawRowRun(const LongPoint& first, const LongPoint& last, con
     SInt16 baseline = SInt16(firstRect.top + info.ascent + info.leading);
     const std::int32_t from = first.h - kMapLeadIn, count = last.h - first.h + 1 + kMapLeadIn + kMapLeadOut;
     const std::array<int, 4> lines = LinesOfMode(mode_);
-    const bool liveReference = HasReference() && ThePreferenceTable().GetInteger("LiveRefSeqTranslation") != 0;
+    const bool liveReference = HasReference() && ThePreferenceTable().GetLiveRefSeqTranslation();
     for (std::size_t line = 0; line < lines.size(); ++line, baseline = SInt16(baseline + lineHeight)) {
         std::vector<std::int8_t> colours;
         const std::string text = LineText(*contig_, lines[line], from, count, referenceFrame_, true, &colours);
@@ -376,7 +376,7 @@ void CBaseMapPane::DrawRowRun(const LongPoint& first, const LongPoint& last, con
 
 std::string RefSeqToggleButton::GetHelpText(Point)
 {
-    return ThePreferenceTable().GetInteger("LiveRefSeqTranslation") != 0 ? "Hide Reference Sequence Translation"
+    return ThePreferenceTable().GetLiveRefSeqTranslation() ? "Hide Reference Sequence Translation"
                                                                           : "Display Reference Sequence Translation";
 }
 

@@ -53,6 +53,41 @@ void CConcensusBaseList::RedrawCellRange(std::int32_t row1, std::int32_t column1
     }
 }
 
+bool CConcensusBaseList::RowsTopAfterKey(char character, std::uint8_t keyCode, std::int32_t top, std::int32_t bottom,
+                                         std::int32_t* newTop)
+{
+    constexpr std::uint8_t kPageUpKey = 0x74, kPageDownKey = 0x79;
+    constexpr unsigned char kUpArrow = 0x1E, kDownArrow = 0x1F;
+    const auto key = static_cast<unsigned char>(character);
+    if (keyCode == kPageDownKey)
+        *newTop = bottom;
+    else if (keyCode == kPageUpKey)
+        *newTop = top - (bottom - top);
+    else if (key == kUpArrow)
+        *newTop = top - 1;
+    else if (key == kDownArrow)
+        *newTop = top + 1;
+    else
+        return false;
+    return true;
+}
+
+void CConcensusBaseList::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+{
+    const bool command = event && (event->modifiers & cmdKey);
+    std::int32_t top = 0;
+    LongPoint position{};
+    if (fragmentRows_)
+        fragmentRows_->GetCellPosition(&position);
+    if (!command && fragmentRows_ && RowsTopAfterKey(character, keyCode, position.v, fragmentRows_->LastVisibleRow(), &top)) {
+        LongRect rows{};
+        fragmentRows_->GetCellBounds(&rows);
+        fragmentRows_->ScrollToCell(LongPoint{std::clamp(top, rows.top, std::max(rows.top, rows.bottom)), position.h}, true);
+        return;
+    }
+    CBaseDisplayPane::HandleKeyDown(character, keyCode, event);
+}
+
 void CConcensusBaseList::PointToCell(const LongPoint& framePoint, LongPoint* cell)
 {
     CBaseDisplayPane::PointToCell(framePoint, cell);

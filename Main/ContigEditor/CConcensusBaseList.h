@@ -5,7 +5,8 @@
 // consensus after an edit. Ambiguous consensus bases (N, ambiguity codes, gaps) show bold.
 //
 // Every redraw of consensus cells redraws the same columns of the base map, whose conflict and
-// translation marks follow the consensus.
+// translation marks follow the consensus. Page Up, Page Down and the up and down arrows scroll the
+// fragment rows above (the row itself has nowhere to go).
 #pragma once
 
 #include "Main/ContigEditor/CBaseDisplayPane.h"
@@ -28,6 +29,10 @@ public:
     // The base map kept in step with the row (not owned; null while there is none).
     void SetBaseMap(CScrollingCells* baseMap) { baseMap_ = baseMap; }
     void RedrawCell(const LongPoint& cell) override;
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // Whether the key scrolls the fragment rows, and their top row after it (not yet clamped):
+    // Page Down brings the bottom row to the top, Page Up goes as far back, the arrows one row.
+    static bool RowsTopAfterKey(char character, std::uint8_t keyCode, std::int32_t top, std::int32_t bottom, std::int32_t* newTop);
     void RedrawCellRange(std::int32_t row1, std::int32_t column1, std::int32_t row2, std::int32_t column2) override;
 
 private:

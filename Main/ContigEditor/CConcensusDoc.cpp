@@ -507,7 +507,7 @@ void CConcensusDoc::UpdateRowHeights()
     if (!baseList_)
         return;
     // The confidence histogram stands under each fragment row's letters, in a second line.
-    const SInt16 rowHeight = SInt16(GetRowHeight() * (ThePreferenceTable().GetInteger("ConfidenceHistogram") != 0 ? 2 : 1));
+    const SInt16 rowHeight = SInt16(GetRowHeight() * (ThePreferenceTable().GetConfidenceHistogram() != 0 ? 2 : 1));
     baseList_->SetCellSize(widestCharWidth_, rowHeight);
     consensusRow_->SetCellSize(widestCharWidth_, GetRowHeight());
     if (namesList_) {
@@ -1201,7 +1201,7 @@ void CConcensusDoc::SetTranslationFrame(std::int16_t baseMapMode)
     if (baseMapMode == 5 && baseMapPane_->GetReferenceFrame() == 0)
         ToggleLiveReferenceTranslation();
     baseMapPane_->SetMode(baseMapPane_->GetMode() == baseMapMode ? 0 : baseMapMode, true);
-    ThePreferenceTable().SetInteger("TranslationFrame", baseMapPane_->GetMode());
+    ThePreferenceTable().SetTranslationFrame(baseMapPane_->GetMode());
     if (baseMapSwitch_)
         baseMapSwitch_->Update();
 }
@@ -1724,14 +1724,14 @@ void CConcensusDoc::UpdateSelectionSentence()
 
 bool CConcensusDoc::LiveReferenceTranslation()
 {
-    return ThePreferenceTable().GetInteger("LiveRefSeqTranslation") != 0;
+    return ThePreferenceTable().GetLiveRefSeqTranslation();
 }
 
 void CConcensusDoc::ApplyBaseMapPreferences(bool redraw)
 {
     if (!baseMapPane_)
         return;
-    baseMapPane_->SetMode(std::int16_t(ThePreferenceTable().GetInteger("TranslationFrame")), false);
+    baseMapPane_->SetMode(std::int16_t(ThePreferenceTable().GetTranslationFrame()), false);
     CheckReferenceTranslation(redraw);
 }
 
@@ -1759,7 +1759,7 @@ void CConcensusDoc::NextBaseMapMode()
         ToggleLiveReferenceTranslation();
     if (baseMapSwitch_)
         baseMapSwitch_->Update();
-    ThePreferenceTable().SetInteger("TranslationFrame", baseMapPane_->GetMode());
+    ThePreferenceTable().SetTranslationFrame(baseMapPane_->GetMode());
 }
 
 void CConcensusDoc::ToggleLiveReferenceTranslation()
@@ -1768,7 +1768,7 @@ void CConcensusDoc::ToggleLiveReferenceTranslation()
         return;
     baseMapPane_->NextReferenceFrame();
     const bool live = baseMapPane_->GetReferenceFrame() != 0;
-    ThePreferenceTable().SetInteger("LiveRefSeqTranslation", live ? 1 : 0);
+    ThePreferenceTable().SetLiveRefSeqTranslation(live);
     if (gBartender)
         gBartender->CheckCommand(CBaseMapPane::kCommandToggleReference, live);
     for (CConcensusDoc* editor : OpenEditors())

@@ -5,6 +5,8 @@
 #include "Main/UIExtensions/BaseRuns.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,25 @@ namespace {
 // What base runs are drawn with: the confidence colours from the table; the highlight colour and
 // the colour-index switch keep the values of the process-wide record (their preferences are not
 // in this table).
+// One "Name=number" field of the highlighter settings' text; false when it is missing or is no
+// 16-bit number.
+bool SettingsNumber(const std::string& text, const std::string& name, std::uint16_t* value)
+{
+    const std::string key = name + "=";
+    std::size_t at = text.find(key);
+    while (at != std::string::npos && at > 0 && text[at - 1] != ' ')
+        at = text.find(key, at + 1);
+    if (at == std::string::npos)
+        return false;
+    const char* begin = text.c_str() + at + key.size();
+    char* end = nullptr;
+    const long number = std::strtol(begin, &end, 10);
+    if (end == begin || number < 0 || number > 0xFFFF)
+        return false;
+    *value = std::uint16_t(number);
+    return true;
+}
+
 BaseDrawPreferences ReadBaseDrawPreferences()
 {
     BaseDrawPreferences values = BaseDrawPreferenceValues();
@@ -29,6 +50,12 @@ BaseDrawPreferences ReadBaseDrawPreferences()
     values.lowConfidence = table.GetLowConfidenceColor();
     values.mediumConfidence = table.GetMediumConfidenceColor();
     values.highConfidence = table.GetHighConfidenceColor();
+    // The highlighter paints in the colour its settings were given.
+    const std::string settings = table.GetString("HighlighterSettings");
+    RGBColor colour{};
+    if (SettingsNumber(settings, "ColorRed", &colour.red) && SettingsNumber(settings, "ColorGreen", &colour.green) &&
+        SettingsNumber(settings, "ColorBlue", &colour.blue))
+        values.highlight = colour;
     return values;
 }
 
@@ -47,6 +74,20 @@ bool CentralizedPreferenceManager::GetFlagOr(std::string_view key, bool fallback
     if (fDefaultsStore && fDefaultsStore->Has(key))
         return fDefaultsStore->GetInteger(key) != 0;
     return fallback;
+}
+
+std::int32_t CentralizedPreferenceManager::GetTrimLogSizeBytes() const
+{
+    const std::int64_t bytes = std::int64_t(GetTrimLogSize()) << 20;
+    return std::int32_t(std::clamp<std::int64_t>(bytes, 0, INT32_MAX));
+}
+
+std::int32_t CentralizedPreferenceManager::GetVarianceTableExportFormat() const
+{
+    constexpr std::int32_t kVarianceTableReport = 2558;
+    const bool stored = (fUserStore && fUserStore->Has("VarianceTableExportFormat")) ||
+                        (fDefaultsStore && fDefaultsStore->Has("VarianceTableExportFormat"));
+    return stored ? GetInteger("VarianceTableExportFormat") : kVarianceTableReport;
 }
 
 RGBColor CentralizedPreferenceManager::GetColor(std::string_view key, RGBColor fallback) const

@@ -111,6 +111,28 @@ public:
     bool GetSeqFromConsensusAppendTimeStamp() const { return GetFlagOr("SeqFromConsensusAppendTimeStamp", true); }
     void SetSeqFromConsensusAppendTimeStamp(bool value) { SetFlag("SeqFromConsensusAppendTimeStamp", value); }
 
+    // The contig and sequence editors' display keys. "ConfidenceHistogram": 0 off, 1 or 2 the
+    // two forms of the bars, whose scale is 60 and 100; "TranslationFrame": the base map's
+    // translation mode; "LiveRefSeqTranslation": the reference's translation over the base map.
+    std::int32_t GetConfidenceHistogram() const { return GetInteger("ConfidenceHistogram"); }
+    void SetConfidenceHistogram(std::int32_t value) { SetInteger("ConfidenceHistogram", value); }
+    std::int32_t GetTranslationFrame() const { return GetInteger("TranslationFrame"); }
+    void SetTranslationFrame(std::int32_t value) { SetInteger("TranslationFrame", value); }
+    bool GetLiveRefSeqTranslation() const { return GetFlag("LiveRefSeqTranslation"); }
+    void SetLiveRefSeqTranslation(bool value) { SetFlag("LiveRefSeqTranslation", value); }
+
+    // The trim log's limit: "LimitTrimLogSize" and "TrimLogSize" in megabytes; in bytes the
+    // megabytes shifted by 20 bits, and a size that does not fit 32 bits is no limit.
+    bool GetLimitTrimLogSize() const { return GetFlag("LimitTrimLogSize"); }
+    void SetLimitTrimLogSizeFlag(bool value) { SetFlag("LimitTrimLogSize", value); }
+    std::int32_t GetTrimLogSize() const { return GetInteger("TrimLogSize"); }
+    void SetTrimLogSize(std::int32_t megabytes) { SetInteger("TrimLogSize", megabytes); }
+    std::int32_t GetTrimLogSizeBytes() const;
+
+    // The report kind the variance table exports; 2558 (the table itself) until one is chosen.
+    std::int32_t GetVarianceTableExportFormat() const;
+    void SetVarianceTableExportFormat(std::int32_t kind) { SetInteger("VarianceTableExportFormat", kind); }
+
     // Window arrangements remembered between sessions: each window's rectangle (top, left, bottom,
     // right, 16-bit each in the machine's order) under its own key. Grouped getters copy each
     // stored rectangle over the caller's and leave the caller's as it was for an absent key (a

@@ -95,9 +95,9 @@ bool ParseInchesText(const std::string& text, SInt16* value144)
             ++at;
     };
     skipSpaces();
-    // The number in hundred-thousandths; once it passes the longest length in any unit, more
-    // digits change nothing, so the value is capped instead of growing without bound.
-    constexpr std::int64_t kScale = 100000, kCap = std::int64_t(1) << 50;
+    // The number in hundred-thousandths. Ten million of even the smallest unit (points) is far past
+    // the longest length, so the whole part is capped there instead of growing without bound.
+    constexpr std::int64_t kScale = 100000, kCap = 10000000;
     std::int64_t whole = 0;
     std::size_t digits = 0;
     for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, ++digits)

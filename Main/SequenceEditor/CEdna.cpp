@@ -8,6 +8,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/ProjectApplicationServices.h"
+#include "Main/ContigEditor/BaseRunAttributes.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/UIExtensions/ModelBound/BaseRangeExport.h"
@@ -221,12 +222,6 @@ std::int32_t CEdna::RowHeight() const
 
 namespace {
 
-bool FeaturesShown()
-{
-    CPreferenceMgr* preferences = ThePreferenceManager();
-    return !preferences || preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
-}
-
 std::uint8_t Marking(const CFeature& feature) { return feature.GetStyle() & FeatureStyle::kMarkingMask; }
 
 // "name[n]" and trailing blanks: the base name; otherwise false.
@@ -285,7 +280,7 @@ void CEdna::RecountLines()
     histogram_ = ThePreferenceTable().GetInteger("ConfidenceHistogram") != 0 && windows_->GetAlignment() &&
                  item_->GetData()->HasConfidences();
     featureLine_ = false;
-    if (!windows_->GetAlignment() || !item_->GetData()->IsFragment() || !FeaturesShown())
+    if (!windows_->GetAlignment() || !item_->GetData()->IsFragment() || !BaseFeaturesShown())
         return;
     if (CFeatureList* list = item_->GetFeatureList())
         for (const auto& feature : list->GetFeaturesSortedInRange())
@@ -518,105 +513,33 @@ std::vector<bool> CEdna::BoxedBases(std::int32_t first, std::int32_t count) cons
 
 namespace {
 
-CEdna::ProjectModesReader gProjectModes = nullptr;
-CEdna::ColourSetReader gColourSet = nullptr;
-
-const CAmbiguityMgr& ColourSet()
+// Which attributes a drawing applies: the pane's own bits, or else what the preferences and the
+// project's display modes say.
+BaseDisplaySwitches CurrentSwitches(std::uint16_t paneFlags)
 {
-    const CAmbiguityMgr* project = gColourSet ? gColourSet() : nullptr;
-    return project ? *project : *CAmbiguityMgr::Instance();
-}
-
-// Which attributes a drawing applies, from the pane's own bits or else from the preferences and
-// the project's display modes.
-struct DisplaySwitches {
-    bool colourBases = false, features = false, motifs = false, ambiguityUnderline = false, editedMarks = false;
-    bool editedLowerCase = false;
-};
-
-DisplaySwitches CurrentSwitches(std::uint16_t paneFlags)
-{
-    DisplaySwitches on;
-    const HeaderDisplayModes modes = gProjectModes ? gProjectModes() : ApplicationDefaultDisplayModes();
-    on.editedLowerCase = modes.modeB == 2;
-    if (paneFlags & CEdna::kOwnOptions) {
-        on.colourBases = (paneFlags & CEdna::kOwnColourBases) != 0;
-        on.features = (paneFlags & CEdna::kOwnFeatures) != 0;
-        on.motifs = (paneFlags & CEdna::kOwnMotifs) != 0;
-        on.ambiguityUnderline = (paneFlags & CEdna::kOwnAmbiguityUnderline) != 0;
-        on.editedMarks = (paneFlags & CEdna::kOwnEditedMarks) != 0;
-        return on;
-    }
-    if (CPreferenceMgr* preferences = ThePreferenceManager()) {
-        const LegacyPreferenceFileRecord& record = preferences->Record();
-        on.colourBases = record.Byte(LegacyOffset::kShowOptionA) != 0;
-        on.motifs = record.Byte(LegacyOffset::kShowOptionB) != 0;
-    }
-    on.features = FeaturesShown();
-    on.ambiguityUnderline = modes.modeA != 0;
-    on.editedMarks = modes.modeB != 1;
+    if (!(paneFlags & CEdna::kOwnOptions))
+        return PreferredBaseDisplaySwitches();
+    BaseDisplaySwitches on;
+    on.editedLowerCase = CurrentBaseDisplayModes().modeB == 2;
+    on.colourBases = (paneFlags & CEdna::kOwnColourBases) != 0;
+    on.features = (paneFlags & CEdna::kOwnFeatures) != 0;
+    on.motifs = (paneFlags & CEdna::kOwnMotifs) != 0;
+    on.ambiguityUnderline = (paneFlags & CEdna::kOwnAmbiguityUnderline) != 0;
+    on.editedMarks = (paneFlags & CEdna::kOwnEditedMarks) != 0;
     return on;
-}
-
-// A feature's or motif's style colour paints its bases over the ambiguity set's colours.
-void TakeStyleColours(const std::vector<std::uint8_t>& styles, std::vector<std::uint8_t>& colours)
-{
-    for (std::size_t k = 0; k < styles.size(); ++k)
-        if (styles[k] & FeatureStyle::kColorMask)
-            colours[k] = styles[k] & FeatureStyle::kColorMask;
 }
 
 } // namespace
 
-void CEdna::SetProjectModesReader(ProjectModesReader reader) { gProjectModes = reader; }
-void CEdna::SetColourSetReader(ColourSetReader reader) { gColourSet = reader; }
+void CEdna::SetProjectModesReader(ProjectModesReader reader) { SetBaseDisplayModesReader(reader); }
+void CEdna::SetColourSetReader(ColourSetReader reader) { SetBaseColourSetReader(reader); }
 
 CEdna::RunAttributes CEdna::ComputeRunAttributes(std::int32_t first, std::int32_t count) const
 {
-    RunAttributes out;
-    const std::int32_t length = windows_->GetAlignment() ? Length() : 0;
-    if (first < 0 || first >= length || count <= 0)
-        return out;
-    count = std::min(count, length - first);
-    const DisplaySwitches on = CurrentSwitches(paneFlags_);
-    // Motif matches that cross the run's ends are found in the bases around it.
-    const std::int32_t from = std::max(0, first - kMotifContext), to = std::min(length, first + count + kMotifContext);
-    const auto window = std::size_t(to - from);
-    std::vector<std::uint8_t> codes(window), styles(window, 0), colours(window, 0);
-    (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
-    if (on.colourBases) {
-        const CAmbiguityMgr& set = ColourSet();
-        // The set's 8 (black text) and 9 (none) paint no cell: only the eight named colours do.
-        for (std::size_t k = 0; k < window; ++k)
-            if (const std::uint8_t colour = set.GetColourIndex(codes[k]); colour <= 7)
-                colours[k] = colour;
-    }
-    if (on.features && item_->GetData()->IsFragment())
-        if (CFeatureList* list = item_->GetFeatureList(); list && list->CountFeatures() > 0) {
-            bool anyTranslation = false;
-            list->ApplyFeatureStyles(styles.data(), anyTranslation, from, to - from);
-            TakeStyleColours(styles, colours);
-        }
-    if (on.motifs && TheMotifManager && ::AnyMotifDefined(TheMotifManager->GetRecord())) {
-        MarkMotifAttributes(TheMotifManager->GetRecord(), codes.data(), styles.data(), to - from);
-        TakeStyleColours(styles, colours);
-    }
-    for (std::size_t k = 0; k < window; ++k) {
-        const std::uint8_t code = codes[k];
-        // An edited base carries the upper flag bit without the lower one.
-        if (on.editedMarks && (code & 0xC0) == 0x80) {
-            styles[k] = std::uint8_t((styles[k] & ~FeatureStyle::kColorMask) | 1 | (on.editedLowerCase ? 0x08 : 0));
-            colours[k] = 6;
-        }
-        // Anything but a plain A, C, G or T is underlined, gaps and N among them.
-        const std::uint8_t base = code & 0x3F;
-        if (on.ambiguityUnderline && base != 1 && base != 2 && base != 4 && base != 8)
-            styles[k] |= FeatureStyle::kUnderline;
-    }
-    const auto begin = std::size_t(first - from);
-    out.styles.assign(styles.begin() + std::ptrdiff_t(begin), styles.begin() + std::ptrdiff_t(begin + std::size_t(count)));
-    out.colours.assign(colours.begin() + std::ptrdiff_t(begin), colours.begin() + std::ptrdiff_t(begin + std::size_t(count)));
-    return out;
+    if (!windows_->GetAlignment())
+        return {};
+    BaseRunAttributes attributes = ComputeBaseRunAttributes(*item_, first, count, CurrentSwitches(paneFlags_));
+    return RunAttributes{std::move(attributes.styles), std::move(attributes.colours)};
 }
 
 void CEdna::DrawEnzymeBoxes(std::int32_t first, std::int32_t count)

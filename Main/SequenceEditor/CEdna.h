@@ -215,13 +215,12 @@ public:
     // Bases take the ambiguity set's colours while colour bases is on, then the shown features'
     // and the motif manager's styles, whose colours win; edited bases are bold magenta (and lower
     // case) and ambiguous ones underlined as the project's display modes say. Motifs are matched
-    // in a window of kMotifContext bases either side, so that a match cut by a line end still
+    // in a window of kBaseMotifContext bases either side, so that a match cut by a line end still
     // marks both of its parts.
     struct RunAttributes {
         std::vector<std::uint8_t> styles, colours;
     };
     RunAttributes ComputeRunAttributes(std::int32_t first, std::int32_t count) const;
-    static constexpr std::int32_t kMotifContext = 50;
     // The legacy preference record's switch of the coding-sequence labels of the feature line
     // (colour bases and motifs are LegacyOffset::kShowOptionA and B).
     static constexpr std::size_t kCodingLabelSwitchOffset = 1316;

@@ -22,11 +22,7 @@ TrimEndsLog::TrimEndsLog(const std::string& folder, bool limitSize, std::int32_t
 TrimEndsLog TrimEndsLog::FromPreferences()
 {
     CentralizedPreferenceManager& table = ThePreferenceTable();
-    // The size preference is in megabytes; a value that does not fit 32 bits acts as no limit.
-    const std::int64_t megabytes = table.GetInteger("TrimLogSize");
-    const std::int64_t bytes = std::clamp<std::int64_t>(megabytes << 20, 0, INT32_MAX);
-    return TrimEndsLog(ApplicationSupportFolderPath().utf8(), table.GetFlag("LimitTrimLogSize"),
-                       static_cast<std::int32_t>(bytes));
+    return TrimEndsLog(ApplicationSupportFolderPath().utf8(), table.GetLimitTrimLogSize(), table.GetTrimLogSizeBytes());
 }
 
 TrimEndsLog::TrimEndsLog(TrimEndsLog&& other) noexcept

@@ -50,6 +50,7 @@ protected:
     }
 
     static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19, kSortByNameUps = 5;
+    static constexpr int kConsensusRowMiddle = 196;
     static constexpr const char* kConsensus = "ACGTACGTTTGACCAGGTACCA";
     std::string editor_;
 };
@@ -146,6 +147,72 @@ TEST_F(ReadweaverContigEditorMenus, TheRowsFollowTheOrderOfThePreferencesAndTheS
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(names(), "alpha mid zeta ");
     screenshot("editor-menus-order-2.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Page Down typed while the consensus row has the keys brings the fragment rows' bottom row to
+// their top; a click in the top row then types into that read, not the first.
+TEST_F(ReadweaverContigEditorMenus, PageDownInTheConsensusRowScrollsTheReads)
+{
+    std::vector<PlacedRead> reads;
+    for (int k = 1; k <= 30; ++k)
+        reads.push_back({"r" + std::string(k < 10 ? "0" : "") + std::to_string(k), std::string(20, 'C'), k - 1});
+    saveContigProject(project_, reads);
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-consensus-keys").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "30", "of", "contig", "1"}, "r30"), "r30") << readFile(log_);
+    editor_ = openFirstContig();
+    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    // The consensus row lies under the rows and the ruler.
+    auto [x, y] = contentPoint(log_, kEditorTitle, kRowsLeft + 12 * kCellWidth + 2, kConsensusRowMiddle);
+    pointerTo(x, y);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    screenshot("editor-consensus-keys-1.png");
+    xdotool({"key", "Next"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("editor-consensus-keys-2.png");
+    clickCell(1, 12);
+    xdotool({"type", "g"});
+    std::this_thread::sleep_for(500ms);
+    int typedInto = 0;
+    for (int k = 1; k <= 30 && typedInto == 0; ++k)
+        if (client({"get", "bases", "fragment", std::to_string(k), "of", "contig", "1"}).find('G') != std::string::npos)
+            typedInto = k;
+    EXPECT_GT(typedInto, 4) << "the top row after Page Down is a later read";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// A double click on a gap of a read selects the whole run of gaps: Delete then takes all three
+// out (a question, when one comes, answered with its default button).
+TEST_F(ReadweaverContigEditorMenus, ADoubleClickOnAGapSelectsItsRun)
+{
+    saveContigProject(project_, {{"read-1", "ACGT:::ACGTAC", 0}, {"read-2", "ACGTAAAACGTAC", 0}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-gap-run").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "13"), "13") << readFile(log_);
+    editor_ = openFirstContig();
+    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    auto [x, y] = cellPoint(1, 5);
+    pointerTo(x, y);
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    std::this_thread::sleep_for(400ms);
+    screenshot("editor-gap-run-1.png");
+    const int shown = occurrences(log_, "shown \"");
+    xdotool({"key", "BackSpace"});
+    if (waitForMore(log_, "shown \"", shown, 3s)) {
+        std::this_thread::sleep_for(500ms);
+        screenshot("editor-gap-run-2.png");
+        xdotool({"key", "Return"});
+    }
+    const std::string closed = "ACGTACGTAC";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, closed), closed) << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

@@ -5,7 +5,11 @@
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
+#include "Main/ContigEditor/BaseRunAttributes.h"
 #include "Main/ContigEditor/CBaseMapPane.h"
+#include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
+#include "Main/Features/Highlighter.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CConBaseMatchTask.h"
 #include "Main/ContigEditor/CConEditTask.h"
@@ -357,6 +361,111 @@ TEST_F(ContigEditor, TypingKeepsTheBaseMapsConflictMarksInStep)
     screen.clear();
     ASSERT_TRUE(editor->GetBaseList()->TypeBase(Encode("C")[0], true));
     EXPECT_GT(marksDrawn(), 0) << "the new conflict is marked at once";
+}
+
+// The project's marking modes reach the fragment rows as they reach the sequence window: edit
+// marking 0 bold magenta, 2 bold magenta in lower case, 1 nothing; ambiguity marking 1 underlines
+// N and gaps. The consensus row never marks edits.
+TEST_F(ContigEditor, TheProjectsMarkingModesDecideHowBasesAreMarked)
+{
+    Item contig = ContigOf({{"ACGTNCGT", 0}, {"ACGAACGT", 0}});
+    std::uint8_t edited = std::uint8_t(Encode("T")[0] | 0x80);
+    (void)contig->GetChild(2)->WriteBases(&edited, 3, 1, false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    static HeaderDisplayModes modes;
+    SetBaseDisplayModesReader([] { return modes; });
+    struct Reader {
+        ~Reader() { SetBaseDisplayModesReader(nullptr); }
+    } reader;
+    struct Case {
+        std::int16_t modeA, modeB;
+        const char* row2;       // the letters of row 2 as drawn
+        int boldInRow2;         // bold letters of row 2
+        int underlinedInRow1;   // underlined letters of row 1 (its N)
+    };
+    for (const Case& c : {Case{0, 0, "ACGTACGT", 1, 0}, Case{0, 2, "ACGtACGT", 1, 0}, Case{0, 1, "ACGTACGT", 0, 0},
+                          Case{1, 0, "ACGTACGT", 1, 1}}) {
+        modes.modeA = c.modeA;
+        modes.modeB = c.modeB;
+        const auto drawn = DrawnRow(*editor->GetBaseList(), 2);
+        int bold = 0;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && (op.face & 1))
+                ++bold;
+        EXPECT_EQ(Letters(drawn), c.row2) << c.modeA << "/" << c.modeB;
+        EXPECT_EQ(bold, c.boldInRow2) << c.modeA << "/" << c.modeB;
+        DrawnRow(*editor->GetBaseList(), 1);
+        int underlined = 0;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && (op.face & 4))
+                ++underlined;
+        EXPECT_EQ(underlined, c.underlinedInRow1) << c.modeA << "/" << c.modeB;
+    }
+}
+
+// The highlighter marks a read's bases it matches (here the ambiguous N) in its colour, as in the
+// sequence window.
+TEST_F(ContigEditor, TheHighlighterMarksTheReadsBases)
+{
+    Item contig = ContigOf({{"ACGTNCGT", 0}, {"ACGTACGT", 0}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    ThePreferenceTable().SetString("HighlighterSettings",
+                                   "ApplyHighlighter=True ColorRed=65535 ColorGreen=32768 ColorBlue=0 MatchModifier=All "
+                                   "IncludeAmbiguousBases=True IncludeUnAmbiguousBases=False IncludeConfidenceThreshold=False "
+                                   "ConfidenceLowerBound=1 ConfidenceUpperBound=20 OverridesOtherDisplays=False");
+    const RGBColor highlight{0xFFFF, 0x8000, 0x0000}; // the settings' colour
+    const auto highlightedCells = [&](CBaseDisplayPane& pane, std::int32_t row) {
+        DrawnRow(pane, row);
+        int fills = 0;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == highlight.red && op.fore.green == highlight.green &&
+                op.fore.blue == highlight.blue)
+                ++fills;
+        return fills;
+    };
+    EXPECT_EQ(highlightedCells(*editor->GetBaseList(), 1), 1) << "the N of the first read";
+    EXPECT_EQ(highlightedCells(*editor->GetBaseList(), 2), 0);
+    ThePreferenceTable().SetString("HighlighterSettings", "");
+}
+
+// A reference sequence's row is framed in grey; the other rows are not.
+TEST_F(ContigEditor, TheReferenceRowIsFramed)
+{
+    Item contig = ContigOf({{"ACGTACGT", 0}, {"ACGTACGT", 0}});
+    contig->GetChild(1)->SetAsReference(true, false);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    const auto greyFrames = [&](std::int32_t row) {
+        DrawnRow(*editor->GetBaseList(), row);
+        int frames = 0;
+        for (const auto& op : screen.ops)
+            if (op.kind == Platform::DrawKind::FrameRect && op.fore.red == 0x7FFF && op.fore.green == 0x7FFF)
+                ++frames;
+        return frames;
+    };
+    EXPECT_EQ(greyFrames(1), 1);
+    EXPECT_EQ(greyFrames(2), 0);
+}
+
+TEST(GapRuns, ADoubleClickedGapTakesItsWholeRun)
+{
+    Item contig = ContigOf({{"AC:::GT:A", 0}});
+    CPersistentAlignment& read = *contig->GetChild(1);
+    struct Case {
+        std::int32_t position;
+        bool gap;
+        std::int32_t first, last;
+    };
+    for (const Case& c : {Case{3, true, 2, 4}, Case{2, true, 2, 4}, Case{7, true, 7, 7}, Case{0, false, 0, 0}, Case{5, false, 0, 0}}) {
+        std::int32_t first = -1, last = -1;
+        EXPECT_EQ(CBaseList::GapRunAround(read, c.position, &first, &last), c.gap) << c.position;
+        if (c.gap) {
+            EXPECT_EQ(first, c.first) << c.position;
+            EXPECT_EQ(last, c.last) << c.position;
+        }
+    }
 }
 
 TEST_F(ContigEditor, BasesSitOnTheirConfidenceColoursAndCodonMarksOnYellow)

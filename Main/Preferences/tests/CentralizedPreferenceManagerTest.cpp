@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +76,26 @@ TEST_F(PreferenceTable, IntegersAndFlagsReadAsTheStoreHoldsThem)
     EXPECT_EQ(store->GetString("ExportContigUseDefaultNames"), "1");
     table.SetExportSubprojectFormat(19050);
     EXPECT_EQ(table.GetExportSubprojectFormat(), 19050);
+}
+
+// The trim log's limit in bytes, and the variance table's export kind before one was chosen.
+TEST_F(PreferenceTable, TrimLogBytesAndTheVarianceExportKindFollowTheirRules)
+{
+    struct Case {
+        const char* stored;
+        std::int32_t bytes;
+    };
+    for (const Case& c : {Case{"10", 10485760}, Case{"0", 0}, Case{"2047", 2146435072}, Case{"4096", INT32_MAX}, Case{"-3", 0}}) {
+        Use((std::string("<HXExtendedAttributes><element key=\"TrimLogSize\" type=\"integer\">") + c.stored +
+             "</element></HXExtendedAttributes>").c_str());
+        EXPECT_EQ(table.GetTrimLogSizeBytes(), c.bytes) << c.stored;
+    }
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    EXPECT_EQ(table.GetVarianceTableExportFormat(), 2558) << "absent";
+    table.SetVarianceTableExportFormat(0);
+    EXPECT_EQ(table.GetVarianceTableExportFormat(), 0) << "a stored 0 is a choice";
+    table.SetLimitTrimLogSizeFlag(true);
+    EXPECT_TRUE(table.GetLimitTrimLogSize());
 }
 
 TEST_F(PreferenceTable, FoldersFallBackToDocuments)
