@@ -34,6 +34,7 @@
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -57,6 +58,9 @@ constexpr UInt32 kStatusNoticeTicks = 120;
 constexpr std::int16_t kSaveWaitNotice = 3021;
 constexpr std::int16_t kNotAProjectAlert = 2018;
 constexpr std::int16_t kMessageAlert = 140;
+// A project of an older format: ^0 names it; item 1 converts it, item 2 cancels.
+constexpr std::int16_t kConvertOlderAlert = 2201;
+constexpr std::int16_t kConvertCancelItem = 2;
 constexpr std::int16_t kSaveFailedAlert = 1112;
 constexpr std::int16_t kHeaderVersion = 400;
 
@@ -397,6 +401,31 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     } catch (...) {
         result = ErrorCodeFromException(nullptr);
     }
+    // A project of an older format opens only as a copy: its items and settings are imported into
+    // a new project without a file, which keeps the old file's name, so the old file stays as it
+    // is and the next Save asks where the converted project goes.
+    bool converted = false;
+    if (result == RecordCodes::kOlderKindNeedsReadOnly) {
+        result = 0;
+        CloseWaitNotice();
+        if (interactive && ShowAlertWithCStringParams(kConvertOlderAlert, fileName.c_str()) == kConvertCancelItem) {
+            result = -128;
+        } else {
+            HXCounted<CProject> fresh;
+            NewProject(TheProjectFactory(), fresh, -1);
+            app.SetProject(std::move(fresh));
+            doc->ShowProjectRoot();
+            result = ImportFromProject(app, file, interactive, true);
+            if (result == 0) {
+                if (CPersistentAlignment* root = app.GetProject()->GetRootFolder()) {
+                    Str255 source;
+                    StringToPascal(fileName, source);
+                    root->GetData()->SetSourceFileName(source);
+                }
+                converted = true;
+            }
+        }
+    }
     if (result == 0 && readOnly && interactive) {
         CloseWaitNotice();
         (void)ShowAlertWithCStringParams(kMessageAlert,
@@ -408,7 +437,7 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
         CloseWaitNotice();
         if (result == 0)
             result = RecordCodes::kNotAProject;
-        if (interactive) {
+        if (interactive && result != -128) {
             if (result == RecordCodes::kNotAProject)
                 (void)ShowAlertWithCStringParams(kNotAProjectAlert, fileName.c_str());
             else
@@ -443,6 +472,14 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     }
     if (CPersistentAlignment* root = project.GetRootFolder())
         root->Rename(fileName, true);
+    if (converted) {
+        ShowProjectInWindow(app, *doc, FileDisplayName(file), DefaultViewCommand());
+        ShowProjectBinningMode();
+        if (CPersistentAlignment* root = project.GetRootFolder())
+            root->MarkTreeModified();
+        CloseWaitNotice();
+        return 0;
+    }
     const long stored = StoredViewCommand(header);
     PlaceProjectWindow(*doc, header);
     ShowProjectInWindow(app, *doc, FileDisplayName(file), stored ? stored : DefaultViewCommand());

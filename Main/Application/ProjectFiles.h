@@ -14,7 +14,8 @@
 // A project opened, or saved into a file of its choosing, becomes the first of the recent projects
 // (the application's RecentProjectList).
 //
-// Not here yet: converting older project formats on open (10017 is reported, not converted).
+// A project of an older format (10017 from the store) is converted on open: after alert 2201 its
+// items and settings are imported into a new project that has no file and keeps the old name.
 #pragma once
 
 #include "Platform/Files.h"
