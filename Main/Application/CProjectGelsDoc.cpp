@@ -31,6 +31,9 @@
 #include "Main/SequenceEditor/CGetInfoDoc.h"
 #include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/Trimming/CTrimDocument.h"
+#include "Main/Trimming/CVectorEntryDoc.h"
+#include "Main/SequenceEditor/CAmbiguityDoc.h"
+#include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/Application/ProjectCommands/ProjectWindowToolbar.h"
 
@@ -509,7 +512,10 @@ bool CProjectGelsDoc::RequestClose(bool quitting)
         for (long index = 1; index <= gDesktop->CountWindows();) {
             CWindow* window = gDesktop->GetWindowByIndex(index);
             auto* director = window ? dynamic_cast<CDirector*>(window->GetNextHandler()) : nullptr;
-            if (!window || window == window_ || !director || director == this) {
+            // The vector entry, ambiguity codes and motif manager windows belong to the
+            // application, not to the project: they stay for the next project.
+            if (!window || window == window_ || !director || director == this || dynamic_cast<CVectorEntryDoc*>(director)
+                || dynamic_cast<CAmbiguityDoc*>(director) || dynamic_cast<CMotifMgrDoc*>(director)) {
                 ++index;
                 continue;
             }

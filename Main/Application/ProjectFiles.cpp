@@ -34,6 +34,7 @@
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/PascalStrings.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -57,6 +58,9 @@ constexpr UInt32 kStatusNoticeTicks = 120;
 constexpr std::int16_t kSaveWaitNotice = 3021;
 constexpr std::int16_t kNotAProjectAlert = 2018;
 constexpr std::int16_t kMessageAlert = 140;
+// A project of an older format: ^0 names it; item 1 converts it, item 2 cancels.
+constexpr std::int16_t kConvertOlderAlert = 2201;
+constexpr std::int16_t kConvertCancelItem = 2;
 constexpr std::int16_t kSaveFailedAlert = 1112;
 constexpr std::int16_t kHeaderVersion = 400;
 
@@ -319,6 +323,43 @@ void CreateUntitledProject(CGelApp& app)
     ShowProjectBinningMode();
 }
 
+void PlaceProjectWindow(CProjectGelsDoc& doc, CDBProjectHeader* header)
+{
+    CWindow* window = doc.GetWindow();
+    if (!window)
+        return;
+    Rect place{};
+    if (header)
+        place = Rect{header->GetWindowTop(), header->GetWindowLeft(), header->GetWindowBottom(), header->GetWindowRight()};
+    if (EmptyRect(&place)) {
+        (void)window->MoveOntoScreen();
+        return;
+    }
+    // The save keeps the content one pixel in on every side.
+    InsetRect(&place, -1, -1);
+    Rect area = Platform::ScreenBounds();
+    area.top = SInt16(area.top + Platform::kMenuBarHeight);
+    InsetRect(&area, 5, 5);
+    int width = std::min(place.right - place.left, area.right - area.left);
+    int height = std::min(place.bottom - place.top, area.bottom - area.top);
+    int left = place.left, top = place.top;
+    if (left < area.left)
+        left = area.left;
+    if (left + width > area.right)
+        left = area.right - width;
+    if (top < area.top)
+        top = area.top;
+    if (top + height > area.bottom)
+        top = area.bottom - height;
+    // A rectangle from a smaller screen or an older file still gives a usable window.
+    const Rect limits = window->GetSizeLimits();
+    width = std::max<int>(width, limits.left);
+    height = std::max<int>(height, limits.top);
+    window->MoveTo(SInt16(left), SInt16(top));
+    window->ChangeSize(SInt16(width), SInt16(height));
+    (void)window->MoveOntoScreen();
+}
+
 void ShowProjectBinningMode()
 {
     if (CProjectGelsDoc* doc = TheProjectGelsDoc())
@@ -427,6 +468,31 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     } catch (...) {
         result = ErrorCodeFromException(nullptr);
     }
+    // A project of an older format opens only as a copy: its items and settings are imported into
+    // a new project without a file, which keeps the old file's name, so the old file stays as it
+    // is and the next Save asks where the converted project goes.
+    bool converted = false;
+    if (result == RecordCodes::kOlderKindNeedsReadOnly) {
+        result = 0;
+        CloseWaitNotice();
+        if (interactive && ShowAlertWithCStringParams(kConvertOlderAlert, fileName.c_str()) == kConvertCancelItem) {
+            result = -128;
+        } else {
+            HXCounted<CProject> fresh;
+            NewProject(TheProjectFactory(), fresh, -1);
+            app.SetProject(std::move(fresh));
+            doc->ShowProjectRoot();
+            result = ImportFromProject(app, file, interactive, true);
+            if (result == 0) {
+                if (CPersistentAlignment* root = app.GetProject()->GetRootFolder()) {
+                    Str255 source;
+                    StringToPascal(fileName, source);
+                    root->GetData()->SetSourceFileName(source);
+                }
+                converted = true;
+            }
+        }
+    }
     if (result == 0 && readOnly && interactive) {
         CloseWaitNotice();
         (void)ShowAlertWithCStringParams(kMessageAlert,
@@ -438,7 +504,7 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
         CloseWaitNotice();
         if (result == 0)
             result = RecordCodes::kNotAProject;
-        if (interactive)
+        if (interactive && result != -128)
             ReportOpenFailure(fileName, result);
         // The window made for the file goes again, without the save question: it never showed
         // a project of its own.
@@ -469,7 +535,16 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     }
     if (CPersistentAlignment* root = project.GetRootFolder())
         root->Rename(fileName, true);
+    if (converted) {
+        ShowProjectInWindow(app, *doc, FileDisplayName(file), DefaultViewCommand());
+        ShowProjectBinningMode();
+        if (CPersistentAlignment* root = project.GetRootFolder())
+            root->MarkTreeModified();
+        CloseWaitNotice();
+        return 0;
+    }
     const long stored = StoredViewCommand(header);
+    PlaceProjectWindow(*doc, header);
     ShowProjectInWindow(app, *doc, FileDisplayName(file), stored ? stored : DefaultViewCommand());
     // The window, menus, toolbar and list columns follow the grouping mode saved with the project
     // (lost before: a project saved grouping by name reopened without it, issue 52), and the

@@ -14,7 +14,8 @@
 // A project opened, or saved into a file of its choosing, becomes the first of the recent projects
 // (the application's RecentProjectList).
 //
-// Not here yet: converting older project formats on open (10017 is reported, not converted).
+// A project of an older format (10017 from the store) is converted on open: after alert 2201 its
+// items and settings are imported into a new project that has no file and keeps the old name.
 #pragma once
 
 #include "Platform/Files.h"
@@ -25,6 +26,7 @@
 class CGelApp;
 class CProject;
 class CProjectGelsDoc;
+class CDBProjectHeader;
 class CPersistentAlignment;
 
 // The line the wait notices of long opens, saves and imports add.
@@ -40,6 +42,10 @@ CProjectGelsDoc* CreateProjectDocument(CGelApp& app);
 // The current project becomes an empty "Untitled Project" in a fresh project window: the current
 // project is reset when it has a database, else a new one is made.
 void CreateUntitledProject(CGelApp& app);
+
+// The project window at the place and size the project header keeps (as saved, within the screen
+// and no smaller than the window's minimum), or only moved onto the screen when it keeps none.
+void PlaceProjectWindow(CProjectGelsDoc& doc, CDBProjectHeader* header);
 
 // The project window, the assembly menu titles, the toolbar and the list columns show the current
 // project's grouping (binning) mode.

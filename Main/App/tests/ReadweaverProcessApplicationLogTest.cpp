@@ -11,14 +11,6 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kLogSwitch = 1778; // a big-endian 16-bit field of the preference record
 
-fs::path PreferenceFileUnder(const fs::path& folder)
-{
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename() == "Readweaver Prefs")
-            return entry.path();
-    return {};
-}
-
 std::vector<std::string> LinesOf(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -46,13 +38,7 @@ TEST_F(ReadweaverProcess, TheSplashComesFirstAndTheLogKeepsEachStartAndExit)
     expectCleanExit();
     EXPECT_FALSE(fs::exists(logFile)) << "the log is off unless asked for";
 
-    const fs::path preferences = PreferenceFileUnder(folder_ / "config");
-    ASSERT_FALSE(preferences.empty()) << "no preference file under " << (folder_ / "config");
-    std::string bytes = readFile(preferences);
-    ASSERT_GT(bytes.size(), kLogSwitch + 2);
-    bytes[kLogSwitch] = 0;
-    bytes[kLogSwitch + 1] = 1;
-    std::ofstream(preferences, std::ios::binary | std::ios::trunc) << bytes;
+    setPreferenceField(kLogSwitch, 1, 2);
 
     for (int run = 1; run <= 2; ++run) {
         const fs::path log = folder_ / ("run" + std::to_string(run) + ".log");

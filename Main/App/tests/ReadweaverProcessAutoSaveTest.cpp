@@ -14,21 +14,6 @@ using namespace std::chrono_literals;
 constexpr std::size_t kAutoSaveOn = 1304, kAutoSaveInterval = 1306, kAutoSaveIdle = 1310, kAutoSaveMode = 1378,
                       kAutoSaveAsk = 1384;
 
-fs::path PreferenceFileUnder(const fs::path& folder)
-{
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename() == "Readweaver Prefs")
-            return entry.path();
-    return {};
-}
-
-void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        bytes[at + i] = char((value >> (8 * (width - 1 - i))) & 0xFF);
-}
-
-
 TEST_F(ReadweaverProcess, AnUnansweredAutosaveQuestionSavesByItselfAfterAMinute)
 {
     // The first run writes the preference file; autosave is then switched on in it, asking
@@ -40,16 +25,11 @@ TEST_F(ReadweaverProcess, AnUnansweredAutosaveQuestionSavesByItselfAfterAMinute)
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
-    const fs::path file = PreferenceFileUnder(folder_ / "config");
-    ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
-    std::string bytes = readFile(file);
-    ASSERT_GT(bytes.size(), kAutoSaveAsk + 2);
-    PutBigEndian(bytes, kAutoSaveOn, 1, 2);
-    PutBigEndian(bytes, kAutoSaveMode, 1, 2);
-    PutBigEndian(bytes, kAutoSaveInterval, 5 * 60, 4);
-    PutBigEndian(bytes, kAutoSaveIdle, 60, 4);
-    PutBigEndian(bytes, kAutoSaveAsk, 1, 2);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    setPreferenceField(kAutoSaveOn, 1, 2);
+    setPreferenceField(kAutoSaveMode, 1, 2);
+    setPreferenceField(kAutoSaveInterval, 5 * 60, 4);
+    setPreferenceField(kAutoSaveIdle, 60, 4);
+    setPreferenceField(kAutoSaveAsk, 1, 2);
 
     // The project is changed over the scripting socket, as another program would; the person
     // then leaves the machine.

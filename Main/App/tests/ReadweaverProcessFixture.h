@@ -27,6 +27,7 @@
 #include <thread>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ReadweaverProcessTesting {
@@ -35,8 +36,9 @@ using namespace ProcessDriver;
 
 inline const char* const kProgram = RW_READWEAVER_PROGRAM;
 
-// A small project made the way the program makes them: a contig of two reads and a lone read.
-inline void makeProject(const fs::path& path)
+// A small project made the way the program makes them: a contig of two reads and a lone read,
+// then the further top-level reads a case asks for (name and letters), in that order.
+inline void makeProject(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& moreReads = {})
 {
     CProjectFactory factory;
     HXCounted<CProject> project;
@@ -57,6 +59,8 @@ inline void makeProject(const fs::path& path)
     add(*contig, "read-1", "ACGTACGTTTGACCA");
     add(*contig, "read-2", "GGTACCATTGACA");
     add(*root, "lone read", "TTTTGACCAGT");
+    for (const auto& [name, letters] : moreReads)
+        add(*root, name.c_str(), letters.c_str());
     FSSpec spec{};
     (void)FSSpecFromPOSIXPath(path.string(), &spec);
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
@@ -148,6 +152,27 @@ protected:
             }
         }
         return mirror / fs::path(kProgram).filename();
+    }
+
+    // The preference file the program wrote under the case's configuration folder; empty when none.
+    fs::path preferenceFile() const
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
+            if (entry.path().filename() == "Readweaver Prefs")
+                return entry.path();
+        return {};
+    }
+    // Writes a big-endian field of `width` bytes at `offset` of the preference record in that file,
+    // for settings that only a file sets or that a case needs shorter than the pages allow.
+    void setPreferenceField(std::size_t offset, std::uint32_t value, int width)
+    {
+        const fs::path file = preferenceFile();
+        ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
+        std::string bytes = readFile(file);
+        ASSERT_GE(bytes.size(), offset + std::size_t(width));
+        for (int i = 0; i < width; ++i)
+            bytes[offset + std::size_t(i)] = char((value >> (8 * (width - 1 - i))) & 0xFF);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
 
     void launch(std::vector<std::string> extraEnvironment = {}) { launchOn(project_, log_, std::move(extraEnvironment)); }

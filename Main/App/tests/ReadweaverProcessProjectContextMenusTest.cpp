@@ -12,35 +12,6 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-// A contig of two reads and two reads of their own at the top level, in that order, which is
-// also the list's order by name.
-void makeProjectWithTwoReads(const fs::path& path)
-{
-    CProjectFactory factory;
-    HXCounted<CProject> project;
-    NewProject(factory, project, -1);
-    CPersistentAlignment* root = project->GetRootFolder();
-    auto add = [&](CPersistentAlignment& parent, const char* name, const char* letters) {
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->Rename(name, false);
-        parent.AppendChild(fragment.Get(), false, true);
-    };
-    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-    contig->Rename("Contig[0001]", false);
-    root->AppendChild(contig.Get(), false, true);
-    add(*contig, "read-1", "ACGTACGTTTGACCA");
-    add(*contig, "read-2", "GGTACCATTGACA");
-    add(*root, "lone read", "TTTTGACCAGT");
-    add(*root, "second read", "GACCAGTTTTAC");
-    FSSpec spec{};
-    (void)FSSpecFromPOSIXPath(path.string(), &spec);
-    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
-}
-
 class ProjectContextMenus : public ReadweaverProcess {
 protected:
     void SetUp() override
@@ -48,7 +19,8 @@ protected:
         ReadweaverProcess::SetUp();
         if (IsSkipped())
             return;
-        makeProjectWithTwoReads(project_);
+        // A second top-level read, listed after the lone one.
+        makeProject(project_, {{"second read", "GACCAGTTTTAC"}});
     }
     std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
     // A click of `button` on row `row` (from 1) of the list, `h` pixels into the content; the row

@@ -1,0 +1,53 @@
+// The project window comes back where and as large as it was saved: made wider and taller through
+// the window manager, saved with Ctrl+S and opened again, its content has the saved size. Before,
+// the saved rectangle was never read and the window reopened at 600 x 400 (issue 52).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The last size the trace gave the content of the window titled so.
+std::pair<int, int> ContentSizeIn(const std::string& log, const std::string& title)
+{
+    const std::string marker = "content \"" + title + "\" at ";
+    const std::size_t at = log.rfind(marker);
+    if (at == std::string::npos)
+        return {0, 0};
+    std::istringstream line(log.substr(at + marker.size()));
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string size;
+    line >> x >> y >> size >> width >> height;
+    return {width, height};
+}
+
+TEST_F(ReadweaverProcess, TheProjectWindowReopensAtItsSavedSize)
+{
+    launch();
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowsize", window, "900", "560"});
+    std::pair<int, int> grown;
+    for (int tries = 0; tries < 50 && (grown = ContentSizeIn(readFile(log_), "sample.rwp")).first < 850; ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_GE(grown.first, 850) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(project_, second);
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    std::this_thread::sleep_for(1s);
+    const std::pair<int, int> reopened = ContentSizeIn(readFile(second), "sample.rwp");
+    EXPECT_NEAR(reopened.first, grown.first, 4) << readFile(second);
+    EXPECT_NEAR(reopened.second, grown.second, 4) << readFile(second);
+    xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit(second);
+}
+
+} // namespace
