@@ -11,14 +11,18 @@ using namespace std::chrono_literals;
 
 class ReadweaverContigEditorMenus : public ReadweaverContigRoad {
 protected:
-    void openContig(const std::string& shots)
+    // The project of the reads (two overlapping ones unless told) opened, and its contig's editor.
+    void openContig(const std::string& shots,
+                    const std::vector<PlacedRead>& reads = {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}})
     {
-        saveContigProject(project_, {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}});
+        saveContigProject(project_, reads);
         runtime_ = privateRuntime();
         launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
         window_ = projectWindow();
         ASSERT_FALSE(window_.empty()) << readFile(log_);
-        ASSERT_EQ(eventually({"get", "bases", "contig", "1"}, kConsensus), kConsensus) << readFile(log_);
+        const std::string last = reads.back().name;
+        ASSERT_EQ(eventually({"get", "name", "fragment", std::to_string(reads.size()), "of", "contig", "1"}, last), last)
+            << readFile(log_);
         editor_ = openFirstContig();
         ASSERT_FALSE(editor_.empty()) << readFile(log_);
     }
@@ -51,13 +55,13 @@ protected:
 
     static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19, kSortByNameUps = 5;
     static constexpr int kConsensusRowMiddle = 196;
-    static constexpr const char* kConsensus = "ACGTACGTTTGACCAGGTACCA";
     std::string editor_;
 };
 
 TEST_F(ReadweaverContigEditorMenus, ReverseComplementTurnsTheEditedContigRound)
 {
     ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-reverse"));
+    ASSERT_EQ(client({"get", "bases", "contig", "1"}), "ACGTACGTTTGACCAGGTACCA");
     // Up from the bottom of the Project menu over its enabled items: Feature Listings, Find Bases,
     // Find Sequence, Find, Restriction Enzymes, Vectors, Send to RW Zerodivovav, Reverse Complement.
     openMenu(kEditorTitle, "Project");
@@ -125,14 +129,8 @@ TEST_F(ReadweaverContigEditorMenus, TheUndoItemNamesTheEditItUndoes)
 // otherwise), however the contig was left; Display's sort items put them in another.
 TEST_F(ReadweaverContigEditorMenus, TheRowsFollowTheOrderOfThePreferencesAndTheSortItems)
 {
-    saveContigProject(project_, {{"zeta", "TTTGACCAGGTACCA", 7}, {"alpha", "GACCAGGTACCATTG", 10}, {"mid", "ACGTACGTTTGACCA", 0}});
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-menus-order").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "zeta"), "zeta") << readFile(log_);
-    editor_ = openFirstContig();
-    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-order", {{"zeta", "TTTGACCAGGTACCA", 7}, {"alpha", "GACCAGGTACCATTG", 10},
+                                                             {"mid", "ACGTACGTTTGACCA", 0}}));
     const auto names = [&] {
         std::string all;
         for (const char* row : {"1", "2", "3"})
@@ -158,14 +156,7 @@ TEST_F(ReadweaverContigEditorMenus, PageDownInTheConsensusRowScrollsTheReads)
     std::vector<PlacedRead> reads;
     for (int k = 1; k <= 30; ++k)
         reads.push_back({"r" + std::string(k < 10 ? "0" : "") + std::to_string(k), std::string(20, 'C'), k - 1});
-    saveContigProject(project_, reads);
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-consensus-keys").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_EQ(eventually({"get", "name", "fragment", "30", "of", "contig", "1"}, "r30"), "r30") << readFile(log_);
-    editor_ = openFirstContig();
-    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openContig("editor-consensus-keys", reads));
     // The consensus row lies under the rows and the ruler.
     auto [x, y] = contentPoint(log_, kEditorTitle, kRowsLeft + 12 * kCellWidth + 2, kConsensusRowMiddle);
     pointerTo(x, y);
@@ -191,14 +182,7 @@ TEST_F(ReadweaverContigEditorMenus, PageDownInTheConsensusRowScrollsTheReads)
 // out (a question, when one comes, answered with its default button).
 TEST_F(ReadweaverContigEditorMenus, ADoubleClickOnAGapSelectsItsRun)
 {
-    saveContigProject(project_, {{"read-1", "ACGT:::ACGTAC", 0}, {"read-2", "ACGTAAAACGTAC", 0}});
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("editor-gap-run").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "13"), "13") << readFile(log_);
-    editor_ = openFirstContig();
-    ASSERT_FALSE(editor_.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openContig("editor-gap-run", {{"read-1", "ACGT:::ACGTAC", 0}, {"read-2", "ACGTAAAACGTAC", 0}}));
     auto [x, y] = cellPoint(1, 5);
     pointerTo(x, y);
     xdotool({"click", "--repeat", "2", "--delay", "80", "1"});

@@ -328,21 +328,6 @@ TEST_F(ContigEditor, OpensOnTheContigWithItsRowsAndConsensus)
     EXPECT_EQ(consensus.size(), 10u);
 }
 
-TEST_F(ContigEditor, OnlyEditedBasesShowBold)
-{
-    Item contig = ContigOf({{"ACGTACGT", 0}, {"ACGAACGT", 0}});
-    std::uint8_t edited = std::uint8_t(Encode("T")[0] | 0x80);
-    (void)contig->GetChild(2)->WriteBases(&edited, 3, 1, false);
-    CConcensusDoc* editor = Open(*contig);
-    ASSERT_NE(editor, nullptr);
-    DrawnRow(*editor->GetBaseList(), 2);
-    int boldLetters = 0;
-    for (const auto& op : screen.ops)
-        if (op.kind == Platform::DrawKind::Text && (op.face & 1))
-            ++boldLetters;
-    EXPECT_EQ(boldLetters, 1) << "only the edited base";
-}
-
 // A typed base that makes its column disagree is marked in the base map (its bullet) as it is
 // typed: the map is drawn with the consensus, not only at the next full redraw.
 TEST_F(ContigEditor, TypingKeepsTheBaseMapsConflictMarksInStep)
@@ -363,9 +348,9 @@ TEST_F(ContigEditor, TypingKeepsTheBaseMapsConflictMarksInStep)
     EXPECT_GT(marksDrawn(), 0) << "the new conflict is marked at once";
 }
 
-// The project's marking modes reach the fragment rows as they reach the sequence window: edit
-// marking 0 bold magenta, 2 bold magenta in lower case, 1 nothing; ambiguity marking 1 underlines
-// N and gaps. The consensus row never marks edits.
+// Only edited bases show bold, and the project's marking modes reach the fragment rows as they
+// reach the sequence window: edit marking 0 bold magenta, 2 bold magenta in lower case, 1 nothing;
+// ambiguity marking 1 underlines N and gaps.
 TEST_F(ContigEditor, TheProjectsMarkingModesDecideHowBasesAreMarked)
 {
     Item contig = ContigOf({{"ACGTNCGT", 0}, {"ACGAACGT", 0}});
