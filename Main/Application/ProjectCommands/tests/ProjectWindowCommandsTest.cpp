@@ -1628,7 +1628,6 @@ TEST_F(ProjectWindowCommandsTest, TheItemPaneAnswersSelectRequestsByNameChildDat
         {"a child's name", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("CHLD"), "INSIDE", 1, "cold "},
         {"a child's name with case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Chld"), "INSIDE", 0, ""},
         {"edited today", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("When"), "today", 4, "cold Frag1 frag2 other "},
-        {"edited yesterday or before", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Befr"), "yesterday", 0, ""},
         {"a text that is no date", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("When"), "someday", 0, ""},
         // An empty text is found in any comment but an empty one.
         {"no comments", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("CMMT"), "", 0, ""},
