@@ -27,8 +27,6 @@ ProjectMenuState ProjectMenuEnabling(const ProjectSelectionFacts& facts)
 {
     ProjectMenuState state;
     auto enable = [&state](std::initializer_list<long> commands) { state.enabled.insert(commands); };
-    if (facts.documentActive)
-        enable({10051});
     if (facts.selected > 0)
         enable({10090});
     if (facts.selectionHasContigWithReference)
@@ -77,6 +75,7 @@ ProjectMenuState ProjectMenuEnabling(const ProjectSelectionFacts& facts)
     } else {
         state.checks[ProjectCommands::kReferenceSequence] = false;
     }
+    // Without a usable vector there is nothing to screen for.
     if (facts.vectorCriteriaSet)
         enable({10051});
     if (facts.assemblyMode == 0 && facts.selected < facts.total)

@@ -47,6 +47,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPrinter.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -531,6 +532,17 @@ void CMoleculeDoc::HandleCommand(long command)
         else
             item.SetSelection(from, to);
     };
+    // Page Setup and Print act on the view the window shows: the map when it stands in the
+    // bases' place (it prints to the page's width), else the bases.
+    if (command == cmdPageSetup || command == cmdPrint) {
+        CPane* shown = mapView_ && mapView_->IsMapShown() ? static_cast<CPane*>(mapView_->GetMapPane())
+                                                          : static_cast<CPane*>(edna_);
+        if (shown && GetMainPane() != shown) {
+            SetMainPane(shown);
+            if (printer_)
+                printer_->ClearStrips();
+        }
+    }
     // The overview view's commands come first: the map view answers the bases' command too.
     switch (command) {
     case cmdShowOverview: SetOverviewShown(true); return;

@@ -2,6 +2,7 @@
 
 #include "Main/Framework/CClipboard.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Scrap.h"
 
@@ -39,6 +40,16 @@ void CPolyLinkerText::HandleKeyDown(char character, std::uint8_t keyCode, EventR
         const std::string before = GetTextAsString();
         long start = 0, end = 0;
         GetSelection(&start, &end);
+        // Option-8 types the bullet, as the window's note says, whatever the keyboard's own
+        // option layer gives for that key.
+        EventRecord bullet{};
+        if (event && (event->modifiers & optionKey) && !(event->modifiers & cmdKey) && character == '8') {
+            bullet = *event;
+            bullet.message = (bullet.message & ~charCodeMask) | kInsertionSiteBullet;
+            bullet.modifiers = EventModifiers(bullet.modifiers & ~optionKey);
+            character = static_cast<char>(kInsertionSiteBullet);
+            event = &bullet;
+        }
         CDnaText::HandleKeyDown(character, keyCode, event);
         if (GetLength() <= kLimit)
             return;

@@ -305,10 +305,14 @@ void CVectorEntryDoc::HandleCommand(long command)
     case cmdSaveVectorSites: {
         StoreSettings();
         StoreRows();
-        Path path = ChooseSaveFile({VectorSitesFilter()}, Path(), "Vector Sites.vct");
-        if (path.empty())
-            return;
+        OSErr unusable = noErr;
+        Path path = ChooseSaveFile({VectorSitesFilter()}, Path(), "Vector Sites.vct", &unusable);
         try {
+            // A place the platform could not hand over (its folder missing) fails as the write would.
+            if (unusable != noErr)
+                throw CException(unusable);
+            if (path.empty())
+                return;
             (void)fManager.SaveSitesFile(path.utf8());
         } catch (const std::exception& failure) {
             (void)ReportException(&failure, 4004, 12);

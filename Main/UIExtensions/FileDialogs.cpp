@@ -84,12 +84,15 @@ std::string ItemExtension(const std::string& name)
 // Runs a created dialog; the reply is read only when the user ended it with the wanted action.
 // The dialog is disposed of in every case.
 template <typename Read>
-void RunDialog(NavDialogRef dialog, NavUserAction wanted, Read read)
+void RunDialog(NavDialogRef dialog, NavUserAction wanted, Read read, OSErr* failure = nullptr)
 {
     if (NavDialogRun(dialog) == noErr && NavDialogGetUserAction(dialog) == wanted) {
         NavReplyRecord reply{};
-        if (NavDialogGetReply(dialog, &reply) == noErr && reply.validRecord)
+        const OSStatus status = NavDialogGetReply(dialog, &reply);
+        if (status == noErr && reply.validRecord)
             read(reply);
+        else if (failure && status != noErr && status != userCanceledErr)
+            *failure = OSErr(status);
         NavDisposeReply(&reply);
     }
     NavDialogDispose(dialog);
@@ -341,8 +344,10 @@ Boolean FileTypeFilterCallback(AEDesc* item, void*, void* clientRecord, SInt16 f
     return FileTypeFilterAccepts((*client->filters)[selected], path);
 }
 
-Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName)
+Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName, OSErr* failure)
 {
+    if (failure)
+        *failure = noErr;
     if (NavLoad() != noErr)
         return Path();
     CFStringHolder saveName(defaultName, kCFStringEncodingMacRoman);
@@ -361,7 +366,8 @@ Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, 
     if (status != noErr || !dialog)
         return Path();
     Path chosen;
-    RunDialog(dialog, kNavUserActionSaveAs, [&](const NavReplyRecord& reply) { chosen = PathFromSaveReply(reply); });
+    RunDialog(dialog, kNavUserActionSaveAs, [&](const NavReplyRecord& reply) { chosen = PathFromSaveReply(reply); },
+              failure);
     return chosen;
 }
 

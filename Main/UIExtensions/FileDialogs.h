@@ -93,7 +93,10 @@ void OpenDialogEventHandler(SInt32 message, NavCBRec* record, void* clientRecord
 bool PathOfBrowserItem(const AEDesc* item, Path& path);
 Boolean FileTypeFilterCallback(AEDesc* item, void* info, void* clientRecord, SInt16 filterMode);
 
-Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName);
+// Empty when nothing was chosen; *failure (when given) then tells a choice the platform could not
+// hand over (a folder that does not exist, say) from a cancel (noErr).
+Path ChooseSaveFile(const FileTypeFilterList& filters, const Path& startFolder, const std::string& defaultName,
+                    OSErr* failure = nullptr);
 Path ChooseFolder(const Path& startFolder);
 Path ChooseFileToOpen(const FileTypeFilterList& filters, const Path& startFolder);
 std::vector<Path> ChooseFilesToOpen(const FileTypeFilterList& filters, const Path& startFolder);

@@ -105,7 +105,19 @@ CodonDifference::CodonDifference(const CPosition& position, const CCodon& refere
 {
 }
 
-CodonDifference::~CodonDifference() = default;
+CodonDifference::~CodonDifference()
+{
+    // The current cell's codons are shown as marked bases of both items; a record that goes
+    // takes every mark of its items with it, quietly, and lets go of them whatever happens.
+    for (CPersistentAlignment* item : {fReference.Get(), fSequence.Get()}) {
+        if (!item)
+            continue;
+        try {
+            item->ClearMarks(false);
+        } catch (...) {
+        }
+    }
+}
 
 TranslationComparisonOptions& SharedTranslationTableOptions()
 {

@@ -48,10 +48,10 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
 
-    // From the bottom with a contig and a read selected: Print, Page Setup, Export Translation,
-    // Export Subproject, Export Contigs, Export Consensus, Export Sequences (Print Experimental
-    // Data is off).
-    chooseFromFile("Up", 7, "Export Sequences", "file-menu-1.png");
+    // From the bottom with a contig and a read selected: Print, Page Setup, Print Options, Export
+    // Translation, Export Subproject, Export Contigs, Export Consensus, Export Sequences (Print
+    // Experimental Data is off).
+    chooseFromFile("Up", 8, "Export Sequences", "file-menu-1.png");
     ASSERT_TRUE(waitForText(log_, "shown \"Export Sequences\"")) << readFile(log_);
     const fs::path out = folder_ / "exported";
     fs::create_directories(out);

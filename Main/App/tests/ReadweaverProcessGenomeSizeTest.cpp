@@ -16,8 +16,8 @@ TEST_F(ReadweaverProcess, RecentGenomeSizesAreOfferedInTheNextRun)
 {
     const fs::path runtime = privateRuntime();
     // The lone read (the second row) selected, the Project menu from the bottom: Edit Features,
-    // Feature Listings, Find Sequence, Find, Restriction Enzymes, Screen for Vectors, Vectors, then
-    // Reference Sequence; once the read is a reference, Circular Genome Size comes fifth. The box
+    // Feature Listings, Find Sequence, Find, Restriction Enzymes, Vectors, then Reference Sequence
+    // (Screen for Vectors is off without a vector); once the read is a reference, Circular Genome Size comes fifth. The box
     // is clicked on, which selects the size field.
     auto openDialog = [&](const std::string& shot) {
         launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath(shot).string()});
@@ -26,7 +26,7 @@ TEST_F(ReadweaverProcess, RecentGenomeSizesAreOfferedInTheNextRun)
         xdotool({"windowactivate", "--sync", window});
         clickAt("sample.rwp", 25, 74 + 16);
         openMenu("sample.rwp", "Project");
-        for (int press = 0; press < 8; ++press)
+        for (int press = 0; press < 7; ++press)
             xdotool({"key", "Up"});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Reference Sequence")) << readFile(log_);

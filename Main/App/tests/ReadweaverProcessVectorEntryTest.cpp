@@ -1,8 +1,9 @@
 // The vector window as a person reaches it: Project > Vectors…, a name typed into the first row,
-// Tab to its polylinker and a pUC19 polylinker typed with a bullet (•) at SmaI's cut, then Save
+// Tab to its polylinker and a pUC19 polylinker typed with a bullet (•, Alt+8) at SmaI's cut, then Save
 // into a vector sites file through the file dialog. The file, read without the program, holds the
 // row: its name, and its bases as codes with code 0, the insertion site, where the bullet was
-// typed. Screenshots of the window are taken.
+// typed. A save into a folder that does not exist is refused with a message. Screenshots of the
+// window are taken.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -18,13 +19,13 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
     // With every item selected, the Project menu from the bottom: Feature Listings, Find Sequence,
-    // Find, Restriction Enzymes, Screen for Vectors, then Vectors.
+    // Find, Restriction Enzymes, then Vectors (Screen for Vectors is off without a vector).
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "Project");
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
-    const std::string vectors = dialogFromMenu(window, "Project", 6, "Vectors", "Vectors");
+    const std::string vectors = dialogFromMenu(window, "Project", 5, "Vectors", "Vectors");
     ASSERT_FALSE(vectors.empty()) << readFile(log_);
 
     const std::string left = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCC", right = "GGGTACCGAGCTCGAATTC";
@@ -33,11 +34,10 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     std::this_thread::sleep_for(500ms);
     xdotool({"key", "Tab"});
     std::this_thread::sleep_for(500ms);
-    // The bullet is not on the keyboard map: xdotool maps a spare key to it for the moment it
-    // types it, which a busy program must see before the map changes back.
+    // The bullet as the window's note says: option-8, Alt+8 here.
     xdotool({"type", "--delay", "40", left});
     std::this_thread::sleep_for(300ms);
-    xdotool({"type", "--delay", "200", "\xE2\x80\xA2"});
+    xdotool({"key", "--clearmodifiers", "alt+8"});
     std::this_thread::sleep_for(300ms);
     xdotool({"type", "--delay", "40", right});
     std::this_thread::sleep_for(500ms);
@@ -62,6 +62,18 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     EXPECT_NE(bytes.find(std::string(codes.begin(), codes.end())), std::string::npos)
         << "the polylinker with its site where the bullet was typed\n" << readFile(log_);
     screenshot("vector-entry-2.png");
+
+    // Saved into a folder that does not exist: the program says it could not save (the save
+    // message of the vector window), and no file appears.
+    clickAt("Vectors", 160, 20);
+    const fs::path nowhere = folder_ / "no such folder" / "mine.vct";
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    answerFileDialog(log_, "save", nowhere);
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("vector-entry-3.png");
+    xdotool({"key", "Return"});
+    EXPECT_FALSE(fs::exists(nowhere));
 
     scriptClient(runtime, {"quit", "discard"});
     expectCleanExit();

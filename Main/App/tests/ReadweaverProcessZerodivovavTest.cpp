@@ -195,12 +195,12 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
 
     // The sequence selected with a click on its row, then Project > Send to RW Zerodivovav: from the
     // bottom of the menu Edit Features, Feature Listings, Find Sequence, Find, Restriction Enzymes,
-    // Screen for Vectors, Vectors, Reference Sequence, Send to RW Zerodivovav (Find Again, Find
-    // Bases and Circular Genome Size are disabled for a lone sequence).
+    // Vectors, Reference Sequence, Send to RW Zerodivovav (Find Again, Find Bases and Circular
+    // Genome Size are disabled for a lone sequence, Screen for Vectors without a vector).
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
     ASSERT_EQ(client({"count", "fragments"}), "1");
-    choose("Project", "Up", 9);
+    choose("Project", "Up", 8);
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
 
     // RW Zerodivovav starts and asks where the sequence goes: a new session for individual

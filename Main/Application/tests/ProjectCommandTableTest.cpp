@@ -124,7 +124,8 @@ const EnablingCase kEnablingCases[] = {
     {"EveryItem", Selection(3, 3), {11150}, {11152}, {}},
     {"BinningByName", Selection(1, 3, 1), {}, {11152, 11901}, {}},
     {"BinningByMID", Selection(1, 3, 2), {11901}, {11152}, {}},
-    {"ActiveWindow", [] { Facts f = Selection(0, 0); f.documentActive = true; return f; }(), {10051}, {}, {}},
+    // Screen for Vectors waits for a usable vector, whether or not the window is active.
+    {"ActiveWindowWithoutVector", [] { Facts f = Selection(2, 2); f.documentActive = true; return f; }(), {}, {10051}, {}},
     {"VectorCriteria", [] { Facts f = Selection(1, 2); f.vectorCriteriaSet = true; return f; }(), {10051}, {}, {}},
 };
 

@@ -427,4 +427,25 @@ TEST(TranslationComparison, ReadsAgainstTheirContigsConsensus)
     EXPECT_EQ(collection.GetDifferenceCount(), 2);
 }
 
+// The current cell's codons are marked in both items; a record going (the table closing or
+// recomputing) leaves neither with marks, those of other records included.
+TEST(TranslationComparison, ARecordGoingClearsTheMarksOfBothItems)
+{
+    Contig contig("ATGGCTAAAGGTTTT");
+    contig.Add("ATGGCTAAAGGTTTT", 0, "agrees");
+    contig.Add("ATGGCTAAAGGTTTT", 0, "agrees too");
+    CPersistentAlignment* changed = contig.Add("ATGGCTAGAGGTTAT", 0, "changed");
+    contig.Settle();
+    {
+        const TranslationComparisonCollection collection(contig.contig.Get(), contig.Reads(), TranslationComparisonOptions{});
+        ASSERT_NE(collection.FindCodonDifference(CPosition{3, 0}, changed), nullptr);
+        for (std::int32_t position : {6, 7, 8, 12})
+            changed->AddMark(position, false);
+        contig.contig->AddMark(7, false);
+        ASSERT_EQ(changed->GetMarkedPositions().size(), 4u);
+    }
+    EXPECT_TRUE(changed->GetMarkedPositions().empty());
+    EXPECT_TRUE(contig.contig->GetMarkedPositions().empty());
+}
+
 } // namespace translation_test

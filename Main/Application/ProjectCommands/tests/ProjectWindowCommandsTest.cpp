@@ -1605,7 +1605,7 @@ TEST_F(ProjectWindowCommandsTest, FindSequenceAddsTheItemsHoldingTheBasesByTheSe
     SavedFirstBasePattern().clear();
 }
 
-TEST_F(ProjectWindowCommandsTest, TheItemPaneAnswersSelectRequestsByNameChildAndCount)
+TEST_F(ProjectWindowCommandsTest, TheItemPaneAnswersSelectRequestsByNameChildDateAndCount)
 {
     AddRead(Root(), "Frag1", "ACGT");
     AddRead(Root(), "frag2", "ACGT");
@@ -1626,7 +1626,10 @@ TEST_F(ProjectWindowCommandsTest, TheItemPaneAnswersSelectRequestsByNameChildAnd
         {"names with case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Name"), "frag", 1, "frag2 "},
         {"a child's name", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("CHLD"), "INSIDE", 1, "cold "},
         {"a child's name with case", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("Chld"), "INSIDE", 0, ""},
-        {"a date criterion answers nothing yet", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("When"), "today", 0, ""},
+        {"edited today", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("When"), "today", 4, "cold Frag1 frag2 other "},
+        {"a text that is no date", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("When"), "someday", 0, ""},
+        // An empty text is found in any comment but an empty one.
+        {"no comments", ItemSelectTarget::kSelect, FOUR_CHAR_CODE("CMMT"), "", 0, ""},
     };
     for (const auto& c : cases) {
         pane.SelectMatching(ItemSelectTarget::kSelectNone, 0, "", 0, "");

@@ -1,0 +1,76 @@
+// Printing the restriction map as a person prints it: the sequence window's Restriction Map button
+// puts the map in the bases' place, Ctrl+P opens the print dialog offering a PDF named after the
+// window, and Return prints the map, its enzymes' names and cut positions, not the bases; back on
+// the bases, Ctrl+P prints the bases again.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+RW_WITH_WINDOW_MANAGER();
+
+TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
+{
+    const fs::path documents = folder_ / "documents";
+    fs::create_directories(documents);
+    fs::create_directories(folder_ / "config");
+    std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    const fs::path printed = documents / "read-1.pdf";
+    // EcoRI (GAATTC) cuts three times, HindIII (AAGCTT) once.
+    const std::string original = "ACGTACGTTTGACCAGAATTCGGTACCATTGACAACGTACGTTTGACCAAAGCTTGGCATGCAGTCGACGAATTCTAGAGGATCC"
+                                 "CCGGGTACCGAGCTCGAATTCACTGGCCGTCGTTTTACAACGTCGTGACTGGGAAAACCCTGGCG";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("map-printing", "read-1 first read", original, editor));
+
+    auto printAndRead = [&](const std::string& shot) {
+        xdotool({"windowactivate", "--sync", editor});
+        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        EXPECT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
+        const std::string dialog = windowNamed("Print");
+        xdotool({"windowactivate", "--sync", dialog});
+        std::this_thread::sleep_for(500ms);
+        const int chosen = occurrences(log_, "print dialog chose " + printed.string());
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + printed.string(), chosen)) << readFile(log_);
+        std::string text;
+        for (int tries = 0; tries < 100 && text.find("%%EOF") == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            text = readFile(printed);
+        }
+        int status = -1;
+        std::string words = run({"/usr/bin/pdftotext", "-layout", printed.string(), "-"}, &status);
+        EXPECT_EQ(status, 0);
+        (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-singlefile", printed.string(),
+                   screenshotPath(shot).replace_extension().string()});
+        fs::remove(printed);
+        return words;
+    };
+
+    // The strip's first button (10 to 130, 6 to 26): the map in place of the bases.
+    clickAt("read-1", 60, 16);
+    std::this_thread::sleep_for(800ms);
+    screenshot("map-printing-1.png");
+    const std::string map = printAndRead("printed-map");
+    EXPECT_NE(map.find("EcoRI"), std::string::npos) << map;
+    EXPECT_NE(map.find("HindIII"), std::string::npos) << map;
+    EXPECT_EQ(map.find("GAATTC"), std::string::npos) << "the bases were printed:\n" << map;
+
+    // The Bases tab (10 to 80): the bases print again.
+    clickAt("read-1", 45, 16);
+    std::this_thread::sleep_for(800ms);
+    const std::string bases = printAndRead("printed-bases");
+    std::string letters;
+    for (char c : bases)
+        if (std::isupper(static_cast<unsigned char>(c)))
+            letters += c;
+    EXPECT_NE(letters.find("GAATTCGGTACC"), std::string::npos) << bases;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// Print Options as a person reaches it: File > Print Options… in the project window, three up from
+// the bottom of the File menu (above Page Setup and Print), opens the print options dialog with
+// the margins, header and footer the printed pages get; Escape leaves it as it was.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+TEST_F(ReadweaverProcess, PrintOptionsOpensFromTheFileMenu)
+{
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("print-options").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    openMenu("sample.rwp", "File");
+    std::this_thread::sleep_for(300ms);
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Print Options")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Print Options")});
+    std::this_thread::sleep_for(1s);
+    screenshot("print-options-1.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);
+    EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+} // namespace
