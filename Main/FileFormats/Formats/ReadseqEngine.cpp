@@ -638,8 +638,16 @@ void WriteFeatureTableEntry(StdFile& file, const FeatureImportRecord& record)
         location += ")";
     text += WrapFeatureText(location, 58, 58) + "\n";
     for (const auto& [name, value] : record.qualifiers) {
+        // A double quote inside the value is doubled, as the reader undoes it: written alone it
+        // would end the value there for any other reader of the file.
+        std::string escaped;
+        for (const char c : value) {
+            escaped += c;
+            if (c == '"')
+                escaped += '"';
+        }
         const std::size_t first = name.size() < 55 ? 55 - name.size() : 1;
-        text += std::string(21, ' ') + "/" + name + "=\"" + WrapFeatureText(value, first, 58) + "\"\n";
+        text += std::string(21, ' ') + "/" + name + "=\"" + WrapFeatureText(escaped, first, 58) + "\"\n";
     }
     file.WriteText(text);
 }

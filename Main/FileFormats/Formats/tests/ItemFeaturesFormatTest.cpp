@@ -148,19 +148,23 @@ TEST_F(ItemFeaturesTest, RealGenBankEntriesCarryTheirFeatures)
     }
 }
 
+// A double quote inside a qualifier value is written doubled, as GenBank escapes it: written
+// alone it ended the value early for every other reader (issue 55).
 TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
 {
     CPersistentAlignmentData& item = ImportEntry("demo.gb", "     gene            3..12\n"
                                                             "                     /gene=\"abc\"\n"
                                                             "     CDS             complement(5..20)\n"
-                                                            "                     /product=\"a long product name\"\n"
+                                                            "                     /product=\"a long \"\"quoted\"\" product name\"\n"
                                                             "     misc_feature    25\n");
     ASSERT_EQ(item.GetFeatureList()->Size(), 3);
 
     const std::vector<std::string> forward = {"gene\t3..12\tgene=abc\t1",
-                                              "CDS\t5..20\tproduct=a long product name\t-1",
+                                              "CDS\t5..20\tproduct=a long \"quoted\" product name\t-1",
                                               "misc_feature\t25..25\tlabel=misc_feature\t1"};
-    std::vector<std::string> read = BiopythonFeatures(ExportGenBank(item, "out.gb"));
+    const std::string path = ExportGenBank(item, "out.gb");
+    EXPECT_NE(ReadFile(path).find("/product=\"a long \"\"quoted\"\" product name\"\n"), std::string::npos) << ReadFile(path);
+    std::vector<std::string> read = BiopythonFeatures(path);
     EXPECT_EQ(read, forward);
 
     // The item turned over: the letters are written on the strand they were read on, and so are
