@@ -35,6 +35,20 @@ using namespace ProcessDriver;
 
 inline const char* const kProgram = RW_READWEAVER_PROGRAM;
 
+// A read of the project under the parent, every base kept, as the program adds one.
+inline HXCounted<CPersistentAlignment> addRead(CProject& project, CPersistentAlignment& parent, const std::string& name,
+                                               const std::string& letters)
+{
+    HXCounted<CPersistentAlignment> fragment = project.NewFragmentHandle();
+    std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+    fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    fragment->GetRecord()->SetTrimStart(0);
+    fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    fragment->Rename(name, false);
+    parent.AppendChild(fragment.Get(), false, true);
+    return fragment;
+}
+
 // A small project made the way the program makes them: a contig of two reads and a lone read.
 inline void makeProject(const fs::path& path)
 {
@@ -43,13 +57,7 @@ inline void makeProject(const fs::path& path)
     NewProject(factory, project, -1);
     CPersistentAlignment* root = project->GetRootFolder();
     auto add = [&](CPersistentAlignment& parent, const char* name, const char* letters) {
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->Rename(name, false);
-        parent.AppendChild(fragment.Get(), false, true);
+        (void)addRead(*project, parent, name, letters);
     };
     HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
     contig->Rename("Contig[0001]", false);

@@ -38,15 +38,9 @@ void makeListedProject(const fs::path& path)
     UInt32 now = 0;
     GetDateTime(&now);
     for (const ListedRead& read : kReads) {
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->Rename(read.name, false);
+        HXCounted<CPersistentAlignment> fragment = addRead(*project, *root, read.name, "ACGTACGTTTGACCA");
         fragment->GetData()->SetNotes(read.comment, std::int32_t(std::strlen(read.comment)));
         fragment->SetLabel(read.label, read.label[0] ? 1 : 0, false);
-        root->AppendChild(fragment.Get(), false, true);
         fragment->GetRecord()->SetModificationDate(now - UInt32(read.daysSinceEdit) * 86400u);
     }
     FSSpec spec{};

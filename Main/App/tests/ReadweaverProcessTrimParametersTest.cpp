@@ -38,13 +38,7 @@ protected:
                 letters[std::size_t(i)] = 'N';
             for (std::size_t i = 0; i < 120; i += 3)
                 letters[letters.size() - 1 - i] = 'N';
-            HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-            std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
-            fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-            fragment->GetRecord()->SetTrimStart(0);
-            fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-            fragment->Rename(name, false);
-            root->AppendChild(fragment.Get(), false, true);
+            (void)addRead(*project, *root, name, letters);
         }
         FSSpec spec{};
         (void)FSSpecFromPOSIXPath(project_.string(), &spec);
