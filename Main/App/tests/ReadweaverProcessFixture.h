@@ -309,6 +309,29 @@ protected:
         EXPECT_EQ(status, 0) << args[1];
     }
 
+    // Ctrl+P in front of the window, Return in the print dialog once it offers `pdf`, and the text
+    // of the whole PDF written there (pdftotext, its layout kept).
+    std::string printFrontWindow(const std::string& window, const fs::path& pdf)
+    {
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        EXPECT_TRUE(waitForText(log_, "print dialog open " + pdf.string())) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Print")});
+        std::this_thread::sleep_for(500ms);
+        const int chosen = occurrences(log_, "print dialog chose " + pdf.string());
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
+        std::string bytes;
+        for (int tries = 0; tries < 100 && bytes.find("%%EOF") == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            bytes = readFile(pdf);
+        }
+        int status = -1;
+        const std::string words = run({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"}, &status);
+        EXPECT_EQ(status, 0);
+        return words;
+    }
+
     // The program ended by itself with status 0 and without a sanitizer report.
     void expectCleanExit() { expectCleanExit(log_); }
     void expectCleanExit(const fs::path& log)
