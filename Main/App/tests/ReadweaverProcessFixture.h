@@ -152,6 +152,20 @@ protected:
         start(program_, {programFile_.string(), project.string()}, environmentWith(extraEnvironment), log);
     }
 
+    // The program on the case's project, its scripting socket in `runtime` and its pictures named
+    // after `shot`: the project window's X window once the first picture is written, empty when
+    // either did not come.
+    std::string launchWithSocket(const fs::path& runtime, const std::string& shot, std::vector<std::string> environment = {})
+    {
+        environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        environment.push_back("RW_SCREENSHOT=" + screenshotPath(shot).string());
+        launch(std::move(environment));
+        const std::string window = projectWindow();
+        if (window.empty() || !waitForText(log_, "screenshot written"))
+            return {};
+        return window;
+    }
+
     // The first X window whose whole name is the title, once one is there.
     std::string windowNamed(const std::string& title)
     {

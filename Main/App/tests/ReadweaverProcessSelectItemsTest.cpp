@@ -58,10 +58,8 @@ protected:
         fs::remove(project_);
         makeListedProject(project_);
         runtime_ = privateRuntime();
-        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("select-items").string()});
-        window_ = projectWindow();
+        window_ = launchWithSocket(runtime_, "select-items");
         ASSERT_FALSE(window_.empty()) << readFile(log_);
-        ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     }
 
     // Project menu, `downs` items down from the top, with Return; the dialog it opens in front.

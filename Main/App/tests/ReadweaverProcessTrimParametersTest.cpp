@@ -44,11 +44,8 @@ protected:
         (void)FSSpecFromPOSIXPath(project_.string(), &spec);
         ASSERT_TRUE(project->GetDatabase()->Save(&spec));
         runtime_ = privateRuntime();
-        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                "RW_SCREENSHOT=" + screenshotPath("trim-parameters").string()});
-        window_ = projectWindow();
+        window_ = launchWithSocket(runtime_, "trim-parameters", {"XDG_DATA_HOME=" + (folder_ / "data").string()});
         ASSERT_FALSE(window_.empty()) << readFile(log_);
-        ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     }
 
     void choose(const std::string& menu, int downs, const std::string& item)
