@@ -98,6 +98,16 @@ public:
         fPositions.push_back(position);
     }
 
+    // A cut of a scan over a run of `length` bases: counted round a circular run, kept only
+    // between two bases of a linear one.
+    void AddCut(std::int64_t cut, std::int32_t length)
+    {
+        if (fCircular)
+            Add(static_cast<std::int32_t>(((cut % length) + length) % length), cut >= length);
+        else if (CutsLinearRun(cut, length))
+            Add(static_cast<std::int32_t>(cut), false);
+    }
+
 private:
     std::vector<std::int32_t>& fPositions;
     bool fCircular;
@@ -266,12 +276,7 @@ bool RestrictionSiteIndex::FindCutSites(const RestEnzEntry& enzyme, std::int32_t
         std::vector<std::int32_t>& positions = *out->positions;
         const std::int32_t lastOffset = fCircular ? (fLength >= s.n ? fLength - 1 : -1) : fLength - s.n;
         PositionList list(positions, fCircular);
-        auto add = [&](std::int64_t cut) {
-            if (fCircular)
-                list.Add(static_cast<std::int32_t>(((cut % fLength) + fLength) % fLength), cut >= fLength);
-            else if (CutsLinearRun(cut, fLength))
-                list.Add(static_cast<std::int32_t>(cut), false);
-        };
+        auto add = [&](std::int64_t cut) { list.AddCut(cut, fLength); };
         if (!fCircular)
             ScanOverhangs(s, fRun.data(), fLength, true, add);
         if (lastOffset >= 0) {
@@ -456,12 +461,7 @@ bool RestrictionSiteIndex::FindCutSitesForEnzymes(const std::vector<RestEnzEntry
         answer.entry.positions = std::make_unique<std::vector<std::int32_t>>();
         std::vector<std::int32_t>& positions = *answer.entry.positions;
         PositionList list(positions, fCircular);
-        auto add = [&](std::int64_t cut) {
-            if (fCircular)
-                list.Add(static_cast<std::int32_t>(((cut % fLength) + fLength) % fLength), cut >= fLength);
-            else if (CutsLinearRun(cut, fLength))
-                list.Add(static_cast<std::int32_t>(cut), false);
-        };
+        auto add = [&](std::int64_t cut) { list.AddCut(cut, fLength); };
         if (!fCircular)
             ScanOverhangs(s, run, fLength, true, add);
         // The scan's order: ascending offsets, at one offset the top strand's match first.

@@ -36,6 +36,20 @@ using namespace ProcessDriver;
 
 inline const char* const kProgram = RW_READWEAVER_PROGRAM;
 
+// A read of the project under the parent, every base kept, as the program adds one.
+inline HXCounted<CPersistentAlignment> addRead(CProject& project, CPersistentAlignment& parent, const std::string& name,
+                                               const std::string& letters)
+{
+    HXCounted<CPersistentAlignment> fragment = project.NewFragmentHandle();
+    std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
+    fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    fragment->GetRecord()->SetTrimStart(0);
+    fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    fragment->Rename(name, false);
+    parent.AppendChild(fragment.Get(), false, true);
+    return fragment;
+}
+
 // A small project made the way the program makes them: a contig of two reads and a lone read,
 // then the further top-level reads a case asks for (name and letters), in that order.
 inline void makeProject(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& moreReads = {})
@@ -45,13 +59,7 @@ inline void makeProject(const fs::path& path, const std::vector<std::pair<std::s
     NewProject(factory, project, -1);
     CPersistentAlignment* root = project->GetRootFolder();
     auto add = [&](CPersistentAlignment& parent, const char* name, const char* letters) {
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->Rename(name, false);
-        parent.AppendChild(fragment.Get(), false, true);
+        (void)addRead(*project, parent, name, letters);
     };
     HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
     contig->Rename("Contig[0001]", false);
@@ -189,6 +197,20 @@ protected:
             std::ofstream(userDirectories) << "XDG_DOCUMENTS_DIR=\"" << (folder_ / "documents").string() << "\"\n";
         }
         start(program_, {programFile_.string(), project.string()}, environmentWith(extraEnvironment), log);
+    }
+
+    // The program on the case's project, its scripting socket in `runtime` and its pictures named
+    // after `shot`: the project window's X window once the first picture is written, empty when
+    // either did not come.
+    std::string launchWithSocket(const fs::path& runtime, const std::string& shot, std::vector<std::string> environment = {})
+    {
+        environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        environment.push_back("RW_SCREENSHOT=" + screenshotPath(shot).string());
+        launch(std::move(environment));
+        const std::string window = projectWindow();
+        if (window.empty() || !waitForText(log_, "screenshot written"))
+            return {};
+        return window;
     }
 
     // The first X window whose whole name is the title, once one is there.
@@ -346,6 +368,29 @@ protected:
         int status = -1;
         run(args, &status);
         EXPECT_EQ(status, 0) << args[1];
+    }
+
+    // Ctrl+P in front of the window, Return in the print dialog once it offers `pdf`, and the text
+    // of the whole PDF written there (pdftotext, its layout kept).
+    std::string printFrontWindow(const std::string& window, const fs::path& pdf)
+    {
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        EXPECT_TRUE(waitForText(log_, "print dialog open " + pdf.string())) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Print")});
+        std::this_thread::sleep_for(500ms);
+        const int chosen = occurrences(log_, "print dialog chose " + pdf.string());
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
+        std::string bytes;
+        for (int tries = 0; tries < 100 && bytes.find("%%EOF") == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            bytes = readFile(pdf);
+        }
+        int status = -1;
+        const std::string words = run({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"}, &status);
+        EXPECT_EQ(status, 0);
+        return words;
     }
 
     // The program ended by itself with status 0 and without a sanitizer report.

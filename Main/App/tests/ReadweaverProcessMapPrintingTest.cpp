@@ -4,8 +4,6 @@
 // the bases, Ctrl+P prints the bases again.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <fstream>
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -15,11 +13,8 @@ RW_WITH_WINDOW_MANAGER();
 
 TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
 {
-    const fs::path documents = folder_ / "documents";
-    fs::create_directories(documents);
-    fs::create_directories(folder_ / "config");
-    std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
-    const fs::path printed = documents / "read-1.pdf";
+    // The Documents folder of the case's own, where the print dialog offers the PDF.
+    const fs::path printed = folder_ / "documents" / "read-1.pdf";
     // EcoRI (GAATTC) cuts three times, HindIII (AAGCTT) once.
     const std::string original = "ACGTACGTTTGACCAGAATTCGGTACCATTGACAACGTACGTTTGACCAAAGCTTGGCATGCAGTCGACGAATTCTAGAGGATCC"
                                  "CCGGGTACCGAGCTCGAATTCACTGGCCGTCGTTTTACAACGTCGTGACTGGGAAAACCCTGGCG";
@@ -27,23 +22,7 @@ TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
     ASSERT_NO_FATAL_FAILURE(openReadWindow("map-printing", "read-1 first read", original, editor));
 
     auto printAndRead = [&](const std::string& shot) {
-        xdotool({"windowactivate", "--sync", editor});
-        xdotool({"key", "--clearmodifiers", "ctrl+p"});
-        EXPECT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
-        const std::string dialog = windowNamed("Print");
-        xdotool({"windowactivate", "--sync", dialog});
-        std::this_thread::sleep_for(500ms);
-        const int chosen = occurrences(log_, "print dialog chose " + printed.string());
-        xdotool({"key", "Return"});
-        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + printed.string(), chosen)) << readFile(log_);
-        std::string text;
-        for (int tries = 0; tries < 100 && text.find("%%EOF") == std::string::npos; ++tries) {
-            std::this_thread::sleep_for(100ms);
-            text = readFile(printed);
-        }
-        int status = -1;
-        std::string words = run({"/usr/bin/pdftotext", "-layout", printed.string(), "-"}, &status);
-        EXPECT_EQ(status, 0);
+        const std::string words = printFrontWindow(editor, printed);
         (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-singlefile", printed.string(),
                    screenshotPath(shot).replace_extension().string()});
         fs::remove(printed);

@@ -11,10 +11,8 @@ using namespace std::chrono_literals;
 TEST_F(ReadweaverProcess, PrintOptionsOpensFromTheFileMenu)
 {
     const fs::path runtime = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("print-options").string()});
-    const std::string window = projectWindow();
+    const std::string window = launchWithSocket(runtime, "print-options");
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "File");
     std::this_thread::sleep_for(300ms);

@@ -132,19 +132,7 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesB
         screenshot("sequence-printing-" + std::to_string(press) + ".png");
     }
 
-    xdotool({"windowactivate", "--sync", editor});
-    xdotool({"key", "--clearmodifiers", "ctrl+p"});
-    ASSERT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
-    const std::string dialog = windowNamed("Print");
-    xdotool({"windowactivate", "--sync", dialog});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "print dialog chose " + printed.string())) << readFile(log_);
-    std::string text;
-    for (int tries = 0; tries < 100 && text.find("%%EOF") == std::string::npos; ++tries) {
-        std::this_thread::sleep_for(100ms);
-        text = readFile(printed);
-    }
+    std::istringstream words(printFrontWindow(editor, printed));
     int status = -1;
     const std::string info = run({"/usr/bin/pdfinfo", printed.string()}, &status);
     EXPECT_EQ(status, 0);
@@ -152,8 +140,6 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesB
     ASSERT_NE(pagesAt, std::string::npos) << info;
     EXPECT_GE(std::stoi(info.substr(pagesAt + 6)), 2) << "100 rows take more than a page";
     // Each row once: its number, then its bases in groups of ten.
-    std::istringstream words(run({"/usr/bin/pdftotext", "-layout", printed.string(), "-"}, &status));
-    EXPECT_EQ(status, 0);
     std::string word, printedBases;
     int row = 0;
     while (words >> word) {

@@ -38,15 +38,9 @@ void makeListedProject(const fs::path& path)
     UInt32 now = 0;
     GetDateTime(&now);
     for (const ListedRead& read : kReads) {
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        std::vector<std::uint8_t> codes = ContigTest::Encode("ACGTACGTTTGACCA");
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->Rename(read.name, false);
+        HXCounted<CPersistentAlignment> fragment = addRead(*project, *root, read.name, "ACGTACGTTTGACCA");
         fragment->GetData()->SetNotes(read.comment, std::int32_t(std::strlen(read.comment)));
         fragment->SetLabel(read.label, read.label[0] ? 1 : 0, false);
-        root->AppendChild(fragment.Get(), false, true);
         fragment->GetRecord()->SetModificationDate(now - UInt32(read.daysSinceEdit) * 86400u);
     }
     FSSpec spec{};
@@ -64,10 +58,8 @@ protected:
         fs::remove(project_);
         makeListedProject(project_);
         runtime_ = privateRuntime();
-        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("select-items").string()});
-        window_ = projectWindow();
+        window_ = launchWithSocket(runtime_, "select-items");
         ASSERT_FALSE(window_.empty()) << readFile(log_);
-        ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     }
 
     // Project menu, `downs` items down from the top, with Return; the dialog it opens in front.

@@ -38,23 +38,14 @@ protected:
                 letters[std::size_t(i)] = 'N';
             for (std::size_t i = 0; i < 120; i += 3)
                 letters[letters.size() - 1 - i] = 'N';
-            HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-            std::vector<std::uint8_t> codes = ContigTest::Encode(letters);
-            fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-            fragment->GetRecord()->SetTrimStart(0);
-            fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-            fragment->Rename(name, false);
-            root->AppendChild(fragment.Get(), false, true);
+            (void)addRead(*project, *root, name, letters);
         }
         FSSpec spec{};
         (void)FSSpecFromPOSIXPath(project_.string(), &spec);
         ASSERT_TRUE(project->GetDatabase()->Save(&spec));
         runtime_ = privateRuntime();
-        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                "RW_SCREENSHOT=" + screenshotPath("trim-parameters").string()});
-        window_ = projectWindow();
+        window_ = launchWithSocket(runtime_, "trim-parameters", {"XDG_DATA_HOME=" + (folder_ / "data").string()});
         ASSERT_FALSE(window_.empty()) << readFile(log_);
-        ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     }
 
     void choose(const std::string& menu, int downs, const std::string& item)
