@@ -75,6 +75,8 @@ CClipboard::CClipboard(CDirectorOwner* application, bool withWindow) : CDirector
 void CClipboard::MakeWindow()
 {
     window_ = new CWindow(kClipboardWindow, false, this);
+    // The document template's "untitled" would name the clipboard like a new document.
+    window_->SetTitleFromCString("Clipboard");
     scrollPane_ = new CScrollPane(window_, this, 0, 0, 0, 0, kSizeElastic, kSizeElastic, true, true, true);
     scrollPane_->FitToEnclosureFrame(true, true);
 }
@@ -238,7 +240,8 @@ CPane* CClipboard::MakeContentPane(ResType type, Handle block)
             auto* text = new CEditText(scrollPane_, this, 1, 1, 0, 0, kSizeElastic, kSizeElastic, 1000, false);
             pane = text;
             text->SetEditingMode(false, false, false);
-            text->FitToEnclosureFrame(true, true);
+            // Inside the bars: fitted to the scroll pane's frame, the text was drawn over them.
+            text->FitToEnclosureInterior(true, true);
             Rect inset{2, 2, -2, -2};
             text->ResizeByDelta(&inset, false);
             text->SetTextHandle(block);
@@ -247,7 +250,7 @@ CPane* CClipboard::MakeContentPane(ResType type, Handle block)
             auto* picture = new CPicture(scrollPane_, this, 1, 1, 0, 0, kSizeElastic, kSizeElastic);
             pane = picture;
             picture->SetPicture(reinterpret_cast<PicHandle>(block));
-            picture->FitToEnclosureFrame(true, true);
+            picture->FitToEnclosureInterior(true, true);
         } else {
             DisposeHandle(block);
         }

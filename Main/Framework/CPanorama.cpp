@@ -381,7 +381,20 @@ CScrollBar::CScrollBar(CView* enclosure, CBureaucrat* supervisor, std::int32_t o
     if (!c)
         throw CException(-108);
     SetControlAction(c, trackScrollBar);
+    const SInt16 width = width_, height = height_;
+    const std::int32_t h0 = hPosition_, v0 = vPosition_;
     AdoptControl(c, 0);
+    // A bar of no length yet (its pane is still to be fitted) keeps its thickness, which an empty
+    // control's bounds do not tell, so that it grows into a bar with its pane.
+    if (width_ != width || height_ != height) {
+        width_ = width;
+        height_ = height;
+        hPosition_ = h0;
+        vPosition_ = v0;
+        ComputeFrame();
+        ComputeAperture();
+        FollowFrame(false);
+    }
     Show();
     Prepare();
     InvalidateFrame();
@@ -478,15 +491,19 @@ void CScrollPane::InitFromTemplate(CView* enclosure, CBureaucrat* supervisor, co
 void CScrollPane::makeParts(bool hasHBar, bool hasVBar, bool hasSizeBox)
 {
     SInt16 gap = (hasSizeBox || (hasHBar && hasVBar)) ? kCornerGap : 0;
+    // A pane made at no size and fitted to its window afterwards has no room for the corner: its
+    // bars start at no length (a negative one would leave them without their thickness as well)
+    // and grow with the pane.
+    const SInt16 hLength = SInt16(std::max(0, width_ - gap)), vLength = SInt16(std::max(0, height_ - gap));
     if (hasHBar) {
-        hBar_ = new CScrollBar(this, this, 0, SInt16(width_ - gap), frame_.left, frame_.bottom - kBarWidth);
+        hBar_ = new CScrollBar(this, this, 0, hLength, frame_.left, frame_.bottom - kBarWidth);
         hBar_->SetThumbCallback([](CScrollBar* bar, short change) {
             if (auto* pane = dynamic_cast<CScrollPane*>(bar->GetNextHandler()))
                 pane->ThumbMoved(change, 0);
         });
     }
     if (hasVBar) {
-        vBar_ = new CScrollBar(this, this, 1, SInt16(height_ - gap), frame_.right - kBarWidth, frame_.top);
+        vBar_ = new CScrollBar(this, this, 1, vLength, frame_.right - kBarWidth, frame_.top);
         vBar_->SetThumbCallback([](CScrollBar* bar, short change) {
             if (auto* pane = dynamic_cast<CScrollPane*>(bar->GetNextHandler()))
                 pane->ThumbMoved(0, change);

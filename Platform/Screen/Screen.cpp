@@ -18,11 +18,13 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Scrap.h"
 #include "Platform/UI/Windows.h"
 #include "Platform/UI/WindowModality.h"
 #include "Platform/UI/detail/QtSupport.h"
 
 #include <QAbstractEventDispatcher>
+#include <QClipboard>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -1337,6 +1339,50 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
     return std::nullopt;
 }
 
+// The scrap and the system's clipboard are one: the scrap's text goes to the clipboard whenever
+// the program changes it, and a text another program puts there replaces the scrap.
+bool gTakingSystemText = false;
+
+void publishScrapText()
+{
+    ScreenState& s = screenState();
+    if (!s.app || gTakingSystemText || s.mode != ScreenMode::OnScreen)
+        return;
+    ScrapRef scrap = nullptr;
+    Size size = 0;
+    if (GetCurrentScrap(&scrap) != noErr || GetScrapFlavorSize(scrap, kScrapFlavorTypeText, &size) != noErr)
+        return;
+    std::string text(std::size_t(size), '\0');
+    if (size > 0 && GetScrapFlavorData(scrap, kScrapFlavorTypeText, &size, text.data()) != noErr)
+        return;
+    text.resize(std::size_t(size));
+    // Classic text ends its lines with a return; the desktop's with a line feed.
+    std::string utf8 = MacRomanToUTF8(text);
+    for (char& c : utf8)
+        if (c == '\r')
+            c = '\n';
+    QApplication::clipboard()->setText(QString::fromStdString(utf8));
+    trace("clipboard given " + std::to_string(utf8.size()) + " bytes");
+}
+
+void takeSystemClipboard()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->ownsClipboard())
+        return;
+    const QString text = clipboard->text();
+    if (text.isEmpty())
+        return;
+    std::string roman = UTF8ToMacRoman(text.toStdString());
+    for (char& c : roman)
+        if (c == '\n')
+            c = '\r';
+    gTakingSystemText = true;
+    TakeSystemScrapText(roman);
+    gTakingSystemText = false;
+    trace("clipboard taken " + std::to_string(roman.size()) + " bytes");
+}
+
 const EventHost kEventHost{hostPump, hostWait, hostWake};
 const MenuHost kMenuHost{hostMenuSelect, hostPopUpMenuSelect};
 
@@ -1486,6 +1532,11 @@ ScreenMode StartScreen(int& argc, char** argv, std::string* why)
     SetMenuHost(&kMenuHost);
     SetHostAnswerer(hostAnswer);
     SetInteractive(mode == ScreenMode::OnScreen);
+    if (mode == ScreenMode::OnScreen) {
+        SetScrapChangedHook(publishScrapText);
+        QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, [] { takeSystemClipboard(); });
+        takeSystemClipboard();
+    }
     if (!s.screenshotPath.empty())
         installScreenshotSignal();
     trace(mode == ScreenMode::OnScreen ? "started on screen" : "started unseen");
@@ -1499,6 +1550,7 @@ void StopScreen()
         return;
     trace("stopped after " + std::to_string(s.waits) + " waits and " + std::to_string(s.pumps) + " looks");
     removeScreenshotSignal();
+    SetScrapChangedHook(nullptr);
     SetEventHost(nullptr);
     SetMenuHost(nullptr);
     SetHostAnswerer(nullptr);

@@ -12,8 +12,8 @@
 // command key and Alt the option key.
 //
 // Not supported: sharpness beyond one device pixel per point, printing on a printer (a printer
-// chosen in the print dialog gets nothing), custom-area controls in file dialogs, the system
-// clipboard, animated cursors, drags out of the program.
+// chosen in the print dialog gets nothing), custom-area controls in file dialogs, animated
+// cursors, drags out of the program. The scrap's text is the system clipboard's, both ways.
 #pragma once
 
 #include <string>

@@ -86,6 +86,11 @@ std::string substituteParams(const std::string& text)
             out += text[i];
         }
     }
+    // Texts made outside the classic code (a library's messages) break their lines with a line
+    // feed, which TextEdit would show as nothing: it is the return that breaks a line here.
+    for (char& c : out)
+        if (c == '\n')
+            c = '\r';
     return out;
 }
 
@@ -725,6 +730,39 @@ void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, Co
 
 namespace {
 
+// Makes every static text of the items as high as its text set in the dialog's font needs, moving
+// the items below it and the bottom of the bounds down as far; true when anything grew.
+bool growToFitTexts(DialogPtr d, std::vector<DialogItemRecord>& items, const std::vector<std::string>& texts, Rect& bounds)
+{
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GetDialogPort(d));
+    bool grew = false;
+    for (std::size_t i = 0; i < items.size() && i < texts.size(); ++i) {
+        if (baseType(items[i]) != statText)
+            continue;
+        const Rect r = items[i].rect;
+        const std::string text = substituteParams(texts[i]);
+        TEHandle te = TENew(&r, &r);
+        if (!te)
+            continue;
+        TESetText(text.data(), long(text.size()), te);
+        const int needed = (**te).nLines * (**te).lineHeight;
+        TEDispose(te);
+        const int extra = needed - (r.bottom - r.top);
+        if (extra <= 0)
+            continue;
+        for (std::size_t j = 0; j < items.size(); ++j)
+            if (j != i && items[j].rect.top >= r.bottom - 2)
+                OffsetRect(&items[j].rect, 0, SInt16(extra));
+        items[i].rect.bottom = SInt16(items[i].rect.bottom + extra);
+        bounds.bottom = SInt16(bounds.bottom + extra);
+        grew = true;
+    }
+    SetPort(saved);
+    return grew;
+}
+
 DialogItemIndex runAlert(SInt16 alertID, ModalFilterUPP filter)
 {
     std::vector<unsigned char> alrt = resourceBytes(FOUR_CHAR_CODE("ALRT"), alertID);
@@ -746,6 +784,12 @@ DialogItemIndex runAlert(SInt16 alertID, ModalFilterUPP filter)
         return -1;
     Rect bounds{word(alrt, 0), word(alrt, 2), word(alrt, 4), word(alrt, 6)};
     DialogPtr d = buildDialog(nullptr, &bounds, nullptr, dBoxProc, kFirstWindowOfClass, false, 0, parsed, texts);
+    // The alert grows to show the whole of its texts as the screen's font sets them, with what lies
+    // below a text moved down with it: a message longer than its resource foresaw is never cut.
+    if (growToFitTexts(d, parsed, texts, bounds)) {
+        DisposeDialog(d);
+        d = buildDialog(nullptr, &bounds, nullptr, dBoxProc, kFirstWindowOfClass, false, 0, parsed, texts);
+    }
     d->isAlert = true;
     d->resourceID = alertID;
     d->aDefItem = (stage & 8) ? 2 : 1;

@@ -15,7 +15,9 @@ namespace {
 struct ScrapState {
     std::vector<std::pair<ScrapFlavorType, std::string>> items;
     UInt32 generation = 0;
+    void (*changed)() = nullptr;
 };
+
 
 ScrapState& scrap()
 {
@@ -28,6 +30,12 @@ ScrapState& scrap()
         return created;
     }();
     return *s;
+}
+
+void announce()
+{
+    if (void (*hook)() = scrap().changed)
+        hook();
 }
 
 // The one scrap reference there is.
@@ -92,6 +100,7 @@ OSStatus PutScrapFlavor(ScrapRef ref, ScrapFlavorType flavorType, ScrapFlavorFla
         return duplicateScrapFlavorErr;
     scrap().items.emplace_back(flavorType, std::string(static_cast<const char*>(flavorData), std::size_t(flavorSize)));
     ++scrap().generation;
+    announce();
     return noErr;
 }
 
@@ -134,5 +143,14 @@ OSStatus GetScrapFlavorCount(ScrapRef ref, UInt32* infoCount)
 namespace Platform {
 
 UInt32 ScrapGeneration() { return scrap().generation; }
+
+void SetScrapChangedHook(void (*hook)()) { scrap().changed = hook; }
+
+void TakeSystemScrapText(const std::string& macRoman)
+{
+    scrap().items.clear();
+    scrap().items.emplace_back(kScrapFlavorTypeText, macRoman);
+    ++scrap().generation;
+}
 
 }  // namespace Platform

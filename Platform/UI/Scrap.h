@@ -5,6 +5,8 @@
 
 #include "Platform/MacTypes.h"
 
+#include <string>
+
 using ScrapFlavorType = FourCharCode;
 using ScrapFlavorFlags = UInt32;
 using ScrapRef = struct OpaqueScrapRef*;
@@ -42,5 +44,12 @@ namespace Platform {
 // Counts every change of the scrap (the generation the framework compares to notice that
 // another program changed it).
 UInt32 ScrapGeneration();
+
+// Called after every change of the scrap (the on-screen level hands its text to the system's
+// clipboard there); null removes it.
+void SetScrapChangedHook(void (*hook)());
+// Replaces the scrap with a text that another program put on the system's clipboard (Mac OS
+// Roman), without calling the hook.
+void TakeSystemScrapText(const std::string& macRoman);
 
 }  // namespace Platform

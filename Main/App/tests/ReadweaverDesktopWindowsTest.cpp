@@ -18,7 +18,7 @@ protected:
     // Waits until the window with the title is mapped on the screen (limit), then for a second at
     // most until the screen shows more than one colour in it. Answers "" when it did, else what
     // was seen.
-    std::string drawnWithinASecond(ScreenPixels::XScreen& screen, const std::string& title, std::chrono::seconds limit = 20s)
+    std::string drawnWithinASecond(ScreenPixels::XScreen& screen, const std::string& title, std::chrono::seconds limit = 10s)
     {
         const auto mapDeadline = std::chrono::steady_clock::now() + limit;
         unsigned long window = 0;
@@ -57,7 +57,7 @@ struct Opening {
 };
 
 // One program, every core busy: each kind of window a hundred times. The project is changed first
-// (a read's name), so that Ctrl+Shift+W asks whether to save it: that question (an alert, whose
+// (a read imported), so that Ctrl+Shift+W asks whether to save it: that question (an alert, whose
 // window the window system names after the program) Escape cancels, the project kept. The Find
 // dialog is modal, Import Sequence Files opens the file dialog, and the contig's editor is the
 // document window, closed again with Ctrl+W.
@@ -69,7 +69,12 @@ TEST_F(ReadweaverDesktopWindows, EveryOpeningShowsItsContentOnTheScreenUnderLoad
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ScreenPixels::XScreen screen;
     ASSERT_TRUE(screen.open());
-    EXPECT_EQ(scriptClient(runtime, {"set-name", "lone one", "fragment", "lone read"}), "");
+    // A read imported: the project has changes to ask about.
+    const fs::path reads = folder_ / "more.fasta";
+    std::ofstream(reads) << ">more\nACGTTGCAACGT\n";
+    EXPECT_EQ(scriptClient(runtime, {"open", reads.string()}), "");
+    for (int tries = 0; tries < 100 && scriptClient(runtime, {"count", "fragments"}, false) != "4"; ++tries)
+        std::this_thread::sleep_for(100ms);
 
     constexpr int kOpenings = 100;
     std::vector<std::string> failures;
@@ -78,11 +83,14 @@ TEST_F(ReadweaverDesktopWindows, EveryOpeningShowsItsContentOnTheScreenUnderLoad
 
     const auto open = [&](const Opening& opening, const std::function<void()>& trigger, const std::function<void()>& dismiss) {
         const auto started = std::chrono::steady_clock::now();
-        for (int round = 0; round < kOpenings && failures.size() < 10; ++round) {
+        int failed = 0;
+        for (int round = 0; round < kOpenings && failed < 3; ++round) {
             trigger();
             const std::string seen = drawnWithinASecond(screen, opening.title);
-            if (!seen.empty())
+            if (!seen.empty()) {
                 failures.push_back(std::string(opening.kind) + " " + std::to_string(round + 1) + ": " + seen);
+                ++failed;
+            }
             dismiss();
             if (!goneFromScreen(screen, opening.title)) {
                 failures.push_back(std::string(opening.kind) + " " + std::to_string(round + 1) + ": did not close");

@@ -57,14 +57,14 @@ TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
     // screen to show what was asked.
     auto clipboardShownBecomes = [&](bool shown) {
         for (int tries = 0; tries < 50; ++tries) {
-            if (visibleWindowsNamed("untitled").empty() != shown)
+            if (visibleWindowsNamed("Clipboard").empty() != shown)
                 return true;
             std::this_thread::sleep_for(200ms);
         }
         return false;
     };
     chooseShowClipboard(1);
-    ASSERT_TRUE(waitForText(log_, "shown \"untitled\"")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Clipboard\"")) << readFile(log_);
     ASSERT_TRUE(clipboardShownBecomes(true)) << "Show Clipboard shows the window";
     screenshot("clipboard-1.png");
 

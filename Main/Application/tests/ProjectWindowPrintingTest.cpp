@@ -141,6 +141,13 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
     ASSERT_NE(doc, nullptr);
     CFinderPane* pane = doc->GetItemPane();
     ASSERT_NE(pane, nullptr);
+    // The icons are placed across the window's width, and a page shows no more than its own
+    // width of them: the window is made as narrow as the page here (it opens wider, with room for
+    // its whole toolbar). Icons placed beyond a page's width are not printed at all.
+    ASSERT_NE(doc->GetWindow(), nullptr);
+    Rect content{};
+    doc->GetWindow()->GetContentBounds(&content);
+    doc->GetWindow()->ChangeSize(560, SInt16(content.bottom - content.top));
 
     struct PrintCase {
         const char* name;

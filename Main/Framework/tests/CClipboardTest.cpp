@@ -5,6 +5,7 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/DescriptorHelpers.h"
@@ -15,6 +16,7 @@
 #include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/Scrap.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,46 @@ TEST_F(Clipboard, GetAndSetDataEvents)
     char back[13];
     EXPECT_TRUE(clipboard->GetText(back, 13));
     EXPECT_EQ(std::string(back, 13), "from a script");
+}
+
+}  // namespace
+
+namespace {
+
+// The window is a scroll pane with both bars and a size box: the bars lie along the window's
+// right and bottom edges, shown, whatever the size the pane was made at before it was fitted.
+TEST_F(Clipboard, TheWindowHasBothScrollBarsAlongItsEdges)
+{
+    elsewhere("text");
+    clipboard->ShowClipboard();
+    CWindow* window = clipboard->GetWindow();
+    ASSERT_NE(window, nullptr);
+    Rect content{};
+    window->GetContentBounds(&content);
+    const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
+    auto* scroller = dynamic_cast<CScrollPane*>(clipboard->GetContentPane() ? clipboard->GetContentPane()->GetEnclosure() : nullptr);
+    ASSERT_NE(scroller, nullptr);
+    for (CScrollBar* bar : {scroller->GetHorizontalBar(), scroller->GetVerticalBar()}) {
+        ASSERT_NE(bar, nullptr);
+        ControlHandle control = bar->GetMacControl();
+        ASSERT_NE(control, nullptr);
+        Rect bounds{};
+        GetControlBounds(control, &bounds);
+        SCOPED_TRACE(bar == scroller->GetHorizontalBar() ? "horizontal" : "vertical");
+        EXPECT_TRUE(IsControlVisible(control));
+        EXPECT_TRUE(bar->IsShown());
+        LongRect aperture{};
+        bar->GetAperture(&aperture);
+        EXPECT_GT(aperture.right - aperture.left, 10) << "the bar is clipped away";
+        EXPECT_GT(aperture.bottom - aperture.top, 10) << "the bar is clipped away";
+        if (bar == scroller->GetHorizontalBar()) {
+            EXPECT_NEAR(bounds.bottom, height, 1);  // over the window's edge line, as bars are
+            EXPECT_GT(bounds.right - bounds.left, width / 2);
+        } else {
+            EXPECT_NEAR(bounds.right, width, 1);
+            EXPECT_GT(bounds.bottom - bounds.top, height / 2);
+        }
+    }
 }
 
 }  // namespace

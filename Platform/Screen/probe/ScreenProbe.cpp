@@ -4,7 +4,7 @@
 // The Edit menu also opens a dialog ('DLOG' 128), a movable modal window tagged with a program
 // kind of its own (as a class library tags its dialogs) and an alert ('ALRT' 129), the resources
 // coming from the file RW_PROBE_RESOURCES names. Its Sheet item hangs a sheet from the first window,
-// or takes it away again.
+// or takes it away again; Long Alert shows 'ALRT' 130 with a long text of two lines.
 //
 // Usage: ScreenProbe (ends with status 0 when Quit is chosen, 3 when the screen cannot start)
 #include "Platform/Events.h"
@@ -27,7 +27,7 @@
 namespace {
 
 constexpr MenuID kFileMenu = 128, kEditMenu = 129;
-constexpr SInt16 kProbeDialog = 128, kProbeAlert = 129;
+constexpr SInt16 kProbeDialog = 128, kProbeAlert = 129, kProbeTextAlert = 130;
 constexpr SInt16 kLibraryWindowKind = 1001;
 
 const unsigned char* pascal(const char* text)
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ScreenProbe: no resources in %s\n", resources);
     }
     MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
-    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T"));
+    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G"));
     InsertMenu(edit, 0);
     DrawMenuBar();
 
@@ -118,6 +118,13 @@ int main(int argc, char** argv)
         } else if (choice == ((long(kEditMenu) << 16) | 5)) {
             HiliteMenu(0);
             say("alert " + std::to_string(Alert(kProbeAlert, nullptr)));
+        } else if (choice == ((long(kEditMenu) << 16) | 7)) {
+            // A message of the kind a library gives, its line broken with a line feed.
+            HiliteMenu(0);
+            ParamText(pascal("The run could not start: the parameters are not correct.\nCheck the log file in the Run "
+                             "folder for specific information for Velvet."),
+                      nullptr, nullptr, nullptr);
+            say("alert " + std::to_string(Alert(kProbeTextAlert, nullptr)));
         }
         HiliteMenu(0);
     };

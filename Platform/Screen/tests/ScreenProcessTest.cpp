@@ -21,7 +21,8 @@ using namespace ProcessDriver;
 RW_WITH_WINDOW_MANAGER();
 
 // The probe's dialog ('DLOG' 128, movable modal, 340 x 150) and alert ('ALRT' 129, 300 x 100),
-// one OK button each, in a resource file at `path`.
+// one OK button each, and an alert of one line of text over its button ('ALRT' 130, 300 x 100),
+// in a resource file at `path`.
 void writeProbeResources(const fs::path& path)
 {
     FSSpec spec{};
@@ -42,6 +43,10 @@ void writeProbeResources(const fs::path& path)
     add(FOUR_CHAR_CODE("ALRT"), 129, {0, 80, 0, 100, 0, 180, 1, 144, 0, 128, 0x44, 0x44});
     // One button, "OK", at the bottom right of either.
     add(FOUR_CHAR_CODE("DITL"), 128, {0, 0, 0, 0, 0, 0, 0, 60, 0, 200, 0, 80, 1, 14, 4, 2, 'O', 'K'});
+    // An alert of the same size whose one line of text (^0) is above its OK button.
+    add(FOUR_CHAR_CODE("ALRT"), 130, {0, 80, 0, 100, 0, 180, 1, 144, 0, 130, 0x44, 0x44});
+    add(FOUR_CHAR_CODE("DITL"), 130, {0, 1, 0, 0, 0, 0, 0, 70, 0, 200, 0, 90, 1, 14, 4, 2, 'O', 'K',
+                                      0, 0, 0, 0, 0, 10, 0, 10, 0, 26, 1, 34, 8, 2, '^', '0'});
     CloseResFile(file);
 }
 
@@ -352,6 +357,28 @@ TEST_F(ScreenProbe, WaitingForEventsUsesNoProcessorTime)
     std::this_thread::sleep_for(2s);
     long used = cpuTicks() - before;
     EXPECT_LT(used, long(sysconf(_SC_CLK_TCK)) / 5) << "more than a tenth of a core while idle";
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectQuit();
+}
+
+
+// An alert's text longer than its resource foresaw, with a line break made by a line feed (as a
+// library's messages have them): the alert grows until the whole text and the button below it
+// show, and the window is taller than the resource's 100 pixels.
+TEST_F(ScreenProbe, AnAlertGrowsToShowItsWholeText)
+{
+    xdotool({"key", "--clearmodifiers", "ctrl+g"});
+    ASSERT_TRUE(waitForText(log_, "shown \"\"")) << readFile(log_);
+    const std::vector<int> size = contentSize("");
+    ASSERT_EQ(size.size(), 2u) << readFile(log_);
+    EXPECT_EQ(size[0], 300);
+    EXPECT_GT(size[1], 100 + 3 * 12) << "the text's four lines and more do not fit in 100 pixels";
+    if (std::getenv("RW_KEEP_SCREENSHOTS")) {
+        ::kill(probe_.pid, SIGUSR1);
+        std::this_thread::sleep_for(1s);
+    }
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitForText(log_, "\nalert 1\n")) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();
 }
