@@ -1197,16 +1197,6 @@ void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
         dialog->setOption(QFileDialog::HideNameFilterDetails, true);
         dialog->setNameFilters(names);
         trace("file dialog types \"" + names.join("\" \"").remove(" (*)").toStdString() + "\"");
-        // Where the type list lies on the screen, for a test to open it (the last word holds).
-        auto place = [dialog] {
-            if (auto* list = dialog->findChild<QWidget*>("fileTypeCombo")) {
-                const QPoint at = list->mapToGlobal(QPoint(0, 0));
-                trace("file dialog types at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " "
-                      + std::to_string(list->width()) + " " + std::to_string(list->height()));
-            }
-        };
-        QTimer::singleShot(300, dialog, place);
-        QTimer::singleShot(1000, dialog, place);
         QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, names, entries, filter, &question](const QString& chosen) {
             // The signal gives the entry as the list shows it, without its pattern.
             int at = int(names.indexOf(chosen));
@@ -1232,13 +1222,8 @@ void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
     auto* area = new QWidget(dialog);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
+    // Filled before any is connected, so that each press can show every item's new value.
     std::vector<QAbstractButton*> buttons(question.items.size(), nullptr);
-    // After a press the program says what each item now holds, and the items show it.
-    auto show = [buttons, &question](const std::vector<int>& values) {
-        for (std::size_t i = 0; i < buttons.size() && i < values.size(); ++i)
-            if (buttons[i] && buttons[i]->isCheckable())
-                buttons[i]->setChecked(values[i] != 0);
-    };
     for (std::size_t i = 0; i < question.items.size(); ++i) {
         const HostQuestion::Item& item = question.items[i];
         const QString title = QString::fromStdString(item.title);
@@ -1259,28 +1244,29 @@ void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
             button->setChecked(item.value != 0);
         buttons[i] = button;
         row->addWidget(button);
-        QObject::connect(button, &QAbstractButton::clicked, area, [i, show, &question] {
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i])
+            continue;
+        QObject::connect(buttons[i], &QAbstractButton::clicked, area, [i, buttons, &question] {
             if (!question.pressItem)
                 return;
             const std::vector<int> values = question.pressItem(i);
-            show(values);
+            // After a press the program says what each item now holds, and the items show it.
+            for (std::size_t k = 0; k < buttons.size() && k < values.size(); ++k)
+                if (buttons[k] && buttons[k]->isCheckable())
+                    buttons[k]->setChecked(values[k] != 0);
             trace("file dialog item \"" + question.items[i].title + "\"" + (i < values.size() ? " value " + std::to_string(values[i]) : ""));
         });
     }
     row->addStretch(1);
     grid->addWidget(area, grid->rowCount(), 0, 1, grid->columnCount());
-    // Where each item lies on the screen, for a test to click it; told again once the window
-    // manager has had time to place the dialog, and the last word holds.
-    auto place = [buttons, &question] {
+    // Which of them has the keyboard, for a test that reaches them with Tab.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [buttons, &question](QWidget*, QWidget* now) {
         for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (buttons[i]) {
-                const QPoint at = buttons[i]->mapToGlobal(QPoint(0, 0));
-                trace("file dialog item \"" + question.items[i].title + "\" at " + std::to_string(at.x()) + " " + std::to_string(at.y())
-                      + " " + std::to_string(buttons[i]->width()) + " " + std::to_string(buttons[i]->height()));
-            }
-    };
-    QTimer::singleShot(300, area, place);
-    QTimer::singleShot(1000, area, place);
+            if (buttons[i] && buttons[i] == now)
+                trace("file dialog focus \"" + question.items[i].title + "\"");
+    });
 }
 
 std::optional<std::string> hostAnswer(const HostQuestion& question)
@@ -1307,7 +1293,13 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
             dialog->selectFile(where);
         QStringList chosen;
         const std::string kind = accept == QFileDialog::AcceptSave ? "save" : mode == QFileDialog::Directory ? "folder" : "open";
-        QTimer::singleShot(300, dialog, [kind] { trace("file dialog " + kind + " open"); });
+        // Asked from a window that keeps the keyboard (a modal dialog, the menu bar just left),
+        // the window manager may leave the focus there: the dialog asks for it.
+        QTimer::singleShot(300, dialog, [dialog, kind] {
+            dialog->raise();
+            dialog->activateWindow();
+            trace("file dialog " + kind + " open");
+        });
         if (dialog->exec() == QDialog::Accepted)
             chosen = dialog->selectedFiles();
         delete dialog;

@@ -13,6 +13,7 @@
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CPicture.h"
 #include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/ClickItem.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/EnhancedControls.h"
@@ -57,37 +58,6 @@ private:
     std::function<void(CDialog*)> choose_;
     std::vector<long> commands_;
 };
-
-// A click on an item of a dialog as the mouse gives it, pressed and released at its middle; the
-// application's loop takes the events at once and routes them down the dialog's views.
-void ClickItem(CDialog* window, std::int32_t item)
-{
-    auto* pane = dynamic_cast<CPane*>(window->FindSubviewByID(item));
-    ASSERT_NE(pane, nullptr) << "item " << item;
-    if (!window->IsVisible())
-        window->Show();
-    // A click on a window that is not active only brings it forward: it is activated first.
-    if (!window->IsActive()) {
-        window->Select();
-        EventRecord pending{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
-            gApplication->ProcessOneEvent();
-    }
-    LongRect frame{};
-    pane->GetFrame(&frame);
-    Rect global{};
-    pane->FrameToGlobalRect(&frame, &global);
-    EventRecord event{};
-    event.where = Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
-    for (EventKind what : {mouseDown, mouseUp}) {
-        event.what = what;
-        event.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
-    EventRecord next{};
-    for (int round = 0; round < 20 && EventAvail(mDownMask | mUpMask, &next); ++round)
-        gApplication->ProcessOneEvent();
-}
 
 // The algorithm's radio button clicked; the click sends the algorithm command itself. A key to
 // end the dialog, when given, is pressed after the click.

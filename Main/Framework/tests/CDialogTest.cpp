@@ -11,6 +11,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Framework/tests/ClickItem.h"
 #include "Main/Framework/tests/WindowRoot.h"
 
 #include "Platform/DateTimeUtils.h"
@@ -149,24 +150,7 @@ protected:
         for (char c : s)
             key(c);
     }
-    // A press and release of the mouse at the middle of an item, as the window system gives them
-    // (global coordinates), for the event loop to route down the view tree.
-    void click(std::int32_t id)
-    {
-        auto* pane = dynamic_cast<CPane*>(dialog()->FindSubviewByID(id));
-        ASSERT_NE(pane, nullptr) << id;
-        LongRect frame{};
-        pane->GetFrame(&frame);
-        Rect global{};
-        pane->FrameToGlobalRect(&frame, &global);
-        EventRecord e{};
-        e.where = Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
-        for (EventKind what : {mouseDown, mouseUp}) {
-            e.what = what;
-            e.when = TickCount();
-            ASSERT_EQ(Platform::PostEventRecord(e), noErr);
-        }
-    }
+    void click(std::int32_t id) { PostClick(dynamic_cast<CPane*>(dialog()->FindSubviewByID(id))); }
     void open() { director = new CDLOGDirector(kDialogID, app); }
     CDialog* dialog() { return director->GetDialog(); }
     template <typename T>

@@ -8,6 +8,7 @@
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/tests/ClickItem.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Translation/ItemNameSearch.h"
@@ -72,29 +73,6 @@ protected:
         e.message = UInt32(static_cast<unsigned char>(c)) | (UInt32(keyCode) << 8);
         ASSERT_EQ(Platform::PostEventRecord(e), noErr);
     }
-    // A click on an item of the shown dialog as the mouse gives it, taken by the event loop.
-    void Click(CWindow* window, std::int32_t item)
-    {
-        auto* pane = dynamic_cast<CPane*>(window->FindSubviewByID(item));
-        ASSERT_NE(pane, nullptr) << "item " << item;
-        window->Select();
-        EventRecord pending{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
-            app->ProcessOneEvent();
-        LongRect frame{};
-        pane->GetFrame(&frame);
-        Rect global{};
-        pane->FrameToGlobalRect(&frame, &global);
-        EventRecord event{};
-        event.where = Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
-        for (EventKind what : {mouseDown, mouseUp}) {
-            event.what = what;
-            event.when = TickCount();
-            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-        }
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
-            app->ProcessOneEvent();
-    }
 };
 
 } // namespace
@@ -141,8 +119,7 @@ TEST_F(FindSeq, TypingAndReturnSelectWithTheModeAndTheModeAndPatternsStay)
     EXPECT_EQ(dialog.GetFirstField()->GetTextAsString(), "ACR");
     auto* shared = dynamic_cast<CRadioControl*>(dialog.GetWindow()->FindSubviewByID(8));
     ASSERT_NE(shared, nullptr);
-    dialog.GetWindow()->Show();
-    Click(dialog.GetWindow(), 8);
+    ClickItem(dialog.GetWindow(), 8);
     EXPECT_EQ(shared->GetValue(), 1);
     for (std::int32_t other : {6, 7})
         EXPECT_EQ(dynamic_cast<CRadioControl*>(dialog.GetWindow()->FindSubviewByID(other))->GetValue(), 0) << "radio " << other;

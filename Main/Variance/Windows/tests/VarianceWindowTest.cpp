@@ -43,6 +43,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
+#include "Main/Framework/tests/ClickItem.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Canvas.h"
@@ -70,37 +71,6 @@ CAlignmentList Reads(const Table& table)
     for (std::size_t i = 1; i < table.items.size(); ++i)
         list.Append(table.items[i].Get());
     return list;
-}
-
-// A click on a dialog item as the mouse gives it: pressed and released at its middle, the events
-// taken by the application's loop, which routes them down the dialog's views.
-void ClickItem(CApplication* app, CDialog* dialog, SInt16 item)
-{
-    auto* pane = dynamic_cast<CPane*>(dialog->FindSubviewByID(item));
-    ASSERT_NE(pane, nullptr) << "item " << item;
-    if (!dialog->IsVisible())
-        dialog->Show();
-    // A click on a window that is not active only brings it forward: it is activated first.
-    if (!dialog->IsActive()) {
-        dialog->Select();
-        EventRecord pending{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
-            app->ProcessOneEvent();
-    }
-    LongRect frame{};
-    pane->GetFrame(&frame);
-    Rect global{};
-    pane->FrameToGlobalRect(&frame, &global);
-    EventRecord event{};
-    event.where = Point{SInt16((global.top + global.bottom) / 2), SInt16((global.left + global.right) / 2)};
-    for (EventKind what : {mouseDown, mouseUp}) {
-        event.what = what;
-        event.when = TickCount();
-        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-    }
-    EventRecord next{};
-    for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
-        app->ProcessOneEvent();
 }
 
 // Every question the responder logged, one a line.
@@ -646,7 +616,7 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
         const std::vector<std::string> drawn = Drawn(dialog, "translation-range-dialog.png");
         for (const char* text : {"Translate Entire Sequence", "Filter Translation by:", "tail, 10..15"})
             EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text << ": " << ::testing::PrintToString(drawn);
-        ClickItem(app, dialog, 6);
+        ClickItem(dialog, 6);
         EXPECT_TRUE(static_cast<CPane*>(ranges)->IsEnabled()) << "the filter's controls come on with its radio button";
         filter.HandleCommand(100);
     }
@@ -673,7 +643,7 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
         EXPECT_EQ(document->GetChosenRanges().GetEntries().front()->name, "tail");
         // Back to the whole sequence: the range table is disabled with the other filter controls,
         // as a pane, so that it is drawn dimmed (its SetEnabled once hid the pane's).
-        ClickItem(app, filter.GetFilterDialog(), 5);
+        ClickItem(filter.GetFilterDialog(), 5);
         EXPECT_FALSE(static_cast<CPane*>(ranges)->IsEnabled());
         EXPECT_FALSE(ranges->IsEnabled());
         filter.HandleCommand(100);
@@ -710,7 +680,7 @@ TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
         VarianceTableFilterDialog* dialog = filter.GetFilterDialog();
         EXPECT_EQ(dialog->GetKeyChooser()->GetSelectedKey()->GetName(), "gene");
         ASSERT_EQ(dialog->GetRangeTable()->GetRowCount(), 1);
-        ClickItem(app, dialog, 6);
+        ClickItem(dialog, 6);
         EXPECT_EQ(dialog->GetRangeTable()->HelpTextOfRow(0), "g1: 1..5");
         auto* field = dynamic_cast<CIntegerText*>(dialog->FindSubviewByID(11));
         ASSERT_NE(field, nullptr);

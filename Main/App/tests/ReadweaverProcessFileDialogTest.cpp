@@ -1,0 +1,160 @@
+// The program's part of the window system's file dialogs, used as a person uses it: Import
+// Folder's "Include text files" box, switched in the folder dialog, decides whether the folder's
+// text files come in beside its trace; the ambiguity editor's Open dialog offers its file types
+// and lists only ambiguity files; Save Project As offers the older project format.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverFileDialog : public ReadweaverToolProcess {
+protected:
+    // Tab through the file dialog until the trace says the wanted part has the keyboard
+    // ("file dialog focus \"Include text files\""); whether it came there.
+    bool tabTo(const std::string& focus)
+    {
+        for (int press = 0; press < 24; ++press) {
+            const int before = occurrences(log_, focus);
+            xdotool({"key", "Tab"});
+            if (waitForMore(log_, focus, before, 1s))
+                return true;
+        }
+        return false;
+    }
+    // The names the dialog's browser lists in its folder, as the last word of the trace gives them.
+    std::string lastListing()
+    {
+        const std::string text = readFile(log_);
+        const std::string marker = "file dialog lists ";
+        const std::size_t at = text.rfind(marker);
+        if (at == std::string::npos)
+            return {};
+        return text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
+    }
+    bool listingBecomes(const std::string& wanted)
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (lastListing() == wanted)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+};
+
+struct FolderRow {
+    const char* name;
+    bool untickTheBox;  // the box starts ticked, as the preferences' first value has it
+    const char* fragments;
+};
+
+class ImportFolderOption : public ReadweaverFileDialog, public testing::WithParamInterface<FolderRow> {};
+
+// A folder of one trace and one FASTA file named .txt: the text file comes in only while the box is
+// ticked, and the box is reached with Tab and switched with the space bar.
+TEST_P(ImportFolderOption, TheFolderDialogsBoxBringsTextFiles)
+{
+    const FolderRow& row = GetParam();
+    const fs::path folder = folder_ / "to-import";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(RW_SOURCE_DIR) / "Main/FileFormats/Formats/fuzz/corpus/abi/310.ab1", folder / "trace.ab1");
+    std::ofstream(folder / "extra.txt") << ">extra\nACGTACGTTTGACCAGGT\n";
+    ASSERT_NO_FATAL_FAILURE(launchForTools(std::string("import-folder-") + row.name));
+    ASSERT_EQ(client({"count", "fragments"}), "0");
+
+    // File, from the top: New Project, Open Project, Open Recent, Close Project, Save Project,
+    // Save Project As, Save as Template, Import Sequence Files, Import Aligned FASTA, Import Folder.
+    choose("File", "Down", 10);
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import Folder")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "file dialog folder open")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"type", "--delay", "10", folder.string()});
+    if (row.untickTheBox) {
+        ASSERT_TRUE(tabTo("file dialog focus \"Include text files\"")) << readFile(log_);
+        xdotool({"key", "space"});
+        ASSERT_TRUE(waitForText(log_, "file dialog item \"Include text files\" value 0")) << readFile(log_);
+    }
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "file dialog folder chose " + folder.string())) << readFile(log_);
+    // "2 files in the folder can be imported. Import them into the project?": Import.
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    EXPECT_EQ(eventually({"count", "fragments"}, row.fragments, 60s), row.fragments) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFiles, ImportFolderOption,
+                         testing::Values(FolderRow{"included", false, "2"}, FolderRow{"left", true, "1"}),
+                         [](const testing::TestParamInfo<FolderRow>& info) { return std::string(info.param.name); });
+
+TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
+{
+    const fs::path sets = folder_ / "sets";
+    fs::create_directories(sets / "older");
+    std::ofstream(sets / "mine.amb") << "not read: the dialog is cancelled";
+    std::ofstream(sets / "notes.txt") << "a text beside the set\n";
+    ASSERT_NO_FATAL_FAILURE(launchForTools("ambiguity-open"));
+
+    // Display > Ambiguity Codes, the third enabled item from the bottom with nothing selected.
+    xdotool({"windowactivate", "--sync", window_});
+    openMenu(windowTitle_, "Display");
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Ambiguity Codes\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
+    std::this_thread::sleep_for(500ms);
+    // The Open… button, first of the file buttons in the top left corner.
+    clickAt("Ambiguity Codes", 44, 21);
+    ASSERT_TRUE(waitForText(log_, "file dialog open open")) << readFile(log_);
+    EXPECT_TRUE(waitForText(log_, "file dialog types \"Ambiguity Files\" \"All Documents\"")) << readFile(log_);
+
+    // The folder typed into the name field and entered with Return; typed again when letters
+    // were lost while the dialog laid itself out.
+    std::this_thread::sleep_for(500ms);
+    bool entered = false;
+    for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
+        if (attempt > 0)
+            xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        xdotool({"type", "--delay", "10", sets.string() + "/"});
+        xdotool({"key", "Return"});
+        entered = listingBecomes("mine.amb, older/");
+    }
+    EXPECT_TRUE(entered) << lastListing() << "\n" << readFile(log_);
+
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "file dialog open cancelled")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverFileDialog, SaveAsOffersTheOlderFormat)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("save-as-formats").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    // File, from the top: New Project, Open Project, Open Recent, Close Project, Save Project,
+    // Save Project As.
+    openMenu("sample.rwp", "File");
+    for (int press = 0; press < 6; ++press)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Save Project As")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "file dialog save open")) << readFile(log_);
+    EXPECT_TRUE(waitForText(log_, "file dialog types \"Readweaver 4.1/4.2 Project\" \"Readweaver 4.0 Project\"")) << readFile(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "file dialog save cancelled")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace
