@@ -306,6 +306,16 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
     CPersistentAlignment& root = CurrentProjectRoot();
     const std::int32_t count = std::int32_t(paths.size());
     std::vector<HXCounted<CPersistentAlignment>> importedForTrim;
+    // The list is sorted and laid out once, when the batch is in: each file's refresh sorted the
+    // whole project again, and the capacity is counted down instead of counted anew for each
+    // file, which walked every item of the project. A thousand traces spent most of their import
+    // in these two.
+    doc.SuspendListRefresh();
+    struct ResumeRefresh {
+        CProjectGelsDoc& doc;
+        ~ResumeRefresh() { doc.ResumeListRefresh(); }
+    } resume{doc};
+    std::int32_t remaining = project.RemainingItemCapacity();
     for (std::int32_t index = 0; index < count; ++index) {
         const std::string& path = paths[std::size_t(index)];
         const std::string name = Path(path).fileName();
@@ -324,8 +334,9 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
                 fragments += imported->GetData()->IsContig() ? imported->CountChildren() : 0;
             }
             // A file whose items do not fit is refused whole (the check shows alert 2225).
-            if (!project.CheckCapacity(fragments))
+            if (fragments > remaining && !project.CheckCapacity(fragments))
                 break;
+            remaining -= fragments;
             std::vector<HXCounted<CPersistentAlignment>> added;
             for (std::int32_t item = 1; item <= items.GetCount(); ++item)
                 added.push_back(HXCounted<CPersistentAlignment>::Share(items.GetAt(item)));

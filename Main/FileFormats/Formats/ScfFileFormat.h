@@ -1,10 +1,8 @@
 // The SCF formats of the registry: CSCFFileFormat reads versions 1 to 3 into a new fragment;
 // CSCF20FileFormat and CSCF30FileFormat write a fragment with trace data as version 2 or 3. The
 // bytes are read and written by Main/FileFormats/Exchange/ScfFile.h; this file moves them between
-// the file and the fragment's bases, confidences, trace positions and original trace data.
-//
-// Not supported: the SCF clip points become trimmed ends but no trim features (the model has no
-// feature lists yet).
+// the file and the fragment's bases, confidences, trace positions and original trace data. The
+// SCF clip points become trimmed ends and trim features of the fragment's clip feature list.
 #pragma once
 
 #include "Main/FileFormats/Formats/FormatRegistry.h"
