@@ -27,8 +27,10 @@ AmbiguityHelperWindow::AmbiguityHelperWindow(ActivePathItem* parent)
     const int frame = 2 * codes.frameWidth();
     codes.document()->setTextWidth(-1);
     const QSizeF needed = codes.document()->size();
-    codes.setFixedSize(std::max(65, int(std::ceil(needed.width())) + frame),
-                       std::max(200, int(std::ceil(needed.height())) + frame));
+    // A minimum, not a fixed size: the window manager keeps a frame at least as wide as its
+    // buttons, and a list of fixed width left a grey band beside it in the wider window.
+    codes.setMinimumSize(std::max(65, int(std::ceil(needed.width())) + frame),
+                         std::max(200, int(std::ceil(needed.height())) + frame));
     adjustSize();
     setFixedSize(size());
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);

@@ -370,6 +370,8 @@ TEST(ProgramResources, CarryTheTreeScriptsAndImages)
         EXPECT_GT(file.size(), 1000) << path;
     }
     EXPECT_FALSE(QPixmap(":/images/plus_green_28x28.png").isNull());
+    EXPECT_FALSE(QPixmap(":/images/plus_blue_28x28.png").isNull());
+    EXPECT_TRUE(QFile::exists(":/DeroraraduvTable/index.html"));
 }
 
 } // namespace

@@ -289,3 +289,74 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
 }
 
 } // namespace
+
+namespace {
+
+// The name the kernel keeps for a process (at most 15 characters), or "" once it has gone.
+std::string ProcessName(pid_t process)
+{
+    std::string name = readFile(fs::path("/proc") / std::to_string(process) / "comm");
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+bool ProcessGone(pid_t process, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ProcessName(process).empty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(200ms);
+    }
+    return true;
+}
+
+// CorvantServer comes up with Readweaver, before any tool command; and a scripted quit that
+// discards the project ends the RW Zerodivovav that the project started, as Ctrl+Q does (it once
+// closed the project without the exchange that ends it, and RW Zerodivovav stayed with its window).
+TEST_F(ReadweaverWithZerodivovav, TheCompanionStartsWithReadweaverAndAScriptedQuitEndsZerodivovav)
+{
+    fs::remove(project_);
+    SaveTemplateProject(project_, TemplateBases());
+    runtime_ = privateRuntime();
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                                            "XDG_CACHE_HOME=" + (folder_ / "cache").string(),
+                                            "CORVANT_LOG=" + companionLog().string()};
+    if (::geteuid() == 0)
+        environment.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    launch(environment);
+    window_ = projectWindow();
+    windowTitle_ = "sample.rwp";
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+
+    const auto childNamed = [this](const std::string& name) {
+        for (pid_t child : childrenOf(program_.pid))
+            if (ProcessName(child) == name)
+                return child;
+        return pid_t(0);
+    };
+    EXPECT_NE(childNamed("CorvantServer"), 0) << "the companion runs before any tool command";
+
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp");
+    choose("Project", "Up", 9);
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
+    const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", launcher});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "space"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "Return"});
+    ASSERT_FALSE(visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ").empty()) << readFile(log_);
+    const pid_t zerodivovav = childNamed("RW Zerodivovav");
+    ASSERT_NE(zerodivovav, 0);
+
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+    EXPECT_TRUE(ProcessGone(zerodivovav, 30s)) << "RW Zerodivovav still runs after the scripted quit";
+    EXPECT_TRUE(windowGone("Readweaver Zerodivovav Individual:  sample : .*"));
+}
+
+} // namespace
