@@ -73,6 +73,9 @@
 
 #include <sys/stat.h>
 
+// The second information window: the maker's About (dialog 1950).
+constexpr long kMakerAboutCommand = 1055;
+
 namespace {
 
 namespace Cmd {
@@ -783,6 +786,7 @@ void CGelApp::HandleCommand(long command)
     case Cmd::kBeep: SysBeep(1); return;
     case kRepeatSelectCommand: DoSelectNext(); return;
     case Cmd::kAbout: ShowAboutBox(this); return;
+    case kMakerAboutCommand: ShowMakerAboutBox(this); return;
     case Cmd::kPreferences: ShowPreferences(0); return;
     case Cmd::kAutoSave: (void)AutoSaveIfModified(*this); return;
     case Cmd::kShowProjectWindow:
@@ -946,6 +950,7 @@ void CGelApp::EnableCommands()
         return;
     // Quit is always there: a modal dialog in front answers its own menus.
     gBartender->EnableCommand(1);
+    gBartender->EnableCommand(kMakerAboutCommand);
     for (long command : {Cmd::kModeAFirst, Cmd::kModeALast, Cmd::kModeBOne, Cmd::kModeBZero, Cmd::kModeBTwo})
         gBartender->EnableCommand(command);
     if (IsProjectOpen())

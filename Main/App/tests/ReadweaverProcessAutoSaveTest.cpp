@@ -19,12 +19,7 @@ TEST_F(ReadweaverProcess, AnUnansweredAutosaveQuestionSavesByItselfAfterAMinute)
     // The first run writes the preference file; autosave is then switched on in it, asking
     // first, every five seconds (a stored interval can be shorter than the page's minutes) once
     // the user has been idle for a second, so that the question comes soon after the next start.
-    launch();
-    std::string window = projectWindow();
-    ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    expectCleanExit();
+    ASSERT_NO_FATAL_FAILURE(runOnceForThePreferenceFile());
     setPreferenceField(kAutoSaveOn, 1, 2);
     setPreferenceField(kAutoSaveMode, 1, 2);
     setPreferenceField(kAutoSaveInterval, 5 * 60, 4);

@@ -162,6 +162,17 @@ protected:
         return mirror / fs::path(kProgram).filename();
     }
 
+    // Starts the program on the sample project and quits it at once, so that it writes its
+    // preference file.
+    void runOnceForThePreferenceFile()
+    {
+        launch();
+        const std::string window = projectWindow();
+        ASSERT_FALSE(window.empty()) << readFile(log_);
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        expectCleanExit();
+    }
     // The preference file the program wrote under the case's configuration folder; empty when none.
     fs::path preferenceFile() const
     {
