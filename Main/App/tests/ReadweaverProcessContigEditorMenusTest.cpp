@@ -53,7 +53,9 @@ protected:
         return "(no file)";
     }
 
-    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19, kSortByNameDowns = 24;
+    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
+    // With nothing selected the three typing modes are off: the sort by position is then the 20th.
+    static constexpr int kSortByPositionDowns = 20;
     static constexpr int kConsensusRowMiddle = 196;
     std::string editor_;
 };
@@ -137,13 +139,11 @@ TEST_F(ReadweaverContigEditorMenus, TheSortItemsReorderTheRows)
         return all;
     };
     EXPECT_EQ(names(), "zeta alpha mid ") << "as saved";
-    // Down from the histogram items over Confidence Histogram, Second Style, Show Confidence
-    // Classes and Alternative Base Drawing to the sorts by position and by name.
-    ASSERT_TRUE(chooseInEditor("Display", "Down", kSortByNameDowns - 1, "Sort Fragments by Position")) << readFile(log_);
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kSortByPositionDowns, "Sort Fragments by Position")) << readFile(log_);
     EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "mid"), "mid") << readFile(log_);
     EXPECT_EQ(names(), "mid zeta alpha ");
     screenshot("editor-menus-order-1.png");
-    ASSERT_TRUE(chooseInEditor("Display", "Down", kSortByNameDowns, "Sort Fragments by Name")) << readFile(log_);
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kSortByPositionDowns + 1, "Sort Fragments by Name")) << readFile(log_);
     EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "alpha"), "alpha") << readFile(log_);
     EXPECT_EQ(names(), "alpha mid zeta ");
     screenshot("editor-menus-order-2.png");
