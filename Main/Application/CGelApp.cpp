@@ -7,6 +7,7 @@
 #include "Platform/UI/Responder.h"
 
 #include "Main/Application/ContigEditorLink.h"
+#include "Main/Application/FileFormatPreferenceMirror.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
@@ -299,7 +300,9 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     InitUsesEditorApp();
     MakeRestEnzMgr(folderPath);
     CWindowStagger::Create();
-    // The preferences on disk: read now, written when the application quits.
+    // The preferences on disk: read now, written when the application quits. The file-format
+    // settings follow their mirror in the record both ways.
+    InstallFileFormatPreferenceMirror();
     CreatePreferenceManager();
     fProgramFolder = folderPath;
     fLogging = false;

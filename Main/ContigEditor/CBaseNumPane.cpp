@@ -1,6 +1,8 @@
 #include "Main/ContigEditor/CBaseNumPane.h"
 
 #include "Main/ContigEditor/detail/PrintedCells.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "Platform/UI/Quickdraw.h"
 
@@ -13,6 +15,9 @@ constexpr std::int32_t kLeadIn = 20;
 // Labels are looked for this far past the last column shown.
 constexpr std::int32_t kLookAhead = 32;
 constexpr std::int32_t kLabelStep = 10;
+// Numbers of nine digits and more are too wide for a label every ten columns.
+constexpr std::int32_t kWideLabelStep = 20;
+constexpr std::int64_t kWideNumbers = 99999999;
 
 int LabelPriority(const std::string& text)
 {
@@ -48,8 +53,14 @@ std::string CBaseNumPane::RulerText(CPersistentAlignment& item, std::int32_t off
     std::int64_t previousStart = -1, previousEnd = -1;
     int previousPriority = 0;
     std::string text;
-    for (std::int32_t column = item.NextNumberLabel(scanStart - 1, text, kLabelStep); column >= 0;
-         column = item.NextNumberLabel(column, text, kLabelStep)) {
+    std::int32_t step = kLabelStep;
+    if (scanStart < item.GetData()->GetStoredLength(false)) {
+        const std::int64_t number = item.GetData()->GetPosition(scanStart).baseIndex;
+        if (number > kWideNumbers || number < -kWideNumbers)
+            step = kWideLabelStep;
+    }
+    for (std::int32_t column = item.NextNumberLabel(scanStart - 1, text, step); column >= 0;
+         column = item.NextNumberLabel(column, text, step)) {
         const std::int64_t at = column - origin;
         const std::string label = "|" + text;
         // A label takes its text, the tick and one blank.

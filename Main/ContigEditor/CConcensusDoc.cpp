@@ -173,7 +173,6 @@ void CConcensusDoc::AttachContig(CPersistentAlignment& contig, bool show)
     (void)contig.CheckContigLayout(layout);
     if (layout.ends)
         CPersistentAlignment::RefitContig(contig);
-    ApplyFragmentOrderPreference();
     try {
         BuildWindow();
     } catch (...) {

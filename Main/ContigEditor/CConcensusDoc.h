@@ -245,9 +245,6 @@ public:
     // The whole consensus computed again (the project's method), the views redrawn and the base
     // rows brought to the selection's columns.
     void RecomputeConsensus();
-    // The fragments put in the order the preferences ask for (the Contig page's "Order of
-    // Fragments in Contigs"), before a window shows them.
-    void ApplyFragmentOrderPreference();
     // Command 15000: the contig and its reads turned to the other strand. The edits made before
     // cannot be undone any more: their columns no longer exist.
     void ReverseComplementContig();

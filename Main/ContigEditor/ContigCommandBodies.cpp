@@ -7,7 +7,6 @@
 #include "Main/ContigEditor/ContigCommandBodies.h"
 
 #include "Main/ContigEditor/CConcensusDoc.h"
-#include "Main/Preferences/CPreferenceMgr.h"
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/BaseComposition.h"
@@ -1293,19 +1292,6 @@ void CConcensusDoc::SortFragments(long command, bool reversed)
         namesList_->InvalidateFrame();
     if (overviewPane_)
         overviewPane_->ResetAndRedraw();
-}
-
-void CConcensusDoc::ApplyFragmentOrderPreference()
-{
-    // The preference's orders are the contig model's sort keys: 1 dates, 2 names, 3 positions,
-    // 5 lengths, 6 strands; 0 keeps the order the assembly left.
-    const std::int32_t order = GetContigFragmentOrder();
-    if (order != 1 && order != 2 && order != 3 && order != 5 && order != 6)
-        return;
-    CPersistentAlignment& contig = GetItem();
-    if (order == 5)
-        contig.CacheChildDisplayLengths();
-    contig.SortChildrenBy(order, true);
 }
 
 // ---- windows, reports and copies of the selection ----

@@ -582,8 +582,27 @@ void CPreferenceMgr::EnsureKey(std::string_view key)
         fUserStore->SetString(key, fDefaultStore->GetString(key));
 }
 
+namespace {
+
+FileFormatMirror& TheFileFormatMirror()
+{
+    static FileFormatMirror mirror;
+    return mirror;
+}
+
+} // namespace
+
+void InstallFileFormatMirror(FileFormatMirror mirror)
+{
+    TheFileFormatMirror() = mirror;
+    if (CPreferenceMgr* manager = ThePreferenceManager(); manager && mirror.publish)
+        mirror.publish(manager->Record());
+}
+
 void CPreferenceMgr::PublishValues()
 {
+    if (TheFileFormatMirror().publish)
+        TheFileFormatMirror().publish(fRecord);
     CentralizedPreferenceManager& table = ThePreferenceTable();
     table.SetUserStore(fUserStore.get());
     table.SetDefaultsStore(fDefaultStore.get());
@@ -606,6 +625,8 @@ void CPreferenceMgr::PublishValues()
 void CPreferenceMgr::CollectValues()
 {
     fRecord.CollectFrom(LegacyPreferenceRecord());
+    if (TheFileFormatMirror().collect)
+        TheFileFormatMirror().collect(fRecord);
     const MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*fUserStore);
     const auto* phase = reinterpret_cast<const std::uint8_t*>(&settings.phases[0]);
     for (const TrimMirrorRow& row : kTrimMirror) {

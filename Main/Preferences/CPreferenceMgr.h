@@ -142,6 +142,16 @@ private:
 
 CPreferenceMgr* ThePreferenceManager();
 
+// The run-time file-format settings live above this library; the record keeps their mirror. The
+// application installs the two copies: publish takes the record's values into the settings after
+// every load and reset, collect takes them back before every save. Installing publishes at once
+// when the preferences are loaded already.
+struct FileFormatMirror {
+    void (*publish)(const LegacyPreferenceFileRecord& record) = nullptr;
+    void (*collect)(LegacyPreferenceFileRecord& record) = nullptr;
+};
+void InstallFileFormatMirror(FileFormatMirror mirror);
+
 // The one manager's record fields as other subsystems read them; 0 while no manager exists.
 std::uint8_t GetFeatureTagComplement();
 std::uint8_t GetFeatureTagRna();

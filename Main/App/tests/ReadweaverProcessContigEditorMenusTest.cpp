@@ -53,7 +53,9 @@ protected:
         return "(no file)";
     }
 
-    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19, kSortByNameUps = 5;
+    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
+    // With nothing selected the three typing modes are off: the sort by position is then the 20th.
+    static constexpr int kSortByPositionDowns = 20;
     static constexpr int kConsensusRowMiddle = 196;
     std::string editor_;
 };
@@ -125,9 +127,8 @@ TEST_F(ReadweaverContigEditorMenus, TheUndoItemNamesTheEditItUndoes)
     expectCleanExit();
 }
 
-// The rows come in the order the preferences give (by position unless the Contig page says
-// otherwise), however the contig was left; Display's sort items put them in another.
-TEST_F(ReadweaverContigEditorMenus, TheRowsFollowTheOrderOfThePreferencesAndTheSortItems)
+// Display's sort items put the rows in another order: by position, then by name.
+TEST_F(ReadweaverContigEditorMenus, TheSortItemsReorderTheRows)
 {
     ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-order", {{"zeta", "TTTGACCAGGTACCA", 7}, {"alpha", "GACCAGGTACCATTG", 10},
                                                              {"mid", "ACGTACGTTTGACCA", 0}}));
@@ -137,12 +138,13 @@ TEST_F(ReadweaverContigEditorMenus, TheRowsFollowTheOrderOfThePreferencesAndTheS
             all += client({"get", "name", "fragment", row, "of", "contig", "1"}) + " ";
         return all;
     };
+    EXPECT_EQ(names(), "zeta alpha mid ") << "as saved";
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kSortByPositionDowns, "Sort Fragments by Position")) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "mid"), "mid") << readFile(log_);
     EXPECT_EQ(names(), "mid zeta alpha ");
     screenshot("editor-menus-order-1.png");
-    // Up from the bottom of the Display menu: Selected Fragments First, then Sort by Assembly
-    // Name, Date, Length, Strand, Name (Selected Fragments First is off without selected rows).
-    ASSERT_TRUE(chooseInEditor("Display", "Up", kSortByNameUps, "Sort Fragments by Name")) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(chooseInEditor("Display", "Down", kSortByPositionDowns + 1, "Sort Fragments by Name")) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "alpha"), "alpha") << readFile(log_);
     EXPECT_EQ(names(), "alpha mid zeta ");
     screenshot("editor-menus-order-2.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -12,16 +12,17 @@ using namespace std::chrono_literals;
 // Fields of the record at the head of the preference file (big-endian).
 constexpr std::size_t kHighConfidence = 1965, kLowConfidence = 1966;
 constexpr std::size_t kLeftMargin = 16;
+constexpr std::size_t kNameAfterFileMirror = 1372; // 16-bit
 
 class ReadweaverPreferencePages : public ReadweaverProcess {
 protected:
     // The category list's rows (headings included, every group open) are 18 high from the list's
     // top; a page's items stand in the page area right of the list.
     static constexpr int kListLeft = 10, kListTop = 11, kRowHeight = 18, kPageLeft = 180, kPageTop = 10;
-    enum Row { kConfidenceRow = 3, kMenuRow = 6, kSoundRow = 8, kReportRow = 19 };
+    enum Row { kConfidenceRow = 3, kMenuRow = 6, kSoundRow = 8, kFileImportRow = 18, kReportRow = 19 };
     // The middles of the fields in their pages.
     static constexpr int kLowFieldH = 170, kLowFieldV = 52, kLeftMarginH = 112, kLeftMarginV = 40;
-    static constexpr int kCtrl6PopUpH = 185, kCtrl6PopUpV = 130;
+    static constexpr int kCtrl6PopUpH = 185, kCtrl6PopUpV = 130, kNameAfterFileBoxH = 30, kNameAfterFileBoxV = 227;
 
     void openPreferences()
     {
@@ -143,6 +144,37 @@ TEST_F(ReadweaverPreferencePages, AMarginTypedInCentimetresIsKept)
     const std::string bytes = preferenceBytes();
     ASSERT_GT(bytes.size(), kLeftMargin + 2);
     EXPECT_EQ(Int16At(bytes, kLeftMargin), 113) << "2 cm";
+}
+
+// "Name imported fragments after their files" is a file-format setting: ticked on the File Import
+// page it is kept in the preference file, and the next run's page shows it ticked (a second click
+// there clears it, which the file then says).
+TEST_F(ReadweaverPreferencePages, TheFileFormatSettingsOutlastTheRun)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("preference-file-import").string()});
+    ASSERT_NO_FATAL_FAILURE(openPreferences());
+    chooseCategory(kFileImportRow);
+    clickAt("Preferences", kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV);
+    std::this_thread::sleep_for(300ms);
+    screenshot("preference-file-import-1.png");
+    clickOk();
+    quit();
+    std::string bytes = preferenceBytes();
+    ASSERT_GT(bytes.size(), kNameAfterFileMirror + 2);
+    EXPECT_EQ(Int16At(bytes, kNameAfterFileMirror), 1) << "ticked";
+
+    const fs::path second = folder_ / "second.log";
+    log_ = second;
+    launch({"RW_SCREENSHOT=" + screenshotPath("preference-file-import-again").string()});
+    ASSERT_NO_FATAL_FAILURE(openPreferences());
+    chooseCategory(kFileImportRow);
+    clickAt("Preferences", kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV);
+    std::this_thread::sleep_for(300ms);
+    clickOk();
+    quit();
+    bytes = preferenceBytes();
+    ASSERT_GT(bytes.size(), kNameAfterFileMirror + 2);
+    EXPECT_EQ(Int16At(bytes, kNameAfterFileMirror), 0) << "the second run found it ticked, and the click cleared it";
 }
 
 } // namespace

@@ -1878,6 +1878,12 @@ TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
     referenced->GetChild(1)->SetAsReference(true);
     EXPECT_EQ(CBaseNumPane::RulerText(*referenced, 0, 0, 24), "|1       |9.1        |20");
 
+    // Numbers of nine digits get a label every twenty positions.
+    Item far = ContigOf({{std::string(80, 'A'), 0}, {std::string(80, 'C'), 0}}, "Contig ruler far");
+    far->GetData()->SetNumberingOrigin(-200000000, 0);
+    const std::string farText = CBaseNumPane::RulerText(*far, 0, 0, 80);
+    EXPECT_EQ(farText, std::string(19, ' ') + "|200000020          |200000040          |200000060          |");
+
     CConcensusDoc* editor = Open(*plain);
     ASSERT_NE(editor, nullptr);
     CBaseNumPane* ruler = editor->GetBaseNumberPane();
