@@ -63,6 +63,7 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -534,6 +535,15 @@ std::vector<std::string> ScriptAppletNames(const std::string& folder)
 std::string CGelApp::ScriptsFolderPath() { return (ApplicationFolderPath() / "(Readweaver Scripts)").utf8(); }
 
 void CGelApp::BuildAppletMenu() { BuildAppletMenu(ScriptsFolderPath()); }
+
+void CGelApp::BuildDeveloperMenu()
+{
+    const char* mode = std::getenv("READWEAVER_DEVELOPER");
+    if (!mode || std::string(mode) != "1" || !gBartender || !GetResource(FOUR_CHAR_CODE("MENU"), kDeveloperMenuId))
+        return;
+    gBartender->AddMenuByID(kDeveloperMenuId, true, kHelpMenuId);
+    DrawMenuBar();
+}
 
 void CGelApp::BuildAppletMenu(const std::string& scriptsFolder)
 {

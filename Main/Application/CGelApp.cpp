@@ -514,6 +514,7 @@ void CGelApp::FinishStartUp()
     QueueUserLoginChore();
     // Scripts reach this application (its socket), so their applets get a menu.
     BuildAppletMenu();
+    BuildDeveloperMenu();
     if (gBartender)
         gBartender->PrepareMenusForUpdate();
     DrawMenuBar();

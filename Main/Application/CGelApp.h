@@ -113,6 +113,11 @@ public:
     static constexpr short kAppletMenuId = 600;
     void BuildAppletMenu();
     void BuildAppletMenu(const std::string& scriptsFolder);
+    static constexpr short kDeveloperMenuId = 404;
+    static constexpr short kHelpMenuId = 134;
+    // In developer mode (READWEAVER_DEVELOPER=1 in the environment) the developer menu goes in
+    // before Help.
+    void BuildDeveloperMenu();
     bool HasAppletMenu() const { return fAppletMenuBuilt; }
     // Item n of the menu: the applet of that name in the scripts folder is started on its own. A
     // launch that fails (the applet gone since) is shown in the exception alert; the application
