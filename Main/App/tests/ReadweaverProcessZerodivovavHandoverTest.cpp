@@ -2,6 +2,7 @@
 // (as root with the web engine's sandbox on): the launcher's choice of a new session for
 // individual sequences ends in the session's window, RW Zerodivovav stays, and the project keeps
 // the session. Readweaver has nothing to say.
+#include "Main/App/tests/ProcessChildren.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -22,36 +23,17 @@ protected:
         ReadweaverToolProcess::TearDown();
     }
 
-    // The running processes Readweaver started, with their names.
-    std::vector<std::pair<pid_t, std::string>> childrenNamed() const
-    {
-        std::vector<std::pair<pid_t, std::string>> found;
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
-            const std::string stat = readFile(entry.path() / "stat");
-            const std::size_t open = stat.find('('), close = stat.rfind(')');
-            if (open == std::string::npos || close == std::string::npos)
-                continue;
-            std::istringstream fields(stat.substr(close + 1));
-            std::string state;
-            pid_t parent = 0;
-            fields >> state >> parent;
-            if (parent == program_.pid && state != "Z")
-                found.emplace_back(pid_t(std::stol(entry.path().filename().string())), stat.substr(open + 1, close - open - 1));
-        }
-        return found;
-    }
     std::vector<pid_t> children() const
     {
         std::vector<pid_t> pids;
-        for (const auto& [pid, name] : childrenNamed())
+        for (const auto& [pid, name] : runningChildren(program_.pid))
             pids.push_back(pid);
         return pids;
     }
     bool zerodivovavRunning()
     {
         bool running = false;
-        for (const auto& [pid, name] : childrenNamed())
+        for (const auto& [pid, name] : runningChildren(program_.pid))
             if (name.rfind("RW Zerodivo", 0) == 0) {
                 running = true;
                 if (std::find(zerodivovav_.begin(), zerodivovav_.end(), pid) == zerodivovav_.end())
