@@ -3,7 +3,7 @@
 // on) are refused in a message of its own, and the companion stays for the next command; a
 // companion that has ended is told in Readweaver's message, after which Readweaver quits as the
 // message says, with its save questions.
-#include "Main/App/tests/ProcessChildren.h"
+#include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -56,15 +56,7 @@ protected:
     // The visible X window with this whole name, once there is one within the limit.
     std::string visibleWindow(const std::string& title, std::chrono::seconds limit = 60s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = -1;
-            const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status);
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(250ms);
-        }
-        return {};
+        return visibleWindowMatching(title + "$", limit);
     }
 };
 

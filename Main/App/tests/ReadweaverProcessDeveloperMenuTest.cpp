@@ -2,30 +2,12 @@
 // sequences runs ClustalW through the bridge under its monitor, and the one new contig holds every
 // sequence with the tool's own row, in the tool's output order, beside the run's own files.
 // Without developer mode the project window has no such menu.
+#include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
-
-#include <map>
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
-
-// The rows of an aligned FASTA file by name, in their order; gaps as the project writes them (':').
-std::vector<std::pair<std::string, std::string>> AlignedRows(const fs::path& file)
-{
-    std::vector<std::pair<std::string, std::string>> rows;
-    std::istringstream lines(readFile(file));
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] == '>')
-            rows.emplace_back(line.substr(1, line.find_first_of(" \t") == std::string::npos ? std::string::npos : line.find_first_of(" \t") - 1), "");
-        else if (!rows.empty())
-            for (char c : line)
-                rows.back().second += c == '-' ? ':' : char(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return rows;
-}
 
 TEST_F(ReadweaverToolProcess, DeveloperAlignUsingClustalAlignsTheSelectionThroughTheBridge)
 {
@@ -65,7 +47,7 @@ TEST_F(ReadweaverToolProcess, DeveloperAlignUsingClustalAlignsTheSelectionThroug
             && entry.path().filename().string().find("alignment") != std::string::npos)
             output = entry.path();
     ASSERT_FALSE(output.empty()) << "ClustalW's alignment in the run folder";
-    const auto rows = AlignedRows(output);
+    const auto rows = alignedRows(output);
     ASSERT_EQ(rows.size(), 3u) << readFile(output);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         SCOPED_TRACE(rows[index].first);

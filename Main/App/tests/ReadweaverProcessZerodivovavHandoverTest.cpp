@@ -2,7 +2,7 @@
 // (as root with the web engine's sandbox on): the launcher's choice of a new session for
 // individual sequences ends in the session's window, RW Zerodivovav stays, and the project keeps
 // the session. Readweaver has nothing to say.
-#include "Main/App/tests/ProcessChildren.h"
+#include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -43,18 +43,6 @@ protected:
     }
     std::vector<pid_t> zerodivovav_;
 
-    std::string visibleWindowStartingWith(const std::string& prefix, std::chrono::seconds limit = 60s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = -1;
-            const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + prefix}, &status);
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(250ms);
-        }
-        return {};
-    }
 };
 
 TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCannotRun)
@@ -89,14 +77,14 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
     choose("Project", "Up", 9);
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
 
-    const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
+    const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", launcher});
     std::this_thread::sleep_for(500ms);
     xdotool({"key", "space"});
     std::this_thread::sleep_for(300ms);
     xdotool({"key", "Return"});
-    const std::string session = visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ");
+    const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ");
     EXPECT_FALSE(session.empty()) << readFile(log_);
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(zerodivovavRunning()) << "RW Zerodivovav is still there\n" << readFile(log_);
