@@ -104,31 +104,30 @@ AuxiliaryWindowRef::AuxiliaryWindowRef(const Factory& factory, QObject* watcher)
 {
 }
 
+bool AuxiliaryWindowRef::makeIfNeeded()
+{
+    if (shown)
+        return false;
+    boost::shared_ptr<AuxiliaryWindow> made = factory();
+    if (!made)
+        throw std::runtime_error("The window could not be made");
+    if (watcher)
+        made->installEventFilter(watcher);
+    shown = made;
+    return true;
+}
+
 void AuxiliaryWindowRef::show()
 {
-    if (!shown) {
-        boost::shared_ptr<AuxiliaryWindow> made = factory();
-        if (!made)
-            throw std::runtime_error("The window could not be made");
-        if (watcher)
-            made->installEventFilter(watcher);
-        made->show();
-        shown = made;
-    }
+    if (makeIfNeeded())
+        shown->show();
     shown->activate();
     activateAndShow(shown.get());
 }
 
 void AuxiliaryWindowRef::showBehind()
 {
-    if (!shown) {
-        boost::shared_ptr<AuxiliaryWindow> made = factory();
-        if (!made)
-            throw std::runtime_error("The window could not be made");
-        if (watcher)
-            made->installEventFilter(watcher);
-        shown = made;
-    }
+    makeIfNeeded();
     shown->setAttribute(Qt::WA_ShowWithoutActivating);
     if (shown->isMinimized())
         shown->showNormal();

@@ -114,6 +114,9 @@ public:
     AuxiliaryWindow* window() const { return shown.get(); }
 
 private:
+    // Makes the window when the reference holds none; true when it did (the window is not shown).
+    bool makeIfNeeded();
+
     Factory factory;
     QObject* watcher;
     boost::shared_ptr<AuxiliaryWindow> shown;

@@ -2,25 +2,12 @@
 // MUSCLE Alignment chosen, and the new contig's rows in the order of the tool's own output file
 // (its guide-tree order, not the order the sequences were selected in), as the project keeps them
 // and as it saves them.
+#include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
-
-// The names of the records of a FASTA file, in their order.
-std::vector<std::string> RecordNames(const fs::path& file)
-{
-    std::vector<std::string> names;
-    std::istringstream lines(readFile(file));
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] == '>')
-            names.push_back(line.substr(1, line.find_first_of(" \t") == std::string::npos ? std::string::npos : line.find_first_of(" \t") - 1));
-    }
-    return names;
-}
 
 TEST_F(ReadweaverToolProcess, MuscleContigRowsFollowTheToolsOutputOrder)
 {
@@ -64,7 +51,7 @@ TEST_F(ReadweaverToolProcess, MuscleContigRowsFollowTheToolsOutputOrder)
             output = entry.path();
     ASSERT_FALSE(output.empty()) << "muscle3 wrote its alignment into the run folder";
     std::vector<std::string> expected;
-    for (const std::string& name : RecordNames(output)) {
+    for (const auto& [name, row] : alignedRows(output)) {
         ASSERT_EQ(name[0], 'S') << name;
         expected.push_back(sequences.at(std::stoul(name.substr(1))).first);
     }

@@ -3,6 +3,7 @@
 // on) are refused in a message of its own, and the companion stays for the next command; a
 // companion that has ended is told in Readweaver's message, after which Readweaver quits as the
 // message says, with its save questions.
+#include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -25,19 +26,9 @@ protected:
     std::vector<pid_t> companions() const
     {
         std::vector<pid_t> found;
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
-            const std::string stat = readFile(entry.path() / "stat");
-            const std::size_t open = stat.find('('), close = stat.rfind(')');
-            if (open == std::string::npos || close == std::string::npos)
-                continue;
-            std::istringstream fields(stat.substr(close + 1));
-            std::string state;
-            pid_t parent = 0;
-            fields >> state >> parent;
-            if (parent == program_.pid && state != "Z" && stat.substr(open + 1, close - open - 1) == "CorvantServer")
-                found.push_back(pid_t(std::stol(entry.path().filename().string())));
-        }
+        for (const auto& [pid, name] : runningChildren(program_.pid))
+            if (name == "CorvantServer")
+                found.push_back(pid);
         return found;
     }
 
@@ -65,15 +56,7 @@ protected:
     // The visible X window with this whole name, once there is one within the limit.
     std::string visibleWindow(const std::string& title, std::chrono::seconds limit = 60s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = -1;
-            const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status);
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(250ms);
-        }
-        return {};
+        return visibleWindowMatching(title + "$", limit);
     }
 };
 
@@ -110,7 +93,14 @@ TEST_F(ReadweaverCompanionLoss, ReportsTheWebViewCannotShowAreRefusedAndTheCompa
         ASSERT_FALSE(box.empty()) << readFile(companionLog()) << readFile(log_);
         EXPECT_FALSE(companions().empty()) << "the companion is still running";
         std::this_thread::sleep_for(500ms);
-        xdotool({"windowactivate", "--sync", box});
+        // A box just mapped may refuse the activation for a moment.
+        int status = -1;
+        for (int attempt = 0; attempt < 10 && status != 0; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(300ms);
+            run({"/usr/bin/xdotool", "windowactivate", "--sync", box}, &status);
+        }
+        EXPECT_EQ(status, 0) << "the box takes the activation";
         xdotool({"key", "Return"});
         ASSERT_TRUE(windowGone("FastQC Reports")) << readFile(companionLog());
         std::this_thread::sleep_for(1s);

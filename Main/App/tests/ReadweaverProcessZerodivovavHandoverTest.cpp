@@ -2,6 +2,7 @@
 // (as root with the web engine's sandbox on): the launcher's choice of a new session for
 // individual sequences ends in the session's window, RW Zerodivovav stays, and the project keeps
 // the session. Readweaver has nothing to say.
+#include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -22,36 +23,17 @@ protected:
         ReadweaverToolProcess::TearDown();
     }
 
-    // The running processes Readweaver started, with their names.
-    std::vector<std::pair<pid_t, std::string>> childrenNamed() const
-    {
-        std::vector<std::pair<pid_t, std::string>> found;
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
-            const std::string stat = readFile(entry.path() / "stat");
-            const std::size_t open = stat.find('('), close = stat.rfind(')');
-            if (open == std::string::npos || close == std::string::npos)
-                continue;
-            std::istringstream fields(stat.substr(close + 1));
-            std::string state;
-            pid_t parent = 0;
-            fields >> state >> parent;
-            if (parent == program_.pid && state != "Z")
-                found.emplace_back(pid_t(std::stol(entry.path().filename().string())), stat.substr(open + 1, close - open - 1));
-        }
-        return found;
-    }
     std::vector<pid_t> children() const
     {
         std::vector<pid_t> pids;
-        for (const auto& [pid, name] : childrenNamed())
+        for (const auto& [pid, name] : runningChildren(program_.pid))
             pids.push_back(pid);
         return pids;
     }
     bool zerodivovavRunning()
     {
         bool running = false;
-        for (const auto& [pid, name] : childrenNamed())
+        for (const auto& [pid, name] : runningChildren(program_.pid))
             if (name.rfind("RW Zerodivo", 0) == 0) {
                 running = true;
                 if (std::find(zerodivovav_.begin(), zerodivovav_.end(), pid) == zerodivovav_.end())
@@ -61,18 +43,6 @@ protected:
     }
     std::vector<pid_t> zerodivovav_;
 
-    std::string visibleWindowStartingWith(const std::string& prefix, std::chrono::seconds limit = 60s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = -1;
-            const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + prefix}, &status);
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(250ms);
-        }
-        return {};
-    }
 };
 
 TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCannotRun)
@@ -107,14 +77,14 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
     choose("Project", "Up", 9);
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
 
-    const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
+    const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", launcher});
     std::this_thread::sleep_for(500ms);
     xdotool({"key", "space"});
     std::this_thread::sleep_for(300ms);
     xdotool({"key", "Return"});
-    const std::string session = visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ");
+    const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ");
     EXPECT_FALSE(session.empty()) << readFile(log_);
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(zerodivovavRunning()) << "RW Zerodivovav is still there\n" << readFile(log_);

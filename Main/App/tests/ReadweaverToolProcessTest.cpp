@@ -3,14 +3,49 @@
 // its dialog answered with clicks and the file chooser, and the result read back over the socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/COriginalData.h"
+#include "Main/ProjectRecords/RecordLayouts.h"
+
+#include <ctime>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
 
+// The item was dated within the last hour (the records count seconds from 1904).
+void ExpectDatedNow(CPersistentAlignment& item)
+{
+    constexpr std::int64_t kSecondsFrom1904To1970 = 2082844800;
+    const std::int64_t now = std::int64_t(std::time(nullptr)) + kSecondsFrom1904To1970;
+    const std::int64_t dated = item.GetRecord()->GetModificationDate();
+    EXPECT_LE(now - dated, 3600) << item.GetName() << " is dated " << dated << ", now is " << now;
+}
+
+// The named consensus of a saved project keeps the run's bases as its experimental data, to be
+// reverted to after edits: bases only ('BASE', which a saved project keeps packed as 'cBAS').
+void ExpectConsensusKeepsItsBases(CProject& project, const std::string& name)
+{
+    CPersistentAlignment* consensus = nullptr;
+    for (std::int32_t index = 1; index <= project.GetRootFolder()->CountChildren(); ++index) {
+        CPersistentAlignment* item = project.GetRootFolder()->GetChild(index);
+        for (std::int32_t child = 1; child <= item->CountChildren(); ++child)
+            if (item->GetChild(child)->GetName() == name)
+                consensus = item->GetChild(child);
+    }
+    ASSERT_NE(consensus, nullptr) << name;
+    COriginalData* original = consensus->GetData()->HasOriginalData() ? consensus->GetData()->GetOriginalData() : nullptr;
+    ASSERT_NE(original, nullptr) << "the consensus has experimental data";
+    EXPECT_TRUE(original->GetDataKind() == DataKind::kBases || original->GetDataKind() == DataKind::kPackedBases)
+        << original->GetDataKind();
+    EXPECT_EQ(original->GetCalledBaseCount(), std::int32_t(consensus->GetData()->GetKeptBases().size()));
+    ExpectDatedNow(*consensus);
+}
+
 // BWA-MEM: the genome selected, Assemble > BWA-MEM Alignment, reads file 1 named through the
 // dialog's file chooser, no viewer, Align; the real bwa maps reads simulated from the genome with
 // five planted SNPs, and the contig it makes joins the project: the genome's copy and a consensus
-// that holds the sample's bases; the run's alignment places every read where it was cut from.
+// that holds the sample's bases, kept as its experimental data; the run's alignment places every
+// read where it was cut from.
 TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoTheProject)
 {
     const SimulatedSample simulation;
@@ -42,8 +77,14 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
     expectReadsPlacedAsSimulated(simulation);
     screenshot("bwa-mem-2.png");
+    const fs::path copy = folder_ / "copy.rwp";
+    EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+    project_ = copy;
+    HXCounted<CProject> saved = savedProject();
+    ASSERT_NE(saved.Get(), nullptr);
+    ExpectConsensusKeepsItsBases(*saved, "BWA Consensus To genome");
 }
 
 // Maq: the genome selected, Assemble > Maq Alignment, reads file 1 through the file chooser, no
@@ -105,7 +146,7 @@ TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoThePro
 
 // Velvet: nothing selected, Assemble > Velvet Assembly, reads file 1 through the file chooser, no
 // viewer, Assemble; the real velveth and velvetg assemble the simulated reads and every contig
-// that joins the project is a piece of the sample (on one strand or the other).
+// that joins the project is a piece of the sample (on one strand or the other), dated when made.
 TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIntoTheProject)
 {
     const SimulatedSample simulation;
@@ -148,8 +189,16 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     }
     EXPECT_GT(assembled, 2500u) << "the contigs cover most of the sample";
     screenshot("velvet-2.png");
+    const fs::path copy = folder_ / "copy.rwp";
+    EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+    // Each contig is dated when it was made (they showed the calendar's start, 1904).
+    project_ = copy;
+    HXCounted<CProject> saved = savedProject();
+    ASSERT_NE(saved.Get(), nullptr);
+    for (std::int32_t index = 1; index <= saved->GetRootFolder()->CountChildren(); ++index)
+        ExpectDatedNow(*saved->GetRootFolder()->GetChild(index));
 }
 
 // FastQC: Assemble > FastQC Quality Control, a reads file added through "Add Files", the reports
