@@ -152,4 +152,41 @@ TEST_F(ReadweaverDesktopFrames, TheContigEditorOpensUsableKeepsItsKeysAndClosesA
     expectCleanExit();
 }
 
+
+// A refrigerator's window opens at its own size, not at the size of the icon double-clicked.
+TEST_F(ReadweaverDesktopFrames, ARefrigeratorWindowOpensAtAUsableSize)
+{
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("frames-fridge").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    // Every item into a new refrigerator: the contig cannot go (Return continues with the read)
+    // and the refrigerator's name is asked for; it is then the second row, below the contig.
+    EXPECT_EQ(client({"menu", "Select All Items"}), "");
+    std::thread put([this] { (void)client({"menu", "Put into Refrigerator"}); });
+    const bool warned = waitForText(log_, "shown \"\"");
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    const bool asked = waitForText(log_, "shown \"Name\"");
+    std::this_thread::sleep_for(500ms);
+    xdotool({"type", "--delay", "20", "Fridge"});
+    xdotool({"key", "Return"});
+    put.join();
+    ASSERT_TRUE(warned && asked) << readFile(log_);
+    EXPECT_EQ(eventually({"count", "refrigerators"}, "1"), "1") << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74 + 16);
+    pointerTo(x, y);
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Fridge\"")) << readFile(log_);
+    const Placed opened = waitForSize(log_, "Fridge", 400, 250, 5s);
+    EXPECT_GE(opened.width, 400) << readFile(log_);
+    EXPECT_GE(opened.height, 250) << readFile(log_);
+    screenshot("frames-fridge-1.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 }  // namespace

@@ -527,7 +527,8 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
 
 // A trace as a person reaches it: imported into a new project, its sequence window opened by a
 // double-click on its icon, Show Chromatogram chosen from the Display menu; the trace window opens
-// beside it, Escape switches it to one line and back, and both are pictured.
+// beside it, Escape switches it to one line and back, and both are pictured. Once the sequence
+// window is closed the trace window still answers its keys.
 TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
 {
     const fs::path trace = "/usr/share/EMBOSS/test/data/abiview.abi";
@@ -592,6 +593,34 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     openMenu(title, "Display");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitForMore(log_, "menu \"Display\" closed without a choice", closed)) << readFile(log_);
+
+    // The sequence window closed (Ctrl+W), the trace window, brought forward again, keeps its keys:
+    // Escape lays the trace out on one line, and a base letter asks whether to open the editor.
+    xdotool({"windowactivate", "--sync", editor});
+    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    ASSERT_TRUE(windowGone(name)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", traceWindow});
+    std::this_thread::sleep_for(500ms);
+    const auto height = [&] {
+        const std::string marker = "content \"" + title + "\" at ", text = readFile(log_);
+        std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, width = 0, h = -1;
+        std::string size;
+        line >> x >> y >> size >> width >> h;
+        return h;
+    };
+    const int wrapped = height();
+    xdotool({"key", "Escape"});
+    int oneLine = wrapped;
+    for (int tries = 0; tries < 50 && oneLine == wrapped; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        oneLine = height();
+    }
+    EXPECT_LT(oneLine, wrapped) << "Escape did not lay the trace out on one line\n" << readFile(log_);
+    const int alerts = occurrences(log_, "shown \"\"");
+    xdotool({"type", "c"});
+    EXPECT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no question for the letter typed\n" << readFile(log_);
+    xdotool({"key", "Escape"});
 
     // The new project is not saved.
     EXPECT_EQ(client({"quit", "discard"}), "");
