@@ -161,6 +161,30 @@ protected:
         return found;
     }
 
+    // The first row selected with a click, then Project > Send to RW Zerodivovav: from the bottom of
+    // the menu Edit Features, Feature Listings, Find Sequence, Find, Restriction Enzymes, Screen for
+    // Vectors, Vectors, Reference Sequence, Send to RW Zerodivovav (Find Again, Find Bases and
+    // Circular Genome Size are disabled for a lone sequence). RW Zerodivovav starts and asks where
+    // the sequence goes: a new session for individual sequences (the first choice, taken with the
+    // space bar), then OK. The session window, or "" when something did not come.
+    std::string sendFirstRowToNewIndividualSession()
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "sample.rwp");
+        choose("Project", "Up", 8);
+        if (!waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav"))
+            return {};
+        const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
+        if (launcher.empty())
+            return {};
+        xdotool({"windowactivate", "--sync", launcher});
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "space"});
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "Return"});
+        return visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ");
+    }
+
     Child standIn_;
 };
 
@@ -193,26 +217,9 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
 
-    // The sequence selected with a click on its row, then Project > Send to RW Zerodivovav: from the
-    // bottom of the menu Edit Features, Feature Listings, Find Sequence, Find, Restriction Enzymes,
-    // Vectors, Reference Sequence, Send to RW Zerodivovav (Find Again, Find Bases and Circular
-    // Genome Size are disabled for a lone sequence, Screen for Vectors without a vector).
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp");
+    // The lone sequence sent to a new session of RW Zerodivovav for individual sequences.
     ASSERT_EQ(client({"count", "fragments"}), "1");
-    choose("Project", "Up", 8);
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
-
-    // RW Zerodivovav starts and asks where the sequence goes: a new session for individual
-    // sequences (the first choice, taken with the space bar), then OK.
-    const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
-    ASSERT_FALSE(launcher.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", launcher});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "space"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "Return"});
-    const std::string session = visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ");
+    const std::string session = sendFirstRowToNewIndividualSession();
     ASSERT_FALSE(session.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", session});
     std::this_thread::sleep_for(1s);
@@ -315,7 +322,7 @@ bool ProcessGone(pid_t process, std::chrono::seconds limit)
 // CorvantServer comes up with Readweaver, before any tool command; and a scripted quit that
 // discards the project ends the RW Zerodivovav that the project started, as Ctrl+Q does (it once
 // closed the project without the exchange that ends it, and RW Zerodivovav stayed with its window).
-TEST_F(ReadweaverWithZerodivovav, TheCompanionStartsWithReadweaverAndAScriptedQuitEndsZerodivovav)
+TEST_F(ReadweaverWithZerodivovav, CompanionAtStartUpAndScriptedQuit)
 {
     fs::remove(project_);
     SaveTemplateProject(project_, TemplateBases());
@@ -338,18 +345,7 @@ TEST_F(ReadweaverWithZerodivovav, TheCompanionStartsWithReadweaverAndAScriptedQu
     };
     EXPECT_NE(childNamed("CorvantServer"), 0) << "the companion runs before any tool command";
 
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp");
-    choose("Project", "Up", 9);
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
-    const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
-    ASSERT_FALSE(launcher.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", launcher});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "space"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "Return"});
-    ASSERT_FALSE(visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ").empty()) << readFile(log_);
+    ASSERT_FALSE(sendFirstRowToNewIndividualSession().empty()) << readFile(log_);
     const pid_t zerodivovav = childNamed("RW Zerodivovav");
     ASSERT_NE(zerodivovav, 0);
 
