@@ -1,9 +1,9 @@
 #include "UI_Common/TitleRoom.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QSpacerItem>
 
 #include <algorithm>
@@ -20,14 +20,18 @@ void makeRoomForTitle(QDialog& dialog)
 {
     const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle());
     const int wanted = int(titleWidth * titleFontScale) + frameAllowance;
-    // A message box sizes itself from its layout when shown and ignores a minimum width; a
-    // spacer across its grid is kept.
-    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-        if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-            grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
-                          1, grid->columnCount());
-            return;
-        }
+    // Some dialogs make their layout only when first measured, and then size themselves from it
+    // when shown, ignoring a minimum width set on them: the width goes into the layout.
+    (void)dialog.sizeHint();
+    if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout());
+        box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+        box->addStrut(wanted);
+        return;
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+        return;
     }
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), wanted));
 }
