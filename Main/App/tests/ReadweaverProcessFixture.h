@@ -355,8 +355,11 @@ protected:
     {
         args.insert(args.begin(), "/usr/bin/xdotool");
         int status = -1;
-        run(args, &status);
-        EXPECT_EQ(status, 0) << args[1];
+        const std::string said = run(args, &status);
+        std::string call;
+        for (std::size_t at = 1; at < args.size(); ++at)
+            call += (at > 1 ? " " : "") + args[at];
+        EXPECT_EQ(status, 0) << call << ": " << said;
     }
 
     // The program ended by itself with status 0 and without a sanitizer report.
