@@ -202,6 +202,17 @@ protected:
         start(program_, {programFile_.string(), project.string()}, environmentWith(extraEnvironment), log);
     }
 
+    // The first window number of xdotool's answer: a window that went while it searched adds an X
+    // error's lines, which are no window.
+    static std::string firstWindowNumber(const std::string& answer)
+    {
+        std::istringstream lines(answer);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                return line;
+        return {};
+    }
+
     // The first X window whose whole name is the title, once one is there.
     std::string windowNamed(const std::string& title)
     {
@@ -209,7 +220,7 @@ protected:
         for (char c : title)
             pattern += std::string(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? "" : "\\") + c;
         std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", pattern + "$"});
-        return found.substr(0, found.find('\n'));
+        return firstWindowNumber(found);
     }
 
     // Chooses the item `upPresses` Up from the end of the project window's menu and brings the
@@ -338,7 +349,7 @@ protected:
         if (!waitForText(log_, "shown \"sample.rwp\""))
             return {};
         std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^sample\\.rwp$"});
-        return found.substr(0, found.find('\n'));
+        return firstWindowNumber(found);
     }
 
     // Moves the pointer there and waits until it is there. xdotool's own wait (--sync) waits for a

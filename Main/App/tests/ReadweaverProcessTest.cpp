@@ -92,12 +92,8 @@ TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
     // Openbox's own close key sends the window manager's close request, as its button does.
     xdotool({"key", "--clearmodifiers", "alt+F4"});
     ASSERT_TRUE(waitForMore(log_, "menu bar window shown", barsShown)) << readFile(log_);
-    // The search also says so when a window it looked at went meanwhile: its first number counts.
-    std::istringstream found(run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"}));
-    std::string bar;
-    for (std::string line; bar.empty() && std::getline(found, line);)
-        if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c); }))
-            bar = line;
+    const std::string bar =
+        firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"}));
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
