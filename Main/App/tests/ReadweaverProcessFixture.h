@@ -224,6 +224,17 @@ protected:
         return window;
     }
 
+    // The first window number of xdotool's answer: a window that went while it searched adds an X
+    // error's lines, which are no window.
+    static std::string firstWindowNumber(const std::string& answer)
+    {
+        std::istringstream lines(answer);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                return line;
+        return {};
+    }
+
     // The first X window whose whole name is the title, once one is there.
     std::string windowNamed(const std::string& title)
     {
@@ -231,7 +242,7 @@ protected:
         for (char c : title)
             pattern += std::string(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? "" : "\\") + c;
         std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", pattern + "$"});
-        return found.substr(0, found.find('\n'));
+        return firstWindowNumber(found);
     }
 
     // Chooses the item `upPresses` Up from the end of the project window's menu and brings the
@@ -360,7 +371,7 @@ protected:
         if (!waitForText(log_, "shown \"sample.rwp\""))
             return {};
         std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^sample\\.rwp$"});
-        return found.substr(0, found.find('\n'));
+        return firstWindowNumber(found);
     }
 
     // Moves the pointer there and waits until it is there. xdotool's own wait (--sync) waits for a
@@ -377,8 +388,11 @@ protected:
     {
         args.insert(args.begin(), "/usr/bin/xdotool");
         int status = -1;
-        run(args, &status);
-        EXPECT_EQ(status, 0) << args[1];
+        const std::string said = run(args, &status);
+        std::string call;
+        for (std::size_t at = 1; at < args.size(); ++at)
+            call += (at > 1 ? " " : "") + args[at];
+        EXPECT_EQ(status, 0) << call << ": " << said;
     }
 
     // Ctrl+P in front of the window, Return in the print dialog once it offers `pdf`, and the text

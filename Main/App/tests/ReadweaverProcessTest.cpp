@@ -87,11 +87,13 @@ TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
+    // The bare menu bar also shows during the start-up splash: the one that counts comes after.
+    const int barsShown = occurrences(log_, "menu bar window shown");
     // Openbox's own close key sends the window manager's close request, as its button does.
     xdotool({"key", "--clearmodifiers", "alt+F4"});
-    ASSERT_TRUE(waitForText(log_, "menu bar window shown")) << readFile(log_);
-    std::string bar = run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"});
-    bar = bar.substr(0, bar.find('\n'));
+    ASSERT_TRUE(waitForMore(log_, "menu bar window shown", barsShown)) << readFile(log_);
+    const std::string bar =
+        firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"}));
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
