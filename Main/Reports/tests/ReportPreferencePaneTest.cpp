@@ -107,7 +107,7 @@ TEST_F(ReportPage, ShowsFollowsAndStoresTheMarginsAndTexts)
     EXPECT_EQ(Text(*page, kBottom), "0.25 in");
     EXPECT_EQ(Text(*page, kGutter), "0 in");
     EXPECT_EQ(Text(*page, kHeader), "Readweaver report");
-    EXPECT_EQ(Text(*page, kNote).rfind("Margins are in inches.", 0), 0u) << Text(*page, kNote);
+    EXPECT_EQ(Text(*page, kNote).rfind("Margins are in inches unless cm, mm or pt follows the number.", 0), 0u) << Text(*page, kNote);
     EXPECT_EQ(page->ItemAs<CAbstractText>(kHeader)->GetAlignmentCommand(), cmdAlignCenter);
 
     CSimuPaperPane* preview = page->Preview();
