@@ -37,7 +37,8 @@ protected:
         // Said for the person reading the failure: whether it came later or not at all.
         std::this_thread::sleep_for(2s);
         const bool late = screen.place(window, &area) && screen.colours(area) > 1;
-        return "\"" + title + "\" one colour on the screen a second after it mapped" + (late ? " (drawn within 3 s)" : " (still after 3 s)");
+        return "\"" + title + "\" (" + std::to_string(area.width) + " x " + std::to_string(area.height) + " at " + std::to_string(area.x) + ", "
+            + std::to_string(area.y) + ") one colour on the screen a second after it mapped" + (late ? " (drawn within 3 s)" : " (still after 3 s)");
     }
     // Waits until no viewable window has the title.
     bool goneFromScreen(ScreenPixels::XScreen& screen, const std::string& title)
@@ -57,8 +58,8 @@ struct Opening {
 };
 
 // One program, every core busy: each kind of window a hundred times. The project is changed first
-// (a read imported), so that Ctrl+Shift+W asks whether to save it: that question (an alert, whose
-// window the window system names after the program) Escape cancels, the project kept. The Find
+// (a read imported), so that Ctrl+Shift+W asks whether to save it: that question (an alert, a
+// window without a name) Escape cancels, the project kept. The Find
 // dialog is modal, Import Sequence Files opens the file dialog, and the contig's editor is the
 // document window, closed again with Ctrl+W.
 TEST_F(ReadweaverDesktopWindows, EveryOpeningShowsItsContentOnTheScreenUnderLoad)
@@ -88,7 +89,9 @@ TEST_F(ReadweaverDesktopWindows, EveryOpeningShowsItsContentOnTheScreenUnderLoad
             trigger();
             const std::string seen = drawnWithinASecond(screen, opening.title);
             if (!seen.empty()) {
-                failures.push_back(std::string(opening.kind) + " " + std::to_string(round + 1) + ": " + seen);
+                const std::string said = readFile(log_);
+                failures.push_back(std::string(opening.kind) + " " + std::to_string(round + 1) + ": " + seen + "; the program said last:\n"
+                                   + said.substr(said.size() > 1200 ? said.size() - 1200 : 0));
                 ++failed;
             }
             dismiss();
@@ -104,7 +107,7 @@ TEST_F(ReadweaverDesktopWindows, EveryOpeningShowsItsContentOnTheScreenUnderLoad
         return [this, keys] { xdotool({"key", "--clearmodifiers", keys}); };
     };
     xdotool({"windowactivate", "--sync", window});
-    open({"alert", "Readweaver"}, key("ctrl+shift+w"), key("Escape"));
+    open({"alert", ""}, key("ctrl+shift+w"), key("Escape"));
     open({"modal dialog", "Find"}, key("ctrl+f"), key("Escape"));
     open({"file dialog", "Open"}, key("ctrl+i"), key("Escape"));
     // The first row's icon, where a double click opens the contig's editor.

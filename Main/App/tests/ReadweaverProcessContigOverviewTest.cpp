@@ -29,13 +29,24 @@ void makeLongContigProject(const fs::path& path)
 class ReadweaverContigOverviewProcess : public ReadweaverContigRoad {
 protected:
     // The overview stands under the 30-pixel strip; its rows start 10 pixels in from its left
-    // edge and end 10 pixels short of its vertical scroll bar (15 wide), so 400 columns share
-    // 560 - 15 - 20 pixels. Row r's arrow runs 10 + 17 r - 3 pixels below the overview's top, with
-    // the name above it; a point 4 pixels above the arrow takes the row.
-    static constexpr int kStrip = 30, kLeft = 10, kWidth = 560 - 15 - 20, kColumns = 400, kRowHeight = 17;
+    // edge and end 10 pixels short of its vertical scroll bar (15 wide), so 400 columns share the
+    // window's width - 15 - 20 pixels. Row r's arrow runs 10 + 17 r - 3 pixels below the
+    // overview's top, with the name above it; a point 4 pixels above the arrow takes the row.
+    static constexpr int kStrip = 30, kLeft = 10, kColumns = 400, kRowHeight = 17;
+    // The pixels the 400 columns share.
+    int rowsWidth()
+    {
+        (void)contentPoint(log_, "Contig[0001]", 0, 0);  // once the window has settled
+        const std::string marker = "content \"Contig[0001]\" at ", text = readFile(log_);
+        std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
+        int x = 0, y = 0, width = 0;
+        std::string size;
+        line >> x >> y >> size >> width;
+        return width - 15 - 20;
+    }
     std::pair<int, int> overviewPoint(int row, int column)
     {
-        return contentPoint(log_, "Contig[0001]", kLeft + column * kWidth / kColumns, kStrip + 10 + kRowHeight * row - 3 - 4);
+        return contentPoint(log_, "Contig[0001]", kLeft + column * rowsWidth() / kColumns, kStrip + 10 + kRowHeight * row - 3 - 4);
     }
 };
 
@@ -58,14 +69,15 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     screenshot("contig-overview-1.png");
 
     // Read 3 pressed with Ctrl at its column 320 (right of the frame that marks the columns the
-    // hidden rows show), moved 15 pixels up (one row) and 8 right (about 6 columns), released.
+    // hidden rows show), moved 15 pixels up (one row) and about 6 columns right, released.
     auto [fromX, fromY] = overviewPoint(3, 320);
-    const int toX = fromX + 8, toY = fromY - 15;
+    const int right = std::max(8, 6 * rowsWidth() / kColumns + 1);
+    const int toX = fromX + right, toY = fromY - 15;
     pointerTo(fromX, fromY);
     xdotool({"keydown", "ctrl"});
     xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step)
-        pointerTo(fromX + step, fromY - step * 15 / 8);
+        pointerTo(fromX + step * right / 8, fromY - step * 15 / 8);
     pointerTo(toX, toY);
     xdotool({"mouseup", "1"});
     xdotool({"keyup", "ctrl"});

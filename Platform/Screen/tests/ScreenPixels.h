@@ -97,8 +97,11 @@ private:
         const bool same = named ? title == name : title.empty();
         if (name)
             XFree(name);
+        // The window system's own helpers (the clipboard's, 1 x 1 off the screen) are no windows
+        // a person sees.
         XWindowAttributes attributes{};
-        return same && XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+        return same && XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable && attributes.width >= 20
+            && attributes.height >= 20 && attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0;
     }
     unsigned long findUnder(::Window window, const std::string& title, int depth)
     {

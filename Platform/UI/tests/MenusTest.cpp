@@ -324,6 +324,39 @@ TEST_F(MenuBar, CommandKeysFindEnabledItemsInEitherCase)
     EXPECT_EQ(MenuKey('k'), 0);
 }
 
+// Two items may share a letter when one needs Shift besides (Close and Close Project, say): the
+// held keys choose between them, and an item that needs nothing more answers with Shift as well.
+TEST_F(MenuBar, HeldKeysChooseBetweenItemsOfOneLetter)
+{
+    MenuHandle file = GetMenuHandle(2);
+    SetItemCmd(file, 4, 'W');
+    ASSERT_EQ(SetMenuItemModifiers(file, 4, kMenuShiftModifier), noErr);
+    const auto key = [](char letter, EventModifiers modifiers) {
+        EventRecord event{};
+        event.what = keyDown;
+        event.message = UInt32(static_cast<unsigned char>(letter));
+        event.modifiers = EventModifiers(cmdKey | modifiers);
+        return MenuEvent(&event);
+    };
+    const struct {
+        const char* name;
+        char letter;
+        EventModifiers held;
+        long chosen;
+    } cases[] = {
+        {"the letter alone: the item that needs nothing more", 'w', 0, (2L << 16) | 3},
+        {"with Shift: the item that needs it", 'W', shiftKey, (2L << 16) | 4},
+        {"with Shift, a letter no item needs it for", 'N', shiftKey, (2L << 16) | 1},
+        {"with Option, which neither needs", 'w', optionKey, (2L << 16) | 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(key(c.letter, c.held), c.chosen) << c.name;
+    EXPECT_EQ(MenuKey('W'), (2L << 16) | 3) << "MenuKey knows no held keys";
+    UInt8 needs = 0;
+    EXPECT_EQ(GetMenuItemModifiers(file, 4, &needs), noErr);
+    EXPECT_EQ(needs, kMenuShiftModifier);
+}
+
 }  // namespace
 
 // The colour table: entries replace those of the same menu and item, deleting a menu's item 0
