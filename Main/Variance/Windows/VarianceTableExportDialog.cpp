@@ -356,7 +356,9 @@ void CVarianceTableExportDoc::ShowPopulationReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("PopulationReport_", [&](std::ostream& out) {
-        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), 0, xml, false, CurrentReportContext()).WriteReport(out);
+        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), adapter_.GetNameDisplayMode(0), xml,
+                             ComparisonOptions::FromPreferences({}).populateAllCells, CurrentReportContext())
+            .WriteReport(out);
     });
 }
 
