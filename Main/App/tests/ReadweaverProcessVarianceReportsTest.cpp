@@ -11,14 +11,6 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-std::size_t countOf(const std::string& text, const std::string& what)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
 // The first file in the folder whose name starts with the prefix, once it has been written whole.
 fs::path waitForFileStartingWith(const fs::path& folder, const std::string& prefix)
 {
@@ -70,22 +62,10 @@ protected:
         const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
         xdotool({"windowactivate", "--sync", table_});
         xdotool({"key", "--clearmodifiers", "ctrl+p"});
-        bool alerted = false;
-        for (int tries = 0; tries < 300 && !alerted; ++tries) {
-            alerted = countOf(readFile(log_), "shown \"") > shownBefore;
-            if (!alerted)
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(alerted) << readFile(log_);
+        ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
         std::this_thread::sleep_for(500ms);
         xdotool({"key", "Return"});
-        bool shown = false;
-        for (int tries = 0; tries < 300 && !shown; ++tries) {
-            shown = countOf(readFile(log_), "shown \"" + kDialog + "\"") > dialogsBefore;
-            if (!shown)
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(shown) << readFile(log_);
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + kDialog + "\"", dialogsBefore)) << readFile(log_);
         std::this_thread::sleep_for(500ms);
         // The pop-up opens under the pointer with no item active; Down goes to the first item.
         const std::size_t chosenBefore = countOf(readFile(log_), "chose " + entry);
@@ -94,13 +74,7 @@ protected:
         for (int press = 0; press < item; ++press)
             xdotool({"key", "Down"});
         xdotool({"key", "Return"});
-        bool chosen = false;
-        for (int tries = 0; tries < 100 && !chosen; ++tries) {
-            chosen = countOf(readFile(log_), "chose " + entry) > chosenBefore;
-            if (!chosen)
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(chosen) << readFile(log_);
+        ASSERT_TRUE(waitForMore(log_, "chose " + entry, chosenBefore, 100)) << readFile(log_);
         std::this_thread::sleep_for(300ms);
     }
 
