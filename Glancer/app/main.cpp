@@ -21,3 +21,12 @@ int main(int argc, char** argv)
     }
     return application.exec();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The session bus and font libraries that Qt opens keep allocations for the life of the process;
+// LeakSanitizer reports them at exit, though they are the libraries', not the viewer's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libdbus-1\n";
+}
+#endif

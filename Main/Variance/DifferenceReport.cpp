@@ -259,7 +259,12 @@ void CReadweaverForensicsDifferenceReport::WriteColumnHeadings(std::ostream& out
 
 void CReadweaverForensicsDifferenceReport::WriteRows(std::ostream& out)
 {
-    for (std::int32_t row : fRows)
-        out << std::setw(9) << std::right << fProxy.adapter->GetPositionText(row) << std::setw(5) << fProxy.SubjectBaseText(row)
-            << std::setw(5) << fProxy.TargetBaseText(row) << "   " << fProxy.RequiredEdit(row) << "\n";
+    // "Ref" is the table's reference and "Con" the sample whichever of them the roles make the
+    // subject, so that the columns read as their headings say.
+    for (std::int32_t row : fRows) {
+        const std::string reference = fProxy.swapped ? fProxy.SubjectBaseText(row) : fProxy.TargetBaseText(row);
+        const std::string sample = fProxy.swapped ? fProxy.TargetBaseText(row) : fProxy.SubjectBaseText(row);
+        out << std::setw(9) << std::right << fProxy.adapter->GetPositionText(row) << std::setw(5) << reference << std::setw(5) << sample
+            << "   " << fProxy.RequiredEdit(row) << "\n";
+    }
 }

@@ -20,6 +20,19 @@ bool IsBaseDifference(const CDifference& difference)
 
 } // namespace
 
+std::int32_t DefaultReportTextWidth(const std::string& text)
+{
+    return std::int32_t(text.size()) * 7;
+}
+
+std::string CutTextToWidth(const std::string& text, std::int32_t width, const ReportTextMeasure& measure)
+{
+    std::string cut = text;
+    while (!cut.empty() && measure(cut) > width)
+        cut.pop_back();
+    return cut;
+}
+
 // ---- the grouping ----
 
 PopulationGroups::PopulationGroups(const CVarianceAdapter& adapter, bool selectedSequencesOnly)
@@ -210,10 +223,18 @@ void HtmlPopulationReport::WritePopulationsHeading(std::ostream& out)
     out << fXml.RowTag(false) << fXml.Cell(ReferenceColumnLabel(), HeadingStyle, false, 2, 0, "");
     for (const auto& group : fGroups.GetGroups()) {
         const std::string& name = group->sampleNames.front();
-        if (fNameDisplayMode == 0)
+        const std::int32_t place = std::int32_t(&group - fGroups.GetGroups().data());
+        if (fNameDisplayMode == 0) {
             out << fXml.Cell("...", HeadingStyle, false, 1, 0, "");
-        else if (fNameDisplayMode == 1 || fNameDisplayMode == 2)
+        } else if (fNameDisplayMode == 1) {
+            const std::int32_t width = fAdapter.GetColumnWidth(place);
+            const std::string shown = DefaultReportTextWidth(name) > width
+                                          ? fXml.EncodeText(CutTextToWidth(name, width, DefaultReportTextWidth)) + "..."
+                                          : fXml.EncodeText(name);
+            out << fXml.Cell(shown, HeadingStyle, false, 1, 20, "");
+        } else if (fNameDisplayMode == 2) {
             out << fXml.Cell(fXml.EncodeText(name), HeadingStyle, false, 1, 20, "");
+        }
     }
     out << fXml.Cell("Total Samples", HeadingStyle, false, 1, 0, "") << fXml.RowTag(true);
 }

@@ -11,10 +11,18 @@
 #include "Main/Variance/PopulationReportText.h"
 #include "Main/Variance/ReportXmlSink.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
+
+// Headings are cut to the widths their columns have on screen, measured at 7 pixels a character
+// unless a report is given a measure of its own.
+using ReportTextMeasure = std::function<std::int32_t(const std::string&)>;
+std::int32_t DefaultReportTextWidth(const std::string& text);
+// The longest start of the text no wider than width.
+std::string CutTextToWidth(const std::string& text, std::int32_t width, const ReportTextMeasure& measure);
 
 class PopulationGroups {
 public:
@@ -64,7 +72,9 @@ protected:
 
 class HtmlPopulationReport final : public HtmlVarianceReportBase {
 public:
-    // populateAllCells: the preference VariancePopulateAllCells.
+    // nameDisplayMode: the state of the variance table's first sequence column (0 "...", 1 names
+    // cut to their columns' widths, 2 whole names); populateAllCells: the preference
+    // VariancePopulateAllCells.
     HtmlPopulationReport(const PopulationGroups& groups, std::uint32_t comparisonKind, std::int32_t nameDisplayMode, ReportXmlSink& xml,
                          bool populateAllCells = false, ReportContext context = {});
     void WriteReport(std::ostream& out) override;

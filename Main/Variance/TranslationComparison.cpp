@@ -1,5 +1,7 @@
 #include "Main/Variance/TranslationComparison.h"
 
+#include "Main/Features/FeatureFilterDescription.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -334,4 +336,15 @@ const std::vector<std::unique_ptr<CodonDifference>>& TranslationComparisonCollec
     static const std::vector<std::unique_ptr<CodonDifference>> none;
     const auto found = fSequenceTable.find(item);
     return found == fSequenceTable.end() ? none : found->second.differences;
+}
+
+std::string TranslationComparisonOptions::FilterDescription() const
+{
+    FeatureFilterFields fields;
+    fields.filtered = filtered;
+    fields.indexedGroup = range.indexedGroup;
+    fields.name = range.name;
+    fields.keyName = range.key ? range.key->c_str() : nullptr;
+    fields.flankingBases = flankingBases;
+    return FeatureFilterDescription(fields);
 }

@@ -28,6 +28,9 @@ struct TranslationComparisonOptions {
 
     // The ranges that restrict a comparison: the range's list when filtered, else an empty list.
     RangeList GetFilterRanges() const { return filtered ? range.ranges : RangeList(); }
+    // What the reports print on their "Comparison Range:" line: "Unfiltered", or "Filtered by"
+    // the feature or features and the flanking bases.
+    std::string FilterDescription() const;
 };
 
 // The options of the latest refresh of any translated table, shared by all of them (empty and

@@ -133,7 +133,7 @@ void TranslationExport::WriteReport(std::ostream& out)
     if (!severalContigs && !fTable.reference.containerName.empty())
         out << "Contig Name:\t" << fTable.reference.containerName << "\n";
     out << TranslationKindLabel(fKind) << "\t" << fTable.reference.name << "\n";
-    out << "Comparison Range:\t" << (collection.GetOptions().filtered ? fContext.filterDescription : "Unfiltered") << "\n";
+    out << "Comparison Range:\t" << collection.GetOptions().FilterDescription() << "\n";
     out << "Base Positions:\t" << (rowsOnly ? "Selected Rows" : RangesText(collection.GetComparisonRanges())) << "\n";
     out << "Amino Acid Positions:\t" << (rowsOnly ? "Selected Rows" : RangesText(collection.GetBaseRanges())) << "\n";
     out << "\n";

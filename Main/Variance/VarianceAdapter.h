@@ -91,6 +91,12 @@ public:
     void SetColumnWidth(std::int32_t column, std::int32_t width);
     std::int32_t GetColumnWidthMode(std::int32_t column) const { return fEntries[std::size_t(column)].columnWidthMode; }
     void SetColumnWidthMode(std::int32_t column, std::int32_t mode);
+    // How the header shows the column's name, which is its width mode: 0 narrow, 1 cut to the
+    // column, 2 fitted to it; 0 out of range.
+    std::int32_t GetNameDisplayMode(std::int32_t column) const
+    {
+        return column >= 0 && std::size_t(column) < fEntries.size() ? GetColumnWidthMode(column) : 0;
+    }
     std::int32_t GetCurrentCell() const;
     std::vector<CPersistentAlignment*> GetSelectedSequences() const;
     bool IsPositionSelected(std::int32_t row) const;

@@ -19,14 +19,6 @@ bool IsFlagged(std::uint8_t code)
     return (code & 0xC0) == 0x80;
 }
 
-std::string CutToWidth(const std::string& text, std::int32_t width, const std::function<std::int32_t(const std::string&)>& measure)
-{
-    std::string cut = text;
-    while (!cut.empty() && measure(cut) > width)
-        cut.pop_back();
-    return cut;
-}
-
 const DisplaySettingsProvider& DefaultSettings()
 {
     static const DisplaySettingsProvider settings;
@@ -132,7 +124,7 @@ std::string HtmlVarianceTableReport::LabelColorStyle(std::int32_t column) const
 
 std::string HtmlVarianceTableReport::HeadingName(std::int32_t column) const
 {
-    const auto measure = fTextWidth ? fTextWidth : [](const std::string& text) { return std::int32_t(text.size()) * 7; };
+    const ReportTextMeasure measure = fTextWidth ? fTextWidth : ReportTextMeasure(DefaultReportTextWidth);
     const std::string name = fAdapter.GetRowName(column);
     const std::int32_t width = fAdapter.GetColumnWidth(column);
     if (measure(name) < width + 25)
@@ -140,7 +132,7 @@ std::string HtmlVarianceTableReport::HeadingName(std::int32_t column) const
     std::int32_t room = width - measure("...") - 16;
     if (room <= 0)
         room = 1;
-    return fXml.EncodeText(CutToWidth(name, room, measure)) + "...";
+    return fXml.EncodeText(CutTextToWidth(name, room, measure)) + "...";
 }
 
 void HtmlVarianceTableReport::WriteReport(std::ostream& out)

@@ -74,6 +74,26 @@ inline void makeProject(const fs::path& path, const std::vector<std::pair<std::s
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
 }
 
+// How often the text occurs in the log's text.
+inline std::size_t countOf(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Waits until the log holds the text more often than the `before` times it did.
+inline bool waitForMore(const fs::path& log, const std::string& what, std::size_t before, int tenthsOfSeconds = 300)
+{
+    for (int tries = 0; tries < tenthsOfSeconds; ++tries) {
+        if (countOf(readFile(log), what) > before)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 // A read placed in a contig: its name, its letters (all kept) and its column.
 struct PlacedRead {
     std::string name;

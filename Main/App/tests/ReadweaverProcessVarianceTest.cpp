@@ -8,14 +8,6 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 
-std::size_t countOf(const std::string& text, const std::string& what)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
 // read-2 (GGT ACC ATT GAC) against the contig's top sequence read-1 (ACG TAC GTT TGA CCA): every
 // one of read-2's four codons changes the amino acid, so the table has four rows and the report
 // holds each of those codons.
@@ -44,13 +36,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSa
     const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
     xdotool({"windowactivate", "--sync", table});
     xdotool({"key", "--clearmodifiers", "ctrl+p"});
-    bool alerted = false;
-    for (int tries = 0; tries < 300 && !alerted; ++tries) {
-        alerted = countOf(readFile(log_), "shown \"") > shownBefore;
-        if (!alerted)
-            std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(alerted) << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Translated Variance Table Report\"")) << readFile(log_);

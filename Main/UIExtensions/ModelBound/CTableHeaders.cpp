@@ -119,16 +119,17 @@ void CTableHeaders::SetColumnWidth(long column, SInt16 width)
 
 void CTableHeaders::AutoSizeColumn(long column)
 {
-    ApplyColumnWidth(std::int32_t(column));
+    // The state first: width listeners read it when they hear of the new width.
     if (column >= 0 && std::size_t(column) < autoWidth_.size())
         autoWidth_[std::size_t(column)] = 1;
+    ApplyColumnWidth(std::int32_t(column));
 }
 
 void CTableHeaders::ResetColumnWidth(long column)
 {
-    SetColumnWidth(column, kDefaultColumnWidth);
     if (column >= 0 && std::size_t(column) < autoWidth_.size())
         autoWidth_[std::size_t(column)] = 0;
+    SetColumnWidth(column, kDefaultColumnWidth);
 }
 
 void CTableHeaders::ToggleColumnWidth(long column)

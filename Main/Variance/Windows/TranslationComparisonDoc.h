@@ -36,6 +36,7 @@ public:
     std::int32_t GetTableKind() const override { return 1; }
     void AppendDescriptionExtras(std::string& html) override;
     bool IsComparisonFiltered() const override { return translationOptions_.filtered; }
+    std::string ComparisonFilterDescription() const override { return translationOptions_.FilterDescription(); }
     void ShowReports() override;
     void OpenReportsDialog();
 

@@ -320,7 +320,7 @@ std::string VarianceDoc::GetDescriptionHtml()
         break;
     }
     html += "</div><div><b>Comparison Range:</b> ";
-    html += EscapeDescriptionText(IsComparisonFiltered() ? "Filtered by features" : "Unfiltered");
+    html += EscapeDescriptionText(ComparisonFilterDescription());
     html += "</div><div><b>Base Positions:</b> ";
     html += FormatRangeListText(adapter->GetCollectionBase().GetComparisonRanges(), 1, true);
     AppendDescriptionExtras(html);
@@ -784,6 +784,9 @@ void CMultiDifferenceDoc::RecomputeComparison()
     const ComparisonOptions options = ComparisonOptions::FromPreferences(options_.featureFilterRanges);
     Controller().Refresh(options);
     builtWith_ = options;
+    builtFilter_ = rangeOptions_;
+    builtFilter_.range = range;
+    builtFilter_.filtered = !range.IsEmpty();
     CheckRecomputedComparison();
 }
 
@@ -813,7 +816,8 @@ void CMultiDifferenceDoc::OpenReportsDialog()
     struct ResetPurpose {
         ~ResetPurpose() { OpenPanelPurpose = kPanelPurposeNone; }
     } reset;
-    CVarianceTableExportDoc reports(gApplication, window_ ? window_->GetMacWindow() : nullptr, GetTitle(), comparisonKind_, *adapter);
+    CVarianceTableExportDoc reports(gApplication, window_ ? window_->GetMacWindow() : nullptr, GetTitle(), comparisonKind_, *adapter,
+                                    builtFilter_);
     reports.RunModal(cmdShowReport);
 }
 

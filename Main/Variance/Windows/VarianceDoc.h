@@ -98,6 +98,8 @@ public:
     virtual void AppendDescriptionExtras(std::string& html) { (void)html; }
     // Whether the comparison is restricted to a feature range.
     virtual bool IsComparisonFiltered() const = 0;
+    // The status line's and the reports' "Comparison Range:" text.
+    virtual std::string ComparisonFilterDescription() const = 0;
     // Runs the comparison again under a wait notice; a failure's text is shown.
     virtual void Refresh();
     // The selected sequences, in the table's order: 11177 the frequency histogram and 11178 the
@@ -184,6 +186,7 @@ public:
     std::int32_t GetTableKind() const override { return 0; }
     void AppendDescriptionExtras(std::string& html) override;
     bool IsComparisonFiltered() const override;
+    std::string ComparisonFilterDescription() const override { return builtFilter_.FilterDescription(); }
     void ShowReports() override;
     // The reports dialog, run modally over the table's selection.
     void OpenReportsDialog();
@@ -198,6 +201,8 @@ private:
     // The comparison preferences the table was last built under: a change of the preferences
     // (11602) rebuilds it only when one of them changed, else it is redrawn.
     ComparisonOptions builtWith_;
+    // The feature range the table was last built with, as the reports name it.
+    TranslationComparisonOptions builtFilter_;
 };
 
 // What the windows say of the parts not built yet.

@@ -216,10 +216,9 @@ void VarianceTableBase::CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataA
     columnFooter_->SetLinkedTables({data_, columnHeader_});
     rowHeader_->SetLinkedTables({data_, rowFooter_});
     rowFooter_->SetLinkedTables({data_, rowHeader_});
-    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column) {
-        adapter_.SetColumnWidthMode(column, 1);
+    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column)
         columnHeader_->SetColumnWidth(column, columnWidth);
-    }
+    KeepColumnWidthsInAdapter();
 
     LayoutSubPanes();
     setUp_ = true;
@@ -350,6 +349,22 @@ void VarianceTableBase::UpdateEmptyState()
         hasPositions ? pane->Show() : pane->Hide();
     hasPositions ? message_->Hide() : message_->Show();
     Relayout();
+}
+
+void VarianceTableBase::ColumnWidthChanged()
+{
+    KeepColumnWidthsInAdapter();
+    Relayout();
+}
+
+// The reports cut sample names to the widths the columns have on screen, and the population
+// report heads its groups by the first column's state, so the adapter keeps both.
+void VarianceTableBase::KeepColumnWidthsInAdapter()
+{
+    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column) {
+        adapter_.SetColumnWidth(column, columnHeader_->GetColumnWidth(column));
+        adapter_.SetColumnWidthMode(column, columnHeader_->IsAutoSized(column) ? 2 : 1);
+    }
 }
 
 void VarianceTableBase::Relayout()

@@ -53,11 +53,12 @@ public:
     // Positive amounts scroll up a row, negative ones down, as the row footer's bar does.
     void DoMouseWheel(long amount) override;
     // A header's column width changed: the bars measure the grid again.
-    void ColumnWidthChanged() override { Relayout(); }
+    void ColumnWidthChanged() override;
     // The adapter changed: the grids follow, and the message replaces them when nothing differs.
     void DataChanged() override { UpdateEmptyState(); }
     virtual void UpdateEmptyState();
     virtual void Relayout();
+    void KeepColumnWidthsInAdapter();
 
     // Copies the whole rows selected in the data grid into the adapter's selected positions, or
     // else the whole columns into its selected sequences.

@@ -17,6 +17,7 @@
 #include "Main/Variance/DifferenceReport.h"
 #include "Main/Variance/PopulationReport.h"
 #include "Main/Variance/ReportXmlWriterSink.h"
+#include "Main/Variance/TranslationComparison.h"
 #include "Main/Variance/VarianceDetailReport.h"
 #include "Main/Variance/VarianceTableExport.h"
 #include "Main/Variance/VarianceTableReport.h"
@@ -34,10 +35,6 @@ constexpr SInt16 kTextActionOne = 1, kTextActionTwo = 2, kReportItem = 9;
 
 // The project's name and the display options the table was compared under (the table compares
 // again whenever they change), so that a report never states other options than its table's.
-ReportContext CurrentReportContext()
-{
-    return ReportContext::FromPreferences(ReportProjectName());
-}
 const char* const kEntries[] = {"Variance Table Report", "Individual Variance Reports", "Variance Detail Report", "Population Report", nullptr};
 
 void AppendEntry(MenuHandle menu, const char* text)
@@ -97,7 +94,15 @@ void CVarianceTableExportDialog::Activate()
 
 CVarianceTableExportDoc::CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title,
                                                  std::int32_t comparisonKind, CVarianceAdapter& adapter)
-    : CDialogDirector(supervisor), title_(title), comparisonKind_(comparisonKind), adapter_(adapter)
+    : CVarianceTableExportDoc(supervisor, parent, title, comparisonKind, adapter, TranslationComparisonOptions{})
+{
+}
+
+CVarianceTableExportDoc::CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title,
+                                                 std::int32_t comparisonKind, CVarianceAdapter& adapter,
+                                                 const TranslationComparisonOptions& filter)
+    : CDialogDirector(supervisor), title_(title), comparisonKind_(comparisonKind), adapter_(adapter), filtered_(filter.filtered),
+      filterDescription_(filter.FilterDescription())
 {
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kVarianceReportsDialog, parent, kPlaceByParent);
     dialog_ = new CVarianceTableExportDialog(this);
@@ -186,6 +191,14 @@ void CVarianceTableExportDoc::UpdateActionButtons(std::int32_t kind)
         }
         dialog_->SetDefaultButton(dynamic_cast<CButton*>(first));
     }
+}
+
+ReportContext CVarianceTableExportDoc::CurrentReportContext() const
+{
+    ReportContext context = ReportContext::FromPreferences(ReportProjectName());
+    context.filtered = filtered_;
+    context.filterDescription = filterDescription_;
+    return context;
 }
 
 void CVarianceTableExportDoc::HandleCommand(long command)
@@ -356,7 +369,9 @@ void CVarianceTableExportDoc::ShowPopulationReport()
     }
     ReportXmlWriterSink xml;
     ShowVarianceReportXml("PopulationReport_", [&](std::ostream& out) {
-        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), 0, xml, false, CurrentReportContext()).WriteReport(out);
+        HtmlPopulationReport(groups, std::uint32_t(comparisonKind_), adapter_.GetNameDisplayMode(0), xml,
+                             ComparisonOptions::FromPreferences({}).populateAllCells, CurrentReportContext())
+            .WriteReport(out);
     });
 }
 

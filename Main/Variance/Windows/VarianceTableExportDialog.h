@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <string>
 
+struct ReportContext;
+struct TranslationComparisonOptions;
+
 class CPopUpMenuExt;
 
 inline constexpr SInt16 kVarianceReportsDialog = 4002;
@@ -35,6 +38,9 @@ public:
     // Builds the dialog over the table's adapter (not owned), placed by the parent window.
     CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title, std::int32_t comparisonKind,
                             CVarianceAdapter& adapter);
+    // The filter is the feature range the table was built with, which the reports name.
+    CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title, std::int32_t comparisonKind,
+                            CVarianceAdapter& adapter, const TranslationComparisonOptions& filter);
 
     void HandleCommand(long command) override;
 
@@ -56,6 +62,8 @@ private:
     void ShowPopulationReport();
     void ShowVarianceDetailReport();
     void AlertReportTooLarge();
+    // The preferences as they are now, the project's name and the table's filter.
+    ReportContext CurrentReportContext() const;
     // Runs a report's work: its failures become error codes, shown unless silent.
     void Guarded(void (CVarianceTableExportDoc::*work)());
 
@@ -63,6 +71,8 @@ private:
     std::string title_;
     std::int32_t comparisonKind_;
     CVarianceAdapter& adapter_;
+    bool filtered_ = false;
+    std::string filterDescription_;
     CVarianceTableExportDialog* dialog_ = nullptr;
 };
 

@@ -163,8 +163,9 @@ TEST(SingleDifferenceReport, BothLayoutsOfOneSequence)
                     "\n"
                     "      Pos   Ref  Con  Required Edit\n"
                     "\n"
-                    "        3    T    G   Change base\n"
-                    "       17    T    A   Change base\n");
+                    // The reference's base under "Ref", the sample's under "Con".
+                    "        3    G    T   Change base\n"
+                    "       17    A    T   Change base\n");
     EXPECT_EQ(Written(CReadweaverForensicsDifferenceReport(*table.adapter, 5, context)), "") << "a sequence outside the table";
 }
 

@@ -627,7 +627,14 @@ TEST_F(VarianceWindow, TheTranslationRangeDialogRestrictsTheTable)
     const std::vector<std::string> rows = Cells(*pane->GetDataTable()->GetAdapter());
     ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
     EXPECT_NE(rows[0].find("TGT"), std::string::npos) << rows[0];
-    EXPECT_NE(document->GetShownDescription().find("Filtered by features"), std::string::npos) << document->GetShownDescription();
+    // The status line and the report name the range the table was built over.
+    EXPECT_NE(document->GetShownDescription().find("<b>Comparison Range:</b> Filtered by tail</div>"), std::string::npos)
+        << document->GetShownDescription();
+    {
+        TranslationComparisonExportDoc reports(app, nullptr, document->GetTitle(), 1, *document->GetTranslationAdapter());
+        const std::string text = reports.ClipboardText();
+        EXPECT_NE(text.find("Comparison Range:\tFiltered by tail\r"), std::string::npos) << text;
+    }
 
     // Overlapping exons cannot be translated: refused, the choice kept, the dialog still open.
     {
@@ -692,7 +699,9 @@ TEST_F(VarianceWindow, TheComparisonRangeDialogRestrictsTheBasesTable)
         else
             EXPECT_EQ(positions(), (std::vector<std::string>{"3", "10.1", "13"}));
     }
-    EXPECT_NE(document->GetShownDescription().find("Filtered by features"), std::string::npos) << document->GetShownDescription();
+    EXPECT_NE(document->GetShownDescription().find("<b>Comparison Range:</b> Filtered by g1 plus 10 flanking bases</div>"),
+              std::string::npos)
+        << document->GetShownDescription();
 
     // The translated table opened with the same data starts over the same range (without the
     // flanking bases); the bases table opened back from it gets them again.

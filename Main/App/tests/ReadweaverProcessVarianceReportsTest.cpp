@@ -1,0 +1,146 @@
+// The bases table's reports as a person makes them: the contig's table opened from the Assemble
+// menu, its reports dialog opened with Ctrl+P, a report format chosen from the dialog's pop-up and
+// its Report or Save as Text button clicked. The XML reports land in the temporary folder, where
+// the program hands them to the report viewer; the forensic texts go to a folder chosen in the
+// folder dialog. The samples' names are longer than the narrowest column, so a report that cuts
+// them to a width the table never had shows "..." instead.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The first file in the folder whose name starts with the prefix, once it has been written whole.
+fs::path waitForFileStartingWith(const fs::path& folder, const std::string& prefix)
+{
+    for (int tries = 0; tries < 300; ++tries) {
+        if (fs::exists(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.path().extension() != ".tmp") {
+                    std::this_thread::sleep_for(300ms);
+                    return entry.path();
+                }
+        std::this_thread::sleep_for(100ms);
+    }
+    return {};
+}
+
+class ReadweaverVarianceReports : public ReadweaverProcess {
+protected:
+    // sample1 is the contig's top sequence; sample2 differs from it at 7 (G to C), sample3 at 14
+    // (C to G), so each is a population group of its own.
+    void SetUp() override
+    {
+        ReadweaverProcess::SetUp();
+        if (IsSkipped())
+            return;
+        temporary_ = folder_ / "tmp";
+        saveContigProject(project_, {{"sample1", "ACGTACGTTTGACCA"}, {"sample2", "ACGTACCTTTGACCA"}, {"sample3", "ACGTACGTTTGACGA"}});
+        fs::create_directories(temporary_);
+        launch({"TMPDIR=" + temporary_.string()});
+        window_ = projectWindow();
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "sample.rwp");
+        openMenu("sample.rwp", "Assemble");
+        for (int press = 0; press < 3; ++press)
+            xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "shown \"" + kTable + "\"")) << readFile(log_);
+        table_ = windowNamed(kTable);
+        ASSERT_FALSE(table_.empty()) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+    }
+
+    // Ctrl+P on the table: the hint about the reports (dismissed with Return), then the dialog,
+    // whose pop-up is set to the format at `item` (1 Variance Table Report, 2 Individual Variance
+    // Reports, 3 Variance Detail Report, 4 Population Report).
+    void openReportsDialogOn(int item, const std::string& entry)
+    {
+        const std::size_t dialogsBefore = countOf(readFile(log_), "shown \"" + kDialog + "\"");
+        const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
+        xdotool({"windowactivate", "--sync", table_});
+        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + kDialog + "\"", dialogsBefore)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        // The pop-up opens under the pointer with no item active; Down goes to the first item.
+        const std::size_t chosenBefore = countOf(readFile(log_), "chose " + entry);
+        clickAt(kDialog, 200, 115);
+        std::this_thread::sleep_for(700ms);
+        for (int press = 0; press < item; ++press)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "chose " + entry, chosenBefore, 100)) << readFile(log_);
+        std::this_thread::sleep_for(300ms);
+    }
+
+    void quit()
+    {
+        xdotool({"windowactivate", "--sync", table_});
+        xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        expectCleanExit();
+    }
+
+    const std::string kTable = "Compare Bases to Top Sequence";
+    const std::string kDialog = "Variance Table Reports";
+    fs::path temporary_;
+    std::string window_;
+    std::string table_;
+};
+
+// The headings of the XML reports name the samples, as the table's columns do on screen.
+TEST_F(ReadweaverVarianceReports, TheXmlReportsNameTheSamplesInTheirHeadings)
+{
+    struct Case {
+        int item;
+        const char* entry;
+        const char* prefix;
+    };
+    for (const Case& report : {Case{1, "Variance Table Report", "VarianceTable_"}, Case{4, "Population Report", "PopulationReport_"},
+                               Case{2, "Individual Variance Reports", "VarianceReport_"}}) {
+        SCOPED_TRACE(report.entry);
+        openReportsDialogOn(report.item, report.entry);
+        clickAt(kDialog, 370, 170);
+        const fs::path written = waitForFileStartingWith(temporary_, report.prefix);
+        ASSERT_FALSE(written.empty()) << readFile(log_);
+        const std::string xml = readFile(written);
+        EXPECT_EQ(xml.find(">...<"), std::string::npos) << xml;
+        for (const char* name : {"sample2", "sample3"})
+            EXPECT_NE(xml.find(std::string(">") + name + "<"), std::string::npos) << name << "\n" << xml;
+        ASSERT_TRUE(windowGone(kDialog)) << readFile(log_);
+    }
+    quit();
+}
+
+// Each sample's forensic text: the reference's base under "Ref", the sample's under "Con".
+TEST_F(ReadweaverVarianceReports, TheForensicTextsPutTheReferenceUnderRef)
+{
+    const fs::path reports = folder_ / "reports";
+    fs::create_directories(reports);
+    openReportsDialogOn(2, "Individual Variance Reports");
+    clickAt(kDialog, 72, 170);
+    answerFileDialog(log_, "folder", reports);
+    const fs::path text = waitForFileStartingWith(reports, "sample2_");
+    ASSERT_FALSE(text.empty()) << readFile(log_);
+    const std::string saved = readFile(text);
+    ASSERT_NE(saved.find("      Pos   Ref  Con  Required Edit\n"), std::string::npos) << saved;
+    std::istringstream lines(saved);
+    std::string line, position, ref, con;
+    bool found = false;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        if (words >> position >> ref >> con && position == "7") {
+            found = true;
+            EXPECT_EQ(ref, "G") << "sample1's base, the table's reference\n" << saved;
+            EXPECT_EQ(con, "C") << "sample2's own base\n" << saved;
+        }
+    }
+    EXPECT_TRUE(found) << saved;
+    quit();
+}
+
+} // namespace
