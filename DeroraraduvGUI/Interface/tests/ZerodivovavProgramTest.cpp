@@ -25,6 +25,10 @@ public:
     {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // With a display at hand the offscreen platform draws through GLX, and Mesa's software
+        // renderer keeps a block from its compiled code past the end of the process, which leak
+        // checking reports from an unknown module.
+        environment.insert("QT_QPA_OFFSCREEN_NO_GLX", "1");
         environment.insert("HOME", QString::fromStdString(home.path()));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home.path()));
         // The start-up probe of the search service must not leave this machine.

@@ -161,6 +161,17 @@ protected:
         return found;
     }
 
+    // Readweaver on the saved sample project, its window found (window_ stays empty otherwise). The
+    // web engine of RW Zerodivovav's result views refuses to run as root inside its sandbox.
+    void launchOnSample(std::vector<std::string> environment)
+    {
+        if (::geteuid() == 0)
+            environment.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+        launch(std::move(environment));
+        window_ = projectWindow();
+        windowTitle_ = "sample.rwp";
+    }
+
     // The first row selected with a click, then Project > Send to RW Zerodivovav: from the bottom of
     // the menu Edit Features, Feature Listings, Find Sequence, Find, Restriction Enzymes, Screen for
     // Vectors, Vectors, Reference Sequence, Send to RW Zerodivovav (Find Again, Find Bases and
@@ -208,12 +219,7 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
                                             "TMPDIR=" + temporary.string(), "RW_SCREENSHOT=" + screenshotPath("zerodivovav").string(),
                                             "CORVANT_LOG=" + companionLog().string(), "ZERODIVOVAV_WEB_URL=" + ncbi,
                                             "ZERODIVOVAV_BLAST_URL=" + ncbi};
-    // The web engine of RW Zerodivovav's result views refuses to run as root inside its sandbox.
-    if (::geteuid() == 0)
-        environment.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
-    launch(environment);
-    window_ = projectWindow();
-    windowTitle_ = "sample.rwp";
+    launchOnSample(std::move(environment));
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
 
@@ -330,11 +336,7 @@ TEST_F(ReadweaverWithZerodivovav, CompanionAtStartUpAndScriptedQuit)
     std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
                                             "XDG_CACHE_HOME=" + (folder_ / "cache").string(),
                                             "CORVANT_LOG=" + companionLog().string()};
-    if (::geteuid() == 0)
-        environment.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
-    launch(environment);
-    window_ = projectWindow();
-    windowTitle_ = "sample.rwp";
+    launchOnSample(std::move(environment));
     ASSERT_FALSE(window_.empty()) << readFile(log_);
 
     const auto childNamed = [this](const std::string& name) {
