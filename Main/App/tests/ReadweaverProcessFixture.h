@@ -254,6 +254,21 @@ protected:
                 return line;
         return {};
     }
+    // A window search, asked again while its answer holds no window: xdotool gives up its whole
+    // search when a window it looks at goes meanwhile (the start-up splash, a closing dialog).
+    std::string searchWindow(const std::vector<std::string>& searchWords)
+    {
+        std::vector<std::string> words{"/usr/bin/xdotool", "search"};
+        words.insert(words.end(), searchWords.begin(), searchWords.end());
+        std::string found;
+        for (int tries = 0; tries < 20 && found.empty(); ++tries) {
+            if (tries > 0)
+                std::this_thread::sleep_for(100ms);
+            int status = -1;
+            found = firstWindowNumber(run(words, &status));
+        }
+        return found;
+    }
 
     // The first X window whose whole name is the title, once one is there.
     std::string windowNamed(const std::string& title)
@@ -261,8 +276,7 @@ protected:
         std::string pattern = "^";
         for (char c : title)
             pattern += std::string(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? "" : "\\") + c;
-        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", pattern + "$"});
-        return firstWindowNumber(found);
+        return searchWindow({"--sync", "--name", pattern + "$"});
     }
 
     // Chooses the item `upPresses` Up from the end of the project window's menu and brings the
@@ -390,8 +404,7 @@ protected:
     {
         if (!waitForText(log_, "shown \"sample.rwp\""))
             return {};
-        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^sample\\.rwp$"});
-        return firstWindowNumber(found);
+        return searchWindow({"--sync", "--name", "^sample\\.rwp$"});
     }
 
     // Moves the pointer there and waits until it is there. xdotool's own wait (--sync) waits for a

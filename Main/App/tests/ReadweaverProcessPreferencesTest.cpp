@@ -12,14 +12,6 @@ using namespace std::chrono_literals;
 constexpr std::size_t kStartUpSwitch = 1776; // a big-endian 16-bit field of the record
 constexpr std::size_t kLastCategory = 1138;  // the page shown last, big-endian 16-bit
 
-fs::path PreferenceFileUnder(const fs::path& folder)
-{
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename() == "Readweaver Prefs")
-            return entry.path();
-    return {};
-}
-
 std::string ColumnSettingsIn(const std::string& bytes)
 {
     const std::string key = "<element key=\"ProjectWindowColumnSettings\" type=\"string\">";
@@ -40,7 +32,7 @@ TEST_F(ReadweaverProcess, APreferenceFileThatAsksForTheDialogOpensItAtStartUp)
     expectCleanExit();
     EXPECT_EQ(readFile(log_).find("shown \"Preferences\""), std::string::npos) << "not asked for";
 
-    const fs::path file = PreferenceFileUnder(folder_ / "config");
+    const fs::path file = preferenceFile();
     ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
     std::string bytes = readFile(file);
     ASSERT_GT(bytes.size(), kStartUpSwitch + 2);

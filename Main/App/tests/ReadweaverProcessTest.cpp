@@ -92,8 +92,7 @@ TEST_F(ReadweaverProcess, TheFrameCloseButtonClosesTheWindowAndTheMenuBarStays)
     // Openbox's own close key sends the window manager's close request, as its button does.
     xdotool({"key", "--clearmodifiers", "alt+F4"});
     ASSERT_TRUE(waitForMore(log_, "menu bar window shown", barsShown)) << readFile(log_);
-    const std::string bar =
-        firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"}));
+    const std::string bar = searchWindow({"--sync", "--onlyvisible", "--name", "^Readweaver$"});
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
