@@ -323,43 +323,6 @@ void CreateUntitledProject(CGelApp& app)
     ShowProjectBinningMode();
 }
 
-void PlaceProjectWindow(CProjectGelsDoc& doc, CDBProjectHeader* header)
-{
-    CWindow* window = doc.GetWindow();
-    if (!window)
-        return;
-    Rect place{};
-    if (header)
-        place = Rect{header->GetWindowTop(), header->GetWindowLeft(), header->GetWindowBottom(), header->GetWindowRight()};
-    if (EmptyRect(&place)) {
-        (void)window->MoveOntoScreen();
-        return;
-    }
-    // The save keeps the content one pixel in on every side.
-    InsetRect(&place, -1, -1);
-    Rect area = Platform::ScreenBounds();
-    area.top = SInt16(area.top + Platform::kMenuBarHeight);
-    InsetRect(&area, 5, 5);
-    int width = std::min(place.right - place.left, area.right - area.left);
-    int height = std::min(place.bottom - place.top, area.bottom - area.top);
-    int left = place.left, top = place.top;
-    if (left < area.left)
-        left = area.left;
-    if (left + width > area.right)
-        left = area.right - width;
-    if (top < area.top)
-        top = area.top;
-    if (top + height > area.bottom)
-        top = area.bottom - height;
-    // A rectangle from a smaller screen or an older file still gives a usable window.
-    const Rect limits = window->GetSizeLimits();
-    width = std::max<int>(width, limits.left);
-    height = std::max<int>(height, limits.top);
-    window->MoveTo(SInt16(left), SInt16(top));
-    window->ChangeSize(SInt16(width), SInt16(height));
-    (void)window->MoveOntoScreen();
-}
-
 void ShowProjectBinningMode()
 {
     if (CProjectGelsDoc* doc = TheProjectGelsDoc())
@@ -544,7 +507,6 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
         return 0;
     }
     const long stored = StoredViewCommand(header);
-    PlaceProjectWindow(*doc, header);
     ShowProjectInWindow(app, *doc, FileDisplayName(file), stored ? stored : DefaultViewCommand());
     // The window, menus, toolbar and list columns follow the grouping mode saved with the project
     // (lost before: a project saved grouping by name reopened without it, issue 52), and the

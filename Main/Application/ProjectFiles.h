@@ -43,10 +43,6 @@ CProjectGelsDoc* CreateProjectDocument(CGelApp& app);
 // project is reset when it has a database, else a new one is made.
 void CreateUntitledProject(CGelApp& app);
 
-// The project window at the place and size the project header keeps (as saved, within the screen
-// and no smaller than the window's minimum), or only moved onto the screen when it keeps none.
-void PlaceProjectWindow(CProjectGelsDoc& doc, CDBProjectHeader* header);
-
 // The project window, the assembly menu titles, the toolbar and the list columns show the current
 // project's grouping (binning) mode.
 void ShowProjectBinningMode();
