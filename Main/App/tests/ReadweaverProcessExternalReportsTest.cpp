@@ -42,8 +42,9 @@ TEST_F(ReadweaverProcess, ARunsItemOffersItsReportsAndSaysWhenOneIsMissing)
     clickFirstRow(log_, "sample.rwp");
     std::this_thread::sleep_for(500ms);
     openMenu("sample.rwp", "Project");
-    // Down to the GSNAP SNP report: 23 enabled items come first, Maqview's two among them off.
-    for (int press = 0; press < 24; ++press)
+    // Down to the GSNAP SNP report: 26 enabled items come first (the viewers' two among them are
+    // off).
+    for (int press = 0; press < 27; ++press)
         xdotool({"key", "Down"});
     std::this_thread::sleep_for(1s);
     screenshot("external-reports-1.png");

@@ -121,14 +121,22 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
     for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
         if (attempt > 0)
             xdotool({"key", "--clearmodifiers", "ctrl+a"});
-        xdotool({"type", "--delay", "10", sets.string() + "/"});
+        // No closing "/": typed, it made the list follow into the folder while the completion
+        // list was still open over the field, which then took the Return and the Escape.
+        xdotool({"type", "--delay", "10", sets.string()});
+        std::this_thread::sleep_for(300ms);
         xdotool({"key", "Return"});
         entered = listingBecomes("mine.amb, older/");
     }
     EXPECT_TRUE(entered) << lastListing() << "\n" << readFile(log_);
 
-    xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitForText(log_, "file dialog open cancelled")) << readFile(log_);
+    // A completion list still open takes the first Escape itself.
+    bool cancelled = false;
+    for (int attempt = 0; attempt < 3 && !cancelled; ++attempt) {
+        xdotool({"key", "Escape"});
+        cancelled = waitForText(log_, "file dialog open cancelled", 3s);
+    }
+    ASSERT_TRUE(cancelled) << readFile(log_);
     xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
     xdotool({"key", "Escape"});
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
