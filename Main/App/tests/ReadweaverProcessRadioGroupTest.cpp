@@ -31,6 +31,10 @@ TEST_P(RadioGroupClicks, TheFindKindClickedDecidesWhatIsFound)
         xdotool({"key", "Up"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
+    // Letters typed while the dialog is still coming up lose the first of them ("nattc" finds one
+    // base less), as the other dialog roads found on a loaded machine.
+    xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});
+    std::this_thread::sleep_for(500ms);
     xdotool({"type", "--delay", "40", "gnattc"});
     for (int radio : row.clicks) {
         // The group's radios stand 18 pixels apart from 53 down, 105 to 295 across.
