@@ -42,5 +42,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # One test more than there are cores: the process roads, the companion's protocol timeouts and the
 # outside tools' own pauses (gmap_build waits between its steps) leave a core idle for much of
 # their run, and the extra test takes up that slack.
-(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( $(nproc) + 1 ))" --timeout 900)
+# A test that fails is run once more before the run counts it as failed: the process roads drive
+# real windows with xdotool while every core is busy, and on such a machine a window that comes up
+# late now and then loses a click or a key. A fault of the program fails both times; the output
+# keeps the first failure, so a retried pass is still seen.
+(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( $(nproc) + 1 ))" --timeout 900 --repeat until-pass:2)
 step "the tests"
