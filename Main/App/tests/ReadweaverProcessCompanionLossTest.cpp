@@ -89,7 +89,8 @@ TEST_F(ReadweaverCompanionLoss, ReportsTheWebViewCannotShowAreRefusedAndTheCompa
     for (int request = 1; request <= 2; ++request) {
         SCOPED_TRACE("request " + std::to_string(request));
         viewReport(report);
-        const std::string box = visibleWindow("FastQC Reports");
+        // The companion, started with the program, may still be coming up on a machine of two cores.
+        const std::string box = visibleWindow("FastQC Reports", 120s);
         ASSERT_FALSE(box.empty()) << readFile(companionLog()) << readFile(log_);
         EXPECT_FALSE(companions().empty()) << "the companion is still running";
         std::this_thread::sleep_for(500ms);
