@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Platform::detail;
 
@@ -33,6 +34,7 @@ struct Domain {
     bool loaded = false;
     std::map<std::string, CFTypeRef> values;              // owned
     std::map<std::string, CFTypeRef> pending;             // owned; null means "remove"
+    std::map<std::string, CFTypeRef> siteDefaults;        // owned; read once, never written
 };
 
 struct Store {
@@ -63,6 +65,7 @@ Store::~Store()
     for (auto& [name, domain] : domains) {
         clear(domain.values);
         clear(domain.pending);
+        clear(domain.siteDefaults);
     }
 }
 
@@ -148,10 +151,29 @@ std::map<std::string, CFTypeRef> readDomainFile(const std::string& path, bool lo
     return {};
 }
 
+// The site's files belong to the administrator: one that does not parse is passed over, never
+// set aside, and a key of a more important file hides the same key further down the list.
+std::map<std::string, CFTypeRef> readSiteDefaults(const std::string& application)
+{
+    std::map<std::string, CFTypeRef> defaults;
+    for (const std::string& path : Platform::SiteDefaultsFilePaths(application)) {
+        auto values = parseDomainFile(path);
+        if (!values)
+            continue;
+        for (auto& [name, value] : *values) {
+            if (!defaults.emplace(name, value).second)
+                CFRelease(value);
+        }
+    }
+    return defaults;
+}
+
 void ensureLoaded(const std::string& application, Domain& domain)
 {
     if (!domain.loaded) {
         domain.values = readDomainFile(Platform::PreferencesFilePath(application), false);
+        clear(domain.siteDefaults);
+        domain.siteDefaults = readSiteDefaults(application);
         domain.loaded = true;
     }
 }
@@ -168,9 +190,14 @@ CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applica
     Domain& domain = s.domains[application];
     ensureLoaded(application, domain);
     std::string name = Platform::StringFromCF(key);
-    if (auto it = domain.pending.find(name); it != domain.pending.end())
+    // A key the user removed falls back to the site's value, as a key never set does.
+    if (auto it = domain.pending.find(name); it != domain.pending.end()) {
+        if (it->second)
+            return CFRetain(it->second);
+    } else if (auto it = domain.values.find(name); it != domain.values.end()) {
         return CFRetain(it->second);
-    if (auto it = domain.values.find(name); it != domain.values.end())
+    }
+    if (auto it = domain.siteDefaults.find(name); it != domain.siteDefaults.end())
         return CFRetain(it->second);
     return nullptr;
 }
@@ -205,6 +232,8 @@ Boolean CFPreferencesAppSynchronize(CFStringRef applicationID)
         std::map<std::string, CFTypeRef> current = readDomainFile(path, false);
         clear(domain.values);
         domain.values = std::move(current);
+        clear(domain.siteDefaults);
+        domain.siteDefaults = readSiteDefaults(application);
         domain.loaded = true;
         return true;
     }
@@ -288,6 +317,40 @@ void SetPreferencesApplicationID(const std::string& applicationID)
     store().currentApplication = applicationID;
 }
 
+namespace {
+
+// The identifier becomes one file name: no folder separators, no hidden or parent names.
+std::string domainFileName(const std::string& applicationID)
+{
+    std::string name = applicationID.empty() ? "Readweaver" : applicationID;
+    for (char& c : name)
+        if (c == '/' || c == '\0')
+            c = '_';
+    if (name[0] == '.')
+        name[0] = '_';
+    return "Readweaver/" + name + ".plist";
+}
+
+}  // namespace
+
+std::vector<std::string> SiteDefaultsFilePaths(const std::string& applicationID)
+{
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/etc/xdg";
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        // Relative entries are not allowed in the list; they would depend on the working folder.
+        if (end > start && list[start] == '/')
+            paths.push_back(list.substr(start, end - start) + "/" + domainFileName(applicationID));
+        start = end + 1;
+    }
+    return paths;
+}
+
 std::string PreferencesFilePath(const std::string& applicationID)
 {
     std::string config;
@@ -297,14 +360,7 @@ std::string PreferencesFilePath(const std::string& applicationID)
         config = std::string(home) + "/.config";
     else
         config = "/tmp";
-    // The identifier becomes one file name: no folder separators, no hidden or parent names.
-    std::string name = applicationID.empty() ? "Readweaver" : applicationID;
-    for (char& c : name)
-        if (c == '/' || c == '\0')
-            c = '_';
-    if (name[0] == '.')
-        name[0] = '_';
-    return config + "/Readweaver/" + name + ".plist";
+    return config + "/" + domainFileName(applicationID);
 }
 
 void ResetPreferencesCache()
@@ -314,6 +370,7 @@ void ResetPreferencesCache()
     for (auto& [name, domain] : s.domains) {
         clear(domain.values);
         clear(domain.pending);
+        clear(domain.siteDefaults);
     }
     s.domains.clear();
 }

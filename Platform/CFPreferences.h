@@ -16,12 +16,15 @@
 #include "Platform/CFString.h"
 
 #include <string>
+#include <vector>
 
 // The application that the current process is; its domain is Readweaver's unless
 // Platform::SetPreferencesApplicationID says otherwise.
 extern const CFStringRef kCFPreferencesCurrentApplication;
 
-// A copy of the value (the caller releases it), or null when the key has none.
+// A copy of the value (the caller releases it), or null when the key has none. A key the user's
+// domain lacks is looked up in the site's defaults (Platform::SiteDefaultsFilePaths), which no
+// call here ever writes.
 CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID);
 // Sets the key; a null value removes it. Values of other kinds than the supported ones are
 // refused (the call does nothing).
@@ -34,6 +37,10 @@ namespace Platform {
 void SetPreferencesApplicationID(const std::string& applicationID);
 // The file that holds an application's domain.
 std::string PreferencesFilePath(const std::string& applicationID);
+// The site-wide default files of an application's domain, the most important first: the same
+// file name under each folder of $XDG_CONFIG_DIRS (/etc/xdg when unset), so that an
+// administrator can preset a value, a port range for instance, for every user of the machine.
+std::vector<std::string> SiteDefaultsFilePaths(const std::string& applicationID);
 // Forgets every domain held in memory (tests use it to see what a new process would see).
 void ResetPreferencesCache();
 }  // namespace Platform

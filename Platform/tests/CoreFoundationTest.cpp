@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -325,7 +328,8 @@ TEST(CFURLs, FileReferences)
 
 // --- preferences ----------------------------------------------------------------------------
 
-// Points $XDG_CONFIG_HOME at a fresh folder for each test.
+// Points $XDG_CONFIG_HOME at a fresh folder for each test, and $XDG_CONFIG_DIRS at two site
+// folders below it ("site-a" before "site-b"), empty until a test writes one.
 class Preferences : public testing::Test {
 protected:
     void SetUp() override
@@ -333,26 +337,84 @@ protected:
         char pattern[] = "/tmp/rwprefs-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        saved = old ? std::optional<std::string>(old) : std::nullopt;
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        }
         ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (folder + "/site-a:relative:" + folder + "/site-b").c_str(), 1);
         Platform::ResetPreferencesCache();
         Platform::SetPreferencesApplicationID("Readweaver");
     }
     void TearDown() override
     {
         Platform::ResetPreferencesCache();
-        if (saved)
-            ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        for (const auto& [name, value] : saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         fs::remove_all(folder);
     }
     std::string file() const { return folder + "/Readweaver/Readweaver.plist"; }
+    void writeSite(const std::string& site, const std::string& plistBody) const
+    {
+        fs::create_directories(folder + "/" + site + "/Readweaver");
+        std::ofstream(folder + "/" + site + "/Readweaver/Readweaver.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+            << plistBody << "</dict>\n</plist>\n";
+    }
+    std::string textOf(const char* key) const
+    {
+        Owned value(CFPreferencesCopyAppValue(Owned(Platform::CreateCFString(key)).ref, kCFPreferencesCurrentApplication));
+        return value.ref ? Platform::StringFromCF(value.ref) : "(none)";
+    }
 
     std::string folder;
-    std::optional<std::string> saved;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
+
+// The site's defaults answer for keys the user has not set; the user's own value, once set, wins;
+// a removed user value falls back to the site's; nothing is ever written to a site file.
+TEST_F(Preferences, SiteDefaultsStandBehindTheUsersValues)
+{
+    writeSite("site-a", "<key>CorvantPortInterval</key><string>[20100, 20119]</string>\n");
+    writeSite("site-b", "<key>CorvantPortInterval</key><string>[30000, 30010]</string>\n"
+                        "<key>OnlyLower</key><string>b</string>\n");
+    const std::string siteFile = folder + "/site-a/Readweaver/Readweaver.plist";
+    const auto siteWritten = fs::last_write_time(siteFile);
+
+    EXPECT_EQ(textOf("CorvantPortInterval"), "[20100, 20119]") << "the first folder of the list wins";
+    EXPECT_EQ(textOf("OnlyLower"), "b");
+    EXPECT_EQ(textOf("Missing"), "(none)");
+
+    CFPreferencesSetAppValue(CFSTR("CorvantPortInterval"), CFSTR("[40000, 40005]"), kCFPreferencesCurrentApplication);
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
+    Platform::ResetPreferencesCache();
+    EXPECT_EQ(textOf("CorvantPortInterval"), "[40000, 40005]");
+
+    CFPreferencesSetAppValue(CFSTR("CorvantPortInterval"), nullptr, kCFPreferencesCurrentApplication);
+    EXPECT_EQ(textOf("CorvantPortInterval"), "[20100, 20119]") << "removed, before synchronising";
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
+    Platform::ResetPreferencesCache();
+    EXPECT_EQ(textOf("CorvantPortInterval"), "[20100, 20119]") << "removed, in a new process";
+
+    EXPECT_EQ(fs::last_write_time(siteFile), siteWritten);
+    EXPECT_FALSE(fs::exists(folder + "/relative")) << "relative entries are passed over";
+}
+
+// A site file that does not parse is the administrator's to mend: it is passed over, and left
+// where it is, while the user's damaged file is set aside as before.
+TEST_F(Preferences, ADamagedSiteFileIsPassedOverAndLeftInPlace)
+{
+    fs::create_directories(folder + "/site-a/Readweaver");
+    std::ofstream(folder + "/site-a/Readweaver/Readweaver.plist") << "<plist><dict><key>Cut";
+    writeSite("site-b", "<key>CorvantPortInterval</key><string>[30000, 30010]</string>\n");
+    EXPECT_EQ(textOf("CorvantPortInterval"), "[30000, 30010]");
+    EXPECT_TRUE(fs::exists(folder + "/site-a/Readweaver/Readweaver.plist"));
+    EXPECT_FALSE(fs::exists(folder + "/site-a/Readweaver/Readweaver.plist.damaged"));
+}
 
 TEST_F(Preferences, ValuesSurviveANewProcess)
 {
