@@ -16,9 +16,10 @@ packages=(
   # a window manager for the GUI programs driven under Xvfb where window activation matters, and
   # the clicks and keys that drive Readweaver as a person would in its process tests
   openbox xdotool
-  # the X server's own pixels of the screen (Xlib) that the process tests judge windows by, and
+  # the X server's own pixels of the screen (Xlib) that the process tests judge windows by, the
+  # PNG files that tools/rwrootshot writes of them (zlib), and
   # another program's use of the X clipboard (xclip) for the copy and paste tests
-  libx11-dev xclip
+  libx11-dev zlib1g-dev xclip
   # recognition tests of the sequence formats read Debian's EMBOSS test data
   emboss-test
   # certificates made by the search program's HTTPS test
