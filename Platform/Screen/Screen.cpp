@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -1299,6 +1300,14 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
             dialog->raise();
             dialog->activateWindow();
             trace("file dialog " + kind + " open");
+            // Where the type list lies on the screen, for tests that choose a type with the
+            // mouse: the dialog keeps the list out of its Tab order.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (types && types->isVisible() && types->count() > 1) {
+                const QPoint at = types->mapToGlobal(QPoint(0, 0));
+                trace("file dialog type list at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " "
+                    + std::to_string(types->width()) + " " + std::to_string(types->height()));
+            }
         });
         if (dialog->exec() == QDialog::Accepted)
             chosen = dialog->selectedFiles();

@@ -1,8 +1,12 @@
 // The program's part of the window system's file dialogs, used as a person uses it: Import
 // Folder's "Include text files" box, switched in the folder dialog, decides whether the folder's
 // text files come in beside its trace; the ambiguity editor's Open dialog offers its file types
-// and lists only ambiguity files; Save Project As offers the older project format.
+// and lists only ambiguity files, or every document when its type list says so; Save Project As
+// writes a copy in the older project format chosen from its type list.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +35,40 @@ protected:
         if (at == std::string::npos)
             return {};
         return text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
+    }
+    // Where the dialog's type list lies on the screen: x, y, width, height.
+    std::array<int, 4> typeListPlace()
+    {
+        const std::string marker = "file dialog type list at ";
+        std::array<int, 4> place{};
+        EXPECT_TRUE(waitForText(log_, marker)) << readFile(log_);
+        const std::string text = readFile(log_);
+        if (text.rfind(marker) != std::string::npos) {
+            std::istringstream numbers(text.substr(text.rfind(marker) + marker.size()));
+            numbers >> place[0] >> place[1] >> place[2] >> place[3];
+        }
+        return place;
+    }
+    // Chooses a type from the dialog's type list as a person does: a click opens the list, the
+    // arrow keys walk `steps` entries from the current one (down, or up when negative) and Return
+    // takes it. Then a click gives the name field, just above the list, the keyboard again. Done
+    // before anything is typed: the completion list that typing opens comes up late, over the
+    // type list, and would take the click.
+    void chooseType(int steps, const std::string& type)
+    {
+        const auto [x, y, w, h] = typeListPlace();
+        const std::string chosen = "file dialog type \"" + type + "\"";
+        const int before = occurrences(log_, chosen);
+        pointerTo(x + w / 2, y + h / 2);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(500ms);  // the list drops down
+        for (int press = 0; press < std::abs(steps); ++press)
+            xdotool({"key", steps > 0 ? "Down" : "Up"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, chosen, before)) << readFile(log_);
+        pointerTo(x + w / 2, y - 18);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(300ms);
     }
     bool listingBecomes(const std::string& wanted)
     {
@@ -109,41 +147,53 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
     ASSERT_TRUE(waitForText(log_, "shown \"Ambiguity Codes\"")) << readFile(log_);
     xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
     std::this_thread::sleep_for(500ms);
-    // The Open… button, first of the file buttons in the top left corner.
-    clickAt("Ambiguity Codes", 44, 21);
-    ASSERT_TRUE(waitForText(log_, "file dialog open open")) << readFile(log_);
-    EXPECT_TRUE(waitForText(log_, "file dialog types \"Ambiguity Files\" \"All Documents\"")) << readFile(log_);
+    // Opened twice: with the type it starts on, and with All Documents chosen.
+    for (const bool allDocuments : {false, true}) {
+        const int opened = occurrences(log_, "file dialog open open");
+        // The Open… button, first of the file buttons in the top left corner.
+        clickAt("Ambiguity Codes", 44, 21);
+        ASSERT_TRUE(waitForMore(log_, "file dialog open open", opened)) << readFile(log_);
+        EXPECT_TRUE(waitForText(log_, "file dialog types \"Ambiguity Files\" \"All Documents\"")) << readFile(log_);
+        if (allDocuments)
+            ASSERT_NO_FATAL_FAILURE(chooseType(1, "All Documents"));
+        const std::string wanted = allDocuments ? "mine.amb, notes.txt, older/" : "mine.amb, older/";
 
-    // The folder typed into the name field and entered with Return; typed again when letters
-    // were lost while the dialog laid itself out.
-    std::this_thread::sleep_for(500ms);
-    bool entered = false;
-    for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
-        if (attempt > 0)
-            xdotool({"key", "--clearmodifiers", "ctrl+a"});
-        // No closing "/": typed, it made the list follow into the folder while the completion
-        // list was still open over the field, which then took the Return and the Escape.
-        xdotool({"type", "--delay", "10", sets.string()});
-        std::this_thread::sleep_for(300ms);
-        xdotool({"key", "Return"});
-        entered = listingBecomes("mine.amb, older/");
-    }
-    EXPECT_TRUE(entered) << lastListing() << "\n" << readFile(log_);
+        // The folder typed into the name field and entered with Return; typed again when letters
+        // were lost while the dialog laid itself out.
+        std::this_thread::sleep_for(500ms);
+        bool entered = false;
+        for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
+            if (attempt > 0 || allDocuments)
+                xdotool({"key", "--clearmodifiers", "ctrl+a"});
+            // No closing "/": typed, it made the list follow into the folder while the completion
+            // list was still open over the field, which then took the Return and the Escape.
+            xdotool({"type", "--delay", "10", sets.string()});
+            std::this_thread::sleep_for(300ms);
+            xdotool({"key", "Return"});
+            entered = listingBecomes(wanted);
+        }
+        EXPECT_TRUE(entered) << lastListing() << "\n" << readFile(log_);
 
-    // A completion list still open takes the first Escape itself.
-    bool cancelled = false;
-    for (int attempt = 0; attempt < 3 && !cancelled; ++attempt) {
-        xdotool({"key", "Escape"});
-        cancelled = waitForText(log_, "file dialog open cancelled", 3s);
+        // A completion list still open takes the first Escape itself.
+        const int cancelledBefore = occurrences(log_, "file dialog open cancelled");
+        bool cancelled = false;
+        for (int attempt = 0; attempt < 3 && !cancelled; ++attempt) {
+            xdotool({"key", "Escape"});
+            cancelled = waitForMore(log_, "file dialog open cancelled", cancelledBefore, 3s);
+        }
+        ASSERT_TRUE(cancelled) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
+        std::this_thread::sleep_for(500ms);
     }
-    ASSERT_TRUE(cancelled) << readFile(log_);
     xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
     xdotool({"key", "Escape"});
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 
-TEST_F(ReadweaverFileDialog, SaveAsOffersTheOlderFormat)
+// Save Project As offers the older format in its type list; chosen there, it writes a copy in that
+// format beside the project, which keeps its own file and window.
+TEST_F(ReadweaverFileDialog, SaveAsWritesACopyInTheOlderFormatChosenFromTheTypeList)
 {
     launch({"RW_SCREENSHOT=" + screenshotPath("save-as-formats").string()});
     const std::string window = projectWindow();
@@ -158,8 +208,26 @@ TEST_F(ReadweaverFileDialog, SaveAsOffersTheOlderFormat)
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Save Project As")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "file dialog save open")) << readFile(log_);
     EXPECT_TRUE(waitForText(log_, "file dialog types \"Readweaver 4.1/4.2 Project\" \"Readweaver 4.0 Project\"")) << readFile(log_);
-    xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitForText(log_, "file dialog save cancelled")) << readFile(log_);
+
+    // The type, then the name in place of the one offered; Return saves.
+    const fs::path copy = folder_ / "older.rwp";
+    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(chooseType(1, "Readweaver 4.0 Project"));
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "10", copy.string()});
+    std::this_thread::sleep_for(300ms);
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "file dialog save chose " + copy.string())) << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the copy's alert, \"A copy of this project has been saved...\"\n"
+                                                               << readFile(log_);
+    xdotool({"key", "Return"});
+
+    FSSpec spec{};
+    ASSERT_EQ(FSSpecFromPOSIXPath(copy.string(), &spec), noErr);
+    FInfo info{};
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr) << copy;
+    EXPECT_EQ(info.fdType, 0xA4345072u) << "the 4.0 project type";
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
