@@ -352,8 +352,9 @@ void drawClassic(const ControlRecord& r, Kind kind)
     }
     case Kind::Check:
     case Kind::Radio: {
+        // The whole control first: its title painted again over itself would thicken.
+        EraseRect(&b);
         Rect box{SInt16((b.top + b.bottom) / 2 - 6), SInt16(b.left + 2), SInt16((b.top + b.bottom) / 2 + 6), SInt16(b.left + 14)};
-        EraseRect(&box);
         if (kind == Kind::Radio) {
             FrameOval(&box);
             if (r.contrlValue) {

@@ -567,6 +567,29 @@ TEST_F(ControlKinds, InactiveControlsAreDrawnDimmed)
     }
 }
 
+// A check box or radio button drawn again (each click draws it) erases its title's place first:
+// a title painted over itself thickens its antialiased letters, and a clicked choice looked bold.
+TEST_F(ControlKinds, CheckBoxesAndRadioButtonsEraseTheirTitleBeforeDrawingItAgain)
+{
+    SetPort(GetWindowPort(window));
+    for (const SInt16 procID : {SInt16(checkBoxProc), SInt16(radioButProc)}) {
+        const Rect bounds{40, 10, 60, 150};
+        ControlHandle control = NewControl(window, &bounds, reinterpret_cast<const unsigned char*>("\x05Title"), true, 0, 0, 1, procID, 0);
+        ASSERT_NE(control, nullptr);
+        SetControlValue(control, 1);
+        screen.clear();
+        Draw1Control(control);
+        const auto text = std::find_if(screen.ops.begin(), screen.ops.end(), [](const Platform::DrawOp& op) { return op.kind == Platform::DrawKind::Text; });
+        ASSERT_NE(text, screen.ops.end()) << procID;
+        const bool erased = std::any_of(screen.ops.begin(), text, [&](const Platform::DrawOp& op) {
+            return op.kind == Platform::DrawKind::EraseRect && op.local.left <= text->local.left && op.local.right >= text->local.right
+                && op.local.top <= text->local.top && op.local.bottom >= text->local.bottom;
+        });
+        EXPECT_TRUE(erased) << (procID == checkBoxProc ? "check box" : "radio button");
+        DisposeControl(control);
+    }
+}
+
 // Templates from a resource file of the test's own.
 class ControlTemplates : public ControlKinds {
 protected:
