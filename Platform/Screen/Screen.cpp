@@ -875,6 +875,12 @@ long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
     // Said once the menu runs its own loop, so that a test's keys reach the menu, not the window.
     std::string title = titleText(menu).toStdString();
     QTimer::singleShot(150, &shown, [title] { trace("menu \"" + title + "\" open"); });
+    // The item the arrow keys or the pointer have come to, by its title (without its key), so that
+    // a test walks to an item by name rather than by counting the items before it.
+    QObject::connect(&shown, &QMenu::hovered, &shown, [title](QAction* action) {
+        if (action && !action->isSeparator())
+            trace("menu \"" + title + "\" at " + action->text().section(QLatin1Char('\t'), 0, 0).toStdString());
+    });
     QAction* chosen = shown.exec(place, active);
     // The press that opened the menu and the release that chose are the menu's, not the window's.
     SetMouseButtonDown(false);

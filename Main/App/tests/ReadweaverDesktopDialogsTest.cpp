@@ -36,8 +36,8 @@ TEST_F(ReadweaverProcess, TheAbbreviationsDialogDrawsAndThenIdles)
     launch();
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    // Display > Genetic Code: the second enabled item from the menu's end with nothing selected.
-    const std::string dialog = dialogFromMenu(window, "Display", 2, "Genetic Code", "Genetic Code");
+    // Display > Genetic Code.
+    const std::string dialog = dialogFromMenu(window, "Display", "Genetic Code", "Genetic Code");
     ASSERT_FALSE(dialog.empty()) << readFile(log_);
     clickAt("Genetic Code", 400, 333);
     ASSERT_TRUE(waitForText(log_, "shown \"Amino Acid Abbreviations\"")) << readFile(log_);

@@ -38,9 +38,7 @@ TEST_F(ReadweaverToolProcess, MuscleContigRowsFollowTheToolsOutputOrder)
     EXPECT_EQ(client({"open", input.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "4"), "4") << readFile(log_);
     selectAll();
-    // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
-    // Reports, FastQC, MUSCLE.
-    choose("Assemble", "Up", 5);
+    choose("Assemble", "MUSCLE Alignment");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose MUSCLE Alignment")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
 

@@ -16,9 +16,8 @@ TEST_F(ReadweaverProcess, TheAmbiguityCodesEditorChangesTheProjectsLetters)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
-    // Display > Ambiguity Codes: with nothing selected the items between Genetic Code and Show
-    // Chromatogram, the menu's last, are off, so it is the third enabled item from the bottom.
-    const std::string dialog = dialogFromMenu(window, "Display", 3, "Ambiguity Codes", "Ambiguity Codes");
+    // Display > Ambiguity Codes.
+    const std::string dialog = dialogFromMenu(window, "Display", "Ambiguity Codes", "Ambiguity Codes");
     ASSERT_FALSE(dialog.empty()) << readFile(log_);
     screenshot("ambiguity-codes-1.png");
 

@@ -32,13 +32,11 @@ struct CloneReads {
 
 class ReadweaverClustalProcess : public ReadweaverToolProcess {
 protected:
-    // Assemble > ClustalW Alignment on the selection: from the bottom of the menu Send RNA-Seq
-    // Results, Variant Calling, View FastQC Reports, FastQC, MUSCLE (dim in assemble-by-name
-    // mode, so the keys pass it), ClustalW; the parameters dialog accepted with Return after its
-    // picture.
-    void startClustal(bool byName, const std::string& shot)
+    // Assemble > Clustal on the selection; the parameters dialog accepted with Return
+    // after its picture. (MUSCLE, just before it, is dimmed in assemble-by-name mode.)
+    void startClustal(const std::string& shot)
     {
-        choose("Assemble", "Up", byName ? 5 : 6);
+        choose("Assemble", "Clustal");
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Clustal")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"ClustalW Parameters\"", 30s)) << readFile(log_);
         std::this_thread::sleep_for(500ms);
@@ -93,7 +91,7 @@ TEST_F(ReadweaverClustalProcess, ClustalAlignsTheSelectionIntoOneContig)
     ASSERT_EQ(eventually({"count", "fragments"}, "5"), "5") << readFile(log_);
     selectAll();
     const int summaries = summariesShown(kSummarySize);
-    startClustal(false, "clustal-1.png");
+    startClustal("clustal-1.png");
     acceptSummary(summaries, kSummarySize, "clustal-2.png");
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 60s), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "0") << "every sequence moved into the contig";
@@ -114,7 +112,7 @@ TEST_F(ReadweaverClustalProcess, ClustalByNameAlignsEachCloneIntoItsOwnContig)
     EXPECT_EQ(client({"set-enum", "pBMD", "pBmN", "project", "1"}), "");
     ASSERT_EQ(client({"get", "pBMD", "project", "1"}), "pBmN");
     selectAll();
-    startClustal(true, "clustal-by-name-1.png");
+    startClustal("clustal-by-name-1.png");
     ASSERT_TRUE(waitForText(log_, "shown \"Assemble by Name\"", 30s)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("clustal-by-name-2.png");

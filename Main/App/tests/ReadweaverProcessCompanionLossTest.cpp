@@ -47,7 +47,7 @@ protected:
     void viewReport(const fs::path& report)
     {
         const int dialogsBefore = occurrences(log_, "file dialog open open");
-        choose("Assemble", "Up", 3);
+        choose("Assemble", "View FastQC Reports");
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose View FastQC Reports")) << readFile(log_);
         ASSERT_TRUE(waitForMore(log_, "file dialog open open", dialogsBefore)) << readFile(log_);
         answerFileDialog(log_, "open", report);

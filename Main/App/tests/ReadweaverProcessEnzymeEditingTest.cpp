@@ -22,9 +22,8 @@ TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
-    // With every item selected, from the bottom of the Project menu: Feature Listings, Find
-    // Sequence, Find, then Restriction Enzymes.
-    const std::string enzymes = dialogFromMenu(window, "Project", 4, "Restriction Enzymes", "Restriction Enzymes");
+    // Project > Restriction Enzymes, with every item selected.
+    const std::string enzymes = dialogFromMenu(window, "Project", "Restriction Enzymes", "Restriction Enzymes");
     ASSERT_FALSE(enzymes.empty()) << readFile(log_);
 
     // The Edit enzymes box, then New, the third of the file buttons above it.

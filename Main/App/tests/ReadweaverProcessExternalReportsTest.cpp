@@ -41,18 +41,10 @@ TEST_F(ReadweaverProcess, ARunsItemOffersItsReportsAndSaysWhenOneIsMissing)
     xdotool({"windowactivate", "--sync", window});
     clickFirstRow(log_, "sample.rwp");
     std::this_thread::sleep_for(500ms);
-    openMenu("sample.rwp", "Project");
-    // Down to the GSNAP SNP report: 26 enabled items come first (the viewers' two among them are
-    // off).
-    for (int press = 0; press < 27; ++press)
-        xdotool({"key", "Down"});
-    std::this_thread::sleep_for(1s);
-    screenshot("external-reports-1.png");
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose GSNAP SNP Report")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "GSNAP SNP Report"));
     ASSERT_TRUE(waitForText(log_, "shown \"\"", 60s)) << readFile(log_);
     std::this_thread::sleep_for(1s);
-    screenshot("external-reports-2.png");
+    screenshot("external-reports-1.png");
     xdotool({"key", "Return"});
     std::this_thread::sleep_for(500ms);
     xdotool({"windowactivate", "--sync", window});

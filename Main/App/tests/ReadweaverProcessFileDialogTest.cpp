@@ -101,9 +101,7 @@ TEST_P(ImportFolderOption, TheFolderDialogsBoxBringsTextFiles)
     ASSERT_NO_FATAL_FAILURE(launchForTools(std::string("import-folder-") + row.name));
     ASSERT_EQ(client({"count", "fragments"}), "0");
 
-    // File, from the top: New Project, Open Project, Open Recent, Close Project, Save Project,
-    // Save Project As, Save as Template, Import Sequence Files, Import Aligned FASTA, Import Folder.
-    choose("File", "Down", 10);
+    choose("File", "Import Folder");
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import Folder")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "file dialog folder open")) << readFile(log_);
     std::this_thread::sleep_for(500ms);

@@ -279,15 +279,14 @@ protected:
         return searchWindow({"--sync", "--name", pattern + "$"});
     }
 
-    // Chooses the item `upPresses` Up from the end of the project window's menu and brings the
-    // dialog it opens to the front; the dialog's X window, empty when it did not come.
-    std::string dialogFromMenu(const std::string& window, const std::string& menu, int upPresses,
-                               const std::string& item, const std::string& dialog)
+    // Chooses the item of that title from the project window's menu (see walkMenuTo) and brings
+    // the dialog it opens to the front; the dialog's X window, empty when it did not come.
+    std::string dialogFromMenu(const std::string& window, const std::string& menu, const std::string& item, const std::string& dialog)
     {
         xdotool({"windowactivate", "--sync", window});
         openMenu("sample.rwp", menu);
-        for (int press = 0; press < upPresses; ++press)
-            xdotool({"key", "Up"});
+        if (!walkMenuTo(log_, menu, item))
+            return {};
         xdotool({"key", "Return"});
         if (!waitForText(log_, "menu \"" + menu + "\" chose " + item) || !waitForText(log_, "shown \"" + dialog + "\""))
             return {};
@@ -349,6 +348,54 @@ protected:
         int left = 0, top = 0;
         place >> left >> top;
         return {left + h, top + v};
+    }
+
+    // With a menu open, walks down it with the arrow key to the item of that title (as the menu
+    // shows it, without its key); whether it came there. The walk goes by name, so items put in or
+    // taken out elsewhere in the menu do not change where it ends. It ends without coming there
+    // when the item is not in the menu or is dimmed (the arrow keys pass over dimmed items), or
+    // when the menu closed under it; `why` then says which.
+    bool walkMenuTo(const fs::path& log, const std::string& menu, const std::string& item, std::string* why = nullptr)
+    {
+        const std::string at = "menu \"" + menu + "\" at ";
+        std::string first;
+        for (int press = 0; press < 100; ++press) {
+            const int before = occurrences(log, at);
+            xdotool({"key", "Down"});
+            if (!ProcessDriver::waitForMore(log, at, before, 5s)) {
+                if (why)
+                    *why = "the menu did not follow the arrow key";
+                return false;
+            }
+            const std::string text = readFile(log);
+            const std::size_t start = text.rfind(at) + at.size();
+            const std::string reached = text.substr(start, text.find('\n', start) - start);
+            // A title that opens a dialog ends in an ellipsis, which the caller may leave out.
+            if (reached == item || reached == item + "\u2026" || reached == item + "...")
+                return true;
+            if (reached == first)
+                break;
+            if (first.empty())
+                first = reached;
+        }
+        if (why)
+            *why = "\"" + item + "\" is not an enabled item of the " + menu + " menu";
+        return false;
+    }
+    // Opens a menu of a window's bar, walks to the item of that title and takes it with Return.
+    void chooseFromMenu(const std::string& windowTitle, const std::string& menu, const std::string& item)
+    {
+        chooseFromMenu(log_, windowTitle, menu, item);
+    }
+    void chooseFromMenu(const fs::path& log, const std::string& windowTitle, const std::string& menu, const std::string& item)
+    {
+        ASSERT_NO_FATAL_FAILURE(openMenu(log, windowTitle, menu));
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log, menu, item, &why)) << why << "\n" << readFile(log);
+        const std::string chose = "menu \"" + menu + "\" chose " + item;
+        const int chosen = occurrences(log, chose);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(ProcessDriver::waitForMore(log, chose, chosen, 10s)) << readFile(log);
     }
 
     // Opens a menu of a window's bar with a click on its title, once the window has said where the
@@ -624,7 +671,10 @@ protected:
     // Opens a menu of the project window's bar with a click on its title, walks to an item with
     // the key and chooses it with Return. A window that comes or goes just then (a run's notice
     // closing) closes the menu again: it is then opened anew before the walk.
-    void choose(const std::string& menu, const std::string& key, int presses)
+    void choose(const std::string& menu, const std::string& key, int presses) { chooseWalking(menu, key, presses, {}); }
+    // The same, walking to the item of that title (see walkMenuTo) rather than counting presses.
+    void choose(const std::string& menu, const std::string& item) { chooseWalking(menu, "Down", 0, item); }
+    void chooseWalking(const std::string& menu, const std::string& key, int presses, const std::string& item)
     {
         // A window that comes or goes while the menu is open (a run's notice closing, say) closes
         // the menu: before the keys, it is opened anew; after them the keys reached nothing, and
@@ -639,6 +689,15 @@ protected:
             std::this_thread::sleep_for(300ms);
             if (occurrences(log_, closed) != closedBefore && attempt < 2)
                 continue;
+            if (!item.empty()) {
+                std::string why;
+                if (!walkMenuTo(log_, menu, item, &why)) {
+                    if (occurrences(log_, closed) != closedBefore && attempt < 2)
+                        continue;
+                    ADD_FAILURE() << why << "\n" << readFile(log_);
+                    return;
+                }
+            }
             for (int press = 0; press < presses; ++press)
                 xdotool({"key", key});
             xdotool({"key", "Return"});
@@ -652,7 +711,7 @@ protected:
     }
     void selectAll()
     {
-        choose("Project", "Down", 1);
+        choose("Project", "Select All Items");
         ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
     }
     // Assemble > BWA-MEM Alignment on the selected genome: reads file 1 through the file chooser,
@@ -660,9 +719,7 @@ protected:
     // Return, after a screenshot of the dialog when a name is given.
     void startBwaMem(const fs::path& reads, const std::string& shot = {})
     {
-        // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
-        // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
-        choose("Assemble", "Up", 9);
+        choose("Assemble", "BWA-MEM Alignment");
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
         const std::string dialog = "Align Using BWA-MEM";
         ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);

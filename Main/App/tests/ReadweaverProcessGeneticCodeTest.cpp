@@ -15,9 +15,8 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
-    // Display > Genetic Code: with nothing selected the items between it and Show Chromatogram, the
-    // menu's last, are off, so it is the second enabled item from the bottom.
-    const std::string dialog = dialogFromMenu(window, "Display", 2, "Genetic Code", "Genetic Code");
+    // Display > Genetic Code.
+    const std::string dialog = dialogFromMenu(window, "Display", "Genetic Code", "Genetic Code");
     ASSERT_FALSE(dialog.empty()) << readFile(log_);
     screenshot("genetic-code-1.png");
 

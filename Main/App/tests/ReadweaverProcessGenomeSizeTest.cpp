@@ -35,7 +35,7 @@ TEST_F(ReadweaverProcess, RecentGenomeSizesAreOfferedInTheNextRun)
         screenshot(shot + "-1.png");
         xdotool({"key", "Return"});
         std::this_thread::sleep_for(500ms);
-        const std::string dialog = dialogFromMenu(window, "Project", 5, "Circular Genome Size", "Circular Genome Size");
+        const std::string dialog = dialogFromMenu(window, "Project", "Circular Genome Size", "Circular Genome Size");
         ASSERT_FALSE(dialog.empty()) << readFile(log_);
         clickAt("Circular Genome Size", 25, 23);
         std::this_thread::sleep_for(500ms);

@@ -20,9 +20,7 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
-    // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP.
-    choose("Assemble", "Up", 8);
+    choose("Assemble", "GSNAP Alignment");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose GSNAP Alignment")) << readFile(log_);
     const std::string dialog = "Align Using GSNAP";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);

@@ -49,7 +49,7 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Multiplex Binning (MID)")) << readFile(log_);
 
-    choose("Assemble", "Up", 9);
+    choose("Assemble", "BWA-MEM Alignment");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
     const std::string dialog = "Align Using BWA-MEM with MID";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);

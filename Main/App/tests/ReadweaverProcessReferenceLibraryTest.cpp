@@ -43,8 +43,7 @@ TEST_F(ReferenceLibraryProcess, AlignToBestReferenceJoinsTheReadToItsBestReferen
     EXPECT_EQ(client({"open", candidateFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // With every item selected, Assemble Selection is off: the fourth enabled item.
-    choose("Assemble", "Down", 4);
+    choose("Assemble", "Align to Best Reference");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Align to Best Reference")) << readFile(log_);
     const std::string dialog = "Align to Best Reference";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);

@@ -36,10 +36,7 @@ TEST_F(ReadweaverToolProcess, CufflinksFromTheAssembleMenuRunsOnTheChosenAlignme
     fs::create_symlink("/usr/bin/samtools", tools / "samtools");
     launchForTools("cufflinks", {"READWEAVER_TOOL_ROOT=" + tools.string()});
 
-    // From the bottom of the Assemble menu, with nothing selected: Send RNA-Seq Results, Variant
-    // Calling, View FastQC Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM, Maq, Build
-    // BWA Index, Build GSNAP Database, Cuffnorm, Cuffdiff, Cuffquant, Cuffmerge, Cufflinks.
-    choose("Assemble", "Up", 17);
+    choose("Assemble", "Cufflinks");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Cufflinks")) << readFile(log_);
     const std::string dialog = "RNA-Seq Using Cufflinks";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);

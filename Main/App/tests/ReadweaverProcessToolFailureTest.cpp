@@ -69,7 +69,7 @@ TEST_P(ReadweaverToolFailure, NothingOfTheRunJoinsTheProject)
     const int alertsBefore = occurrences(log_, kAlertShown);
     if (GetParam().bwa == Bwa::Absent) {
         // The tool is looked for before its dialog opens: the message comes instead of it.
-        choose("Assemble", "Up", 9);
+        choose("Assemble", "BWA-MEM Alignment");
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
         answerTheMessage(alertsBefore);
         EXPECT_EQ(readFile(log_).find("shown \"Align Using BWA-MEM\""), std::string::npos) << "no dialog for a missing tool";

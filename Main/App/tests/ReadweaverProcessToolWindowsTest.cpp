@@ -60,9 +60,7 @@ TEST_F(ReadweaverToolWindows, TheDialogAndTheMonitorStayInFrontOfTheDataBrowser)
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
 
-    // From the bottom of the Assemble menu: Send RNA-Seq Results, Variant Calling, View FastQC
-    // Reports, FastQC, MUSCLE, ClustalW, Velvet, GSNAP, BWA-MEM.
-    choose("Assemble", "Up", 9);
+    choose("Assemble", "BWA-MEM Alignment");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
     const std::string dialog = "Align Using BWA-MEM";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);

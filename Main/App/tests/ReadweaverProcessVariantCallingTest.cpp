@@ -57,10 +57,8 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
 
     // The run's contig alone is selected, as the run leaves it: the dialog opens with its
     // alignment and reference chosen, so "Analyze" is live at once.
-    // With a contig that holds a reference selected, the eight comparisons at the bottom of the
-    // Assemble menu are on, and Send RNA-Seq Results above them: Variant Calling is the tenth item
-    // from the bottom.
-    choose("Assemble", "Up", 10);
+    // Variant Calling is on with a contig that holds a reference selected.
+    choose("Assemble", "Variant Calling Using SAMtools");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Variant Calling Using SAMtools")) << readFile(log_);
     const std::string dialog = "Variant Calling Using SAMtools";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -106,9 +104,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // Just above Maq Alignment (the tenth item from the bottom): Build BWA Index, then Build GSNAP
-    // Database.
-    choose("Assemble", "Up", 11);
+    choose("Assemble", "Build BWA Index");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Build BWA Index")) << readFile(log_);
     const std::string dialog = "Build BWA Index";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);

@@ -37,7 +37,7 @@ TEST_F(ReadweaverProcess, TheVectorWindowTakesALibraryVectorWithItsSites)
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
-    const std::string vectors = dialogFromMenu(window, "Project", 5, "Vectors", "Vectors");
+    const std::string vectors = dialogFromMenu(window, "Project", "Vectors", "Vectors");
     ASSERT_FALSE(vectors.empty()) << readFile(log_);
 
     // The first row's Library… button, under its number at the left of the rows' scroll pane.

@@ -74,7 +74,7 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
     pointerTo(x, y);
     xdotool({"click", "1"});
     const int alertsBefore = occurrences(log_, "shown \"\"");
-    choose("Project", "Up", 8);
+    choose("Project", "Send to RW Zerodivovav");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
 
     const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);

@@ -182,7 +182,7 @@ protected:
     {
         xdotool({"windowactivate", "--sync", window_});
         clickFirstRow(log_, "sample.rwp");
-        choose("Project", "Up", 8);
+        choose("Project", "Send to RW Zerodivovav");
         if (!waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav"))
             return {};
         const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);

@@ -108,8 +108,7 @@ TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoThePro
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
-    // Maq Alignment lies just above BWA-MEM.
-    choose("Assemble", "Up", 10);
+    choose("Assemble", "Maq Alignment");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
     const std::string dialog = "Align Using Maq";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -153,7 +152,7 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     const fs::path reads = folder_ / "reads.fq";
     simulation.write(folder_ / "genome.fasta", reads);
     launchForTools("velvet");
-    choose("Assemble", "Up", 7);
+    choose("Assemble", "Velvet Assembly");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Velvet Assembly")) << readFile(log_);
     const std::string dialog = "Assemble Using Velvet";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -212,7 +211,7 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     const fs::path reports = folder_ / "reports";
     fs::create_directories(reports);
     launchForTools("fastqc");
-    choose("Assemble", "Up", 4);
+    choose("Assemble", "FastQC Quality Control");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose FastQC Quality Control")) << readFile(log_);
     const std::string dialog = "Quality Control Using FastQC";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
@@ -262,7 +261,7 @@ TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoACo
     EXPECT_EQ(client({"open", input.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "3"), "3") << readFile(log_);
     selectAll();
-    choose("Assemble", "Up", 5);
+    choose("Assemble", "MUSCLE Alignment");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose MUSCLE Alignment")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "0") << "the three sequences moved into the contig";
