@@ -1,5 +1,7 @@
 #include "Main/SequenceEditor/CEdna.h"
 
+#include "Main/Restriction/CircularGenomeSizeDialog.h"
+
 #include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Platform/UI/Dialogs.h"
@@ -1370,6 +1372,14 @@ void CEdna::HandleCommand(long command)
         }
         InvalidateFrame();
         return;
+    case cmdCircularGenomeSize: {
+        if (!item_->GetData()->IsReferenceSequence())
+            return;
+        CWindow* window = GetWindow();
+        auto dialog = std::make_unique<CircularGenomeSizeDirector>(gApplication, window ? window->GetMacWindow() : nullptr, item_);
+        (void)dialog->RunModal(100);
+        return;
+    }
     case cmdCollectGapsLeft:
     case cmdCollectGapsRight: {
         if (end - start < 2)
@@ -1425,6 +1435,8 @@ void CEdna::EnableCommands()
         gBartender->EnableCommand(CEdRevertFrag::kCommand);
     gBartender->EnableCommand(cmdToggleReference);
     gBartender->CheckCommand(cmdToggleReference, item_->GetData()->IsReferenceSequence());
+    if (item_->GetData()->IsReferenceSequence())
+        gBartender->EnableCommand(cmdCircularGenomeSize);
     // The display commands, the shown mode's checked.
     for (const long command : {cmdNoTranslation, cmdTranslateFrame1, cmdTranslateFrame2, cmdTranslateFrame3, cmdTranslateThreeFrames,
                                cmdComplementaryStrand}) {

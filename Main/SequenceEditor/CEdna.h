@@ -104,6 +104,8 @@ public:
     // Reference Sequence (11180): the edited item's reference mark turned over (the model asks
     // before another reference of its contig gives up the mark); checked while it is set.
     static constexpr long cmdToggleReference = 11180;
+    // The circular genome size dialog for a reference sequence (11183).
+    static constexpr long cmdCircularGenomeSize = 11183;
     // 'STR#' 4003 entry 7: the context of a failed reference change.
     static constexpr std::int16_t kReferenceFailureList = 4003, kReferenceFailureIndex = 7;
     // A read-only pane (a read of a contig, whose bases its contig's editor changes): keys that

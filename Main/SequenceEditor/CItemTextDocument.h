@@ -2,16 +2,16 @@
 // information and notes windows). Read-only unless made editable.
 #pragma once
 
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/SequenceEditor/CAlignmentDocument.h"
 
 #include <string>
 #include <vector>
 
 class CEditText;
 
-class CItemTextDocument : public CItemDocument {
+class CItemTextDocument : public CAlignmentDocument {
 public:
-    CItemTextDocument(CPersistentAlignment& item, bool counted) : CItemDocument(item, counted) {}
+    CItemTextDocument(CPersistentAlignment& item, bool counted) : CAlignmentDocument(item, counted) {}
 
     // The lines the window shows.
     std::vector<std::string> GetLines() const;
