@@ -1,6 +1,7 @@
 #include "Main/SequenceEditor/CAlignmentDocument.h"
 
 #include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CWindow.h"
@@ -23,23 +24,14 @@ CAlignmentDocument::CAlignmentDocument(CPersistentAlignment& item, bool counted)
 CAlignmentDocument::~CAlignmentDocument()
 {
     windows_->ForgetWindow(this);
-    // The window goes before the item: its panes may still read the item.
-    if (window_ && window_->GetNextHandler() == this) {
-        CWindow* window = window_;
-        window_ = nullptr;
-        delete window;
-    }
+    DeleteItemWindow(this, window_);
     if (counted_)
         item_->Release();
 }
 
 void CAlignmentDocument::MakeItemWindow(SInt16 width, SInt16 height, const Rect& frame, const std::string& title)
 {
-    Rect bounds{60, 60, SInt16(60 + height), SInt16(60 + width)};
-    if (!EmptyRect(&frame))
-        bounds = frame;
-    window_ = new CWindow(&bounds, false, documentProc, false, true, this);
-    window_->SetTitleFromCString(title.c_str());
+    window_ = NewItemWindow(this, width, height, frame, title);
 }
 
 void CAlignmentDocument::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)

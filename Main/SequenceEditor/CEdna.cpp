@@ -366,7 +366,8 @@ std::vector<CEdna::CodingSegments> CEdna::CodingSequences() const
     std::vector<NamedSegments> coding;
     if (CFeatureList* list = windows_->GetAlignment() ? item_->GetFeatureList() : nullptr)
         for (const auto& feature : list->GetFeaturesSortedInRange())
-            if (feature && feature->IsShown() && Marking(*feature) == FeatureStyle::kTranslation) {
+            if (feature && feature->IsShown() && Marking(*feature) == FeatureStyle::kTranslation &&
+                !(feature->GetStyle() & kExcludedFromTranslation)) {
                 const FeatureBaseRange range = feature->GetBaseRange(false);
                 coding.push_back({feature->GetName(), {{range.from, range.to}}});
             }

@@ -104,6 +104,9 @@ public:
     // Reference Sequence (11180): the edited item's reference mark turned over (the model asks
     // before another reference of its contig gives up the mark); checked while it is set.
     static constexpr long cmdToggleReference = 11180;
+    // The feature style's switch that keeps a translation feature untranslated (bit 6, which the
+    // feature editor turns over and the style setter keeps).
+    static constexpr std::uint8_t kExcludedFromTranslation = 0x40;
     // The circular genome size dialog for a reference sequence (11183).
     static constexpr long cmdCircularGenomeSize = 11183;
     // 'STR#' 4003 entry 7: the context of a failed reference change.

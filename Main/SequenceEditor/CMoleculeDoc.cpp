@@ -557,7 +557,9 @@ void CMoleculeDoc::HandleCommand(long command)
             return;
         }
         break;
+    // The map's options command asks for the overview's while the overview stands in its place.
     case cmdOverviewOptions:
+    case cmdRestrictionMapOptions:
         if (overview_) {
             (void)overview_->RunOptionsDialog();
             return;

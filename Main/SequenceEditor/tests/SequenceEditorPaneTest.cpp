@@ -3321,6 +3321,29 @@ TEST_P(SequenceCodingLabels, NumberTheFirstAminoAcidOfEachRow)
     PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-coding-labels-") + c.name + ".png");
 }
 
+// A translation feature whose style switches translation off gives no coding sequence: no margin
+// label and no amino acids, while the same feature without the switch is translated.
+TEST_F(SequenceEditorPaneWithPreferences, ATranslationFeatureExcludedFromTranslationIsNotTranslated)
+{
+    std::string letters;
+    for (int i = 0; i < 120; ++i)
+        letters += "ACGT"[(i * 7 + i / 5) % 4];
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, 1);
+    std::vector<Item> items;
+    for (const bool excluded : {false, true}) {
+        items.push_back(ReadWithFeature(letters, 5, 100,
+                                        std::uint8_t(FeatureStyle::kTranslation | (excluded ? CEdna::kExcludedFromTranslation : 0)), "cds"));
+        CEdna* pane = Open(*items.back());
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->CodingMarginLabel(0, 39), excluded ? "" : ">1>") << excluded;
+        const std::string line = SecondLineLetters(*pane, screen);
+        EXPECT_EQ(line.find_first_not_of(' ') == std::string::npos, excluded) << '"' << line << '"';
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, SequenceCodingLabels,
     testing::Values(CodingLabelCase{"StartsInTheFirstRow", {{"cds", 5, 100}}, -1, -1, {">1>", "(13)", "(26)"}},
