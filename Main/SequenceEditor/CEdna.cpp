@@ -443,11 +443,28 @@ std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last, std:
     return {};
 }
 
+SInt16 CEdna::MarginFont()
+{
+    // The first of these the system has; the application font without any.
+    static const SInt16 chosen = [] {
+        for (const char* name : {"Courier", "Times", "NewYork", "Geneva"}) {
+            Str255 pascal;
+            SInt16 number = 0;
+            if (StringToPascal(name, pascal))
+                GetFNum(pascal, &number);
+            if (number != 0)
+                return number;
+        }
+        return SInt16(applFont);
+    }();
+    return chosen;
+}
+
 void CEdna::DrawMarginLabel(const std::string& label, SInt16 baseline)
 {
     if (label.empty())
         return;
-    TextFont(applFont);
+    TextFont(MarginFont());
     TextSize(kMarginNumberSize);
     TextFace(normal);
     FontInfo info{};
@@ -889,7 +906,7 @@ void CEdna::Draw(const Rect* area)
         DrawHistogram(first, count, rowTop);
         const PrintedGroup run(IsPrinting() && count > 0);
         // The line's first base number, right-aligned against the left margin.
-        TextFont(applFont);
+        TextFont(MarginFont());
         TextSize(kMarginNumberSize);
         TextFace(normal);
         // The item's own numbering (Number Bases from Here, Set Base Number) names the base.

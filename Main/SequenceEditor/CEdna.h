@@ -78,6 +78,9 @@ class CEdna : public C1ChrEdLin, public CEditorPane {
 public:
     static constexpr std::int16_t kPresetLeftMargin = 6, kMaximumBasesPerLine = 200, kMinimumBasesPerLine = 3;
     static constexpr SInt16 kMarginNumberSize = 9;
+    // The font of the base numbers and margin labels: Courier, Times, New York or Geneva, the
+    // first the system has, else the application font.
+    static SInt16 MarginFont();
 
     // The column of a base in its line: index + index / group (no group term for group 0).
     static std::int32_t BaseToColumn(std::int32_t index, std::int32_t group);
