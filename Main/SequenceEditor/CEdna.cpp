@@ -1273,8 +1273,9 @@ bool CEdna::MayRevert() const
 {
     // A read inside a contig goes back to its experimental data in the contig's editor, which
     // keeps the contig's columns with it.
+    // The window of another item's experimental data shows that data itself.
     const CPersistentAlignment* parent = item_->GetParent();
-    return item_->GetData()->HasOriginalData() && !(parent && parent->IsContig());
+    return item_->GetData()->HasOriginalData() && !item_->GetData()->IsOriginalDataView() && !(parent && parent->IsContig());
 }
 
 long CEdna::DisplayModeCommand() const

@@ -164,8 +164,8 @@ public:
     // each time. A key that only removes gaps (Backspace, Delete, Option-Backspace over gaps) does
     // not ask.
     bool ConfirmReferenceEdit(char key = 0, EventModifiers modifiers = 0);
-    // Revert to Experimental Data (10090): for an item with original data that is not a read
-    // inside a contig.
+    // Revert to Experimental Data (10090): for an item with original data that is neither a read
+    // inside a contig nor the view of another item's experimental data.
     bool MayRevert() const;
     // Recomputes the bases per line from the margin columns and the group size.
     void ComputeBasesPerLine();

@@ -1640,6 +1640,7 @@ TEST_F(SequenceEditorPane, ShowExperimentalDataOpensTheViewOfBasesOnlyOriginalDa
     EXPECT_EQ(Kept(*view->GetData()), "ACGTTGCA") << "the bases as read";
     ASSERT_NE(viewWindow->GetSequencePane(), nullptr);
     EXPECT_TRUE(viewWindow->GetSequencePane()->IsReadOnly());
+    EXPECT_FALSE(viewWindow->GetSequencePane()->MayRevert()) << "the view is the experimental data itself";
     EXPECT_EQ(FrontWindow(), viewWindow->GetWindow()->GetMacWindow());
     EXPECT_EQ(Platform::BeepCount(), beeps);
 
