@@ -17,23 +17,33 @@ CItemDocument::CItemDocument(CPersistentAlignment& item, bool counted)
 CItemDocument::~CItemDocument()
 {
     windows_->ForgetWindow(this);
-    // The window goes before the item reference: its panes may still read the item.
-    if (window_ && window_->GetNextHandler() == this) {
-        CWindow* window = window_;
-        window_ = nullptr;
-        delete window;
-    }
+    DeleteItemWindow(this, window_);
     if (counted_)
         item_->Release();
 }
 
-void CItemDocument::MakeItemWindow(SInt16 width, SInt16 height, const Rect& frame, const std::string& title)
+CWindow* NewItemWindow(CDirector* owner, SInt16 width, SInt16 height, const Rect& frame, const std::string& title)
 {
     Rect bounds{60, 60, SInt16(60 + height), SInt16(60 + width)};
     if (!EmptyRect(&frame))
         bounds = frame;
-    window_ = new CWindow(&bounds, false, documentProc, false, true, this);
-    window_->SetTitleFromCString(title.c_str());
+    auto* window = new CWindow(&bounds, false, documentProc, false, true, owner);
+    window->SetTitleFromCString(title.c_str());
+    return window;
+}
+
+void DeleteItemWindow(CDirector* owner, CWindow*& window)
+{
+    if (window && window->GetNextHandler() == owner) {
+        CWindow* going = window;
+        window = nullptr;
+        delete going;
+    }
+}
+
+void CItemDocument::MakeItemWindow(SInt16 width, SInt16 height, const Rect& frame, const std::string& title)
+{
+    window_ = NewItemWindow(this, width, height, frame, title);
 }
 
 void CItemDocument::RefreshItem(CPersistentAlignment& item)

@@ -10,6 +10,15 @@
 
 #include <string>
 
+class CWindow;
+
+// The two ends of an item window's life, shared by the documents that show one item: a window of
+// the given size (placed at `frame` when it is not empty, else at 60, 60), titled, not shown; and
+// the window deleted (the slot cleared first) when `owner` supervises it, before the owner lets go
+// of the item its panes may still read.
+CWindow* NewItemWindow(CDirector* owner, SInt16 width, SInt16 height, const Rect& frame, const std::string& title);
+void DeleteItemWindow(CDirector* owner, CWindow*& window);
+
 class CItemDocument : public CDocument, public CItemWindow {
 public:
     // `counted`: the document holds a reference to the item while it is open.

@@ -1,5 +1,7 @@
 #include "Main/SequenceEditor/CEdna.h"
 
+#include "Main/Restriction/CircularGenomeSizeDialog.h"
+
 #include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Platform/UI/Dialogs.h"
@@ -364,7 +366,8 @@ std::vector<CEdna::CodingSegments> CEdna::CodingSequences() const
     std::vector<NamedSegments> coding;
     if (CFeatureList* list = windows_->GetAlignment() ? item_->GetFeatureList() : nullptr)
         for (const auto& feature : list->GetFeaturesSortedInRange())
-            if (feature && feature->IsShown() && Marking(*feature) == FeatureStyle::kTranslation) {
+            if (feature && feature->IsShown() && Marking(*feature) == FeatureStyle::kTranslation &&
+                !(feature->GetStyle() & kExcludedFromTranslation)) {
                 const FeatureBaseRange range = feature->GetBaseRange(false);
                 coding.push_back({feature->GetName(), {{range.from, range.to}}});
             }
@@ -440,11 +443,28 @@ std::string CEdna::CodingMarginLabel(std::int32_t first, std::int32_t last, std:
     return {};
 }
 
+SInt16 CEdna::MarginFont()
+{
+    // The first of these the system has; the application font without any.
+    static const SInt16 chosen = [] {
+        for (const char* name : {"Courier", "Times", "NewYork", "Geneva"}) {
+            Str255 pascal;
+            SInt16 number = 0;
+            if (StringToPascal(name, pascal))
+                GetFNum(pascal, &number);
+            if (number != 0)
+                return number;
+        }
+        return SInt16(applFont);
+    }();
+    return chosen;
+}
+
 void CEdna::DrawMarginLabel(const std::string& label, SInt16 baseline)
 {
     if (label.empty())
         return;
-    TextFont(applFont);
+    TextFont(MarginFont());
     TextSize(kMarginNumberSize);
     TextFace(normal);
     FontInfo info{};
@@ -886,7 +906,7 @@ void CEdna::Draw(const Rect* area)
         DrawHistogram(first, count, rowTop);
         const PrintedGroup run(IsPrinting() && count > 0);
         // The line's first base number, right-aligned against the left margin.
-        TextFont(applFont);
+        TextFont(MarginFont());
         TextSize(kMarginNumberSize);
         TextFace(normal);
         // The item's own numbering (Number Bases from Here, Set Base Number) names the base.
@@ -1253,8 +1273,9 @@ bool CEdna::MayRevert() const
 {
     // A read inside a contig goes back to its experimental data in the contig's editor, which
     // keeps the contig's columns with it.
+    // The window of another item's experimental data shows that data itself.
     const CPersistentAlignment* parent = item_->GetParent();
-    return item_->GetData()->HasOriginalData() && !(parent && parent->IsContig());
+    return item_->GetData()->HasOriginalData() && !item_->GetData()->IsOriginalDataView() && !(parent && parent->IsContig());
 }
 
 long CEdna::DisplayModeCommand() const
@@ -1370,6 +1391,14 @@ void CEdna::HandleCommand(long command)
         }
         InvalidateFrame();
         return;
+    case cmdCircularGenomeSize: {
+        if (!item_->GetData()->IsReferenceSequence())
+            return;
+        CWindow* window = GetWindow();
+        auto dialog = std::make_unique<CircularGenomeSizeDirector>(gApplication, window ? window->GetMacWindow() : nullptr, item_);
+        (void)dialog->RunModal(100);
+        return;
+    }
     case cmdCollectGapsLeft:
     case cmdCollectGapsRight: {
         if (end - start < 2)
@@ -1425,6 +1454,8 @@ void CEdna::EnableCommands()
         gBartender->EnableCommand(CEdRevertFrag::kCommand);
     gBartender->EnableCommand(cmdToggleReference);
     gBartender->CheckCommand(cmdToggleReference, item_->GetData()->IsReferenceSequence());
+    if (item_->GetData()->IsReferenceSequence())
+        gBartender->EnableCommand(cmdCircularGenomeSize);
     // The display commands, the shown mode's checked.
     for (const long command : {cmdNoTranslation, cmdTranslateFrame1, cmdTranslateFrame2, cmdTranslateFrame3, cmdTranslateThreeFrames,
                                cmdComplementaryStrand}) {

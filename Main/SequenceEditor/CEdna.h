@@ -78,6 +78,9 @@ class CEdna : public C1ChrEdLin, public CEditorPane {
 public:
     static constexpr std::int16_t kPresetLeftMargin = 6, kMaximumBasesPerLine = 200, kMinimumBasesPerLine = 3;
     static constexpr SInt16 kMarginNumberSize = 9;
+    // The font of the base numbers and margin labels: Courier, Times, New York or Geneva, the
+    // first the system has, else the application font.
+    static SInt16 MarginFont();
 
     // The column of a base in its line: index + index / group (no group term for group 0).
     static std::int32_t BaseToColumn(std::int32_t index, std::int32_t group);
@@ -104,6 +107,11 @@ public:
     // Reference Sequence (11180): the edited item's reference mark turned over (the model asks
     // before another reference of its contig gives up the mark); checked while it is set.
     static constexpr long cmdToggleReference = 11180;
+    // The feature style's switch that keeps a translation feature untranslated (bit 6, which the
+    // feature editor turns over and the style setter keeps).
+    static constexpr std::uint8_t kExcludedFromTranslation = 0x40;
+    // The circular genome size dialog for a reference sequence (11183).
+    static constexpr long cmdCircularGenomeSize = 11183;
     // 'STR#' 4003 entry 7: the context of a failed reference change.
     static constexpr std::int16_t kReferenceFailureList = 4003, kReferenceFailureIndex = 7;
     // A read-only pane (a read of a contig, whose bases its contig's editor changes): keys that
@@ -156,8 +164,8 @@ public:
     // each time. A key that only removes gaps (Backspace, Delete, Option-Backspace over gaps) does
     // not ask.
     bool ConfirmReferenceEdit(char key = 0, EventModifiers modifiers = 0);
-    // Revert to Experimental Data (10090): for an item with original data that is not a read
-    // inside a contig.
+    // Revert to Experimental Data (10090): for an item with original data that is neither a read
+    // inside a contig nor the view of another item's experimental data.
     bool MayRevert() const;
     // Recomputes the bases per line from the margin columns and the group size.
     void ComputeBasesPerLine();

@@ -7,3 +7,9 @@ CItemCommentDoc::~CItemCommentDoc()
     if (CPersistentAlignment* item = GetItem())
         item->Windows().ForgetWindow(this);
 }
+
+void CItemCommentDoc::Deactivate()
+{
+    SaveNotes();
+    CCommentDoc::Deactivate();
+}

@@ -1,17 +1,23 @@
 // CItemTextDocument: an item document whose window is one text pane (the Get Info, trace
-// information and notes windows). Read-only unless made editable.
+// information and notes windows). Read-only unless made editable. Its keys are a text window's:
+// Command-Up Arrow goes up to the parent's editor only from the item's own editors.
 #pragma once
 
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/SequenceEditor/CAlignmentDocument.h"
 
 #include <string>
 #include <vector>
 
 class CEditText;
 
-class CItemTextDocument : public CItemDocument {
+class CItemTextDocument : public CAlignmentDocument {
 public:
-    CItemTextDocument(CPersistentAlignment& item, bool counted) : CItemDocument(item, counted) {}
+    CItemTextDocument(CPersistentAlignment& item, bool counted) : CAlignmentDocument(item, counted) {}
+
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override
+    {
+        CDocumentExt::HandleKeyDown(character, keyCode, event);
+    }
 
     // The lines the window shows.
     std::vector<std::string> GetLines() const;

@@ -127,7 +127,7 @@ SequenceVectorScreen InstallSequenceVectorScreen(SequenceVectorScreen screen)
 
 const SequenceVectorScreen& TheSequenceVectorScreen() { return InstalledVectorScreen(); }
 
-CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CItemDocument(item, false) {}
+CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CEdnaDoc(item, false) {}
 
 CMoleculeDoc::~CMoleculeDoc()
 {
@@ -210,7 +210,8 @@ bool CMoleculeDoc::ConfirmClose(bool quitting)
         return true;
     CPersistentAlignment& item = GetItem();
     CPersistentAlignmentData& data = *item.GetData();
-    if (item.IsContig() || data.HasOriginalData() || data.GetStoredLength(false) <= 0)
+    // The window of another item's experimental data shows what is kept already.
+    if (item.IsContig() || data.HasOriginalData() || data.IsOriginalDataView() || data.GetStoredLength(false) <= 0)
         return true;
     const std::string name = item.GetName().empty() ? std::string("Untitled") : item.GetName().substr(0, 255);
     Str255 parameter;
@@ -240,13 +241,17 @@ void CMoleculeDoc::BuildCodonStrip()
     // The box goes right of the map view's buttons, which keep their places.
     codonButtons_ = new CButtonGroupPane;
     const bool restorable = GetItem().GetData()->CanRevert();
+    // The window of another item's experimental data accepts it instead of showing it again.
+    const bool view = ExperimentalDataSource() != nullptr;
     codonButtons_->InitButtonGroup(
         mapView_->GetStrip(), this, 8, false, false, -1,
         {{1, kCodonMapBox, std::int16_t(cmdToggleCodonMap), 0, "Shows or hides the reading-frame map over the bases."},
          {1, kRulerBox, std::int16_t(cmdToggleRuler), 0, "Shows or hides the ruler."},
          {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
-         {0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
-          "Shows the experimental data the sequence was read from."},
+         view ? ButtonDescriptor{0, kAcceptButton, std::int16_t(cmdAcceptExperimentalData), 0,
+                           "Makes the sequence's present bases its experimental data."}
+              : ButtonDescriptor{0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
+                           "Shows the experimental data the sequence was read from."},
          {0, kOverviewButton, std::int16_t(cmdShowOverview), 0, "Shows the sequence at a glance."}});
     UpdateRevertButtons();
     LongRect row{}, box{};
@@ -268,7 +273,7 @@ void CMoleculeDoc::DoMouseWheel(long amount)
     if (overview_)
         overview_->DoMouseWheel(amount);
     else
-        CItemDocument::DoMouseWheel(amount);
+        CEdnaDoc::DoMouseWheel(amount);
 }
 
 void CMoleculeDoc::SetOverviewShown(bool shown)
@@ -400,7 +405,7 @@ void CMoleculeDoc::UpdateRevertButtons()
 
 void CMoleculeDoc::Activate()
 {
-    CItemDocument::Activate();
+    CEdnaDoc::Activate();
     UpdateRevertButtons();
 }
 
@@ -416,7 +421,7 @@ void CMoleculeDoc::FollowMapView()
 
 void CMoleculeDoc::SetReadOnly(bool readOnly)
 {
-    readOnly_ = readOnly;
+    SetReadOnlyFlag(readOnly);
     if (edna_)
         edna_->SetReadOnly(readOnly);
     if (header_) {
@@ -552,7 +557,9 @@ void CMoleculeDoc::HandleCommand(long command)
             return;
         }
         break;
+    // The map's options command asks for the overview's while the overview stands in its place.
     case cmdOverviewOptions:
+    case cmdRestrictionMapOptions:
         if (overview_) {
             (void)overview_->RunOptionsDialog();
             return;
@@ -644,6 +651,14 @@ void CMoleculeDoc::HandleCommand(long command)
         ReloadItem();
         RefreshHeader();
         return;
+    case cmdComplementInPlace:
+        if (MayReorient() && !IsReadOnly())
+            ComplementInPlace();
+        return;
+    case cmdAcceptExperimentalData:
+        if (IsItemAttached() && ExperimentalDataSource())
+            AcceptExperimentalData();
+        return;
     case cmdFindAgain:
         if (IsItemAttached() && LastFindDialogKind() != 0)
             FindAgain();
@@ -661,20 +676,6 @@ void CMoleculeDoc::HandleCommand(long command)
         preferences.SetInteger("LastFindAminoAcidFrames", used.frames);
         return;
     }
-    case cmdFrequencyHistogram:
-    case cmdBaseFrequencyReport:
-        if (IsItemAttached())
-            ShowFrequencyReport(command == cmdFrequencyHistogram);
-        return;
-    // The edited item's windows (the project window's commands do not reach a sequence window).
-    case cmdItemInfo:
-        if (IsItemAttached())
-            item.Windows().ShowInfoWindow();
-        return;
-    case cmdItemComment:
-        if (IsItemAttached())
-            item.Windows().ShowNotes(Point{0, 0});
-        return;
     case cmdRenameItem:
         // A new name reaches the title, the header and the project window through the item's
         // rename notice.
@@ -721,7 +722,7 @@ void CMoleculeDoc::HandleCommand(long command)
         return;
     case cmdScreenForVectors:
         // Without vectors to screen with, the command goes on to the document's base.
-        if (!IsItemAttached() || readOnly_ || !VectorsToScreenWith())
+        if (!IsItemAttached() || IsReadOnly() || !VectorsToScreenWith())
             break;
         InstalledVectorScreen().screen(item, window_ ? window_->GetMacWindow() : nullptr);
         return;
@@ -741,7 +742,48 @@ void CMoleculeDoc::HandleCommand(long command)
             gApplication->ShowSelectNextSpacebarTip();
         return;
     }
-    CItemDocument::HandleCommand(command);
+    CEdnaDoc::HandleCommand(command);
+}
+
+CPersistentAlignment* CMoleculeDoc::ExperimentalDataSource() const
+{
+    if (!IsItemAttached())
+        return nullptr;
+    CPersistentAlignmentData& data = *GetItem().GetData();
+    if (!data.IsOriginalDataView())
+        return nullptr;
+    CPersistentAlignmentData* source = data.GetParent();
+    return source ? source->GetOwner() : nullptr;
+}
+
+void CMoleculeDoc::ComplementInPlace()
+{
+    CPersistentAlignment& item = GetItem();
+    std::vector<std::uint8_t> bases = item.GetData()->GetKeptBases();
+    if (bases.empty())
+        return;
+    CAmbiguityMgr::Instance()->ComplementCodes(bases.data(), std::int32_t(bases.size()));
+    (void)item.WriteBases(bases.data(), 0, std::int32_t(bases.size()), false);
+    item.Touch(this);
+    ReloadItem();
+    RefreshHeader();
+}
+
+void CMoleculeDoc::AcceptExperimentalData()
+{
+    WindowPtr window = window_ ? window_->GetMacWindow() : nullptr;
+    InitCursor();
+    PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kAcceptExperimentalDataAlert, window, 2);
+    if (Alert(kAcceptExperimentalDataAlert, nullptr) != 1)
+        return;
+    // The source makes its view again, whose window this is: the window goes first, and nothing
+    // of the document is touched after it.
+    auto source = HXCounted<CPersistentAlignment>::Share(ExperimentalDataSource());
+    if (!source)
+        return;
+    GetItemWindows().CloseEditor();
+    source->AdoptEditsAsOriginal();
+    source->Touch(nullptr);
 }
 
 bool CMoleculeDoc::MayReorient()
@@ -814,7 +856,7 @@ void CMoleculeDoc::SplitAfterSelection()
     CPersistentAlignment& item = GetItem();
     const std::int32_t end = item.GetSelectionEnd(), length = item.GetData()->GetStoredLength(false);
     // Nothing before the selection's end, or nothing after it: no split.
-    if (end <= 0 || end >= length || readOnly_)
+    if (end <= 0 || end >= length || IsReadOnly())
         return;
     const bool reference = item.GetData()->IsReferenceSequence();
     if (reference && !StandardAlertFromIndexedString(kAlertCautionAlert, true, true, kSequenceQuestions, kProtectedSequence))
@@ -1077,18 +1119,9 @@ void CMoleculeDoc::FindAgain()
     }
 }
 
-void CMoleculeDoc::ShowFrequencyReport(bool histogram)
-{
-    CAlignmentList items;
-    items.Append(&GetItem());
-    Path report;
-    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
-    ShowReportInViewer(report);
-}
-
 void CMoleculeDoc::EnableCommands()
 {
-    CItemDocument::EnableCommands();
+    CEdnaDoc::EnableCommands();
     if (!gBartender)
         return;
     if (mapView_)
@@ -1126,6 +1159,10 @@ void CMoleculeDoc::EnableCommands()
     gBartender->EnableCommand(cmdGoToBases);
     gBartender->EnableCommand(cmdFindAminoAcids);
     gBartender->EnableCommand(cmdFindBases);
+    if (MayReorient() && !IsReadOnly())
+        gBartender->EnableCommand(cmdComplementInPlace);
+    if (ExperimentalDataSource())
+        gBartender->EnableCommand(cmdAcceptExperimentalData);
     if (MayReorient()) {
         gBartender->EnableCommand(cmdReverseComplement);
         if (GetItem().GetData()->IsComplemented())
@@ -1133,27 +1170,25 @@ void CMoleculeDoc::EnableCommands()
     }
     if (LastFindDialogKind() != 0)
         gBartender->EnableCommand(cmdFindAgain);
-    gBartender->EnableCommand(cmdFrequencyHistogram);
-    gBartender->EnableCommand(cmdBaseFrequencyReport);
     if (IsItemAttached()) {
         for (const long command : {cmdCopyPicture, cmdNumberFromHere, cmdSetBaseNumber, cmdExportSequence, cmdSearchBlast})
             gBartender->EnableCommand(command);
         CPersistentAlignment& item = GetItem();
         const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
-        if (end > 0 && end < item.GetData()->GetStoredLength(false) && !readOnly_)
+        if (end > 0 && end < item.GetData()->GetStoredLength(false) && !IsReadOnly())
             gBartender->EnableCommand(cmdSplitAfterSelection);
         if (end > start) {
             gBartender->EnableCommand(cmdNewFeature);
             if (end - start <= kMostMotifBases)
                 gBartender->EnableCommand(cmdAddToMotifs);
         }
-        if (!readOnly_ && VectorsToScreenWith())
+        if (!IsReadOnly() && VectorsToScreenWith())
             gBartender->EnableCommand(cmdScreenForVectors);
         else
             gBartender->DisableCommand(cmdScreenForVectors);
     }
     if (IsItemAttached()) {
-        for (const long command : {cmdItemInfo, cmdItemComment, cmdRenameItem, cmdEditFeatures, cmdFeatureList, cmdRedrawWindow})
+        for (const long command : {cmdRenameItem, cmdEditFeatures, cmdFeatureList, cmdRedrawWindow})
             gBartender->EnableCommand(command);
         if (GetItem().GetData()->CanRevert())
             gBartender->EnableCommand(cmdPrintExperimentalData);
@@ -1174,15 +1209,6 @@ void CMoleculeDoc::EnableCommands()
 
 void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
-    // Command-Up Arrow goes up to the item's parent: its editor opens, or comes forward.
-    if (character == kUpArrowCharacter && event && (event->modifiers & cmdKey)) {
-        if (IsItemAttached())
-            if (CPersistentAlignment* parent = GetItem().GetParent()) {
-                CDirector* editor = nullptr;
-                (void)parent->OpenEditor(nullptr, true, &editor);
-            }
-        return;
-    }
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
     if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
         return;
@@ -1194,25 +1220,5 @@ void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventReco
         HandleCommand(cmdRepeatSearch);
         return;
     }
-    CItemDocument::HandleKeyDown(character, keyCode, event);
-}
-
-bool CMoleculeDoc::TitleClick(EventRecord* event, Point where)
-{
-    (void)event;
-    if (!IsItemAttached())
-        return false;
-    std::vector<ItemPathEntry> entries;
-    for (CPersistentAlignment* at = &GetItem(); at && entries.size() < 9; at = at->GetParent()) {
-        CPersistentAlignmentData& data = *at->GetData();
-        const std::int16_t icon = data.IsFreezer() ? 1 : at->GetKind() == 1 ? 4 : at->IsContig() ? 2 : 3;
-        std::function<void()> open;
-        if (at != &GetItem()) {
-            auto held = HXCounted<CPersistentAlignment>::Share(at);
-            open = [held] { (void)held->OpenEditor(nullptr, true, nullptr); };
-        }
-        entries.push_back({at->GetName(), icon, std::move(open)});
-    }
-    (void)PopUpItemPath(entries, where);
-    return true;
+    CEdnaDoc::HandleKeyDown(character, keyCode, event);
 }

@@ -23,10 +23,13 @@
 // overview's options (10004), Find and Get Info; 10038 turns its reading frames on and off there.
 // The overview is made each time it shows, since it holds the item.
 //
-// Not here yet: shuffled copies.
+// Complement (15001) complements the item's bases where they stand, without reversing them. The
+// window of an item's experimental data (bases only) has an Accept button (20203) in the place of
+// the experimental data button: confirmed (alert 2220), the item's present bases and confidences
+// become its experimental data, and the window closes.
 #pragma once
 
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/SequenceEditor/CEdnaDoc.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 
@@ -46,7 +49,7 @@ class CView;
 class CSSCodonPane;
 class RestrictionMapView;
 
-class CMoleculeDoc : public CItemDocument, public AminoAcidSearchTarget, public BaseFindTarget {
+class CMoleculeDoc : public CEdnaDoc, public AminoAcidSearchTarget, public BaseFindTarget {
 public:
     static constexpr long cmdSelectAllBases = 10000, cmdSelectNoBases = 10001, cmdSelectFromFirst = 15136,
                           cmdSelectToLast = 15137, cmdNextOrf = 15557, cmdNextAmbiguity = 15558, cmdNextEdited = 15560,
@@ -54,8 +57,7 @@ public:
                           cmdPreviousOrf = 15567, cmdPreviousAmbiguity = 15568, cmdRepeatSearch = 15576;
     // The item's experimental data: its trace window (11400 only for a trace), and the two
     // frequency reports of the item.
-    static constexpr long cmdShowExperimentalData = 20202, cmdShowChromatogram = 11400, cmdFrequencyHistogram = 11177,
-                          cmdBaseFrequencyReport = 11178;
+    static constexpr long cmdShowExperimentalData = 20202, cmdShowChromatogram = 11400;
     static constexpr short kNoExperimentalDataAlert = 2156;
     // 20202 on original data of bases only opens its view, titled with this before the item's
     // name; a failure is reported with 'STR#' 4003 entry 19.
@@ -79,13 +81,16 @@ public:
     // to its stored strand); not for a read inside a contig, whose strand the contig decides.
     static constexpr long cmdReverseComplement = 15000, cmdRestoreStoredStrand = 15002;
     bool MayReorient();
+    static constexpr long cmdComplementInPlace = 15001;
+    static constexpr long cmdAcceptExperimentalData = 20203;
+    static constexpr std::int16_t kAcceptButton = 3006;
+    static constexpr short kAcceptExperimentalDataAlert = 2220;
+    // The item whose experimental data this window shows; null in any other window.
+    CPersistentAlignment* ExperimentalDataSource() const;
     // Go to a typed base range (the go-to dialog).
     static constexpr long cmdGoToBases = 15110;
     // The find amino acids dialog over the item's translation.
     static constexpr long cmdFindAminoAcids = 15651;
-    // The item's information window (the map's, for a selected site, while the map is shown) and
-    // its comment window.
-    static constexpr long cmdItemInfo = 11201, cmdItemComment = 11202;
     // The item's own commands of the Project and File menus: rename it (the window's title
     // follows), edit its features, list them, print its chromatogram (an item whose original
     // data can be restored), and redraw the window.
@@ -131,7 +136,6 @@ public:
     static constexpr short kNothingAfterAlert = 2011, kNothingBeforeAlert = 2012, kNoThresholdsAlert = 2910;
 
     static constexpr std::uint16_t kMarkedPane = 4; // bit 2 of the pane's flags
-    static constexpr char kUpArrowCharacter = 30;
 
     explicit CMoleculeDoc(CPersistentAlignment& item);
     ~CMoleculeDoc() override;
@@ -149,7 +153,6 @@ public:
     // A read of a contig opens read-only: its bases change in the contig's editor, which keeps the
     // contig's columns with them. The header shows the lock.
     void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const { return readOnly_; }
     bool StaysOpenWithItem() const override { return keepOpen_; }
     void ReloadItem() override;
     void HandleCommand(long command) override;
@@ -157,14 +160,9 @@ public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     // The wheel scrolls the view the window shows: the overview while it stands in the bases' place.
     void DoMouseWheel(long amount) override;
-    // The title's pop-up: the item and each item above it (at most nine), with the icons of
-    // folders (4), the refrigerator (1), contigs (2) and other items (3); choosing one above the
-    // item opens its editor.
-    bool TitleClick(EventRecord* event, Point where) override;
 
     void SetKeepOpen(bool keep) { keepOpen_ = keep; }
     bool GetMark() const { return mark_; }
-    CEdna* GetSequencePane() const { return edna_; }
     CCellsRulerPane* GetRulerPane() const { return ruler_; }
     void SetRulerShown(bool shown);
     bool IsRulerShown();
@@ -192,7 +190,6 @@ private:
     // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
     // item without a trace.
     void ShowExperimentalData();
-    void ShowFrequencyReport(bool histogram);
     // The go-to dialog with the selection's first and last positions; OK selects the typed range
     // (one field alone: that position), from the smaller position to the larger.
     void GoToBases();
@@ -208,6 +205,8 @@ private:
     bool Search(long command, bool shift);
 
     bool CopyPicture();
+    void ComplementInPlace();
+    void AcceptExperimentalData();
     void SplitAfterSelection();
     void SetBaseNumbering(bool askForNumber);
     void NewFeatureFromSelection();
@@ -220,13 +219,11 @@ private:
     // The box stands in the strip's row only while the bases are shown.
     void FollowMapView();
 
-    CEdna* edna_ = nullptr;
     CDiscreteScrollPane* scroll_ = nullptr;
     CPane* codonStrip_ = nullptr;
     CSSCodonPane* codon_ = nullptr;
     CButtonGroupPane* codonButtons_ = nullptr;
     bool codonShown_ = false;
-    bool readOnly_ = false;
     CCellsRulerPane* ruler_ = nullptr;
     CButtonGroupPane* overviewButtons_ = nullptr;
     CScrollPane* overviewScroll_ = nullptr;

@@ -1640,6 +1640,7 @@ TEST_F(SequenceEditorPane, ShowExperimentalDataOpensTheViewOfBasesOnlyOriginalDa
     EXPECT_EQ(Kept(*view->GetData()), "ACGTTGCA") << "the bases as read";
     ASSERT_NE(viewWindow->GetSequencePane(), nullptr);
     EXPECT_TRUE(viewWindow->GetSequencePane()->IsReadOnly());
+    EXPECT_FALSE(viewWindow->GetSequencePane()->MayRevert()) << "the view is the experimental data itself";
     EXPECT_EQ(FrontWindow(), viewWindow->GetWindow()->GetMacWindow());
     EXPECT_EQ(Platform::BeepCount(), beeps);
 
@@ -3319,6 +3320,29 @@ TEST_P(SequenceCodingLabels, NumberTheFirstAminoAcidOfEachRow)
     for (std::size_t row = 0; row < 3; ++row)
         EXPECT_EQ(pane->CodingMarginLabel(std::int32_t(row * 40), std::int32_t(row * 40 + 39)), c.labels[row]) << row;
     PictureOfWindow(*pane->GetWindow(), screen, std::string("sequence-coding-labels-") + c.name + ".png");
+}
+
+// A translation feature whose style switches translation off gives no coding sequence: no margin
+// label and no amino acids, while the same feature without the switch is translated.
+TEST_F(SequenceEditorPaneWithPreferences, ATranslationFeatureExcludedFromTranslationIsNotTranslated)
+{
+    std::string letters;
+    for (int i = 0; i < 120; ++i)
+        letters += "ACGT"[(i * 7 + i / 5) % 4];
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    record.SetByte(CEdna::kCodingLabelSwitchOffset, 1);
+    std::vector<Item> items;
+    for (const bool excluded : {false, true}) {
+        items.push_back(ReadWithFeature(letters, 5, 100,
+                                        std::uint8_t(FeatureStyle::kTranslation | (excluded ? CEdna::kExcludedFromTranslation : 0)), "cds"));
+        CEdna* pane = Open(*items.back());
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->CodingMarginLabel(0, 39), excluded ? "" : ">1>") << excluded;
+        const std::string line = SecondLineLetters(*pane, screen);
+        EXPECT_EQ(line.find_first_not_of(' ') == std::string::npos, excluded) << '"' << line << '"';
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

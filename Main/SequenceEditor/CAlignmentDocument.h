@@ -1,0 +1,71 @@
+// CAlignmentDocument: the document of a window that shows one project item. It keeps the item
+// (one reference while the window is open, when it asks for one: the link closes its windows
+// before the item goes, so most do not) and the item's window link, where it forgets itself
+// when it goes, so that no slot of the link ever names a closed window. Command-Up Arrow opens the
+// editor of the item's parent (or brings it forward); a click on the title pops up the item and
+// its ancestors, and choosing an ancestor opens its editor. Other windows (the trace plot above
+// all) ask it through the selection hooks to select and show bases of the item; the hooks do
+// nothing here.
+#pragma once
+
+#include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/SequenceEditor/CDocumentExt.h"
+
+#include <cstdint>
+#include <string>
+
+class CContigSelection;
+
+class CAlignmentDocument : public CDocumentExt, public CItemWindow {
+public:
+    static constexpr char kUpArrowCharacter = 30;
+
+    CAlignmentDocument(CPersistentAlignment& item, bool counted);
+    ~CAlignmentDocument() override;
+
+    CPersistentAlignment& GetItem() const { return *item_; }
+    CDataToUIInterface& GetItemWindows() const { return *windows_; }
+    // False once the item has started to go: nothing may be written into it then.
+    bool IsItemAttached() const { return windows_->GetAlignment() != nullptr; }
+    bool IsReadOnly() const { return readOnly_; }
+
+    // The edits are in the item already and the project saves them: the window closes without
+    // asking to save a file it does not have.
+    bool ConfirmClose(bool quitting) override
+    {
+        (void)quitting;
+        return true;
+    }
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The item and each item above it (at most nine); choosing one above the item opens its editor.
+    bool TitleClick(EventRecord* event, Point where) override;
+
+    // Selects base `index` (0-based, in the item's own coordinates) of the item.
+    virtual void SelectBase(CPersistentAlignment& item, std::int32_t index)
+    {
+        (void)item, (void)index;
+    }
+    // Selects the bases first to last, inclusive.
+    virtual void SelectBases(CPersistentAlignment& item, std::int32_t first, std::int32_t last)
+    {
+        (void)item, (void)first, (void)last;
+    }
+    virtual void ClearSelection() {}
+    virtual void ScrollToSelection() {}
+    // An item the document shows changed: the document redraws.
+    virtual void ItemChanged(CPersistentAlignment& item) { (void)item; }
+    virtual void SetCutMapShown(bool shown) { (void)shown; }
+    virtual CContigSelection* GetContigSelection() { return nullptr; }
+
+protected:
+    void SetReadOnlyFlag(bool readOnly) { readOnly_ = readOnly; }
+    // A window of the given size (placed at `frame` when it is not empty, else at 60, 60),
+    // titled, not shown: the link brings it forward.
+    void MakeItemWindow(SInt16 width, SInt16 height, const Rect& frame, const std::string& title);
+
+private:
+    CPersistentAlignment* item_;
+    CDataToUIInterface* windows_;
+    bool counted_;
+    bool readOnly_ = false;
+};
