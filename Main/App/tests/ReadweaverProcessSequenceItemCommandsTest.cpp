@@ -22,12 +22,6 @@ using namespace std::chrono_literals;
 constexpr const char* kRead = "lone read";
 constexpr const char* kBases = "TTTTGACCAGT";
 constexpr const char* kComplement = "AAAACTGGTCA";
-// Down presses from the top of a sequence window's Project menu (only the items it enables count):
-// Select All Items, Select None, Get Info, Comments…, New Sequence…, Rename Item…, Add Shuffled
-// Copies to Project, Reverse Complement, Complement, Revert to Experimental Data (a read with
-// experimental data), Copy Translation, Search BLAST, Send to RW Zerodivovav, Reference Sequence,
-// Vectors…, Restriction Enzymes…, then Circular Genome Size… for a reference sequence.
-constexpr int kDownToComments = 4, kDownToComplement = 9, kDownToShuffledCopies = 7, kDownToReference = 14, kDownToGenomeSize = 17;
 // The strip row's Exp. Data button (and Accept in its place).
 constexpr int kDataButtonH = 502;
 
@@ -69,16 +63,15 @@ protected:
         std::this_thread::sleep_for(500ms);
     }
 
-    // Chooses the Project menu's item `presses` Down from the top of the read's window.
-    void chooseInRead(int presses, const std::string& item, const std::string& shot = {})
+    // Chooses the item of the read's window's Project menu.
+    void chooseInRead(const std::string& item, const std::string& shot = {})
     {
         xdotool({"windowactivate", "--sync", editor_});
         const std::string chose = "menu \"Project\" chose ";
         const int before = occurrences(log_, chose);
         openMenu(kRead, "Project");
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < presses; ++press)
-            xdotool({"key", "Down"});
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log_, "Project", item, &why)) << why << "\n" << readFile(log_);
         if (!shot.empty()) {
             std::this_thread::sleep_for(700ms);
             screenshot(shot);
@@ -144,7 +137,7 @@ protected:
 TEST_F(ReadweaverSequenceItemCommands, ComplementShuffledCopyAndCommentsFromTheSequenceWindowsProjectMenu)
 {
     ASSERT_NO_FATAL_FAILURE(openLoneRead("sequence-item"));
-    ASSERT_NO_FATAL_FAILURE(chooseInRead(kDownToComments, "Comments\xE2\x80\xA6", "sequence-item-1.png"));
+    ASSERT_NO_FATAL_FAILURE(chooseInRead("Comments\xE2\x80\xA6", "sequence-item-1.png"));
     const std::string comments = std::string("{Comments} ") + kRead;
     ASSERT_TRUE(drawnOnScreen(comments)) << readFile(log_);
     screenshot("sequence-item-2.png");
@@ -158,8 +151,8 @@ TEST_F(ReadweaverSequenceItemCommands, ComplementShuffledCopyAndCommentsFromTheS
     xdotool({"windowactivate", "--sync", projectWindow_});
     std::this_thread::sleep_for(500ms);
 
-    ASSERT_NO_FATAL_FAILURE(chooseInRead(kDownToComplement, "Complement"));
-    ASSERT_NO_FATAL_FAILURE(chooseInRead(kDownToShuffledCopies, "Add Shuffled Copies to Project"));
+    ASSERT_NO_FATAL_FAILURE(chooseInRead("Complement"));
+    ASSERT_NO_FATAL_FAILURE(chooseInRead("Add Shuffled Copies to Project"));
     std::this_thread::sleep_for(1s);
     screenshot("sequence-item-4.png");
     saveAndQuit();
@@ -183,7 +176,7 @@ TEST_F(ReadweaverSequenceItemCommands, TheExperimentalDataWindowAcceptsTheEdited
 {
     ASSERT_NO_FATAL_FAILURE(makeProjectWithExperimentalData());
     ASSERT_NO_FATAL_FAILURE(openLoneRead("accept-data"));
-    ASSERT_NO_FATAL_FAILURE(chooseInRead(kDownToComplement, "Complement"));
+    ASSERT_NO_FATAL_FAILURE(chooseInRead("Complement"));
     // The Exp. Data button stands before the Overview button at the strip row's end.
     clickAt(kRead, kDataButtonH, 15);
     const std::string view = std::string("{Experimental Data} ") + kRead;
@@ -212,13 +205,13 @@ TEST_F(ReadweaverSequenceItemCommands, CircularGenomeSizeFromTheWindowOfAReferen
 {
     ASSERT_NO_FATAL_FAILURE(makeProjectWithExperimentalData());
     ASSERT_NO_FATAL_FAILURE(openLoneRead("genome-size-window"));
-    ASSERT_NO_FATAL_FAILURE(chooseInRead(kDownToReference, "Reference Sequence"));
+    ASSERT_NO_FATAL_FAILURE(chooseInRead("Reference Sequence"));
     std::this_thread::sleep_for(1s);
     // Marking a reference may tell of it in a message; Return answers it.
     screenshot("genome-size-window-1.png");
     xdotool({"key", "Return"});
     std::this_thread::sleep_for(500ms);
-    ASSERT_NO_FATAL_FAILURE(chooseInRead(kDownToGenomeSize, "Circular Genome Size\xE2\x80\xA6"));
+    ASSERT_NO_FATAL_FAILURE(chooseInRead("Circular Genome Size\xE2\x80\xA6"));
     ASSERT_TRUE(drawnOnScreen("Circular Genome Size")) << readFile(log_);
     clickAt("Circular Genome Size", 25, 23);
     xdotool({"type", "--delay", "40", "5386"});
