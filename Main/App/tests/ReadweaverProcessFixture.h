@@ -270,14 +270,21 @@ protected:
         return found;
     }
 
-    // The first X window whose whole name is the title, once one is there.
-    std::string windowNamed(const std::string& title)
+    // xdotool's pattern for a window named exactly `title`: its punctuation ("{Comments} read",
+    // "Untitled.rwp") taken literally. Bytes of letters beyond ASCII pass as they are.
+    static std::string wholeTitlePattern(const std::string& title)
     {
         std::string pattern = "^";
-        for (char c : title)
-            pattern += std::string(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? "" : "\\") + c;
-        return searchWindow({"--sync", "--name", pattern + "$"});
+        for (char c : title) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80 && !std::isalnum(byte) && c != ' ')
+                pattern += '\\';
+            pattern += c;
+        }
+        return pattern + "$";
     }
+    // The first X window whose whole name is the title, once one is there.
+    std::string windowNamed(const std::string& title) { return searchWindow({"--sync", "--name", wholeTitlePattern(title)}); }
 
     // Chooses the item of that title from the project window's menu (see walkMenuTo) and brings
     // the dialog it opens to the front; the dialog's X window, empty when it did not come.
@@ -434,12 +441,15 @@ protected:
         else
             xdotool({"click", "1"});
     }
-    // Whether no visible window has the title any more, within ten seconds.
-    bool windowGone(const std::string& title)
+    // Whether no visible window has the title any more, within ten seconds. (Taken as a pattern,
+    // "Contig[0001]" looked for "Contig0" or "Contig1", and the window was always gone.)
+    bool windowGone(const std::string& title) { return windowGoneMatching(wholeTitlePattern(title)); }
+    // The same for every window whose name matches xdotool's pattern.
+    bool windowGoneMatching(const std::string& pattern)
     {
         for (int tries = 0; tries < 100; ++tries) {
             int status = -1;
-            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &status).empty())
+            if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", pattern}, &status).empty())
                 return true;
             std::this_thread::sleep_for(100ms);
         }

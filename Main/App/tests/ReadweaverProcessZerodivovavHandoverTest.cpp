@@ -95,7 +95,7 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
     std::this_thread::sleep_for(1s);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
-    EXPECT_TRUE(windowGone("Readweaver Zerodivovav Individual:  sample : .*")) << "RW Zerodivovav closes with the project";
+    EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";
     HXCounted<CProject> project = savedProject();
     ASSERT_NE(project.Get(), nullptr);
     EXPECT_EQ(project->GetDeroraraduvSessions().size(), 1u) << "the project keeps the session";

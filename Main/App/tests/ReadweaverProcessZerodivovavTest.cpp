@@ -262,7 +262,7 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     std::this_thread::sleep_for(1s);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
-    EXPECT_TRUE(windowGone("Readweaver Zerodivovav Individual:  sample : .*")) << "RW Zerodivovav closes with the project";
+    EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";
 
     HXCounted<CProject> project = savedProject();
     ASSERT_NE(project.Get(), nullptr);
@@ -354,7 +354,7 @@ TEST_F(ReadweaverWithZerodivovav, CompanionAtStartUpAndScriptedQuit)
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
     EXPECT_TRUE(ProcessGone(zerodivovav, 30s)) << "RW Zerodivovav still runs after the scripted quit";
-    EXPECT_TRUE(windowGone("Readweaver Zerodivovav Individual:  sample : .*"));
+    EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : "));
 }
 
 } // namespace
