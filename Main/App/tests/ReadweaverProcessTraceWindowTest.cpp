@@ -1,0 +1,187 @@
+// The trace window of a real ABI trace as a person uses it: the read imported into a new project,
+// its sequence window opened with a double click, Display > Show Chromatogram chosen, then clicks,
+// drags and keys in the trace and the menus over it. What the window shows is judged by the X
+// server's pixels.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <cstdlib>
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+RW_WITH_WINDOW_MANAGER();
+
+// The pixels of a screen area as the X server shows them, 0xRRGGBB each.
+struct ScreenArea {
+    int width = 0, height = 0;
+    std::vector<unsigned long> pixels;
+    unsigned long at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+ScreenArea GrabScreen(int left, int top, int width, int height)
+{
+    ScreenArea area;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return area;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image) {
+        area.width = width;
+        area.height = height;
+        area.pixels.reserve(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                area.pixels.push_back(image->f.get_pixel(image, x, y) & 0xFFFFFF);
+        image->f.destroy_image(image);
+    }
+    XCloseDisplay(display);
+    return area;
+}
+
+class ReadweaverTraceWindow : public ReadweaverToolProcess {
+protected:
+    // The plot lies right of the 29-pixel margin of the controller strip; in each row of the trace
+    // the fragment's letters stand 10 to 21 pixels below the row's top and the sequencer's calls
+    // 22 to 31 pixels below it.
+    static constexpr int kMargin = 29, kFragmentBand = 16, kCalledBand = 27;
+
+    // A real trace of Biopython's test data, unpacked into the case's folder.
+    fs::path realTrace(const std::string& name)
+    {
+        const fs::path packed = "/usr/share/doc/python-biopython-doc/Tests/Abi/" + name + ".gz";
+        if (!fs::exists(packed))
+            return {};
+        const fs::path trace = folder_ / name;
+        std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
+        return trace;
+    }
+
+    // The trace imported into a new project, its sequence window opened from the project window and
+    // its trace window from the sequence window's Display menu (Show Chromatogram, its last item).
+    void openTraceWindow(const fs::path& trace, const std::string& shot)
+    {
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
+        EXPECT_EQ(client({"open", trace.string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+        name_ = client({"get", "name", "fragment", "1"});
+        ASSERT_FALSE(name_.empty());
+        original_ = client({"get", "bases", "fragment", "1"});
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        ASSERT_TRUE(waitForText(log_, "shown \"" + name_ + "\"")) << readFile(log_);
+        editor_ = windowNamed(name_);
+        xdotool({"windowactivate", "--sync", editor_});
+        ASSERT_TRUE(chooseInWindow(name_, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+        title_ = "{Experimental Data} " + name_;
+        ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
+        traceWindow_ = windowNamed(title_);
+        ASSERT_FALSE(traceWindow_.empty());
+        xdotool({"windowactivate", "--sync", traceWindow_});
+        std::this_thread::sleep_for(700ms);
+    }
+
+    // Where the trace window's content lies on the screen now.
+    ScreenPixels::Area traceArea()
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        EXPECT_TRUE(screen.open() && screen.place(screen.find(title_), &area)) << title_;
+        return area;
+    }
+
+    // The pixels of the trace window's plot (right of the margin) as the screen shows them.
+    ScreenArea plotPixels()
+    {
+        const ScreenPixels::Area area = traceArea();
+        return GrabScreen(area.x + kMargin, area.y, area.width - kMargin - 16, area.height);
+    }
+
+    // The X server's whole screen kept beside the case's pictures, for a person to look at.
+    void screenDump(const std::string& name)
+    {
+        const fs::path dump = screenshotPath(name).replace_extension(".xwd");
+        run({"/usr/bin/xwd", "-root", "-silent", "-out", dump.string()});
+    }
+
+    void clickInTrace(int h, int v)
+    {
+        clickAt(title_, h, v);
+        std::this_thread::sleep_for(300ms);
+    }
+
+    void dragInTrace(int fromH, int toH, int v)
+    {
+        auto [x, y] = contentPoint(log_, title_, fromH, v);
+        pointerTo(x, y);
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 4; ++step) {
+            std::this_thread::sleep_for(60ms);
+            pointerTo(x + (toH - fromH) * step / 4, y);
+        }
+        xdotool({"mouseup", "1"});
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // The first base where the two sequences differ, or -1.
+    static int firstDifference(const std::string& a, const std::string& b)
+    {
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i])
+                return int(i);
+        return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
+    }
+
+    // Types a base letter over the fragment base under the click and answers which base changed.
+    int typeOverBaseAt(int h, int row, char letter)
+    {
+        const std::string before = client({"get", "bases", "fragment", "1"});
+        clickInTrace(h, row * rowHeight_ + kFragmentBand);
+        xdotool({"type", std::string(1, letter)});
+        std::string after = before;
+        for (int tries = 0; tries < 50 && after == before; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            after = client({"get", "bases", "fragment", "1"});
+        }
+        return firstDifference(before, after);
+    }
+
+    std::string name_, original_, editor_, title_, traceWindow_;
+    int rowHeight_ = 108;
+};
+
+TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-revert"));
+
+    // Two bases typed over in the second row, far apart.
+    const int first = typeOverBaseAt(300, 1, 'n');
+    ASSERT_GE(first, 0) << readFile(log_);
+    const int second = typeOverBaseAt(900, 1, 'n');
+    ASSERT_GT(second, first + 10) << readFile(log_);
+    const std::string edited = client({"get", "bases", "fragment", "1"});
+    ASSERT_EQ(edited.size(), original_.size());
+
+    // The calls round the first edit dragged over, and Revert to Experimental Data chosen from the
+    // trace window's Project menu.
+    dragInTrace(300 - 30, 300 + 30, rowHeight_ + kCalledBand);
+    // Select All Items, Select None, Get Info, New Sequence..., Rename Item..., Split After
+    // Selection, Reverse Complement, then Revert to Experimental Data.
+    ASSERT_TRUE(chooseInWindow(title_, "Project", "Down", 8, "Revert to Experimental Data")) << readFile(log_);
+    std::string expected = edited;
+    expected[std::size_t(first)] = original_[std::size_t(first)];
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, expected, 10s), expected)
+        << "only the calls under the selection come back: the edit at " << second << " stays\n" << readFile(log_);
+    screenDump("trace-revert-done");
+    ScreenPixels::XScreen screen;
+    EXPECT_EQ(screen.find(""), 0ul) << "no question: the restore of the calls asks nothing";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
