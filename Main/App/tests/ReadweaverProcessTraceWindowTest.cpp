@@ -184,4 +184,102 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
     expectCleanExit();
 }
 
+// With its sequence window closed the trace window keeps its keys: End scrolls to the trace's
+// last rows, Escape lays it out on one line, and a base letter asks whether to open the editor
+// (alert 2090), whose Open button opens it.
+TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOffersTheEditor)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-keys"));
+    xdotool({"windowactivate", "--sync", editor_});
+    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    ASSERT_TRUE(windowGone(name_)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", traceWindow_});
+    clickInTrace(400, kFragmentBand);
+
+    const ScreenArea top = plotPixels();
+    xdotool({"key", "End"});
+    std::size_t changed = 0;
+    for (int tries = 0; tries < 50 && changed <= top.pixels.size() / 50; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        const ScreenArea now = plotPixels();
+        ASSERT_EQ(top.pixels.size(), now.pixels.size());
+        changed = 0;
+        for (std::size_t i = 0; i < top.pixels.size(); ++i)
+            changed += top.pixels[i] != now.pixels[i];
+    }
+    EXPECT_GT(changed, top.pixels.size() / 50) << "End did not scroll the trace\n" << readFile(log_);
+    screenDump("trace-keys-end");
+
+    const int wrapped = traceArea().height;
+    xdotool({"key", "Escape"});
+    int oneLine = wrapped;
+    for (int tries = 0; tries < 50 && oneLine == wrapped; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        oneLine = traceArea().height;
+    }
+    EXPECT_LT(oneLine, wrapped) << "Escape did not lay the trace out on one line";
+
+    xdotool({"type", "c"});
+    ScreenPixels::XScreen screen;
+    unsigned long alert = 0;
+    for (int tries = 0; tries < 50 && !(alert = screen.find("")); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_NE(alert, 0ul) << "no question for the letter typed\n" << readFile(log_);
+    std::this_thread::sleep_for(700ms);
+    screenDump("trace-keys-alert");
+    // Return answers Open: the sequence window comes back, and the letter changed nothing.
+    xdotool({"key", "Return"});
+    EXPECT_FALSE(windowNamed(name_).empty()) << readFile(log_);
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The zoom slider of the controller strip: up makes the traces taller, down lower (the ink the
+// screen shows under the calls of the first row grows and shrinks).
+TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-zoom"));
+    // The ink of the first row's traces, below its 32 pixels of letters.
+    const auto ink = [&] {
+        const ScreenArea plot = plotPixels();
+        int dark = 0;
+        for (int y = 33; y < rowHeight_ - 2 && y < plot.height; ++y)
+            for (int x = 0; x < plot.width; ++x) {
+                const unsigned long pixel = plot.at(x, y);
+                dark += ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 600;
+            }
+        return dark;
+    };
+    // The slider: 5 pixels in, from 29 pixels down, 46 high; its thumb starts in the middle (100%).
+    const auto dragThumb = [&](int toV) {
+        auto [x, y] = contentPoint(log_, title_, 13, 29 + 23);
+        pointerTo(x, y);
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 4; ++step) {
+            std::this_thread::sleep_for(60ms);
+            pointerTo(x, y + (toV - 29 - 23) * step / 4);
+        }
+        xdotool({"mouseup", "1"});
+        std::this_thread::sleep_for(1500ms);
+    };
+    const int normal = ink();
+    dragThumb(29 + 8);
+    const int taller = ink();
+    screenDump("trace-zoom-up");
+    EXPECT_GT(taller, normal * 3 / 2) << "up should make the traces taller";
+    dragThumb(29 + 44);
+    const int lower = ink();
+    screenDump("trace-zoom-down");
+    EXPECT_LT(lower, normal) << "down should make the traces lower";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace
