@@ -41,6 +41,40 @@ ScreenArea GrabScreen(int left, int top, int width, int height)
     return area;
 }
 
+std::uint32_t Big32At(const std::string& bytes, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+void PutBig32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + std::size_t(i)] = char(value >> (24 - 8 * i) & 0xFF);
+}
+
+// The trace file with its directory written again at its end with one entry more: a second
+// "PBAS" 1 after the first, whose bases are all T.
+std::string WithRepeatedBases(std::string bytes)
+{
+    const std::uint32_t count = Big32At(bytes, 18), directory = Big32At(bytes, 26);
+    std::string entries = bytes.substr(directory, std::size_t(count) * 28), repeat;
+    for (std::uint32_t i = 0; i < count && repeat.empty(); ++i)
+        if (entries.compare(i * 28, 4, "PBAS") == 0 && Big32At(entries, i * 28 + 4) == 1)
+            repeat = entries.substr(i * 28, 28);
+    if (repeat.empty())
+        return {};
+    const std::uint32_t size = Big32At(repeat, 16);
+    PutBig32(repeat, 20, std::uint32_t(bytes.size()));
+    bytes += std::string(size, 'T');
+    const std::uint32_t moved = std::uint32_t(bytes.size());
+    bytes += entries + repeat;
+    PutBig32(bytes, 18, count + 1);
+    PutBig32(bytes, 22, (count + 1) * 28);
+    PutBig32(bytes, 26, moved);
+    return bytes;
+}
+
 class ReadweaverTraceWindow : public ReadweaverToolProcess {
 protected:
     // The plot lies right of the 29-pixel margin of the controller strip; in each row of the trace
@@ -278,6 +312,38 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
     const int lower = ink();
     screenDump("trace-zoom-down");
     EXPECT_LT(lower, normal) << "down should make the traces lower";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// A trace whose directory names its bases twice imports through File > Import Sequence Files
+// with the bases of the first entry, as the same trace without the repeat does.
+TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFirst)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    const fs::path repeated = folder_ / "repeated.ab1";
+    const std::string bytes = WithRepeatedBases(readFile(trace));
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(repeated, std::ios::binary) << bytes;
+    ASSERT_NO_FATAL_FAILURE(launchForTools("trace-repeat"));
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string plain = client({"get", "bases", "fragment", "1"});
+    ASSERT_GT(plain.size(), 100u);
+
+    // File, from the top: New Project, Open Project, Open Recent, Close Project, Save Project,
+    // Save Project As, Save as Template, Import Sequence Files.
+    choose("File", "Down", 8);
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import Sequence Files")) << readFile(log_);
+    answerFileDialog(log_, "open", repeated);
+    ASSERT_EQ(eventually({"count", "fragments"}, "2", 30s), "2") << "the trace was refused\n" << readFile(log_);
+    std::string imported;
+    for (const char* index : {"1", "2"})
+        if (client({"get", "name", "fragment", index}) == "repeated")
+            imported = client({"get", "bases", "fragment", index});
+    EXPECT_EQ(imported, plain);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
