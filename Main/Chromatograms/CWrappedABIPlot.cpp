@@ -184,6 +184,9 @@ void CWrappedABIPlot::Draw(const Rect* area)
             HighlightRowSelection(row, top, bases);
     }
     RGBForeColor(&saved);
+    if (!IsWholeTrace() && firstRow == 0)
+        DrawHeader();
+    RGBForeColor(&saved);
     TextFont(systemFont);
     TextSize(12);
     TextFace(normal);
@@ -356,6 +359,10 @@ void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, c
         DrawChar(SInt16(std::uint8_t(letter)));
         TextFace(normal);
         RGBForeColor(&saved);
+        // Position labels only on a whole trace: beside an editor the header band holds the
+        // header line, and the editor numbers the bases.
+        if (!IsWholeTrace())
+            continue;
         const CPosition position = data.GetPosition(std::int32_t(i));
         if (!IsLabelledPosition(position, i == 0))
             continue;
@@ -378,8 +385,11 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     if (!fragment || bases.x.empty())
         return;
     const std::int32_t count = std::int32_t(bases.x.size());
-    const std::int32_t first = std::clamp(fragment->GetSelectionStart(), 0, count);
-    const std::int32_t end = std::clamp(fragment->GetSelectionEnd(), first, count);
+    std::int32_t low = 0, high = -1;
+    if (!SelectedBaseRange(&low, &high))
+        return;
+    const std::int32_t first = std::clamp(low, 0, count);
+    const std::int32_t end = std::clamp(high + 1, first, count);
     if (first >= end)
         return;
     const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
@@ -399,6 +409,52 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     const Rect band{SInt16(top + kSelectionBandTop), SInt16(std::max(left - linearLeft - margin, 0)), SInt16(top + kRule + 1),
                     SInt16(std::min(right - linearLeft + margin, rowSamples_))};
     InvertRect(&band);
+}
+
+bool CWrappedABIPlot::SelectedBaseRange(std::int32_t* first, std::int32_t* last)
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || fragment->GetSelectionStart() >= fragment->GetSelectionEnd())
+        return false;
+    *first = fragment->GetSelectionStart();
+    *last = fragment->GetSelectionEnd() - 1;
+    return true;
+}
+
+std::string CWrappedABIPlot::HeaderText()
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment)
+        return {};
+    if (IsSelectingCalledBases() && !printing_ && fragment->GetData()->CanRevert())
+        return "\"Revert To Experimental Data\" command now available.";
+    std::int32_t kind = 0;
+    return fragment->GetDisplayName(kind);
+}
+
+void CWrappedABIPlot::DrawHeader()
+{
+    const std::string text = HeaderText();
+    LongRect aperture;
+    GetAperture(&aperture);
+    Rect shown;
+    FrameToDrawingRect(&aperture, &shown);
+    const Rect band{0, shown.left, SInt16(kSelectionBandTop - 2), shown.right};
+    if (!printing_)
+        EraseRect(&band);
+    if (text.empty())
+        return;
+    TextFont(kFontIDGeneva);
+    TextSize(9);
+    TextFace(normal);
+    ForeColor(blackColor);
+    // Wider than the pane: condensed, and what still does not fit is cut by the pane's edge.
+    if (StringTextWidth(text) > shown.right - shown.left - 4)
+        TextFace(condense);
+    const SInt16 width = SInt16(StringTextWidth(text));
+    MoveTo(SInt16(std::max<int>(shown.left + 3, (shown.left + shown.right - width) / 2)), kLabelBaseline);
+    DrawStringText(text);
+    TextFace(normal);
 }
 
 bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)

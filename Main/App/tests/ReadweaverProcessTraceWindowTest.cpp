@@ -75,7 +75,7 @@ std::string WithRepeatedBases(std::string bytes)
     return bytes;
 }
 
-class ReadweaverTraceWindow : public ReadweaverToolProcess {
+class ReadweaverTraceWindow : public ReadweaverContigRoad {
 protected:
     // The plot lies right of the 29-pixel margin of the controller strip; in each row of the trace
     // the fragment's letters stand 10 to 21 pixels below the row's top and the sequencer's calls
@@ -344,6 +344,77 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
         if (client({"get", "name", "fragment", index}) == "repeated")
             imported = client({"get", "bases", "fragment", index});
     EXPECT_EQ(imported, plain);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Two copies of a real trace assembled into a contig; eight bases of the second read dragged over
+// in the contig editor and Display > Show Chromatogram chosen: each pane of the chromatogram
+// window names its read in its header line and shows the editor's selected bases inverted.
+TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEditorsSelection)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    fs::copy_file(trace, folder_ / "read-a.ab1");
+    fs::copy_file(trace, folder_ / "read-b.ab1");
+    ASSERT_NO_FATAL_FAILURE(launchForTools("multi-trace"));
+    for (const char* name : {"read-a.ab1", "read-b.ab1"})
+        EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
+    EXPECT_EQ(client({"select-sequences"}), "");
+    EXPECT_EQ(client({"assemble"}), "");
+    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
+    const std::string editor = windowNamed(kEditorTitle);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+
+    // Columns 40 to 47 of the second read.
+    auto [fromX, fromY] = cellPoint(2, 40);
+    auto [toX, toY] = cellPoint(2, 47);
+    pointerTo(fromX, fromY);
+    xdotool({"mousedown", "1"});
+    for (int x = fromX + 1; x <= toX; x += 2)
+        pointerTo(x, toY);
+    pointerTo(toX, toY);
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+    const std::string title = std::string("Chromatograms from ") + kEditorTitle;
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(title)});
+    std::this_thread::sleep_for(1500ms);
+    screenDump("multi-trace");
+
+    // Each pane: the controller strip's 28 pixels, then the plot, 108 pixels a pane.
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area area;
+    ASSERT_TRUE(screen.open() && screen.place(screen.find(title), &area));
+    auto [left, top] = contentPoint(log_, title, 28, 0);
+    const ScreenArea panes = GrabScreen(left, top, area.width - 28 - 16, 2 * rowHeight_);
+    const auto dark = [](unsigned long pixel) {
+        return ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 200;
+    };
+    for (int pane = 0; pane < 2; ++pane) {
+        const int top = pane * rowHeight_;
+        // The header line: text about the pane's middle, in the top 10 pixels.
+        int header = 0;
+        for (int y = top + 1; y < top + 10; ++y)
+            for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
+                header += dark(panes.at(x, y));
+        EXPECT_GT(header, 20) << "pane " << pane + 1 << " names no read";
+        // The selection: a run of inverted pixels under the letters, 8 bases wide.
+        int longest = 0;
+        for (int y = top + 13; y < top + 20; ++y)
+            for (int x = 0, run = 0; x < panes.width; ++x) {
+                run = dark(panes.at(x, y)) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        EXPECT_GT(longest, 60) << "pane " << pane + 1 << " shows no selected bases";
+    }
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
