@@ -10,6 +10,7 @@
 #include "Main/Framework/CPrinter.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/TextFitting.h"
 
 #include <algorithm>
@@ -540,10 +541,102 @@ void CWrappedABIPlot::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHe
     CABIPlot::DoPrint(printer, pageWidth, pageHeight);
 }
 
+namespace {
+
+// The page format of the printer's record in landscape at the scale that fits the whole trace on
+// one page, and back to the user's orientation and scale afterwards.
+class LandscapeFit {
+public:
+    explicit LandscapeFit(CPrinter& printer) : printer_(printer) {}
+    LandscapeFit(const LandscapeFit&) = delete;
+    LandscapeFit& operator=(const LandscapeFit&) = delete;
+    ~LandscapeFit() { Restore(); }
+
+    // kPMNoError once the format is turned; a failing print-system call's status otherwise, 1
+    // without a print record or session.
+    OSStatus Apply(std::int32_t linearWidth, std::int32_t rowHeight)
+    {
+        PrintRecord* record = Record();
+        if (!record)
+            return 1;
+        if (!record->pageFormat) {
+            PMPrintSession session = nullptr;
+            OSStatus status = PMCreateSession(&session);
+            if (status != kPMNoError)
+                return status;
+            PMPageFormat format = nullptr;
+            status = PMCreatePageFormat(&format);
+            if (status == kPMNoError)
+                status = PMSessionDefaultPageFormat(session, format);
+            (void)PMRelease(session);
+            if (status != kPMNoError) {
+                if (format)
+                    (void)PMRelease(format);
+                return status;
+            }
+            record->pageFormat = format;
+        }
+        PMPageFormat format = record->pageFormat;
+        OSStatus status = PMGetOrientation(format, &orientation_);
+        if (status == kPMNoError)
+            status = PMGetScale(format, &scale_);
+        if (status == kPMNoError)
+            status = PMSetOrientation(format, kPMLandscape, false);
+        PMRect page{};
+        if (status == kPMNoError)
+            status = PMGetAdjustedPageRect(format, &page);
+        if (status != kPMNoError)
+            return status;
+        applied_ = true;
+        const double fit = CWrappedABIPlot::FitScale(std::int32_t(page.right - page.left), std::int32_t(page.bottom - page.top),
+                                                     linearWidth, rowHeight);
+        return PMSetScale(format, std::min(100.0, fit * 100.0));
+    }
+    void Restore()
+    {
+        PrintRecord* record = Record();
+        if (!applied_ || !record || !record->pageFormat)
+            return;
+        applied_ = false;
+        (void)PMSetOrientation(record->pageFormat, orientation_, false);
+        (void)PMSetScale(record->pageFormat, scale_);
+    }
+
+private:
+    PrintRecord* Record() const
+    {
+        Handle handle = printer_.GetPrintRecord();
+        return handle ? reinterpret_cast<PrintRecord*>(*handle) : nullptr;
+    }
+
+    CPrinter& printer_;
+    bool applied_ = false;
+    PMOrientation orientation_ = kPMPortrait;
+    double scale_ = 100.0;
+};
+
+} // namespace
+
 std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
 {
     if (!printer)
         return 0;
+    const LongPoint origin{0, 0};
+    ScrollTo(&origin, true);
+    if (printer->IsDocumentOpen()) {
+        ShowMessageAlert("The printing manager is still processing a previous job.  Please wait and try again.");
+        return 0;
+    }
+    // The whole trace on one landscape page, scaled to fit; the user's orientation and scale
+    // come back however the printing ends.
+    LandscapeFit fit(*printer);
+    if (const OSStatus status = fit.Apply(GetLinearWidth(), rowHeight_); status != kPMNoError) {
+        if (status == 1)
+            ShowMessageAlert("Problem starting up Print session.");
+        else
+            ShowMessageAlertString("Printing Error!  Error = " + std::to_string(status));
+        return 0;
+    }
     const bool shown = showBases_;
     showBases_ = withBases;
     printing_ = true;

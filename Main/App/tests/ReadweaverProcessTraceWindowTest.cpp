@@ -140,6 +140,13 @@ protected:
         run({"/usr/bin/xwd", "-root", "-silent", "-out", dump.string()});
     }
 
+    // The program's viewable window of that title (an alert has none), or 0.
+    static unsigned long screenOf(const std::string& title)
+    {
+        ScreenPixels::XScreen screen;
+        return screen.open() ? screen.find(title) : 0;
+    }
+
     void clickInTrace(int h, int v)
     {
         clickAt(title_, h, v);
@@ -415,6 +422,45 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEdito
             }
         EXPECT_GT(longest, 60) << "pane " << pane + 1 << " shows no selected bases";
     }
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// File > Print Experimental Data over the trace window prints the whole trace on landscape paper,
+// and the user's page setup (portrait) comes back: the project window prints upright afterwards.
+TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsThePageSetup)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-print"));
+    // Return in the print dialog once it offers the PDF, and the PDF's page size.
+    const auto printed = [&](const fs::path& pdf) {
+        EXPECT_TRUE(waitForText(log_, "print dialog open " + pdf.string())) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Print")});
+        std::this_thread::sleep_for(500ms);
+        const int chosen = occurrences(log_, "print dialog chose " + pdf.string());
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
+        for (int tries = 0; tries < 100 && readFile(pdf).find("%%EOF") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(100ms);
+        int status = -1;
+        const std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        (void)run({"/usr/bin/pdftoppm", "-r", "40", "-png", "-singlefile", pdf.string(),
+                   screenshotPath("printed-" + pdf.stem().string().substr(0, 5)).replace_extension().string()});
+        return info;
+    };
+    const fs::path documents = folder_ / "documents";
+    // The File menu's last item.
+    ASSERT_TRUE(chooseInWindow(title_, "File", "Up", 1, "Print Experimental Data\u2026")) << readFile(log_);
+    const std::string traceInfo = printed(documents / (title_ + ".pdf"));
+    EXPECT_NE(traceInfo.find("792 x 612 pts"), std::string::npos) << "not landscape:\n" << traceInfo;
+    EXPECT_EQ(screenOf(""), 0ul) << "a printing error\n" << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    const std::string projectInfo = printed(documents / "Untitled Project.pdf");
+    EXPECT_NE(projectInfo.find("612 x 792 pts"), std::string::npos) << "the page setup stayed landscape:\n" << projectInfo;
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
