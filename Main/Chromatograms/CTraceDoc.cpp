@@ -460,9 +460,9 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
     const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
     const auto upper = std::uint8_t(std::toupper(std::uint8_t(character)));
     const bool baseLetter = CAmbiguityMgr::Instance()->CodeForLetter(upper) != 0;
-    if (std::uint8_t(character) == 8 || std::uint8_t(character) == 127) {
+    if (std::uint8_t(character) == 8 || std::uint8_t(character) == 9 || std::uint8_t(character) == 127) {
         if (start == end)
-            return; // Backspace and Delete change a selection only
+            return; // Backspace, Tab and Delete change a selection only
     }
     editor->HandleKeyDown(character, keyCode, event);
     if (baseLetter && IsItemAttached() && start != end)

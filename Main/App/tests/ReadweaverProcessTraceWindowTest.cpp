@@ -153,19 +153,6 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
-    void dragInTrace(int fromH, int toH, int v)
-    {
-        auto [x, y] = contentPoint(log_, title_, fromH, v);
-        pointerTo(x, y);
-        xdotool({"mousedown", "1"});
-        for (int step = 1; step <= 4; ++step) {
-            std::this_thread::sleep_for(60ms);
-            pointerTo(x + (toH - fromH) * step / 4, y);
-        }
-        xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(300ms);
-    }
-
     // The first base where the two sequences differ, or -1.
     static int firstDifference(const std::string& a, const std::string& b)
     {
@@ -208,9 +195,17 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
     const std::string edited = client({"get", "bases", "fragment", "1"});
     ASSERT_EQ(edited.size(), original_.size());
 
-    // The calls round the first edit dragged over, and Revert to Experimental Data chosen from the
-    // trace window's Project menu.
-    dragInTrace(300 - 30, 300 + 30, rowHeight_ + kCalledBand);
+    // The calls round the first edit: one clicked left of it and the selection extended past it
+    // with a Shift-click; Revert to Experimental Data chosen from the trace window's Project menu.
+    clickInTrace(300 - 30, rowHeight_ + kCalledBand);
+    {
+        auto [x, y] = contentPoint(log_, title_, 300 + 30, rowHeight_ + kCalledBand);
+        pointerTo(x, y);
+        xdotool({"keydown", "shift"});
+        xdotool({"click", "1"});
+        xdotool({"keyup", "shift"});
+        std::this_thread::sleep_for(300ms);
+    }
     // Select All Items, Select None, Get Info, New Sequence..., Rename Item..., Split After
     // Selection, Reverse Complement, then Revert to Experimental Data.
     ASSERT_TRUE(chooseInWindow(title_, "Project", "Down", 8, "Revert to Experimental Data")) << readFile(log_);
