@@ -536,8 +536,11 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
         TrackMouse(&tracker, &framePoint, &pin);
         return;
     }
-    const std::int32_t base = NearestCalledBase(trace.h);
-    SelectCalledBases(base, base);
+    // Shift extends an active selection of calls from its anchor; otherwise a new one starts.
+    if (!selecting_ || !(modifiers & shiftKey)) {
+        const std::int32_t base = NearestCalledBase(trace.h);
+        SelectCalledBases(base, base);
+    }
     CalledBaseTracker tracker(*this);
     LongRect pin;
     GetFrame(&pin);

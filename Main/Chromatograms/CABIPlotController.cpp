@@ -63,7 +63,8 @@ void CABIPlotController::InitController(CView* enclosure, CBureaucrat* superviso
     const unsigned char zero[2] = {1, '0'};
     const unsigned char none[1] = {0};
     const short scale = plot ? plot->GetVerticalScale() : short(kTraceFullScale);
-    const short value = short(std::clamp<int>(kSliderMaximum - scale + 1, 1, kSliderMaximum));
+    // The slider's minimum is at its top: its value is the divisor itself, so that up zooms in.
+    const short value = short(std::clamp<int>(scale, 1, kSliderMaximum));
     slider_ = new CSlidder(this, this, 16, SliderHeight(height), 5, SliderTop(height), height <= 70 ? zero : none, value, 1,
                            kSliderMaximum, true, 0x38);
     slider_->SetClickCommand(cmdSliderMoved);
@@ -106,7 +107,7 @@ void CABIPlotController::HandleCommand(long command)
         return;
     }
     // Up zooms in: the top of the slider is the smallest divisor.
-    const short scale = short(kSliderMaximum - slider_->GetValue() + 1);
+    const short scale = slider_->GetValue();
     plot_->SetVerticalScale(scale);
 }
 

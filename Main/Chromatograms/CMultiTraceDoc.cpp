@@ -77,7 +77,42 @@ public:
             InvalidateFrame();
     }
 
+protected:
+    // Beside the contig editor a pane is a window onto the read's trace: the header line names the
+    // read and what the editor selects of it, and the editor's selected bases show inverted.
+    bool IsWholeTrace() const override { return false; }
+    bool SelectedBaseRange(std::int32_t* first, std::int32_t* last) override
+    {
+        if (!window_ || !window_->GetOwner() || !window_->ShownBasesOf(this, first, last))
+            return false;
+        *first = std::max(*first, 0);
+        *last = std::min(*last, CountFragmentBases() - 1);
+        return *first <= *last;
+    }
+    std::string HeaderText() override
+    {
+        std::string text = CWrappedABIPlot::HeaderText();
+        std::int32_t first = 0, last = -1;
+        CPersistentAlignment* fragment = GetFragment();
+        if (text.empty() || !fragment || IsSelectingCalledBases() || !SelectedBaseRange(&first, &last))
+            return text;
+        CPersistentAlignmentData& data = *fragment->GetData();
+        if (first < last)
+            return text + " Fragment bases #" + PositionText(data.GetPosition(first)) + "-" +
+                   PositionText(data.GetPosition(last));
+        return text + " Fragment base #" + PositionText(data.GetPosition(first)) + ". Base " + WithThousands(first + 1) +
+               " of " + WithThousands(CountFragmentBases());
+    }
+
 private:
+    static std::string WithThousands(std::int32_t value)
+    {
+        std::string digits = std::to_string(value);
+        for (std::ptrdiff_t at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(std::size_t(at), ",");
+        return digits;
+    }
+
     CMultiTraceDoc* window_;
 };
 
@@ -111,9 +146,22 @@ public:
 // ---- the panorama
 
 CMultiTracePanorama::CMultiTracePanorama(CView* enclosure, CMultiTraceDoc* owner, SInt16 width, SInt16 height)
-    : CPanorama(enclosure, owner, width, height, 0, 0, kSizeElastic, kSizeElastic)
+    : CPanorama(enclosure, owner, width, height, 0, 0, kSizeElastic, kSizeElastic), document_(owner)
 {
     SetAcceptsClicks(true);
+}
+
+CMultiTracePanorama::~CMultiTracePanorama()
+{
+    if (document_)
+        document_->ForgetWindow();
+}
+
+void CMultiTraceDoc::ForgetWindow()
+{
+    panorama_ = nullptr;
+    scroll_ = nullptr;
+    SetWindow(nullptr);
 }
 
 void CMultiTracePanorama::Draw(const Rect* area)
@@ -295,8 +343,11 @@ CMultiTraceDoc::~CMultiTraceDoc()
     Listen(nullptr);
     if (gMultiTraceDoc == this)
         gMultiTraceDoc = nullptr;
-    if (panorama_)
+    // The panorama goes with the window, after the document.
+    if (panorama_) {
         panorama_->panes.clear();
+        panorama_->ForgetDocument();
+    }
 }
 
 std::int32_t CMultiTraceDoc::ColumnCount(std::int16_t columnsPreference)
@@ -485,6 +536,17 @@ void CMultiTraceDoc::DetachOwner()
     for (CMultiTracePanorama::TracePane& pane : panorama_->panes)
         if (pane.plot && pane.fragment)
             pane.plot->ShowFragment(nullptr, pane.fragment);
+}
+
+bool CMultiTraceDoc::ShownBasesOf(const CWrappedABIPlot* plot, std::int32_t* first, std::int32_t* last) const
+{
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (plot && pane.plot == plot && pane.fragment) {
+            *first = std::min(pane.first, pane.last);
+            *last = std::max(pane.first, pane.last);
+            return true;
+        }
+    return false;
 }
 
 CWrappedABIPlot* CMultiTraceDoc::FindTraceForItem(CPersistentAlignment* item) const

@@ -56,6 +56,10 @@ public:
     };
 
     CMultiTracePanorama(CView* enclosure, CMultiTraceDoc* owner, SInt16 width, SInt16 height);
+    // A window deleted before its document (at quit) takes the panorama with it: the document
+    // forgets it then.
+    ~CMultiTracePanorama() override;
+    void ForgetDocument() { document_ = nullptr; }
     // With no trace filled in: a line saying how the window is filled.
     void Draw(const Rect* area) override;
     // Each pane keeps its column: its edges move by the share of the change its column takes.
@@ -80,6 +84,7 @@ public:
     std::int32_t fillIndex = 0;
 
 private:
+    CMultiTraceDoc* document_;
     struct PrintMove {
         CPane* plot;
         std::int32_t dh, dv;
@@ -123,6 +128,13 @@ public:
     void SetOwner(CConcensusDoc* editor);
     void DetachOwner();
     CConcensusDoc* GetOwner() const { return owner_; }
+    // The window was deleted before the document (the desktop deletes its windows at quit,
+    // before the application deletes its documents): the document lets go of it and its panes.
+    void ForgetWindow();
+    // The bases of the editor's selection that the plot's pane shows, in the read's own
+    // positions (first to last, either beyond the read when the selection is); false for a plot
+    // of no pane.
+    bool ShownBasesOf(const CWrappedABIPlot* plot, std::int32_t* first, std::int32_t* last) const;
     CPersistentAlignment* GetShownContig() const { return contig_.Get(); }
     CWrappedABIPlot* FindTraceForItem(CPersistentAlignment* item) const;
     // The dragged trace's read goes to the dropped-on trace's place among the contig's reads;

@@ -135,6 +135,8 @@ void CTraceDoc::RemovePanes()
     // The target must not be left on a pane that goes.
     if (gTarget && (gTarget == old || gTarget == scroll_ || gTarget == controller_ || gTarget == lock_))
         gTarget = this;
+    if (GetRememberedTarget() == old)
+        SetRememberedTarget(this);
     SetMainPane(nullptr);
     delete controller_;
     controller_ = nullptr;
@@ -159,6 +161,11 @@ void CTraceDoc::MakePlot()
     auto* plot = new CWrappedABIPlot(scroll_, this, plotWidth, plotHeight, std::move(trace), oneLine_ ? 0 : plotWidth);
     scroll_->SetPanorama(plot);
     SetMainPane(plot);
+    // The plot is what the window's keys and menu commands reach first whenever the window comes
+    // to the front: left on the sequence window's pane they would edit or revert the whole item.
+    SetRememberedTarget(plot);
+    if (gTarget == this)
+        (void)plot->BecomeTarget(true);
     // The window is the plot's document: a restore refreshes it, and its chain drops the
     // application's undoable task afterwards.
     plot->ShowFragment(this, &GetItem());
@@ -453,9 +460,9 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
     const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
     const auto upper = std::uint8_t(std::toupper(std::uint8_t(character)));
     const bool baseLetter = CAmbiguityMgr::Instance()->CodeForLetter(upper) != 0;
-    if (std::uint8_t(character) == 8 || std::uint8_t(character) == 127) {
+    if (std::uint8_t(character) == 8 || std::uint8_t(character) == 9 || std::uint8_t(character) == 127) {
         if (start == end)
-            return; // Backspace and Delete change a selection only
+            return; // Backspace, Tab and Delete change a selection only
     }
     editor->HandleKeyDown(character, keyCode, event);
     if (baseLetter && IsItemAttached() && start != end)

@@ -10,6 +10,7 @@
 #include "Main/Framework/CPrinter.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/TextFitting.h"
 
 #include <algorithm>
@@ -184,6 +185,9 @@ void CWrappedABIPlot::Draw(const Rect* area)
             HighlightRowSelection(row, top, bases);
     }
     RGBForeColor(&saved);
+    if (!IsWholeTrace() && firstRow == 0)
+        DrawHeader();
+    RGBForeColor(&saved);
     TextFont(systemFont);
     TextSize(12);
     TextFace(normal);
@@ -356,6 +360,10 @@ void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, c
         DrawChar(SInt16(std::uint8_t(letter)));
         TextFace(normal);
         RGBForeColor(&saved);
+        // Position labels only on a whole trace: beside an editor the header band holds the
+        // header line, and the editor numbers the bases.
+        if (!IsWholeTrace())
+            continue;
         const CPosition position = data.GetPosition(std::int32_t(i));
         if (!IsLabelledPosition(position, i == 0))
             continue;
@@ -378,8 +386,11 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     if (!fragment || bases.x.empty())
         return;
     const std::int32_t count = std::int32_t(bases.x.size());
-    const std::int32_t first = std::clamp(fragment->GetSelectionStart(), 0, count);
-    const std::int32_t end = std::clamp(fragment->GetSelectionEnd(), first, count);
+    std::int32_t low = 0, high = -1;
+    if (!SelectedBaseRange(&low, &high))
+        return;
+    const std::int32_t first = std::clamp(low, 0, count);
+    const std::int32_t end = std::clamp(high + 1, first, count);
     if (first >= end)
         return;
     const std::int32_t linearLeft = row * rowSamples_, linearRight = linearLeft + rowSamples_;
@@ -399,6 +410,52 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     const Rect band{SInt16(top + kSelectionBandTop), SInt16(std::max(left - linearLeft - margin, 0)), SInt16(top + kRule + 1),
                     SInt16(std::min(right - linearLeft + margin, rowSamples_))};
     InvertRect(&band);
+}
+
+bool CWrappedABIPlot::SelectedBaseRange(std::int32_t* first, std::int32_t* last)
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || fragment->GetSelectionStart() >= fragment->GetSelectionEnd())
+        return false;
+    *first = fragment->GetSelectionStart();
+    *last = fragment->GetSelectionEnd() - 1;
+    return true;
+}
+
+std::string CWrappedABIPlot::HeaderText()
+{
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment)
+        return {};
+    if (IsSelectingCalledBases() && !printing_ && fragment->GetData()->CanRevert())
+        return "\"Revert To Experimental Data\" command now available.";
+    std::int32_t kind = 0;
+    return fragment->GetDisplayName(kind);
+}
+
+void CWrappedABIPlot::DrawHeader()
+{
+    const std::string text = HeaderText();
+    LongRect aperture;
+    GetAperture(&aperture);
+    Rect shown;
+    FrameToDrawingRect(&aperture, &shown);
+    const Rect band{0, shown.left, SInt16(kSelectionBandTop - 2), shown.right};
+    if (!printing_)
+        EraseRect(&band);
+    if (text.empty())
+        return;
+    TextFont(kFontIDGeneva);
+    TextSize(9);
+    TextFace(normal);
+    ForeColor(blackColor);
+    // Wider than the pane: condensed, and what still does not fit is cut by the pane's edge.
+    if (StringTextWidth(text) > shown.right - shown.left - 4)
+        TextFace(condense);
+    const SInt16 width = SInt16(StringTextWidth(text));
+    MoveTo(SInt16(std::max<int>(shown.left + 3, (shown.left + shown.right - width) / 2)), kLabelBaseline);
+    DrawStringText(text);
+    TextFace(normal);
 }
 
 bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
@@ -484,10 +541,102 @@ void CWrappedABIPlot::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHe
     CABIPlot::DoPrint(printer, pageWidth, pageHeight);
 }
 
+namespace {
+
+// The page format of the printer's record in landscape at the scale that fits the whole trace on
+// one page, and back to the user's orientation and scale afterwards.
+class LandscapeFit {
+public:
+    explicit LandscapeFit(CPrinter& printer) : printer_(printer) {}
+    LandscapeFit(const LandscapeFit&) = delete;
+    LandscapeFit& operator=(const LandscapeFit&) = delete;
+    ~LandscapeFit() { Restore(); }
+
+    // kPMNoError once the format is turned; a failing print-system call's status otherwise, 1
+    // without a print record or session.
+    OSStatus Apply(std::int32_t linearWidth, std::int32_t rowHeight)
+    {
+        PrintRecord* record = Record();
+        if (!record)
+            return 1;
+        if (!record->pageFormat) {
+            PMPrintSession session = nullptr;
+            OSStatus status = PMCreateSession(&session);
+            if (status != kPMNoError)
+                return status;
+            PMPageFormat format = nullptr;
+            status = PMCreatePageFormat(&format);
+            if (status == kPMNoError)
+                status = PMSessionDefaultPageFormat(session, format);
+            (void)PMRelease(session);
+            if (status != kPMNoError) {
+                if (format)
+                    (void)PMRelease(format);
+                return status;
+            }
+            record->pageFormat = format;
+        }
+        PMPageFormat format = record->pageFormat;
+        OSStatus status = PMGetOrientation(format, &orientation_);
+        if (status == kPMNoError)
+            status = PMGetScale(format, &scale_);
+        if (status == kPMNoError)
+            status = PMSetOrientation(format, kPMLandscape, false);
+        PMRect page{};
+        if (status == kPMNoError)
+            status = PMGetAdjustedPageRect(format, &page);
+        if (status != kPMNoError)
+            return status;
+        applied_ = true;
+        const double fit = CWrappedABIPlot::FitScale(std::int32_t(page.right - page.left), std::int32_t(page.bottom - page.top),
+                                                     linearWidth, rowHeight);
+        return PMSetScale(format, std::min(100.0, fit * 100.0));
+    }
+    void Restore()
+    {
+        PrintRecord* record = Record();
+        if (!applied_ || !record || !record->pageFormat)
+            return;
+        applied_ = false;
+        (void)PMSetOrientation(record->pageFormat, orientation_, false);
+        (void)PMSetScale(record->pageFormat, scale_);
+    }
+
+private:
+    PrintRecord* Record() const
+    {
+        Handle handle = printer_.GetPrintRecord();
+        return handle ? reinterpret_cast<PrintRecord*>(*handle) : nullptr;
+    }
+
+    CPrinter& printer_;
+    bool applied_ = false;
+    PMOrientation orientation_ = kPMPortrait;
+    double scale_ = 100.0;
+};
+
+} // namespace
+
 std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
 {
     if (!printer)
         return 0;
+    const LongPoint origin{0, 0};
+    ScrollTo(&origin, true);
+    if (printer->IsDocumentOpen()) {
+        ShowMessageAlert("The printing manager is still processing a previous job.  Please wait and try again.");
+        return 0;
+    }
+    // The whole trace on one landscape page, scaled to fit; the user's orientation and scale
+    // come back however the printing ends.
+    LandscapeFit fit(*printer);
+    if (const OSStatus status = fit.Apply(GetLinearWidth(), rowHeight_); status != kPMNoError) {
+        if (status == 1)
+            ShowMessageAlert("Problem starting up Print session.");
+        else
+            ShowMessageAlertString("Printing Error!  Error = " + std::to_string(status));
+        return 0;
+    }
     const bool shown = showBases_;
     showBases_ = withBases;
     printing_ = true;

@@ -109,8 +109,16 @@ public:
     bool ShowFragmentBase(std::int32_t index);
 
 protected:
+    // The fragment bases shown selected, first to last (fragment base indices): the fragment's own
+    // selection here; a plot beside a contig editor shows the editor's.
+    virtual bool SelectedBaseRange(std::int32_t* first, std::int32_t* last);
+    // The header line of a plot beside an editor (none on a whole trace): the item's name and
+    // what the editor selects of it, or that the calls selected can be restored.
+    virtual std::string HeaderText();
 
 private:
+    // The header line, centred over the visible part of the first row.
+    void DrawHeader();
     std::int32_t SampleCount() const;
     // Row `row`'s pieces, its top at `top` in drawing coordinates.
     void DrawRowTraces(std::int32_t row, std::int32_t top);

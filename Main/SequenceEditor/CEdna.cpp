@@ -144,7 +144,8 @@ const void* CEdna::GetDocument() const { return document_; }
 
 void CEdna::TakeFocus()
 {
-    if (gTarget != this)
+    // Typing handed on from the item's trace window leaves the keys with that window.
+    if (gTarget != this && (!document_ || document_->IsActive()))
         (void)BecomeTarget(true);
 }
 

@@ -866,8 +866,9 @@ TEST_F(TraceWindow, TheControllerZoomsAndHidesChannels)
     ASSERT_TRUE(controller && plot);
     CSlidder* slider = controller->GetSlider();
     ASSERT_NE(slider, nullptr);
-    EXPECT_EQ(slider->GetValue(), CABIPlotController::kSliderMaximum - 16 + 1) << "100%";
-    slider->SetValue(CABIPlotController::kSliderMaximum - 8 + 1);
+    // The slider's minimum is at its top: the value is the divisor, and up zooms in.
+    EXPECT_EQ(slider->GetValue(), 16) << "100%";
+    slider->SetValue(8);
     controller->HandleCommand(CABIPlotController::cmdSliderMoved);
     EXPECT_EQ(plot->GetVerticalScale(), 8);
     EXPECT_EQ(plot->ZoomText(), "200%");

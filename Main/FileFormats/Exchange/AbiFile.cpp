@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_set>
 
 namespace Abi {
 
@@ -206,16 +205,10 @@ std::int16_t ReadChecked(Source& source, Trace& out, const std::function<bool()>
     const std::vector<std::uint8_t> raw = reader.Bytes(directoryOffset, std::uint64_t(entryCount) * kEntrySize);
     Directory directory;
     directory.entries.reserve(std::size_t(entryCount));
-    std::unordered_set<std::uint64_t> seen;
-    seen.reserve(std::size_t(entryCount));
-    for (std::int32_t i = 0; i < entryCount; ++i) {
+    // A tag and number written twice is read from its first entry (each look-up takes the first
+    // match): the trace stays readable, as other readers of the format read it.
+    for (std::int32_t i = 0; i < entryCount; ++i)
         directory.entries.push_back(ParseEntry(&raw[std::size_t(i) * kEntrySize]));
-        const DirectoryEntry& entry = directory.entries.back();
-        // A repeated tag and number makes "the first match" depend on the order of the entries,
-        // which no instrument writes; such a directory is refused as damaged.
-        if (!seen.insert((std::uint64_t(entry.tag) << 32) | std::uint32_t(entry.number)).second)
-            return kMalformed;
-    }
 
     // Look-ups in their fixed order, stopping at the first absent tag.
     struct Wanted {

@@ -188,13 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"OneEntryTooMany", [](auto& b, auto d) { SetField(b, 18, std::uint32_t((b.size() - d) / 28 + 1)); },
                    Abi::kShortRead},
         DamageCase{"NoEntries", [](auto& b, auto) { SetField(b, 18, 0); }, Abi::kMalformed},
-        DamageCase{"DirectoryRepeatsAnEntry",
-                   [](auto& b, auto d) {
-                       const std::size_t pbas = EntryAt(b, d, "PBAS", 1), pcon = EntryAt(b, d, "PCON", 1);
-                       std::copy(b.begin() + std::ptrdiff_t(pbas), b.begin() + std::ptrdiff_t(pbas + 28),
-                                 b.begin() + std::ptrdiff_t(pcon));
-                   },
-                   Abi::kMalformed},
         DamageCase{"BasesBeyondTheEnd", [](auto& b, auto d) { SetField(b, EntryAt(b, d, "PBAS", 1) + 20, 0xFFFFFFF0u); },
                    Abi::kShortRead},
         DamageCase{"BasesClaimTwoGigabytes",
@@ -221,6 +214,28 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    Abi::kMalformed}),
     [](const auto& info) { return info.param.name; });
+
+// A directory that names a tag and number twice is read from the first of the two entries,
+// wherever the second lies.
+TEST(AbiFile, ARepeatedEntryIsReadFromItsFirstMatch)
+{
+    const struct {
+        const char* name;
+        bool repeatFirst;
+        const char* letters;
+    } cases[] = {{"repeat after the original", false, "ACGTA"}, {"repeat before the original", true, "GGTTA"}};
+    for (const auto& row : cases) {
+        Builder builder = SmallTrace();
+        Builder repeat;
+        repeat.Chars("PBAS", 1, "GGTTA");
+        builder.entries.insert(row.repeatFirst ? builder.entries.begin() : builder.entries.end(), repeat.entries.front());
+        Abi::Trace trace;
+        ASSERT_EQ(ReadBytes(builder.Build(), trace), 0) << row.name;
+        EXPECT_EQ(std::string(trace.letters.begin(), trace.letters.end()), row.letters) << row.name;
+        EXPECT_EQ(trace.peaks.size(), 5u) << row.name;
+        EXPECT_EQ(trace.SampleCount(), 24) << row.name;
+    }
+}
 
 TEST(AbiFile, UnreadableStringsAndLimitsCountAsAbsent)
 {

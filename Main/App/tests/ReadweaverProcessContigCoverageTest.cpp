@@ -1,0 +1,96 @@
+// The contig editor's coverage graph and the overview's text export as a person reaches them: the
+// right button on the editor's status line with nothing selected, Coverage Graph, the last item
+// of its menu (the graph takes the window, as the X server shows it); then Overview from the same
+// menu and File > Export Overview as Text..., which writes the overview's rows into the file named
+// in the save dialog.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <sstream>
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverContigCoverageProcess : public ReadweaverContigRoad {
+protected:
+    // A point of the status line, bottom left of the editor's window.
+    std::pair<int, int> statusLinePoint()
+    {
+        (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
+        const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
+        const std::string text = readFile(log_);
+        std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
+        int left = 0, top = 0, width = 0, height = 0;
+        std::string size;
+        line >> left >> top >> size >> width >> height;
+        return {left + 30, top + height - 30};
+    }
+    // The right button's menu on the status line, walked with the key and chosen.
+    void chooseFromContextMenu(const std::string& key, int presses, const std::string& item)
+    {
+        auto [x, y] = statusLinePoint();
+        pointerTo(x, y);
+        const int opened = occurrences(log_, "menu \"Contig\" open");
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
+        for (int press = 0; press < presses; ++press)
+            xdotool({"key", key});
+        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
+        std::this_thread::sleep_for(700ms);
+    }
+    // How many colours the editor's window shows below its menu bar and strip.
+    int editorColours()
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        if (!screen.open() || !screen.place(screen.find(kEditorTitle), &area))
+            return 0;
+        area.y += 60;
+        area.height -= 60;
+        return screen.colours(area, 2, 64);
+    }
+};
+
+TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreReachedFromTheMenus)
+{
+    saveContigProject(project_, {{"read-1", std::string(60, 'A') + "CGTACGTTTGACCAGGT", 0},
+                                 {"read-2", "TTTGACCAGGTACCAGGGTTTAAACCC", 50},
+                                 {"read-3", "GACCAGGTACCATTGGCCAATTGGCC", 70}});
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-coverage").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+
+    const int bases = editorColours();
+    ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu("Up", 1, "Coverage Graph"));
+    run({"/usr/bin/xwd", "-root", "-silent", "-out", screenshotPath("contig-coverage-graph").replace_extension(".xwd").string()});
+    ScreenPixels::XScreen screen;
+    const int graph = editorColours();
+    EXPECT_NE(graph, bases) << "the window still shows the bases";
+
+    // Overview, the menu's first item, then the export.
+    ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu("Down", 1, "Overview"));
+    const fs::path text = folder_ / "overview.txt";
+    // From the bottom of the enabled items: Print..., then Export Overview as Text...
+    ASSERT_TRUE(chooseInWindow(kEditorTitle, "File", "Up", 2, "Export Overview as Text\u2026")) << readFile(log_);
+    answerFileDialog(log_, "save", text);
+    std::string written;
+    for (int tries = 0; tries < 100 && written.find("read-3") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        written = readFile(text);
+    }
+    for (const char* name : {"read-1", "read-2", "read-3"})
+        EXPECT_NE(written.find(name), std::string::npos) << name << " is not in the export:\n" << written;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace

@@ -1,0 +1,463 @@
+// The trace window of a real ABI trace as a person uses it: the read imported into a new project,
+// its sequence window opened with a double click, Display > Show Chromatogram chosen, then clicks,
+// drags and keys in the trace and the menus over it. What the window shows is judged by the X
+// server's pixels.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <cstdlib>
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+RW_WITH_WINDOW_MANAGER();
+
+// The pixels of a screen area as the X server shows them, 0xRRGGBB each.
+struct ScreenArea {
+    int width = 0, height = 0;
+    std::vector<unsigned long> pixels;
+    unsigned long at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+ScreenArea GrabScreen(int left, int top, int width, int height)
+{
+    ScreenArea area;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return area;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image) {
+        area.width = width;
+        area.height = height;
+        area.pixels.reserve(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                area.pixels.push_back(image->f.get_pixel(image, x, y) & 0xFFFFFF);
+        image->f.destroy_image(image);
+    }
+    XCloseDisplay(display);
+    return area;
+}
+
+std::uint32_t Big32At(const std::string& bytes, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+void PutBig32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + std::size_t(i)] = char(value >> (24 - 8 * i) & 0xFF);
+}
+
+// The trace file with its directory written again at its end with one entry more: a second
+// "PBAS" 1 after the first, whose bases are all T.
+std::string WithRepeatedBases(std::string bytes)
+{
+    const std::uint32_t count = Big32At(bytes, 18), directory = Big32At(bytes, 26);
+    std::string entries = bytes.substr(directory, std::size_t(count) * 28), repeat;
+    for (std::uint32_t i = 0; i < count && repeat.empty(); ++i)
+        if (entries.compare(i * 28, 4, "PBAS") == 0 && Big32At(entries, i * 28 + 4) == 1)
+            repeat = entries.substr(i * 28, 28);
+    if (repeat.empty())
+        return {};
+    const std::uint32_t size = Big32At(repeat, 16);
+    PutBig32(repeat, 20, std::uint32_t(bytes.size()));
+    bytes += std::string(size, 'T');
+    const std::uint32_t moved = std::uint32_t(bytes.size());
+    bytes += entries + repeat;
+    PutBig32(bytes, 18, count + 1);
+    PutBig32(bytes, 22, (count + 1) * 28);
+    PutBig32(bytes, 26, moved);
+    return bytes;
+}
+
+class ReadweaverTraceWindow : public ReadweaverContigRoad {
+protected:
+    // The plot lies right of the 29-pixel margin of the controller strip; in each row of the trace
+    // the fragment's letters stand 10 to 21 pixels below the row's top and the sequencer's calls
+    // 22 to 31 pixels below it.
+    static constexpr int kMargin = 29, kFragmentBand = 16, kCalledBand = 27;
+
+    // A real trace of Biopython's test data, unpacked into the case's folder.
+    fs::path realTrace(const std::string& name)
+    {
+        const fs::path packed = "/usr/share/doc/python-biopython-doc/Tests/Abi/" + name + ".gz";
+        if (!fs::exists(packed))
+            return {};
+        const fs::path trace = folder_ / name;
+        std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
+        return trace;
+    }
+
+    // The trace imported into a new project, its sequence window opened from the project window and
+    // its trace window from the sequence window's Display menu (Show Chromatogram, its last item).
+    void openTraceWindow(const fs::path& trace, const std::string& shot)
+    {
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
+        EXPECT_EQ(client({"open", trace.string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+        name_ = client({"get", "name", "fragment", "1"});
+        ASSERT_FALSE(name_.empty());
+        original_ = client({"get", "bases", "fragment", "1"});
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        ASSERT_TRUE(waitForText(log_, "shown \"" + name_ + "\"")) << readFile(log_);
+        editor_ = windowNamed(name_);
+        xdotool({"windowactivate", "--sync", editor_});
+        ASSERT_TRUE(chooseInWindow(name_, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+        title_ = "{Experimental Data} " + name_;
+        ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
+        traceWindow_ = windowNamed(title_);
+        ASSERT_FALSE(traceWindow_.empty());
+        xdotool({"windowactivate", "--sync", traceWindow_});
+        std::this_thread::sleep_for(700ms);
+    }
+
+    // Where the trace window's content lies on the screen now.
+    ScreenPixels::Area traceArea()
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        EXPECT_TRUE(screen.open() && screen.place(screen.find(title_), &area)) << title_;
+        return area;
+    }
+
+    // The pixels of the trace window's plot (right of the margin) as the screen shows them.
+    ScreenArea plotPixels()
+    {
+        const ScreenPixels::Area area = traceArea();
+        return GrabScreen(area.x + kMargin, area.y, area.width - kMargin - 16, area.height);
+    }
+
+    // The X server's whole screen kept beside the case's pictures, for a person to look at.
+    void screenDump(const std::string& name)
+    {
+        const fs::path dump = screenshotPath(name).replace_extension(".xwd");
+        run({"/usr/bin/xwd", "-root", "-silent", "-out", dump.string()});
+    }
+
+    // The program's viewable window of that title (an alert has none), or 0.
+    static unsigned long screenOf(const std::string& title)
+    {
+        ScreenPixels::XScreen screen;
+        return screen.open() ? screen.find(title) : 0;
+    }
+
+    void clickInTrace(int h, int v)
+    {
+        clickAt(title_, h, v);
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // The first base where the two sequences differ, or -1.
+    static int firstDifference(const std::string& a, const std::string& b)
+    {
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i])
+                return int(i);
+        return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
+    }
+
+    // Types a base letter over the fragment base under the click and answers which base changed.
+    int typeOverBaseAt(int h, int row, char letter)
+    {
+        const std::string before = client({"get", "bases", "fragment", "1"});
+        clickInTrace(h, row * rowHeight_ + kFragmentBand);
+        xdotool({"type", std::string(1, letter)});
+        std::string after = before;
+        for (int tries = 0; tries < 50 && after == before; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            after = client({"get", "bases", "fragment", "1"});
+        }
+        return firstDifference(before, after);
+    }
+
+    std::string name_, original_, editor_, title_, traceWindow_;
+    int rowHeight_ = 108;
+};
+
+TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-revert"));
+
+    // Two bases typed over in the second row, far apart.
+    const int first = typeOverBaseAt(300, 1, 'n');
+    ASSERT_GE(first, 0) << readFile(log_);
+    const int second = typeOverBaseAt(900, 1, 'n');
+    ASSERT_GT(second, first + 10) << readFile(log_);
+    const std::string edited = client({"get", "bases", "fragment", "1"});
+    ASSERT_EQ(edited.size(), original_.size());
+
+    // The calls round the first edit: one clicked left of it and the selection extended past it
+    // with a Shift-click; Revert to Experimental Data chosen from the trace window's Project menu.
+    clickInTrace(300 - 30, rowHeight_ + kCalledBand);
+    {
+        auto [x, y] = contentPoint(log_, title_, 300 + 30, rowHeight_ + kCalledBand);
+        pointerTo(x, y);
+        xdotool({"keydown", "shift"});
+        xdotool({"click", "1"});
+        xdotool({"keyup", "shift"});
+        std::this_thread::sleep_for(300ms);
+    }
+    // Select All Items, Select None, Get Info, New Sequence..., Rename Item..., Split After
+    // Selection, Reverse Complement, then Revert to Experimental Data.
+    ASSERT_TRUE(chooseInWindow(title_, "Project", "Down", 8, "Revert to Experimental Data")) << readFile(log_);
+    std::string expected = edited;
+    expected[std::size_t(first)] = original_[std::size_t(first)];
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, expected, 10s), expected)
+        << "only the calls under the selection come back: the edit at " << second << " stays\n" << readFile(log_);
+    screenDump("trace-revert-done");
+    ScreenPixels::XScreen screen;
+    EXPECT_EQ(screen.find(""), 0ul) << "no question: the restore of the calls asks nothing";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// With its sequence window closed the trace window keeps its keys: End scrolls to the trace's
+// last rows, Escape lays it out on one line, and a base letter asks whether to open the editor
+// (alert 2090), whose Open button opens it.
+TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOffersTheEditor)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-keys"));
+    xdotool({"windowactivate", "--sync", editor_});
+    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    ASSERT_TRUE(windowGone(name_)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", traceWindow_});
+    clickInTrace(400, kFragmentBand);
+
+    const ScreenArea top = plotPixels();
+    xdotool({"key", "End"});
+    std::size_t changed = 0;
+    for (int tries = 0; tries < 50 && changed <= top.pixels.size() / 50; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        const ScreenArea now = plotPixels();
+        ASSERT_EQ(top.pixels.size(), now.pixels.size());
+        changed = 0;
+        for (std::size_t i = 0; i < top.pixels.size(); ++i)
+            changed += top.pixels[i] != now.pixels[i];
+    }
+    EXPECT_GT(changed, top.pixels.size() / 50) << "End did not scroll the trace\n" << readFile(log_);
+    screenDump("trace-keys-end");
+
+    const int wrapped = traceArea().height;
+    xdotool({"key", "Escape"});
+    int oneLine = wrapped;
+    for (int tries = 0; tries < 50 && oneLine == wrapped; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        oneLine = traceArea().height;
+    }
+    EXPECT_LT(oneLine, wrapped) << "Escape did not lay the trace out on one line";
+
+    xdotool({"type", "c"});
+    ScreenPixels::XScreen screen;
+    unsigned long alert = 0;
+    for (int tries = 0; tries < 50 && !(alert = screen.find("")); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_NE(alert, 0ul) << "no question for the letter typed\n" << readFile(log_);
+    std::this_thread::sleep_for(700ms);
+    screenDump("trace-keys-alert");
+    // Return answers Open: the sequence window comes back, and the letter changed nothing.
+    xdotool({"key", "Return"});
+    EXPECT_FALSE(windowNamed(name_).empty()) << readFile(log_);
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The zoom slider of the controller strip: up makes the traces taller, down lower (the ink the
+// screen shows under the calls of the first row grows and shrinks).
+TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-zoom"));
+    // The ink of the first row's traces, below its 32 pixels of letters.
+    const auto ink = [&] {
+        const ScreenArea plot = plotPixels();
+        int dark = 0;
+        for (int y = 33; y < rowHeight_ - 2 && y < plot.height; ++y)
+            for (int x = 0; x < plot.width; ++x) {
+                const unsigned long pixel = plot.at(x, y);
+                dark += ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 600;
+            }
+        return dark;
+    };
+    // The slider: 5 pixels in, from 29 pixels down, 46 high; its thumb starts in the middle (100%).
+    const auto dragThumb = [&](int toV) {
+        auto [x, y] = contentPoint(log_, title_, 13, 29 + 23);
+        pointerTo(x, y);
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 4; ++step) {
+            std::this_thread::sleep_for(60ms);
+            pointerTo(x, y + (toV - 29 - 23) * step / 4);
+        }
+        xdotool({"mouseup", "1"});
+        std::this_thread::sleep_for(1500ms);
+    };
+    const int normal = ink();
+    dragThumb(29 + 8);
+    const int taller = ink();
+    screenDump("trace-zoom-up");
+    EXPECT_GT(taller, normal * 3 / 2) << "up should make the traces taller";
+    dragThumb(29 + 44);
+    const int lower = ink();
+    screenDump("trace-zoom-down");
+    EXPECT_LT(lower, normal) << "down should make the traces lower";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// A trace whose directory names its bases twice imports through File > Import Sequence Files
+// with the bases of the first entry, as the same trace without the repeat does.
+TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFirst)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    const fs::path repeated = folder_ / "repeated.ab1";
+    const std::string bytes = WithRepeatedBases(readFile(trace));
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(repeated, std::ios::binary) << bytes;
+    ASSERT_NO_FATAL_FAILURE(launchForTools("trace-repeat"));
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string plain = client({"get", "bases", "fragment", "1"});
+    ASSERT_GT(plain.size(), 100u);
+
+    // File, from the top: New Project, Open Project, Open Recent, Close Project, Save Project,
+    // Save Project As, Save as Template, Import Sequence Files.
+    choose("File", "Down", 8);
+    ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import Sequence Files")) << readFile(log_);
+    answerFileDialog(log_, "open", repeated);
+    ASSERT_EQ(eventually({"count", "fragments"}, "2", 30s), "2") << "the trace was refused\n" << readFile(log_);
+    std::string imported;
+    for (const char* index : {"1", "2"})
+        if (client({"get", "name", "fragment", index}) == "repeated")
+            imported = client({"get", "bases", "fragment", index});
+    EXPECT_EQ(imported, plain);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Two copies of a real trace assembled into a contig; eight bases of the second read dragged over
+// in the contig editor and Display > Show Chromatogram chosen: each pane of the chromatogram
+// window names its read in its header line and shows the editor's selected bases inverted.
+TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEditorsSelection)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    fs::copy_file(trace, folder_ / "read-a.ab1");
+    fs::copy_file(trace, folder_ / "read-b.ab1");
+    ASSERT_NO_FATAL_FAILURE(launchForTools("multi-trace"));
+    for (const char* name : {"read-a.ab1", "read-b.ab1"})
+        EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
+    EXPECT_EQ(client({"select-sequences"}), "");
+    EXPECT_EQ(client({"assemble"}), "");
+    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
+    const std::string editor = windowNamed(kEditorTitle);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+
+    // Columns 40 to 47 of the second read.
+    auto [fromX, fromY] = cellPoint(2, 40);
+    auto [toX, toY] = cellPoint(2, 47);
+    pointerTo(fromX, fromY);
+    xdotool({"mousedown", "1"});
+    for (int x = fromX + 1; x <= toX; x += 2)
+        pointerTo(x, toY);
+    pointerTo(toX, toY);
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+    const std::string title = std::string("Chromatograms from ") + kEditorTitle;
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(title)});
+    std::this_thread::sleep_for(1500ms);
+    screenDump("multi-trace");
+
+    // Each pane: the controller strip's 28 pixels, then the plot, 108 pixels a pane.
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area area;
+    ASSERT_TRUE(screen.open() && screen.place(screen.find(title), &area));
+    auto [left, top] = contentPoint(log_, title, 28, 0);
+    const ScreenArea panes = GrabScreen(left, top, area.width - 28 - 16, 2 * rowHeight_);
+    const auto dark = [](unsigned long pixel) {
+        return ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 200;
+    };
+    for (int pane = 0; pane < 2; ++pane) {
+        const int top = pane * rowHeight_;
+        // The header line: text about the pane's middle, in the top 10 pixels.
+        int header = 0;
+        for (int y = top + 1; y < top + 10; ++y)
+            for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
+                header += dark(panes.at(x, y));
+        EXPECT_GT(header, 20) << "pane " << pane + 1 << " names no read";
+        // The selection: a run of inverted pixels under the letters, 8 bases wide.
+        int longest = 0;
+        for (int y = top + 13; y < top + 20; ++y)
+            for (int x = 0, run = 0; x < panes.width; ++x) {
+                run = dark(panes.at(x, y)) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        EXPECT_GT(longest, 60) << "pane " << pane + 1 << " shows no selected bases";
+    }
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// File > Print Experimental Data over the trace window prints the whole trace on landscape paper,
+// and the user's page setup (portrait) comes back: the project window prints upright afterwards.
+TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsThePageSetup)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-print"));
+    // Return in the print dialog once it offers the PDF, and the PDF's page size.
+    const auto printed = [&](const fs::path& pdf) {
+        EXPECT_TRUE(waitForText(log_, "print dialog open " + pdf.string())) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Print")});
+        std::this_thread::sleep_for(500ms);
+        const int chosen = occurrences(log_, "print dialog chose " + pdf.string());
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
+        for (int tries = 0; tries < 100 && readFile(pdf).find("%%EOF") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(100ms);
+        int status = -1;
+        const std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        (void)run({"/usr/bin/pdftoppm", "-r", "40", "-png", "-singlefile", pdf.string(),
+                   screenshotPath("printed-" + pdf.stem().string().substr(0, 5)).replace_extension().string()});
+        return info;
+    };
+    const fs::path documents = folder_ / "documents";
+    // The File menu's last item.
+    ASSERT_TRUE(chooseInWindow(title_, "File", "Up", 1, "Print Experimental Data\u2026")) << readFile(log_);
+    const std::string traceInfo = printed(documents / (title_ + ".pdf"));
+    EXPECT_NE(traceInfo.find("792 x 612 pts"), std::string::npos) << "not landscape:\n" << traceInfo;
+    EXPECT_EQ(screenOf(""), 0ul) << "a printing error\n" << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    const std::string projectInfo = printed(documents / "Untitled Project.pdf");
+    EXPECT_NE(projectInfo.find("612 x 792 pts"), std::string::npos) << "the page setup stayed landscape:\n" << projectInfo;
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
