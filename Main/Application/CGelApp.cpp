@@ -673,6 +673,10 @@ void CGelApp::Exit()
 
 void CGelApp::CreateDocument()
 {
+    // The untitled project takes the place of the open one: its changes are asked about first,
+    // never dropped without a word.
+    if (!CloseProject(*this, false))
+        throw CException(userCanceledErr);
     CreateUntitledProject(*this);
 }
 

@@ -84,7 +84,10 @@ public:
     bool IsQuitting() const { return fQuitting; }
     // Releases the project, then the levels below.
     void Exit() override;
-    // 'oapp' and New: an untitled project in a fresh project window.
+    // 'oapp' and New (command 2): the open project closes first, with its save question, then an
+    // untitled project shows in a fresh project window. A refused close raises CException -128
+    // (userCanceledErr) and leaves the project as it was: only scripting sends command 2, and
+    // its sender is told that nothing was made.
     void CreateDocument() override;
     // 'odoc': one file of an open-documents request (OpenDocuments with that file alone).
     void OpenDocumentFile(const FSSpec* file) override;
