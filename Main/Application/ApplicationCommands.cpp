@@ -57,8 +57,13 @@
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Platform/Events.h"
+#include "Platform/LaunchedProcesses.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
+#include "Main/ToolFrontEnds/VXRException.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -105,6 +110,10 @@ constexpr long kDirectorsRedraw = 11602;
 constexpr long kRedrawAll = 11603;
 constexpr long kModeCFirst = 12000, kModeCLast = 12003;
 constexpr long kConsensusChanged = 12004;
+// The companion's and the desktop's windows: the primer designer's own program, the product's
+// support folder, the ambiguity helper and the browser of the tools' results.
+constexpr long kLaunchPrimerProgram = 2020, kOpenSupportFolder = 2021, kAmbiguityHelper = 10012,
+               kToolResultsBrowser = 11189;
 } // namespace Cmd
 
 // The window menus and the director kind each lists (0 trace, 1 molecule, 2 contig editor,
@@ -750,6 +759,40 @@ void CGelApp::NewSequence()
         (void)item->OpenEditor(nullptr, true, nullptr);
 }
 
+namespace {
+
+// A request to the companion, which is started when it is not running; a failure of the link is
+// told in its alert and the program goes on.
+template <class Request>
+void AskCompanion(Request&& request)
+{
+    try {
+        BridgeStartIfNotStarted();
+        BridgeCallGuard guard;
+        request();
+        guard.End();
+    } catch (const VXRException& failure) {
+        ShowBridgeFailureAlert(failure);
+    }
+}
+
+// The primer designer's own program, beside the folder that holds this one's.
+void LaunchPrimerProgram()
+{
+    try {
+        FSSpec spec{};
+        if (OSErr err = FSSpecFromPOSIXPath(ZuzoDorOdaverPath().utf8(), &spec))
+            throw CException(err);
+        ProcessSerialNumber process{};
+        if (OSErr err = LaunchApplicationFile(spec, process))
+            throw CException(err);
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4001, 18);
+    }
+}
+
+} // namespace
+
 void CGelApp::HandleCommand(long command)
 {
     if (command < 0) {
@@ -877,6 +920,21 @@ void CGelApp::HandleCommand(long command)
         return;
     case Cmd::kDirectorsRedraw: return;
     case Cmd::kRedrawAll: UpdateAllDirectors(); return;
+    case Cmd::kLaunchPrimerProgram: LaunchPrimerProgram(); return;
+    case Cmd::kOpenSupportFolder:
+        // Made when missing, then shown by the desktop's file manager.
+        AskCompanion([] { BridgeOpenExternalFile(GetProductSupportFolder().utf8()); });
+        return;
+    case Cmd::kAmbiguityHelper: {
+        AskCompanion([] { BridgeOpenAmbiguityHelper(); });
+        // The helper came forward in the companion; the user goes on here.
+        const ProcessSerialNumber current{0, kCurrentProcess};
+        (void)SetFrontProcess(&current);
+        return;
+    }
+    case Cmd::kToolResultsBrowser:
+        AskCompanion([] { BridgeOpenExternalDataBrowser(GetProductSupportFolder()); });
+        return;
     case kChooseSoundsFileCommand: ChooseSoundsFile(); return;
     case kTestSoundCommand: PlayTestSound(); return;
     case kVectorScreenCommand:
@@ -961,6 +1019,8 @@ void CGelApp::EnableCommands()
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
+    for (long command : {Cmd::kLaunchPrimerProgram, Cmd::kOpenSupportFolder, Cmd::kAmbiguityHelper, Cmd::kToolResultsBrowser})
+        gBartender->EnableCommand(command);
     for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,
              Cmd::kConfidenceHistogramSecond, Cmd::kConfidenceClasses, Cmd::kHelp, Cmd::kSendToCompanion})
         gBartender->EnableCommand(command);
