@@ -23,7 +23,10 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
 #include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
+#include "Main/Translation/Dialogs/TextAlert.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/UIExtensions/AboutBox.h"
@@ -112,6 +115,7 @@ constexpr long kModeCFirst = 12000, kModeCLast = 12003;
 constexpr long kConsensusChanged = 12004;
 // The companion's and the desktop's windows: the primer designer's own program, the product's
 // support folder, the ambiguity helper and the browser of the tools' results.
+constexpr long kFindAgain = 15575;
 constexpr long kLaunchPrimerProgram = 2020, kOpenSupportFolder = 2021, kAmbiguityHelper = 10012,
                kToolResultsBrowser = 11189;
 } // namespace Cmd
@@ -791,7 +795,60 @@ void LaunchPrimerProgram()
     }
 }
 
+// The contig editor as the base search's target: its rows, or the one row or bases selected.
+class EditorBaseSearch : public BaseFindTarget {
+public:
+    explicit EditorBaseSearch(CConcensusDoc& editor) : editor_(editor) {}
+    bool FindBases(long kind, long searchMode, const std::string& letters) override
+    {
+        return editor_.FindInContig(kind, searchMode, letters);
+    }
+
+private:
+    CConcensusDoc& editor_;
+};
+
+// The front window's director when the window is a live one of the framework.
+CDirector* FrontDirector()
+{
+    CWindow* front = gDesktop ? gDesktop->GetTopWindow() : nullptr;
+    return front ? dynamic_cast<CDirector*>(front->GetNextHandler()) : nullptr;
+}
+
 } // namespace
+
+void CGelApp::FindNextBases(CConcensusDoc& editor)
+{
+    try {
+        EditorBaseSearch target(editor);
+        CWindow* window = editor.GetWindow();
+        (void)FindBasesAgain(target, window ? window->GetMacWindow() : nullptr);
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4004, 7);
+    }
+}
+
+void CGelApp::FindNextAminoAcid(CConcensusDoc& editor)
+{
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    const std::string query = preferences.GetString("LastFindAminoAcidQuery");
+    const long frames = preferences.GetInteger("LastFindAminoAcidFrames") != 0 ? AminoAcidSearchTarget::kSixFrames
+                                                                               : AminoAcidSearchTarget::kThreeFrames;
+    if (!editor.FindItem(AminoAcidSearchTarget::kAfterSelection, frames, query))
+        ShowTextAlert("The item you are searching for does not exist after the current selection.");
+}
+
+void CGelApp::FindNext()
+{
+    // The sequence window repeats its own finds; a contig editor leaves Find Again to the
+    // application, which repeats the kind of search its find dialogs made last.
+    if (auto* editor = dynamic_cast<CConcensusDoc*>(FrontDirector())) {
+        if (LastFindDialogKind() == 1)
+            FindNextBases(*editor);
+        else
+            FindNextAminoAcid(*editor);
+    }
+}
 
 void CGelApp::HandleCommand(long command)
 {
@@ -920,6 +977,7 @@ void CGelApp::HandleCommand(long command)
         return;
     case Cmd::kDirectorsRedraw: return;
     case Cmd::kRedrawAll: UpdateAllDirectors(); return;
+    case Cmd::kFindAgain: FindNext(); return;
     case Cmd::kLaunchPrimerProgram: LaunchPrimerProgram(); return;
     case Cmd::kOpenSupportFolder:
         // Made when missing, then shown by the desktop's file manager.
@@ -1019,6 +1077,9 @@ void CGelApp::EnableCommands()
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
+    // Find Again in a contig editor once one of its find dialogs has searched.
+    if (dynamic_cast<CConcensusDoc*>(FrontDirector()) && LastFindDialogKind() != 0)
+        gBartender->EnableCommand(Cmd::kFindAgain);
     for (long command : {Cmd::kLaunchPrimerProgram, Cmd::kOpenSupportFolder, Cmd::kAmbiguityHelper, Cmd::kToolResultsBrowser})
         gBartender->EnableCommand(command);
     for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,

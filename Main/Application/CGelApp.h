@@ -33,6 +33,7 @@
 
 struct WindowRecord;
 
+class CConcensusDoc;
 class CProject;
 class CRestEnzMgr;
 class TemplateProjectFileManager;
@@ -110,6 +111,12 @@ public:
     void UpdateAllDirectors();
     // New Sequence (10040): asks for the name of an empty sequence, adds it and opens its editor.
     void NewSequence();
+    // Find Again (15575) over the front window: in a contig editor the last base search
+    // (FindNextBases, which tells when nothing follows) when the last find dialog was the bases',
+    // else the last amino-acid search; a sequence window repeats its own. Other windows: nothing.
+    void FindNext();
+    void FindNextBases(CConcensusDoc& editor);
+    void FindNextAminoAcid(CConcensusDoc& editor);
     // An Option-click in a close box closes every window whose director is of the same class as
     // that window's (every contig editor, say), the others staying open.
     void CloseWindowsOfKind(CWindow* window) override;
