@@ -36,6 +36,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
+#include "Main/Chromatograms/CMultiTraceDoc.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -116,6 +117,7 @@ constexpr long kConsensusChanged = 12004;
 // The companion's and the desktop's windows: the primer designer's own program, the product's
 // support folder, the ambiguity helper and the browser of the tools' results.
 constexpr long kFindAgain = 15575;
+constexpr long kSaveTraceLayout = 2556;
 constexpr long kLaunchPrimerProgram = 2020, kOpenSupportFolder = 2021, kAmbiguityHelper = 10012,
                kToolResultsBrowser = 11189;
 } // namespace Cmd
@@ -297,12 +299,72 @@ void CGelApp::RevertToSaved()
 
 namespace {
 
+// The multiple-trace window while it shows: menu 118 lists it first, above a divider.
+CWindow* ShownMultiTraceWindow()
+{
+    CMultiTraceDoc* traces = CMultiTraceDoc::Current();
+    CWindow* window = traces && traces->IsShown() ? traces->GetWindow() : nullptr;
+    return window && window->IsVisible() ? window : nullptr;
+}
+
 // Brings the item-th window of a window menu's kind to the front.
 void SelectWindowFromMenu(int kind, short item)
 {
+    if (kind == 0)
+        if (CWindow* traces = ShownMultiTraceWindow()) {
+            if (item == 1) {
+                traces->Select();
+                return;
+            }
+            // Item 2 is the divider; the trace windows count from item 3.
+            item = short(item - 2);
+        }
     std::vector<CWindow*> windows = WindowsOfKind(kind);
     if (item >= 1 && std::size_t(item) <= windows.size())
         windows[std::size_t(item) - 1]->Select();
+}
+
+// Appends an enabled item with the title less the prefix, set literally, so that a title holding
+// menu metacharacters shows as it is.
+void AppendWindowItem(MenuHandle menu, CWindow& window, const std::string& prefixText)
+{
+    Str255 prefix{};
+    prefix[0] = static_cast<unsigned char>(prefixText.size());
+    std::copy(prefixText.begin(), prefixText.end(), prefix + 1);
+    Str255 title{};
+    window.GetTitle(title);
+    StripPStringPrefix(prefix, title);
+    static const unsigned char kBlank[] = {1, ' '};
+    AppendMenu(menu, kBlank);
+    SetMenuItemText(menu, CountMenuItems(menu), title);
+    EnableMenuItem(menu, CountMenuItems(menu));
+}
+
+// Command 2556: the multiple-trace window's and its editor's frames become the layout the editor
+// arranges the two by from now on.
+void SaveTraceLayout()
+{
+    CMultiTraceDoc* traces = CMultiTraceDoc::Current();
+    CWindow* traceWindow = ShownMultiTraceWindow();
+    CConcensusDoc* editor = traces ? traces->GetOwner() : nullptr;
+    CWindow* editorWindow = editor ? editor->GetWindow() : nullptr;
+    if (!traceWindow || !editorWindow || !traceWindow->GetMacWindow() || !editorWindow->GetMacWindow())
+        return;
+    Rect editorFrame{}, traceFrame{};
+    (void)GetWindowBounds(editorWindow->GetMacWindow(), kWindowContentRgn, &editorFrame);
+    (void)GetWindowBounds(traceWindow->GetMacWindow(), kWindowContentRgn, &traceFrame);
+    ThePreferenceTable().SetContigChromatogramLayout(editorFrame, traceFrame);
+}
+
+bool CanSaveTraceLayout()
+{
+    CMultiTraceDoc* traces = CMultiTraceDoc::Current();
+    CWindow* traceWindow = ShownMultiTraceWindow();
+    CConcensusDoc* editor = traces ? traces->GetOwner() : nullptr;
+    CWindow* editorWindow = editor ? editor->GetWindow() : nullptr;
+    // While a review runs, its own layout commands keep the arrangement.
+    return traceWindow && editorWindow && !CVarianceReviewMgr::Instance().IsReviewing(2) && !traceWindow->IsCollapsed()
+           && !editorWindow->IsCollapsed();
 }
 
 // Fills the four window menus from the desktop's windows, each item enabled and titled with the
@@ -315,25 +377,25 @@ void RebuildWindowMenus()
             continue;
         for (short count = CountMenuItems(menu); count > 0; --count)
             DeleteMenuItem(menu, count);
-        Str255 prefix{};
-        const std::string prefixText = PrefixOfKind(entry.kind);
-        prefix[0] = static_cast<unsigned char>(prefixText.size());
-        std::copy(prefixText.begin(), prefixText.end(), prefix + 1);
-        for (CWindow* window : WindowsOfKind(entry.kind)) {
-            Str255 title{};
-            window->GetTitle(title);
-            StripPStringPrefix(prefix, title);
-            // A blank item first: the item's text is set literally, so that a title holding menu
-            // metacharacters shows as it is.
-            static const unsigned char kBlank[] = {1, ' '};
-            AppendMenu(menu, kBlank);
-            SetMenuItemText(menu, CountMenuItems(menu), title);
-            EnableMenuItem(menu, CountMenuItems(menu));
+        const std::vector<CWindow*> windows = WindowsOfKind(entry.kind);
+        if (CWindow* traces = entry.kind == 0 ? ShownMultiTraceWindow() : nullptr) {
+            AppendWindowItem(menu, *traces, CMultiTraceDoc::kTitlePrefix);
+            // The divider stays even without trace windows, so that their items always count
+            // from the third.
+            static const unsigned char kDivider[] = {2, '(', '-'};
+            AppendMenu(menu, kDivider);
         }
-        if (CountMenuItems(menu) > 0)
+        for (CWindow* window : windows)
+            AppendWindowItem(menu, *window, PrefixOfKind(entry.kind));
+        if (CountMenuItems(menu) > 0) {
             EnableMenuItem(menu, 0);
-        else
+            // Through the menu-bar manager: the first item's command also enables the Window
+            // menu's item that leads to the list, which the manager's pass left off.
+            if (gBartender)
+                gBartender->EnableCommand(-(long(entry.menuId) * 65536L + 1));
+        } else {
             DisableMenuItem(menu, 0);
+        }
     }
 }
 
@@ -978,6 +1040,7 @@ void CGelApp::HandleCommand(long command)
     case Cmd::kDirectorsRedraw: return;
     case Cmd::kRedrawAll: UpdateAllDirectors(); return;
     case Cmd::kFindAgain: FindNext(); return;
+    case Cmd::kSaveTraceLayout: SaveTraceLayout(); return;
     case Cmd::kLaunchPrimerProgram: LaunchPrimerProgram(); return;
     case Cmd::kOpenSupportFolder:
         // Made when missing, then shown by the desktop's file manager.
@@ -1113,6 +1176,8 @@ void CGelApp::EnableCommands()
             root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
             gBartender->EnableCommand(Cmd::kRevert);
         RebuildWindowMenus();
+        if (CanSaveTraceLayout())
+            gBartender->EnableCommand(Cmd::kSaveTraceLayout);
     }
     if (fAppletMenuBuilt)
         if (MenuHandle applets = GetMenuHandle(kAppletMenuId)) {
