@@ -4,8 +4,6 @@
 // ran the File menu's New Project, default template and all.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <future>
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -23,23 +21,7 @@ protected:
         return last;
     }
     // The launch event sent while a question may come up: the answer arrives once it is answered.
-    // Its output has a file of its own, which the screenshots and key presses taken meanwhile
-    // (each a process with the shared output file) leave alone.
-    std::future<std::string> launchEvent()
-    {
-        return std::async(std::launch::async, [this] {
-            const fs::path out = folder_ / ("launch-" + std::to_string(++launches_) + ".txt");
-            Child child;
-            start(child, {RW_SCRIPT_CLIENT, "-s", (runtime_ / "Readweaver.sock").string(), "launch"}, environmentWith({}), out);
-            if (!child.wait(60s))
-                return std::string("no answer");
-            std::string text = readFile(out);
-            while (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            return text;
-        });
-    }
-    int launches_ = 0;
+    std::future<std::string> launchEvent() { return scriptClientLater(runtime_, {"launch"}); }
     fs::path runtime_;
 };
 

@@ -3,8 +3,6 @@
 // dialog and the project as they were; once the dialog is done, the same event quits.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <future>
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -12,24 +10,8 @@ using namespace std::chrono_literals;
 
 class QuitWhileModal : public ReadweaverProcess {
 protected:
-    // The script's quit, its answer in a file of its own (other children share theirs).
-    std::future<std::string> quitEvent()
-    {
-        return std::async(std::launch::async, [this] {
-            const fs::path out = folder_ / ("quit-answer-" + std::to_string(++quits_) + ".txt");
-            Child child;
-            start(child, {RW_SCRIPT_CLIENT, "-s", (runtime_ / "Readweaver.sock").string(), "quit", "discard"},
-                  environmentWith({}), out);
-            if (!child.wait(60s))
-                return std::string("no answer");
-            std::string text = readFile(out);
-            while (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            return text;
-        });
-    }
+    std::future<std::string> quitEvent() { return scriptClientLater(runtime_, {"quit", "discard"}); }
     fs::path runtime_;
-    int quits_ = 0;
 };
 
 TEST_F(QuitWhileModal, AScriptedQuitWaitsForTheModalDialog)
