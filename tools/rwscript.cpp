@@ -57,7 +57,7 @@ constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | print FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | print FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | launch | reopen | quit [save|discard]\n");
     return 2;
 }
 
@@ -392,6 +392,11 @@ int main(int argc, char** argv)
         AEPutParamPtr(&event, keyDirectObject, typeText, words[1].data(), Size(words[1].size()));
         if (words.size() == 3)
             AEPutParamPtr(&event, code("TITL"), typeText, words[2].data(), Size(words[2].size()));
+        status = sendAndPrint(&event);
+    } else if ((verb == "launch" || verb == "reopen") && words.size() == 1) {
+        // What the desktop sends a program it starts ('oapp') or that is asked for again ('rapp').
+        AECreateAppleEvent(kCoreEventClass, verb == "launch" ? kAEOpenApplication : code("rapp"), &target,
+                           kAutoGenerateReturnID, kAnyTransactionID, &event);
         status = sendAndPrint(&event);
     } else if (verb == "quit" && words.size() <= 2) {
         AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);

@@ -23,7 +23,10 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/FileFormats/Export/DateTimeFields.h"
 #include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
+#include "Main/Translation/Dialogs/FindSeqDialog.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
+#include "Main/Translation/Dialogs/TextAlert.h"
 #include "Main/Trimming/CVectorEntryDoc.h"
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/UIExtensions/AboutBox.h"
@@ -33,6 +36,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
+#include "Main/Chromatograms/CMultiTraceDoc.h"
 #include "Main/Chromatograms/CTraceDoc.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -57,8 +61,13 @@
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Platform/Events.h"
+#include "Platform/LaunchedProcesses.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
+#include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
+#include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
+#include "Main/ToolFrontEnds/VXRException.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -105,6 +114,12 @@ constexpr long kDirectorsRedraw = 11602;
 constexpr long kRedrawAll = 11603;
 constexpr long kModeCFirst = 12000, kModeCLast = 12003;
 constexpr long kConsensusChanged = 12004;
+// The companion's and the desktop's windows: the primer designer's own program, the product's
+// support folder, the ambiguity helper and the browser of the tools' results.
+constexpr long kFindAgain = 15575;
+constexpr long kSaveTraceLayout = 2556;
+constexpr long kLaunchPrimerProgram = 2020, kOpenSupportFolder = 2021, kAmbiguityHelper = 10012,
+               kToolResultsBrowser = 11189;
 } // namespace Cmd
 
 // The window menus and the director kind each lists (0 trace, 1 molecule, 2 contig editor,
@@ -284,12 +299,72 @@ void CGelApp::RevertToSaved()
 
 namespace {
 
+// The multiple-trace window while it shows: menu 118 lists it first, above a divider.
+CWindow* ShownMultiTraceWindow()
+{
+    CMultiTraceDoc* traces = CMultiTraceDoc::Current();
+    CWindow* window = traces && traces->IsShown() ? traces->GetWindow() : nullptr;
+    return window && window->IsVisible() ? window : nullptr;
+}
+
 // Brings the item-th window of a window menu's kind to the front.
 void SelectWindowFromMenu(int kind, short item)
 {
+    if (kind == 0)
+        if (CWindow* traces = ShownMultiTraceWindow()) {
+            if (item == 1) {
+                traces->Select();
+                return;
+            }
+            // Item 2 is the divider; the trace windows count from item 3.
+            item = short(item - 2);
+        }
     std::vector<CWindow*> windows = WindowsOfKind(kind);
     if (item >= 1 && std::size_t(item) <= windows.size())
         windows[std::size_t(item) - 1]->Select();
+}
+
+// Appends an enabled item with the title less the prefix, set literally, so that a title holding
+// menu metacharacters shows as it is.
+void AppendWindowItem(MenuHandle menu, CWindow& window, const std::string& prefixText)
+{
+    Str255 prefix{};
+    prefix[0] = static_cast<unsigned char>(prefixText.size());
+    std::copy(prefixText.begin(), prefixText.end(), prefix + 1);
+    Str255 title{};
+    window.GetTitle(title);
+    StripPStringPrefix(prefix, title);
+    static const unsigned char kBlank[] = {1, ' '};
+    AppendMenu(menu, kBlank);
+    SetMenuItemText(menu, CountMenuItems(menu), title);
+    EnableMenuItem(menu, CountMenuItems(menu));
+}
+
+// Command 2556: the multiple-trace window's and its editor's frames become the layout the editor
+// arranges the two by from now on.
+void SaveTraceLayout()
+{
+    CMultiTraceDoc* traces = CMultiTraceDoc::Current();
+    CWindow* traceWindow = ShownMultiTraceWindow();
+    CConcensusDoc* editor = traces ? traces->GetOwner() : nullptr;
+    CWindow* editorWindow = editor ? editor->GetWindow() : nullptr;
+    if (!traceWindow || !editorWindow || !traceWindow->GetMacWindow() || !editorWindow->GetMacWindow())
+        return;
+    Rect editorFrame{}, traceFrame{};
+    (void)GetWindowBounds(editorWindow->GetMacWindow(), kWindowContentRgn, &editorFrame);
+    (void)GetWindowBounds(traceWindow->GetMacWindow(), kWindowContentRgn, &traceFrame);
+    ThePreferenceTable().SetContigChromatogramLayout(editorFrame, traceFrame);
+}
+
+bool CanSaveTraceLayout()
+{
+    CMultiTraceDoc* traces = CMultiTraceDoc::Current();
+    CWindow* traceWindow = ShownMultiTraceWindow();
+    CConcensusDoc* editor = traces ? traces->GetOwner() : nullptr;
+    CWindow* editorWindow = editor ? editor->GetWindow() : nullptr;
+    // While a review runs, its own layout commands keep the arrangement.
+    return traceWindow && editorWindow && !CVarianceReviewMgr::Instance().IsReviewing(2) && !traceWindow->IsCollapsed()
+           && !editorWindow->IsCollapsed();
 }
 
 // Fills the four window menus from the desktop's windows, each item enabled and titled with the
@@ -302,25 +377,25 @@ void RebuildWindowMenus()
             continue;
         for (short count = CountMenuItems(menu); count > 0; --count)
             DeleteMenuItem(menu, count);
-        Str255 prefix{};
-        const std::string prefixText = PrefixOfKind(entry.kind);
-        prefix[0] = static_cast<unsigned char>(prefixText.size());
-        std::copy(prefixText.begin(), prefixText.end(), prefix + 1);
-        for (CWindow* window : WindowsOfKind(entry.kind)) {
-            Str255 title{};
-            window->GetTitle(title);
-            StripPStringPrefix(prefix, title);
-            // A blank item first: the item's text is set literally, so that a title holding menu
-            // metacharacters shows as it is.
-            static const unsigned char kBlank[] = {1, ' '};
-            AppendMenu(menu, kBlank);
-            SetMenuItemText(menu, CountMenuItems(menu), title);
-            EnableMenuItem(menu, CountMenuItems(menu));
+        const std::vector<CWindow*> windows = WindowsOfKind(entry.kind);
+        if (CWindow* traces = entry.kind == 0 ? ShownMultiTraceWindow() : nullptr) {
+            AppendWindowItem(menu, *traces, CMultiTraceDoc::kTitlePrefix);
+            // The divider stays even without trace windows, so that their items always count
+            // from the third.
+            static const unsigned char kDivider[] = {2, '(', '-'};
+            AppendMenu(menu, kDivider);
         }
-        if (CountMenuItems(menu) > 0)
+        for (CWindow* window : windows)
+            AppendWindowItem(menu, *window, PrefixOfKind(entry.kind));
+        if (CountMenuItems(menu) > 0) {
             EnableMenuItem(menu, 0);
-        else
+            // Through the menu-bar manager: the first item's command also enables the Window
+            // menu's item that leads to the list, which the manager's pass left off.
+            if (gBartender)
+                gBartender->EnableCommand(-(long(entry.menuId) * 65536L + 1));
+        } else {
             DisableMenuItem(menu, 0);
+        }
     }
 }
 
@@ -750,6 +825,93 @@ void CGelApp::NewSequence()
         (void)item->OpenEditor(nullptr, true, nullptr);
 }
 
+namespace {
+
+// A request to the companion, which is started when it is not running; a failure of the link is
+// told in its alert and the program goes on.
+template <class Request>
+void AskCompanion(Request&& request)
+{
+    try {
+        BridgeStartIfNotStarted();
+        BridgeCallGuard guard;
+        request();
+        guard.End();
+    } catch (const VXRException& failure) {
+        ShowBridgeFailureAlert(failure);
+    }
+}
+
+// The primer designer's own program, beside the folder that holds this one's.
+void LaunchPrimerProgram()
+{
+    try {
+        FSSpec spec{};
+        if (OSErr err = FSSpecFromPOSIXPath(ZuzoDorOdaverPath().utf8(), &spec))
+            throw CException(err);
+        ProcessSerialNumber process{};
+        if (OSErr err = LaunchApplicationFile(spec, process))
+            throw CException(err);
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4001, 18);
+    }
+}
+
+// The contig editor as the base search's target: its rows, or the one row or bases selected.
+class EditorBaseSearch : public BaseFindTarget {
+public:
+    explicit EditorBaseSearch(CConcensusDoc& editor) : editor_(editor) {}
+    bool FindBases(long kind, long searchMode, const std::string& letters) override
+    {
+        return editor_.FindInContig(kind, searchMode, letters);
+    }
+
+private:
+    CConcensusDoc& editor_;
+};
+
+// The front window's director when the window is a live one of the framework.
+CDirector* FrontDirector()
+{
+    CWindow* front = gDesktop ? gDesktop->GetTopWindow() : nullptr;
+    return front ? dynamic_cast<CDirector*>(front->GetNextHandler()) : nullptr;
+}
+
+} // namespace
+
+void CGelApp::FindNextBases(CConcensusDoc& editor)
+{
+    try {
+        EditorBaseSearch target(editor);
+        CWindow* window = editor.GetWindow();
+        (void)FindBasesAgain(target, window ? window->GetMacWindow() : nullptr);
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4004, 7);
+    }
+}
+
+void CGelApp::FindNextAminoAcid(CConcensusDoc& editor)
+{
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    const std::string query = preferences.GetString("LastFindAminoAcidQuery");
+    const long frames = preferences.GetInteger("LastFindAminoAcidFrames") != 0 ? AminoAcidSearchTarget::kSixFrames
+                                                                               : AminoAcidSearchTarget::kThreeFrames;
+    if (!editor.FindItem(AminoAcidSearchTarget::kAfterSelection, frames, query))
+        ShowTextAlert("The item you are searching for does not exist after the current selection.");
+}
+
+void CGelApp::FindNext()
+{
+    // The sequence window repeats its own finds; a contig editor leaves Find Again to the
+    // application, which repeats the kind of search its find dialogs made last.
+    if (auto* editor = dynamic_cast<CConcensusDoc*>(FrontDirector())) {
+        if (LastFindDialogKind() == 1)
+            FindNextBases(*editor);
+        else
+            FindNextAminoAcid(*editor);
+    }
+}
+
 void CGelApp::HandleCommand(long command)
 {
     if (command < 0) {
@@ -877,6 +1039,23 @@ void CGelApp::HandleCommand(long command)
         return;
     case Cmd::kDirectorsRedraw: return;
     case Cmd::kRedrawAll: UpdateAllDirectors(); return;
+    case Cmd::kFindAgain: FindNext(); return;
+    case Cmd::kSaveTraceLayout: SaveTraceLayout(); return;
+    case Cmd::kLaunchPrimerProgram: LaunchPrimerProgram(); return;
+    case Cmd::kOpenSupportFolder:
+        // Made when missing, then shown by the desktop's file manager.
+        AskCompanion([] { BridgeOpenExternalFile(GetProductSupportFolder().utf8()); });
+        return;
+    case Cmd::kAmbiguityHelper: {
+        AskCompanion([] { BridgeOpenAmbiguityHelper(); });
+        // The helper came forward in the companion; the user goes on here.
+        const ProcessSerialNumber current{0, kCurrentProcess};
+        (void)SetFrontProcess(&current);
+        return;
+    }
+    case Cmd::kToolResultsBrowser:
+        AskCompanion([] { BridgeOpenExternalDataBrowser(GetProductSupportFolder()); });
+        return;
     case kChooseSoundsFileCommand: ChooseSoundsFile(); return;
     case kTestSoundCommand: PlayTestSound(); return;
     case kVectorScreenCommand:
@@ -961,6 +1140,11 @@ void CGelApp::EnableCommands()
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
+    // Find Again in a contig editor once one of its find dialogs has searched.
+    if (dynamic_cast<CConcensusDoc*>(FrontDirector()) && LastFindDialogKind() != 0)
+        gBartender->EnableCommand(Cmd::kFindAgain);
+    for (long command : {Cmd::kLaunchPrimerProgram, Cmd::kOpenSupportFolder, Cmd::kAmbiguityHelper, Cmd::kToolResultsBrowser})
+        gBartender->EnableCommand(command);
     for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,
              Cmd::kConfidenceHistogramSecond, Cmd::kConfidenceClasses, Cmd::kHelp, Cmd::kSendToCompanion})
         gBartender->EnableCommand(command);
@@ -992,6 +1176,8 @@ void CGelApp::EnableCommands()
             root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
             gBartender->EnableCommand(Cmd::kRevert);
         RebuildWindowMenus();
+        if (CanSaveTraceLayout())
+            gBartender->EnableCommand(Cmd::kSaveTraceLayout);
     }
     if (fAppletMenuBuilt)
         if (MenuHandle applets = GetMenuHandle(kAppletMenuId)) {

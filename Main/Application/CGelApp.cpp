@@ -1,5 +1,7 @@
 #include "Main/Application/CGelApp.h"
 
+#include "Main/Chromatograms/CMultiTraceDoc.h"
+
 #include <cstdlib>
 #include "Main/Application/ApplicationLog.h"
 #include "Main/UIExtensions/AboutBox.h"
@@ -662,6 +664,9 @@ void CGelApp::Exit()
     // The motif manager lives from start-up on, its window hidden: it goes while its window still
     // stands, before the framework's shut-down disposes of every window.
     CloseMotifManager();
+    // The chromatogram window's document likewise: it stays for the next fill when its window
+    // closes, and its panes go with that window.
+    delete CMultiTraceDoc::Current();
     if (TheProjectGelsDoc())
         CProjectGelsDoc::DisposeCurrent();
     CWindowStagger::Destroy();
@@ -673,6 +678,10 @@ void CGelApp::Exit()
 
 void CGelApp::CreateDocument()
 {
+    // The untitled project takes the place of the open one: its changes are asked about first,
+    // never dropped without a word.
+    if (!CloseProject(*this, false))
+        throw CException(userCanceledErr);
     CreateUntitledProject(*this);
 }
 

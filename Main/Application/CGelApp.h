@@ -33,6 +33,7 @@
 
 struct WindowRecord;
 
+class CConcensusDoc;
 class CProject;
 class CRestEnzMgr;
 class TemplateProjectFileManager;
@@ -84,7 +85,10 @@ public:
     bool IsQuitting() const { return fQuitting; }
     // Releases the project, then the levels below.
     void Exit() override;
-    // 'oapp' and New: an untitled project in a fresh project window.
+    // 'oapp' and New (command 2): the open project closes first, with its save question, then an
+    // untitled project shows in a fresh project window. A refused close raises CException -128
+    // (userCanceledErr) and leaves the project as it was: only scripting sends command 2, and
+    // its sender is told that nothing was made.
     void CreateDocument() override;
     // 'odoc': one file of an open-documents request (OpenDocuments with that file alone).
     void OpenDocumentFile(const FSSpec* file) override;
@@ -107,6 +111,12 @@ public:
     void UpdateAllDirectors();
     // New Sequence (10040): asks for the name of an empty sequence, adds it and opens its editor.
     void NewSequence();
+    // Find Again (15575) over the front window: in a contig editor the last base search
+    // (FindNextBases, which tells when nothing follows) when the last find dialog was the bases',
+    // else the last amino-acid search; a sequence window repeats its own. Other windows: nothing.
+    void FindNext();
+    void FindNextBases(CConcensusDoc& editor);
+    void FindNextAminoAcid(CConcensusDoc& editor);
     // An Option-click in a close box closes every window whose director is of the same class as
     // that window's (every contig editor, say), the others staying open.
     void CloseWindowsOfKind(CWindow* window) override;

@@ -33,6 +33,7 @@
 #include "Main/Variance/DifferenceReport.h"
 #include "Main/Variance/VarianceAdapter.h"
 #include "Platform/Resources.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
@@ -1512,13 +1513,15 @@ void CAE_Application::Quit(const AppleEvent* event)
 void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AEEventID eventID)
 {
     switch (eventID) {
+    // The framework's New (command 2): an untitled project, after the open one's save question;
+    // the default template is the File menu's New Project's (10070) business, not a launch's.
     case kAEOpenApplication:
         CheckRequiredParams(event);
-        app_.HandleCommand(10070);
+        app_.HandleCommand(cmdNew);
         return;
     case FOUR_CHAR_CODE("rapp"):
         if (!app_.IsProjectOpen() || !TheProjectGelsDoc())
-            app_.HandleCommand(10070);
+            app_.HandleCommand(cmdNew);
         return;
     case kAEOpenDocuments:
     case kAEPrintDocuments: {

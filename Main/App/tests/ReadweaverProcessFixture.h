@@ -21,6 +21,7 @@
 #include <random>
 #include <cctype>
 #include <fstream>
+#include <future>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -539,8 +540,27 @@ protected:
             out.pop_back();
         return out;
     }
+    // The client started at once, for a request that waits on a question the case then answers:
+    // its answer (as scriptClient gives it) in a file of its own, which the children started
+    // meanwhile (key presses, pictures; they share one output file) leave alone.
+    std::future<std::string> scriptClientLater(const fs::path& runtime, std::vector<std::string> words)
+    {
+        const fs::path out = folder_ / ("client-" + std::to_string(++laterClients_) + ".txt");
+        words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime / "Readweaver.sock").string()});
+        return std::async(std::launch::async, [words, out] {
+            Child child;
+            start(child, words, environmentWith({}), out);
+            if (!child.wait(std::chrono::seconds(60)))
+                return std::string("no answer");
+            std::string text = readFile(out);
+            while (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            return text;
+        });
+    }
 
     fs::path folder_, project_, log_;
+    int laterClients_ = 0;
     CProjectFactory savedFactory_;
     fs::path programFile_ = kProgram; // a case may start a copy laid out elsewhere
     Child program_;

@@ -1,0 +1,86 @@
+// The chromatogram window beside a contig editor and the Window menu, as a person uses them: the
+// editor's Display > Show Chromatogram opens it; from the project window, Window > Traces lists it
+// first (under the contig's name) and brings it forward; Window > Save Chromatogram Layout keeps
+// the two windows' frames for the next arrangement. Before, the Traces menu did not list the
+// window and the layout could not be saved.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ChromatogramWindowMenu : public ReadweaverContigRoad {
+protected:
+    std::string preferenceText(const std::string& key)
+    {
+        const std::string bytes = readFile(preferenceFile());
+        const std::size_t at = bytes.find("<element key=\"" + key + "\"");
+        if (at == std::string::npos)
+            return "(none)";
+        const std::size_t start = bytes.find('>', at) + 1;
+        return bytes.substr(start, bytes.find("</element>", start) - start);
+    }
+    std::string activeWindowName()
+    {
+        std::string name = run({"/usr/bin/xdotool", "getactivewindow", "getwindowname"});
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        return name;
+    }
+    // Opens Window over the project window and walks `downs` enabled items down.
+    void openWindowMenuAt(int downs)
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        openMenu("sample.rwp", "Window");
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < downs; ++press)
+            xdotool({"key", "Down"});
+    }
+};
+
+TEST_F(ChromatogramWindowMenu, TheTracesMenuListsTheChromatogramWindowAndItsLayoutIsSaved)
+{
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("chromatogram-menu").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+
+    // The editor's Display menu ends with Show Chromatogram.
+    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+    const std::string traces = "Chromatograms from Contig[0001]";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + traces + "\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+
+    // Window, down over Project Window, the four companion items, Contig Editors, to Traces (no
+    // sequence window is open); its first item is the chromatogram window.
+    openWindowMenuAt(7);
+    xdotool({"key", "Right"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("chromatogram-menu-1.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "chose Contig[0001]")) << readFile(log_);
+    std::string active;
+    for (int tries = 0; tries < 50 && (active = activeWindowName()) != traces; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(active, traces);
+
+    // Save Chromatogram Layout: the menu's last enabled item (the review layouts are off without
+    // a table).
+    EXPECT_EQ(preferenceText("ContigChromatogramContigEditor"), "(none)");
+    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_TRUE(chooseInWindow("sample.rwp", "Window", "Up", 1, "Save Chromatogram Layout")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("chromatogram-menu-2.png");
+    // The quit with the chromatogram window still shown: its document goes before the windows
+    // (it used to go after them, its panes already gone).
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_NE(preferenceText("ContigChromatogramContigEditor"), "(none)");
+    EXPECT_NE(preferenceText("ContigChromatogramChromatogram"), "(none)");
+}
+
+} // namespace
