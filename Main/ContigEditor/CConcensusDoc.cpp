@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,8 @@ constexpr SInt16 kBarWidth = 15;
 constexpr SInt16 kEditorFont = 4; // the fixed-width font the editor's cells are measured in
 constexpr SInt16 kEditorFontSize = 10;
 constexpr SInt16 kShortestRow = 17;
+// The tag of the notice the contig sends after recomputing its consensus.
+constexpr std::uint32_t kConsensusNoticeTag = 0x436F6E63; // 'Conc'
 // The names column: its divider's limits, first place and width.
 constexpr SInt16 kNamesMinimumSplit = 20, kNamesMaximumSplit = 1024, kNamesInitialSplit = 90, kDividerWidth = 3;
 
@@ -729,8 +732,9 @@ void CConcensusDoc::HandleCommand(long command)
         (void)RunReAligner();
         return;
     case kCommandRedrawConsensus:
-        if (consensusRow_)
-            consensusRow_->InvalidateFrame();
+        for (CPane* pane : std::initializer_list<CPane*>{consensusRow_, baseMapPane_, baseNumberPane_})
+            if (pane)
+                pane->InvalidateFrame();
         return;
     case kCommandRefreshView:
         // The display switches that reach every window this way include the confidence
@@ -825,6 +829,7 @@ void CConcensusDoc::EnableCommands()
     }
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
+    gBartender->EnableCommand(kCommandDeselectAll);
     gBartender->EnableCommand(kCommandRecomputeConsensus);
     gBartender->EnableCommand(kCommandReverseComplement);
     if (baseMapPane_ && IsBasesViewCurrent()) {
@@ -997,7 +1002,11 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         switch (reason) {
         case ChangeCode::kContents:
             ReadColumnRange();
-            if (consensusRow_)
+            // A recomputed consensus ('Conc') goes through the command that redraws the rows
+            // following it, as the panes' chain of command answers it.
+            if (notice && notice->tag == kConsensusNoticeTag)
+                HandleCommand(kCommandRedrawConsensus);
+            else if (consensusRow_)
                 consensusRow_->InvalidateFrame();
             RedrawCurrentView();
             if (baseMapPane_)

@@ -33,6 +33,7 @@
 class CAgentPane;
 class CBaseMapPane;
 class CBaseMapSwitch;
+class CBaseDisplayPane;
 class CBaseList;
 class CBaseNumPane;
 class CHSplitPane;
@@ -351,6 +352,9 @@ public:
     // Command 19 (and the first half of 18): the selected bases' letters on the clipboard; false
     // without selected bases.
     bool CopySelectedBases();
+    // The pane whose keys edit the selection: the consensus row for consensus columns (its
+    // deletion keeps a reference sequence's bases), else the fragment rows.
+    CBaseDisplayPane* BasesPaneOfSelection() const;
     // Command 20: the clipboard's letters inserted in front of the selection, marked as edits.
     bool PasteBases();
     // Command 11201: the contig's info window without selected rows, else each row's (asking first

@@ -1316,6 +1316,64 @@ TEST_F(ContigEditor, TheSideQuestionChoosesWhichBasesMove)
     SideQuestionSwitch() = true;
 }
 
+// Delete in the consensus row of a contig with a reference sequence keeps the reference's bases:
+// the other reads get gaps where the reference has a base, the columns it has none in go, and
+// nothing is left to undo. A selection only the reference has bases in, one that would empty a
+// read, and a cancelled question change nothing; without reference bases in the selection the
+// plain undoable deletion runs.
+TEST_F(ContigEditor, DeletingConsensusColumnsKeepsTheReferenceBases)
+{
+    struct ReferenceDeleteCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads; // the first is the reference
+        std::int32_t from, to;
+        const char* answer; // to the standard alerts
+        std::vector<std::string> rowsAfter;
+        const char* said;
+        bool undoable;
+    };
+    const std::vector<std::pair<std::string, std::int32_t>> overhanging = {{"ACGTACGT", 0}, {"ACGTACGTGGG", 0}, {"GTACGTGGGCC", 2}};
+    const std::vector<ReferenceDeleteCase> cases = {
+        {"GapsUnderTheReferenceAndColumnsPastItOut", overhanging, 6, 10, "item 1", {"ACGTACGT", "ACGTAC::", "  GTAC::CC"},
+         "The Undo command is not available for this deletion. Continue?", false},
+        {"Cancelled", overhanging, 6, 10, "item 2", {"ACGTACGT", "ACGTACGTGGG", "  GTACGTGGGCC"}, "The Undo command is not available", false},
+        {"OnlyTheReferenceHasBasesThere", {{"ACGTACGTAC", 0}, {"ACG", 0}, {"CG", 1}}, 4, 6, "item 1",
+         {"ACGTACGTAC", "ACG", " CG"}, "The Reference Sequence cannot be changed from the Consensus.", false},
+        {"AReadWouldLoseAllItsBases", {{"ACGTACGT", 0}, {"GT", 2}, {"ACGTAC", 0}}, 1, 4, "item 1", {"ACGTACGT", "  GT", "ACGTAC"},
+         "cannot lose all of its bases", false},
+        {"OnlyReferenceGapsSelected", {{"AC::GT", 0}, {"ACTTGT", 0}, {"ACTTGTA", 0}}, 2, 3, "item 1", {"ACGT", "ACGT", "ACGTA"}, "",
+         true},
+    };
+    for (const ReferenceDeleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        Platform::AddResponderLine(std::string("always standard alert -> ") + c.answer);
+        Platform::AddResponderLine("always alert * -> item 1\nalways dialog * -> item 1");
+        Item contig = ContigOf(c.reads, std::string("Contig reference delete ") + c.name);
+        contig->GetChild(1)->SetAsReference(true, false);
+        contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        app->SetUndoTask(nullptr);
+        Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        ASSERT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kConsensus);
+        const std::size_t logged = Platform::ResponderLog().size();
+        TypeKey(*app, char(kBackspaceCharCode));
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        if (*c.said)
+            EXPECT_TRUE(LoggedSince(logged, c.said));
+        else
+            EXPECT_FALSE(LoggedSince(logged, "Undo command is not available"));
+        EXPECT_EQ(app->GetUndoTask() != nullptr, c.undoable);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        EXPECT_TRUE(contig->GetChild(1)->GetData()->IsReferenceSequence());
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
+}
+
 // Command 9987 makes the other fragments take the selected fragment's bases where both cover the
 // selected columns: only differing bases change (flagged as edited), a reference sequence is left
 // alone, the consensus follows, and undo and redo are exact.
