@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CBaseNumPane.h"
 
+#include "Main/Preferences/CodonRunList.h"
+
 #include "Main/ContigEditor/detail/PrintedCells.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -55,7 +57,11 @@ std::string CBaseNumPane::RulerText(CPersistentAlignment& item, std::int32_t off
     std::string text;
     std::int32_t step = kLabelStep;
     if (scanStart < item.GetData()->GetStoredLength(false)) {
-        const std::int64_t number = item.GetData()->GetPosition(scanStart).baseIndex;
+        // A circular sequence's numbers are folded into 1 to its length before their size
+        // decides the step, as its labels are.
+        const CPosition position = item.GetData()->GetPosition(scanStart);
+        const std::int64_t number =
+            WrapCircularPosition(NumberedPosition{position.baseIndex, position.gapIndex, position.wrapLength}).number;
         if (number > kWideNumbers || number < -kWideNumbers)
             step = kWideLabelStep;
     }

@@ -4,9 +4,11 @@
 // which numbers its columns by its reference sequence when it has one. Labels that would overlap
 // give way by priority: "1" first, then a number inside a gap run ("12.3"), then plain numbers.
 //
-// Not supported yet: the label cache kept while the mouse is down, the step of 20 for numbers past
-// 99,999,999, circular numbering folded by the ruler itself (the item's own numbering is used),
-// and auto-scrolling on a press in the ruler.
+// Numbers past 99,999,999 are labelled every twenty positions; a circular sequence's numbers are
+// folded into 1 to its length first.
+//
+// Not supported yet: the label cache kept while the mouse is down, and auto-scrolling on a press
+// in the ruler.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"

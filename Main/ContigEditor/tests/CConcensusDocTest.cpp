@@ -1941,6 +1941,14 @@ TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
     far->GetData()->SetNumberingOrigin(-200000000, 0);
     const std::string farText = CBaseNumPane::RulerText(*far, 0, 0, 80);
     EXPECT_EQ(farText, std::string(19, ' ') + "|200000020          |200000040          |200000060          |");
+    // A circular reference of 30 bases numbered from far out: its numbers fold into 1 to 30 and
+    // start again at 1, and the labels keep their step of ten (folded first, they are small).
+    Item circular = ContigOf({{std::string(80, 'A'), 0}, {std::string(80, 'C'), 0}}, "Contig ruler circular");
+    circular->GetChild(1)->SetAsReference(true, false);
+    circular->GetChild(1)->GetData()->SetCircularLength(30);
+    circular->GetChild(1)->GetData()->SetNumberingOrigin(-200000000, 0);
+    EXPECT_EQ(CBaseNumPane::RulerText(*circular, 0, 0, 80),
+              "          |1       |10       |20        |1       |10       |20        |1       |");
 
     CConcensusDoc* editor = Open(*plain);
     ASSERT_NE(editor, nullptr);
