@@ -12,41 +12,11 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-// The reads of one contig, the first of them the contig's reference sequence.
-void saveReferenceContigProject(const fs::path& path, const std::vector<PlacedRead>& reads)
-{
-    CProjectFactory factory;
-    HXCounted<CProject> project;
-    NewProject(factory, project, -1);
-    HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-    contig->Rename("Contig[0001]", false);
-    project->GetRootFolder()->AppendChild(contig.Get(), false, true);
-    for (const PlacedRead& read : reads) {
-        HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
-        const std::vector<std::uint8_t> codes = ContigTest::Encode(read.letters.c_str());
-        fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
-        fragment->GetRecord()->SetTrimStart(0);
-        fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
-        fragment->GetRecord()->SetContigOffset(read.offset);
-        fragment->Rename(read.name, false);
-        contig->AppendChild(fragment.Get(), false, true);
-    }
-    contig->GetChild(1)->SetAsReference(true, false);
-    (void)contig->GetChildExtent();
-    (void)contig->RecomputeAll();
-    FSSpec location{};
-    (void)FSSpecFromPOSIXPath(path.string(), &location);
-    ASSERT_TRUE(project->GetDatabase()->Save(&location));
-}
-
 class ReadweaverContigSelectionMenu : public ReadweaverContigRoad {
 protected:
     void openContig(const std::string& shots, const std::vector<PlacedRead>& reads, bool withReference)
     {
-        if (withReference)
-            saveReferenceContigProject(project_, reads);
-        else
-            saveContigProject(project_, reads);
+        saveContigProject(project_, reads, withReference ? 1 : 0);
         runtime_ = privateRuntime();
         launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
         window_ = projectWindow();
@@ -56,9 +26,8 @@ protected:
             << readFile(log_);
         ASSERT_FALSE(openFirstContig().empty()) << readFile(log_);
     }
-    void clickCell(int row, int column, bool shift = false)
+    void clickWithShift(int x, int y, bool shift)
     {
-        auto [x, y] = cellPoint(row, column);
         pointerTo(x, y);
         if (shift)
             xdotool({"keydown", "shift"});
@@ -66,6 +35,11 @@ protected:
         if (shift)
             xdotool({"keyup", "shift"});
         std::this_thread::sleep_for(300ms);
+    }
+    void clickCell(int row, int column, bool shift = false)
+    {
+        auto [x, y] = cellPoint(row, column);
+        clickWithShift(x, y, shift);
     }
     // The editor's content in screen pixels, from the window's settled place.
     std::array<int, 4> editorContent()
@@ -85,14 +59,7 @@ protected:
     {
         const auto [left, top, width, height] = editorContent();
         (void)width;
-        const int x = left + kRowsLeft + column * kCellWidth + 2, y = top + height - kConsensusRowAboveBottom;
-        pointerTo(x, y);
-        if (shift)
-            xdotool({"keydown", "shift"});
-        xdotool({"click", "1"});
-        if (shift)
-            xdotool({"keyup", "shift"});
-        std::this_thread::sleep_for(300ms);
+        clickWithShift(left + kRowsLeft + column * kCellWidth + 2, top + height - kConsensusRowAboveBottom, shift);
     }
     // The status line's selection menu, walked up from its bottom over the enabled items.
     void chooseFromSelectionMenu(int upPresses, const std::string& item, const std::string& shot = {})

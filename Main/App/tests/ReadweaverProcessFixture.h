@@ -101,8 +101,9 @@ struct PlacedRead {
     std::int32_t offset = 0;
 };
 
-// A project file holding one contig, "Contig[0001]", of the reads in their order.
-inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads)
+// A project file holding one contig, "Contig[0001]", of the reads in their order; the read of
+// the (1-based) reference row, when one is given, is the contig's reference sequence.
+inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0)
 {
     CProjectFactory factory;
     HXCounted<CProject> project;
@@ -120,7 +121,11 @@ inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead
         fragment->Rename(read.name, false);
         contig->AppendChild(fragment.Get(), false, true);
     }
+    if (referenceRow > 0)
+        contig->GetChild(referenceRow)->SetAsReference(true, false);
     (void)contig->GetChildExtent();
+    if (referenceRow > 0)
+        (void)contig->RecomputeAll();
     FSSpec location{};
     (void)FSSpecFromPOSIXPath(path.string(), &location);
     ASSERT_TRUE(project->GetDatabase()->Save(&location));
