@@ -686,8 +686,11 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandNoTranslation + 3:
     case kCommandNoTranslation + 4:
     case kCommandReferenceTranslation:
-        if (IsBasesViewCurrent())
+    case kCommandComplementaryStrand:
+        if (IsBasesViewCurrent() && command != kCommandComplementaryStrand)
             SetTranslationFrame(std::int16_t(command - kCommandNoTranslation));
+        else if (summary_ && IsViewCurrent(View::kSummary))
+            SetSummaryTranslation(SummaryModeOfCommand(command));
         return;
     case kCommandNextOfInterest:
     case kCommandPreviousOfInterest:
@@ -839,6 +842,18 @@ void CConcensusDoc::EnableCommands()
             gBartender->CheckCommand(command, command - kCommandNoTranslation == baseMapPane_->GetMode());
         }
         gBartender->CheckCommand(kCommandComplementaryStrand, false);
+    }
+    if (summary_ && IsViewCurrent(View::kSummary)) {
+        // The text view's frames, the other strand among them; the reference's translation is
+        // the base map's alone.
+        const std::int16_t mode = summary_->GetSummaryMode();
+        for (long command = kCommandNoTranslation; command <= kCommandComplementaryStrand; ++command) {
+            if (command > kCommandReferenceTranslation && command != kCommandComplementaryStrand)
+                continue;
+            if (command != kCommandReferenceTranslation)
+                gBartender->EnableCommand(command);
+            gBartender->CheckCommand(command, command != kCommandReferenceTranslation && SummaryModeOfCommand(command) == mode);
+        }
     }
     if (baseMapPane_) {
         gBartender->EnableCommand(CBaseMapPane::kCommandNextMode);
@@ -1199,6 +1214,24 @@ void CConcensusDoc::ReverseComplementContig()
     RedrawBasesView();
     if (namesList_)
         namesList_->InvalidateFrame();
+}
+
+std::int16_t CConcensusDoc::SummaryModeOfCommand(long command)
+{
+    if (command == kCommandComplementaryStrand)
+        return 1;
+    if (command == kCommandNoTranslation)
+        return 0;
+    return std::int16_t(command - kCommandNoTranslation + 1);
+}
+
+void CConcensusDoc::SetSummaryTranslation(std::int16_t textMode)
+{
+    if (!summary_ || textMode > 5)
+        return;
+    // Choosing the mode shown turns it off again.
+    summary_->SetSummaryMode(summary_->GetSummaryMode() == textMode ? 0 : textMode);
+    summary_->GetSummaryPane()->InvalidateFrame();
 }
 
 void CConcensusDoc::SetTranslationFrame(std::int16_t baseMapMode)

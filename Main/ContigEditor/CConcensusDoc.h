@@ -252,6 +252,12 @@ public:
     // The base map's translation: the mode chosen, or none when it is the one shown already; the
     // preference "TranslationFrame" follows.
     void SetTranslationFrame(std::int16_t baseMapMode);
+    // The text (summary) view's translation for a frame command: 11301 none, 11302 to 11305 the
+    // frames 1 to 3 and all three (2 to 5), 11310 both strands (1), 11306 the reference's (6,
+    // which the text view does not show).
+    static std::int16_t SummaryModeOfCommand(long command);
+    // The text view takes the mode, or none when it shows that mode already.
+    void SetSummaryTranslation(std::int16_t textMode);
     // One of the next and previous searches; true when something was found and selected. Nothing
     // found is said by alert 2011 (forward) or 2012 (backward) over the window. Shift held turns
     // a forward search round. The application remembers the command when it came from a menu, and
