@@ -1216,6 +1216,15 @@ void CConcensusDoc::ReverseComplementContig()
         namesList_->InvalidateFrame();
 }
 
+std::int16_t CConcensusDoc::PreferenceCategory() const
+{
+    if (IsOverviewCurrent())
+        return 15;
+    if (summary_ && IsViewCurrent(View::kSummary))
+        return summary_->IsRulerShown() ? 7 : 10;
+    return 0;
+}
+
 std::int16_t CConcensusDoc::SummaryModeOfCommand(long command)
 {
     if (command == kCommandComplementaryStrand)

@@ -256,6 +256,9 @@ public:
     // frames 1 to 3 and all three (2 to 5), 11310 both strands (1), 11306 the reference's (6,
     // which the text view does not show).
     static std::int16_t SummaryModeOfCommand(long command);
+    // The Preferences page the current view suggests: Contig (15) over the overview, Format Ruler
+    // (7) over the text view while its ruler shows and Report (10) without; 0 elsewhere.
+    std::int16_t PreferenceCategory() const;
     // The text view takes the mode, or none when it shows that mode already.
     void SetSummaryTranslation(std::int16_t textMode);
     // One of the next and previous searches; true when something was found and selected. Nothing

@@ -31,6 +31,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CClipboard.h"
@@ -1314,6 +1315,25 @@ TEST_F(ContigEditor, TheSideQuestionChoosesWhichBasesMove)
     EXPECT_FALSE(LoggedSince(logged, "dialog 3800"));
     EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACACGT", " CGTACG"}));
     SideQuestionSwitch() = true;
+}
+
+// The Preferences dialog opened over an editor starts at the page of its view: Contig over the
+// overview; the bases view suggests none (the dialog's other rules decide), nor does a window that
+// is no editor.
+TEST_F(ContigEditor, ThePreferencesPageFollowsTheEditorsView)
+{
+    Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CGTACG", 2}}, "Contig preference page");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    ASSERT_TRUE(PreferenceHooks().contigEditorCategory);
+    EXPECT_EQ(PreferenceHooks().contigEditorCategory(), 0) << "the bases view";
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    Pump();
+    EXPECT_EQ(PreferenceHooks().contigEditorCategory(), 15) << "the overview";
+    static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    Pump();
+    EXPECT_EQ(PreferenceHooks().contigEditorCategory(), -1) << "no editor in front";
 }
 
 // Delete in the consensus row of a contig with a reference sequence keeps the reference's bases:
