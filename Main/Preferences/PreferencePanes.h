@@ -209,6 +209,8 @@ public:
 
 class CLabelAndNamePane : public CPrefPane {
 public:
+    // The small icons ('SICN') beside the contig and other fragment names.
+    static constexpr std::int32_t kContigIcon = 5004, kOtherFragmentIcon = 5002;
     CLabelAndNamePane();
     void SetUpItems() override;
     void HandleCommand(long command) override;

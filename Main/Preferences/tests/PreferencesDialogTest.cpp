@@ -19,6 +19,7 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
+#include "Main/UIExtensions/IconPanes.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -29,6 +30,8 @@
 #include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <climits>
 #include <cstdlib>
@@ -463,6 +466,17 @@ TEST_F(PreferencesDialog, LabelPageNamesTheMenuAndTheRecord)
     auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
     ASSERT_NE(page, nullptr);
     Screenshot("preferences-labels");
+    // The contig and other fragment names stand beside their items' small icons.
+    std::vector<std::int32_t> icons;
+    std::function<void(CView&)> collect = [&](CView& view) {
+        if (auto* icon = dynamic_cast<CIconLabel*>(&view); icon && icon->GetResourceType() == FOUR_CHAR_CODE("SICN"))
+            icons.push_back(icon->GetResourceId());
+        if (CVoidPtrArray* subviews = view.GetSubviews())
+            for (long index = 1; index <= subviews->GetCount(); ++index)
+                collect(*static_cast<CView*>(subviews->GetItem(index)));
+    };
+    collect(*page);
+    EXPECT_EQ(icons, (std::vector<std::int32_t>{CLabelAndNamePane::kContigIcon, CLabelAndNamePane::kOtherFragmentIcon}));
     ASSERT_NE(page->LabelField(0), nullptr);
     EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "A") << "the rows show the label menu's items";
     struct LabelCase {
