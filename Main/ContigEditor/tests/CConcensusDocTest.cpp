@@ -1975,6 +1975,15 @@ TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
     CBaseNumPane* ruler = editor->GetBaseNumberPane();
     ASSERT_NE(ruler, nullptr);
     EXPECT_EQ(ruler->GetNumberingItem(), plain.Get());
+    // While the button is down the labels drawn last stay, a numbering change notwithstanding,
+    // and scrolling within them reuses them; once it is up they follow the numbering again.
+    EXPECT_EQ(ruler->LabelsFor(0, 24, true), "|1       |10       |20  ");
+    plain->GetData()->SetNumberingOrigin(-5, 0);
+    EXPECT_EQ(ruler->LabelsFor(0, 24, true), "|1       |10       |20  ") << "held";
+    EXPECT_EQ(ruler->LabelsFor(10, 14, true), "10       |20  ") << "scrolled within the cache";
+    EXPECT_EQ(ruler->LabelsFor(0, 24, false), CBaseNumPane::RulerText(*plain, 0, 0, 24)) << "released";
+    EXPECT_NE(ruler->LabelsFor(0, 24, false), "|1       |10       |20  ");
+    plain->GetData()->SetNumberingOrigin(0, 0);
     // Where each pane stands in the window, top and bottom.
     auto span = [](CPane& pane) {
         LongRect frame;
