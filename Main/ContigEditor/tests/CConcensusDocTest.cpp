@@ -69,6 +69,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -3411,6 +3412,64 @@ std::vector<Platform::DrawOp> OpsOf(PicHandle page)
     SetPort(saved);
     return canvas.ops;
 }
+
+} // namespace
+
+// On paper the bases view shades every third row and every tenth column: each band is a
+// PostScript rectangle between picture comments 190 and 191; the screen gets none.
+TEST_F(ContigEditor, PrintedBasesAreShadedInBands)
+{
+    EXPECT_EQ(CBaseDisplayPane::PrintBandText(Rect{20, 10, 37, 30}),
+              "newpath  10 20  moveto  30 20  lineto  30 37  lineto  10 37  lineto  10 20  lineto  closepath .98 setgray fill \r");
+    Item contig = ContigOf({{std::string(25, 'A'), 0}, {std::string(25, 'C'), 0}, {std::string(25, 'G'), 0}, {std::string(25, 'T'), 0}},
+                           "Contig banded");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    Platform::RecordingCanvas shown;
+    Platform::SetScreenCanvas(&shown);
+    editor->GetBaseList()->InvalidateFrame();
+    Pump();
+    Platform::SetScreenCanvas(&screen);
+    EXPECT_EQ(shown.count(Platform::DrawKind::Comment), 0u) << "no bands on the screen";
+
+    Platform::ResetResponder();
+    Platform::AddResponderLine("print dialog -> ok");
+    Platform::AddResponderLine("always alert * -> item 1");
+    const std::size_t documents = Platform::PrintedDocuments().size();
+    TypeKey(*app, 'p', cmdKey);
+    ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "Command-P printed";
+    SInt16 cellWidth = 0, cellHeight = 0;
+    editor->GetBaseList()->GetCellSize(&cellWidth, &cellHeight);
+    int rowBands = 0, columnBands = 0;
+    std::vector<SInt16> kinds;
+    const std::vector<PicHandle> pages = Platform::PrintedDocuments().back();
+    for (PicHandle page : pages)
+        for (const Platform::DrawOp& op : OpsOf(page)) {
+            if (op.kind != Platform::DrawKind::Comment || op.mode < 190 || op.mode > 192)
+                continue;
+            kinds.push_back(op.mode);
+            if (op.mode != 192)
+                continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            ASSERT_EQ(std::sscanf(op.text.c_str(), "newpath %d %d moveto %d %*d lineto %*d %d", &left, &top, &right, &bottom), 4)
+                << op.text;
+            EXPECT_NE(op.text.find(" closepath .98 setgray fill \r"), std::string::npos) << op.text;
+            rowBands += bottom - top == cellHeight && right - left > cellWidth;
+            columnBands += right - left == cellWidth && bottom - top > cellHeight;
+        }
+    ASSERT_FALSE(kinds.empty()) << "bands on paper";
+    for (std::size_t k = 0; k + 2 < kinds.size(); k += 3)
+        EXPECT_EQ(std::vector<SInt16>(kinds.begin() + std::ptrdiff_t(k), kinds.begin() + std::ptrdiff_t(k + 3)),
+                  (std::vector<SInt16>{190, 192, 191}));
+    EXPECT_GE(rowBands, 2) << "rows 1 and 4";
+    EXPECT_GE(columnBands, 2) << "columns 10 and 20";
+    static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
+}
+
+namespace {
 
 struct DrawnMarks {
     std::vector<std::string> texts;
