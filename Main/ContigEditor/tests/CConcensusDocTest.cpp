@@ -1189,16 +1189,18 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
 
 // An edit, then a reverse-complement of the whole contig, then Command-Z: the undo turns the contig
 // back first, so the edit is taken back at the positions it was made at (and the contig is in the
-// orientation of the edit); redo puts the edit back. Typing, deleting and gap insertion alike.
+// orientation of the edit); redo puts the edit back. Typing, deleting, gap insertion and an
+// Option-drag of bases alike.
 TEST_F(ContigEditor, UndoAfterAReverseComplementTurnsTheContigBackFirst)
 {
     struct Case {
         const char* name;
         std::int32_t row, from, to;
         char key;
+        std::int32_t dragTo = -1; // an Option-drag of the selection from its first column, not a key
     };
     for (const Case& c : {Case{"typing", 1, 2, 2, 't'}, Case{"delete", 1, 2, 3, 8}, Case{"gaps", 2, 3, 4, 9},
-                          Case{"consensus delete", 0, 4, 5, 8}}) {
+                          Case{"consensus delete", 0, 4, 5, 8}, Case{"base drag", 2, 3, 4, 0, 7}}) {
         SCOPED_TRACE(c.name);
         Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, std::string("Contig ") + c.name);
         CConcensusDoc* editor = Open(*contig);
@@ -1209,7 +1211,10 @@ TEST_F(ContigEditor, UndoAfterAReverseComplementTurnsTheContigBackFirst)
             Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
         const ContigState before = StateOf(*contig);
         const std::int32_t strand = contig->GetRecord()->GetComplemented();
-        TypeKey(*app, c.key);
+        if (c.dragTo >= 0)
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.dragTo}, optionKey);
+        else
+            TypeKey(*app, c.key);
         const ContigState after = StateOf(*contig);
         ASSERT_NE(after, before) << "the key edited the contig";
         contig->ReverseComplement(*CAmbiguityMgr::Instance());
