@@ -1,5 +1,6 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
+#include "Main/ContigEditor/detail/MouseTracking.h"
 #include "Main/ContigEditor/detail/PrintedCells.h"
 
 #include "Main/ContigEditor/BaseRunAttributes.h"
@@ -316,24 +317,14 @@ bool CBaseDisplayPane::ClickTakenAt(std::int32_t row, std::int32_t column)
 void CBaseDisplayPane::TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn)
 {
     std::int32_t lastColumn = column;
-    Point global = Platform::MouseLocation();
-    auto follow = [&](Point mouse) {
-        Prepare();
-        Point local = mouse;
-        GlobalToLocal(&local);
-        LongPoint framePoint;
-        DrawingToFramePoint(local, &framePoint);
-        (void)AutoScrollCells(framePoint);
+    ContigEditorDetail::FollowMouseWhileDown(*this, [&](Point, const LongPoint& framePoint) {
         LongPoint cell;
         PointToCell(framePoint, &cell);
         if ((row == 0 || cell.v == row) && cell.h != lastColumn) {
             lastColumn = cell.h;
             onColumn(cell.h);
         }
-    };
-    while (Platform::StillDownStep(&global))
-        follow(global);
-    follow(global);
+    });
 }
 
 void CBaseList::InitBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig)

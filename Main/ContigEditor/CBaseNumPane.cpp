@@ -2,6 +2,7 @@
 
 #include "Main/Preferences/CodonRunList.h"
 
+#include "Main/ContigEditor/detail/MouseTracking.h"
 #include "Main/ContigEditor/detail/PrintedCells.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -150,17 +151,7 @@ void CBaseNumPane::HandleClick(Point where, EventModifiers modifiers, UInt32 whe
     (void)where;
     (void)modifiers;
     (void)when;
-    Point global = Platform::MouseLocation();
-    auto follow = [&](Point mouse) {
-        Prepare();
-        Point local = mouse;
-        GlobalToLocal(&local);
-        LongPoint framePoint;
-        DrawingToFramePoint(local, &framePoint);
-        (void)AutoScrollCells(framePoint);
-    };
-    while (Platform::StillDownStep(&global))
-        follow(global);
+    ContigEditorDetail::FollowMouseWhileDown(*this, [](Point, const LongPoint&) {});
     cachedFirst_ = -1;
     cachedLabels_.clear();
     InvalidateFrame();

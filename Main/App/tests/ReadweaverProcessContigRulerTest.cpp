@@ -3,8 +3,6 @@
 // clicked near the left edge afterwards lies far into the read.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <sstream>
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -29,13 +27,7 @@ TEST_F(ReadweaverContigRuler, APressInTheRulerHeldPastTheEdgeScrollsTheRows)
     ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
     ASSERT_FALSE(openFirstContig().empty()) << readFile(log_);
 
-    (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
-    const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
-    const std::string text = readFile(log_);
-    std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
-    int left = 0, top = 0, width = 0, height = 0;
-    std::string size;
-    line >> left >> top >> size >> width >> height;
+    const auto [left, top, width, height] = editorContent();
     const int rulerY = top + height - kRulerAboveBottom;
     pointerTo(left + kRowsLeft + 10 * kCellWidth, rulerY);
     screenshot("contig-ruler-1.png");

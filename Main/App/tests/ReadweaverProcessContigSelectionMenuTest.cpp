@@ -4,8 +4,6 @@
 // the consensus row of a contig with a reference sequence, which keeps the reference's bases.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <array>
-#include <sstream>
 
 namespace {
 
@@ -40,18 +38,6 @@ protected:
     {
         auto [x, y] = cellPoint(row, column);
         clickWithShift(x, y, shift);
-    }
-    // The editor's content in screen pixels, from the window's settled place.
-    std::array<int, 4> editorContent()
-    {
-        (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
-        const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
-        const std::string text = readFile(log_);
-        std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
-        int left = 0, top = 0, width = 0, height = 0;
-        std::string size;
-        line >> left >> top >> size >> width >> height;
-        return {left, top, width, height};
     }
     // The consensus row lies under the fragment rows, the base map and the ruler, a fixed height
     // above the window's bottom.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <random>
 #include <cctype>
@@ -756,6 +757,21 @@ protected:
             xdotool({"windowactivate", "--sync", editor});
         std::this_thread::sleep_for(300ms);
         return editor;
+    }
+    // The editor's content on the screen (left, top, width, height), from the window's settled place.
+    std::array<int, 4> editorContent()
+    {
+        (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
+        const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(marker);
+        if (at == std::string::npos)
+            return {0, 0, 0, 0};
+        std::istringstream line(text.substr(at + marker.size()));
+        int left = 0, top = 0, width = 0, height = 0;
+        std::string size;
+        line >> left >> top >> size >> width >> height;
+        return {left, top, width, height};
     }
     // The middle of a cell of the fragment rows.
     std::pair<int, int> cellPoint(int row, int column)
