@@ -14,15 +14,7 @@ class ReadweaverContigSelectionMenu : public ReadweaverContigRoad {
 protected:
     void openContig(const std::string& shots, const std::vector<PlacedRead>& reads, bool withReference)
     {
-        saveContigProject(project_, reads, withReference ? 1 : 0);
-        runtime_ = privateRuntime();
-        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
-        window_ = projectWindow();
-        ASSERT_FALSE(window_.empty()) << readFile(log_);
-        const std::string last = reads.back().name;
-        ASSERT_EQ(eventually({"get", "name", "fragment", std::to_string(reads.size()), "of", "contig", "1"}, last), last)
-            << readFile(log_);
-        ASSERT_FALSE(openFirstContig().empty()) << readFile(log_);
+        ASSERT_FALSE(openContigProject(shots, reads, withReference ? 1 : 0).empty());
     }
     void clickWithShift(int x, int y, bool shift)
     {

@@ -758,6 +758,24 @@ protected:
         std::this_thread::sleep_for(300ms);
         return editor;
     }
+    // The project of the reads saved (the row named, when one is, the reference sequence), the
+    // program started on it and its contig's editor opened; the editor's X window.
+    std::string openContigProject(const std::string& shots, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0)
+    {
+        saveContigProject(project_, reads, referenceRow);
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
+        window_ = projectWindow();
+        EXPECT_FALSE(window_.empty()) << readFile(log_);
+        const std::string last = reads.back().name;
+        if (eventually({"get", "name", "fragment", std::to_string(reads.size()), "of", "contig", "1"}, last) != last) {
+            ADD_FAILURE() << "the project's last read never came: " << readFile(log_);
+            return {};
+        }
+        const std::string editor = openFirstContig();
+        EXPECT_FALSE(editor.empty()) << readFile(log_);
+        return editor;
+    }
     // The editor's content on the screen (left, top, width, height), from the window's settled place.
     std::array<int, 4> editorContent()
     {
