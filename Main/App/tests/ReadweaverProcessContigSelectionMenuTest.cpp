@@ -1,6 +1,7 @@
 // The contig editor's selection menu (the right button on the status line) as a person uses it:
 // the selected bases taken as consensus columns and typed over in every read, deleted closing the
-// hole, a gap put in front, the bases exported to a file and added to the motifs; and Delete in
+// hole, a gap put in front, the bases exported to a file and added to the motifs, the selection
+// taken to the read's start and to its end and deleted there; and Delete in
 // the consensus row of a contig with a reference sequence, which keeps the reference's bases.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -65,8 +66,10 @@ protected:
 
     static constexpr int kConsensusRowAboveBottom = 73;
     // From the bottom of the fragment bases' menu: Add to Motifs, Export Selected Bases..., Deselect
-    // All, Select as Consensus Columns, the two gap insertions, the two deletions.
-    static constexpr int kAddMotifUps = 1, kExportUps = 2, kAsConsensusUps = 4, kGapsInFrontUps = 6, kDeleteUps = 8;
+    // All, Select as Consensus Columns, Select to the End, Select to the Start, the two gap
+    // insertions, the two deletions.
+    static constexpr int kAddMotifUps = 1, kExportUps = 2, kAsConsensusUps = 4, kToEndUps = 5, kToStartUps = 6,
+                         kGapsInFrontUps = 8, kDeleteUps = 10;
 };
 
 TEST_F(ReadweaverContigSelectionMenu, TheSelectionsMenuEditsTheSelectedBases)
@@ -112,6 +115,17 @@ TEST_F(ReadweaverContigSelectionMenu, TheSelectionsMenuEditsTheSelectedBases)
     EXPECT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
     std::this_thread::sleep_for(800ms);
     screenshot("selection-menu-3.png");
+    // From the second read's base at column 18 to its start (its first base stands at column 7),
+    // deleted: the read keeps its last three bases.
+    clickCell(2, 18);
+    ASSERT_NO_FATAL_FAILURE(chooseFromSelectionMenu(kToStartUps, "Select to the Start"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromSelectionMenu(kDeleteUps, "Delete, Moving Later Bases Left"));
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "2", "of", "contig", "1"}, "CCA"), "CCA") << readFile(log_);
+    // From its base now at column 8 to its end, deleted: its first base stays.
+    clickCell(2, 8);
+    ASSERT_NO_FATAL_FAILURE(chooseFromSelectionMenu(kToEndUps, "Select to the End"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromSelectionMenu(kDeleteUps, "Delete, Moving Later Bases Left"));
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "2", "of", "contig", "1"}, "C"), "C") << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
