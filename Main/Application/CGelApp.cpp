@@ -446,15 +446,13 @@ void InstallPreferenceHooks(CGelApp& app)
     hooks.setNameItemsAfterFile = [](bool names) { FileFormatSettings::Instance().SetNameItemsAfterFile(names); };
     CNamesList::SetDontAskManyEditors(
         [] { return CentralizedPreferenceManager::Instance().GetDontShowAgainOpenMultipleWindows(); });
-    // The page the front window suggests: chromatograms, the contig editor (its overview) and
-    // the sequence editor (its ruler).
+    // The page the front window suggests: chromatograms and the sequence editor (its ruler); the
+    // contig editor installs its own suggestion.
     hooks.frontWindowCategory = []() -> std::int16_t {
         CWindow* front = gDesktop ? gDesktop->GetTopWindow() : nullptr;
         CBureaucrat* director = front ? front->GetNextHandler() : nullptr;
         if (dynamic_cast<CTraceDoc*>(director))
             return 3;
-        if (dynamic_cast<CConcensusDoc*>(director))
-            return 15;
         if (dynamic_cast<CMoleculeDoc*>(director))
             return 7;
         return 0;

@@ -1,5 +1,6 @@
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 
+#include "Main/ContigEditor/detail/MouseTracking.h"
 #include "Main/ContigEditor/detail/PrintedCells.h"
 
 #include "Main/ContigEditor/BaseRunAttributes.h"
@@ -23,6 +24,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/BaseRuns.h"
 #include "Platform/Events.h"
+#include "Platform/MacMemory.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -241,6 +243,45 @@ void CBaseDisplayPane::Draw(const Rect* area)
     TextFace(0);
 }
 
+std::string CBaseDisplayPane::PrintBandText(const Rect& band)
+{
+    const auto point = [](SInt16 h, SInt16 v) { return " " + std::to_string(h) + " " + std::to_string(v) + " "; };
+    return "newpath " + point(band.left, band.top) + " moveto " + point(band.right, band.top) + " lineto " +
+           point(band.right, band.bottom) + " lineto " + point(band.left, band.bottom) + " lineto " +
+           point(band.left, band.top) + " lineto " + " closepath .98 setgray fill \r";
+}
+
+void CBaseDisplayPane::DrawCellBlock(const LongPoint& first, const LongPoint& last, const Rect& area)
+{
+    if (IsPrinting() && first.v <= last.v && first.h <= last.h) {
+        constexpr SInt16 kPostScriptBegin = 190, kPostScriptEnd = 191, kPostScriptText = 192;
+        const RGBColor band{0xFAE1, 0xFAE1, 0xFAE1}; // .98 grey
+        RGBColor saved{};
+        GetForeColor(&saved);
+        const auto shade = [&](const Rect& rect) {
+            const std::string text = PrintBandText(rect);
+            Handle data = nullptr;
+            if (PtrToHand(text.data(), &data, long(text.size())) != noErr)
+                return;
+            PicComment(kPostScriptBegin, 0, nullptr);
+            PicComment(kPostScriptText, SInt16(text.size()), data);
+            PicComment(kPostScriptEnd, 0, nullptr);
+            DisposeHandle(data);
+            RGBForeColor(&band);
+            PaintRect(&rect);
+            RGBForeColor(&saved);
+        };
+        Rect left{}, right{};
+        for (std::int32_t row = first.v; row <= last.v; ++row)
+            if (row % 3 == 1 && GetCellRect(LongPoint{row, first.h}, false, &left) && GetCellRect(LongPoint{row, last.h}, false, &right))
+                shade(Rect{left.top, left.left, left.bottom, right.right});
+        for (std::int32_t column = first.h; column <= last.h; ++column)
+            if ((column + 1) % 10 == 0 && GetCellRect(LongPoint{first.v, column}, false, &left))
+                shade(Rect{left.top, left.left, area.bottom, left.right});
+    }
+    CScrollingCells::DrawCellBlock(first, last, area);
+}
+
 void CBaseDisplayPane::HighlightSelection(std::int32_t row, CPersistentAlignment* rowItem, std::int32_t first, std::int32_t last)
 {
     if (!selection_ || IsPrinting())
@@ -276,24 +317,14 @@ bool CBaseDisplayPane::ClickTakenAt(std::int32_t row, std::int32_t column)
 void CBaseDisplayPane::TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn)
 {
     std::int32_t lastColumn = column;
-    Point global = Platform::MouseLocation();
-    auto follow = [&](Point mouse) {
-        Prepare();
-        Point local = mouse;
-        GlobalToLocal(&local);
-        LongPoint framePoint;
-        DrawingToFramePoint(local, &framePoint);
-        (void)AutoScrollCells(framePoint);
+    ContigEditorDetail::FollowMouseWhileDown(*this, [&](Point, const LongPoint& framePoint) {
         LongPoint cell;
         PointToCell(framePoint, &cell);
         if ((row == 0 || cell.v == row) && cell.h != lastColumn) {
             lastColumn = cell.h;
             onColumn(cell.h);
         }
-    };
-    while (Platform::StillDownStep(&global))
-        follow(global);
-    follow(global);
+    });
 }
 
 void CBaseList::InitBaseList(CConcensusDoc* document, CContigSelection* selection, CPersistentAlignment* contig)

@@ -22,13 +22,15 @@
 // upper line shows the bases' confidences as grey bars. A reference sequence's row is framed in
 // grey.
 //
-// Not supported yet: printing bands.
+// On paper every third row (rows 1, 4, 7...) and every tenth column are shaded: as PostScript in
+// picture comments for printers that take it, and painted in the same light grey for the others.
 #pragma once
 
 #include "Main/UIExtensions/CScrollingCells.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CConcensusDoc;
@@ -90,6 +92,10 @@ public:
 
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
     void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;
+    // While printing, the shading bands under the cells first..last, then the cells.
+    void DrawCellBlock(const LongPoint& first, const LongPoint& last, const Rect& area) override;
+    // One band's PostScript, a filled rectangle in .98 grey ("newpath  L T  moveto ...").
+    static std::string PrintBandText(const Rect& band);
     void Draw(const Rect* area) override;
 
     // The item a row shows and the column its base 0 stands at.

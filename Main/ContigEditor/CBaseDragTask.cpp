@@ -201,9 +201,11 @@ bool CBaseDragTask::FinishDrag()
     return true;
 }
 
+// Like the other edits, undo and redo turn a contig reverse-complemented since back first, so the
+// block moves at the positions it was dragged at.
 void CBaseDragTask::Undo()
 {
-    if (!OrientationMatches())
+    if (!RestoreOrientation())
         return;
     MoveBlockTo(homePosition_);
     CContigEditTask::Undo();
@@ -211,7 +213,7 @@ void CBaseDragTask::Undo()
 
 void CBaseDragTask::Redo()
 {
-    if (!OrientationMatches())
+    if (!RestoreOrientation())
         return;
     MoveBlockTo(currentPosition_);
     CContigEditTask::Undo();

@@ -9,8 +9,8 @@
 // A drag in a chromatogram plot moves the block base by base as the mouse passes the peaks
 // (TrackDragInTrace), through what the plot tells of itself (TraceDragView).
 //
-// Not supported yet: undo after the contig was reverse-complemented (refused, the contig left as
-// it is).
+// Undo and redo after the contig was reverse-complemented turn it back first; a further drag of
+// the block in the other orientation starts a task of its own.
 #pragma once
 
 #include "Main/ContigEditor/ContigEditTask.h"

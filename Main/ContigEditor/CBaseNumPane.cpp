@@ -1,9 +1,13 @@
 #include "Main/ContigEditor/CBaseNumPane.h"
 
+#include "Main/Preferences/CodonRunList.h"
+
+#include "Main/ContigEditor/detail/MouseTracking.h"
 #include "Main/ContigEditor/detail/PrintedCells.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
+#include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -55,7 +59,11 @@ std::string CBaseNumPane::RulerText(CPersistentAlignment& item, std::int32_t off
     std::string text;
     std::int32_t step = kLabelStep;
     if (scanStart < item.GetData()->GetStoredLength(false)) {
-        const std::int64_t number = item.GetData()->GetPosition(scanStart).baseIndex;
+        // A circular sequence's numbers are folded into 1 to its length before their size
+        // decides the step, as its labels are.
+        const CPosition position = item.GetData()->GetPosition(scanStart);
+        const std::int64_t number =
+            WrapCircularPosition(NumberedPosition{position.baseIndex, position.gapIndex, position.wrapLength}).number;
         if (number > kWideNumbers || number < -kWideNumbers)
             step = kWideLabelStep;
     }
@@ -97,7 +105,7 @@ void CBaseNumPane::DrawRowRun(const LongPoint& first, const LongPoint& last, con
     TextFace(0);
     MoveTo(area.left, firstRect.top);
     LineTo(SInt16(area.right + 20), firstRect.top);
-    const std::string text = RulerText(*item_, offset_, first.h, last.h - first.h + 1);
+    const std::string text = LabelsFor(first.h, last.h - first.h + 1, !IsPrinting() && Button());
     const SInt16 tickMiddle = SInt16(std::max<SInt16>(CharWidth('|') / 2, 1));
     for (std::size_t k = 0; k < text.size(); ++k) {
         const char character = text[k];
@@ -115,6 +123,38 @@ void CBaseNumPane::DrawRowRun(const LongPoint& first, const LongPoint& last, con
         MoveTo(left, SInt16(firstRect.bottom - 3));
         DrawChar(character);
     }
+}
+
+std::string CBaseNumPane::LabelsFor(std::int32_t first, std::int32_t count, bool buttonDown)
+{
+    if (!item_ || count <= 0)
+        return std::string(std::size_t(std::max(count, 0)), ' ');
+    if (!buttonDown) {
+        cachedFirst_ = -1;
+        cachedLabels_.clear();
+        return RulerText(*item_, offset_, first, count);
+    }
+    if (cachedFirst_ >= 0 && cachedItem_ == item_.Get() && cachedOffset_ == offset_ && first >= cachedFirst_ &&
+        std::int64_t(first) + count <= std::int64_t(cachedFirst_) + std::int64_t(cachedLabels_.size()))
+        return cachedLabels_.substr(std::size_t(first - cachedFirst_), std::size_t(count));
+    // A screen's width either side, so that a drag a screen along still finds its labels.
+    const std::int32_t from = std::max(first - count, 0);
+    cachedLabels_ = RulerText(*item_, offset_, from, first - from + 2 * count);
+    cachedFirst_ = from;
+    cachedItem_ = item_.Get();
+    cachedOffset_ = offset_;
+    return cachedLabels_.substr(std::size_t(first - from), std::size_t(count));
+}
+
+void CBaseNumPane::HandleClick(Point where, EventModifiers modifiers, UInt32 when)
+{
+    (void)where;
+    (void)modifiers;
+    (void)when;
+    ContigEditorDetail::FollowMouseWhileDown(*this, [](Point, const LongPoint&) {});
+    cachedFirst_ = -1;
+    cachedLabels_.clear();
+    InvalidateFrame();
 }
 
 void CBaseNumPane::ScrollTo(const LongPoint* position, bool redraw)

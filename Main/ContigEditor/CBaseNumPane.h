@@ -4,9 +4,12 @@
 // which numbers its columns by its reference sequence when it has one. Labels that would overlap
 // give way by priority: "1" first, then a number inside a gap run ("12.3"), then plain numbers.
 //
-// Not supported yet: the label cache kept while the mouse is down, the step of 20 for numbers past
-// 99,999,999, circular numbering folded by the ruler itself (the item's own numbering is used),
-// and auto-scrolling on a press in the ruler.
+// Numbers past 99,999,999 are labelled every twenty positions; a circular sequence's numbers are
+// folded into 1 to its length first.
+//
+// While the mouse button is down (a drag, a scroll) the ruler reuses the labels it drew last, so
+// that they stay put and are not worked out again for every step; a press in the ruler scrolls the
+// view towards the mouse until the button comes up.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -35,8 +38,18 @@ public:
 
     void DrawRowRun(const LongPoint& first, const LongPoint& last, const Rect& area) override;
     void DrawCell(const LongPoint& cell, const Rect& rect) override;
+    void HandleClick(Point where, EventModifiers modifiers, UInt32 when) override;
+
+    // The ruler's characters as drawn: from the label cache while the button is down and the
+    // cache covers the columns, else made anew (and kept while the button is down).
+    std::string LabelsFor(std::int32_t first, std::int32_t count, bool buttonDown);
 
 private:
     HXCounted<CPersistentAlignment> item_;
     std::int32_t offset_ = 0;
+    // The label cache: its text, the first column it stands for (-1: empty), and what it was made of.
+    std::string cachedLabels_;
+    std::int32_t cachedFirst_ = -1;
+    const CPersistentAlignment* cachedItem_ = nullptr;
+    std::int32_t cachedOffset_ = 0;
 };

@@ -7,9 +7,15 @@
 // Every redraw of consensus cells redraws the same columns of the base map, whose conflict and
 // translation marks follow the consensus. Page Up, Page Down and the up and down arrows scroll the
 // fragment rows above (the row itself has nowhere to go).
+//
+// With a reference sequence in the contig, deleting consensus columns keeps the reference's
+// bases: where other reads cover a reference base they get gaps instead, and only the columns
+// the reference has no base in are taken out. That deletion cannot be undone, so it asks first.
 #pragma once
 
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+
+#include <vector>
 
 class CConcensusBaseList : public CBaseDisplayPane {
 public:
@@ -34,8 +40,17 @@ public:
     // Page Down brings the bottom row to the top, Page Up goes as far back, the arrows one row.
     static bool RowsTopAfterKey(char character, std::uint8_t keyCode, std::int32_t top, std::int32_t bottom, std::int32_t* newTop);
     void RedrawCellRange(std::int32_t row1, std::int32_t column1, std::int32_t row2, std::int32_t column2) override;
+    // The plain undoable deletion unless the contig holds a reference sequence with bases in the
+    // selected columns; then the reference-aware one (false when refused or cancelled).
+    bool DeleteBases(std::int16_t mode, bool confirmed) override;
+
+    // Which of the contig's children (in child order) have a base in the column: a column
+    // outside a child's bases, or inside a run of ten or more of its gaps, counts as none.
+    static std::vector<bool> PresenceAt(CPersistentAlignment& contig, std::int32_t column);
 
 private:
+    bool DeleteKeepingReferenceBases(CPersistentAlignment& reference, std::int32_t first, std::int32_t last);
+
     CBaseList* fragmentRows_ = nullptr;
     CScrollingCells* baseMap_ = nullptr;
 };

@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,8 @@ constexpr SInt16 kBarWidth = 15;
 constexpr SInt16 kEditorFont = 4; // the fixed-width font the editor's cells are measured in
 constexpr SInt16 kEditorFontSize = 10;
 constexpr SInt16 kShortestRow = 17;
+// The tag of the notice the contig sends after recomputing its consensus.
+constexpr std::uint32_t kConsensusNoticeTag = 0x436F6E63; // 'Conc'
 // The names column: its divider's limits, first place and width.
 constexpr SInt16 kNamesMinimumSplit = 20, kNamesMaximumSplit = 1024, kNamesInitialSplit = 90, kDividerWidth = 3;
 
@@ -683,8 +686,11 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandNoTranslation + 3:
     case kCommandNoTranslation + 4:
     case kCommandReferenceTranslation:
-        if (IsBasesViewCurrent())
+    case kCommandComplementaryStrand:
+        if (IsBasesViewCurrent() && command != kCommandComplementaryStrand)
             SetTranslationFrame(std::int16_t(command - kCommandNoTranslation));
+        else if (summary_ && IsViewCurrent(View::kSummary))
+            SetSummaryTranslation(SummaryModeOfCommand(command));
         return;
     case kCommandNextOfInterest:
     case kCommandPreviousOfInterest:
@@ -729,8 +735,9 @@ void CConcensusDoc::HandleCommand(long command)
         (void)RunReAligner();
         return;
     case kCommandRedrawConsensus:
-        if (consensusRow_)
-            consensusRow_->InvalidateFrame();
+        for (CPane* pane : std::initializer_list<CPane*>{consensusRow_, baseMapPane_, baseNumberPane_})
+            if (pane)
+                pane->InvalidateFrame();
         return;
     case kCommandRefreshView:
         // The display switches that reach every window this way include the confidence
@@ -825,6 +832,7 @@ void CConcensusDoc::EnableCommands()
     }
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);
+    gBartender->EnableCommand(kCommandDeselectAll);
     gBartender->EnableCommand(kCommandRecomputeConsensus);
     gBartender->EnableCommand(kCommandReverseComplement);
     if (baseMapPane_ && IsBasesViewCurrent()) {
@@ -834,6 +842,18 @@ void CConcensusDoc::EnableCommands()
             gBartender->CheckCommand(command, command - kCommandNoTranslation == baseMapPane_->GetMode());
         }
         gBartender->CheckCommand(kCommandComplementaryStrand, false);
+    }
+    if (summary_ && IsViewCurrent(View::kSummary)) {
+        // The text view's frames, the other strand among them; the reference's translation is
+        // the base map's alone.
+        const std::int16_t mode = summary_->GetSummaryMode();
+        for (long command = kCommandNoTranslation; command <= kCommandComplementaryStrand; ++command) {
+            if (command > kCommandReferenceTranslation && command != kCommandComplementaryStrand)
+                continue;
+            if (command != kCommandReferenceTranslation)
+                gBartender->EnableCommand(command);
+            gBartender->CheckCommand(command, command != kCommandReferenceTranslation && SummaryModeOfCommand(command) == mode);
+        }
     }
     if (baseMapPane_) {
         gBartender->EnableCommand(CBaseMapPane::kCommandNextMode);
@@ -997,7 +1017,11 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
         switch (reason) {
         case ChangeCode::kContents:
             ReadColumnRange();
-            if (consensusRow_)
+            // A recomputed consensus ('Conc') goes through the command that redraws the rows
+            // following it, as the panes' chain of command answers it.
+            if (notice && notice->tag == kConsensusNoticeTag)
+                HandleCommand(kCommandRedrawConsensus);
+            else if (consensusRow_)
                 consensusRow_->InvalidateFrame();
             RedrawCurrentView();
             if (baseMapPane_)
@@ -1190,6 +1214,33 @@ void CConcensusDoc::ReverseComplementContig()
     RedrawBasesView();
     if (namesList_)
         namesList_->InvalidateFrame();
+}
+
+std::int16_t CConcensusDoc::PreferenceCategory() const
+{
+    if (IsOverviewCurrent())
+        return 15;
+    if (summary_ && IsViewCurrent(View::kSummary))
+        return summary_->IsRulerShown() ? 7 : 10;
+    return 0;
+}
+
+std::int16_t CConcensusDoc::SummaryModeOfCommand(long command)
+{
+    if (command == kCommandComplementaryStrand)
+        return 1;
+    if (command == kCommandNoTranslation)
+        return 0;
+    return std::int16_t(command - kCommandNoTranslation + 1);
+}
+
+void CConcensusDoc::SetSummaryTranslation(std::int16_t textMode)
+{
+    if (!summary_ || textMode > 5)
+        return;
+    // Choosing the mode shown turns it off again.
+    summary_->SetSummaryMode(summary_->GetSummaryMode() == textMode ? 0 : textMode);
+    summary_->GetSummaryPane()->InvalidateFrame();
 }
 
 void CConcensusDoc::SetTranslationFrame(std::int16_t baseMapMode)

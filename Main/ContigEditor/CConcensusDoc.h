@@ -33,6 +33,7 @@
 class CAgentPane;
 class CBaseMapPane;
 class CBaseMapSwitch;
+class CBaseDisplayPane;
 class CBaseList;
 class CBaseNumPane;
 class CHSplitPane;
@@ -251,6 +252,15 @@ public:
     // The base map's translation: the mode chosen, or none when it is the one shown already; the
     // preference "TranslationFrame" follows.
     void SetTranslationFrame(std::int16_t baseMapMode);
+    // The text (summary) view's translation for a frame command: 11301 none, 11302 to 11305 the
+    // frames 1 to 3 and all three (2 to 5), 11310 both strands (1), 11306 the reference's (6,
+    // which the text view does not show).
+    static std::int16_t SummaryModeOfCommand(long command);
+    // The Preferences page the current view suggests: Contig (15) over the overview, Format Ruler
+    // (7) over the text view while its ruler shows and Report (10) without; 0 elsewhere.
+    std::int16_t PreferenceCategory() const;
+    // The text view takes the mode, or none when it shows that mode already.
+    void SetSummaryTranslation(std::int16_t textMode);
     // One of the next and previous searches; true when something was found and selected. Nothing
     // found is said by alert 2011 (forward) or 2012 (backward) over the window. Shift held turns
     // a forward search round. The application remembers the command when it came from a menu, and
@@ -351,6 +361,9 @@ public:
     // Command 19 (and the first half of 18): the selected bases' letters on the clipboard; false
     // without selected bases.
     bool CopySelectedBases();
+    // The pane whose keys edit the selection: the consensus row for consensus columns (its
+    // deletion keeps a reference sequence's bases), else the fragment rows.
+    CBaseDisplayPane* BasesPaneOfSelection() const;
     // Command 20: the clipboard's letters inserted in front of the selection, marked as edits.
     bool PasteBases();
     // Command 11201: the contig's info window without selected rows, else each row's (asking first

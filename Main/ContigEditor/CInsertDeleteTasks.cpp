@@ -196,20 +196,24 @@ bool CContigDeleteBasesTask::CanDelete()
     CContigSelection* selection = editor_ ? editor_->GetContigSelection() : nullptr;
     if (!selection || (selection->GetKind() != CContigSelection::kFragmentBases && selection->GetKind() != CContigSelection::kConsensus))
         return false;
-    CPersistentAlignment* contig = GetItem();
-    for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
-        CPersistentAlignment* child = contig->GetChild(index);
+    return !RefusedAsEmptyingAFragment(*selection, *GetItem());
+}
+
+bool CContigDeleteBasesTask::RefusedAsEmptyingAFragment(CContigSelection& selection, CPersistentAlignment& contig)
+{
+    for (std::int32_t index = 1; index <= contig.CountChildren(); ++index) {
+        CPersistentAlignment* child = contig.GetChild(index);
         std::int32_t from = 0, to = -1;
-        if (!selection->GetRangeInItem(child, &from, &to, nullptr, nullptr))
+        if (!selection.GetRangeInItem(child, &from, &to, nullptr, nullptr))
             continue;
         if (from <= 0 && to + 1 >= LengthOf(child)) {
             // Alert 2163's text; the resource list does not carry it yet, so it is built here.
             (void)StandardAlertFromString(kAlertStopAlert, true, true,
                                           "A fragment cannot lose all of its bases: select fewer bases to delete.");
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 bool CContigDeleteBasesTask::DeleteSelection(std::int16_t mode, bool confirmed)

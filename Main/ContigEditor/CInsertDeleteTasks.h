@@ -32,6 +32,7 @@
 #include <vector>
 
 class CConcensusDoc;
+class CContigSelection;
 class CWindow;
 
 // The side question's dialogs and items: 1 keeps the mode, 2 cancels, 3 (the default) takes the
@@ -99,6 +100,9 @@ public:
     // without bases.
     bool InitDeleteTask(CConcensusDoc* document);
     bool CanDelete();
+    // True, after alert 2163, when the selection takes a fragment of the contig from its first
+    // base to its last.
+    static bool RefusedAsEmptyingAFragment(CContigSelection& selection, CPersistentAlignment& contig);
     // False, changing nothing, when the user declines the reference sequence question.
     bool DeleteSelection(std::int16_t mode, bool confirmed);
 

@@ -1,5 +1,7 @@
 #include "Main/ContigEditor/CNamesList.h"
 
+#include "Main/ContigEditor/detail/MouseTracking.h"
+
 #include "Main/ContigEditor/detail/PrintedCells.h"
 
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -311,14 +313,7 @@ void CNamesList::DragRows(std::int32_t clickedRow, Rect cellRect)
     }
     std::int32_t current = clickedRow;
     bool moved = false;
-    Point global = Platform::MouseLocation();
-    auto follow = [&](Point mouse) {
-        Prepare();
-        Point local = mouse;
-        GlobalToLocal(&local);
-        LongPoint framePoint;
-        DrawingToFramePoint(local, &framePoint);
-        (void)AutoScrollCells(framePoint);
+    ContigEditorDetail::FollowMouseWhileDown(*this, [&](Point local, const LongPoint& framePoint) {
         if (PtInRect(local, &cellRect))
             return;
         LongPoint cell{};
@@ -354,10 +349,7 @@ void CNamesList::DragRows(std::int32_t clickedRow, Rect cellRect)
         last += diff;
         (void)GetCellRect(LongPoint{target, 0}, false, &cellRect);
         moved = true;
-    };
-    while (Platform::StillDownStep(&global))
-        follow(global);
-    follow(global);
+    });
     UseCursor(kCursor);
     if (moved)
         gClickCount = 0;

@@ -12,6 +12,7 @@
 #include "Main/Assembly/BaseComposition.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CBaseNumPane.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CNamesList.h"
@@ -304,16 +305,16 @@ bool CConcensusDoc::HandleMoreCommands(long command)
         CopySelectedBases();
         return true;
     case kCommandCut:
-        if (CopySelectedBases() && baseList_)
-            (void)baseList_->DeleteBases(0, true);
+        if (CopySelectedBases() && BasesPaneOfSelection())
+            (void)BasesPaneOfSelection()->DeleteBases(0, true);
         return true;
     case kCommandPaste:
         PasteBases();
         return true;
     case kCommandDeleteBases:
     case kCommandDeleteBasesForward:
-        if (baseList_)
-            (void)baseList_->DeleteBases(std::int16_t(command - kCommandDeleteBases), true);
+        if (BasesPaneOfSelection())
+            (void)BasesPaneOfSelection()->DeleteBases(std::int16_t(command - kCommandDeleteBases), true);
         return true;
     case kCommandGapsBefore:
     case kCommandGapsAfter:
@@ -518,6 +519,13 @@ void CConcensusDoc::EnableMoreCommands()
             gBartender->EnableCommand(command);
 }
 
+CBaseDisplayPane* CConcensusDoc::BasesPaneOfSelection() const
+{
+    if (consensusRow_ && selection_ && selection_->GetKind() == CContigSelection::kConsensus)
+        return consensusRow_;
+    return baseList_;
+}
+
 // ---- windows and dialogs of the selection ----
 
 void CConcensusDoc::OpenInfoWindows()
@@ -547,7 +555,9 @@ void CConcensusDoc::OpenInfoWindows()
 
 void CConcensusDoc::AddSelectionAsMotif()
 {
-    OpenMotifManager(gApplication);
+    // Brought forward, so that the person sees the motif arrive (the manager is made hidden at
+    // start-up).
+    ShowMotifManager(gApplication);
     CPersistentAlignment* item = nullptr;
     std::int32_t start = 0, end = 0, first = 0, last = -1;
     if (!TheMotifManager || !selection_ || !selection_->GetBaseSelection(&item, &start, &end) || !item ||

@@ -21,6 +21,7 @@ public:
     virtual CPane* GetSummaryPane() = 0;
     // 0 one strand, 1 both strands, 2-4 the translation in frame 1-3, 5 all three frames.
     virtual void SetSummaryMode(std::int16_t mode) = 0;
+    virtual std::int16_t GetSummaryMode() = 0;
     // Commands 10004, 15020 and 15049 while the summary is shown; true when applied.
     virtual bool ShowSummaryOptions() = 0;
     // Command 19005: asks for a file and writes the summary text; 0, or the error reported.

@@ -180,6 +180,7 @@ public:
     void BuildSummaryPrintLayout(CPrintLayoutSet& set) override;
     CPane* GetSummaryPane() override { return this; }
     void SetSummaryMode(std::int16_t mode) override { SetDisplayMode(mode); }
+    std::int16_t GetSummaryMode() override { return GetDisplayMode(); }
     void RefreshSummary() override { Rebuild(); }
 
     CPersistentAlignment* GetContig() const { return contig_.Get(); }

@@ -18,6 +18,7 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/IconPanes.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
@@ -766,12 +767,17 @@ void CLabelAndNamePane::SetUpItems()
         LegacyPreferenceFileRecord* record = Record();
         SInt16 width = 0, height = 0;
         names->GetSize(&width, &height);
-        const std::int32_t fieldLeft = 64 + 48;
+        const std::int32_t fieldLeft = 64 + 58; // past the icons and the longer name
         const SInt16 fieldWidth = SInt16(std::max(40, width - 12 - fieldLeft));
-        SmallLabel(names, this, 100, 10, 23, "Contigs");
+        // Each name beside the small icon of the items it names.
+        for (const auto& [v, icon] : {std::pair<std::int32_t, std::int32_t>{23, kContigIcon}, {43, kOtherFragmentIcon}}) {
+            auto* label = new CIconLabel;
+            label->InitIconLabel(names, this, 16, 16, 10, v - 2, kSizeFixed, kSizeFixed, FOUR_CHAR_CODE("SICN"), icon);
+        }
+        SmallLabel(names, this, 90, 30, 23, "Contigs");
         contigField_ = SmallField(names, this, fieldWidth, fieldLeft, 23,
                                   record ? record->Text(LegacyOffset::kContigName, 31) : std::string(), 31);
-        SmallLabel(names, this, 100, 10, 43, "Other Fragments");
+        SmallLabel(names, this, 90, 30, 43, "Other Fragments");
         otherField_ = SmallField(names, this, fieldWidth, fieldLeft, 43,
                                  record ? record->Text(LegacyOffset::kOtherFragmentName, 31) : std::string(), 31);
         std::string note;

@@ -46,6 +46,10 @@ struct PreferenceApplicationHooks {
     std::function<void(std::int32_t)> setRecentProjectLimit;
     // The category the front window suggests (0: none) and the last command chosen from a menu.
     std::function<std::int16_t()> frontWindowCategory;
+    // The category a contig editor in front suggests for its view (0: none); -1 when the front
+    // window is no contig editor. It outranks the confidence command, which the other front
+    // windows' suggestions do not.
+    std::function<std::int16_t()> contigEditorCategory;
     std::function<long()> lastMenuCommand;
     std::function<void(const char*)> openHelpTopic;
     // The contig editor font changed: every open editor and those opened later take it.
@@ -205,6 +209,8 @@ public:
 
 class CLabelAndNamePane : public CPrefPane {
 public:
+    // The small icons ('SICN') beside the contig and other fragment names.
+    static constexpr std::int32_t kContigIcon = 5004, kOtherFragmentIcon = 5002;
     CLabelAndNamePane();
     void SetUpItems() override;
     void HandleCommand(long command) override;

@@ -146,8 +146,8 @@ std::int16_t ChooseCategoryByContext()
     const std::int16_t front = hooks.frontWindowCategory ? hooks.frontWindowCategory() : 0;
     if (last == 10038 || last == 15557)
         return 12;
-    // The front window's suggestion covers the trim, chromatogram, contig editor and sequence
-    // editor windows; the rules between them follow the order of the list.
+    // The front window's suggestion covers the trim, chromatogram and sequence editor windows, the
+    // contig editor's hook its views; the rules between them follow the order of the list.
     if (front == 6 || front == 3 || front == 4)
         return front;
     if (last == 3600 || last == 10153 || last == 11550)
@@ -156,8 +156,9 @@ std::int16_t ChooseCategoryByContext()
         return 11;
     if (last == 10078 || last == 10079)
         return 6;
-    if (front == 15 || front == 10 || (front == 7 && last != 10155))
-        return front;
+    const std::int16_t editor = hooks.contigEditorCategory ? hooks.contigEditorCategory() : -1;
+    if (editor > 0)
+        return editor;
     if (last == 10155)
         return 14;
     if (front == 7)

@@ -15,16 +15,8 @@ protected:
     void openContig(const std::string& shots,
                     const std::vector<PlacedRead>& reads = {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}})
     {
-        saveContigProject(project_, reads);
-        runtime_ = privateRuntime();
-        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
-        window_ = projectWindow();
-        ASSERT_FALSE(window_.empty()) << readFile(log_);
-        const std::string last = reads.back().name;
-        ASSERT_EQ(eventually({"get", "name", "fragment", std::to_string(reads.size()), "of", "contig", "1"}, last), last)
-            << readFile(log_);
-        editor_ = openFirstContig();
-        ASSERT_FALSE(editor_.empty()) << readFile(log_);
+        editor_ = openContigProject(shots, reads);
+        ASSERT_FALSE(editor_.empty());
     }
     // A menu of the editor's bar walked with the key over its enabled items and chosen.
     bool chooseInEditor(const std::string& menu, const std::string& key, int presses, const std::string& item)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <random>
 #include <cctype>
@@ -102,8 +103,9 @@ struct PlacedRead {
     std::int32_t offset = 0;
 };
 
-// A project file holding one contig, "Contig[0001]", of the reads in their order.
-inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads)
+// A project file holding one contig, "Contig[0001]", of the reads in their order; the read of
+// the (1-based) reference row, when one is given, is the contig's reference sequence.
+inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0)
 {
     CProjectFactory factory;
     HXCounted<CProject> project;
@@ -121,7 +123,11 @@ inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead
         fragment->Rename(read.name, false);
         contig->AppendChild(fragment.Get(), false, true);
     }
+    if (referenceRow > 0)
+        contig->GetChild(referenceRow)->SetAsReference(true, false);
     (void)contig->GetChildExtent();
+    if (referenceRow > 0)
+        (void)contig->RecomputeAll();
     FSSpec location{};
     (void)FSSpecFromPOSIXPath(path.string(), &location);
     ASSERT_TRUE(project->GetDatabase()->Save(&location));
@@ -838,6 +844,39 @@ protected:
             xdotool({"windowactivate", "--sync", editor});
         std::this_thread::sleep_for(300ms);
         return editor;
+    }
+    // The project of the reads saved (the row named, when one is, the reference sequence), the
+    // program started on it and its contig's editor opened; the editor's X window.
+    std::string openContigProject(const std::string& shots, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0)
+    {
+        saveContigProject(project_, reads, referenceRow);
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
+        window_ = projectWindow();
+        EXPECT_FALSE(window_.empty()) << readFile(log_);
+        const std::string last = reads.back().name;
+        if (eventually({"get", "name", "fragment", std::to_string(reads.size()), "of", "contig", "1"}, last) != last) {
+            ADD_FAILURE() << "the project's last read never came: " << readFile(log_);
+            return {};
+        }
+        const std::string editor = openFirstContig();
+        EXPECT_FALSE(editor.empty()) << readFile(log_);
+        return editor;
+    }
+    // The editor's content on the screen (left, top, width, height), from the window's settled place.
+    std::array<int, 4> editorContent()
+    {
+        (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
+        const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(marker);
+        if (at == std::string::npos)
+            return {0, 0, 0, 0};
+        std::istringstream line(text.substr(at + marker.size()));
+        int left = 0, top = 0, width = 0, height = 0;
+        std::string size;
+        line >> left >> top >> size >> width >> height;
+        return {left, top, width, height};
     }
     // The middle of a cell of the fragment rows.
     std::pair<int, int> cellPoint(int row, int column)

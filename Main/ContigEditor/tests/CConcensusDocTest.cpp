@@ -31,6 +31,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CClipboard.h"
@@ -68,6 +69,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -1187,16 +1189,18 @@ TEST_F(ContigEditor, DeleteAndGapKeysEditTheSelectionAndUndoRedoExactly)
 
 // An edit, then a reverse-complement of the whole contig, then Command-Z: the undo turns the contig
 // back first, so the edit is taken back at the positions it was made at (and the contig is in the
-// orientation of the edit); redo puts the edit back. Typing, deleting and gap insertion alike.
+// orientation of the edit); redo puts the edit back. Typing, deleting, gap insertion and an
+// Option-drag of bases alike.
 TEST_F(ContigEditor, UndoAfterAReverseComplementTurnsTheContigBackFirst)
 {
     struct Case {
         const char* name;
         std::int32_t row, from, to;
         char key;
+        std::int32_t dragTo = -1; // an Option-drag of the selection from its first column, not a key
     };
     for (const Case& c : {Case{"typing", 1, 2, 2, 't'}, Case{"delete", 1, 2, 3, 8}, Case{"gaps", 2, 3, 4, 9},
-                          Case{"consensus delete", 0, 4, 5, 8}}) {
+                          Case{"consensus delete", 0, 4, 5, 8}, Case{"base drag", 2, 3, 4, 0, 7}}) {
         SCOPED_TRACE(c.name);
         Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CGTTCGTA", 1}, {"TTACG", 4}}, std::string("Contig ") + c.name);
         CConcensusDoc* editor = Open(*contig);
@@ -1207,7 +1211,10 @@ TEST_F(ContigEditor, UndoAfterAReverseComplementTurnsTheContigBackFirst)
             Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.to});
         const ContigState before = StateOf(*contig);
         const std::int32_t strand = contig->GetRecord()->GetComplemented();
-        TypeKey(*app, c.key);
+        if (c.dragTo >= 0)
+            Press(*editor->GetBaseList(), LongPoint{c.row, c.from}, LongPoint{c.row, c.dragTo}, optionKey);
+        else
+            TypeKey(*app, c.key);
         const ContigState after = StateOf(*contig);
         ASSERT_NE(after, before) << "the key edited the contig";
         contig->ReverseComplement(*CAmbiguityMgr::Instance());
@@ -1314,6 +1321,83 @@ TEST_F(ContigEditor, TheSideQuestionChoosesWhichBasesMove)
     EXPECT_FALSE(LoggedSince(logged, "dialog 3800"));
     EXPECT_EQ(RowTexts(*contig), (std::vector<std::string>{"ACACGT", " CGTACG"}));
     SideQuestionSwitch() = true;
+}
+
+// The Preferences dialog opened over an editor starts at the page of its view: Contig over the
+// overview; the bases view suggests none (the dialog's other rules decide), nor does a window that
+// is no editor.
+TEST_F(ContigEditor, ThePreferencesPageFollowsTheEditorsView)
+{
+    Item contig = ContigOf({{"ACGTACGTAC", 0}, {"CGTACG", 2}}, "Contig preference page");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    ASSERT_TRUE(PreferenceHooks().contigEditorCategory);
+    EXPECT_EQ(PreferenceHooks().contigEditorCategory(), 0) << "the bases view";
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    Pump();
+    EXPECT_EQ(PreferenceHooks().contigEditorCategory(), 15) << "the overview";
+    static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    Pump();
+    EXPECT_EQ(PreferenceHooks().contigEditorCategory(), -1) << "no editor in front";
+}
+
+// Delete in the consensus row of a contig with a reference sequence keeps the reference's bases:
+// the other reads get gaps where the reference has a base, the columns it has none in go, and
+// nothing is left to undo. A selection only the reference has bases in, one that would empty a
+// read, and a cancelled question change nothing; without reference bases in the selection the
+// plain undoable deletion runs.
+TEST_F(ContigEditor, DeletingConsensusColumnsKeepsTheReferenceBases)
+{
+    struct ReferenceDeleteCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads; // the first is the reference
+        std::int32_t from, to;
+        const char* answer; // to the standard alerts
+        std::vector<std::string> rowsAfter;
+        const char* said;
+        bool undoable;
+    };
+    const std::vector<std::pair<std::string, std::int32_t>> overhanging = {{"ACGTACGT", 0}, {"ACGTACGTGGG", 0}, {"GTACGTGGGCC", 2}};
+    const std::vector<ReferenceDeleteCase> cases = {
+        {"GapsUnderTheReferenceAndColumnsPastItOut", overhanging, 6, 10, "item 1", {"ACGTACGT", "ACGTAC::", "  GTAC::CC"},
+         "The Undo command is not available for this deletion. Continue?", false},
+        {"Cancelled", overhanging, 6, 10, "item 2", {"ACGTACGT", "ACGTACGTGGG", "  GTACGTGGGCC"}, "The Undo command is not available", false},
+        {"OnlyTheReferenceHasBasesThere", {{"ACGTACGTAC", 0}, {"ACG", 0}, {"CG", 1}}, 4, 6, "item 1",
+         {"ACGTACGTAC", "ACG", " CG"}, "The Reference Sequence cannot be changed from the Consensus.", false},
+        {"AReadWouldLoseAllItsBases", {{"ACGTACGT", 0}, {"GT", 2}, {"ACGTAC", 0}}, 1, 4, "item 1", {"ACGTACGT", "  GT", "ACGTAC"},
+         "cannot lose all of its bases", false},
+        {"OnlyReferenceGapsSelected", {{"AC::GT", 0}, {"ACTTGT", 0}, {"ACTTGTA", 0}}, 2, 3, "item 1", {"ACGT", "ACGT", "ACGTA"}, "",
+         true},
+    };
+    for (const ReferenceDeleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ResetResponder();
+        Platform::AddResponderLine(std::string("always standard alert -> ") + c.answer);
+        Platform::AddResponderLine("always alert * -> item 1\nalways dialog * -> item 1");
+        Item contig = ContigOf(c.reads, std::string("Contig reference delete ") + c.name);
+        contig->GetChild(1)->SetAsReference(true, false);
+        contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        app->SetUndoTask(nullptr);
+        Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        ASSERT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kConsensus);
+        const std::size_t logged = Platform::ResponderLog().size();
+        TypeKey(*app, char(kBackspaceCharCode));
+        EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
+        if (*c.said)
+            EXPECT_TRUE(LoggedSince(logged, c.said));
+        else
+            EXPECT_FALSE(LoggedSince(logged, "Undo command is not available"));
+        EXPECT_EQ(app->GetUndoTask() != nullptr, c.undoable);
+        EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
+        EXPECT_TRUE(contig->GetChild(1)->GetData()->IsReferenceSequence());
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
 }
 
 // Command 9987 makes the other fragments take the selected fragment's bases where both cover the
@@ -1883,12 +1967,29 @@ TEST_F(ContigEditor, TheRulerNumbersTheContigsColumns)
     far->GetData()->SetNumberingOrigin(-200000000, 0);
     const std::string farText = CBaseNumPane::RulerText(*far, 0, 0, 80);
     EXPECT_EQ(farText, std::string(19, ' ') + "|200000020          |200000040          |200000060          |");
+    // A circular reference of 30 bases numbered from far out: its numbers fold into 1 to 30 and
+    // start again at 1, and the labels keep their step of ten (folded first, they are small).
+    Item circular = ContigOf({{std::string(80, 'A'), 0}, {std::string(80, 'C'), 0}}, "Contig ruler circular");
+    circular->GetChild(1)->SetAsReference(true, false);
+    circular->GetChild(1)->GetData()->SetCircularLength(30);
+    circular->GetChild(1)->GetData()->SetNumberingOrigin(-200000000, 0);
+    EXPECT_EQ(CBaseNumPane::RulerText(*circular, 0, 0, 80),
+              "          |1       |10       |20        |1       |10       |20        |1       |");
 
     CConcensusDoc* editor = Open(*plain);
     ASSERT_NE(editor, nullptr);
     CBaseNumPane* ruler = editor->GetBaseNumberPane();
     ASSERT_NE(ruler, nullptr);
     EXPECT_EQ(ruler->GetNumberingItem(), plain.Get());
+    // While the button is down the labels drawn last stay, a numbering change notwithstanding,
+    // and scrolling within them reuses them; once it is up they follow the numbering again.
+    EXPECT_EQ(ruler->LabelsFor(0, 24, true), "|1       |10       |20  ");
+    plain->GetData()->SetNumberingOrigin(-5, 0);
+    EXPECT_EQ(ruler->LabelsFor(0, 24, true), "|1       |10       |20  ") << "held";
+    EXPECT_EQ(ruler->LabelsFor(10, 14, true), "10       |20  ") << "scrolled within the cache";
+    EXPECT_EQ(ruler->LabelsFor(0, 24, false), CBaseNumPane::RulerText(*plain, 0, 0, 24)) << "released";
+    EXPECT_NE(ruler->LabelsFor(0, 24, false), "|1       |10       |20  ");
+    plain->GetData()->SetNumberingOrigin(0, 0);
     // Where each pane stands in the window, top and bottom.
     auto span = [](CPane& pane) {
         LongRect frame;
@@ -3316,6 +3417,64 @@ std::vector<Platform::DrawOp> OpsOf(PicHandle page)
     SetPort(saved);
     return canvas.ops;
 }
+
+} // namespace
+
+// On paper the bases view shades every third row and every tenth column: each band is a
+// PostScript rectangle between picture comments 190 and 191; the screen gets none.
+TEST_F(ContigEditor, PrintedBasesAreShadedInBands)
+{
+    EXPECT_EQ(CBaseDisplayPane::PrintBandText(Rect{20, 10, 37, 30}),
+              "newpath  10 20  moveto  30 20  lineto  30 37  lineto  10 37  lineto  10 20  lineto  closepath .98 setgray fill \r");
+    Item contig = ContigOf({{std::string(25, 'A'), 0}, {std::string(25, 'C'), 0}, {std::string(25, 'G'), 0}, {std::string(25, 'T'), 0}},
+                           "Contig banded");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    Platform::RecordingCanvas shown;
+    Platform::SetScreenCanvas(&shown);
+    editor->GetBaseList()->InvalidateFrame();
+    Pump();
+    Platform::SetScreenCanvas(&screen);
+    EXPECT_EQ(shown.count(Platform::DrawKind::Comment), 0u) << "no bands on the screen";
+
+    Platform::ResetResponder();
+    Platform::AddResponderLine("print dialog -> ok");
+    Platform::AddResponderLine("always alert * -> item 1");
+    const std::size_t documents = Platform::PrintedDocuments().size();
+    TypeKey(*app, 'p', cmdKey);
+    ASSERT_EQ(Platform::PrintedDocuments().size(), documents + 1) << "Command-P printed";
+    SInt16 cellWidth = 0, cellHeight = 0;
+    editor->GetBaseList()->GetCellSize(&cellWidth, &cellHeight);
+    int rowBands = 0, columnBands = 0;
+    std::vector<SInt16> kinds;
+    const std::vector<PicHandle> pages = Platform::PrintedDocuments().back();
+    for (PicHandle page : pages)
+        for (const Platform::DrawOp& op : OpsOf(page)) {
+            if (op.kind != Platform::DrawKind::Comment || op.mode < 190 || op.mode > 192)
+                continue;
+            kinds.push_back(op.mode);
+            if (op.mode != 192)
+                continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            ASSERT_EQ(std::sscanf(op.text.c_str(), "newpath %d %d moveto %d %*d lineto %*d %d", &left, &top, &right, &bottom), 4)
+                << op.text;
+            EXPECT_NE(op.text.find(" closepath .98 setgray fill \r"), std::string::npos) << op.text;
+            rowBands += bottom - top == cellHeight && right - left > cellWidth;
+            columnBands += right - left == cellWidth && bottom - top > cellHeight;
+        }
+    ASSERT_FALSE(kinds.empty()) << "bands on paper";
+    for (std::size_t k = 0; k + 2 < kinds.size(); k += 3)
+        EXPECT_EQ(std::vector<SInt16>(kinds.begin() + std::ptrdiff_t(k), kinds.begin() + std::ptrdiff_t(k + 3)),
+                  (std::vector<SInt16>{190, 192, 191}));
+    EXPECT_GE(rowBands, 2) << "rows 1 and 4";
+    EXPECT_GE(columnBands, 2) << "columns 10 and 20";
+    static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
+}
+
+namespace {
 
 struct DrawnMarks {
     std::vector<std::string> texts;

@@ -19,6 +19,7 @@
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
+#include "Main/UIExtensions/IconPanes.h"
 #include "Main/UIExtensions/QuickDrawHelpers.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
@@ -29,6 +30,8 @@
 #include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <climits>
 #include <cstdlib>
@@ -70,6 +73,7 @@ struct ContextCase {
     long lastCommand;
     std::int16_t front;
     std::int16_t expected;
+    std::int16_t editor = -1; // what a contig editor in front suggests; -1: none in front
 };
 
 TEST(PreferenceCategories, ChosenByContext)
@@ -83,9 +87,13 @@ TEST(PreferenceCategories, ChosenByContext)
         {"feature command", 3600, 0, 5},
         {"sound command", 2075, 0, 11},
         {"import command", 10079, 0, 6},
-        {"contig editor overview", 0, 15, 15},
-        {"contig editor text view without ruler", 0, 10, 10},
+        {"contig editor overview", 0, 0, 15, 15},
+        {"contig editor text view without ruler", 0, 0, 10, 10},
+        {"contig editor text view with ruler beats the confidence command", 10155, 0, 7, 7},
+        {"contig editor bases view leaves the confidence command", 10155, 0, 14, 0},
+        {"contig editor bases view", 0, 0, 1, 0},
         {"confidence command", 10155, 0, 14},
+        {"confidence command beats the sequence editor", 10155, 7, 14},
         {"sequence editor", 0, 7, 7},
         {"label menu item", -(120 * 65536 + 5), 0, 8},
         {"save command", 10075, 0, 2},
@@ -93,11 +101,13 @@ TEST(PreferenceCategories, ChosenByContext)
     for (const ContextCase& c : cases) {
         PreferenceHooks().lastMenuCommand = [&] { return c.lastCommand; };
         PreferenceHooks().frontWindowCategory = [&] { return c.front; };
+        PreferenceHooks().contigEditorCategory = [&] { return c.editor; };
         // Without a preference manager nothing is remembered (the fixture below covers that).
         EXPECT_EQ(ChooseCategoryByContext(), c.expected) << c.name;
     }
     PreferenceHooks().lastMenuCommand = nullptr;
     PreferenceHooks().frontWindowCategory = nullptr;
+    PreferenceHooks().contigEditorCategory = nullptr;
 }
 
 // ---- the dialog in a running application
@@ -254,7 +264,7 @@ TEST_F(PreferencesDialog, ContextAndRememberedCategory)
     EXPECT_NE(dynamic_cast<OrfPane*>(Dialog()->CurrentPane()), nullptr) << "the open reading frames' page";
     (void)Dialog()->RequestClose(false);
     PreferenceHooks().lastMenuCommand = nullptr;
-    PreferenceHooks().frontWindowCategory = [] { return std::int16_t(10); };
+    PreferenceHooks().contigEditorCategory = [] { return std::int16_t(10); };
     EXPECT_EQ(Dialog()->CurrentCategory(), 10) << "contig editor text view without its ruler: Report";
 }
 
@@ -456,6 +466,17 @@ TEST_F(PreferencesDialog, LabelPageNamesTheMenuAndTheRecord)
     auto* page = dynamic_cast<CLabelAndNamePane*>(dialog->CurrentPane());
     ASSERT_NE(page, nullptr);
     Screenshot("preferences-labels");
+    // The contig and other fragment names stand beside their items' small icons.
+    std::vector<std::int32_t> icons;
+    std::function<void(CView&)> collect = [&](CView& view) {
+        if (auto* icon = dynamic_cast<CIconLabel*>(&view); icon && icon->GetResourceType() == FOUR_CHAR_CODE("SICN"))
+            icons.push_back(icon->GetResourceId());
+        if (CVoidPtrArray* subviews = view.GetSubviews())
+            for (long index = 1; index <= subviews->GetCount(); ++index)
+                collect(*static_cast<CView*>(subviews->GetItem(index)));
+    };
+    collect(*page);
+    EXPECT_EQ(icons, (std::vector<std::int32_t>{CLabelAndNamePane::kContigIcon, CLabelAndNamePane::kOtherFragmentIcon}));
     ASSERT_NE(page->LabelField(0), nullptr);
     EXPECT_EQ(page->LabelField(0)->GetTextAsString(), "A") << "the rows show the label menu's items";
     struct LabelCase {
