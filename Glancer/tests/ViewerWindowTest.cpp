@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QScreen>
+#include <QScrollBar>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -111,6 +113,23 @@ TEST(ReportRendering, CellStylesReachTheText)
     EXPECT_TRUE(formatOf(QStringLiteral("120 A")).fontUnderline());
     EXPECT_EQ(formatOf(QStringLiteral("120 A")).fontWeight(), QFont::Bold);
     EXPECT_FALSE(formatOf(QStringLiteral("50 G")).fontUnderline());
+}
+
+// A report longer than its window opens at its top, in a window that fits the screen.
+TEST(ViewerWindowShow, OpensAtTheTopAndFitsTheScreen)
+{
+    App();
+    ViewerWindow window(QStringLiteral("R.xml"), SampleReport());
+    window.show();
+    QApplication::processEvents();
+    QScrollBar* bar = window.browser()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the report fits its window";
+    bar->setValue(bar->maximum());
+    window.hide();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_LE(window.frameGeometry().height(), QGuiApplication::primaryScreen()->availableGeometry().height());
 }
 
 TEST(ViewerWindowExport, PdfHoldsTheReportOnTheBrokenPages)
