@@ -5,6 +5,8 @@
 // menu with the rCRS file chosen in the file dialog. Each window is judged by the X server's
 // pixels; screenshots are taken of each.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -231,6 +233,78 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     std::this_thread::sleep_for(1s);
     EXPECT_GT(coloursOf(title), 2) << "the window is not drawn";
     screenshot("mito-validation-1.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The comparison narrowed to a feature from the table's Comparison Range button: the dialog's
+// "Filter Comparison by:" radio clicked, the top sequence's one gene taken, OK; the table's report
+// saved as text then names the range it was built over.
+TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
+{
+    // sample2 differs from sample1 at 7 (G to C), sample3 at 14 (C to G); the gene covers 1 to 8.
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+        contig->Rename("Contig[0001]", false);
+        project->GetRootFolder()->AppendChild(contig.Get(), false, true);
+        HXCounted<CPersistentAlignment> top = addRead(*project, *contig, "sample1", "ACGTACGTTTGACCA");
+        (void)addRead(*project, *contig, "sample2", "ACGTACCTTTGACCA");
+        (void)addRead(*project, *contig, "sample3", "ACGTACGTTTGACGA");
+        HXCounted<CFeature> gene = top->GetFeatureList()->NewFeature();
+        gene->SetKeyByName("gene");
+        gene->SetName("g1");
+        gene->SetStart(0, false);
+        gene->SetEnd(7, false);
+        (void)contig->GetChildExtent();
+        FSSpec location{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &location);
+        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+    }
+    runtime_ = privateRuntime();
+    windowTitle_ = "sample.rwp";
+    window_ = launchWithSocket(runtime_, "filtered-table");
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp");
+    // From the bottom of the Assemble menu: the translation comparisons, then the bases' to the
+    // top sequence.
+    choose("Assemble", "Up", 3);
+    const std::string table = "Compare Bases to Top Sequence";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + table + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(table)});
+    std::this_thread::sleep_for(1s);
+    screenshot("filtered-table-1.png");
+
+    clickAt(table, 390, 14);
+    ASSERT_TRUE(waitForText(log_, "shown \"Comparison Range\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    clickAt("Comparison Range", 30, 44);
+    std::this_thread::sleep_for(500ms);
+    screenshot("filtered-table-2.png");
+    clickAt("Comparison Range", 400, 316);
+    EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("filtered-table-3.png");
+
+    // The reports dialog's Return saves the table's report as text.
+    const fs::path saved = folder_ / "filtered.txt";
+    xdotool({"windowactivate", "--sync", windowNamed(table)});
+    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Variance Table Reports\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    answerFileDialog(log_, "save", saved);
+    for (int tries = 0; tries < 100 && readFile(saved).find("Comparison Range:") == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    const std::string report = readFile(saved);
+    EXPECT_NE(report.find("Comparison Range:\tFiltered by g1"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Unfiltered"), std::string::npos) << report;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
