@@ -39,7 +39,7 @@ QString CellStyle(const QString& style)
         const QString name = declaration.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
         if (name == QLatin1String("background-color") || name == QLatin1String("font-weight") ||
             name == QLatin1String("font-style") || name == QLatin1String("font-size") || name == QLatin1String("color") ||
-            name == QLatin1String("white-space"))
+            name == QLatin1String("white-space") || name == QLatin1String("text-decoration"))
             kept << declaration.trimmed();
     }
     return kept.join(QLatin1Char(';'));

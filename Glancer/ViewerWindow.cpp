@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -27,7 +31,11 @@ ViewerWindow::ViewerWindow(const QString& filePath, const ReportDocument& report
     setCentralWidget(browser_);
     const QString name = QFileInfo(filePath).fileName();
     setWindowTitle(report.title.isEmpty() ? name : report.title + QStringLiteral(" - ") + name);
-    resize(900, 1000);
+    // As tall as the report asks, but never taller than the screen's room for windows.
+    QSize size(900, 1000);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(20, 60));
+    resize(size);
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* printAction = file->addAction(tr("&Print..."), this, &ViewerWindow::print);
@@ -39,6 +47,14 @@ ViewerWindow::ViewerWindow(const QString& filePath, const ReportDocument& report
     closeAction->setShortcut(QKeySequence::Close);
     QAction* quitAction = file->addAction(tr("&Quit"), this, &ViewerWindow::quitRequested);
     quitAction->setShortcut(QKeySequence::Quit);
+}
+
+void ViewerWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    QTextCursor start(browser_->document());
+    browser_->setTextCursor(start);
+    browser_->verticalScrollBar()->setValue(0);
 }
 
 void ViewerWindow::print()

@@ -24,6 +24,10 @@ public:
 signals:
     void quitRequested();
 
+protected:
+    // Each report opens at its top, whatever the layout of its pictures scrolled meanwhile.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void print();
     void askAndExportPdf();

@@ -3,6 +3,8 @@
 #include "Main/Features/ClipboardText.h"
 
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CTable.h"
 #include "Main/Preferences/PreferencePanes.h"
 #include "Main/Framework/CWindow.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr SInt16 kListingFont = 3, kListingSize = 9, kLineStep = 16, kHeaderHeight = 20;
+constexpr SInt16 kListingFont = 3, kListingSize = 9, kLineStep = 16, kHeaderHeight = 20, kScrollBarWidth = 16;
 // A row never starts this close to a page's bottom.
 constexpr std::int32_t kLastRowStart = 46;
 
@@ -74,7 +76,7 @@ class ListingPane : public CTable {
 public:
     ListingPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
                 const std::vector<FeatureListingRow>& rows, const std::string& countText)
-        : CTable(enclosure, supervisor, width, height, 0, kHeaderHeight, kSizeElastic, kSizeElastic), rows_(rows),
+        : CTable(enclosure, supervisor, width, height, 0, 0, kSizeElastic, kSizeElastic), rows_(rows),
           countText_(countText)
     {
     }
@@ -259,9 +261,17 @@ void CFeatureListDocument::IFeatureListDocument(CApplication* application, CFeat
     window_ = new CWindow(&bounds, false, documentProc, false, true, this);
     window_->SetTitleFromCString(title.c_str());
     header_ = new ListingHeader(window_, this, 480, countText_);
-    table_ = new ListingPane(window_, this, 480, 240, listing_, countText_);
-    table_->SetDefaultCellSize(480, 62);
+    // Rows are as high as their features need, so a handful fill the window: the rest are
+    // reached by scrolling.
+    auto* scroller = new CScrollPane(window_, this, 480, SInt16(260 - kHeaderHeight), 0, kHeaderHeight, kSizeElastic,
+                                     kSizeElastic, false, true, true);
+    table_ = new ListingPane(scroller, this, SInt16(480 - kScrollBarWidth), SInt16(260 - kHeaderHeight), listing_, countText_);
+    scroller->SetPanorama(table_);
+    table_->SetDefaultCellSize(SInt16(480 - kScrollBarWidth), 62);
     table_->InsertColumns(1, -1);
+    // The listing reads from the start of the item down.
+    if (CFeatureList* sorted = list_.Get())
+        sorted->SortByPosition();
     SetMainPane(table_);
     SetAskBeforeClosing(false);
     Refresh();
@@ -352,6 +362,14 @@ void CFeatureListDocument::HandleCommand(long command)
     default:
         CDocument::HandleCommand(command);
     }
+}
+
+void CFeatureListDocument::EnableCommands()
+{
+    CDocument::EnableCommands();
+    if (gBartender)
+        for (long command : {19L, 10000L, 10001L, 10002L, 10113L, 10118L})
+            gBartender->EnableCommand(command);
 }
 
 bool CFeatureListDocument::TitleClick(EventRecord*, Point where)

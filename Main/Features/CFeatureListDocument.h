@@ -66,6 +66,7 @@ public:
     // 19 copies the selected rows, 10000-10002 select all, none or the others, 10113 and 10118
     // sort by name or by position; everything else goes to the document.
     void HandleCommand(long command) override;
+    void EnableCommands() override;
     void SetPathProvider(PathProvider provider) { path_ = std::move(provider); }
     // The title's pop-up, centred on the point (global): true, the click is taken.
     bool TitleClick(EventRecord* event, Point where) override;

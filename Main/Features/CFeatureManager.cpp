@@ -140,6 +140,8 @@ CFeatureManager::CFeatureManager(ExtendedAttributeStore& store, LegacyFeatureKey
     chosenKey_ = defaultKey_.get();
 }
 
+bool CFeatureManager::Available() { return ThePreferenceTable().GetUserStore() != nullptr; }
+
 CFeatureManager& CFeatureManager::Instance()
 {
     std::unique_ptr<CFeatureManager>& instance = TheInstance();

@@ -56,6 +56,9 @@ public:
     // The process's manager over the preference table's user store (std::logic_error when no
     // store is set; the next call tries again). It saves itself after every reset of preferences.
     static CFeatureManager& Instance();
+    // Whether the preferences that hold the keys are loaded (a manager made earlier may have
+    // outlived them).
+    static bool Available();
     // Drops the process's manager (tests and a change of preference file).
     static void ReleaseInstance();
 

@@ -143,4 +143,18 @@ TEST_F(ReadweaverVarianceReports, TheForensicTextsPutTheReferenceUnderRef)
     quit();
 }
 
+// Return in the dialog takes its text action: the table's report saved as text, which asks where.
+TEST_F(ReadweaverVarianceReports, ReturnInTheDialogSavesTheReportAsText)
+{
+    const fs::path saved = folder_ / "table.txt";
+    openReportsDialogOn(1, "Variance Table Report");
+    xdotool({"key", "Return"});
+    answerFileDialog(log_, "save", saved);
+    for (int tries = 0; tries < 100 && readFile(saved).find("sample2") == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(readFile(saved).find("sample2"), std::string::npos) << readFile(saved);
+    EXPECT_EQ(readFile(log_).find("VarianceTable_"), std::string::npos) << "an XML report was written";
+    quit();
+}
+
 } // namespace

@@ -608,6 +608,7 @@ void CMotifMgrDoc::EnableCommands()
     if (!gBartender)
         return;
     gBartender->EnableCommand(kResetMotifsCommand);
+    gBartender->EnableCommand(kHighlighterSettingsCommand);
     for (long command : {1030L, 1032L, 1033L, 1034L, 1035L, 1036L, 1037L, kMotifLowerCaseCommand,
                          kMotifUnderlineCommand}) {
         gBartender->EnableCommand(command);

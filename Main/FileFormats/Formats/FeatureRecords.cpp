@@ -3,6 +3,7 @@
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Features/CFeatureList.h"
+#include "Main/Features/CFeatureManager.h"
 #include "Main/ObjectStore/CException.h"
 
 #include <cstdio>
@@ -34,6 +35,13 @@ bool ReadRange(const std::string& text, long& first, long& second)
     return end != q;
 }
 
+std::string PartSuffix(std::int32_t part)
+{
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, " [%02u]", unsigned(part % 100));
+    return suffix;
+}
+
 } // namespace
 
 FeatureImportResult CreateFeaturesFromRecords(const std::vector<FeatureImportRecord>& records)
@@ -55,11 +63,9 @@ FeatureImportResult CreateFeaturesFromRecords(const std::vector<FeatureImportRec
             ImportedFeature feature;
             feature.key = record.key;
             feature.name = record.key;
-            if (part > 0) {
-                char suffix[32];
-                std::snprintf(suffix, sizeof suffix, " [%02u]", unsigned(part % 100));
-                feature.name += suffix;
-            }
+            feature.part = std::int32_t(part);
+            if (part > 0)
+                feature.name += PartSuffix(std::int32_t(part));
             feature.start = std::int32_t(first - 1);
             feature.end = std::int32_t(second - 1);
             feature.complement = record.complement;
@@ -91,8 +97,23 @@ void AddImportedFeature(CPersistentAlignmentData& item, const ImportedFeature& i
     feature->SetComplement(imported.complement);
     feature->SetQualifiers(imported.qualifiers);
     feature->SetLocationText(imported.genbankRange);
-    // Shown, as a feature the user adds: there are no per-key display defaults to take.
-    feature->SetShown(true);
+    if (!list->GetDatabase() || !CFeatureManager::Available()) {
+        // Outside a project (a file read for a dump or a conversion), or in a process without
+        // preferences, there are no key styles to take: the feature is shown under its key.
+        feature->SetShown(true);
+        return;
+    }
+    const CFeatureManager& keys = CFeatureManager::Instance();
+    const std::string suffix = imported.part > 0 ? PartSuffix(imported.part) : std::string();
+    if (imported.name == imported.key + suffix) {
+        // Named by the format only after its key: the key's template names it, a label first.
+        feature->SetName(imported.key);
+        keys.AssignKeyByName(*feature, imported.key);
+        if (!suffix.empty())
+            feature->SetName(feature->GetName() + suffix);
+    } else {
+        keys.ApplyDefaultStyle(*feature, keys.FindKey(imported.key), false, true, true);
+    }
 }
 
 void AttachImportedFeatures(CPersistentAlignmentData& item, const std::vector<ImportedFeature>& features)

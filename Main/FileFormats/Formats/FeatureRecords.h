@@ -15,6 +15,7 @@
 struct ImportedFeature {
     std::string key;
     std::string name; // the key, with " [nn]" for a part
+    std::int32_t part = 0; // the part's number when a record has several ranges, else 0
     std::int32_t start = 0; // 0-based
     std::int32_t end = 0;
     bool complement = false;
@@ -36,8 +37,10 @@ FeatureImportResult CreateFeaturesFromRecords(const std::vector<FeatureImportRec
 // The problems of a result as the import log reports them.
 FeatureImportProblems ProblemsOf(const FeatureImportResult& result);
 
-// Puts one feature on the item's feature list: named, keyed by its key's name, its ends as stored
-// (untrimmed) indices, its strand, qualifiers and the record's whole location text.
+// Puts one feature on the item's feature list: keyed by its key's name, styled as the key's
+// default style says, its ends as stored (untrimmed) indices, its strand, qualifiers and the
+// record's whole location text. A feature that carries only its key for a name is named from the
+// key's template (with the part's " [nn]"); another name is kept.
 void AddImportedFeature(CPersistentAlignmentData& item, const ImportedFeature& feature);
 void AttachImportedFeatures(CPersistentAlignmentData& item, const std::vector<ImportedFeature>& features);
 // The records' features made and put on the item, in record order; the result for the import log.

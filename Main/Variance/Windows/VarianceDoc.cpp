@@ -45,6 +45,7 @@ namespace {
 
 constexpr long cmdShowToolStrip = 10031;
 constexpr SInt16 kToolStripHeight = 30;
+const std::string kCannotReview = "The table cannot be reviewed, because:  ";
 using VarianceDialogItems::kButtonRowLayout;
 using VarianceDialogItems::kHelpCommand;
 constexpr int kVarianceTablePreferences = 16;
@@ -380,7 +381,7 @@ void VarianceDoc::StartReview()
             if (buttons_)
                 buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
             UpdateReviewButton();
-            ShowMessageAlertString("The table cannot be reviewed. " + text);
+            ShowMessageAlertString(kCannotReview + text);
             return;
         } catch (const std::exception&) {
             CloseWaitNotice();
@@ -395,7 +396,7 @@ void VarianceDoc::StartReview()
         if (buttons_)
             buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
         UpdateReviewButton();
-        ShowMessageAlertString(std::string("The table cannot be reviewed. ") + "The table is empty.");
+        ShowMessageAlertString(kCannotReview + "The table is empty.");
         return;
     }
     if (table_)
@@ -818,7 +819,8 @@ void CMultiDifferenceDoc::OpenReportsDialog()
     } reset;
     CVarianceTableExportDoc reports(gApplication, window_ ? window_->GetMacWindow() : nullptr, GetTitle(), comparisonKind_, *adapter,
                                     builtFilter_);
-    reports.RunModal(cmdShowReport);
+    // Return takes the text action, as in the translated table's dialog.
+    reports.RunModal(cmdSaveReportText);
 }
 
 void CMultiDifferenceDoc::BuildButtons()

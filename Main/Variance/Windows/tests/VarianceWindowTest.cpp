@@ -283,7 +283,7 @@ TEST_F(VarianceWindow, AnEqualComparisonShowsNoDifferences)
     // The Review box on an empty table says why and stays cleared.
     Platform::SetResponderScript("alert * -> 1\n");
     document->HandleCommand(cmdVarianceReview);
-    EXPECT_NE(Asked().find("The table cannot be reviewed. The table is empty."), std::string::npos) << Asked();
+    EXPECT_NE(Asked().find("The table cannot be reviewed, because:  The table is empty."), std::string::npos) << Asked();
 }
 
 // Each kind of table keeps its window's rectangle between sessions: a window moved and sized

@@ -1,0 +1,313 @@
+// Features, motifs and the mtDNA validation as a person reaches them: a GenBank entry opened into a
+// new project and its Feature Listing from the Project menu (its rows in position order, reached by
+// scrolling, the imported CDS named and coloured after its key), the highlighter settings from the
+// motif manager's Style pop-up, and the validation window of two profile contigs from the Assemble
+// menu with the rCRS file chosen in the file dialog. Each window is judged by the X server's
+// pixels; screenshots are taken of each.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ReadweaverVarianceFeatures : public ReadweaverToolProcess {
+protected:
+    // How many colours the X server shows inside the window with that title (1: never drawn).
+    int coloursOf(const std::string& title)
+    {
+        ScreenPixels::XScreen screen;
+        if (!screen.open())
+            return 0;
+        ScreenPixels::Area area;
+        for (int tries = 0; tries < 50; ++tries) {
+            if (const unsigned long window = screen.find(title); window && screen.place(window, &area))
+                return screen.colours(area);
+            std::this_thread::sleep_for(100ms);
+        }
+        return 0;
+    }
+
+    // A digest of the screen's pixels in a rectangle, to tell whether its picture changed.
+    std::string pixelsAt(int left, int top, int width, int height)
+    {
+        const std::string script = "import os, sys, hashlib\n"
+                                   "from PIL import ImageGrab\n"
+                                   "l, t, w, h = map(int, sys.argv[1:5])\n"
+                                   "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
+                                   "print(hashlib.sha1(shot.tobytes()).hexdigest())\n";
+        return run({"/usr/bin/python3", "-c", script, std::to_string(left), std::to_string(top), std::to_string(width),
+                    std::to_string(height)});
+    }
+
+    std::string clipboardText() { return run({"/usr/bin/xclip", "-o", "-selection", "clipboard"}); }
+};
+
+// A 600-base entry whose features come in the file's order, not the position order: source,
+// gene and CDS at 100, a misc_feature at 40 and an exon in two parts.
+const char* const kGenBankEntry = "LOCUS       FeatSeq                  600 bp    DNA     linear   UNK 01-JAN-1980\n"
+                                  "DEFINITION  a test entry.\n"
+                                  "ACCESSION   FeatSeq\n"
+                                  "FEATURES             Location/Qualifiers\n"
+                                  "     source          1..600\n"
+                                  "                     /organism=\"synthetic construct\"\n"
+                                  "     gene            100..399\n"
+                                  "                     /gene=\"tstA\"\n"
+                                  "     CDS             100..399\n"
+                                  "                     /gene=\"tstA\"\n"
+                                  "                     /product=\"test protein\"\n"
+                                  "     misc_feature    complement(40..60)\n"
+                                  "                     /note=\"a marked stretch\"\n"
+                                  "     exon            join(441..470,481..520)\n"
+                                  "                     /number=1\n";
+
+std::string GenBankFile()
+{
+    std::mt19937 random(600);
+    std::string bases(600, 'a');
+    for (char& base : bases)
+        base = "acgt"[random() % 4];
+    std::string text = kGenBankEntry;
+    text += "ORIGIN\n";
+    for (std::size_t at = 0; at < bases.size(); at += 60) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%9zu", at + 1);
+        text += number;
+        for (std::size_t block = at; block < std::min(at + 60, bases.size()); block += 10)
+            text += " " + bases.substr(block, 10);
+        text += "\n";
+    }
+    return text + "//\n";
+}
+
+// The imported entry's listing: in position order from its first row down, its lower rows reached
+// with the wheel, and the CDS carrying its key's default name, colour and translation marking.
+TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeaturesInPositionOrder)
+{
+    const fs::path entry = folder_ / "FeatSeq.gb";
+    std::ofstream(entry) << GenBankFile();
+    ASSERT_NO_FATAL_FAILURE(launchForTools("feature-listing"));
+    EXPECT_EQ(client({"open", entry.string()}), "");
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "FeatSeq"), "FeatSeq") << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project");
+    std::this_thread::sleep_for(500ms);
+    // From the bottom of the Project menu: Edit Features, then Feature Listings.
+    choose("Project", "Up", 2);
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Feature Listings")) << readFile(log_);
+    const std::string title = "Feature Listing - FeatSeq";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    const std::string listing = windowNamed(title);
+    ASSERT_FALSE(listing.empty());
+    xdotool({"windowactivate", "--sync", listing});
+    std::this_thread::sleep_for(1s);
+    EXPECT_GT(coloursOf(title), 2) << "the listing is not drawn";
+    screenshot("feature-listing-1.png");
+
+    // The rows under the window's lower edge come up with a click below the scroll bar's thumb.
+    auto [left, top] = contentPoint(log_, title, 0, 20);
+    const std::string before = pixelsAt(left, top, 460, 230);
+    pointerTo(left + 472, top + 180);
+    xdotool({"click", "--repeat", "2", "--delay", "300", "1"});
+    std::this_thread::sleep_for(1s);
+    screenshot("feature-listing-2.png");
+    EXPECT_NE(pixelsAt(left, top, 460, 230), before) << "the listing did not scroll";
+
+    // A row clicked, then every row selected (Select All) and copied: the rows run from the
+    // entry's start on.
+    pointerTo(left + 200, top + 100);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    std::this_thread::sleep_for(300ms);
+    screenshot("feature-listing-3.png");
+    xdotool({"key", "--clearmodifiers", "ctrl+c"});
+    std::string copied;
+    for (int tries = 0; tries < 50 && copied.find("Name: ") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        copied = clipboardText();
+    }
+    std::vector<int> starts;
+    std::istringstream lines(copied);
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t from = line.find("\tFrom: "); from != std::string::npos)
+            starts.push_back(std::atoi(line.c_str() + from + 7));
+    EXPECT_EQ(starts.size(), 6u) << copied;
+    EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end())) << copied;
+    // The CDS as its key's default style makes it: named by the template "[gene] CDS", blue, with
+    // its translation shown.
+    const std::size_t cds = copied.find("Name: tstA CDS\n");
+    ASSERT_NE(cds, std::string::npos) << copied;
+    const std::string cdsText = copied.substr(cds, copied.find("\n\n", cds) - cds);
+    EXPECT_NE(cdsText.find("Color: Blue"), std::string::npos) << cdsText;
+    EXPECT_NE(cdsText.find("Protein Translation"), std::string::npos) << cdsText;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The highlighter settings open from the last item of the motif manager's Style pop-up.
+TEST_F(ReadweaverVarianceFeatures, TheMotifManagersStyleMenuOpensTheHighlighterSettings)
+{
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("highlighter", "read-1 a read", "ACGTGAATTCAAGAATTCGGTTACCA", editor));
+    // From the bottom of the Display menu: the two frequency reports, Genetic Code, Ambiguity
+    // Codes, then Motif Manager.
+    ASSERT_TRUE(chooseInWindow("read-1", "Display", "Up", 5, "Motif Manager\xE2\x80\xA6")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Motifs")});
+    std::this_thread::sleep_for(1s);
+
+    // The Style pop-up (item 2 of the window) opens under the pointer; Up goes to its last item.
+    const int opened = occurrences(log_, "menu \"Style\" open");
+    clickAt("Motifs", 395, 20);
+    ASSERT_TRUE(waitForMore(log_, "menu \"Style\" open", opened)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Style\" chose Highlighter Settings")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Highlighter Settings\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    EXPECT_GT(coloursOf("Highlighter Settings"), 2) << "the dialog is not drawn";
+    screenshot("highlighter-1.png");
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(windowGone("Highlighter Settings")) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Two analysts' profiles, each a contig of a copy of the reference and the analyst's read: both
+// selected, Assemble > Validate mtDNA Profiles…, the rCRS file chosen, and the window drawn.
+TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAssembleMenu)
+{
+    // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
+    std::string rcrs(16569, 'A');
+    std::mt19937 random(16569);
+    for (char& base : rcrs)
+        base = "ACGT"[random() % 4];
+    rcrs.replace(0, 20, "GATCACAGGTCTATCACCCT");
+    rcrs.replace(rcrs.size() - 20, 20, "TTAAATAAGACATCACGATG");
+    rcrs[3106] = 'N'; // the rCRS's one placeholder position
+    const fs::path rcrsFile = folder_ / "rCRS.fasta";
+    std::ofstream(rcrsFile) << ">rCRS\n" << rcrs << "\n";
+
+    {
+        const std::string reference = rcrs.substr(0, 300);
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        for (const char* analyst : {"Analyst A", "Analyst B"}) {
+            HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+            contig->Rename(analyst, false);
+            project->GetRootFolder()->AppendChild(contig.Get(), false, true);
+            std::string variant = reference;
+            variant[150] = variant[150] == 'A' ? 'C' : 'A';
+            HXCounted<CPersistentAlignment> copy = addRead(*project, *contig, "rCRS", reference);
+            (void)addRead(*project, *contig, std::string(analyst) + " read", variant);
+            copy->SetAsReference(true, false);
+            (void)contig->GetChildExtent();
+        }
+        FSSpec location{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &location);
+        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+    }
+    runtime_ = privateRuntime();
+    windowTitle_ = "sample.rwp";
+    window_ = launchWithSocket(runtime_, "mito-validation");
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    selectAll();
+    // The last item of the Assemble menu.
+    choose("Assemble", "Up", 1);
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Validate mtDNA Profiles")) << readFile(log_);
+    answerFileDialog(log_, "open", rcrsFile);
+    ASSERT_TRUE(waitForText(log_, "shown \"Validate mtDNA Profiles @ ")) << readFile(log_);
+    const std::string text = readFile(log_);
+    const std::size_t at = text.find("shown \"Validate mtDNA Profiles @ ") + 7;
+    const std::string title = text.substr(at, text.find('"', at) - at);
+    std::this_thread::sleep_for(1s);
+    EXPECT_GT(coloursOf(title), 2) << "the window is not drawn";
+    screenshot("mito-validation-1.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The comparison narrowed to a feature from the table's Comparison Range button: the dialog's
+// "Filter Comparison by:" radio clicked, the top sequence's one gene taken, OK; the table's report
+// saved as text then names the range it was built over.
+TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
+{
+    // sample2 differs from sample1 at 7 (G to C), sample3 at 14 (C to G); the gene covers 1 to 8.
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+        contig->Rename("Contig[0001]", false);
+        project->GetRootFolder()->AppendChild(contig.Get(), false, true);
+        HXCounted<CPersistentAlignment> top = addRead(*project, *contig, "sample1", "ACGTACGTTTGACCA");
+        (void)addRead(*project, *contig, "sample2", "ACGTACCTTTGACCA");
+        (void)addRead(*project, *contig, "sample3", "ACGTACGTTTGACGA");
+        HXCounted<CFeature> gene = top->GetFeatureList()->NewFeature();
+        gene->SetKeyByName("gene");
+        gene->SetName("g1");
+        gene->SetStart(0, false);
+        gene->SetEnd(7, false);
+        (void)contig->GetChildExtent();
+        FSSpec location{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &location);
+        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+    }
+    runtime_ = privateRuntime();
+    windowTitle_ = "sample.rwp";
+    window_ = launchWithSocket(runtime_, "filtered-table");
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp");
+    // From the bottom of the Assemble menu: the translation comparisons, then the bases' to the
+    // top sequence.
+    choose("Assemble", "Up", 3);
+    const std::string table = "Compare Bases to Top Sequence";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + table + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(table)});
+    std::this_thread::sleep_for(1s);
+    screenshot("filtered-table-1.png");
+
+    clickAt(table, 390, 14);
+    ASSERT_TRUE(waitForText(log_, "shown \"Comparison Range\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    clickAt("Comparison Range", 30, 44);
+    std::this_thread::sleep_for(500ms);
+    screenshot("filtered-table-2.png");
+    clickAt("Comparison Range", 400, 316);
+    EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("filtered-table-3.png");
+
+    // The reports dialog's Return saves the table's report as text.
+    const fs::path saved = folder_ / "filtered.txt";
+    xdotool({"windowactivate", "--sync", windowNamed(table)});
+    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    std::this_thread::sleep_for(1s);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Variance Table Reports\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    answerFileDialog(log_, "save", saved);
+    for (int tries = 0; tries < 100 && readFile(saved).find("Comparison Range:") == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    const std::string report = readFile(saved);
+    EXPECT_NE(report.find("Comparison Range:\tFiltered by g1"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Unfiltered"), std::string::npos) << report;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
