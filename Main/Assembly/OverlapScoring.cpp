@@ -69,10 +69,6 @@ void WordIndex::Release()
     fPrevious.shrink_to_fit();
     fLatestOfWord.clear();
     fLatestOfWord.shrink_to_fit();
-    fFirstOfWord.clear();
-    fFirstOfWord.shrink_to_fit();
-    fStartsByWord.clear();
-    fStartsByWord.shrink_to_fit();
     fBuilt = false;
     fOwner = nullptr;
     fLength = 0;
@@ -95,8 +91,6 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     fOwner = owner;
     fComplemented = complemented;
 
-    thread_local std::vector<std::uint16_t> wordAt;
-    wordAt.assign(std::size_t(std::max(length, 0)), std::uint16_t(kNoWord));
     std::int32_t previousLeaf = -1; // leaf of the word that started at p - 1, if indexed
     std::int32_t p = 0;
     while (p < length - kWord) {
@@ -138,24 +132,8 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
             fPrevious[std::size_t(p)] = leaf.latest;
         leaf.latest = p;
         fLatestOfWord[code] = p;
-        wordAt[std::size_t(p)] = std::uint16_t(code);
         previousLeaf = node;
         ++p;
-    }
-    // The same occurrences listed word by word, for the diagonal finder: walking a word's
-    // previous-occurrence chain waits on each load before the next, while a list is read at once.
-    fFirstOfWord.assign(kWordCodes + 2, 0); // the word kNoWord holds none
-    for (std::int32_t start = 0; start < length; ++start)
-        if (wordAt[std::size_t(start)] != kNoWord)
-            ++fFirstOfWord[std::size_t(wordAt[std::size_t(start)]) + 1];
-    for (std::size_t w = 1; w < fFirstOfWord.size(); ++w)
-        fFirstOfWord[w] += fFirstOfWord[w - 1];
-    fStartsByWord.resize(std::size_t(fFirstOfWord.back()));
-    {
-        std::vector<std::int32_t> next(fFirstOfWord.begin(), fFirstOfWord.end() - 1);
-        for (std::int32_t start = 0; start < length; ++start)
-            if (wordAt[std::size_t(start)] != kNoWord)
-                fStartsByWord[std::size_t(next[wordAt[std::size_t(start)]]++)] = start;
     }
     fBuilt = true;
     return 0;
@@ -164,7 +142,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
 namespace {
 // WordIndex::FindDiagonal on an index's tables: its block sums and word codes run on wider vectors
 // where the processor has them.
-RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* firstOfWord, const std::int32_t* startsByWord,
+RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord, const std::int32_t* previous,
                                                std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                std::int32_t& diagonal, std::int32_t& density,
                                                std::vector<std::int32_t>& histogram)
@@ -229,18 +207,16 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* firstOfWord, 
             const std::int32_t stretchEnd = std::min(length2, stretch + kStretch);
             std::int32_t listed = 0;
             for (std::int32_t position = stretch; position < stretchEnd; ++position) {
-                // kNoWord and words not in S1 have no occurrences.
-                const std::uint16_t word = words[position];
+                // -1 for kNoWord and for words not in S1.
+                const std::int32_t latest = latestOfWord[words[position]];
                 found[2 * listed] = position;
-                found[2 * listed + 1] = word;
-                listed += std::int32_t(firstOfWord[word + 1] != firstOfWord[word]);
+                found[2 * listed + 1] = latest;
+                listed += std::int32_t(latest >= 0);
             }
             for (std::int32_t k = 0; k < listed; ++k) {
                 const std::int32_t position = found[2 * k];
-                const std::int32_t word = found[2 * k + 1];
-                std::int32_t* hitsHere = hits + (shift - position);
-                for (std::int32_t at = firstOfWord[word]; at < firstOfWord[word + 1]; ++at)
-                    ++hitsHere[startsByWord[at]];
+                for (std::int32_t start = found[2 * k + 1]; start >= 0; start = previous[start])
+                    ++hits[start + shift - position];
             }
         }
     }
@@ -328,10 +304,10 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* firstOfWord, 
     return 0;
 }
 RW_VECTOR_BUILDS(std::int32_t, FindDiagonalIn,
-                 (const std::int32_t* firstOfWord, const std::int32_t* startsByWord, std::int32_t length1,
+                 (const std::int32_t* latestOfWord, const std::int32_t* previous, std::int32_t length1,
                   const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal, std::int32_t& density,
                   std::vector<std::int32_t>& histogram),
-                 (firstOfWord, startsByWord, length1, s2, length2, diagonal, density, histogram))
+                 (latestOfWord, previous, length1, s2, length2, diagonal, density, histogram))
 } // namespace
 
 std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
@@ -341,7 +317,7 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     density = 0;
     if (!fBuilt)
         return -108;
-    return FindDiagonalIn(fFirstOfWord.data(), fStartsByWord.data(), fLength, s2, length2, diagonal, density, histogram);
+    return FindDiagonalIn(fLatestOfWord.data(), fPrevious.data(), fLength, s2, length2, diagonal, density, histogram);
 }
 
 namespace {

@@ -72,10 +72,6 @@ private:
     // does not follow the previous one in S1, in one look-up of a small table rather than two. One
     // entry more, always -1, stands for "no word ends here".
     std::vector<std::int32_t> fLatestOfWord;
-    // Each word's occurrences together: word w's starts are fStartsByWord[fFirstOfWord[w]] up to
-    // fFirstOfWord[w + 1], in no particular order (the finder only counts them).
-    std::vector<std::int32_t> fFirstOfWord;
-    std::vector<std::int32_t> fStartsByWord;
     std::int32_t fNextNode = 1;
     std::int32_t fLength = 0;
     const void* fOwner = nullptr;
