@@ -18,24 +18,10 @@ Prints one line a break (all with --all, else the chimera and other ones) and th
 import collections
 import sys
 
+from check_assembly import read_fasta
+
 COMPLEMENT = str.maketrans("ACGTN", "TGCAN")
 JUMP = 300  # bases the two reads' implied contig starts may differ by (gap columns, indels)
-
-
-def read_fasta(path):
-    records, name, chunks = {}, None, []
-    with open(path) as handle:
-        for line in handle:
-            line = line.strip()
-            if line.startswith(">"):
-                if name is not None:
-                    records[name] = "".join(chunks)
-                name, chunks = line[1:].split()[0], []
-            elif line:
-                chunks.append(line.upper())
-    if name is not None:
-        records[name] = "".join(chunks)
-    return records
 
 
 def reverse_complement(text):
@@ -61,8 +47,8 @@ def main():
         sys.exit(__doc__)
     layout_path, truth_path, genome_path, reads_path = sys.argv[1:5]
     show_all = "--all" in sys.argv[5:]
-    genome = "".join(read_fasta(genome_path).values())
-    reads = read_fasta(reads_path)
+    genome = "".join(read_fasta(genome_path).values()).upper()
+    reads = {name: text.upper() for name, text in read_fasta(reads_path).items()}
     truth = {}
     with open(truth_path) as handle:
         for line in handle:
