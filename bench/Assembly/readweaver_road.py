@@ -5,8 +5,8 @@ READS with .qual for its extension, found by the program itself), every top-leve
 and every contig exported, each step a scripting request over the program's socket as another
 program would send it (rwscript), then the program told to quit without saving.
 
-Prints one line a phase (wall seconds, the program's CPU seconds in it) and the program's peak
-resident memory, and writes OUT_DIR/contigs.fasta (each contig's bases without gap columns) for
+Prints one line a phase (wall seconds, the program's CPU seconds in it, and the seconds its threads
+waited for a processor that other processes held) and the program's peak resident memory, and writes OUT_DIR/contigs.fasta (each contig's bases without gap columns) for
 evaluate.py. With --genome, also prints evaluate.py's figures of the contigs against it.
 
   usage: readweaver_road.py --program build-rel/applications/Readweaver/Readweaver
@@ -19,6 +19,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,6 +31,35 @@ def cpu_seconds(pid):
         fields = stat.read().rsplit(")", 1)[1].split()
     ticks = os.sysconf("SC_CLK_TCK")
     return (int(fields[11]) + int(fields[12])) / ticks
+
+
+class QueueWait:
+    """The seconds the program's threads were ready to run while other processes held the processors
+    (the second field of each thread's schedstat), summed over every thread, those that ended too:
+    taskset keeps the program on its processors but not the others off them, so on a shared machine
+    the wall time grows by about this much over the threads."""
+
+    def __init__(self, pid):
+        self.pid, self.waits, self.stopped = pid, {}, False
+        self.thread = threading.Thread(target=self.poll, daemon=True)
+        self.thread.start()
+
+    def poll(self):
+        tasks = f"/proc/{self.pid}/task"
+        while not self.stopped:
+            try:
+                for task in os.listdir(tasks):
+                    try:
+                        with open(f"{tasks}/{task}/schedstat") as stat:
+                            self.waits[task] = int(stat.read().split()[1])
+                    except (OSError, IndexError, ValueError):
+                        pass  # the thread ended between the listing and the read
+            except OSError:
+                pass
+            time.sleep(0.05)
+
+    def seconds(self):
+        return sum(self.waits.values()) / 1e9
 
 
 def peak_rss_mb(pid):
@@ -73,6 +103,7 @@ def main():
                              open(os.path.join(home, "program.log")).read()[-2000:])
                 time.sleep(0.05)
             startup = time.monotonic() - started
+            waited = QueueWait(program.pid)
 
             def request(*words):
                 answer = subprocess.run([client, "-s", socket, *words], capture_output=True, text=True,
@@ -109,18 +140,18 @@ def main():
                             return ""
 
             def timed(name, *words):
-                cpu, wall = cpu_seconds(program.pid), time.monotonic()
+                cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()
                 finished[0] = None
                 answer = long_request(*words)
                 ended = finished[0] or time.monotonic()
-                phases.append((name, ended - wall, cpu_seconds(program.pid) - cpu))
+                phases.append((name, ended - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait))
                 return answer
 
             timed("import", "open", reads)
             fragments = int(request("count", "fragments"))
             timed("assemble", "assemble")
             contigs = int(request("count", "contigs"))
-            cpu, wall = cpu_seconds(program.pid), time.monotonic()
+            cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()
             with open(os.path.join(out, "contigs.fasta"), "w") as fasta:
                 for index in range(1, contigs + 1):
                     name = request("get", "name", "contig", str(index))
@@ -129,7 +160,8 @@ def main():
                     with open(exported) as handle:
                         bases = "".join(ch for ch in handle.read() if ch.isalpha())
                     fasta.write(f">{name}\n{bases}\n")
-            phases.append(("export", time.monotonic() - wall, cpu_seconds(program.pid) - cpu))
+            phases.append(("export", time.monotonic() - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait))
+            waited.stopped = True
             peak = peak_rss_mb(program.pid)
             request("quit", "discard")
             program.wait(timeout=120)
@@ -139,12 +171,11 @@ def main():
                 program.wait()
 
     print(f"reads {fragments} contigs {contigs} (start-up {startup:.1f} s)")
-    print(f"{'phase':<10} {'wall_s':>8} {'cpu_s':>8}")
-    for name, wall, cpu in phases:
-        print(f"{name:<10} {wall:>8.1f} {cpu:>8.1f}")
-    total_wall = sum(wall for name, wall, _ in phases if name != "export")
-    total_cpu = sum(cpu for name, _, cpu in phases if name != "export")
-    print(f"{'import+asm':<10} {total_wall:>8.1f} {total_cpu:>8.1f}")
+    print(f"{'phase':<10} {'wall_s':>8} {'cpu_s':>8} {'wait_s':>8}")
+    for name, wall, cpu, wait in phases:
+        print(f"{name:<10} {wall:>8.1f} {cpu:>8.1f} {wait:>8.1f}")
+    total_wall, total_cpu, total_wait = (sum(phase[k] for phase in phases if phase[0] != "export") for k in (1, 2, 3))
+    print(f"{'import+asm':<10} {total_wall:>8.1f} {total_cpu:>8.1f} {total_wait:>8.1f}")
     print(f"peak RSS {peak:.1f} MB")
     if args.genome:
         figures = subprocess.run([sys.executable, os.path.join(HERE, "evaluate.py"), args.genome,

@@ -53,7 +53,7 @@ if [[ -n ${READWEAVER:-} ]]; then
     cp "$qual" "$work/road/reads.fasta.qual"
     python3 "$here/readweaver_road.py" --program "$READWEAVER" --client "${RWSCRIPT:?RWSCRIPT names rwscript}" \
         "$work/road/reads.fasta" "$work/road/out" > "$work/road.txt"
-    read -r _ seconds cpu < <(grep '^import+asm' "$work/road.txt")
+    read -r _ seconds cpu _ < <(grep '^import+asm' "$work/road.txt")
     rss=$(awk '/^peak RSS/ {printf "%.0f", $3}' "$work/road.txt")
     read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins < <(python3 "$here/evaluate.py" "$genome" \
         "$work/road/out/contigs.fasta" 1000)
