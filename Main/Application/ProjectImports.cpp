@@ -487,11 +487,12 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
             const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(*fileFolder);
             std::vector<CPersistentAlignment*> moved;
             moved.reserve(children.size());
-            // From the last: each removal then leaves the others where they are.
-            for (auto item = children.rbegin(); item != children.rend(); ++item)
-                fileFolder->RemoveChild(item->Get(), false, false);
-            for (const HXCounted<CPersistentAlignment>& item : children)
+            // In order: the stored list finds its first entry at once, and a later one only after
+            // passing every entry before it.
+            for (const HXCounted<CPersistentAlignment>& item : children) {
+                fileFolder->RemoveChild(item.Get(), false, false);
                 moved.push_back(item.Get());
+            }
             batchFolder->AppendChildren(moved);
         } else {
             NoticeLine(heading, kNotLoadedHeading, quoted + " did not load, too many fragments in project.");
