@@ -40,6 +40,8 @@ packages=(
   python-biopython-doc
   # whole-sequence comparison (dnadiff) that measures assembled contigs against the truth
   mummer
+  # a real bacterial genome (with its ribosomal operon repeats) that the assembly benchmark cuts reads from
+  kleborate-examples
   # the report viewer's exported PDF pages turned into pictures and text by its process tests
   poppler-utils
   # the spoken letters of the shipped sounds file, rendered at build time, and the player that

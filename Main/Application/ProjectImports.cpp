@@ -124,14 +124,21 @@ std::int32_t CountedItems(CPersistentAlignment& container, bool topLevel)
 void MoveToTopLevel(const std::vector<HXCounted<CPersistentAlignment>>& items, CPersistentAlignment& root)
 {
     CAlignmentList added;
+    std::vector<CPersistentAlignment*> moved;
+    moved.reserve(items.size());
     for (const HXCounted<CPersistentAlignment>& item : items) {
         if (CPersistentAlignment* parent = item->GetParent())
             parent->RemoveChild(item.Get(), false, false);
-        root.AppendChild(item.Get(), true, true);
+        moved.push_back(item.Get());
         added.Append(item.Get());
     }
     if (items.empty())
         return;
+    // One notice for the whole batch: a notice for each item had the project window sort its
+    // rows again after every one, which made importing a file of many records grow with the
+    // square of their number.
+    root.AppendChildren(moved);
+    root.AnnounceChildrenChanged();
     MarkProjectModified(&root, 1);
     if (CProjectGelsDoc* doc = TheProjectGelsDoc())
         if (CFinderPane* pane = doc->GetItemPane()) {
@@ -477,10 +484,16 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     if (fileFolder->CountChildren() > 0) {
         if (project->RemainingItemCapacity() >= wanted) {
             fileFolder->SortChildrenBy(2, true);
-            for (const HXCounted<CPersistentAlignment>& item : ChildrenOf(*fileFolder)) {
+            const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(*fileFolder);
+            std::vector<CPersistentAlignment*> moved;
+            moved.reserve(children.size());
+            // In order: the stored list finds its first entry at once, and a later one only after
+            // passing every entry before it.
+            for (const HXCounted<CPersistentAlignment>& item : children) {
                 fileFolder->RemoveChild(item.Get(), false, false);
-                batchFolder->AppendChild(item.Get(), false, true);
+                moved.push_back(item.Get());
             }
+            batchFolder->AppendChildren(moved);
         } else {
             NoticeLine(heading, kNotLoadedHeading, quoted + " did not load, too many fragments in project.");
             reported = true;

@@ -12,6 +12,7 @@
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"
+#include "Platform/SystemControl.h"
 
 #include <algorithm>
 #include <atomic>
@@ -280,9 +281,21 @@ bool AssemblyCompare::CompareOrientations(CPersistentAlignment& first, CPersiste
 // ---- passes ----
 
 namespace {
+// The processors the program may run on, not all the machine's: started on two of them (taskset,
+// a container's share), a pass on one thread a processor of the machine had each of its two
+// processors switch between many threads.
+unsigned ProcessorsOfProcess()
+{
+    std::int32_t count = 0;
+    std::size_t size = sizeof count;
+    if (sysctlbyname("hw.ncpu", &count, &size, nullptr, 0) == 0 && count > 0)
+        return unsigned(count);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 unsigned& ThreadSetting()
 {
-    static unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    static unsigned threads = ProcessorsOfProcess();
     return threads;
 }
 

@@ -24,12 +24,28 @@ constexpr std::uint16_t kNotPlain = 4;
 
 // The diagonal search and the band of short sequences, the common case, also get a build for
 // wider vector units, chosen when the program starts on a processor that has them; both builds
-// give the same results. Only with g++: clang 19 leaves the inline functions that only the clones
-// call unemitted, and the link fails.
-#if defined(__GNUC__) && !defined(__clang__)
-#define RW_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+// give the same results. g++ makes the two builds of a function from one attribute. clang 19 would
+// leave the inline functions that only such clones call unemitted, and the link fails; there the
+// body is written once, always inlined into a build for each unit, and a plain function of the
+// old name chooses between them.
+#if defined(__clang__) && defined(__x86_64__)
+#define RW_VECTOR_BODY [[gnu::always_inline]] inline
+#define RW_VECTOR_BUILDS(result, name, parameters, arguments)                                                     \
+    [[gnu::target("avx2")]] result name##Wide parameters { return name##Body arguments; }                      \
+    result name##Narrow parameters { return name##Body arguments; }                                            \
+    result name parameters                                                                                     \
+    {                                                                                                          \
+        static const bool wide = __builtin_cpu_supports("avx2");                                               \
+        return wide ? name##Wide arguments : name##Narrow arguments;                                           \
+    }
+#elif defined(__GNUC__)
+#define RW_VECTOR_BODY [[gnu::target_clones("avx2", "default")]]
+#define RW_VECTOR_BUILDS(result, name, parameters, arguments) \
+    result name parameters { return name##Body arguments; }
 #else
-#define RW_VECTOR_CLONES
+#define RW_VECTOR_BODY inline
+#define RW_VECTOR_BUILDS(result, name, parameters, arguments) \
+    result name parameters { return name##Body arguments; }
 #endif
 
 std::int64_t OverlapCost::Cost(std::uint8_t s2Code, std::uint8_t s1Code)
@@ -126,10 +142,10 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
 namespace {
 // WordIndex::FindDiagonal on an index's tables: its block sums and word codes run on wider vectors
 // where the processor has them.
-RW_VECTOR_CLONES std::int32_t FindDiagonalIn(const std::int32_t* latestOfWord, const std::int32_t* previous,
-                                             std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                             std::int32_t& diagonal, std::int32_t& density,
-                                             std::vector<std::int32_t>& histogram)
+RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord, const std::int32_t* previous,
+                                               std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                               std::int32_t& diagonal, std::int32_t& density,
+                                               std::vector<std::int32_t>& histogram)
 {
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
     const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
@@ -287,6 +303,11 @@ RW_VECTOR_CLONES std::int32_t FindDiagonalIn(const std::int32_t* latestOfWord, c
     density = std::int32_t(best);
     return 0;
 }
+RW_VECTOR_BUILDS(std::int32_t, FindDiagonalIn,
+                 (const std::int32_t* latestOfWord, const std::int32_t* previous, std::int32_t length1,
+                  const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal, std::int32_t& density,
+                  std::vector<std::int32_t>& histogram),
+                 (latestOfWord, previous, length1, s2, length2, diagonal, density, histogram))
 } // namespace
 
 std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
@@ -661,14 +682,16 @@ template <typename CostT, typename GapsT>
     result.score = std::int32_t(best);
     return result;
 }
-RW_VECTOR_CLONES BandAlignment AlignInBand32(std::int32_t g, std::int32_t h,
-                                                                     const std::uint8_t* s1, std::int32_t length1,
-                                                                     const std::uint8_t* s2, std::int32_t length2,
-                                                                     std::int32_t minimumOverlap,
-                                                                     const PassBound& bound)
+RW_VECTOR_BODY BandAlignment AlignInBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                               std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                               std::int32_t minimumOverlap, const PassBound& bound)
 {
     return AlignInBand<std::int32_t, std::uint32_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
+RW_VECTOR_BUILDS(BandAlignment, AlignInBand32,
+                 (std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
+                 (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
 // The cells of one row between its lowest and highest, from all three predecessors.
 [[gnu::always_inline]] inline void InnerCosts(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
@@ -820,25 +843,33 @@ template <bool kTurned>
     return result;
 }
 
-RW_VECTOR_CLONES BandAlignment AlignCostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
-                                                  std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                                  std::int32_t minimumOverlap, const PassBound& bound)
+RW_VECTOR_BODY BandAlignment AlignCostsInBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                    std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                    std::int32_t minimumOverlap, const PassBound& bound)
 {
     return CostsInBand32<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
+RW_VECTOR_BUILDS(BandAlignment, AlignCostsInBand32,
+                 (std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
+                 (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
 // The same band turned (CostsInBand32): called with the unturned band and sequences.
-RW_VECTOR_CLONES BandAlignment AlignCostsInTurnedBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
-                                                        std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                                        std::int32_t minimumOverlap, const PassBound& bound)
+RW_VECTOR_BODY BandAlignment AlignCostsInTurnedBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                          std::int32_t length1, const std::uint8_t* s2,
+                                                          std::int32_t length2, std::int32_t minimumOverlap,
+                                                          const PassBound& bound)
 {
     return CostsInBand32<true>(-h, -g, s2, length2, s1, length1, minimumOverlap, bound);
 }
+RW_VECTOR_BUILDS(BandAlignment, AlignCostsInTurnedBand32,
+                 (std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
+                 (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
                             const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
-                            const PassBound& bound)
-{
+                            const PassBound& bound) {
     return AlignInBand<std::int64_t, std::uint64_t>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
 }
 

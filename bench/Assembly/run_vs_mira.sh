@@ -8,6 +8,11 @@
 # AssembleReads: by default "--consensus confidence", so that our consensus weighs the quality
 # values as MIRA's does.
 # KEEP=FOLDER keeps both assemblies there instead of in a temporary folder.
+# READWEAVER=PROGRAM (with RWSCRIPT=its rwscript) adds a row for Readweaver's own road before the
+# others (readweaver_road.py: started unseen, the reads opened with READS.fasta.qual beside them, the
+# whole project assembled, every contig exported): its seconds and CPU are those of the import and
+# the assembly together, with the program's own default parameters, on all the processors the script
+# runs on.
 set -euo pipefail
 threads=${THREADS:-2}
 if [[ ${1:-} == --threads ]]; then
@@ -41,6 +46,21 @@ row() {
     printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' "$name" "$seconds" "$cpu" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity" \
         "$dd_identity" "$dd_misjoins"
 }
+
+if [[ -n ${READWEAVER:-} ]]; then
+    mkdir -p "$work/road"
+    cp "$reads" "$work/road/reads.fasta"
+    cp "$qual" "$work/road/reads.fasta.qual"
+    python3 "$here/readweaver_road.py" --program "$READWEAVER" --client "${RWSCRIPT:?RWSCRIPT names rwscript}" \
+        "$work/road/reads.fasta" "$work/road/out" > "$work/road.txt"
+    read -r _ seconds cpu _ < <(grep '^import+asm' "$work/road.txt")
+    rss=$(awk '/^peak RSS/ {printf "%.0f", $3}' "$work/road.txt")
+    read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins < <(python3 "$here/evaluate.py" "$genome" \
+        "$work/road/out/contigs.fasta" 1000)
+    printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' Readweaver "$seconds" "$cpu" "$rss" "$count" "$n50" "$errors" \
+        "$misjoins" "$identity" "$dd_identity" "$dd_misjoins"
+    sed 's/^/    /' "$work/road.txt"
+fi
 
 /usr/bin/time -v "$driver" --threads "$threads" "${options[@]}" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
 row AssembleReads "$work/ours.time" "$work/ours/contigs.fasta"

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace {
@@ -106,6 +108,10 @@ public:
         fData.clear();
         fValues.clear();
         fRecordsRead = 0;
+        fItemByName.clear();
+        if (mode == ReadMode::kQualities)
+            for (std::size_t i = 0; i < fWork.size(); ++i)
+                fItemByName.emplace(fWork[i]->GetNameString(), std::int32_t(i)); // the first of a name wins
         while (const char* line = file.ReadLine()) {
             ThrowIfImportCancelled();
             const std::size_t length = std::strlen(line);
@@ -139,12 +145,8 @@ private:
         Finish();
         const std::string key = RecordKey(fHeader);
         if (fMode == ReadMode::kQualities) {
-            fCurrent = -1;
-            for (std::size_t i = 0; i < fWork.size(); ++i)
-                if (fWork[i]->GetNameString() == key) {
-                    fCurrent = std::int32_t(i);
-                    break;
-                }
+            const auto found = fItemByName.find(key);
+            fCurrent = found == fItemByName.end() ? -1 : found->second;
             fPending = fCurrent >= 0;
             fHeader.clear();
             return;
@@ -240,6 +242,9 @@ private:
     std::vector<char> fData;
     std::vector<std::uint8_t> fValues;
     std::int32_t fRecordsRead = 0;
+    // The items a quality record may belong to, by name: looking each record's name up among all
+    // the items made importing a file of many records grow with the square of their number.
+    std::unordered_map<std::string, std::int32_t> fItemByName;
 };
 
 std::string QualityFileFor(const std::string& path)

@@ -119,6 +119,19 @@ TEST_F(FastaTest, QualitiesComeFromTheFirstQualityFileByName)
                                         "scores does not match the number of bases."}));
 }
 
+// Quality records may come in any order; a name that two sequence records share gives its values
+// to the first of them, as it always has.
+TEST_F(FastaTest, QualitiesGoToTheFirstItemOfTheirNameInAnyOrder)
+{
+    WriteFile(folder / "d.fa", ">d\nAC\n>e\nGGG\n>d\nTTTT\n");
+    WriteFile(folder / "d.qual", ">e\n1 2 3\n>d\n4 5\n");
+    CAlignmentDataList items = Import("d.fa");
+    ASSERT_EQ(items.GetCount(), 3);
+    EXPECT_EQ(Confidences(*items.GetAt(1)), (std::vector<int>{4, 5}));
+    EXPECT_EQ(Confidences(*items.GetAt(2)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Confidences(*items.GetAt(3)), std::vector<int>{});
+}
+
 // Issue 37: the quality record of ">abc,def ghi" was looked up as "abc" while its item is named
 // "abc,def", so its qualities were silently lost.
 TEST_F(FastaTest, QualitiesFindTheRecordByTheNameItsItemGets)

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Readweaver's own road of an assembly, timed phase by phase: the program started unseen (no
+window on any screen), the reads opened with their quality file (READS.qual, READS.fasta.qual or
+READS with .qual for its extension, found by the program itself), every top-level item assembled,
+and every contig exported, each step a scripting request over the program's socket as another
+program would send it (rwscript), then the program told to quit without saving.
+
+Prints one line a phase (wall seconds, the program's CPU seconds in it, and the seconds its threads
+waited for a processor that other processes held) and the program's peak resident memory, and writes OUT_DIR/contigs.fasta (each contig's bases without gap columns) for
+evaluate.py. With --genome, also prints evaluate.py's figures of the contigs against it.
+
+  usage: readweaver_road.py --program build-rel/applications/Readweaver/Readweaver
+                            --client build-rel/tools/rwscript READS.fasta OUT_DIR [--genome GENOME.fasta]
+Run it under taskset to give it the processors to compare on (the engine compares on as many
+threads as the program may use processors).
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def cpu_seconds(pid):
+    """User plus system seconds of the process and its ended threads, from /proc."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / ticks
+
+
+class QueueWait:
+    """The seconds the program's threads were ready to run while other processes held the processors
+    (the second field of each thread's schedstat), summed over every thread, those that ended too:
+    taskset keeps the program on its processors but not the others off them, so on a shared machine
+    the wall time grows by about this much over the threads."""
+
+    def __init__(self, pid):
+        self.pid, self.waits, self.stopped = pid, {}, False
+        self.thread = threading.Thread(target=self.poll, daemon=True)
+        self.thread.start()
+
+    def poll(self):
+        tasks = f"/proc/{self.pid}/task"
+        while not self.stopped:
+            try:
+                for task in os.listdir(tasks):
+                    try:
+                        with open(f"{tasks}/{task}/schedstat") as stat:
+                            self.waits[task] = int(stat.read().split()[1])
+                    except (OSError, IndexError, ValueError):
+                        pass  # the thread ended between the listing and the read
+            except OSError:
+                pass
+            time.sleep(0.05)
+
+    def seconds(self):
+        return sum(self.waits.values()) / 1e9
+
+
+def peak_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--program", required=True, help="the Readweaver program")
+    parser.add_argument("--client", required=True, help="the rwscript program")
+    parser.add_argument("--genome", help="score the contigs against this genome with evaluate.py")
+    parser.add_argument("--timeout", type=float, default=7200, help="seconds one request may take")
+    parser.add_argument("reads")
+    parser.add_argument("out")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    program_path, client = os.path.abspath(args.program), os.path.abspath(args.client)
+    reads = os.path.abspath(args.reads)
+    out = os.path.abspath(args.out)
+
+    with tempfile.TemporaryDirectory(prefix="rw-road-") as home:
+        runtime = os.path.join(home, "run")
+        os.makedirs(runtime, mode=0o700)
+        os.makedirs(os.path.join(home, "config"))
+        socket = os.path.join(runtime, "Readweaver.sock")
+        environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
+                           XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"))
+        environment.pop("DISPLAY", None)
+        with open(os.path.join(home, "program.log"), "w") as log:
+            started = time.monotonic()
+            program = subprocess.Popen([program_path], env=environment, stdout=log, stderr=subprocess.STDOUT,
+                                       cwd=home)
+        try:
+            while not os.path.exists(socket):
+                if program.poll() is not None or time.monotonic() - started > 60:
+                    sys.exit("Readweaver did not open its scripting socket:\n" +
+                             open(os.path.join(home, "program.log")).read()[-2000:])
+                time.sleep(0.05)
+            startup = time.monotonic() - started
+            waited = QueueWait(program.pid)
+
+            def request(*words):
+                answer = subprocess.run([client, "-s", socket, *words], capture_output=True, text=True,
+                                        timeout=args.timeout)
+                if answer.returncode != 0:
+                    sys.exit(f"rwscript {' '.join(words)} failed: {answer.stdout}{answer.stderr}")
+                return answer.stdout.strip()
+
+            phases = []
+
+            finished = [None]
+
+            def long_request(*words):
+                # rwscript waits a minute for an answer. A longer request (a large assembly) keeps
+                # the program's event loop until it ends, so the requests after it are answered
+                # only then: ask until one is, and the program is idle again.
+                answer = subprocess.run([client, "-s", socket, *words], capture_output=True, text=True,
+                                        timeout=args.timeout)
+                if answer.returncode == 0:
+                    return answer.stdout.strip()
+                if "-1712" not in answer.stdout + answer.stderr:
+                    sys.exit(f"rwscript {' '.join(words)} failed: {answer.stdout}{answer.stderr}")
+                while True:
+                    if program.poll() is not None:
+                        sys.exit(f"Readweaver ended during {' '.join(words)}")
+                    again = subprocess.run([client, "-s", socket, "count", "fragments"], capture_output=True,
+                                           text=True)
+                    if again.returncode == 0:
+                        answered = time.monotonic()
+                        before = cpu_seconds(program.pid)
+                        time.sleep(1)
+                        if cpu_seconds(program.pid) - before < 0.5:
+                            finished[0] = answered  # the idle second is not the request's
+                            return ""
+
+            def timed(name, *words):
+                cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()
+                finished[0] = None
+                answer = long_request(*words)
+                ended = finished[0] or time.monotonic()
+                phases.append((name, ended - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait))
+                return answer
+
+            timed("import", "open", reads)
+            fragments = int(request("count", "fragments"))
+            timed("assemble", "assemble")
+            contigs = int(request("count", "contigs"))
+            cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()
+            with open(os.path.join(out, "contigs.fasta"), "w") as fasta:
+                for index in range(1, contigs + 1):
+                    name = request("get", "name", "contig", str(index))
+                    exported = os.path.join(home, "contig.txt")
+                    request("export-data", exported, "contig", str(index))
+                    with open(exported) as handle:
+                        bases = "".join(ch for ch in handle.read() if ch.isalpha())
+                    fasta.write(f">{name}\n{bases}\n")
+            phases.append(("export", time.monotonic() - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait))
+            waited.stopped = True
+            peak = peak_rss_mb(program.pid)
+            request("quit", "discard")
+            program.wait(timeout=120)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+
+    print(f"reads {fragments} contigs {contigs} (start-up {startup:.1f} s)")
+    print(f"{'phase':<10} {'wall_s':>8} {'cpu_s':>8} {'wait_s':>8}")
+    for name, wall, cpu, wait in phases:
+        print(f"{name:<10} {wall:>8.1f} {cpu:>8.1f} {wait:>8.1f}")
+    total_wall, total_cpu, total_wait = (sum(phase[k] for phase in phases if phase[0] != "export") for k in (1, 2, 3))
+    print(f"{'import+asm':<10} {total_wall:>8.1f} {total_cpu:>8.1f} {total_wait:>8.1f}")
+    print(f"peak RSS {peak:.1f} MB")
+    if args.genome:
+        figures = subprocess.run([sys.executable, os.path.join(HERE, "evaluate.py"), args.genome,
+                                  os.path.join(out, "contigs.fasta"), "1000"], check=True, capture_output=True,
+                                 text=True).stdout.split()
+        labels = ["contigs>=1kb", "N50", "total", "aligned", "errors", "misjoins", "identity", "dnadiff_identity",
+                  "dnadiff_misjoins"]
+        print(" ".join(f"{label} {value}" for label, value in zip(labels, figures)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
