@@ -19,7 +19,7 @@ TEST_F(QuitWhileModal, AScriptedQuitWaitsForTheModalDialog)
     runtime_ = privateRuntime();
     const std::string window = launchWithSocket(runtime_, "quit-while-modal");
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    const std::string dialog = dialogFromMenu(window, "Display", 3, "Ambiguity Codes", "Ambiguity Codes");
+    const std::string dialog = dialogFromMenu(window, "Display", "Ambiguity Codes", "Ambiguity Codes");
     ASSERT_FALSE(dialog.empty()) << readFile(log_);
 
     std::future<std::string> refused = quitEvent();

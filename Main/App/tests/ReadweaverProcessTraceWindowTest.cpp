@@ -335,9 +335,7 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
     const std::string plain = client({"get", "bases", "fragment", "1"});
     ASSERT_GT(plain.size(), 100u);
 
-    // File, from the top: New Project, Open Project, Open Recent, Close Project, Save Project,
-    // Save Project As, Save as Template, Import Sequence Files.
-    choose("File", "Down", 8);
+    choose("File", "Import Sequence Files");
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import Sequence Files")) << readFile(log_);
     answerFileDialog(log_, "open", repeated);
     ASSERT_EQ(eventually({"count", "fragments"}, "2", 30s), "2") << "the trace was refused\n" << readFile(log_);

@@ -97,8 +97,7 @@ TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeatur
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "Untitled Project");
     std::this_thread::sleep_for(500ms);
-    // From the bottom of the Project menu: Edit Features, then Feature Listings.
-    choose("Project", "Up", 2);
+    choose("Project", "Feature Listings");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Feature Listings")) << readFile(log_);
     const std::string title = "Feature Listing - FeatSeq";
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
@@ -222,8 +221,7 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     window_ = launchWithSocket(runtime_, "mito-validation");
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     selectAll();
-    // The last item of the Assemble menu.
-    choose("Assemble", "Up", 1);
+    choose("Assemble", "Validate mtDNA Profiles");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Validate mtDNA Profiles")) << readFile(log_);
     answerFileDialog(log_, "open", rcrsFile);
     ASSERT_TRUE(waitForText(log_, "shown \"Validate mtDNA Profiles @ ")) << readFile(log_);
@@ -270,9 +268,7 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
-    // From the bottom of the Assemble menu: the translation comparisons, then the bases' to the
-    // top sequence.
-    choose("Assemble", "Up", 3);
+    choose("Assemble", "Compare Bases to Top Sequence");
     const std::string table = "Compare Bases to Top Sequence";
     ASSERT_TRUE(waitForText(log_, "shown \"" + table + "\"")) << readFile(log_);
     xdotool({"windowactivate", "--sync", windowNamed(table)});
