@@ -76,6 +76,11 @@ public:
     // selected and shown (also in the item's trace window); true then. An unknown kind, an empty
     // pattern or no match: false, and the selection stays.
     bool FindNext(long mode, long kind, const std::string& pattern);
+    // The document base's find hook, with the same codes.
+    bool FindNext(OSType mode, OSType kind, ConstStr255Param pattern) override
+    {
+        return FindNext(long(mode), long(kind), pattern ? std::string(reinterpret_cast<const char*>(pattern + 1), pattern[0]) : std::string());
+    }
     static constexpr long cmdFindBases = 15556, cmdFindAgain = 15575;
     // Reverse-complement the item (15000), or only when it is stored complemented (15002, back
     // to its stored strand); not for a read inside a contig, whose strand the contig decides.

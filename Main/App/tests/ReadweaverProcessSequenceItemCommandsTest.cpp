@@ -20,7 +20,6 @@ using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
 constexpr const char* kRead = "lone read";
-constexpr const char* kBases = "TTTTGACCAGT";
 constexpr const char* kComplement = "AAAACTGGTCA";
 // The strip row's Exp. Data button (and Accept in its place).
 constexpr int kDataButtonH = 502;
