@@ -8,12 +8,17 @@
 // blob bytes, the store's default). The goal, printed after each size with the figures against it,
 // is every phase within SQLite's own time (a ratio of at most 1) and the peak memory within four
 // times SQLite's. A budget trades one for the other: at 10^6 objects 16 MiB kept the store at about
-// 7 times SQLite's memory (SQLite itself holds about 9 MB) and 8 MiB at about 5 times, where
-// removing and adding half the records again took about 2 times SQLite's time, since the size
-// index then no longer fits and nearly every change reads and writes a leaf. Changed objects are
-// written out ahead of the commit when the budget is reached, and the file stream holds changes up
-// to half the budget before writing them ahead, so the resident memory follows the budget. A third
-// argument gives another budget (the goal is printed against it all the same); a run that fails
+// 7 times SQLite's memory (SQLite itself holds about 9 MB). Under 8 MiB the store held about 5
+// times until its page caches and its inner nodes' kept child edges, which grow outside the
+// budget, were held to shares of it and made smaller: now under 4 times at 10^5 and 10^6 objects,
+// and a lookup by key at 10^6 became about a quarter faster, near SQLite's time. Removing and
+// adding half the records again still takes 2 to 3 times SQLite's time: nearly every change
+// searches three trees (the ID index, the key index, the free list) whose inner nodes hold no
+// keys, so each level asks several children's kept edges where the key falls, and spills leaves
+// and objects to make room. Changed objects are written out ahead of the commit when the budget
+// is reached, and the file stream holds changes up to a quarter of the budget before writing them
+// ahead, so the resident memory follows the budget. A third argument gives another budget (the
+// goal is printed against it all the same); a run that fails
 // names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
