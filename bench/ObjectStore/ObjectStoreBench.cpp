@@ -18,8 +18,7 @@
 // and objects to make room. Changed objects are written out ahead of the commit when the budget
 // is reached, and the file stream holds changes up to a quarter of the budget before writing them
 // ahead, so the resident memory follows the budget. A third argument gives another budget (the
-// goal is printed against it all the same); a run that fails
-// names the phase.
+// goal is printed against it all the same); a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]
