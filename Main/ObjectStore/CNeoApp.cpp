@@ -216,5 +216,5 @@ void CNeoAppAlone::Run()
 
 CNeoAppAlone* NeoGetAppAlone()
 {
-    return dynamic_cast<CNeoAppAlone*>(gCurrentApp);
+    return gCurrentApp ? gCurrentApp->AsAppAlone() : nullptr;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CNeoAppAlone;
 class CNeoChore;
 class CNeoDatabase;
 class CNeoFormat;
@@ -32,6 +33,9 @@ public:
     // null for any other version. The stream and flag are not used.
     virtual CNeoFormat* GetFormat(CNeoStream* stream, bool flag, uint32_t version, uint32_t kind);
     virtual uint32_t GetFormatKind(const CNeoDatabase* /*database*/) const { return 3; }
+    // The application as the store's own event loop, or null (NeoGetAppAlone asks it at every
+    // release of file space, where a dynamic_cast compared type names).
+    virtual CNeoAppAlone* AsAppAlone() { return nullptr; }
 
     // The current application, or null before one is made.
     static CNeoApp* GetCurrent();
@@ -43,6 +47,7 @@ protected:
 // The chores of the stand-alone application.
 class CNeoAppAlone : public CNeoApp {
 public:
+    CNeoAppAlone* AsAppAlone() override { return this; }
     // The first application made completes the class registry and installs the allocation
     // failure handler.
     CNeoAppAlone(uint32_t creator, uint32_t defaultFileType);

@@ -516,16 +516,18 @@ CNeoClass* CNeoClass::FindClassEntry(NeoClassID classID, int16_t& i, bool create
     if (!database || classID == 0)
         return nullptr;
     NeoNodeClassScope nodeClass(kNeoClassTreeCode);
-    auto* root = dynamic_cast<CNeoCollection*>(database->GetClassRoot(create));
+    auto* root = NeoAsCollection(database->GetClassRoot(create));
     if (!root)
         return nullptr;
     CNeoIDSelect select(classID);
     int16_t relation = kNeoBetween;
     int16_t match = kNeoBetween;
     CNeoCollection* found = root->Locate(&select, i, relation, match);
-    if (relation != kNeoEqual)
+    if (relation != kNeoEqual || !found)
         return nullptr;
-    return dynamic_cast<CNeoClass*>(found);
+    // Only the class tree's leaves have its code for their class (a dynamic_cast compared type
+    // names at every filing and removal).
+    return found->GetClassID() == kNeoClassTreeCode ? static_cast<CNeoClass*>(found) : nullptr;
 }
 
 CNeoCollection* CNeoClass::GetKeyRoot(CNeoClass* node, int16_t i, int16_t k, bool create)

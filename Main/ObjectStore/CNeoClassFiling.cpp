@@ -276,7 +276,7 @@ void CNeoClass::UnfileObject(CNeoPersist* object)
         NeoNodeClassScope nodeClass(key.indexClassID);
         NeoKeyTagScope keyTag(key.keyTag);
         CNeoCollection* grown = nullptr;
-        auto* parent = dynamic_cast<CNeoCollection*>(object->fParent);
+        auto* parent = NeoAsCollection(object->fParent);
         const int16_t position = k == 0 && parent ? parent->IndexOf(object) : -1;
         if (position >= 0) {
             // Key 0 of a loaded object: its own place in the ID index.
@@ -312,7 +312,7 @@ int32_t CNeoClass::DiscardNode(CNeoPersist* node, void*, int16_t, int16_t)
 {
     if (node->GetFlag(kNeoRoot))
         return 0;
-    auto* collection = dynamic_cast<CNeoCollection*>(node);
+    auto* collection = NeoAsCollection(node);
     if (!collection)
         return 0;
     if (CNeoPersist* parent = node->fParent)

@@ -233,7 +233,7 @@ bool CNeoClass::RegisterClass(CNeoMetaClass* metaClass)
         throw CException(kNeoErrNotDatabase, classID);
 
     NeoNodeClassScope nodeClass(kNeoClassTreeCode);
-    auto* root = dynamic_cast<CNeoCollection*>(database->GetClassRoot(true));
+    auto* root = NeoAsCollection(database->GetClassRoot(true));
     if (!root)
         throw CException(kNeoErrNotDatabase, classID);
     EnsureClassRootMarked(database, root);

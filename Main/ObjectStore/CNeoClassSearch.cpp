@@ -291,7 +291,7 @@ int32_t CNeoClass::ForEachClass(NeoClassID classID, NeoClassID parentClass, bool
     if (!database)
         return 0;
     NeoNodeClassScope nodeClass(kNeoClassTreeCode);
-    auto* root = dynamic_cast<CNeoCollection*>(database->GetClassRoot(false));
+    auto* root = NeoAsCollection(database->GetClassRoot(false));
     if (!root)
         return 0;
     if (classID) {

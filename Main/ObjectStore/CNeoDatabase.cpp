@@ -578,7 +578,7 @@ void CNeoDatabase::SetFreeListRoot(CNeoPersist* collection)
         fFreeBlocks->Clear();
         return;
     }
-    auto* node = dynamic_cast<CNeoCollection*>(collection);
+    auto* node = NeoAsCollection(collection);
     if (node != nullptr && node->GetCount() == 0) {
         const NeoMark mark = collection->fMark;
         if (mark != 0) {
@@ -609,7 +609,7 @@ void CNeoDatabase::SetClassRoot(CNeoPersist* collection, bool keep)
         fClassRootMark = 0;
         return;
     }
-    auto* node = dynamic_cast<CNeoCollection*>(collection);
+    auto* node = NeoAsCollection(collection);
     if (keep || node == nullptr || node->GetCount() > 0) {
         fClassRoot = collection;
         collection->fID = kClassRootClass;
@@ -1224,7 +1224,7 @@ void CNeoDatabase::DeleteTemporaries(bool all)
 {
     NeoDatabaseScope scope(this);
     NeoNodeClassScope nodeClass(kClassRootClass);
-    if (auto* root = dynamic_cast<CNeoCollection*>(GetClassRoot(false))) {
+    if (auto* root = NeoAsCollection(GetClassRoot(false))) {
         NeoRef hold(root);
         root->DeleteTemporaries(all);
     }

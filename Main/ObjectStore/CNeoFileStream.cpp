@@ -20,20 +20,29 @@ namespace {
 // checksum ends the journal: its page was not yet overwritten when the journal was cut.
 constexpr unsigned char kJournalMagic[16] = {'R', 'w', 'N', 'e', 'o', 'J', 'o', 'u', 'r', 'n', 'a', 'l', 0, 0, 0, 1};
 constexpr size_t kJournalHeaderLength = 32;
-constexpr size_t kCleanPageLimit = 2048;   // 8 MiB of read cache
 // A read from a page out of the cache takes this much from where it starts, not the whole page:
 // an object or index node is a few hundred bytes, and copying whole pages out of the system was a
 // twentieth of removing half of a large store.
 constexpr size_t kPartialRead = 1024;
 
-// Changes are held in memory up to half the store's memory budget (at most 32 MiB, at least four
-// pages) before they spill to the file. They used to be held up to 32 MiB whatever the budget,
-// four times the store's own 8 MiB default: a large change then kept far more resident than the
-// budget promised (issue 37).
+// The pages kept beside the store's objects are held to a share of its memory budget: clean
+// pages (the read cache) up to a quarter of it, at most 8 MiB, and changes up to a quarter, at
+// most 32 MiB and at least four pages, before they spill to the file. The read cache used to hold
+// 8 MiB whatever the budget and changes half of it, so that under the store's own 8 MiB the two
+// added half as much again as the objects themselves, a third of the resident memory of a large
+// store; the pages a search misses are in the system's cache, a read away. Changes used to be held
+// up to 32 MiB whatever the budget, four times the store's own default: a large change then kept
+// far more resident than the budget promised (issue 37).
+size_t CleanPageLimit()
+{
+    constexpr size_t kLeast = 16, kMost = 2048;
+    return std::clamp(NeoGetMemoryBudget() / 4 / CNeoFileStream::kPageSize, kLeast, kMost);
+}
+
 size_t DirtyPageLimit()
 {
     constexpr size_t kLeast = 4, kMost = 8192;
-    return std::clamp(NeoGetMemoryBudget() / 2 / CNeoFileStream::kPageSize, kLeast, kMost);
+    return std::clamp(NeoGetMemoryBudget() / 4 / CNeoFileStream::kPageSize, kLeast, kMost);
 }
 
 void PutBig32(unsigned char* bytes, uint32_t value)
@@ -393,7 +402,7 @@ CNeoFileStream::Page* CNeoFileStream::FindPage(uint32_t pageNumber)
 
 CNeoFileStream::Page CNeoFileStream::MakePage()
 {
-    if (fPages.size() - fDirtyPages >= kCleanPageLimit)
+    if (fPages.size() - fDirtyPages >= CleanPageLimit())
         DropCleanPages();
     Page page;
     if (fSpareBytes.empty()) {
@@ -581,7 +590,7 @@ std::map<uint32_t, CNeoFileStream::Page>::iterator CNeoFileStream::ErasePage(std
 {
     if (&entry->second == fLastPage)
         fLastPage = nullptr;
-    if (fSpareBytes.size() + fPages.size() - fDirtyPages <= kCleanPageLimit)
+    if (fSpareBytes.size() + fPages.size() - fDirtyPages <= CleanPageLimit())
         fSpareBytes.push_back(std::move(entry->second.bytes));
     fCached[entry->first / 64] &= ~(uint64_t(1) << (entry->first % 64));
     return fPages.erase(entry);

@@ -6,7 +6,7 @@
 //   2. the pages are written to the file, its size is set, and the file is synced;
 //   3. the journal is deleted (and the folder synced): the new version is now the durable one.
 // A crash before step 3 leaves the journal; Open replays it, restoring the old version byte for
-// byte. Large changes (more than half the store's memory budget, at most 32 MiB) spill pages
+// byte. Large changes (more than a quarter of the store's memory budget, at most 32 MiB) spill pages
 // early through steps 1-2 and keep the journal until the final Flush(true); a spill syncs the
 // journal when it gained records (pages inside the durable size) but not the file, which the
 // final step 2 syncs.

@@ -194,7 +194,7 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
     FreeSpaceBusyScope busy;
     CNeoDatabase& database = CurrentDatabase();
     CNeoPersist* rootObject = database.GetFreeListRoot();
-    auto* root = dynamic_cast<CNeoCollection*>(rootObject);
+    auto* root = NeoAsCollection(rootObject);
     if (root == nullptr)
         return 0;
     NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
@@ -252,7 +252,7 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     const uint32_t length = NeoBlockLength(n);
     FreeSpaceBusyScope busy;
     NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
-    auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+    auto* root = NeoAsCollection(database.GetFreeListRoot());
 
     if (root == nullptr) {
         if (uint64_t(mark) + length >= database.GetLength()) {

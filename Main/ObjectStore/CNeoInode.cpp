@@ -20,6 +20,16 @@ struct CNeoInode::ChildEdges {
     bool oneLeaf = false;  // the child holds a single leaf, which is both
 };
 
+struct CNeoInode::KeptEdges {
+    uint64_t first[2];  // the first leaf's end entries, then the last leaf's
+    uint64_t last[2];
+    int16_t firstCount;
+    int16_t lastCount;
+    int16_t classID;
+    bool oneLeaf;
+};
+
+
 namespace {
 
 constexpr uint32_t kOldestVersion = 0x200;
@@ -499,11 +509,16 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
 
 } // namespace
 
-const CNeoInode::ChildEdges* CNeoInode::FindChildEdges(int16_t index) const
+bool CNeoInode::FindChildEdges(int16_t index, ChildEdges& edges) const
 {
     if ((fKnownEdges & (uint32_t(1) << index)) == 0)
-        return nullptr;
-    const ChildEdges& edges = fChildEdges[index];
+        return false;
+    const KeptEdges& kept = fChildEdges[index];
+    if (kept.classID != CNeoDatabase::GetCurrentNodeClass())
+        return false;
+    edges.first = NeoNodeEnds::Of(kept.first[0], kept.first[1], kept.firstCount, kept.classID, fEdgesLocate);
+    edges.last = NeoNodeEnds::Of(kept.last[0], kept.last[1], kept.lastCount, kept.classID, fEdgesLocate);
+    edges.oneLeaf = kept.oneLeaf;
 #ifndef NDEBUG
     if (auto* child = static_cast<CNeoCollection*>(fEntries[index].child)) {
         NeoNodeEnds first, last;
@@ -511,7 +526,7 @@ const CNeoInode::ChildEdges* CNeoInode::FindChildEdges(int16_t index) const
         assert(!PeekEdgeEnds(child, true, last) || SameEnds(last, edges.last));
     }
 #endif
-    return edges.first.classID == CNeoDatabase::GetCurrentNodeClass() ? &edges : nullptr;
+    return true;
 }
 
 void CNeoInode::KeepChildEdges(int16_t index, CNeoCollection* child, const ChildEdges& edges)
@@ -520,9 +535,17 @@ void CNeoInode::KeepChildEdges(int16_t index, CNeoCollection* child, const Child
     // mark): the child must still stand where it stood.
     if (index >= fCount || fEntries[index].child != child)
         return;
+    if (edges.first.locate == nullptr || edges.last.locate != edges.first.locate ||
+        edges.last.classID != edges.first.classID)
+        return;
+    if (edges.first.locate != fEdgesLocate) {
+        fKnownEdges = 0;
+        fEdgesLocate = edges.first.locate;
+    }
     if (!fChildEdges)
-        fChildEdges = std::make_unique<ChildEdges[]>(kCapacity);
-    fChildEdges[index] = edges;
+        fChildEdges = std::make_unique<KeptEdges[]>(kCapacity);
+    fChildEdges[index] = KeptEdges{{edges.first.first, edges.first.last}, {edges.last.first, edges.last.last},
+                                   edges.first.count, edges.last.count, edges.first.classID, edges.oneLeaf};
     fKnownEdges |= uint32_t(1) << index;
 }
 
@@ -586,9 +609,9 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         unread = UnreadLeaf::kNone;
         unreadChild = -1;
         CNeoCollection* found = nullptr;
-        const ChildEdges* edges = select ? FindChildEdges(child) : nullptr;
-        if (edges) {
-            found = LocateByEdges(this, child, *edges, select, at, where, matched, unread);
+        ChildEdges edges;
+        if (select && FindChildEdges(child, edges)) {
+            found = LocateByEdges(this, child, edges, select, at, where, matched, unread);
         } else if (LocateInEnds(child, select, at, where, matched)) {
             unread = UnreadLeaf::kChild;
         } else {
@@ -605,6 +628,22 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         return ReadUnread(static_cast<CNeoCollection*>(GetEntryObject(unreadChild)), unread);
     };
 
+    // The kept edges of the children a search probes first lie apart in memory, and waiting for
+    // each in turn was most of the time a lookup spent in this node: the first child, the last, the
+    // middle one and the two the search goes on to are asked for at once.
+    if (select && fChildEdges && fKnownEdges != 0) {
+        const int16_t high = static_cast<int16_t>(fCount - 2);
+        const int16_t middle = static_cast<int16_t>(1 + high / 2);
+        for (const int16_t child : {int16_t(0), static_cast<int16_t>(fCount - 1), middle,
+                                    static_cast<int16_t>(1 + (middle - 1) / 2),
+                                    static_cast<int16_t>(middle + 1 + (high - middle) / 2)}) {
+            if (child >= 0 && child < fCount && (fKnownEdges >> child & 1) != 0) {
+                const auto* bytes = reinterpret_cast<const char*>(&fChildEdges[child]);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + sizeof(KeptEdges) - 1);
+            }
+        }
+    }
     CNeoCollection* found = probeChild(0, index, relation, match);
     if (relation != kNeoBelow || fCount == 1)
         return answer(found);

@@ -77,7 +77,7 @@ public:
     // FindChildEdges answers null while none are kept for the child, or they are of another node
     // class than the current one.
     struct ChildEdges;
-    const ChildEdges* FindChildEdges(int16_t index) const;
+    bool FindChildEdges(int16_t index, ChildEdges& edges) const;
     void KeepChildEdges(int16_t index, CNeoCollection* child, const ChildEdges& edges);
     // Every node that changes comes here (CNeoPersist::SetDirty): an inner node forgets the edges
     // of all its children, and each inner node above forgets those of the child the change lies
@@ -92,9 +92,17 @@ private:
     // out of memory, as the child itself would answer; false when that needs the child.
     bool LocateInEnds(int16_t child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
 
+    // The kept edges of the children, without what all children share: the search function of
+    // their class, kept once (a child of another class forgets the others' edges). Full ChildEdges
+    // took 72 bytes a child, and under a small budget the arrays of a large store's inner nodes
+    // came to a fifth of its resident memory, outside the budget.
+    struct KeptEdges;
+    using EdgesLocate = bool (*)(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                                 int16_t& match);
     Entry fEntries[kCapacity] = {};
-    std::unique_ptr<ChildEdges[]> fChildEdges;  // made by the first search that keeps edges here
-    uint32_t fKnownEdges = 0;                   // bit i: fChildEdges[i] holds child i's edges
+    std::unique_ptr<KeptEdges[]> fChildEdges;  // made by the first search that keeps edges here
+    EdgesLocate fEdgesLocate = nullptr;        // the children's class's, of every kept edge
+    uint32_t fKnownEdges = 0;                  // bit i: fChildEdges[i] holds child i's edges
     static_assert(kCapacity <= 32, "one bit of fKnownEdges a child");
 };
 

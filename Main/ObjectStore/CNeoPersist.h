@@ -137,6 +137,14 @@ public:
     int16_t fRefCnt = 1;
 };
 
+// The object as an index node, or null for none (see AsCollection): the searches of the trees
+// cast their roots and parents so at every filing and removal, where a dynamic_cast compared type
+// names.
+inline CNeoCollection* NeoAsCollection(CNeoPersist* object)
+{
+    return object ? object->AsCollection() : nullptr;
+}
+
 // Converts one value between the store's value types ('TEXT', 'text', 'strp', 'blob', 'bool',
 // 'shor', 'ushr', 'long', 'ulng', 'sing', 'doub', 'exte', 'ptr '). Throws 28787 when both types
 // are known but cannot be converted, -3025 when the target does not accept the source type.

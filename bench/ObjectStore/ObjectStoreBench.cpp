@@ -4,19 +4,24 @@
 // runs in a child process so that its peak memory is its own. Prints both and their ratio: wall
 // time, CPU time (steadier than wall time on a loaded machine) and resident memory after the phase.
 //
-// The store runs under a 16 MiB memory budget (resident objects and blob bytes): the goal is
-// each phase within twice SQLite's time and the resident memory within eight times SQLite's, and
-// the budget trades one for the other. At 10^6 objects 16 MiB keeps the store at about 7 times
-// SQLite's memory (SQLite itself holds about 9 MB); 8 MiB, the store's own default, at about 5
-// times, where removing and adding half the records again takes about 2.5 times SQLite's time,
-// since the size index then no longer fits and nearly every change reads and writes a leaf; 64
-// MiB, the default this program used to run under, at about 16 times. Changed objects are written
-// out ahead of the commit when the budget is reached, and the file stream holds changes up to half
-// the budget before writing them ahead, so the resident memory follows the budget. A third
-// argument gives another budget; a run that fails names the phase.
+// The store runs under the memory budget the program itself uses (8 MiB of resident objects and
+// blob bytes, the store's default). The goal, printed after each size with the figures against it,
+// is every phase within SQLite's own time (a ratio of at most 1) and the peak memory within four
+// times SQLite's. A budget trades one for the other: at 10^6 objects 16 MiB kept the store at about
+// 7 times SQLite's memory (SQLite itself holds about 9 MB). Under 8 MiB the store held about 5
+// times until its page caches and its inner nodes' kept child edges, which grow outside the
+// budget, were held to shares of it and made smaller: now under 4 times at 10^5 and 10^6 objects,
+// and a lookup by key at 10^6 became about a quarter faster, near SQLite's time. Removing and
+// adding half the records again still takes 2 to 3 times SQLite's time: nearly every change
+// searches three trees (the ID index, the key index, the free list) whose inner nodes hold no
+// keys, so each level asks several children's kept edges where the key falls, and spills leaves
+// and objects to make room. Changed objects are written out ahead of the commit when the budget
+// is reached, and the file stream holds changes up to a quarter of the budget before writing them
+// ahead, so the resident memory follows the budget. A third argument gives another budget (the
+// goal is printed against it all the same); a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
-//                         [memory budget in MiB (fractions allowed), default 16]
+//                         [memory budget in MiB (fractions allowed), default the store's own, 8]
 //                         [smallest count, default 1000: the counts run up from it by tens]
 // For profiling one phase: RW_BENCH_ENGINE=store (or sqlite) runs that engine alone, the other's
 // columns left at zero, and RW_BENCH_PHASES=6 stops each run after iterating (the last phase,
@@ -203,7 +208,7 @@ void Fail(const char* what)
     std::exit(2);
 }
 
-size_t gBudgetBytes = size_t(16) << 20;
+size_t gBudgetBytes = NeoGetMemoryBudget();
 
 Result RunStore(int count, const std::string& path)
 {
@@ -454,6 +459,30 @@ Result InChild(bool store, int count, const std::string& folder)
     return result;
 }
 
+// The goal at this size: each phase's wall time within SQLite's (ratio at most kTimeGoal) and the
+// peak memory within kMemoryGoal times SQLite's; the worst phase is named either way.
+constexpr double kTimeGoal = 1.0, kMemoryGoal = 4.0;
+
+void PrintGoal(int count, const Result& store, const Result& sqlite)
+{
+    int worst = 0;
+    double worstRatio = 0;
+    int missed = 0;
+    for (int phase = 0; phase < gPhasesRun; ++phase) {
+        const double ratio = sqlite.seconds[phase] > 0 ? store.seconds[phase] / sqlite.seconds[phase] : 0.0;
+        if (ratio > worstRatio) {
+            worstRatio = ratio;
+            worst = phase;
+        }
+        missed += ratio > kTimeGoal ? 1 : 0;
+    }
+    const double memory = sqlite.peakKilobytes > 0 ? double(store.peakKilobytes) / double(sqlite.peakKilobytes) : 0.0;
+    std::printf("%-10d goal: time <= %.1fx SQLite per phase: %s (%d of %d phases over; worst %s %.2fx); "
+                "peak memory <= %.1fx: %s (%.2fx)\n",
+                count, kTimeGoal, missed == 0 ? "met" : "MISSED", missed, gPhasesRun, kPhases[worst], worstRatio,
+                kMemoryGoal, memory <= kMemoryGoal ? "met" : "MISSED", memory);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -486,6 +515,8 @@ int main(int argc, char** argv)
                     static_cast<double>(store.peakKilobytes) / static_cast<double>(sqlite.peakKilobytes));
         std::printf("%-10d %-14s %12lld %12lld %8.2f\n", count, "file bytes", store.fileBytes, sqlite.fileBytes,
                     static_cast<double>(store.fileBytes) / static_cast<double>(sqlite.fileBytes));
+        if (runStore && runSqlite)
+            PrintGoal(count, store, sqlite);
         std::fflush(stdout);
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/Translation/Dialogs/TextAlert.h"
 
 #include "Main/Application/ProjectImports.h"
 #include "Main/Features/CFeature.h"
@@ -126,15 +127,6 @@ std::string ProjectFileName()
     return std::filesystem::path(path).filename().string();
 }
 
-std::string MakePacket(int command, const std::string& sessionId, const std::vector<DeroraraduvPacketProjectItem>& items)
-{
-    const Path folder = DeroraraduvDataFolder();
-    std::error_code ignored;
-    std::filesystem::create_directories(folder.utf8(), ignored);
-    return DeroraraduvLoadPacketWriter::write(DeroraraduvLoadPacketWriter::SessionPacketCommand(command), folder.utf8(),
-                                              sessionId, ProjectSessions(), ProjectFileName(), items);
-}
-
 // The status notice 5005 while a packet is on its way to the companion: kept up at least two
 // seconds, so that it is read rather than flashed, and closed before any failure is shown.
 class StatusNotice {
@@ -174,31 +166,55 @@ Path DeroraraduvDataFolder()
     return GetMakerFolder() / "Zerodivovav";
 }
 
-std::string PacketBasesOf(CPersistentAlignment& item)
+DeroraraduvHandover::DeroraraduvHandover(CProjectGelsDoc& document, const Path& runFolderRoot,
+                                         std::set<std::string> sessionIds)
+    : document_(document), runFolderRoot_(runFolderRoot), sessionIds_(std::move(sessionIds))
+{
+}
+
+DeroraraduvHandover::~DeroraraduvHandover() = default;
+
+bool DeroraraduvHandover::CollectSelection()
+{
+    items_.clear();
+    for (const auto& item : SelectedItems(document_))
+        if (item->IsContig() || item->GetData()->IsFragment())
+            items_.push_back(ItemFor(*item));
+    if (!items_.empty())
+        return true;
+    ShowTextAlert("Please select one or more sequences and/or contigs to use with Readweaver Zerodivovav.");
+    return false;
+}
+
+DeroraraduvPacketProjectItem DeroraraduvHandover::ItemFor(CPersistentAlignment& item) const
 {
     static const char kLetters[] = "-ACMGRSVTWYHKDBN";
-    std::string bases;
+    DeroraraduvPacketProjectItem packetItem;
+    packetItem.id = item.GetRecord()->GetRecordID();
+    packetItem.name = item.GetName();
     for (std::uint8_t code : item.GetData()->GetKeptBases()) {
         const char letter = kLetters[code & 0x0F];
         if (letter != '-')
-            bases += letter;
+            packetItem.bases += letter;
     }
-    return bases;
+    return packetItem;
 }
 
-std::vector<DeroraraduvPacketProjectItem> PacketItemsOfSelection(CProjectGelsDoc& document)
+std::string DeroraraduvHandover::BuildPacket(int command)
 {
-    std::vector<DeroraraduvPacketProjectItem> items;
-    for (const auto& item : SelectedItems(document)) {
-        if (!item->IsContig() && !item->GetData()->IsFragment())
-            continue;
-        DeroraraduvPacketProjectItem packetItem;
-        packetItem.id = item->GetRecord()->GetRecordID();
-        packetItem.name = item->GetName();
-        packetItem.bases = PacketBasesOf(*item);
-        items.push_back(std::move(packetItem));
-    }
-    return items;
+    newSessionId_ = NewSessionId();
+    std::error_code ignored;
+    std::filesystem::create_directories(runFolderRoot_.utf8(), ignored);
+    return DeroraraduvLoadPacketWriter::write(DeroraraduvLoadPacketWriter::SessionPacketCommand(command),
+                                              runFolderRoot_.utf8(), newSessionId_, sessionIds_, ProjectFileName(), items_);
+}
+
+std::uint64_t DeroraraduvHandover::TotalBases() const
+{
+    std::uint64_t bases = 0;
+    for (const auto& item : items_)
+        bases += item.bases.size();
+    return bases;
 }
 
 bool EnsureDeroraraduvRunning(CProjectGelsDoc& document)
@@ -265,28 +281,23 @@ void SendSelectionToDeroraraduv(CProjectGelsDoc& document)
 {
     if (!EnsureDeroraraduvRunning(document))
         return;
-    const std::vector<DeroraraduvPacketProjectItem> items = PacketItemsOfSelection(document);
-    if (items.empty()) {
-        ShowMessageAlertString("Please select one or more sequences and/or contigs to use with Readweaver Zerodivovav.");
+    const Path runFolderRoot = DeroraraduvDataFolder();
+    DeroraraduvHandover handover(document, runFolderRoot, ProjectSessions());
+    if (!handover.CollectSelection())
         return;
-    }
-    std::uint64_t bases = 0;
-    for (const auto& item : items)
-        bases += item.bases.size();
-    if (!FitsInOneSend(bases)) {
-        ShowMessageAlertString("Your selection is too large to send to Zerodivovav. Please select a smaller set.");
+    if (handover.TotalBases() > MaxHandoverBases) {
+        ShowTextAlert("Your selection is too large to send to Zerodivovav. Please select a smaller set.");
         return;
     }
     try {
-        const std::string sessionId = NewSessionId();
         std::string reply;
         {
             StatusNotice notice;
-            reply = Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::LoadDataCommand, sessionId, items),
+            reply = Link().SendWithResponse(handover.BuildPacket(DeroraraduvLoadPacketWriter::LoadDataCommand),
                                             document.GetCompanionPort());
         }
-        if (reply == sessionId) {
-            CurrentProject().AddDeroraraduvSession(sessionId);
+        if (handover.IsNewSessionReply(reply)) {
+            CurrentProject().AddDeroraraduvSession(reply);
             MarkProjectModified(&CurrentProjectRoot(), 1);
         }
     } catch (const VXRException& error) {
@@ -299,7 +310,9 @@ void SendEmptyPacketCommandOne(CProjectGelsDoc& document)
     if (!EnsureDeroraraduvRunning(document))
         return;
     try {
-        (void)Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::OpenSessionCommand, NewSessionId(), {}),
+        const Path runFolderRoot = DeroraraduvDataFolder();
+        DeroraraduvHandover handover(document, runFolderRoot, ProjectSessions());
+        (void)Link().SendWithResponse(handover.BuildPacket(DeroraraduvLoadPacketWriter::OpenSessionCommand),
                                       document.GetCompanionPort());
     } catch (const VXRException& error) {
         ShowBridgeFailure(error);
@@ -314,7 +327,9 @@ void DeleteDeroraraduvSessions(CProjectGelsDoc& document)
         std::string reply;
         {
             StatusNotice notice;
-            reply = Link().SendWithResponse(MakePacket(DeroraraduvLoadPacketWriter::DeleteSessionsCommand, NewSessionId(), {}),
+            const Path runFolderRoot = DeroraraduvDataFolder();
+            DeroraraduvHandover handover(document, runFolderRoot, ProjectSessions());
+            reply = Link().SendWithResponse(handover.BuildPacket(DeroraraduvLoadPacketWriter::DeleteSessionsCommand),
                                             document.GetCompanionPort());
         }
         std::vector<std::string> deleted;

@@ -9,6 +9,7 @@
 #include "Main/UIExtensions/Path.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,8 @@ struct DeroraraduvPacketProjectItem;
 
 namespace ProjectWindowCommands {
 
-// The most bases one send may carry.
-constexpr std::uint64_t kMostBasesForDeroraraduv = 15000000;
-// True when packet items of that many bases in all may be sent.
-constexpr bool FitsInOneSend(std::uint64_t bases) { return bases <= kMostBasesForDeroraraduv; }
+// The most bases one hand-over may carry, over all its items.
+constexpr std::uint64_t MaxHandoverBases = 15000000;
 
 class CompanionLink {
 public:
@@ -45,10 +44,35 @@ void SetCompanionLinkForTests(CompanionLink* link);
 
 // The external-data home folder joined with "Brindle Works" and "Zerodivovav".
 Path DeroraraduvDataFolder();
-// The item's kept bases as upper-case IUPAC letters, gaps left out.
-std::string PacketBasesOf(CPersistentAlignment& item);
-// The selected contigs and fragments as packet items.
-std::vector<DeroraraduvPacketProjectItem> PacketItemsOfSelection(CProjectGelsDoc& document);
+// One exchange of the project window with RW Zerodivovav: the selected contigs and sequences as
+// packet items, and the packet that carries them under a new session id. The run folder root is
+// the caller's and must outlive the record.
+class DeroraraduvHandover {
+public:
+    DeroraraduvHandover(CProjectGelsDoc& document, const Path& runFolderRoot, std::set<std::string> sessionIds);
+    ~DeroraraduvHandover();
+    DeroraraduvHandover(const DeroraraduvHandover&) = delete;
+    DeroraraduvHandover& operator=(const DeroraraduvHandover&) = delete;
+
+    // The selected contigs and sequences in the window's order as the items; without any, the
+    // alert and false.
+    bool CollectSelection();
+    // The item's record id, its name and its kept bases as upper-case IUPAC letters, gaps left out.
+    DeroraraduvPacketProjectItem ItemFor(CPersistentAlignment& item) const;
+    // The packet of the command (load into a new session, open a session, delete sessions) under a
+    // new session id, the run folder root made first.
+    std::string BuildPacket(int command);
+    bool IsNewSessionReply(const std::string& reply) const { return !newSessionId_.empty() && reply == newSessionId_; }
+    std::uint64_t TotalBases() const;
+    const std::vector<DeroraraduvPacketProjectItem>& Items() const { return items_; }
+
+private:
+    CProjectGelsDoc& document_;
+    const Path& runFolderRoot_;
+    std::set<std::string> sessionIds_;
+    std::string newSessionId_;
+    std::vector<DeroraraduvPacketProjectItem> items_;
+};
 
 bool EnsureDeroraraduvRunning(CProjectGelsDoc& document);
 // False only when RW Zerodivovav answered "Cancel" to the close question.

@@ -480,36 +480,25 @@ bool ItemPasses(CPersistentAlignment& item, long criterion, const std::string& t
             return false;
         return ItemSearch::BasesContainPattern(bases, codes, criterion);
     }
-    const std::string name = item.GetName().substr(0, 255);
+    // The upper-case codes ignore case; the field tests are the items' own.
     switch (criterion) {
     case 0:
         return true; // no second criterion
     case FOUR_CHAR_CODE("NAME"):
     case FOUR_CHAR_CODE("Name"):
-        return ItemSearch::FieldContains(name, text, criterion == FOUR_CHAR_CODE("NAME"));
+        return item.NameContains(text, criterion == FOUR_CHAR_CODE("Name"));
     case FOUR_CHAR_CODE("CMMT"):
     case FOUR_CHAR_CODE("Cmmt"):
-        return ItemSearch::FieldContains(item.GetData()->GetNotes(), text, criterion == FOUR_CHAR_CODE("CMMT"));
+        return item.NotesContain(text, criterion == FOUR_CHAR_CODE("Cmmt"));
     case FOUR_CHAR_CODE("LABL"):
-    case FOUR_CHAR_CODE("Labl"): {
-        std::string label;
-        item.GetLabel(&label, nullptr);
-        return ItemSearch::FieldContains(label.substr(0, 255), text, criterion == FOUR_CHAR_CODE("LABL"));
-    }
+    case FOUR_CHAR_CODE("Labl"):
+        return item.LabelContains(text, criterion == FOUR_CHAR_CODE("Labl"));
     case FOUR_CHAR_CODE("CHLD"):
     case FOUR_CHAR_CODE("Chld"):
+        return item.AnyChildNameMatches(text, false, criterion == FOUR_CHAR_CODE("Chld"));
     case FOUR_CHAR_CODE("CNAM"):
     case FOUR_CHAR_CODE("cNam"):
-        for (std::int32_t index = 1; index <= item.CountChildren(); ++index) {
-            const std::string child = item.GetChild(index)->GetName().substr(0, 255);
-            const bool passes =
-                criterion == FOUR_CHAR_CODE("CHLD")   ? ItemSearch::NamesEqual(child, text, false)
-                : criterion == FOUR_CHAR_CODE("Chld") ? ItemSearch::NamesEqual(child, text, true)
-                                                      : ItemSearch::FieldContains(child, text, criterion == FOUR_CHAR_CODE("CNAM"));
-            if (passes)
-                return true;
-        }
-        return false;
+        return item.AnyChildNameMatches(text, true, criterion == FOUR_CHAR_CODE("cNam"));
     default:
         return false;
     }
@@ -537,7 +526,7 @@ std::int32_t CFinderPane::SelectMatching(long action, long criterion, const std:
     case kCountSelected: {
         std::int32_t selected = 0;
         for (std::int32_t index = 1; index <= children; ++index)
-            selected += CFinderView::IsSelected(*root_->GetChild(index)) ? 1 : 0;
+            selected += root_->IsChildSelected(index) ? 1 : 0;
         return selected;
     }
     case kDeselectAll:

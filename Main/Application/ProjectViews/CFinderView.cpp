@@ -44,8 +44,7 @@ std::vector<HXCounted<CPersistentAlignment>> SelectedInOrder(CPersistentAlignmen
 {
     std::vector<HXCounted<CPersistentAlignment>> items;
     for (std::int32_t n = 1; n <= container.CountSelectedChildren(); ++n) {
-        std::int32_t start = 0, end = 0;
-        if (CPersistentAlignment* item = container.GetChildSpan(true, n, start, end))
+        if (CPersistentAlignment* item = container.GetSelectedChild(n))
             items.push_back(HXCounted<CPersistentAlignment>::Share(item));
     }
     return items;
@@ -299,8 +298,7 @@ std::int32_t CFinderView::CountSelected(CPersistentAlignment** single)
         return 0;
     const std::int32_t count = container->CountSelectedChildren();
     if (single && count == 1) {
-        std::int32_t start = 0, end = 0;
-        *single = container->GetChildSpan(true, 1, start, end);
+        *single = container->GetSelectedChild(1);
     }
     return count;
 }
@@ -311,8 +309,7 @@ void CFinderView::PruneSelection()
     if (!container)
         return;
     for (std::int32_t n = container->CountSelectedChildren(); n >= 1; --n) {
-        std::int32_t start = 0, end = 0;
-        CPersistentAlignment* item = container->GetChildSpan(true, n, start, end);
+        CPersistentAlignment* item = container->GetSelectedChild(n);
         if (item && item->GetParent() != container)
             container->RemoveSelectedChild(*item);
     }

@@ -270,8 +270,7 @@ void CFreezerDoc::TakeOutSelectedItems()
     // The selection in the order it was made, held while the items change containers.
     std::vector<HXCounted<CPersistentAlignment>> selected;
     for (std::int32_t n = 1; n <= refrigerator.CountSelectedChildren(); ++n) {
-        std::int32_t start = 0, end = 0;
-        if (CPersistentAlignment* item = refrigerator.GetChildSpan(true, n, start, end))
+        if (CPersistentAlignment* item = refrigerator.GetSelectedChild(n))
             selected.push_back(HXCounted<CPersistentAlignment>::Share(item));
     }
     const std::int32_t h = refrigerator.GetRecord()->GetIconLeft();

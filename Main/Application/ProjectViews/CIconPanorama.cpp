@@ -205,9 +205,8 @@ void CIconPanorama::Arrange(long command)
     for (CPersistentAlignment* child : children)
         PlaceItem(*child);
     if (command == kArrangeBySelection) {
-        // The first selected lies at the back of the drawing order.
-        container->SortChildren([](CPersistentAlignment& a, CPersistentAlignment& b) { return CompareSelectionOrder(b, a); },
-                                false, true);
+        // The first selected lies at the back of the drawing order; the stored order stays the sorted one.
+        container->ReverseChildOrder();
     }
     LongPoint origin{0, 0};
     ScrollTo(&origin, false);
@@ -305,8 +304,7 @@ void CIconPanorama::DeselectAll()
     if (count == 0)
         return;
     Prepare();
-    std::int32_t start = 0, end = 0;
-    CPersistentAlignment* item = container->GetChildSpan(true, 1, start, end);
+    CPersistentAlignment* item = container->GetSelectedChild(1);
     container->ClearSelection();
     if (item) {
         item->SetSelectionStamp(0);
@@ -547,8 +545,7 @@ void CIconPanorama::ScrollToSelection()
     CPersistentAlignment* container = GetContainer();
     if (!container || container->CountSelectedChildren() == 0)
         return;
-    std::int32_t start = 0, end = 0;
-    CPersistentAlignment* first = container->GetChildSpan(true, 1, start, end);
+    CPersistentAlignment* first = container->GetSelectedChild(1);
     if (!first)
         return;
     Rect icon{}, name{};

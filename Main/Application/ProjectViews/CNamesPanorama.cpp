@@ -406,8 +406,7 @@ bool CNamesPanorama::HandleCommandKey(char character)
     // take the items first so the walk does not depend on it.
     std::vector<CPersistentAlignment*> selected;
     for (std::int32_t n = 1; n <= container->CountSelectedChildren(); ++n) {
-        std::int32_t start = 0, end = 0;
-        if (CPersistentAlignment* item = container->GetChildSpan(true, n, start, end))
+        if (CPersistentAlignment* item = container->GetSelectedChild(n))
             selected.push_back(item);
     }
     for (CPersistentAlignment* item : selected)
@@ -450,8 +449,7 @@ void CNamesPanorama::DeselectAll()
     Prepare();
     // From the last selected to the first.
     for (std::int32_t n = container->CountSelectedChildren(); n >= 1; --n) {
-        std::int32_t start = 0, end = 0;
-        if (CPersistentAlignment* item = container->GetChildSpan(true, n, start, end)) {
+        if (CPersistentAlignment* item = container->GetSelectedChild(n)) {
             item->SetSelectionStamp(0);
             DrawItem(item);
         }

@@ -43,7 +43,7 @@ CufflinksOptions CufflinksOptions::FromPreferences(const Path& rootFolder)
 
 void CufflinksOptions::ResetPreferences()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore())
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
         table->SetInteger("CufflinksLibraryType", 0);
 }
 
@@ -117,7 +117,7 @@ CuffmergeOptions::CuffmergeOptions(const Path& inputFolder, const std::vector<Pa
 CuffmergeOptions CuffmergeOptions::FromPreferences(const Path& rootFolder)
 {
     const Path input = InputFolderFromPreferences();
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     // An empty fraction is a choice of its own (it reaches the tool as empty text), so only a
     // fraction never stored falls back to the default.
     constexpr const char* kKey = "CuffmergeMinimumIsoformFraction";
@@ -127,7 +127,7 @@ CuffmergeOptions CuffmergeOptions::FromPreferences(const Path& rootFolder)
 
 void CuffmergeOptions::ResetPreferences()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore())
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
         table->SetString("CuffmergeMinimumIsoformFraction", "0.05");
 }
 
@@ -245,7 +245,7 @@ CuffdiffOptions CuffdiffOptions::FromPreferences(const Path& rootFolder)
 
 void CuffdiffOptions::ResetPreferences()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore())
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
         for (const char* key : {"CuffdiffTreatAsTimeSeries", "CufflinksLibraryType", "CuffdiffDispersionMethod",
                                 "CufflinksSuiteLibraryNormalizationMethod"})
             table->SetInteger(key, 0);
@@ -253,7 +253,7 @@ void CuffdiffOptions::ResetPreferences()
 
 void CuffdiffOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetInteger("CuffdiffTreatAsTimeSeries", fTreatAsTimeSeries ? 1 : 0);
         table->SetInteger("CufflinksLibraryType", fLibraryType);
         table->SetInteger("CuffdiffDispersionMethod", fDispersionMethod);
@@ -294,7 +294,7 @@ CuffnormOptions CuffnormOptions::FromPreferences(const Path& rootFolder)
 
 void CuffnormOptions::ResetPreferences()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetInteger("CufflinksLibraryType", 0);
         table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", 0);
     }
@@ -302,7 +302,7 @@ void CuffnormOptions::ResetPreferences()
 
 void CuffnormOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetInteger("CufflinksLibraryType", fLibraryType);
         table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", fNormalizationMethod);
         table->SetPath("MRUforInputNGSData", InputFolder());

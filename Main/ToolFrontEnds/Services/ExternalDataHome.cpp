@@ -62,7 +62,7 @@ Path GetProductSupportFolder()
 
 Path TakeChosenExternalDataHome(const Path& chosen)
 {
-    if (chosen.utf8().size() <= kMaxExternalDataHomeLength)
+    if (chosen.utf8().size() <= MaxExternalDataHomeLength)
         return chosen;
     ShowMessageAlert("\nThe chosen path exceeds the maximum number of characters for saving data.\n\nResetting to default home "
                      "directory.");

@@ -13,7 +13,7 @@
 #include <cstddef>
 
 // A home whose text is longer than this many bytes is refused.
-constexpr std::size_t kMaxExternalDataHomeLength = 184;
+constexpr std::size_t MaxExternalDataHomeLength = 184;
 
 Path GetDefaultExternalDataHome();
 // "MRUforExternalDataHome" when it names something that exists; else an older stored home that

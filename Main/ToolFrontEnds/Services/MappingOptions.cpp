@@ -59,7 +59,7 @@ GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, co
 
 void GsnapOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     if (!table)
         return;
     table->SetPath("MRUforInputNGSData", InputFolder());
@@ -89,7 +89,7 @@ std::string GsnapOptions::Describe() const
 
 void GsnapOptions::ResetPreferences(bool viewerToo)
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     if (!table)
         return;
     table->SetInteger("GsnapQualityEncoding", 2);
@@ -119,7 +119,7 @@ BwaMemOptions::BwaMemOptions(const Path& inputFolder, const Path& indexPath, con
 
 void BwaMemOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     if (!table)
         return;
     table->SetPath("MRUforInputNGSData", InputFolder());
@@ -145,7 +145,7 @@ std::string BwaMemOptions::Describe() const
 
 void BwaMemOptions::ResetPreferences(bool viewerToo)
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     if (!table)
         return;
     table->SetInteger("BwaMemMatchScore", 1);

@@ -47,18 +47,15 @@ void MaqViewResultsBox::Select(std::int32_t choice)
 
 MaqDialog::Dlg::Dlg(CDirector* controller, const MaqOptions& initial)
     : Dialog(controller, kMaqBounds, "Align Using Maq"),
-      inputBox(GetContents(), this, 413, 75, 20, 10, kSizeFixed, kSizeFixed),
-      reads1(GetContents(), this, 395, 20, 29, 27, "Select Reads File 1", "Required", FastqFilters(), initial.InputFolder(),
-             kChooseReads1),
-      reads2(GetContents(), this, 395, 20, 29, 52, "Select Reads File 2", "Optional", FastqFilters(), initial.InputFolder(),
-             kChooseReads2),
+      input(GetContents(), this, 413, 75, 20, 10, FastqFilters(), initial.InputFolder(),
+            [controller](const Path& path) { static_cast<MaqDialog*>(controller)->OnReadsFileChosen(1, path); },
+            [controller](const Path& path) { static_cast<MaqDialog*>(controller)->OnReadsFileChosen(2, path); }, false),
       analysisBox(GetContents(), this, 413, 40, 20, 90, initial.AnalysisType()),
       resultsBox(GetContents(), this, 413, 40, 20, 135, initial.RunLabel()),
       viewResultsBox(GetContents(), this, 413, 40, 20, 180, initial.Viewer()),
       cancel(GetContents(), this, Rect{240, 163, 260, 283}),
       align(GetContents(), this, Rect{240, 293, 260, 433}, "Align")
 {
-    inputBox.SetTitle("Input Data Files");
     Str255 title;
     restoreButton.InitButton(GetContents(), this, 120, 20, 20, 240, PascalTitle("Restore Defaults", title), true, pushButProc);
     restoreButton.SetClickCommand(kRestoreDefaults);
@@ -94,8 +91,8 @@ void MaqDialog::RestoreDefaults()
 
 MaqOptions MaqDialog::OptionsFromControls()
 {
-    const Path& file1 = dlg.reads1.GetPath();
-    MaqOptions options(file1.empty() ? fInitial.InputFolder() : file1.parent(), file1, dlg.reads2.GetPath(),
+    const Path& file1 = dlg.input.selector.GetPath();
+    MaqOptions options(file1.empty() ? fInitial.InputFolder() : file1.parent(), file1, dlg.input.secondSelector.GetPath(),
                        dlg.viewResultsBox.Choice(), dlg.analysisBox.IsSnpReportChecked() ? 1 : 0,
                        ServiceSettings("Maq", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());

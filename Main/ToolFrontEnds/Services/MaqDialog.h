@@ -39,15 +39,13 @@ public:
     void OnReadsFileChosen(int which, const Path& path) override;
     void RestoreDefaults() override;
     bool CanAccept() override { return HasRequiredFiles(); }
-    bool HasRequiredFiles() const { return !dlg.reads1.GetPath().empty(); }
+    bool HasRequiredFiles() const { return dlg.input.IsComplete(); }
 
     class Dlg : public Dialog {
     public:
         Dlg(CDirector* controller, const MaqOptions& initial);
 
-        CGroupBox inputBox;
-        PathSelector reads1;
-        PathSelector reads2;
+        DualInputDataBox input;
         AdditionalAnalysisBox analysisBox;
         ResultsFolderBox resultsBox;
         MaqViewResultsBox viewResultsBox;
@@ -57,7 +55,7 @@ public:
     };
 
 protected:
-    PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
+    PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.input.selector : dlg.input.secondSelector; }
 
 private:
     HXCounted<CPersistentAlignment> fReference;

@@ -41,7 +41,7 @@ MaqOptions::MaqOptions(const Path& inputFolder, const Path& readsFile1, const Pa
 
 void MaqOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetPath("MRUforInputNGSData", InputFolder());
         table->SetInteger("MaqAnalysisType", fAnalysisType);
         table->SetInteger("ViewMaqResultsUsing", fViewer);
@@ -59,7 +59,7 @@ std::string MaqOptions::Describe() const
 
 void MaqOptions::ResetPreferences()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetInteger("MaqAnalysisType", 0);
         table->SetInteger("ViewMaqResultsUsing", 1);
     }
@@ -80,7 +80,7 @@ VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsPair& reads, st
 
 void VelvetOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetPath("MRUforInputNGSData", InputFolder());
         table->SetInteger("VelvetHashLength", fHashLength);
         table->SetFlag("VelvetStrandSpecific", fStrandSpecific);
@@ -100,7 +100,7 @@ std::string VelvetOptions::Describe() const
 
 void VelvetOptions::ResetPreferences(bool viewerToo)
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetInteger("VelvetHashLength", kLargestVelvetHashLength);
         table->SetFlag("VelvetStrandSpecific", false);
         if (viewerToo)
@@ -110,7 +110,7 @@ void VelvetOptions::ResetPreferences(bool viewerToo)
 
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
     const std::int32_t hashLength = std::min(StoredInteger("VelvetHashLength", kLargestVelvetHashLength), kLargestVelvetHashLength);
     return VelvetOptions(InputFolderFromPreferences(), ReadsPair{}, hashLength,

@@ -102,16 +102,15 @@ void ReferenceDbNameEditor::CleanText()
 
 PersistentReferenceDatabaseDialog::Dlg::Dlg(CDirector* controller, const PersistentReferenceDatabaseOptions& options)
     : Dialog(controller, kDatabaseDialogBounds, "Build " + options.KindLabel()),
-      inputBox(GetContents(), this, 580, 60, 10, 10, kSizeFixed, kSizeFixed),
-      input(GetContents(), this, 560, 20, 20, 35, "Reference FASTA", "Required", MakeFastaFilters(), options.InputFolder(),
-            kChooseInput),
+      input(GetContents(), this, 580, 60, 10, 10, MakeFastaFilters(), options.InputFolder(),
+            [controller](const Path& path) { static_cast<PersistentReferenceDatabaseDialog*>(controller)->OnInputChosen(path); },
+            "Reference FASTA", "Input Reference"),
       projectBox(GetContents(), this, 580, 60, 10, 10, options.SelectedSequenceName()),
       optionsBox(GetContents(), this, 580, 60, 10, 80, kSizeFixed, kSizeFixed),
       resultsBox(GetContents(), this, 580, 40, 10, 150, options.ToolFolder()),
       cancel(GetContents(), this, Rect{210, 340, 230, 460}), build(GetContents(), this, Rect{210, 470, 230, 590}, "Build"),
       inputPath(options.ToolFolder())
 {
-    inputBox.SetTitle("Input Reference");
     optionsBox.SetTitle("Options");
     nameField.InitDialogText(GetContents(), this, 300, 20, 20, 105, kSizeFixed, kSizeFixed, -1);
     nameField.SetConstraints(false, std::int32_t(kLongestReferenceName));
@@ -131,9 +130,7 @@ PersistentReferenceDatabaseDialog::PersistentReferenceDatabaseDialog(CDirectorOw
     fSettings.runKey = options.ExternalDataKey();
     SetWindow(&dlg);
     if (fOptions.HasProjectSelection()) {
-        dlg.inputBox.Hide();
-        dlg.input.button.Hide();
-        dlg.input.text.Hide();
+        dlg.input.Hide();
         dlg.build.Activate();
     } else {
         dlg.projectBox.Hide();
@@ -155,12 +152,12 @@ void PersistentReferenceDatabaseDialog::OnSourceChanged(CCollaborator* source, l
 void PersistentReferenceDatabaseDialog::UpdateBuildButton()
 {
     if (!fOptions.HasProjectSelection())
-        ActivateWhen(dlg.build, !dlg.input.GetPath().empty());
+        ActivateWhen(dlg.build, dlg.input.HasPath());
 }
 
 void PersistentReferenceDatabaseDialog::OnInputChosen(const Path& path)
 {
-    dlg.input.SetPath(path);
+    dlg.input.selector.SetPath(path);
     if (!path.empty())
         dlg.inputPath = path;
     UpdateBuildButton();
@@ -169,7 +166,7 @@ void PersistentReferenceDatabaseDialog::OnInputChosen(const Path& path)
 void PersistentReferenceDatabaseDialog::RestoreDefaults()
 {
     SetFieldText(dlg.nameField, "");
-    dlg.input.SetPath(Path());
+    dlg.input.selector.SetPath(Path());
     UpdateBuildButton();
 }
 
@@ -188,18 +185,12 @@ bool PersistentReferenceDatabaseDialog::SettleReferenceFastaName()
 
 void PersistentReferenceDatabaseDialog::HandleCommand(long command)
 {
-    if (command == kChooseInput) {
-        const Path path = dlg.input.Choose();
-        if (!path.empty())
-            OnInputChosen(path);
-        return;
-    }
     if (command == kRestoreDefaults) {
         RestoreDefaults();
         return;
     }
     if (command == kCommandOK) {
-        if (!fOptions.HasProjectSelection() && dlg.input.GetPath().empty())
+        if (!fOptions.HasProjectSelection() && !dlg.input.HasPath())
             return;
         const ReferenceNameCheck check = ValidateReferenceName(dlg.nameField.GetTextAsString(), fOptions.ToolFolder());
         if (check.failed) {

@@ -11,6 +11,7 @@
 
 #include "Main/Framework/CDialogText.h"
 #include "Main/ToolFrontEnds/ProjectWindowReferenceSequence.h"
+#include "Main/ToolFrontEnds/Services/NgsInputWidgets.h"
 #include "Main/ToolFrontEnds/Services/ReferenceDatabases.h"
 #include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
 
@@ -46,7 +47,6 @@ public:
 
 class PersistentReferenceDatabaseDialog : public DialogController {
 public:
-    static constexpr long kChooseInput = FOUR_CHAR_CODE("RfIn");
     static constexpr long kRestoreDefaults = FOUR_CHAR_CODE("RDef");
 
     // `options` is the command's and must outlive the dialog; its reference FASTA name may change.
@@ -71,8 +71,7 @@ public:
     public:
         Dlg(CDirector* controller, const PersistentReferenceDatabaseOptions& options);
 
-        CGroupBox inputBox;
-        PathSelector input;
+        InputDataBox input;
         ProjectWindowReferenceSequence projectBox;
         CGroupBox optionsBox;
         ReferenceDbNameEditor nameField;

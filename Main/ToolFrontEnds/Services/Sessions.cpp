@@ -108,7 +108,7 @@ FastQcOptions::FastQcOptions(const Path& inputFolder, const std::vector<Path>& f
 
 void FastQcOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetInteger("FastQReportViewResultsNow", fViewResultsNow ? 1 : 0);
         table->SetString("MRUforFastQReportSaveLocation", fSaveLocation.utf8());
         table->SetPath("MRUforInputNGSData", InputFolder());
@@ -125,7 +125,7 @@ std::string FastQcOptions::Describe() const
 
 FastQcOptions FastQcOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     Path saveLocation(table ? table->GetString("MRUforFastQReportSaveLocation") : std::string());
     if (saveLocation.empty() || !saveLocation.exists())
         saveLocation = DocumentsFolderPath() / "FastQC Reports";
@@ -227,7 +227,7 @@ void VariantCallingWithSamtoolsOptions::SetReferencePath(const std::string& path
 
 void VariantCallingWithSamtoolsOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetString("VariantCallingWithSamtoolsMruPath", fFolder);
         table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", fMinimumReadDepth);
         table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", fMaximumReadDepth);
@@ -244,7 +244,7 @@ std::string VariantCallingWithSamtoolsOptions::Describe() const
 
 void VariantCallingWithSamtoolsOptions::RestoreDefaultPreferences()
 {
-    if (CentralizedPreferenceManager* table = ToolPreferenceStore()) {
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
         table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", "2");
         table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", "100");
         table->SetString("VariantCallingWithSamtoolsMinimumAlternateBases", "2");
@@ -253,7 +253,7 @@ void VariantCallingWithSamtoolsOptions::RestoreDefaultPreferences()
 
 VariantCallingWithSamtoolsOptions VariantCallingWithSamtoolsOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     const auto text = [&](const char* key, const char* fallback) {
         const std::string value = table ? table->GetString(key) : std::string();
         return value.empty() ? std::string(fallback) : value;

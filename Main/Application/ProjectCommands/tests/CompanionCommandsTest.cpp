@@ -254,7 +254,7 @@ TEST_F(CompanionCommands, TheSelectionGoesAsANewSessionThatTheProjectKeeps)
 
 TEST_F(CompanionCommands, TheSizeLimitCountsTheBasesOfEveryItemWithoutGaps)
 {
-    static_assert(FitsInOneSend(15000000) && !FitsInOneSend(15000001));
+    static_assert(MaxHandoverBases == 15000000);
     // The limit applies to the sum over every selected item, gaps not counted.
     CPersistentAlignment* first = AddRead("first", {1, 16, 2, 4});
     CPersistentAlignment* second = AddRead("second", {8, 8, 8, 8});
@@ -266,6 +266,22 @@ TEST_F(CompanionCommands, TheSizeLimitCountsTheBasesOfEveryItemWithoutGaps)
     for (const auto& item : Read(companion.packets[0]).selectedItems())
         sent += item.bases.size();
     EXPECT_EQ(sent, 7u) << "the gap is not counted";
+}
+
+TEST_F(CompanionCommands, EachPacketOfAHandoverCarriesANewSessionIdAndOnlyTheLatestIsItsReply)
+{
+    const Path root = DeroraraduvDataFolder();
+    DeroraraduvHandover handover(*TheProjectGelsDoc(), root, {"00000000000000aa"});
+    EXPECT_FALSE(handover.IsNewSessionReply("")) << "no packet built yet";
+    const std::string first = Read(handover.BuildPacket(DeroraraduvLoadPacketWriter::LoadDataCommand)).newSessionId();
+    EXPECT_EQ(first.size(), 16u);
+    EXPECT_TRUE(handover.IsNewSessionReply(first));
+    const DeroraraduvLoadPacketReader second = Read(handover.BuildPacket(DeroraraduvLoadPacketWriter::LoadDataCommand));
+    EXPECT_NE(second.newSessionId(), first);
+    EXPECT_FALSE(handover.IsNewSessionReply(first));
+    EXPECT_TRUE(handover.IsNewSessionReply(second.newSessionId()));
+    EXPECT_EQ(second.sessionIds(), std::set<std::string>{"00000000000000aa"});
+    EXPECT_TRUE(std::filesystem::is_directory(root.utf8())) << "the run folder root is made for the packet";
 }
 
 TEST_F(CompanionCommands, DeletingSessionsKeepsTheOnesNotNamedInTheAnswer)

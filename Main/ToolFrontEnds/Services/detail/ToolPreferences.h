@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-inline CentralizedPreferenceManager* ToolPreferenceStore()
+inline CentralizedPreferenceManager* ServicePreferenceTable()
 {
     CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
     return table.GetUserStore() ? &table : nullptr;
@@ -17,7 +17,7 @@ inline CentralizedPreferenceManager* ToolPreferenceStore()
 
 inline std::int32_t StoredInteger(const char* key, std::int32_t fallback)
 {
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     return table ? table->GetInteger(key) : fallback;
 }
 
@@ -25,6 +25,6 @@ inline std::int32_t StoredInteger(const char* key, std::int32_t fallback)
 inline Path InputFolderFromPreferences()
 {
     const Path sampleData = SampleDataFolderPath();
-    CentralizedPreferenceManager* table = ToolPreferenceStore();
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
     return table ? table->GetPath("MRUforInputNGSData", sampleData) : sampleData;
 }

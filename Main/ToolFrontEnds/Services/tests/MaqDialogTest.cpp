@@ -41,7 +41,7 @@ TEST_F(MaqDialogTest, AlignWaitsForReadsFile1AndTheOtherSelectorFollowsIt)
     EXPECT_EQ(dialog.GetDismissCommand(), 0) << "Return must not get past the dimmed Align";
     dialog.OnReadsFileChosen(2, Path(File("b.fq")));
     EXPECT_FALSE(Live(dialog.dlg.align)) << "reads file 2 alone is not enough";
-    EXPECT_EQ(dialog.dlg.reads1.StartFolder().utf8(), (home / "in").string());
+    EXPECT_EQ(dialog.dlg.input.selector.StartFolder().utf8(), (home / "in").string());
     dialog.OnReadsFileChosen(1, Path(File("a.fq")));
     EXPECT_TRUE(Live(dialog.dlg.align));
 }

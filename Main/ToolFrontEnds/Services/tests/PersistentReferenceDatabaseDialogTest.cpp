@@ -89,8 +89,8 @@ TEST_F(ReferenceDatabaseDialogTest, AChosenFastaFileIsTheSourceWithoutASelection
 
     dialog.HandleCommand(PersistentReferenceDatabaseDialog::kRestoreDefaults);
     EXPECT_EQ(dialog.dlg.nameField.GetTextAsString(), "");
-    EXPECT_TRUE(dialog.dlg.input.GetPath().empty());
-    EXPECT_EQ(dialog.dlg.input.text.text, "Required");
+    EXPECT_TRUE(dialog.dlg.input.selector.GetPath().empty());
+    EXPECT_EQ(dialog.dlg.input.selector.text.text, "Required");
     EXPECT_FALSE(Live(dialog.dlg.build));
     EXPECT_EQ(dialog.dlg.inputPath.utf8(), File("c.fasta")) << "the input path keeps its value";
 }
@@ -101,7 +101,7 @@ TEST_F(ReferenceDatabaseDialogTest, TheSelectedSequenceIsTheSourceAndABadNameKee
     PersistentReferenceDatabaseDialog dialog(app, options);
     dialog.dlg.Show();
     EXPECT_TRUE(dialog.dlg.projectBox.IsShown());
-    EXPECT_FALSE(dialog.dlg.inputBox.IsShown()) << "the file chooser is put away";
+    EXPECT_FALSE(dialog.dlg.input.box.IsShown()) << "the file chooser is put away";
     EXPECT_EQ(dialog.dlg.projectBox.GetName(), "Genome");
     EXPECT_TRUE(Live(dialog.dlg.build)) << "the selection is the source";
     EXPECT_EQ(dialog.dlg.inputPath.utf8(), (home / "BWA_Indexes").string());
