@@ -14,8 +14,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheChosenFastaFile)
     simulation.write(genomeFile, folder_ / "reads.fq");
     launchForTools("bwa-index-file");
     ASSERT_EQ(client({"count", "fragments"}), "0");
-    // Just above Maq Alignment (the tenth item from the bottom): Build BWA Index.
-    choose("Assemble", "Up", 11);
+    choose("Assemble", "Build BWA Index");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Build BWA Index")) << readFile(log_);
     const std::string dialog = "Build BWA Index";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
