@@ -1,11 +1,9 @@
 // The contig editor's coverage graph and the overview's text export as a person reaches them: the
-// right button on the editor's status line with nothing selected, Coverage Graph, the last item
+// right button in the editor's window with nothing selected, Coverage Graph, the last item
 // of its menu (the graph takes the window, as the X server shows it); then Overview from the same
 // menu and File > Export Overview as Text..., which writes the overview's rows into the file named
 // in the save dialog.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
-
-#include <sstream>
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -15,22 +13,10 @@ using namespace ReadweaverProcessTesting;
 
 class ReadweaverContigCoverageProcess : public ReadweaverContigRoad {
 protected:
-    // A point of the status line, bottom left of the editor's window.
-    std::pair<int, int> statusLinePoint()
-    {
-        (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
-        const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
-        const std::string text = readFile(log_);
-        std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
-        int left = 0, top = 0, width = 0, height = 0;
-        std::string size;
-        line >> left >> top >> size >> width >> height;
-        return {left + 30, top + height - 30};
-    }
-    // The right button's menu on the status line, walked with the key and chosen.
+    // The right button's menu over the names column, walked with the key and chosen.
     void chooseFromContextMenu(const std::string& key, int presses, const std::string& item)
     {
-        auto [x, y] = statusLinePoint();
+        auto [x, y] = contentPoint(log_, kEditorTitle, 40, 150);
         pointerTo(x, y);
         const int opened = occurrences(log_, "menu \"Contig\" open");
         xdotool({"click", "3"});

@@ -498,6 +498,11 @@ protected:
     {
         xdotool({"windowactivate", "--sync", window});
         xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        return answerPrintDialog(pdf);
+    }
+    // Return in the print dialog once it offers `pdf`, and the text of the whole PDF written there.
+    std::string answerPrintDialog(const fs::path& pdf)
+    {
         EXPECT_TRUE(waitForText(log_, "print dialog open " + pdf.string())) << readFile(log_);
         xdotool({"windowactivate", "--sync", windowNamed("Print")});
         std::this_thread::sleep_for(500ms);

@@ -5,6 +5,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -305,13 +306,23 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
         xdotool({"mouseup", "1"});
         std::this_thread::sleep_for(1500ms);
     };
-    const int normal = ink();
+    // What the screen shows once it shows what is asked (a busy machine draws late).
+    const auto inkOnceSo = [&](const std::function<bool(int)>& wanted) {
+        int now = ink();
+        for (int tries = 0; tries < 50 && !wanted(now); ++tries) {
+            std::this_thread::sleep_for(100ms);
+            now = ink();
+        }
+        return now;
+    };
+    const int normal = inkOnceSo([](int dark) { return dark > 0; });
+    ASSERT_GT(normal, 0) << "the traces are not drawn";
     dragThumb(29 + 8);
-    const int taller = ink();
+    const int taller = inkOnceSo([&](int dark) { return dark > normal * 3 / 2; });
     screenDump("trace-zoom-up");
     EXPECT_GT(taller, normal * 3 / 2) << "up should make the traces taller";
     dragThumb(29 + 44);
-    const int lower = ink();
+    const int lower = inkOnceSo([&](int dark) { return dark < normal; });
     screenDump("trace-zoom-down");
     EXPECT_LT(lower, normal) << "down should make the traces lower";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
@@ -427,18 +438,16 @@ TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsTheP
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-print"));
-    // Return in the print dialog once it offers the PDF, and the PDF's page size.
+    // The print dialog answered, and the PDF's page size.
     const auto printed = [&](const fs::path& pdf) {
-        EXPECT_TRUE(waitForText(log_, "print dialog open " + pdf.string())) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed("Print")});
-        std::this_thread::sleep_for(500ms);
-        const int chosen = occurrences(log_, "print dialog chose " + pdf.string());
-        xdotool({"key", "Return"});
-        EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
-        for (int tries = 0; tries < 100 && readFile(pdf).find("%%EOF") == std::string::npos; ++tries)
-            std::this_thread::sleep_for(100ms);
+        (void)answerPrintDialog(pdf);
+        // A long trace prints slowly on a busy machine: the PDF is read once it is whole.
         int status = -1;
-        const std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        for (int tries = 0; tries < 120 && status != 0; ++tries) {
+            std::this_thread::sleep_for(500ms);
+            info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        }
         (void)run({"/usr/bin/pdftoppm", "-r", "40", "-png", "-singlefile", pdf.string(),
                    screenshotPath("printed-" + pdf.stem().string().substr(0, 5)).replace_extension().string()});
         return info;
