@@ -45,6 +45,18 @@ protected:
     }
 
     std::string clipboardText() { return run({"/usr/bin/xclip", "-o", "-selection", "clipboard"}); }
+
+    // The case's project saved as the sample project and the program started on it.
+    void saveAndLaunch(CProject& project, const std::string& shot)
+    {
+        FSSpec location{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &location);
+        ASSERT_TRUE(project.GetDatabase()->Save(&location));
+        runtime_ = privateRuntime();
+        windowTitle_ = "sample.rwp";
+        window_ = launchWithSocket(runtime_, shot);
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+    }
 };
 
 // A 600-base entry whose features come in the file's order, not the position order: source,
@@ -213,14 +225,8 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
             copy->SetAsReference(true, false);
             (void)contig->GetChildExtent();
         }
-        FSSpec location{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &location);
-        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "mito-validation"));
     }
-    runtime_ = privateRuntime();
-    windowTitle_ = "sample.rwp";
-    window_ = launchWithSocket(runtime_, "mito-validation");
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
     selectAll();
     // The last item of the Assemble menu.
     choose("Assemble", "Up", 1);
@@ -260,14 +266,8 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
         gene->SetStart(0, false);
         gene->SetEnd(7, false);
         (void)contig->GetChildExtent();
-        FSSpec location{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &location);
-        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "filtered-table"));
     }
-    runtime_ = privateRuntime();
-    windowTitle_ = "sample.rwp";
-    window_ = launchWithSocket(runtime_, "filtered-table");
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
     // From the bottom of the Assemble menu: the translation comparisons, then the bases' to the
