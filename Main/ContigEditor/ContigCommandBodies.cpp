@@ -89,8 +89,9 @@ constexpr long kCommandExportSelectedConsensus = 19000, kCommandExportConsensus 
 constexpr long kCommandTrimToReference = 10300;
 constexpr SInt16 kTrimQuestion = 1400;
 constexpr long kCommandFindItem = 15555, kCommandFindSequence = 15554, kCommandFindBases = 15556;
-constexpr long kCommandSelectByName = 15540, kCommandSelectByFragmentName = 15543,
-               kCommandSelectByFragmentNameContaining = 15544;
+constexpr long kCommandSelectByName = 15540, kCommandSelectByComment = 15541, kCommandSelectByLabel = 15542,
+               kCommandSelectByFragmentName = 15543, kCommandSelectByFragmentNameContaining = 15544,
+               kCommandSelectByEditDate = 15545;
 constexpr long kCommandSelectToStart = 15136, kCommandSelectToEnd = 15137, kCommandSelectAsConsensus = 15565;
 constexpr long kCommandOriginHere = 15076, kCommandSetBaseNumber = 15077;
 constexpr long kCommandEditFeatures = 3600, kCommandOverviewFrames = 10038;
@@ -186,7 +187,7 @@ CPersistentAlignment& ProjectTopLevel(CPersistentAlignment& contig)
 }
 
 // The find dialogs ask the editor through these: a row by name (15555), the rows holding bases or
-// named so (15554, 15540-15544), the bases themselves (15556).
+// named so (15554, 15540-15545), the bases themselves (15556).
 class EditorFindTarget : public ItemSearchTarget, public ItemSelectTarget, public BaseFindTarget {
 public:
     explicit EditorFindTarget(CConcensusDoc& editor) : editor_(editor) {}
@@ -419,8 +420,11 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     case kCommandFindSequence:
     case kCommandFindBases:
     case kCommandSelectByName:
+    case kCommandSelectByComment:
+    case kCommandSelectByLabel:
     case kCommandSelectByFragmentName:
     case kCommandSelectByFragmentNameContaining:
+    case kCommandSelectByEditDate:
         OpenFindDialog(command);
         return true;
     case kCommandSelectToStart:
@@ -480,7 +484,8 @@ void CConcensusDoc::EnableMoreCommands()
                                    kCommandOriginHere, kCommandSetBaseNumber})
             gBartender->EnableCommand(command);
     for (const long command : {kCommandFindItem, kCommandFindSequence, kCommandFindBases, kCommandSelectByName,
-                               kCommandSelectByFragmentName, kCommandSelectByFragmentNameContaining})
+                               kCommandSelectByComment, kCommandSelectByLabel, kCommandSelectByFragmentName,
+                               kCommandSelectByFragmentNameContaining, kCommandSelectByEditDate})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kCommandTrimToReference);
     gBartender->EnableCommand(kCommandTrimEndsByEvidence);

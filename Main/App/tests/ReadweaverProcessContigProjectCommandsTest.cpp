@@ -44,7 +44,7 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     const std::string editor = openFirstContig();
     ASSERT_FALSE(editor.empty()) << readFile(log_);
 
-    // The first read's bases in columns 3 to 6, then Project > Split After Selection (the ninth
+    // The first read's bases in columns 3 to 6, then Project > Split After Selection (the twelfth
     // item offered); the question is answered with Return.
     auto [fromX, fromY] = cellPoint(1, 3);
     auto [toX, toY] = cellPoint(1, 6);
@@ -53,7 +53,7 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     pointerTo(toX, toY);
     xdotool({"mouseup", "1"});
     std::this_thread::sleep_for(300ms);
-    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 9, "Split After Selection", "contig-project-commands-1.png"));
+    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 12, "Split After Selection", "contig-project-commands-1.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("contig-project-commands-2.png");
@@ -128,7 +128,7 @@ TEST_F(ReadweaverContigProjectCommandsProcess, TheSidewaysWheelMovesTheRowsAlong
     std::this_thread::sleep_for(500ms);
     xdotool({"click", "1"});
     std::this_thread::sleep_for(300ms);
-    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 9, "Split After Selection", "contig-wheel-1.png"));
+    ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 12, "Split After Selection", "contig-wheel-1.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
     xdotool({"key", "Return"});
     EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "read-1 5' end"), "read-1 5' end") << readFile(log_);

@@ -45,6 +45,18 @@ protected:
     }
 
     std::string clipboardText() { return run({"/usr/bin/xclip", "-o", "-selection", "clipboard"}); }
+
+    // The case's project saved as the sample project and the program started on it.
+    void saveAndLaunch(CProject& project, const std::string& shot)
+    {
+        FSSpec location{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &location);
+        ASSERT_TRUE(project.GetDatabase()->Save(&location));
+        runtime_ = privateRuntime();
+        windowTitle_ = "sample.rwp";
+        window_ = launchWithSocket(runtime_, shot);
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+    }
 };
 
 // A 600-base entry whose features come in the file's order, not the position order: source,
@@ -212,14 +224,8 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
             copy->SetAsReference(true, false);
             (void)contig->GetChildExtent();
         }
-        FSSpec location{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &location);
-        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "mito-validation"));
     }
-    runtime_ = privateRuntime();
-    windowTitle_ = "sample.rwp";
-    window_ = launchWithSocket(runtime_, "mito-validation");
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
     selectAll();
     choose("Assemble", "Validate mtDNA Profiles");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Validate mtDNA Profiles")) << readFile(log_);
@@ -258,14 +264,8 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
         gene->SetStart(0, false);
         gene->SetEnd(7, false);
         (void)contig->GetChildExtent();
-        FSSpec location{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &location);
-        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "filtered-table"));
     }
-    runtime_ = privateRuntime();
-    windowTitle_ = "sample.rwp";
-    window_ = launchWithSocket(runtime_, "filtered-table");
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
     choose("Assemble", "Compare Bases to Top Sequence");
