@@ -89,12 +89,16 @@ bool alive(PMObject object, Kind kind)
     return false;
 }
 
+// The printed size of one point of the drawing: the format's scale, 100 for 100 %.
+double printedSize(const OpaquePMPageFormat& f) { return f.scale > 0 ? f.scale / 100.0 : 1.0; }
+
+// The page in the drawing's points: at 50 % a page holds twice the drawing each way.
 PMRect pageRect(const OpaquePMPageFormat& f)
 {
     bool landscape = f.orientation == kPMLandscape;
     double width = (landscape ? kPaperHeight : kPaperWidth) - 2 * kMargin;
     double height = (landscape ? kPaperWidth : kPaperHeight) - 2 * kMargin;
-    return PMRect{0, 0, height, width};
+    return PMRect{0, 0, height / printedSize(f), width / printedSize(f)};
 }
 
 bool offPage(const Platform::DrawOp& op, const Rect& page)
@@ -141,7 +145,10 @@ void writePDF(OpaquePMPrintSession& s)
         // file: found by a search, or read on a page it does not belong to.
         ops.erase(std::remove_if(ops.begin(), ops.end(), [&frame](const Platform::DrawOp& op) { return offPage(op, frame); }),
                   ops.end());
+        painter.save();
+        painter.scale(printedSize(s.format), printedSize(s.format));
         Platform::detail::PaintOperations(painter, ops, frame);
+        painter.restore();
     }
     painter.end();
 }
@@ -336,7 +343,8 @@ OSStatus PMGetAdjustedPaperRect(PMPageFormat format, PMRect* rect)
     if (!alive(format, Kind::Format) || !rect)
         return kPMInvalidParameter;
     PMRect page = pageRect(*format);
-    *rect = PMRect{-kMargin, -kMargin, page.bottom + kMargin, page.right + kMargin};
+    const double margin = kMargin / printedSize(*format);
+    *rect = PMRect{-margin, -margin, page.bottom + margin, page.right + margin};
     return kPMNoError;
 }
 

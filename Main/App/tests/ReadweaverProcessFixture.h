@@ -709,6 +709,18 @@ protected:
         const std::size_t at = text.rfind(chose) + chose.size();
         return text.substr(at, text.find('\n', at) - at) == item;
     }
+    // Opens `menu` over the window titled `windowTitle`, walks to the item of that title (see
+    // walkMenuTo) and chooses it with Return; whether it was chosen.
+    bool chooseNamedInWindow(const std::string& windowTitle, const std::string& menu, const std::string& item)
+    {
+        const std::string chose = "menu \"" + menu + "\" chose " + item;
+        const int before = occurrences(log_, chose);
+        openMenu(windowTitle, menu);
+        if (!walkMenuTo(log_, menu, item))
+            return false;
+        xdotool({"key", "Return"});
+        return ProcessDriver::waitForMore(log_, chose, before, 10s);
+    }
     // Opens a menu of the project window's bar with a click on its title, walks to an item with
     // the key and chooses it with Return. A window that comes or goes just then (a run's notice
     // closing) closes the menu again: it is then opened anew before the walk.

@@ -207,9 +207,7 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
         xdotool({"keyup", "shift"});
         std::this_thread::sleep_for(300ms);
     }
-    // Select All Items, Select None, Get Info, New Sequence..., Rename Item..., Split After
-    // Selection, Reverse Complement, then Revert to Experimental Data.
-    ASSERT_TRUE(chooseInWindow(title_, "Project", "Down", 8, "Revert to Experimental Data")) << readFile(log_);
+    ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Revert to Experimental Data")) << readFile(log_);
     std::string expected = edited;
     expected[std::size_t(first)] = original_[std::size_t(first)];
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, expected, 10s), expected)
@@ -453,10 +451,13 @@ TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsTheP
         return info;
     };
     const fs::path documents = folder_ / "documents";
-    // The File menu's last item.
-    ASSERT_TRUE(chooseInWindow(title_, "File", "Up", 1, "Print Experimental Data\u2026")) << readFile(log_);
+    ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
     const std::string traceInfo = printed(documents / (title_ + ".pdf"));
     EXPECT_NE(traceInfo.find("792 x 612 pts"), std::string::npos) << "not landscape:\n" << traceInfo;
+    // Scaled to fit, the whole trace is on one page.
+    const std::size_t pagesAt = traceInfo.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << traceInfo;
+    EXPECT_EQ(std::stoi(traceInfo.substr(pagesAt + 6)), 1) << traceInfo;
     EXPECT_EQ(screenOf(""), 0ul) << "a printing error\n" << readFile(log_);
 
     xdotool({"windowactivate", "--sync", window_});

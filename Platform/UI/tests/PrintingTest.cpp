@@ -175,6 +175,62 @@ std::optional<std::string> RecordingHost(const Platform::HostQuestion& question)
     return gHostReply;
 }
 
+// At a scale of 50 % the page holds twice the drawing each way, and the printed page shows it
+// at half its size: a box drawn at the far corner of the larger page lands at the paper's corner.
+TEST_F(Printing, TheScaleShrinksTheDrawingOntoThePaper)
+{
+    PMRect whole{};
+    ASSERT_EQ(PMGetAdjustedPageRect(format, &whole), kPMNoError);
+    ASSERT_EQ(PMSetScale(format, 50), kPMNoError);
+    PMRect scaled{};
+    ASSERT_EQ(PMGetAdjustedPageRect(format, &scaled), kPMNoError);
+    EXPECT_EQ(scaled.right, 2 * whole.right);
+    EXPECT_EQ(scaled.bottom, 2 * whole.bottom);
+    PMRect paper{};
+    ASSERT_EQ(PMGetAdjustedPaperRect(format, &paper), kPMNoError);
+    EXPECT_EQ(paper.left, -36) << "the 18-point margin, in the drawing's points";
+
+    const std::string path = testing::TempDir() + "rw-print-scale-" + std::to_string(::getpid());
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>((path + ".pdf").c_str()),
+                                                           CFIndex(path.size() + 4), false);
+    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
+    CFRelease(url);
+    ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
+    ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
+    void* context = nullptr;
+    ASSERT_EQ(PMSessionGetGraphicsContext(session, nullptr, &context), kPMNoError);
+    GrafPtr saved = GetQDPort();
+    SetPort(static_cast<GrafPtr>(context));
+    const SInt16 right = SInt16(scaled.right), bottom = SInt16(scaled.bottom);
+    Rect corner{SInt16(bottom - 100), SInt16(right - 100), bottom, right};
+    PaintRect(&corner);
+    SetPort(saved);
+    ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
+    ASSERT_EQ(PMSessionEndDocument(session), kPMNoError);
+
+    const TestSupport::ProgramRun render =
+        TestSupport::RunProgram({"pdftoppm", "-r", "72", "-gray", "-singlefile", path + ".pdf", path});
+    ASSERT_EQ(render.status, 0) << render.errors;
+    std::ifstream in(path + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    ASSERT_EQ(magic, "P5");
+    EXPECT_EQ(width, 612);
+    EXPECT_EQ(height, 792);
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height));
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    const auto grey = [&](int h, int v) { return int(pixels[std::size_t(v) * std::size_t(width) + std::size_t(h)]); };
+    // The box covers the last 50 printed points inside the margin, and nothing before them.
+    EXPECT_LT(grey(612 - 18 - 25, 792 - 18 - 25), 64) << "the box, shrunk into the page's corner";
+    EXPECT_GT(grey(612 - 18 - 75, 792 - 18 - 75), 192) << "left of and above the shrunk box";
+    if (!HasFailure()) {
+        ::unlink((path + ".pdf").c_str());
+        ::unlink((path + ".pgm").c_str());
+    }
+}
+
 TEST_F(Printing, TheHostAnswersTheDialogsTheScriptLeaves)
 {
     struct Case {
