@@ -509,8 +509,9 @@ protected:
         const int chosen = occurrences(log_, "print dialog chose " + pdf.string());
         xdotool({"key", "Return"});
         EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
+        // A long trace fitted to one page writes for a while on a busy machine.
         std::string bytes;
-        for (int tries = 0; tries < 100 && bytes.find("%%EOF") == std::string::npos; ++tries) {
+        for (int tries = 0; tries < 600 && bytes.find("%%EOF") == std::string::npos; ++tries) {
             std::this_thread::sleep_for(100ms);
             bytes = readFile(pdf);
         }
