@@ -69,22 +69,16 @@ protected:
         ASSERT_FALSE(window_.empty()) << readFile(log_);
     }
 
-    // The menu of the project window, `downs` enabled items from the top, with Return.
-    void chooseFromTop(const std::string& menu, int downs, const std::string& item)
+    // The item of the project window's menu, with Return.
+    void chooseInProjectWindow(const std::string& menu, const std::string& item)
     {
         xdotool({"windowactivate", "--sync", window_});
-        openMenu("sample.rwp", menu);
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" chose " + item)) << readFile(log_);
+        chooseFromMenu("sample.rwp", menu, item);
     }
-
-    // One of the Project menu's select dialogs, `downs` items down, in front once shown.
-    void openSelectDialog(int downs, const std::string& item, const std::string& title)
+    // One of the Project menu's select dialogs, in front once shown.
+    void openSelectDialog(const std::string& item, const std::string& title)
     {
-        ASSERT_NO_FATAL_FAILURE(chooseFromTop("Project", downs, item));
+        ASSERT_NO_FATAL_FAILURE(chooseInProjectWindow("Project", item));
         ASSERT_TRUE(waitForMore(log_, "shown \"" + title + "\"", shownBefore_[title]++)) << readFile(log_);
         xdotool({"windowactivate", "--sync", windowNamed(title)});
         std::this_thread::sleep_for(500ms);
@@ -101,10 +95,10 @@ protected:
 
     // The select dialog, then the pattern typed (with the Case Sensitive box clicked first when
     // asked; the box keeps its state between dialogs) and Return for Select.
-    void selectWith(int downs, const std::string& item, const std::string& title, const std::string& pattern,
+    void selectWith(const std::string& item, const std::string& title, const std::string& pattern,
                     bool toggleCase = false)
     {
-        ASSERT_NO_FATAL_FAILURE(openSelectDialog(downs, item, title));
+        ASSERT_NO_FATAL_FAILURE(openSelectDialog(item, title));
         if (toggleCase) {
             clickAt(title, 110, 58);
             std::this_thread::sleep_for(300ms);
@@ -138,23 +132,23 @@ protected:
 TEST_F(ReadweaverSelectByNames, OwnNamesAndHeldFragmentNamesSelectTheirItems)
 {
     // Names Contain, without case: "kinase" is in one contig's name and one read's.
-    ASSERT_NO_FATAL_FAILURE(selectWith(5, "Select Items Whose Names Contain", "All Items Whose Names Contain", "kinase"));
+    ASSERT_NO_FATAL_FAILURE(selectWith("Select Items Whose Names Contain", "All Items Whose Names Contain", "kinase"));
     EXPECT_EQ(selected(), "Kinase locus, kinase-f");
 
     // With case the capital K is wanted: only the contig.
     ASSERT_NO_FATAL_FAILURE(
-        selectWith(5, "Select Items Whose Names Contain", "All Items Whose Names Contain", "Kinase", true));
+        selectWith("Select Items Whose Names Contain", "All Items Whose Names Contain", "Kinase", true));
     EXPECT_EQ(selected(), "Kinase locus");
 
     // Holding a fragment named exactly "Walk-A12" (case still on): the first contig only, since
     // the second holds "Walk-A12x", which merely contains it.
-    ASSERT_NO_FATAL_FAILURE(selectWith(8, "Select Items Holding a Fragment Named",
+    ASSERT_NO_FATAL_FAILURE(selectWith("Select Items Holding a Fragment Named",
                                        "All Items That Contain A Fragment Named", "Walk-A12"));
     EXPECT_EQ(selected(), "Contig[0001]");
 
     // Holding a fragment whose name contains "walk", case turned off again: both contigs; the
     // loose read named "Primer walk" holds no fragments and stays out.
-    ASSERT_NO_FATAL_FAILURE(selectWith(9, "Select Items Holding a Fragment Name Containing",
+    ASSERT_NO_FATAL_FAILURE(selectWith("Select Items Holding a Fragment Name Containing",
                                        "All Items That Contain A Fragment Name Containing", "walk", true));
     EXPECT_EQ(selected(), "Contig[0001], Kinase locus");
 
@@ -174,7 +168,7 @@ protected:
     void selectNamed(const std::string& text)
     {
         const std::string title = "All Items Whose Names Contain";
-        ASSERT_NO_FATAL_FAILURE(openSelectDialog(5, "Select Items Whose Names Contain", title));
+        ASSERT_NO_FATAL_FAILURE(openSelectDialog("Select Items Whose Names Contain", title));
         xdotool({"type", "--delay", "40", text});
         xdotool({"key", "Return"});
         std::this_thread::sleep_for(800ms);
@@ -185,15 +179,15 @@ protected:
 
 TEST_F(ReadweaverArrangeBySelection, IconsFollowTheSelectionOrderAndTheProjectKeepsIt)
 {
-    ASSERT_NO_FATAL_FAILURE(chooseFromTop("Display", 3, "As Large Icons"));
-    ASSERT_NO_FATAL_FAILURE(chooseFromTop("Project", 2, "Select None"));
+    ASSERT_NO_FATAL_FAILURE(chooseInProjectWindow("Display", "As Large Icons"));
+    ASSERT_NO_FATAL_FAILURE(chooseInProjectWindow("Project", "Select None"));
     ASSERT_NO_FATAL_FAILURE(selectNamed("c-read"));
     ASSERT_NO_FATAL_FAILURE(selectNamed("a-read"));
     ASSERT_EQ(scriptClient(runtime_, {"get", "selected", "fragment", "b-read"}), "false");
     // Enabled from the top of Display for two selected reads in the icon view: the three views,
     // four consensus kinds and Reference Fills Gaps, Redraw All Windows and the seven drawing
     // switches, four Sort Fragments items, then Selected Fragments First.
-    ASSERT_NO_FATAL_FAILURE(chooseFromTop("Display", 21, "Selected Fragments First"));
+    ASSERT_NO_FATAL_FAILURE(chooseInProjectWindow("Display", "Selected Fragments First"));
     std::this_thread::sleep_for(1s);
     screenshot("project-items-1.png");
     // Drawn last to first: the first selected read at the back, the unselected one in front.

@@ -48,15 +48,10 @@ protected:
         ASSERT_FALSE(window_.empty()) << readFile(log_);
     }
 
-    void choose(const std::string& menu, int downs, const std::string& item)
+    void choose(const std::string& menu, const std::string& item)
     {
         xdotool({"windowactivate", "--sync", window_});
-        openMenu("sample.rwp", menu);
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" chose " + item)) << readFile(log_);
+        chooseFromMenu("sample.rwp", menu, item);
     }
 
     // The dark pixels of each box square, read from the X server's screen.
@@ -92,9 +87,8 @@ protected:
 
 TEST_F(ReadweaverTrimParameters, APhaseButtonShowsThatPhasesCheckBoxes)
 {
-    choose("Project", 1, "Select All Items");
-    // With every item selected, Assemble Selection is off: Trim Ends is the seventh enabled item.
-    ASSERT_NO_FATAL_FAILURE(choose("Assemble", 7, "Trim Ends"));
+    ASSERT_NO_FATAL_FAILURE(choose("Project", "Select All Items"));
+    ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Trim Ends"));
     ASSERT_TRUE(waitForText(log_, "shown \"Ends Trimming\"")) << readFile(log_);
     clickAt("Ends Trimming", 145, 15);
     ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
