@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,30 @@
 #include <vector>
 
 namespace {
+
+// The PDF's first page rendered by pdftoppm as a grey image at 72 dots per inch, one byte a pixel.
+struct GreyPage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    int at(int h, int v) const { return int(pixels[std::size_t(v) * std::size_t(width) + std::size_t(h)]); }
+};
+
+GreyPage renderGrey(const std::string& path)
+{
+    GreyPage page;
+    const TestSupport::ProgramRun render =
+        TestSupport::RunProgram({"pdftoppm", "-r", "72", "-gray", "-singlefile", path + ".pdf", path});
+    EXPECT_EQ(render.status, 0) << render.errors;
+    std::ifstream in(path + ".pgm", std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> page.width >> page.height >> maximum;
+    in.get();
+    EXPECT_EQ(magic, "P5");
+    page.pixels.resize(std::size_t(std::max(page.width, 0)) * std::size_t(std::max(page.height, 0)));
+    in.read(reinterpret_cast<char*>(page.pixels.data()), std::streamsize(page.pixels.size()));
+    return page;
+}
 
 class Printing : public testing::Test {
 protected:
@@ -129,19 +154,10 @@ TEST_F(Printing, APageShowsOnlyWhatTheClipLetShow)
         kept.push_back(op.kind == Platform::DrawKind::Text ? op.text : "shape");
     EXPECT_EQ(kept, (std::vector<std::string>{"inside the clip", "shape"}));
 
-    // The page as a grey image at 72 dots per inch: the paper's 18-point margin, then the page.
-    const TestSupport::ProgramRun render =
-        TestSupport::RunProgram({"pdftoppm", "-r", "72", "-gray", "-singlefile", path + ".pdf", path});
-    ASSERT_EQ(render.status, 0) << render.errors;
-    std::ifstream in(path + ".pgm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    ASSERT_EQ(magic, "P5");
-    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height));
-    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
-    const auto grey = [&](int h, int v) { return int(pixels[std::size_t(v + 18) * std::size_t(width) + std::size_t(h + 18)]); };
+    // The page as a grey image: the paper's 18-point margin, then the page.
+    const GreyPage printed = renderGrey(path);
+    ASSERT_FALSE(HasFailure());
+    const auto grey = [&](int h, int v) { return printed.at(h + 18, v + 18); };
     EXPECT_LT(grey(120, 150), 64) << "the box inside the clip";
     EXPECT_GT(grey(120, 75), 192) << "the box above the clip";
     EXPECT_GT(grey(120, 225), 192) << "the box below the clip";
@@ -208,20 +224,11 @@ TEST_F(Printing, TheScaleShrinksTheDrawingOntoThePaper)
     ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
     ASSERT_EQ(PMSessionEndDocument(session), kPMNoError);
 
-    const TestSupport::ProgramRun render =
-        TestSupport::RunProgram({"pdftoppm", "-r", "72", "-gray", "-singlefile", path + ".pdf", path});
-    ASSERT_EQ(render.status, 0) << render.errors;
-    std::ifstream in(path + ".pgm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    ASSERT_EQ(magic, "P5");
-    EXPECT_EQ(width, 612);
-    EXPECT_EQ(height, 792);
-    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height));
-    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
-    const auto grey = [&](int h, int v) { return int(pixels[std::size_t(v) * std::size_t(width) + std::size_t(h)]); };
+    const GreyPage printed = renderGrey(path);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(printed.width, 612);
+    ASSERT_EQ(printed.height, 792);
+    const auto grey = [&](int h, int v) { return printed.at(h, v); };
     // The box covers the last 50 printed points inside the margin, and nothing before them.
     EXPECT_LT(grey(612 - 18 - 25, 792 - 18 - 25), 64) << "the box, shrunk into the page's corner";
     EXPECT_GT(grey(612 - 18 - 75, 792 - 18 - 75), 192) << "left of and above the shrunk box";
