@@ -30,6 +30,10 @@ option(RW_UNITY "Compile the folders that ask for it in unity batches" OFF)
 set(RW_TEST_SHARDS 0 CACHE STRING
   "0: one ctest test per GoogleTest case; n: each test executable runs as n ctest tests of whole shards")
 option(RW_PCH "Precompile the headers that folders name" ON)
+# ctest's share of processors for a test that computes all the way (-j counts these shares): a GUI
+# test waits on windows, the X server and outside tools for most of its run and counts one, so
+# that ctest runs about twice as many of those side by side as of the others.
+set(RW_TEST_PROCESSORS 2 CACHE STRING "ctest PROCESSORS of a test that does not drive windows")
 set(RW_UNITY_BATCH 12 CACHE STRING "Source files in one unity batch, unless a folder says otherwise")
 
 # rw_add_subsystem(<target> [DEPENDS <libraries>...] [TEST_DEPENDS <libraries>...]
@@ -147,7 +151,8 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
         COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}.shard${shard} $<TARGET_FILE:${name}> --gtest_brief=1
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-        "${environment};GTEST_TOTAL_SHARDS=${RW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        "${environment};GTEST_TOTAL_SHARDS=${RW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+        PROCESSORS ${RW_TEST_PROCESSORS})
     endforeach()
   else()
     set(home ${PROJECT_BINARY_DIR}/test-homes/${name})
@@ -158,7 +163,8 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT
-        "${environment};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache")
+        "${environment};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache"
+        PROCESSORS ${RW_TEST_PROCESSORS})
   endif()
 endfunction()
 

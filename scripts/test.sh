@@ -39,12 +39,14 @@ step "fuzzing"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# One test more than there are cores: the process roads, the companion's protocol timeouts and the
-# outside tools' own pauses (gmap_build waits between its steps) leave a core idle for much of
-# their run, and the extra test takes up that slack.
+# ctest counts a test that computes all the way as two processors and one that drives windows as
+# one (RW_TEST_PROCESSORS): a process road waits on its windows, the X server and the outside
+# tools for most of its run, so about twice as many of those run at once as there are cores, and
+# one more of the others than there are cores (the companion's protocol timeouts and gmap_build's
+# pauses leave a core idle too).
 # A test that fails is run once more before the run counts it as failed: the process roads drive
 # real windows with xdotool while every core is busy, and on such a machine a window that comes up
 # late now and then loses a click or a key. A fault of the program fails both times; the output
 # keeps the first failure, so a retried pass is still seen.
-(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( $(nproc) + 1 ))" --timeout 900 --repeat until-pass:2)
+(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( 2 * $(nproc) + 2 ))" --timeout 900 --repeat until-pass:2)
 step "the tests"

@@ -182,8 +182,19 @@ private:
 };
 
 
-// Call once per test executable (at namespace scope): openbox runs for all of its tests.
+// The one openbox of the executable, however many of its files ask for it: a second would only
+// find the screen managed and leave.
+inline testing::Environment* windowManager()
+{
+    static testing::Environment* const environment = testing::AddGlobalTestEnvironment(new WindowManager);
+    return environment;
+}
+
+#define RW_WM_JOIN2(a, b) a##b
+#define RW_WM_JOIN(a, b) RW_WM_JOIN2(a, b)
+// At namespace scope in any file of a test executable whose tests need a window manager: openbox
+// then runs for all of its tests. Files compiled together may each say it.
 #define RW_WITH_WINDOW_MANAGER() \
-    const auto* const kWindowManager = testing::AddGlobalTestEnvironment(new ProcessDriver::WindowManager)
+    [[maybe_unused]] const auto* const RW_WM_JOIN(kWindowManager, __COUNTER__) = ProcessDriver::windowManager()
 
 }  // namespace ProcessDriver

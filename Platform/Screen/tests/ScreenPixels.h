@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,7 +131,13 @@ class BusyCores {
 public:
     explicit BusyCores(std::chrono::seconds limit)
     {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // The cores this process may run on, which under taskset or a container's share are fewer
+        // than the machine's: a spinner for each of the machine's would only slow the other tests.
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                                   ? std::max(1u, unsigned(CPU_COUNT(&allowed)))
+                                   : std::max(1u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < cores; ++i) {
             const pid_t child = ::fork();
             if (child == 0) {
