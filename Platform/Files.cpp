@@ -88,7 +88,7 @@ struct Location {
 
 std::string workingDirectory() { return absolutePath("."); }
 
-bool isDirectory(const std::string& path)
+bool isDirectoryPath(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -192,7 +192,7 @@ OSErr resolve(SInt16 vRefNum, SInt32 dirID, std::string_view macName, Location& 
             if (!registry.volumeByRefNum(volumeRef))
                 return nsvErr;
             std::optional<std::string> directory = registry.directoryPath(volumeRef, dirID);
-            if (!directory || !isDirectory(*directory))
+            if (!directory || !isDirectoryPath(*directory))
                 return dirNFErr;
             current = *directory;
         }
@@ -218,7 +218,7 @@ OSErr resolve(SInt16 vRefNum, SInt32 dirID, std::string_view macName, Location& 
         if (component.size() > kMaxSpecName)
             return bdNamErr;
         std::string next = joinPath(current, registry.posixNameFor(current, component));
-        if (!isDirectory(next))
+        if (!isDirectoryPath(next))
             return dirNFErr;
         current = next;
     }
@@ -593,7 +593,7 @@ OSErr FSSpecFromPOSIXPath(std::string_view utf8Path, FSSpec* spec)
     if (path == "/")
         return bdNamErr;
     std::string directory = parentPath(path);
-    if (directory != "/" && !isDirectory(directory))
+    if (directory != "/" && !isDirectoryPath(directory))
         return dirNFErr;
     Location location;
     OSErr error = locate(path, location);
@@ -1031,7 +1031,7 @@ OSErr FSpCatMove(const FSSpec* source, const FSSpec* dest)
     error = resolveSpec(dest, into);
     if (error != noErr)
         return error == fnfErr ? dirNFErr : error;
-    if (!isDirectory(into.path))
+    if (!isDirectoryPath(into.path))
         return dirNFErr;
     if (from.vRefNum != into.vRefNum)
         return diffVolErr;
@@ -1048,7 +1048,7 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo)
     OSErr error = resolveSpec(spec, location);
     if (error != noErr)
         return error;
-    if (isDirectory(location.path))
+    if (isDirectoryPath(location.path))
         return fnfErr;  // folders have no file information
     FXInfo extended;
     return finderInfoOf(location.path, *fndrInfo, extended);
@@ -1062,7 +1062,7 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)
     OSErr error = resolveSpec(spec, location);
     if (error != noErr)
         return error;
-    if (isDirectory(location.path))
+    if (isDirectoryPath(location.path))
         return fnfErr;
     FInfo current;
     FXInfo extended;
@@ -1279,7 +1279,7 @@ OSErr FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectoryOut)
         return fnfErr;
     makeReference(absolute, ref);
     if (isDirectoryOut)
-        *isDirectoryOut = isDirectory(absolute);
+        *isDirectoryOut = isDirectoryPath(absolute);
     return noErr;
 }
 

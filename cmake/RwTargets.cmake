@@ -9,7 +9,7 @@
 #                  helpers of the same name, two clashing `using` directives or a macro left defined
 #                  break a batch. Name such files in UNITY_EXCLUDE (paths relative to the folder);
 #                  they are then compiled on their own. UNITY_TESTS does the same for tests/.
-#                  UNITY_BATCH <n> sets the files a batch (default RW_UNITY_BATCH, 12).
+#                  UNITY_BATCH <n> sets the files a batch (default RW_UNITY_BATCH, 32).
 #   PCH <headers>  precompiles those headers once for the library: worth it where many files
 #                  include Boost.Serialization, Spirit, Asio or Qt. Name system headers in angle
 #                  brackets ("<boost/archive/text_oarchive.hpp>") and ours by path ("Model/Contig.h").
@@ -34,7 +34,10 @@ option(RW_PCH "Precompile the headers that folders name" ON)
 # test waits on windows, the X server and outside tools for most of its run and counts one, so
 # that ctest runs about twice as many of those side by side as of the others.
 set(RW_TEST_PROCESSORS 2 CACHE STRING "ctest PROCESSORS of a test that does not drive windows")
-set(RW_UNITY_BATCH 12 CACHE STRING "Source files in one unity batch, unless a folder says otherwise")
+# Parsing the headers is most of what a batch costs (four batches of a library merged into one
+# compile in half the time), so batches are large; the files of a folder then each need names of
+# their own for what they declare outside a class.
+set(RW_UNITY_BATCH 32 CACHE STRING "Source files in one unity batch, unless a folder says otherwise")
 
 # rw_add_subsystem(<target> [DEPENDS <libraries>...] [TEST_DEPENDS <libraries>...]
 #                  [UNITY] [UNITY_TESTS] [UNITY_BATCH <n>] [UNITY_EXCLUDE <files>...]

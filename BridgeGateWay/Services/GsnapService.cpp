@@ -48,7 +48,7 @@ const Analysis* analysisOf(int type)
     return nullptr;
 }
 
-fs::path withoutTrailingSeparator(fs::path path)
+fs::path gsnapWithoutTrailingSeparator(fs::path path)
 {
     while (path.has_parent_path() && (path.filename() == "." || path.filename() == "/"))
         path = path.parent_path();
@@ -112,11 +112,11 @@ GsnapService::GsnapService(int analysisType, int unalignedReadsOption, const fs:
     , unalignedReadsOption(unalignedReadsOption)
     , snpFile(snpFile)
     , command(GsnapPaths::exe(), GsnapCommand::supportedVersion())
-    , paths(firstReads, secondReads, dataHome, withoutTrailingSeparator(databaseFolder), runId)
+    , paths(firstReads, secondReads, dataHome, gsnapWithoutTrailingSeparator(databaseFolder), runId)
     , log(paths.logPath())
     , referenceName(referenceName)
-    , persistentDatabase(withoutTrailingSeparator(databaseFolder).string())
-    , databaseName(Services::checkedToolName(withoutTrailingSeparator(databaseFolder).filename().string(), "database name"))
+    , persistentDatabase(gsnapWithoutTrailingSeparator(databaseFolder).string())
+    , databaseName(Services::checkedToolName(gsnapWithoutTrailingSeparator(databaseFolder).filename().string(), "database name"))
     , args(std::move(args))
     , samtools(runId, dataHome, log, paths.resultsDir(), terminator())
 {

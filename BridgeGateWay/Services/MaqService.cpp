@@ -15,9 +15,9 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-const char* const kPackage = "Maq";
+const char* const kMaqPackage = "Maq";
 
-std::pair<fs::path, fs::path> normalised(const fs::path& first, const fs::path& second)
+std::pair<fs::path, fs::path> normalisedPair(const fs::path& first, const fs::path& second)
 {
     if (first.empty())
         return { second, fs::path() };
@@ -27,16 +27,16 @@ std::pair<fs::path, fs::path> normalised(const fs::path& first, const fs::path& 
 } // namespace
 
 MaqPaths::MaqPaths(const fs::path& first, const fs::path& second, const fs::path& root)
-    : ServicePaths(kPackage, root, CreateResultsDirectory)
-    , firstReads(normalised(first, second).first)
-    , secondReads(normalised(first, second).second)
+    : ServicePaths(kMaqPackage, root, CreateResultsDirectory)
+    , firstReads(normalisedPair(first, second).first)
+    , secondReads(normalisedPair(first, second).second)
 {
 }
 
 MaqPaths::MaqPaths(const fs::path& first, const fs::path& second, const fs::path& root, const std::string& runId)
-    : ServicePaths(kPackage, root, runId, CreateResultsDirectory)
-    , firstReads(normalised(first, second).first)
-    , secondReads(normalised(first, second).second)
+    : ServicePaths(kMaqPackage, root, runId, CreateResultsDirectory)
+    , firstReads(normalisedPair(first, second).first)
+    , secondReads(normalisedPair(first, second).second)
 {
 }
 
@@ -69,18 +69,18 @@ Services::process::args MaqPaths::snpFilterArgs() const
 
 bool MaqPaths::isPackagedPath(const fs::path& runFolder)
 {
-    return fs::path(packageFrom(runFolder)) == findPackageName(kPackage);
+    return fs::path(packageFrom(runFolder)) == findPackageName(kMaqPackage);
 }
 
 bool MaqPaths::isExeInReadweaverExternalToolsDir()
 {
-    return ServicePaths::isExeInReadweaverExternalToolsDir(kPackage, "maq")
-        && ServicePaths::isExeInReadweaverExternalToolsDir(kPackage, "maq.pl");
+    return ServicePaths::isExeInReadweaverExternalToolsDir(kMaqPackage, "maq")
+        && ServicePaths::isExeInReadweaverExternalToolsDir(kMaqPackage, "maq.pl");
 }
 
-fs::path MaqPaths::exe() { return ServicePaths::exe(isExeInReadweaverExternalToolsDir(), kPackage, "maq"); }
+fs::path MaqPaths::exe() { return ServicePaths::exe(isExeInReadweaverExternalToolsDir(), kMaqPackage, "maq"); }
 
-fs::path MaqPaths::snpFilter_exe() { return ServicePaths::exeOrPerl(isExeInReadweaverExternalToolsDir(), kPackage, "maq.pl"); }
+fs::path MaqPaths::snpFilter_exe() { return ServicePaths::exeOrPerl(isExeInReadweaverExternalToolsDir(), kMaqPackage, "maq.pl"); }
 
 std::optional<fs::path> MaqPaths::snpFilterScript()
 {

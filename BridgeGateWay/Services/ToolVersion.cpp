@@ -15,7 +15,7 @@ namespace Services {
 
 namespace {
 
-std::optional<std::uint32_t> number(const std::string& text, std::size_t& position)
+std::optional<std::uint32_t> versionNumber(const std::string& text, std::size_t& position)
 {
     const std::size_t start = position;
     std::uint64_t value = 0;
@@ -46,7 +46,7 @@ ToolVersion parseLabelledVersion(const std::string& text, const std::string& lab
                 return {};
             ++position;
         }
-        parts[index] = number(text, position);
+        parts[index] = versionNumber(text, position);
         if (!parts[index])
             return {};
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsGap(std::uint8_t base)
+bool IsGapCode(std::uint8_t base)
 {
     return (base & 0x3F) == 0x10;
 }
@@ -45,11 +45,11 @@ void CollectGapsTask::CollectIn(CPersistentAlignment& item, std::int32_t first, 
     // The bases in their order, the gaps gathered at one end; each confidence goes with its base.
     std::vector<std::int32_t> order;
     for (std::int32_t k = 0; k < count; ++k)
-        if (!IsGap(saved.bases[std::size_t(k)]))
+        if (!IsGapCode(saved.bases[std::size_t(k)]))
             order.push_back(k);
     const std::size_t bases = order.size();
     for (std::int32_t k = 0; k < count; ++k)
-        if (IsGap(saved.bases[std::size_t(k)]))
+        if (IsGapCode(saved.bases[std::size_t(k)]))
             order.push_back(k);
     if (!toTheRight_)
         std::rotate(order.begin(), order.begin() + std::ptrdiff_t(bases), order.end());

@@ -11,7 +11,7 @@
 
 namespace {
 
-void check(OSErr error)
+void checkFile(OSErr error)
 {
     if (error != noErr)
         throw CException(error);
@@ -19,7 +19,7 @@ void check(OSErr error)
 
 void checkResource()
 {
-    check(ResError());
+    checkFile(ResError());
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void CFile::ResolveAlias()
     FSSpec spec;
     GetFileSpec(&spec);
     Boolean folder = false, aliased = false;
-    check(ResolveAliasFile(&spec, true, &folder, &aliased));
+    checkFile(ResolveAliasFile(&spec, true, &folder, &aliased));
     if (folder)
         throw CException(-50, 0);
     if (aliased) {
@@ -97,7 +97,7 @@ void CFile::GetFinderInfo(FInfo* info)
 {
     FSSpec spec;
     GetFileSpec(&spec);
-    check(FSpGetFInfo(&spec, info));
+    checkFile(FSpGetFInfo(&spec, info));
 }
 
 void CFile::GetFileSpec(FSSpec* spec)
@@ -111,7 +111,7 @@ void CFile::CreateNew(OSType creator, OSType type)
 {
     FSSpec spec;
     GetFileSpec(&spec);
-    check(FSpCreate(&spec, creator, type, smSystemScript));
+    checkFile(FSpCreate(&spec, creator, type, smSystemScript));
 }
 
 void CFile::Delete()
@@ -119,14 +119,14 @@ void CFile::Delete()
     Close();
     FSSpec spec;
     GetFileSpec(&spec);
-    check(FSpDelete(&spec));
+    checkFile(FSpDelete(&spec));
 }
 
 void CFile::Rename(ConstStr255Param newName)
 {
     FSSpec spec;
     GetFileSpec(&spec);
-    check(FSpRename(&spec, newName));
+    checkFile(FSpRename(&spec, newName));
     std::size_t length = std::min<std::size_t>(newName[0], 63);
     name_[0] = static_cast<unsigned char>(length);
     std::memcpy(name_ + 1, newName + 1, length);
@@ -147,7 +147,7 @@ void CDataFile::Open(SInt8 permission)
     FSSpec spec;
     GetFileSpec(&spec);
     SInt16 refNum = 0;
-    check(FSpOpenDF(&spec, permission, &refNum));
+    checkFile(FSpOpenDF(&spec, permission, &refNum));
     refNum_ = refNum;
 }
 
@@ -161,24 +161,24 @@ void CDataFile::CloseFile(bool reportErrors)
     if (error == noErr)
         error = FlushVol(nullptr, volume_);
     if (reportErrors)
-        check(error);
+        checkFile(error);
 }
 
-void CDataFile::SetLength(SInt32 length) { check(SetEOF(refNum_, length)); }
+void CDataFile::SetLength(SInt32 length) { checkFile(SetEOF(refNum_, length)); }
 
 SInt32 CDataFile::GetLength()
 {
     SInt32 length = 0;
-    check(GetEOF(refNum_, &length));
+    checkFile(GetEOF(refNum_, &length));
     return length;
 }
 
-void CDataFile::SetMark(SInt32 offset, SInt16 mode) { check(SetFPos(refNum_, mode, offset)); }
+void CDataFile::SetMark(SInt32 offset, SInt16 mode) { checkFile(SetFPos(refNum_, mode, offset)); }
 
 SInt32 CDataFile::GetMark()
 {
     SInt32 mark = 0;
-    check(GetFPos(refNum_, &mark));
+    checkFile(GetFPos(refNum_, &mark));
     return mark;
 }
 
@@ -199,20 +199,20 @@ Handle CDataFile::ReadAll()
     return block;
 }
 
-void CDataFile::ReadSome(void* buffer, SInt32 count) { check(FSRead(refNum_, &count, buffer)); }
+void CDataFile::ReadSome(void* buffer, SInt32 count) { checkFile(FSRead(refNum_, &count, buffer)); }
 
 void CDataFile::WriteAll(Handle block)
 {
     SInt32 size = block ? SInt32(GetHandleSize(block)) : 0;
-    check(SetFPos(refNum_, fsFromStart, 0));
+    checkFile(SetFPos(refNum_, fsFromStart, 0));
     SInt32 count = size;
     if (size > 0)
-        check(FSWrite(refNum_, &count, *block));
-    check(SetEOF(refNum_, size));
-    check(FlushVol(nullptr, volume_));
+        checkFile(FSWrite(refNum_, &count, *block));
+    checkFile(SetEOF(refNum_, size));
+    checkFile(FlushVol(nullptr, volume_));
 }
 
-void CDataFile::WriteSome(const void* buffer, SInt32 count) { check(FSWrite(refNum_, &count, buffer)); }
+void CDataFile::WriteSome(const void* buffer, SInt32 count) { checkFile(FSWrite(refNum_, &count, buffer)); }
 
 // ---- resource forks
 
@@ -257,7 +257,7 @@ void CResFile::CloseFile(bool reportErrors)
     refNum_ = 0;
     OSErr error = FlushVol(nullptr, volume_);
     if (reportErrors)
-        check(error);
+        checkFile(error);
 }
 
 void CResFile::MakeCurrent()
@@ -273,7 +273,7 @@ bool CResFile::HasResourceFork()
     pb.fileParam.ioVRefNum = volume_;
     pb.fileParam.ioDirID = directory_;
     pb.fileParam.ioFDirIndex = 0;
-    check(PBHGetFInfoSync(&pb));
+    checkFile(PBHGetFInfoSync(&pb));
     return pb.fileParam.ioFlRLgLen != 0;
 }
 
@@ -281,5 +281,5 @@ void CResFile::Update()
 {
     UpdateResFile(refNum_);
     checkResource();
-    check(FlushVol(nullptr, volume_));
+    checkFile(FlushVol(nullptr, volume_));
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint8_t kLeftArrowKey = 123, kRightArrowKey = 124, kDownArrowKey = 125, kUpArrowKey = 126;
 constexpr char kLeftArrowChar = 28, kRightArrowChar = 29, kUpArrowChar = 30, kDownArrowChar = 31;
 
-SInt16 field16(const unsigned char* record, int offset) { return SInt16((record[offset] << 8) | record[offset + 1]); }
+SInt16 tableField16(const unsigned char* record, int offset) { return SInt16((record[offset] << 8) | record[offset + 1]); }
 std::int32_t field32(const unsigned char* record, int offset)
 {
     return std::int32_t((std::uint32_t(record[offset]) << 24) | (std::uint32_t(record[offset + 1]) << 16) | (std::uint32_t(record[offset + 2]) << 8) | record[offset + 3]);
@@ -123,21 +123,21 @@ void CTable::InitFromTemplate(CView* enclosure, CBureaucrat* supervisor, const u
 {
     CPanorama::InitFromTemplate(enclosure, supervisor, record);
     initTableFields();
-    SetDefaultCellSize(field16(record, 44), field16(record, 40));
-    if (SInt16 rows = field16(record, 38); rows > 0)
+    SetDefaultCellSize(tableField16(record, 44), tableField16(record, 40));
+    if (SInt16 rows = tableField16(record, 38); rows > 0)
         InsertRows(rows, -1);
-    if (SInt16 columns = field16(record, 42); columns > 0)
+    if (SInt16 columns = tableField16(record, 42); columns > 0)
         InsertColumns(columns, -1);
     SetSelectionFlags(field32(record, 46));
     SetDoubleClickCommand(field32(record, 50));
-    SetShowsTargetBorder(field16(record, 54) != 0);
+    SetShowsTargetBorder(tableField16(record, 54) != 0);
     ApplyTemplateLine(&rowLines_, record, 56);
     ApplyTemplateLine(&columnLines_, record, 62);
 }
 
 void CTable::ApplyTemplateLine(LinePen* pen, const unsigned char* record, int offset)
 {
-    SInt16 size = field16(record, offset), mode = field16(record, offset + 2), patternID = field16(record, offset + 4);
+    SInt16 size = tableField16(record, offset), mode = tableField16(record, offset + 2), patternID = tableField16(record, offset + 4);
     if (size > 0)
         pen->size = size;
     if (mode > 0)

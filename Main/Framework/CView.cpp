@@ -18,7 +18,7 @@ namespace {
 
 CView* lastPrepared = nullptr;
 
-SInt16 low16(std::int32_t value) { return SInt16(std::uint16_t(std::uint32_t(value) & 0xFFFF)); }
+SInt16 viewLow16(std::int32_t value) { return SInt16(std::uint16_t(std::uint32_t(value) & 0xFFFF)); }
 
 }  // namespace
 
@@ -173,7 +173,7 @@ Point CView::WindowToDrawingPoint(Point windowPoint)
     }
     std::int32_t h = 0, v = 0;
     GetOrigin(&h, &v);
-    return Point{low16(windowPoint.v + v), low16(windowPoint.h + h)};
+    return Point{viewLow16(windowPoint.v + v), viewLow16(windowPoint.h + h)};
 }
 
 void CView::DispatchMouseNotice(EventRecord* event)

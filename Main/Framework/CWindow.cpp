@@ -22,7 +22,7 @@ CDecorator* gDecorator = nullptr;
 
 namespace {
 
-constexpr SInt16 kBeepVolume = 3;
+constexpr SInt16 kWindowBeepVolume = 3;
 constexpr UInt16 kCommandKeyCode = 55;
 constexpr SInt16 kSystemFontSize = 12;
 
@@ -610,7 +610,7 @@ void CWindow::EraseArea(const Rect* area)
         EraseRect(area);
 }
 
-void CWindow::Beep() { SysBeep(kBeepVolume); }
+void CWindow::Beep() { SysBeep(kWindowBeepVolume); }
 
 bool CWindow::IsCollapsed() { return macWindow_ && IsWindowCollapsed(macWindow_); }
 

@@ -16,7 +16,7 @@ void CheckAEResult(OSErr error)
 
 namespace {
 
-void check(OSErr error) { CheckAEResult(error); }
+void checkDescriptor(OSErr error) { CheckAEResult(error); }
 
 std::string dataOf(const AEDesc* desc)
 {
@@ -39,14 +39,14 @@ std::string textOf(const AEDesc* desc)
         return data.substr(4);  // the script and language header
     }
     Owned text;
-    check(AECoerceDesc(desc, typeText, &text.desc));
+    checkDescriptor(AECoerceDesc(desc, typeText, &text.desc));
     return dataOf(&text.desc);
 }
 
 double doubleOf(const AEDesc* desc)
 {
     Owned number;
-    check(AECoerceDesc(desc, typeIEEE64BitFloatingPoint, &number.desc));
+    checkDescriptor(AECoerceDesc(desc, typeIEEE64BitFloatingPoint, &number.desc));
     double value = 0;
     std::string data = dataOf(&number.desc);
     if (data.size() != sizeof value)
@@ -85,7 +85,7 @@ bool relational(DescType op, int sign)
 
 }  // namespace
 
-void CreateDesc(DescType type, const void* data, Size size, AEDesc* out) { check(AECreateDesc(type, data, size, out)); }
+void CreateDesc(DescType type, const void* data, Size size, AEDesc* out) { checkDescriptor(AECreateDesc(type, data, size, out)); }
 
 void CreateBooleanDesc(bool value, AEDesc* out)
 {
@@ -93,10 +93,10 @@ void CreateBooleanDesc(bool value, AEDesc* out)
     CreateDesc(typeBoolean, &byte, 1, out);
 }
 
-void CreateList(AEDescList* out) { check(AECreateList(nullptr, 0, false, out)); }
-void AppendDesc(AEDescList* list, const AEDesc* desc) { check(AEPutDesc(list, 0, desc)); }
-void CountItems(const AEDescList* list, long* count) { check(AECountItems(list, count)); }
-void GetNthDesc(const AEDescList* list, long index, DescType type, AEDesc* out) { check(AEGetNthDesc(list, index, type, nullptr, out)); }
+void CreateList(AEDescList* out) { checkDescriptor(AECreateList(nullptr, 0, false, out)); }
+void AppendDesc(AEDescList* list, const AEDesc* desc) { checkDescriptor(AEPutDesc(list, 0, desc)); }
+void CountItems(const AEDescList* list, long* count) { checkDescriptor(AECountItems(list, count)); }
+void GetNthDesc(const AEDescList* list, long index, DescType type, AEDesc* out) { checkDescriptor(AEGetNthDesc(list, index, type, nullptr, out)); }
 
 DescType GetTypeValue(const AEDesc* desc)
 {
@@ -148,7 +148,7 @@ bool DescToBoolean(const AEDesc* desc)
 void DescToPoint(const AEDesc* desc, Point* point)
 {
     Owned coerced;
-    check(AECoerceDesc(desc, typeQDPoint, &coerced.desc));
+    checkDescriptor(AECoerceDesc(desc, typeQDPoint, &coerced.desc));
     std::string data = dataOf(&coerced.desc);
     if (data.size() != sizeof(Point))
         throw CException(errAECorruptData, 0);
@@ -158,7 +158,7 @@ void DescToPoint(const AEDesc* desc, Point* point)
 void DescToRect(const AEDesc* desc, Rect* rect)
 {
     Owned coerced;
-    check(AECoerceDesc(desc, typeQDRectangle, &coerced.desc));
+    checkDescriptor(AECoerceDesc(desc, typeQDRectangle, &coerced.desc));
     if (coerced.desc.descriptorType != typeQDRectangle)
         throw CException(errAETypeError, 0);
     std::string data = dataOf(&coerced.desc);
@@ -241,8 +241,8 @@ void CompareDescriptors(DescType op, const AEDesc* first, const AEDesc* second, 
     }
     if (first->descriptorType == typeBoolean || second->descriptorType == typeBoolean) {
         Owned a, b;
-        check(AECoerceDesc(first, typeBoolean, &a.desc));
-        check(AECoerceDesc(second, typeBoolean, &b.desc));
+        checkDescriptor(AECoerceDesc(first, typeBoolean, &a.desc));
+        checkDescriptor(AECoerceDesc(second, typeBoolean, &b.desc));
         if (op != FOUR_CHAR_CODE("=   "))
             throw CException(errAEEventNotHandled, 0);
         *result = dataOf(&a.desc).substr(0, 1) == dataOf(&b.desc).substr(0, 1);

@@ -21,11 +21,11 @@ struct WindowRegistry {
     SInt32 nextSerial = 1;
 };
 
-WindowRegistry& registry()
+WindowRegistry& windowRegistry()
 {
     static WindowRegistry* r = [] {
         auto* created = new WindowRegistry;
-        Platform::AddResetHook([] { registry().bySerial.clear(); });
+        Platform::AddResetHook([] { windowRegistry().bySerial.clear(); });
         return created;
     }();
     return *r;
@@ -98,7 +98,7 @@ CWindow* FindWindowObject(WindowPtr platformWindow)
 {
     if (!platformWindow || GetWindowKind(platformWindow) != kFrameworkWindowKind)
         return nullptr;
-    auto& map = registry().bySerial;
+    auto& map = windowRegistry().bySerial;
     auto it = map.find(GetWRefCon(platformWindow));
     return it == map.end() ? nullptr : it->second;
 }
@@ -107,15 +107,15 @@ void RegisterWindowObject(WindowPtr platformWindow, CWindow* window)
 {
     if (!platformWindow || !window)
         return;
-    SInt32 serial = registry().nextSerial++;
-    registry().bySerial[serial] = window;
+    SInt32 serial = windowRegistry().nextSerial++;
+    windowRegistry().bySerial[serial] = window;
     SetWindowKind(platformWindow, kFrameworkWindowKind);
     SetWRefCon(platformWindow, serial);
 }
 
 void UnregisterWindowObject(CWindow* window)
 {
-    auto& map = registry().bySerial;
+    auto& map = windowRegistry().bySerial;
     for (auto it = map.begin(); it != map.end();)
         it = it->second == window ? map.erase(it) : std::next(it);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const NeoRegisterClass kRegistration(CNeoFreeList::kClassID, [] {
+const NeoRegisterClass kFreeListRegistration(CNeoFreeList::kClassID, [] {
     new CNeoMetaClass(CNeoFreeList::kClassID, 0, "CNeoFreeList", &CNeoFreeList::Create, nullptr, kNeoNullTag);
 });
 

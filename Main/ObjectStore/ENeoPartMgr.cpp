@@ -19,7 +19,7 @@
 
 namespace {
 
-const NeoRegisterClass kRegistration(CNeoPartMgr::kClassID, [] {
+const NeoRegisterClass kPartMgrRegistration(CNeoPartMgr::kClassID, [] {
     new CNeoMetaClass(CNeoPartMgr::kClassID, 1, "CNeoPartMgr", &CNeoPartMgr::Create, nullptr, kNeoNullTag);
 });
 

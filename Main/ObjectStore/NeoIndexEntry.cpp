@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr NeoTag kLongType = NeoFourCC("long");
-constexpr NeoTag kULongType = NeoFourCC("ulng");
+constexpr NeoTag kIndexLongType = NeoFourCC("long");
+constexpr NeoTag kIndexULongType = NeoFourCC("ulng");
 
 // The entries whose objects are being looked up by ID right now. An entry without a mark is found
 // through the index database, which may be the very index that holds the entry: then the lookup
@@ -61,16 +61,16 @@ public:
 template <class Value>
 constexpr NeoTag TypeOf();
 template <>
-constexpr NeoTag TypeOf<int32_t>() { return kLongType; }
+constexpr NeoTag TypeOf<int32_t>() { return kIndexLongType; }
 template <>
-constexpr NeoTag TypeOf<uint32_t>() { return kULongType; }
+constexpr NeoTag TypeOf<uint32_t>() { return kIndexULongType; }
 
 bool GetID(NeoID id, NeoTag type, void* value)
 {
-    if (type == kLongType || type == kULongType)
+    if (type == kIndexLongType || type == kIndexULongType)
         std::memcpy(value, &id, sizeof id);
     else
-        NeoConvertValue(&id, kLongType, value, type);
+        NeoConvertValue(&id, kIndexLongType, value, type);
     return true;
 }
 

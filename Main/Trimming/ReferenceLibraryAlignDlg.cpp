@@ -43,7 +43,7 @@ const char* const kSegmentExplanation = "\n\nThe segment ID is located before th
 
 namespace {
 
-constexpr SInt16 kMonaco = 4;
+constexpr SInt16 kAlignDlgMonaco = 4;
 constexpr SInt16 kRowCellHeight = 15;
 constexpr std::uint16_t kShiftKeyCode = 56;
 constexpr RGBColor kGrey{0x8000, 0x8000, 0x8000};
@@ -108,7 +108,7 @@ SInt16 MonacoCellWidth()
 {
     Str255 m;
     StringToPascal("m", m);
-    return SInt16(MeasurePStringWidth(kMonaco, 9, 0, m) + 1);
+    return SInt16(MeasurePStringWidth(kAlignDlgMonaco, 9, 0, m) + 1);
 }
 
 std::string NameOf(CPersistentAlignment& item)
@@ -216,7 +216,7 @@ void AlignmentListTable::Draw(const Rect* area)
     const Rect border{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
     RGBForeColor(&kBlack);
     FrameRect(&border);
-    TextFont(kMonaco);
+    TextFont(kAlignDlgMonaco);
     TextSize(9);
     const std::int32_t count = fList ? fList->GetCount() : 0;
     for (std::int32_t row = fFirst; row <= count && row < fFirst + VisibleRows(); ++row) {
@@ -286,7 +286,7 @@ void MatchHeaderPane::Draw(const Rect* area)
 {
     if (area)
         EraseRect(area);
-    TextFont(kMonaco);
+    TextFont(kAlignDlgMonaco);
     TextSize(9);
     RGBForeColor(&kBlack);
     const char* const headings[] = {"Reference", "Identity", "Overlap", "Mismatch", "Gaps", "Length"};
@@ -323,7 +323,7 @@ AlignmentRowPane::AlignmentRowPane(CView* enclosure, CBureaucrat* supervisor, co
     : CScrollingCells(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
                       rect.top, kSizeFixed, kSizeFixed)
 {
-    SetCellFont(kMonaco, 9);
+    SetCellFont(kAlignDlgMonaco, 9);
     SetCellSize(MonacoCellWidth(), kRowCellHeight);
 }
 
@@ -357,7 +357,7 @@ void AlignmentRowPane::DrawCell(const LongPoint& cell, const Rect& rect)
         return;
     const char letter = char(fLetters[std::size_t(index)]);
     RGBForeColor(letter == ':' || letter == '-' ? &kGrey : &kBlack);
-    TextFont(kMonaco);
+    TextFont(kAlignDlgMonaco);
     TextSize(9);
     MoveTo(SInt16(rect.left + 1), SInt16(rect.bottom - 4));
     DrawText(&letter, 0, 1);
@@ -368,7 +368,7 @@ BaseRulerPane::BaseRulerPane(CView* enclosure, CBureaucrat* supervisor, const Re
     : CScrollingCells(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
                       rect.top, kSizeFixed, kSizeFixed)
 {
-    SetCellFont(kMonaco, 9);
+    SetCellFont(kAlignDlgMonaco, 9);
     SetCellSize(MonacoCellWidth(), SInt16(rect.bottom - rect.top));
 }
 
@@ -390,7 +390,7 @@ void BaseRulerPane::DrawCell(const LongPoint& cell, const Rect& rect)
     MoveTo(middle, SInt16(rect.bottom - 4));
     LineTo(middle, SInt16(rect.bottom - 1));
     const std::string text = GroupThousands(std::to_string(number));
-    TextFont(kMonaco);
+    TextFont(kAlignDlgMonaco);
     TextSize(9);
     DrawTextAt(text, SInt16(middle - StringTextWidth(text) / 2), SInt16(rect.bottom - 6));
 }
@@ -451,7 +451,7 @@ AlignmentBaseMapPane::AlignmentBaseMapPane(CView* enclosure, CBureaucrat* superv
     : CScrollingCells(enclosure, supervisor, SInt16(rect.right - rect.left), SInt16(rect.bottom - rect.top), rect.left,
                       rect.top, kSizeFixed, kSizeFixed)
 {
-    SetCellFont(kMonaco, 9);
+    SetCellFont(kAlignDlgMonaco, 9);
     SetCellSize(MonacoCellWidth(), SInt16(rect.bottom - rect.top));
 }
 
@@ -509,7 +509,7 @@ void AlignmentBaseMapPane::DrawCell(const LongPoint& cell, const Rect& rect)
 {
     if (cell.h < 0 || std::size_t(cell.h) >= fMarks.size())
         return;
-    TextFont(kMonaco);
+    TextFont(kAlignDlgMonaco);
     TextSize(9);
     TextFace(0);
     FontInfo font{};

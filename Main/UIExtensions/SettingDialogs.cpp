@@ -16,7 +16,7 @@
 namespace {
 
 constexpr long kOK = 100;
-constexpr std::int16_t kPlaceOnMainScreen = 2, kPlaceOverParent = 3, kPlaceBesideParent = 6;
+constexpr std::int16_t kSettingsOnMainScreen = 2, kSettingsOverParent = 3, kSettingsBesideParent = 6;
 constexpr std::int32_t kLargestBaseNumber = 1073741823;
 
 WindowPtr DocumentWindow(CDocument* document)
@@ -53,7 +53,7 @@ CGotoBaseDialog::CGotoBaseDialog(CDirectorOwner* supervisor, CDocument* document
     : CDialogDirector(supervisor), startText_(startText), endText_(endText), askEnd_(askEnd)
 {
     HiliteMenu(0);
-    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kGotoBaseDialogID, DocumentWindow(document), kPlaceOverParent);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kGotoBaseDialogID, DocumentWindow(document), kSettingsOverParent);
     window_ = new CDLOGDialog(kGotoBaseDialogID, this);
     CDialog* dialog = GetDialog();
     startField_ = dynamic_cast<CDialogText*>(dialog->FindSubviewByID(4));
@@ -108,7 +108,7 @@ CSetBaseNumberDialog::CSetBaseNumberDialog(CDirectorOwner* supervisor, CDocument
     : CDialogDirector(supervisor), number_(number), checked_(checked)
 {
     HiliteMenu(0);
-    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSetBaseNumberDialogID, DocumentWindow(document), kPlaceOverParent);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSetBaseNumberDialogID, DocumentWindow(document), kSettingsOverParent);
     window_ = new CDLOGDialog(kSetBaseNumberDialogID, this);
     CDialog* dialog = GetDialog();
     numberField_ = dynamic_cast<CIntegerText*>(dialog->FindSubviewByID(4));
@@ -149,7 +149,7 @@ const std::array<CSeqFromConsensusDlg::Box, 4>& CSeqFromConsensusDlg::Boxes()
 CSeqFromConsensusDlg::CSeqFromConsensusDlg(CDirectorOwner* supervisor, WindowPtr, BooleanPreferences* preferences)
     : CDialogDirector(supervisor), preferences_(preferences)
 {
-    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSeqFromConsensusDialogID, nullptr, kPlaceOnMainScreen);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kSeqFromConsensusDialogID, nullptr, kSettingsOnMainScreen);
     window_ = new CSFCDialog(kSeqFromConsensusDialogID, this);
     for (const Box& b : Boxes())
         if (CCheckBox* control = box(b.item))
@@ -207,7 +207,7 @@ ReAlignerCompleteDirector::ReAlignerCompleteDirector(CDirectorOwner* supervisor,
                                                      const std::array<std::int32_t, 6>& counts)
     : CDialogDirector(supervisor)
 {
-    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kReAlignerCompleteDialogID, parent, kPlaceBesideParent);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kReAlignerCompleteDialogID, parent, kSettingsBesideParent);
     auto* dialog = new ReAlignerCompleteDialog;
     window_ = dialog;
     dialog->InitDLOGDialog(kReAlignerCompleteDialogID, this);

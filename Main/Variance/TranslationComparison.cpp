@@ -7,7 +7,7 @@
 
 namespace {
 
-std::int32_t LengthOf(CPersistentAlignment& item)
+std::int32_t ItemLengthOf(CPersistentAlignment& item)
 {
     return item.GetData()->GetLength(false);
 }
@@ -20,7 +20,7 @@ std::int32_t ColumnOffsetOf(CPersistentAlignment& item)
 
 std::vector<std::uint8_t> ReadAllBases(CPersistentAlignment& item)
 {
-    std::vector<std::uint8_t> codes(std::size_t(std::max(LengthOf(item), 0)));
+    std::vector<std::uint8_t> codes(std::size_t(std::max(ItemLengthOf(item), 0)));
     if (!codes.empty() && !item.GetData()->ReadBases(codes.data(), 0, std::int32_t(codes.size()), false))
         codes.clear(); // the model's length and its stored bases disagree: read nothing
     return codes;
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> ReadAllBases(CPersistentAlignment& item)
 std::vector<CodonIndexPair> IndexPairsOf(CPersistentAlignment& item, const RangeList& ranges)
 {
     std::vector<CodonIndexPair> pairs;
-    const std::int32_t length = LengthOf(item);
+    const std::int32_t length = ItemLengthOf(item);
     for (const PositionRange& range : ranges.ranges) {
         std::int32_t first = item.GetData()->IndexOfPosition(range.from, true);
         std::int32_t last = item.GetData()->IndexOfPosition(range.to, true);
@@ -61,7 +61,7 @@ std::vector<CodonIndexPair> SegmentsOf(CPersistentAlignment& item)
 {
     if (!item.IsContig()) {
         const std::int32_t offset = ColumnOffsetOf(item);
-        const std::int32_t length = LengthOf(item);
+        const std::int32_t length = ItemLengthOf(item);
         if (length <= 0)
             return {};
         return {{offset, offset + length - 1}};

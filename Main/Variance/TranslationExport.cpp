@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string RangesText(const RangeList& list)
+std::string ExportRangesText(const RangeList& list)
 {
     return FormatRangeListText(list, 0, false);
 }
@@ -134,8 +134,8 @@ void TranslationExport::WriteReport(std::ostream& out)
         out << "Contig Name:\t" << fTable.reference.containerName << "\n";
     out << TranslationKindLabel(fKind) << "\t" << fTable.reference.name << "\n";
     out << "Comparison Range:\t" << collection.GetOptions().FilterDescription() << "\n";
-    out << "Base Positions:\t" << (rowsOnly ? "Selected Rows" : RangesText(collection.GetComparisonRanges())) << "\n";
-    out << "Amino Acid Positions:\t" << (rowsOnly ? "Selected Rows" : RangesText(collection.GetBaseRanges())) << "\n";
+    out << "Base Positions:\t" << (rowsOnly ? "Selected Rows" : ExportRangesText(collection.GetComparisonRanges())) << "\n";
+    out << "Amino Acid Positions:\t" << (rowsOnly ? "Selected Rows" : ExportRangesText(collection.GetBaseRanges())) << "\n";
     out << "\n";
 
     if (!rowsOnly) {
@@ -145,7 +145,7 @@ void TranslationExport::WriteReport(std::ostream& out)
         for (std::int32_t column : columns) {
             CPersistentAlignment* item = fTable.columns[std::size_t(column)].item;
             out << "\n"
-                << fTable.columns[std::size_t(column)].information.name << "\t[ " << RangesText(ComparedRangesOf(collection, item))
+                << fTable.columns[std::size_t(column)].information.name << "\t[ " << ExportRangesText(ComparedRangesOf(collection, item))
                 << " ]\t" << collection.GetSequenceDifferenceCount(item);
         }
         out << "\n\n";

@@ -5,7 +5,7 @@
 namespace {
 
 using VarianceBaseCodes::kEdited;
-constexpr std::uint8_t kGapCode = 16;
+constexpr std::uint8_t kEditGapCode = 16;
 
 } // namespace
 
@@ -105,7 +105,7 @@ void CVarianceEditTask::Redo()
 // ---- deleting ----
 
 CVarianceDeleteTask::CVarianceDeleteTask(VarianceAdapterBase& adapter, SelectCell selectCell, std::int32_t cell)
-    : CVarianceEditTask(adapter, std::move(selectCell), cell, kGapCode)
+    : CVarianceEditTask(adapter, std::move(selectCell), cell, kEditGapCode)
 {
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using HXUtilities::Intervals::Interval;
 
-std::string letters(Sequence const& sequence)
+std::string sequenceLetters(Sequence const& sequence)
 {
     std::string text;
     for (Base const& base : sequence.bases())
@@ -72,7 +72,7 @@ TEST(SequenceTest, CopiesWithAndWithoutKeeping)
     EXPECT_EQ(fresh.howEntered(), 1);
     EXPECT_EQ(fresh.source(), "");
     EXPECT_NE(fresh.createdDate(), source.createdDate());
-    EXPECT_EQ(letters(fresh), "ACGT");
+    EXPECT_EQ(sequenceLetters(fresh), "ACGT");
     EXPECT_EQ(fresh.originalData().size(), 4u);
 }
 
@@ -231,12 +231,12 @@ TEST(FragmentTest, EditBases)
     fragment.editBases(5, 1, {Base(code_c)});
     EXPECT_FALSE(fragment.dataDirty()); // base 5 is already C
     fragment.editBases(5, 1, {Base(code_t)});
-    EXPECT_EQ(letters(fragment), "ACGTATGT");
+    EXPECT_EQ(sequenceLetters(fragment), "ACGTATGT");
     EXPECT_TRUE(fragment.bases().at(5).edited());
     fragment.editBases(0, 2, {});
-    EXPECT_EQ(letters(fragment), "GTATGT");
+    EXPECT_EQ(sequenceLetters(fragment), "GTATGT");
     fragment.editBases(1, 0, {Base(7, 30, code_a), Base(8, 30, code_a)});
-    EXPECT_EQ(letters(fragment), "GAATATGT");
+    EXPECT_EQ(sequenceLetters(fragment), "GAATATGT");
     EXPECT_EQ(fragment.bases().at(1).confidence, Base::NoConfidence);
 }
 
@@ -244,7 +244,7 @@ TEST(FragmentTest, InsertBasesBoundsAndEditedFlag)
 {
     Fragment fragment("ACGT", true, 0, false);
     fragment.insertBases(4, {Base(code_g)});
-    EXPECT_EQ(letters(fragment), "ACGTG");
+    EXPECT_EQ(sequenceLetters(fragment), "ACGTG");
     EXPECT_FALSE(fragment.bases().at(4).edited()); // no original data stored
     EXPECT_THROW(fragment.insertBases(6, {Base(code_g)}), std::runtime_error);
     fragment.saveCurrentDataAsOriginal();
@@ -257,13 +257,13 @@ TEST(FragmentTest, CollectGaps)
 {
     Fragment right("XA-C-X", true, 0, false);
     right.collectGapsRight(Interval(1, 5));
-    EXPECT_EQ(letters(right), "-AC---");
+    EXPECT_EQ(sequenceLetters(right), "-AC---");
     Fragment left("TA-C-T", true, 0, false);
     left.collectGapsLeft(Interval(1, 5));
-    EXPECT_EQ(letters(left), "T--ACT");
+    EXPECT_EQ(sequenceLetters(left), "T--ACT");
     Fragment single("A-C", true, 0, false);
     single.collectGapsRight(Interval(1, 2));
-    EXPECT_EQ(letters(single), "A-C");
+    EXPECT_EQ(sequenceLetters(single), "A-C");
 }
 
 TEST(FragmentTest, DeleteColumnsBeforeAndIntoAFragment)
@@ -271,11 +271,11 @@ TEST(FragmentTest, DeleteColumnsBeforeAndIntoAFragment)
     Fragment before("ACGT", true, 10, false);
     before.deleteBasesFromContig(Interval(2, 5));
     EXPECT_EQ(before.contigOffset(), 7);
-    EXPECT_EQ(letters(before), "ACGT");
+    EXPECT_EQ(sequenceLetters(before), "ACGT");
     Fragment into("ACGT", true, 10, false);
     into.deleteBasesFromContig(Interval(8, 12));
     EXPECT_EQ(into.contigOffset(), 8); // the first remaining base takes the first deleted column
-    EXPECT_EQ(letters(into), "GT");
+    EXPECT_EQ(sequenceLetters(into), "GT");
 }
 
 TEST(FragmentTest, MatchBasesWithoutChange)
@@ -291,9 +291,9 @@ TEST(FragmentTest, MatchBasesWithoutChange)
     EXPECT_FALSE(a.dataDirty());
     auto undo = a.matchBases(Interval(0, 10), b); // columns 2, 3 become A, C
     ASSERT_TRUE(undo);
-    EXPECT_EQ(letters(a), "ACAC");
+    EXPECT_EQ(sequenceLetters(a), "ACAC");
     undo();
-    EXPECT_EQ(letters(a), "ACGT");
+    EXPECT_EQ(sequenceLetters(a), "ACGT");
 }
 
 TEST(FragmentTest, KindAndQuality)
@@ -321,10 +321,10 @@ TEST(FragmentTest, ContextTrimLeavesReferencesAlone)
     Fragment reference("ACGTACGT", true, 3, true);
     TrimContext const context(2, 2);
     EXPECT_EQ(reference.contextTrim(context), Interval(0, 8));
-    EXPECT_EQ(letters(reference), "ACGTACGT");
+    EXPECT_EQ(sequenceLetters(reference), "ACGTACGT");
     Fragment read("ACGTACGT", true, 3, false);
     EXPECT_EQ(read.contextTrim(context), Interval(2, 6));
-    EXPECT_EQ(letters(read), "GTAC");
+    EXPECT_EQ(sequenceLetters(read), "GTAC");
     EXPECT_EQ(read.contigOffset(), 5);
 }
 

@@ -52,10 +52,10 @@ namespace {
 constexpr double kPaperWidth = 612, kPaperHeight = 792, kMargin = 18;
 constexpr UInt32 kFlatFormatMagic = 0x50466D74;  // 'PFmt'
 
-enum class Kind { Session, Format, Settings };
+enum class PrintObjectKind { Session, Format, Settings };
 
 struct Registry {
-    std::vector<std::pair<PMObject, Kind>> live;
+    std::vector<std::pair<PMObject, PrintObjectKind>> live;
     std::vector<std::vector<PicHandle>> documents;
 };
 
@@ -75,13 +75,13 @@ Registry& registry()
 }
 
 template <typename T>
-T* track(T* object, Kind kind)
+T* track(T* object, PrintObjectKind kind)
 {
     registry().live.emplace_back(object, kind);
     return object;
 }
 
-bool alive(PMObject object, Kind kind)
+bool alive(PMObject object, PrintObjectKind kind)
 {
     for (auto& [o, k] : registry().live)
         if (o == object && k == kind)
@@ -191,7 +191,7 @@ OSStatus PMCreateSession(PMPrintSession* session)
 {
     if (!session)
         return kPMInvalidParameter;
-    *session = track(new OpaquePMPrintSession, Kind::Session);
+    *session = track(new OpaquePMPrintSession, PrintObjectKind::Session);
     return kPMNoError;
 }
 
@@ -199,7 +199,7 @@ OSStatus PMCreatePageFormat(PMPageFormat* format)
 {
     if (!format)
         return kPMInvalidParameter;
-    *format = track(new OpaquePMPageFormat, Kind::Format);
+    *format = track(new OpaquePMPageFormat, PrintObjectKind::Format);
     return kPMNoError;
 }
 
@@ -207,7 +207,7 @@ OSStatus PMCreatePrintSettings(PMPrintSettings* settings)
 {
     if (!settings)
         return kPMInvalidParameter;
-    *settings = track(new OpaquePMPrintSettings, Kind::Settings);
+    *settings = track(new OpaquePMPrintSettings, PrintObjectKind::Settings);
     return kPMNoError;
 }
 
@@ -217,10 +217,10 @@ OSStatus PMRelease(PMObject object)
     for (auto it = live.begin(); it != live.end(); ++it) {
         if (it->first != object)
             continue;
-        Kind kind = it->second;
+        PrintObjectKind kind = it->second;
         live.erase(it);
         switch (kind) {
-        case Kind::Session: {
+        case PrintObjectKind::Session: {
             auto* s = static_cast<OpaquePMPrintSession*>(const_cast<void*>(object));
             for (PicHandle page : s->pages)
                 KillPicture(page);
@@ -229,8 +229,8 @@ OSStatus PMRelease(PMObject object)
             delete s;
             break;
         }
-        case Kind::Format: delete static_cast<OpaquePMPageFormat*>(const_cast<void*>(object)); break;
-        case Kind::Settings: delete static_cast<OpaquePMPrintSettings*>(const_cast<void*>(object)); break;
+        case PrintObjectKind::Format: delete static_cast<OpaquePMPageFormat*>(const_cast<void*>(object)); break;
+        case PrintObjectKind::Settings: delete static_cast<OpaquePMPrintSettings*>(const_cast<void*>(object)); break;
         }
         return kPMNoError;
     }
@@ -239,7 +239,7 @@ OSStatus PMRelease(PMObject object)
 
 OSStatus PMSessionDefaultPageFormat(PMPrintSession session, PMPageFormat format)
 {
-    if (!alive(session, Kind::Session) || !alive(format, Kind::Format))
+    if (!alive(session, PrintObjectKind::Session) || !alive(format, PrintObjectKind::Format))
         return kPMInvalidParameter;
     *format = OpaquePMPageFormat{};
     return kPMNoError;
@@ -247,7 +247,7 @@ OSStatus PMSessionDefaultPageFormat(PMPrintSession session, PMPageFormat format)
 
 OSStatus PMSessionDefaultPrintSettings(PMPrintSession session, PMPrintSettings settings)
 {
-    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings))
+    if (!alive(session, PrintObjectKind::Session) || !alive(settings, PrintObjectKind::Settings))
         return kPMInvalidParameter;
     *settings = OpaquePMPrintSettings{};
     return kPMNoError;
@@ -255,7 +255,7 @@ OSStatus PMSessionDefaultPrintSettings(PMPrintSession session, PMPrintSettings s
 
 OSStatus PMSessionValidatePageFormat(PMPrintSession session, PMPageFormat format, Boolean* changed)
 {
-    if (!alive(session, Kind::Session) || !alive(format, Kind::Format))
+    if (!alive(session, PrintObjectKind::Session) || !alive(format, PrintObjectKind::Format))
         return kPMInvalidParameter;
     bool fix = format->scale <= 0 || (format->orientation != kPMPortrait && format->orientation != kPMLandscape);
     if (fix)
@@ -267,7 +267,7 @@ OSStatus PMSessionValidatePageFormat(PMPrintSession session, PMPageFormat format
 
 OSStatus PMSessionValidatePrintSettings(PMPrintSession session, PMPrintSettings settings, Boolean* changed)
 {
-    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings))
+    if (!alive(session, PrintObjectKind::Session) || !alive(settings, PrintObjectKind::Settings))
         return kPMInvalidParameter;
     bool fix = settings->firstPage == 0 || settings->lastPage < settings->firstPage;
     if (fix)
@@ -279,7 +279,7 @@ OSStatus PMSessionValidatePrintSettings(PMPrintSession session, PMPrintSettings 
 
 OSStatus PMSessionPageSetupDialog(PMPrintSession session, PMPageFormat format, Boolean* accepted)
 {
-    if (!alive(session, Kind::Session) || !alive(format, Kind::Format) || !accepted)
+    if (!alive(session, PrintObjectKind::Session) || !alive(format, PrintObjectKind::Format) || !accepted)
         return kPMInvalidParameter;
     auto answer = Platform::ResponderAnswer("page setup");
     if (!answer) {
@@ -300,7 +300,7 @@ OSStatus PMSessionPageSetupDialog(PMPrintSession session, PMPageFormat format, B
 
 OSStatus PMPrintSettingsSetJobName(PMPrintSettings settings, CFStringRef name)
 {
-    if (!alive(settings, Kind::Settings) || !name)
+    if (!alive(settings, PrintObjectKind::Settings) || !name)
         return kPMInvalidParameter;
     const char* text = CFStringGetCStringPtr(name, kCFStringEncodingUTF8);
     settings->jobName = text ? text : "";
@@ -309,7 +309,7 @@ OSStatus PMPrintSettingsSetJobName(PMPrintSettings settings, CFStringRef name)
 
 OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, PMPageFormat format, Boolean* accepted)
 {
-    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings) || !alive(format, Kind::Format) || !accepted)
+    if (!alive(session, PrintObjectKind::Session) || !alive(settings, PrintObjectKind::Settings) || !alive(format, PrintObjectKind::Format) || !accepted)
         return kPMInvalidParameter;
     // "print dialog -> /some/where.pdf" is the dialog's Save as PDF: accepted, into that file.
     auto answer = Platform::ResponderAnswer("print dialog");
@@ -332,7 +332,7 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, PMPrintSettings settings, 
 
 OSStatus PMGetAdjustedPageRect(PMPageFormat format, PMRect* rect)
 {
-    if (!alive(format, Kind::Format) || !rect)
+    if (!alive(format, PrintObjectKind::Format) || !rect)
         return kPMInvalidParameter;
     *rect = pageRect(*format);
     return kPMNoError;
@@ -340,7 +340,7 @@ OSStatus PMGetAdjustedPageRect(PMPageFormat format, PMRect* rect)
 
 OSStatus PMGetAdjustedPaperRect(PMPageFormat format, PMRect* rect)
 {
-    if (!alive(format, Kind::Format) || !rect)
+    if (!alive(format, PrintObjectKind::Format) || !rect)
         return kPMInvalidParameter;
     PMRect page = pageRect(*format);
     const double margin = kMargin / printedSize(*format);
@@ -352,7 +352,7 @@ namespace {
 
 // One field of a format or of settings: read, or written when the value is acceptable.
 template <typename Object, typename Value>
-OSStatus readField(Object* object, Kind kind, Value Object::*field, Value* out)
+OSStatus readField(Object* object, PrintObjectKind kind, Value Object::*field, Value* out)
 {
     if (!alive(object, kind) || !out)
         return kPMInvalidParameter;
@@ -361,7 +361,7 @@ OSStatus readField(Object* object, Kind kind, Value Object::*field, Value* out)
 }
 
 template <typename Object, typename Value>
-OSStatus writeField(Object* object, Kind kind, Value Object::*field, Value value, bool acceptable)
+OSStatus writeField(Object* object, PrintObjectKind kind, Value Object::*field, Value value, bool acceptable)
 {
     if (!alive(object, kind) || !acceptable)
         return kPMInvalidParameter;
@@ -371,23 +371,23 @@ OSStatus writeField(Object* object, Kind kind, Value Object::*field, Value value
 
 }  // namespace
 
-OSStatus PMGetOrientation(PMPageFormat f, PMOrientation* orientation) { return readField(f, Kind::Format, &OpaquePMPageFormat::orientation, orientation); }
+OSStatus PMGetOrientation(PMPageFormat f, PMOrientation* orientation) { return readField(f, PrintObjectKind::Format, &OpaquePMPageFormat::orientation, orientation); }
 OSStatus PMSetOrientation(PMPageFormat f, PMOrientation orientation, Boolean)
 {
-    return writeField(f, Kind::Format, &OpaquePMPageFormat::orientation, orientation, orientation == kPMPortrait || orientation == kPMLandscape);
+    return writeField(f, PrintObjectKind::Format, &OpaquePMPageFormat::orientation, orientation, orientation == kPMPortrait || orientation == kPMLandscape);
 }
-OSStatus PMGetScale(PMPageFormat f, double* scale) { return readField(f, Kind::Format, &OpaquePMPageFormat::scale, scale); }
-OSStatus PMSetScale(PMPageFormat f, double scale) { return writeField(f, Kind::Format, &OpaquePMPageFormat::scale, scale, scale > 0); }
-OSStatus PMGetFirstPage(PMPrintSettings s, UInt32* first) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::firstPage, first); }
-OSStatus PMSetFirstPage(PMPrintSettings s, UInt32 first, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::firstPage, first, first != 0); }
-OSStatus PMGetLastPage(PMPrintSettings s, UInt32* last) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::lastPage, last); }
-OSStatus PMSetLastPage(PMPrintSettings s, UInt32 last, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::lastPage, last, last != 0); }
-OSStatus PMGetCopies(PMPrintSettings s, UInt32* copies) { return readField(s, Kind::Settings, &OpaquePMPrintSettings::copies, copies); }
-OSStatus PMSetCopies(PMPrintSettings s, UInt32 copies, Boolean) { return writeField(s, Kind::Settings, &OpaquePMPrintSettings::copies, copies, copies != 0); }
+OSStatus PMGetScale(PMPageFormat f, double* scale) { return readField(f, PrintObjectKind::Format, &OpaquePMPageFormat::scale, scale); }
+OSStatus PMSetScale(PMPageFormat f, double scale) { return writeField(f, PrintObjectKind::Format, &OpaquePMPageFormat::scale, scale, scale > 0); }
+OSStatus PMGetFirstPage(PMPrintSettings s, UInt32* first) { return readField(s, PrintObjectKind::Settings, &OpaquePMPrintSettings::firstPage, first); }
+OSStatus PMSetFirstPage(PMPrintSettings s, UInt32 first, Boolean) { return writeField(s, PrintObjectKind::Settings, &OpaquePMPrintSettings::firstPage, first, first != 0); }
+OSStatus PMGetLastPage(PMPrintSettings s, UInt32* last) { return readField(s, PrintObjectKind::Settings, &OpaquePMPrintSettings::lastPage, last); }
+OSStatus PMSetLastPage(PMPrintSettings s, UInt32 last, Boolean) { return writeField(s, PrintObjectKind::Settings, &OpaquePMPrintSettings::lastPage, last, last != 0); }
+OSStatus PMGetCopies(PMPrintSettings s, UInt32* copies) { return readField(s, PrintObjectKind::Settings, &OpaquePMPrintSettings::copies, copies); }
+OSStatus PMSetCopies(PMPrintSettings s, UInt32 copies, Boolean) { return writeField(s, PrintObjectKind::Settings, &OpaquePMPrintSettings::copies, copies, copies != 0); }
 
 OSStatus PMSessionSetDestination(PMPrintSession session, PMPrintSettings settings, PMDestinationType destination, CFStringRef format, CFURLRef location)
 {
-    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings))
+    if (!alive(session, PrintObjectKind::Session) || !alive(settings, PrintObjectKind::Settings))
         return kPMInvalidParameter;
     session->toPDF = false;
     if (destination != kPMDestinationFile)
@@ -405,8 +405,8 @@ OSStatus PMSessionSetDestination(PMPrintSession session, PMPrintSettings setting
 
 OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings, PMPageFormat format)
 {
-    if (!alive(session, Kind::Session) || !alive(settings, Kind::Settings) || !alive(format, Kind::Format) || session->inDocument)
-        return session && alive(session, Kind::Session) ? (session->error = kPMInvalidParameter) : kPMInvalidParameter;
+    if (!alive(session, PrintObjectKind::Session) || !alive(settings, PrintObjectKind::Settings) || !alive(format, PrintObjectKind::Format) || session->inDocument)
+        return session && alive(session, PrintObjectKind::Session) ? (session->error = kPMInvalidParameter) : kPMInvalidParameter;
     session->format = *format;
     session->settings = *settings;
     session->inDocument = true;
@@ -417,7 +417,7 @@ OSStatus PMSessionBeginDocument(PMPrintSession session, PMPrintSettings settings
 
 OSStatus PMSessionBeginPage(PMPrintSession session, PMPageFormat, const PMRect*)
 {
-    if (!alive(session, Kind::Session) || !session->inDocument || session->inPage)
+    if (!alive(session, PrintObjectKind::Session) || !session->inDocument || session->inPage)
         return kPMInvalidParameter;
     ++session->pageNumber;
     session->inPage = true;
@@ -449,7 +449,7 @@ bool Platform::detail::KeepOnPrintedPage(const GrafPort* port, Platform::DrawKin
     if (!port)
         return true;
     for (auto& [object, objectKind] : registry().live) {
-        if (objectKind != Kind::Session)
+        if (objectKind != PrintObjectKind::Session)
             continue;
         auto* session = static_cast<OpaquePMPrintSession*>(const_cast<void*>(object));
         if (!session->inPage || &session->port != port)
@@ -466,7 +466,7 @@ bool Platform::detail::KeepOnPrintedPage(const GrafPort* port, Platform::DrawKin
 
 OSStatus PMSessionGetGraphicsContext(PMPrintSession session, CFStringRef, void** port)
 {
-    if (!alive(session, Kind::Session) || !session->inPage || !port)
+    if (!alive(session, PrintObjectKind::Session) || !session->inPage || !port)
         return kPMInvalidParameter;
     *port = &session->port;
     return kPMNoError;
@@ -474,7 +474,7 @@ OSStatus PMSessionGetGraphicsContext(PMPrintSession session, CFStringRef, void**
 
 OSStatus PMSessionEndPage(PMPrintSession session)
 {
-    if (!alive(session, Kind::Session) || !session->inPage)
+    if (!alive(session, PrintObjectKind::Session) || !session->inPage)
         return kPMInvalidParameter;
     session->inPage = false;
     PicHandle picture = reinterpret_cast<PicHandle>(session->port.picSave);
@@ -495,7 +495,7 @@ OSStatus PMSessionEndPage(PMPrintSession session)
 
 OSStatus PMSessionEndDocument(PMPrintSession session)
 {
-    if (!alive(session, Kind::Session) || !session->inDocument)
+    if (!alive(session, PrintObjectKind::Session) || !session->inDocument)
         return kPMInvalidParameter;
     if (session->inPage)
         PMSessionEndPage(session);
@@ -512,11 +512,11 @@ OSStatus PMSessionEndDocument(PMPrintSession session)
     return session->error;
 }
 
-OSStatus PMSessionError(PMPrintSession session) { return alive(session, Kind::Session) ? session->error : kPMInvalidParameter; }
+OSStatus PMSessionError(PMPrintSession session) { return alive(session, PrintObjectKind::Session) ? session->error : kPMInvalidParameter; }
 
 OSStatus PMFlattenPageFormat(PMPageFormat format, Handle* flatFormat)
 {
-    if (!alive(format, Kind::Format) || !flatFormat)
+    if (!alive(format, PrintObjectKind::Format) || !flatFormat)
         return kPMInvalidParameter;
     struct {
         UInt32 magic;

@@ -16,7 +16,7 @@ using namespace RunnerTests;
 
 namespace {
 
-MuscleService::CharRange range(const std::string& text) { return { text.data(), text.data() + text.size() }; }
+MuscleService::CharRange charRange(const std::string& text) { return { text.data(), text.data() + text.size() }; }
 
 const std::string kSequences = ">one\nACGTACGTTTGACCA\n>two\nACGTACGTGACCA\n>three\nACGAACGTTTGACCA\n";
 
@@ -53,7 +53,7 @@ TEST_F(Muscle, Muscle3AlignsWithTheFixedOptionsWhateverTheArgumentText)
     Outcome outcome;
     {
         MuscleService service(scratch.path());
-        service.run(range(kSequences), range(" -gapopen=10"), outcome.callback());
+        service.run(charRange(kSequences), charRange(" -gapopen=10"), outcome.callback());
     }
     ASSERT_EQ(outcome.calls, 1);
     EXPECT_EQ(outcome.key.rfind("MUSCLE/Run", 0), 0u);
@@ -77,7 +77,7 @@ TEST_F(Muscle, Muscle5GetsItsOwnCommandLine)
     Outcome outcome;
     {
         MuscleService service(scratch.path());
-        service.run(range(kSequences), range(""), outcome.callback());
+        service.run(charRange(kSequences), charRange(""), outcome.callback());
     }
     ASSERT_EQ(outcome.calls, 1);
     const fs::path results = scratch / outcome.key;
@@ -115,7 +115,7 @@ TEST_P(MuscleFailures, NoCallbackAndNoSuccess)
         {
             MuscleService service(scratch.path());
             results = service.resultPath("");
-            service.run(range(kSequences), range(""), outcome.callback());
+            service.run(charRange(kSequences), charRange(""), outcome.callback());
         },
         Services::ExternalProcessError);
     EXPECT_EQ(outcome.calls, 0);
@@ -144,7 +144,7 @@ TEST_F(Muscle, CancelWhileAligningLeavesNoRun)
             MuscleService service(scratch.path());
             results = service.resultPath("");
             setStandInMode(toolRoot, "muscle", "hang");
-            service.run(range(kSequences), range(""), outcome.callback());
+            service.run(charRange(kSequences), charRange(""), outcome.callback());
         },
         [&] { return standInCalls(toolRoot, "muscle").size() == 2; }, [] { MuscleService::cancel(); });
     EXPECT_EQ(outcome.calls, 0);

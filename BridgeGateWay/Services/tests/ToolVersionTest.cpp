@@ -13,14 +13,14 @@ using Services::ToolVersion;
 
 namespace {
 
-struct ParseCase {
+struct VersionParseCase {
     const char* name;
     const char* text;
     const char* label;
     ToolVersion expected;
 };
 
-class LabelledVersionParse : public testing::TestWithParam<ParseCase> { };
+class LabelledVersionParse : public testing::TestWithParam<VersionParseCase> { };
 
 TEST_P(LabelledVersionParse, Reads)
 {
@@ -28,17 +28,17 @@ TEST_P(LabelledVersionParse, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LabelledVersionParse,
-    testing::Values(ParseCase { "CufflinksPlain", "cufflinks v2.2.1\nlinked against Boost\n", "cufflinks v", { 2, 2, 1, "" } },
-        ParseCase { "SamtoolsSuffix", "Program: samtools\nVersion: 0.1.19-44428cd\n", "Version: ", { 0, 1, 19, "-44428cd" } },
-        ParseCase { "SuffixKeepsSpaces", "Version: 1.16.1 (using htslib 1.16)\r\nUsage", "Version: ", { 1, 16, 1, " (using htslib 1.16)" } },
-        ParseCase { "BwaRevision", "Version: 0.7.12-r1039\r", "Version: ", { 0, 7, 12, "-r1039" } },
-        ParseCase { "TwoNumbersOnly", "Version: 1.2 (htslib)\n", "Version: ", {} },
-        ParseCase { "LabelCaseMatters", "Cufflinks v2.2.1\n", "cufflinks v", {} },
-        ParseCase { "NoLabel", "usage: tool [options]\n", "Version: ", {} },
-        ParseCase { "TooLargeNumber", "Version: 4294967296.1.1\n", "Version: ", {} },
-        ParseCase { "OnlyFirstLabelTried", "Version: x\nVersion: 1.2.3\n", "Version: ", {} },
-        ParseCase { "EndsAfterPatch", "Version: 0.7.17", "Version: ", { 0, 7, 17, "" } }),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    testing::Values(VersionParseCase { "CufflinksPlain", "cufflinks v2.2.1\nlinked against Boost\n", "cufflinks v", { 2, 2, 1, "" } },
+        VersionParseCase { "SamtoolsSuffix", "Program: samtools\nVersion: 0.1.19-44428cd\n", "Version: ", { 0, 1, 19, "-44428cd" } },
+        VersionParseCase { "SuffixKeepsSpaces", "Version: 1.16.1 (using htslib 1.16)\r\nUsage", "Version: ", { 1, 16, 1, " (using htslib 1.16)" } },
+        VersionParseCase { "BwaRevision", "Version: 0.7.12-r1039\r", "Version: ", { 0, 7, 12, "-r1039" } },
+        VersionParseCase { "TwoNumbersOnly", "Version: 1.2 (htslib)\n", "Version: ", {} },
+        VersionParseCase { "LabelCaseMatters", "Cufflinks v2.2.1\n", "cufflinks v", {} },
+        VersionParseCase { "NoLabel", "usage: tool [options]\n", "Version: ", {} },
+        VersionParseCase { "TooLargeNumber", "Version: 4294967296.1.1\n", "Version: ", {} },
+        VersionParseCase { "OnlyFirstLabelTried", "Version: x\nVersion: 1.2.3\n", "Version: ", {} },
+        VersionParseCase { "EndsAfterPatch", "Version: 0.7.17", "Version: ", { 0, 7, 17, "" } }),
+    [](const testing::TestParamInfo<VersionParseCase>& info) { return std::string(info.param.name); });
 
 struct CompareCase {
     const char* name;

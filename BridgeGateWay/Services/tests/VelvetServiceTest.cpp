@@ -18,7 +18,7 @@ namespace {
 
 // Every test gets its own run id: ctest runs tests in parallel, and the run folders in the
 // temporary folder are named by it.
-const std::string kRunId = ServicePaths::makeRunId();
+const std::string kVelvetRunId = ServicePaths::makeRunId();
 
 std::string joined(const Services::process::args& arguments)
 {
@@ -32,7 +32,7 @@ class Velvet : public testing::Test {
 protected:
     Scratch scratch;
     fs::path root = scratch / "root";
-    fs::path results = root / "Velvet" / ("Run" + kRunId);
+    fs::path results = root / "Velvet" / ("Run" + kVelvetRunId);
 };
 
 TEST_F(Velvet, ContigsMapBackToTheGenome)
@@ -40,7 +40,7 @@ TEST_F(Velvet, ContigsMapBackToTheGenome)
     std::string contigs, key;
     int calls = 0;
     {
-        VelvetService service(simulatedSample().reads, "", ExeArgs {}, false, 31, false, root, kRunId, "Hash length 31");
+        VelvetService service(simulatedSample().reads, "", ExeArgs {}, false, 31, false, root, kVelvetRunId, "Hash length 31");
         service.run([&](const char* begin, const char* end, const char* runKey) {
             ++calls;
             contigs.assign(begin, end);
@@ -48,7 +48,7 @@ TEST_F(Velvet, ContigsMapBackToTheGenome)
         });
     }
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(key, "Velvet/Run" + kRunId);
+    EXPECT_EQ(key, "Velvet/Run" + kVelvetRunId);
     EXPECT_EQ(contigs, readFile(results / "contigs.fa")) << "the callback sees the file itself";
     EXPECT_TRUE(fs::exists(results / "velvet_asm.afg"));
     EXPECT_TRUE(fs::exists(results / "SUCCESS"));
@@ -105,7 +105,7 @@ TEST_F(Velvet, ArgumentListsFollowTheReadsLayout)
         CommandlineArg(true, CommandlineArg::Flag, "-unused_reads", "", "") });
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
-        VelvetService service(first, item.second, user, item.paired, 31, item.strand, root, kRunId, "");
+        VelvetService service(first, item.second, user, item.paired, 31, item.strand, root, kVelvetRunId, "");
         EXPECT_EQ(joined(service.velvethArgs()), item.velveth);
         EXPECT_EQ(joined(service.velvetgArgs()), r + " -cov_cutoff auto -unused_reads -amos_file yes -very_clean yes ");
     }
@@ -116,7 +116,7 @@ TEST_F(Velvet, ArgumentListsFollowTheReadsLayout)
 
 TEST_F(Velvet, CallbackFailureAndEmptyContigs)
 {
-    VelvetService service(scratch / "a.fq", "", ExeArgs {}, false, 31, false, root, kRunId, "");
+    VelvetService service(scratch / "a.fq", "", ExeArgs {}, false, 31, false, root, kVelvetRunId, "");
     EXPECT_THROW(service.invokeCallback([](const char*, const char*, const char*) {}), Services::ExternalProcessFailed)
         << "no contigs.fa";
     std::ofstream(service.alignmentPath().string()).close();
@@ -133,7 +133,7 @@ TEST_F(Velvet, CancelWhileHashingRemovesTheRun)
     bool called = false;
     runAndCancelWhen(
         [&] {
-            VelvetService service(reads, "", ExeArgs {}, false, 31, false, root, kRunId, "");
+            VelvetService service(reads, "", ExeArgs {}, false, 31, false, root, kVelvetRunId, "");
             service.run([&](const char*, const char*, const char*) { called = true; });
         },
         [&] { return fs::exists(results / "Velvet.log") && readFile(results / "Velvet.log").find("velveth") != std::string::npos; },

@@ -93,7 +93,7 @@ TEST_P(TypingTask, UndoGivesBackTheBasesAndRedoTheEdit)
     EXPECT_GT(pane.documentUpdates, 0);
 }
 
-std::vector<std::uint8_t> Codes(const char* letters)
+std::vector<std::uint8_t> TypedCodes(const char* letters)
 {
     return Encode(letters);
 }
@@ -105,13 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"backspace_burst_in_the_middle", "ACGTAC", 4, 4, true, 8, [](CTypingTask& t) { t.BackDelete(3); }, "AAC", {1, 4}},
         TypingCase{"typing_at_an_insertion_point", "ACGT", 2, 2, true, 'T',
                    [](CTypingTask& t) {
-                       const auto codes = Codes("TT");
+                       const auto codes = TypedCodes("TT");
                        t.InsertRun(codes.data(), 2);
                    },
                    "ACTTGT", {2, 2}},
         TypingCase{"typing_over_a_selection", "ACGT", 1, 3, true, 'A',
                    [](CTypingTask& t) {
-                       const auto codes = Codes("A");
+                       const auto codes = TypedCodes("A");
                        t.InsertRun(codes.data(), 1);
                    },
                    "AAT", {1, 3}},
@@ -119,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"forward_delete_past_the_end", "ACG", 2, 2, true, 127, [](CTypingTask& t) { t.ForwardDelete(3); }, "AC", {2, 3}},
         TypingCase{"backspace_past_the_typed_bases", "ACGT", 2, 2, true, 'T',
                    [](CTypingTask& t) {
-                       const auto codes = Codes("TT");
+                       const auto codes = TypedCodes("TT");
                        t.InsertRun(codes.data(), 2);
                        t.BackDelete(3);
                    },
                    "AGT", {1, 2}},
         TypingCase{"backspace_through_a_typed_over_selection", "ACGT", 1, 3, true, 'A',
                    [](CTypingTask& t) {
-                       const auto codes = Codes("A");
+                       const auto codes = TypedCodes("A");
                        t.InsertRun(codes.data(), 1);
                        t.BackDelete(2);
                    },
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"backspace_burst_at_the_start", "ACG", 0, 0, true, 8, [](CTypingTask& t) { t.BackDelete(2); }, "ACG", {0, 0}},
         TypingCase{"overwriting_one_base_twice", "ACGT", 1, 2, false, 'T',
                    [](CTypingTask& t) {
-                       t.TypeBase(Codes("T")[0]);
-                       t.TypeBase(Codes("A")[0]);
+                       t.TypeBase(TypedCodes("T")[0]);
+                       t.TypeBase(TypedCodes("A")[0]);
                    },
                    "AAGT", {1, 2}}),
     [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
@@ -146,17 +146,17 @@ TEST(TypingTaskEdges, OverwriteMarksTheBaseEditedAndUndoRestoresTheFirstCode)
     item->SetSelection(1, 2);
     RecordingPane pane(*item);
     CTypingTask task(pane, 1, false, 'G');
-    task.TypeBase(Codes("G")[0]);
-    task.TypeBase(Codes("T")[0]);
+    task.TypeBase(TypedCodes("G")[0]);
+    task.TypeBase(TypedCodes("T")[0]);
     std::uint8_t code = 0;
     ASSERT_TRUE(item->GetData()->ReadBases(&code, 1, 1, false));
-    EXPECT_EQ(code, std::uint8_t(Codes("T")[0] | 0x80));
+    EXPECT_EQ(code, std::uint8_t(TypedCodes("T")[0] | 0x80));
     task.Undo();
     ASSERT_TRUE(item->GetData()->ReadBases(&code, 1, 1, false));
-    EXPECT_EQ(code, Codes("C")[0]);
+    EXPECT_EQ(code, TypedCodes("C")[0]);
     task.Redo();
     ASSERT_TRUE(item->GetData()->ReadBases(&code, 1, 1, false));
-    EXPECT_EQ(code, std::uint8_t(Codes("T")[0] | 0x80));
+    EXPECT_EQ(code, std::uint8_t(TypedCodes("T")[0] | 0x80));
 }
 
 TEST(TypingTaskEdges, TheConstructorShowsTheWidenedRangeAndNamesTheTask)

@@ -146,7 +146,7 @@ TEST(BaseCursor, AtTheEndHandsOutNothing)
 
 // ---- whole contigs ----
 
-Data Contig(const std::vector<Data>& fragments)
+Data ContigOf(const std::vector<Data>& fragments)
 {
     auto contig = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
     for (const Data& fragment : fragments)
@@ -175,7 +175,7 @@ TEST(ConfidenceConsensus, WritesCodesAndConfidencesForEveryColumn)
     Data second = WithConfidences(Fragment(nullptr, "ACCT:G", 0), {25, 40, 50, 20, 0, 30});
     second->SetComplementedFlag(1);
     Data third = Fragment(nullptr, "AC", 8); // no confidences: 10 per base; column 6 and 7 uncovered
-    Data contig = Contig({first, second, third});
+    Data contig = ContigOf({first, second, third});
     ASSERT_EQ(contig->GetStoredLength(false), 10);
     EXPECT_EQ(contig->GetKeptBases(),
               (std::vector<std::uint8_t>{A, C, C | 0xC0, T, kGap, G, kGap, kGap, A, C}));
@@ -187,7 +187,7 @@ TEST(ConfidenceConsensus, EditedBasesCountNinetyNine)
     ConsensusMethodScope method(ConsensusMethod::kConfidence);
     Data low = WithConfidences(Fragment(nullptr, "AA"), {5, 5});
     Data high = WithConfidences(Fragment(nullptr, "CC"), {60, 60});
-    Data contig = Contig({low, high});
+    Data contig = ContigOf({low, high});
     EXPECT_EQ(contig->GetBaseAt(1, false), C | 0xC0);
     (void)low->SetBaseAt(1, A | 0x80);
     contig->RecomputeConsensus(1, 1);
@@ -200,7 +200,7 @@ TEST(ConfidenceConsensus, LongInternalGapRunsLeaveTheFillCode)
     ConsensusMethodScope method(ConsensusMethod::kConfidence);
     for (const auto& [gaps, expected] : {std::pair{12, std::uint8_t(kGap)}, std::pair{9, std::uint8_t(kGap)}}) {
         Data gapped = Fragment(nullptr, "A" + std::string(std::size_t(gaps), ':') + "C");
-        Data contig = Contig({gapped});
+        Data contig = ContigOf({gapped});
         EXPECT_EQ(contig->GetBaseAt(3, false), expected) << gaps;
         // A long run leaves the column unvoted (confidence 255); a short one votes a gap with the
         // mean of its neighbours' 10s.
@@ -215,7 +215,7 @@ TEST(ConfidenceConsensus, ReferenceFillsHolesAndJoinsTheFlags)
     Data reference = Fragment(nullptr, "GTTTTT");
     reference->GetDBRecord()->SetNumberingReference(true);
     Data read = Fragment(nullptr, "AT");
-    Data contig = Contig({read, reference});
+    Data contig = ContigOf({read, reference});
     const std::uint8_t saved = SharedRunFlags().referenceFillsHoles;
     SharedRunFlags().referenceFillsHoles = 1;
     contig->RecomputeConsensus(0, 6);
@@ -235,7 +235,7 @@ TEST(ConfidenceConsensus, ARefusedCodeLeavesTheConsensusAsItWas)
     ConsensusMethodScope method(ConsensusMethod::kConfidence);
     Data good = Fragment(nullptr, "ACGT");
     Data bad = Fragment(nullptr, "ACGT");
-    Data contig = Contig({good, bad});
+    Data contig = ContigOf({good, bad});
     const std::vector<std::uint8_t> before = contig->GetKeptBases();
     (void)bad->SetBaseAt(3, 19);
     (void)good->SetBaseAt(0, C);
@@ -247,7 +247,7 @@ TEST(ConfidenceConsensus, ARangeOutsideTheContigChangesNothing)
 {
     ConsensusMethodScope method(ConsensusMethod::kConfidence);
     Data read = Fragment(nullptr, "ACGT");
-    Data contig = Contig({read});
+    Data contig = ContigOf({read});
     (void)read->SetBaseAt(0, G);
     contig->RecomputeConsensus(-5, 5);
     contig->RecomputeConsensus(4, 3);
@@ -277,7 +277,7 @@ TEST(PartialConsensus, AnEditThatMakesALongGapRunRecomputesTheRun)
         Data first = Fragment(nullptr, "AAAAA:::::::::CAAAA");
         Data second = Fragment(nullptr, "AAAAA:::::::::CAAAA");
         Data third = Fragment(nullptr, "AAAAAGGGGGGGGGCAAAA");
-        Data contig = Contig({first, second, third});
+        Data contig = ContigOf({first, second, third});
         (void)first->SetBaseAt(14, kGap);
         contig->RecomputeConsensus(14, 1);
         EXPECT_EQ(contig->GetKeptBases(), FullRecomputation(*contig)) << "method " << which;
@@ -305,7 +305,7 @@ TEST(PartialConsensus, RandomSingleBaseEditsMatchAFullRecomputation)
             reads.push_back(WithConfidences(fragment, confidences));
         }
         reads.back()->SetComplementedFlag(1);
-        Data contig = Contig(reads);
+        Data contig = ContigOf(reads);
         for (int step = 0; step < 300; ++step) {
             Data& read = reads[random() % reads.size()];
             const std::int32_t index = std::int32_t(random() % 40);

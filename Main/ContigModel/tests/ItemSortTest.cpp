@@ -18,7 +18,7 @@ namespace {
 
 using Item = HXCounted<CPersistentAlignment>;
 
-Item FragmentItem(const std::string& letters, std::int32_t offset, const std::string& name)
+Item SortFragmentItem(const std::string& letters, std::int32_t offset, const std::string& name)
 {
     Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(nullptr, letters, offset).Get()));
     item->Rename(name, false);
@@ -37,8 +37,8 @@ TEST(ItemSort, OffsetsThenWholeLengths)
 {
     // Two items at one offset: the shorter first, whatever the low 16 bits of the longer say
     // (40,000 is -25,536 as a 16-bit value).
-    Item longer = FragmentItem(std::string(40000, 'A'), 5, "long");
-    Item shorter = FragmentItem(std::string(100, 'A'), 5, "short");
+    Item longer = SortFragmentItem(std::string(40000, 'A'), 5, "long");
+    Item shorter = SortFragmentItem(std::string(100, 'A'), 5, "short");
     EXPECT_LT(CPersistentAlignment::CompareOffsets(*shorter, *longer), 0);
     EXPECT_GT(CPersistentAlignment::CompareOffsets(*longer, *shorter), 0);
     EXPECT_EQ(CPersistentAlignment::CompareOffsets(*longer, *longer), 0);
@@ -47,9 +47,9 @@ TEST(ItemSort, OffsetsThenWholeLengths)
 TEST(ItemSort, SortsChildrenByTheChosenKeyAndRenumbers)
 {
     Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    contig->AddChild(FragmentItem("ACGT", 30, "b").Get(), 100000, false);
-    contig->AddChild(FragmentItem("ACGTACGT", 10, "c").Get(), 100000, false);
-    contig->AddChild(FragmentItem("AC", 20, "a").Get(), 100000, false);
+    contig->AddChild(SortFragmentItem("ACGT", 30, "b").Get(), 100000, false);
+    contig->AddChild(SortFragmentItem("ACGTACGT", 10, "c").Get(), 100000, false);
+    contig->AddChild(SortFragmentItem("AC", 20, "a").Get(), 100000, false);
     int notices = 0;
     const int window = 0;
     contig->Windows().Subscribe(&window, [&](std::int32_t code, const ChangeNotice& notice) {
@@ -68,7 +68,7 @@ TEST(ItemSort, SortsChildrenByTheChosenKeyAndRenumbers)
     EXPECT_EQ(notices, 3);
 
     Item single = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
-    single->AddChild(FragmentItem("A", 0, "x").Get(), 1, false);
+    single->AddChild(SortFragmentItem("A", 0, "x").Get(), 1, false);
     int singleNotices = 0;
     single->Windows().Subscribe(&window, [&](std::int32_t, const ChangeNotice&) { ++singleNotices; });
     single->SortChildrenBy(2, true);
@@ -78,8 +78,8 @@ TEST(ItemSort, SortsChildrenByTheChosenKeyAndRenumbers)
 TEST(ItemSort, LayoutHolesGiveTheSortKeyAndIcon)
 {
     Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    contig->AddChild(FragmentItem(std::string(100, 'A'), 0, "a").Get(), 100000, false);
-    contig->AddChild(FragmentItem(std::string(100, 'A'), 101, "b").Get(), 100000, false);
+    contig->AddChild(SortFragmentItem(std::string(100, 'A'), 0, "a").Get(), 100000, false);
+    contig->AddChild(SortFragmentItem(std::string(100, 'A'), 101, "b").Get(), 100000, false);
     EXPECT_EQ(contig->GetChildExtent(), 201);
     CPersistentAlignment::ContigLayout layout;
     EXPECT_TRUE(contig->CheckContigLayout(layout));
@@ -89,7 +89,7 @@ TEST(ItemSort, LayoutHolesGiveTheSortKeyAndIcon)
     EXPECT_EQ(contig->ComputeIconID(), 5006);
 
     Item covered = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    covered->AddChild(FragmentItem(std::string(50, 'A'), 0, "a").Get(), 100000, false);
+    covered->AddChild(SortFragmentItem(std::string(50, 'A'), 0, "a").Get(), 100000, false);
     (void)covered->GetChildExtent();
     covered->SelectChildren(1, true);
     EXPECT_TRUE(covered->CheckContigLayout(layout)); // every child selected: unselected ends
@@ -101,10 +101,10 @@ TEST(ItemSort, LayoutHolesGiveTheSortKeyAndIcon)
 TEST(ItemSort, SummaryTextsAndLowQualityCounts)
 {
     Item freezer = Item::Adopt(new CPersistentAlignment(nullptr, 4, false));
-    freezer->AddChild(FragmentItem("A", 0, "x").Get(), 1, false);
+    freezer->AddChild(SortFragmentItem("A", 0, "x").Get(), 1, false);
     EXPECT_EQ(freezer->DescribeContents(), "(1 item)");
-    freezer->AddChild(FragmentItem("A", 0, "y").Get(), 1, false);
-    freezer->AddChild(FragmentItem("A", 0, "z").Get(), 1, false);
+    freezer->AddChild(SortFragmentItem("A", 0, "y").Get(), 1, false);
+    freezer->AddChild(SortFragmentItem("A", 0, "z").Get(), 1, false);
     EXPECT_EQ(freezer->DescribeContents(), "(3 items)");
     EXPECT_EQ(freezer->GetChild(1)->DescribeLocation(), "");
 
@@ -112,14 +112,14 @@ TEST(ItemSort, SummaryTextsAndLowQualityCounts)
     Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
     contig->Rename("C", false);
     folder->AddChild(contig.Get(), 1, false);
-    Item fragment = FragmentItem("ACGTACGTAC", 0, "f");
+    Item fragment = SortFragmentItem("ACGTACGTAC", 0, "f");
     contig->AddChild(fragment.Get(), 1, false);
     std::string second;
     EXPECT_EQ(folder->DescribeContents(&second), "1 DNA fragments");
     EXPECT_EQ(second, "1 contigs\r");
     EXPECT_EQ(fragment->DescribeContents(), "10 BPs");
     // A contig whose length was never worked out: the end of its farthest read, nothing stored.
-    Item later = FragmentItem("ACGTAC", 7, "g");
+    Item later = SortFragmentItem("ACGTAC", 7, "g");
     contig->AddChild(later.Get(), 2, false);
     ASSERT_EQ(contig->GetData()->GetStoredLength(false), 0);
     EXPECT_EQ(contig->DescribeContents(), "13 BPs");
@@ -148,9 +148,9 @@ TEST(ItemSort, TextAndQualityOrdersWithShift)
 {
     Platform::ResetPlatformForTests();
     Item root = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
-    Item b = FragmentItem("ACGTACGTAC", 0, "b");
-    Item a = FragmentItem("ACGTACGTAC", 0, "a");
-    Item c = FragmentItem("ACGTACGTAC", 0, "c");
+    Item b = SortFragmentItem("ACGTACGTAC", 0, "b");
+    Item a = SortFragmentItem("ACGTACGTAC", 0, "a");
+    Item c = SortFragmentItem("ACGTACGTAC", 0, "c");
     for (Item* item : {&b, &a, &c})
         root->AddChild(item->Get(), 100000, false);
     b->SetLabel("red", 2, false);
@@ -216,7 +216,7 @@ TEST(ItemSort, HandleAndSampleNameOrders)
     for (const Case& k : cases) {
         Item parent = Item::Adopt(new CPersistentAlignment(nullptr, k.inContig ? 2 : 1, false));
         for (const auto& [name, offset] : k.items) {
-            Item item = FragmentItem("ACGTACGTAC", offset, name);
+            Item item = SortFragmentItem("ACGTACGTAC", offset, name);
             // "name:sample" gives the fragment experimental data with that sample name.
             if (const std::size_t colon = name.find(':'); colon != std::string::npos)
                 item->GetData()->GetOrCreateOriginalData()->GetDBRecord()->SetSampleName(name.substr(colon + 1).c_str());
@@ -233,7 +233,7 @@ TEST(ItemSort, HandleAndSampleNameOrders)
 
     Item folder = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
     for (const char* name : {"B_1", "A_2", "A_1"})
-        folder->AddChild(FragmentItem("ACGT", 0, name).Get(), 100000, false);
+        folder->AddChild(SortFragmentItem("ACGT", 0, name).Get(), 100000, false);
     folder->SortChildrenBy(7, true);
     EXPECT_EQ(ChildNames(*folder), (std::vector<std::string>{"A_1", "A_2", "B_1"})) << "key 7 sorts by handle";
     Platform::ResetPlatformForTests();
@@ -244,9 +244,9 @@ TEST(ItemSort, KindAndOriginTexts)
     Platform::ResetPlatformForTests();
     ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
     Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
-    Item a = FragmentItem(std::string(100, 'A'), 0, "a");
+    Item a = SortFragmentItem(std::string(100, 'A'), 0, "a");
     contig->AddChild(a.Get(), 100000, false);
-    contig->AddChild(FragmentItem(std::string(100, 'A'), 101, "b").Get(), 100000, false);
+    contig->AddChild(SortFragmentItem(std::string(100, 'A'), 101, "b").Get(), 100000, false);
     (void)contig->GetChildExtent();
     (void)CPersistentAlignment::ComputeChildSortKey(*contig);
     EXPECT_EQ(contig->DescribeKind(), "Contig with gaps in its coverage");
@@ -261,7 +261,7 @@ TEST(ItemSort, KindAndOriginTexts)
     EXPECT_EQ(freezer->DescribeKind(), "Freezer");
     EXPECT_EQ(Item::Adopt(new CPersistentAlignment(nullptr, 1, false))->DescribeKind(), "Folder");
 
-    Item traced = FragmentItem("ACGT", 0, "t");
+    Item traced = SortFragmentItem("ACGT", 0, "t");
     COriginalData& original = *traced->GetData()->GetOrCreateOriginalData();
     original.GetDBRecord()->SetDataKind(DataKind::kChromatogram);
     for (const auto& [format, text] : std::vector<std::pair<int, std::string>>{{1, "Chromatogram"}, {2, "ABI trace"}, {3, "SCF trace"}, {9, "Trace"}}) {
@@ -273,7 +273,7 @@ TEST(ItemSort, KindAndOriginTexts)
     EXPECT_EQ(traced->DescribeOrigin(), "Experimental data of an item");
 
     // An item whose original bases are shown in a view, and that view.
-    Item edited = FragmentItem("ACGT", 0, "e");
+    Item edited = SortFragmentItem("ACGT", 0, "e");
     edited->KeepBasesAsExperimentalData(DataKind::kBases);
     CPersistentAlignment* view = edited->GetOriginalDataView();
     ASSERT_NE(view, nullptr);
@@ -286,7 +286,7 @@ TEST(ItemSort, SourceTexts)
 {
     Platform::ResetPlatformForTests();
     ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
-    Item item = FragmentItem("ACGT", 0, "s");
+    Item item = SortFragmentItem("ACGT", 0, "s");
     EXPECT_EQ(item->GetSourceText(), "") << "no source kind";
     item->GetRecord()->SetSourceKind(4);
     EXPECT_EQ(item->GetSourceText(), "Typed sequence");
@@ -313,7 +313,7 @@ TEST(ItemSort, QualityOrderKeepsItsTiesWithManyEqualKeys)
         Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
         for (int i = 0; i < 42; ++i) {
             const int length = 10 + 2 * (i % 2);
-            Item read = FragmentItem(std::string(std::size_t(length), 'A'), i, "n" + std::to_string(i % 4));
+            Item read = SortFragmentItem(std::string(std::size_t(length), 'A'), i, "n" + std::to_string(i % 4));
             if (i % 7 != 0) {
                 std::vector<std::uint8_t> confidences(std::size_t(length), 50);
                 for (int low = 0; low < i % 3; ++low)

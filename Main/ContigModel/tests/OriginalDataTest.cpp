@@ -15,7 +15,7 @@ namespace {
 
 using Data = HXCounted<CPersistentAlignmentData>;
 
-std::vector<std::uint16_t> Traces(const CPersistentAlignmentData& data)
+std::vector<std::uint16_t> TracesOf(const CPersistentAlignmentData& data)
 {
     std::vector<std::uint16_t> values(std::size_t(data.GetDBRecord()->GetTracePositionCount()));
     data.ReadTracePositions(values.data(), 0, std::int32_t(values.size()), true);
@@ -152,9 +152,9 @@ TEST(OriginalData, BasesInsertedAtAnEndTakeTheOriginalPeaks)
     bool changed = false;
     const std::uint8_t three[3] = {1, 1, 1};
     ASSERT_EQ(fragment->InsertBases(255, three, 0, 3, changed, false, nullptr, false), 0);
-    EXPECT_EQ(Traces(*fragment), (std::vector<std::uint16_t>{4, 10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(TracesOf(*fragment), (std::vector<std::uint16_t>{4, 10, 20, 30, 40, 50, 60}));
     ASSERT_EQ(fragment->InsertBases(255, three, 7, 2, changed, false, nullptr, false), 0);
-    EXPECT_EQ(Traces(*fragment), (std::vector<std::uint16_t>{4, 10, 20, 30, 40, 50, 60, 70, 76}));
+    EXPECT_EQ(TracesOf(*fragment), (std::vector<std::uint16_t>{4, 10, 20, 30, 40, 50, 60, 70, 76}));
     // Bases typed with mark bits are marked as entered after the item got its original data.
     EXPECT_EQ(fragment->GetBaseAt(7, false), 1);
     const std::uint8_t typed = 2;

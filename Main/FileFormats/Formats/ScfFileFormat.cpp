@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::int16_t kNoTraceToWrite = 10012;
 
-std::int16_t CodeOf(const std::exception& failure)
+std::int16_t ScfCodeOf(const std::exception& failure)
 {
     if (const auto* framework = dynamic_cast<const CException*>(&failure))
         return framework->code;
@@ -183,7 +183,7 @@ std::int16_t ReadScfFile(StdFile& file, CPersistentAlignmentData& fragment, unsi
             return FormatCodes::kReadError;
         return ReadInto(bytes, fragment, parts);
     } catch (const std::exception& failure) {
-        return CodeOf(failure);
+        return ScfCodeOf(failure);
     }
 }
 
@@ -253,7 +253,7 @@ std::int16_t WriteScfFile(StdFile& file, CPersistentAlignmentData& fragment, int
         file.Write(bytes.data(), bytes.size());
         return 0;
     } catch (const std::exception& failure) {
-        return CodeOf(failure);
+        return ScfCodeOf(failure);
     }
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-std::vector<std::string> heard;
+std::vector<std::string> windowHeard;
 
 class Probe : public CPane {
 public:
@@ -37,13 +37,13 @@ public:
     {
         SetAcceptsClicks(true);
     }
-    void HandleClick(Point where, EventModifiers, UInt32) override { heard.push_back("click " + std::to_string(where.h) + "," + std::to_string(where.v)); }
+    void HandleClick(Point where, EventModifiers, UInt32) override { windowHeard.push_back("click " + std::to_string(where.h) + "," + std::to_string(where.v)); }
     void Draw(const Rect*) override
     {
         Rect r;
         LongRectToQDRect(&frame_, &r);
         PaintRect(&r);
-        heard.push_back("draw");
+        windowHeard.push_back("draw");
     }
 };
 
@@ -68,7 +68,7 @@ public:
         window_ = new CWindow(&bounds, false, documentProc, false, true, this);
         window_->Select();
     }
-    ~Document() override { heard.push_back("document closed"); }
+    ~Document() override { windowHeard.push_back("document closed"); }
 };
 
 class Frameworks : public testing::Test {
@@ -82,7 +82,7 @@ protected:
         application = new CDirectorOwner;
         gDesktop = new CDesktop(application);
         gTarget = application;
-        heard.clear();
+        windowHeard.clear();
     }
     void TearDown() override
     {
@@ -148,14 +148,14 @@ TEST_F(Frameworks, AWindowWithItsSheetUpTakesNoClicks)
     ASSERT_EQ(ShowSheetWindow(sheet, w->GetMacWindow()), noErr);
     EXPECT_EQ(ShowSheetWindow(sheet, sheet), paramErr);
     const Point corner = contentCorner(w);
-    heard.clear();
+    windowHeard.clear();
     clickAt(Point{SInt16(corner.v + 170), SInt16(corner.h + 20)});
-    EXPECT_TRUE(std::find(heard.begin(), heard.end(), "click 20,30") == heard.end()) << "held by its sheet";
+    EXPECT_TRUE(std::find(windowHeard.begin(), windowHeard.end(), "click 20,30") == windowHeard.end()) << "held by its sheet";
     ASSERT_EQ(HideSheetWindow(sheet), noErr);
     EXPECT_EQ(HideSheetWindow(sheet), paramErr) << "no longer a sheet";
     clickAt(Point{SInt16(corner.v + 170), SInt16(corner.h + 20)});
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.back(), "click 20,30");
+    ASSERT_FALSE(windowHeard.empty());
+    EXPECT_EQ(windowHeard.back(), "click 20,30");
     DisposeWindow(sheet);
     (void)probe;
 }
@@ -183,10 +183,10 @@ TEST_F(Frameworks, WindowsActivateWithTheirDirectors)
     Point corner = contentCorner(w1);
     clickAt(Point{SInt16(corner.v + 20), SInt16(corner.h + 20)});
     EXPECT_EQ(gDesktop->GetTopWindow(), w1);
-    EXPECT_TRUE(heard.empty() || heard.back() != "click 10,10");
+    EXPECT_TRUE(windowHeard.empty() || windowHeard.back() != "click 10,10");
     clickAt(Point{SInt16(corner.v + 20), SInt16(corner.h + 25)});
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.back(), "click 15,10") << "the pane's drawing coordinates";
+    ASSERT_FALSE(windowHeard.empty());
+    EXPECT_EQ(windowHeard.back(), "click 15,10") << "the pane's drawing coordinates";
     (void)probe;
 
     // Hiding the top window activates the next visible one.
@@ -197,7 +197,7 @@ TEST_F(Frameworks, WindowsActivateWithTheirDirectors)
     // Close (command 4) goes through the director, which deletes itself and its window.
     gTarget = second;
     second->HandleCommand(4);
-    EXPECT_EQ(heard.back(), "document closed");
+    EXPECT_EQ(windowHeard.back(), "document closed");
     EXPECT_EQ(gDesktop->CountWindows(), 1);
     EXPECT_EQ(application->GetDirectors()->GetCount(), 1);
 }
@@ -236,9 +236,9 @@ TEST_F(Frameworks, ClosingClimbsTheDirectors)
     (void)a;
     (void)b;
     ASSERT_EQ(parent->GetDirectors()->GetCount(), 2);
-    heard.clear();
+    windowHeard.clear();
     EXPECT_TRUE(application->RequestClose(true));
-    EXPECT_EQ(heard, (std::vector<std::string>{"document closed", "document closed"}));
+    EXPECT_EQ(windowHeard, (std::vector<std::string>{"document closed", "document closed"}));
     EXPECT_EQ(application->GetDirectors(), nullptr) << "the windowless parent closed with its last child";
     EXPECT_EQ(gDesktop->CountWindows(), 0);
 }
@@ -347,9 +347,9 @@ TEST_F(Frameworks, GrowingKeepsTheLimitsAndResizesPanes)
     elastic->GetSize(&width, &height);
     EXPECT_EQ(width, 50);
     // The window's update draws its panes.
-    heard.clear();
+    windowHeard.clear();
     w->Update();
-    EXPECT_EQ(heard, (std::vector<std::string>{"draw"}));
+    EXPECT_EQ(windowHeard, (std::vector<std::string>{"draw"}));
 }
 
 TEST_F(Frameworks, DesktopDoubleClicksNeedCloseClicks)
@@ -361,7 +361,7 @@ TEST_F(Frameworks, DesktopDoubleClicksNeedCloseClicks)
 // Control panes in a window, clicked through the desktop.
 class Commands : public CBureaucrat {
 public:
-    void HandleCommand(long command) override { heard.push_back("command " + std::to_string(command)); }
+    void HandleCommand(long command) override { windowHeard.push_back("command " + std::to_string(command)); }
 };
 
 class ValueWatcher : public CCollaborator {
@@ -369,7 +369,7 @@ public:
     void OnSourceChanged(CCollaborator*, long reason, void* info) override
     {
         if (reason == kControlValueChanged)
-            heard.push_back("value " + std::to_string(*static_cast<short*>(info)));
+            windowHeard.push_back("value " + std::to_string(*static_cast<short*>(info)));
     }
 };
 
@@ -396,12 +396,12 @@ TEST_F(Frameworks, ButtonsSendTheirCommandWhenReleasedInside)
     EXPECT_EQ(CControl::FromMacControl(ok->GetMacControl()), ok);
     Point corner = contentCorner(w);
     Point inside{SInt16(corner.v + 40), SInt16(corner.h + 60)};
-    heard.clear();
+    windowHeard.clear();
     clickAt(inside);
-    EXPECT_EQ(heard, (std::vector<std::string>{"command 100"}));
-    heard.clear();
+    EXPECT_EQ(windowHeard, (std::vector<std::string>{"command 100"}));
+    windowHeard.clear();
     clickAt(inside, {Point{SInt16(corner.v + 150), SInt16(corner.h + 250)}});
-    EXPECT_TRUE(heard.empty()) << "released outside";
+    EXPECT_TRUE(windowHeard.empty()) << "released outside";
     EXPECT_THROW(CButton(w, &commands, 80, 20, 20, 60, title("?"), true, 7), CException) << "an unknown kind";
 
     // Moving without redraw leaves the pending update region as it was.
@@ -433,16 +433,16 @@ TEST_F(Frameworks, ButtonGroupsSwitchEachOtherOff)
     three->AddObserver(&watcher);
     Point corner = contentCorner(w);
     auto at = [&](SInt16 h, SInt16 v) { return Point{SInt16(corner.v + v), SInt16(corner.h + h)}; };
-    heard.clear();
+    windowHeard.clear();
     clickAt(at(20, 16));
     EXPECT_EQ(three->GetValue(), 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"value 1", "command 11"}));
-    heard.clear();
+    EXPECT_EQ(windowHeard, (std::vector<std::string>{"value 1", "command 11"}));
+    windowHeard.clear();
     clickAt(at(20, 16));
-    EXPECT_TRUE(heard.empty()) << "a radio button already on sends nothing";
+    EXPECT_TRUE(windowHeard.empty()) << "a radio button already on sends nothing";
     six->SetValue(1);
     EXPECT_EQ(three->GetValue(), 0);
-    EXPECT_EQ(heard, (std::vector<std::string>{"value 0"})) << "the one switched off says so";
+    EXPECT_EQ(windowHeard, (std::vector<std::string>{"value 0"})) << "the one switched off says so";
 
     // Check boxes never switch each other off, but a radio button of their group does.
     box->SetGroupNumber(1);

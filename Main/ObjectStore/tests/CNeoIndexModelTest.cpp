@@ -19,12 +19,12 @@ using namespace neotest;
 
 namespace {
 
-struct Values {
+struct IndexValues {
     int32_t size;
     uint32_t rank;
     NeoClassID classID;
 };
-using Model = std::map<NeoID, Values>;
+using IndexModel = std::map<NeoID, IndexValues>;
 
 struct ModelCase;
 void PrintTo(const ModelCase& c, std::ostream* out);
@@ -59,7 +59,7 @@ protected:
         RegisterTestClasses();
     }
 
-    Values RandomValues()
+    IndexValues RandomValues()
     {
         const ModelCase& c = GetParam();
         std::uniform_int_distribution<int32_t> size(-c.sizeRange, c.sizeRange);
@@ -74,7 +74,7 @@ protected:
         return {size(fRandom), rank, classID};
     }
 
-    static TestItem* Make(const Values& values)
+    static TestItem* Make(const IndexValues& values)
     {
         if (values.classID == kSubItemClass)
             return new TestSubItem(values.size, values.rank);
@@ -98,7 +98,7 @@ protected:
 
     void Add()
     {
-        Values values = RandomValues();
+        IndexValues values = RandomValues();
         NeoRef item = NeoRef::Adopt(Make(values));
         fDatabase.AddObject(item.Get(), false, nullptr);
         fCurrent[item->fID] = values;
@@ -120,7 +120,7 @@ protected:
         NeoRef item = Load(id);
         ASSERT_TRUE(item) << "object " << id << " is not found";
         fDatabase.RemoveObject(item.Get(), false);
-        Values values = RandomValues();
+        IndexValues values = RandomValues();
         values.classID = item->GetClassID();
         auto* typed = static_cast<TestItem*>(item.Get());
         typed->fSize = values.size;
@@ -221,8 +221,8 @@ protected:
     std::string fPath;
     CNeoDatabase fDatabase;
     std::mt19937 fRandom;
-    Model fCurrent;
-    Model fCommitted;
+    IndexModel fCurrent;
+    IndexModel fCommitted;
 };
 
 TEST_P(IndexModelTest, IndexesAgreeWithTheModel)

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Pascal(const std::string& text)
+std::vector<std::uint8_t> PascalBytes(const std::string& text)
 {
     std::vector<std::uint8_t> out(1, std::uint8_t(text.size()));
     out.insert(out.end(), text.begin(), text.end());
@@ -74,19 +74,19 @@ protected:
 
         CNeoDBAlignment root(ItemKind::kFolder);
         root.SetProjectRoot(true);
-        const auto rootName = Pascal("Project");
+        const auto rootName = PascalBytes("Project");
         root.SetName(rootName.data());
         root.Store(project);
         header->AddRelated(RecordRelation::kRootFolder, &root);
 
         CNeoDBAlignment contig(ItemKind::kContig);
-        const auto contigName = Pascal("Contig[0001]");
+        const auto contigName = PascalBytes("Contig[0001]");
         contig.SetName(contigName.data());
         root.AddRelated(RecordRelation::kChildAlignments, &contig);
 
         for (int index = 0; index < 2; ++index) {
             CNeoDBAlignment fragment(ItemKind::kFragment);
-            const auto fragmentName = Pascal("read " + std::to_string(index));
+            const auto fragmentName = PascalBytes("read " + std::to_string(index));
             fragment.SetName(fragmentName.data());
             const std::uint8_t bases[] = {1, 2, 4, 8, 2, 2};
             fragment.SetBases(6, bases);
@@ -218,7 +218,7 @@ TEST_F(ProjectRoundTrip, ChangesSavedInPlaceAndASecondParameterRecordReplacesThe
         parameters->SetMinOverlap(44);
         parameters->Store(project);
         auto root = project.FindRootAlignmentRecord(*header);
-        const auto renamed = Pascal("Renamed");
+        const auto renamed = PascalBytes("Renamed");
         root->SetName(renamed.data());
         ASSERT_TRUE(project.Save(nullptr));
         project.Close();
@@ -377,7 +377,7 @@ TEST_F(ProjectRoundTrip, ChildrenComeBackInListOrderFromOneWalk)
         std::vector<std::unique_ptr<CNeoDBAlignment>> fragments;
         for (int index = 0; index < kChildren; ++index) {
             fragments.push_back(std::make_unique<CNeoDBAlignment>(ItemKind::kFragment));
-            const auto name = Pascal("read " + std::to_string(index));
+            const auto name = PascalBytes("read " + std::to_string(index));
             fragments.back()->SetName(name.data());
             fragments.back()->Store(project);
         }
@@ -450,7 +450,7 @@ TEST_F(ProjectRoundTrip, UpgradeTellsTheUserAboutFragmentsItCannotMap)
         root.Store(project);
         header->AddRelated(RecordRelation::kRootFolder, &root);
         CNeoDBAlignment fragment(ItemKind::kFragment);
-        const auto name = Pascal("odd read");
+        const auto name = PascalBytes("odd read");
         fragment.SetName(name.data());
         const std::uint8_t bases[] = {1, 2, 4};
         fragment.SetBases(3, bases);
@@ -532,7 +532,7 @@ TEST_F(ProjectRoundTrip, RepeatedSavesOfUnchangedSizeKeepTheFileBounded)
             header->SetContigCounter(round * 3 + save);
             header->Store(project);
             auto root = project.FindRootAlignmentRecord(*header);
-            const auto renamed = Pascal(save % 2 ? "Renamed" : "Project");
+            const auto renamed = PascalBytes(save % 2 ? "Renamed" : "Project");
             root->SetName(renamed.data());
             auto parameters = project.NewParameterRecord();
             parameters->SetMinOverlap(static_cast<std::int16_t>(round));

@@ -14,7 +14,7 @@ namespace {
 
 using namespace VarianceTest;
 
-ReportContext Context()
+ReportContext TableContext()
 {
     ReportContext context;
     context.dateText = "December 17, 2026";
@@ -33,7 +33,7 @@ TEST(HtmlVarianceTableReport, TheModesOfTheWholeTable)
     Table table = TwoSamples();
     TestReportXml xml;
     const std::string nbsp = "\xC2\xA0";
-    HtmlVarianceTableReport whole(*table.adapter, 0, 1, xml, Context());
+    HtmlVarianceTableReport whole(*table.adapter, 0, 1, xml, TableContext());
     EXPECT_EQ(ReadBack(whole), "document ReadweaverReportXML Variance Table Report\n" + std::string(kHeaderTables)
                                    + "Base Positions: | 1 to 20\n"
                                      "Options: | Large gap insertions (10 or more bases) included.\nMatches to ambiguous reference positions excluded.\n"
@@ -52,7 +52,7 @@ TEST(HtmlVarianceTableReport, TheModesOfTheWholeTable)
                                      "s2 | Incomplete | 3 to 14 | 2\n");
 
     table.adapter->SetSelectedPositions({0, 3});
-    HtmlVarianceTableReport set(*table.adapter, 1, 0, xml, Context());
+    HtmlVarianceTableReport set(*table.adapter, 1, 0, xml, TableContext());
     const std::string setTables = ReadBack(set);
     EXPECT_NE(setTables.find("Base Positions: | Selected Rows\n"), std::string::npos) << setTables;
     EXPECT_NE(setTables.find("Consensus{2} | s1 | s2 | Total\n"
@@ -65,7 +65,7 @@ TEST(HtmlVarianceTableReport, TheModesOfTheWholeTable)
 
     table.adapter->SetSelectedPositions({});
     table.adapter->SetSelectedSequences({1});
-    HtmlVarianceTableReport columns(*table.adapter, 2, 2, xml, Context());
+    HtmlVarianceTableReport columns(*table.adapter, 2, 2, xml, TableContext());
     const std::string columnTables = ReadBack(columns);
     EXPECT_NE(columnTables.find("Top Sequence{2} | s2 | Total\n"
                                 "3 | G | " + nbsp + " | 0\n"
@@ -85,7 +85,7 @@ TEST(HtmlVarianceTableReport, SingleFormStylesAndNames)
     Table table("ACGTACGTAC:GTACGTACGT", {{"ACTTACGTAC:GTACGTTCGT", 0}, {"GTACGTACAGT:C", 2}}, options);
     TestReportXml xml;
     std::ostringstream out;
-    HtmlVarianceTableReport single = HtmlVarianceTableReport::Single(*table.adapter, 1, 1, xml, Context());
+    HtmlVarianceTableReport single = HtmlVarianceTableReport::Single(*table.adapter, 1, 1, xml, TableContext());
     single.WriteReport(out);
     const std::string text = out.str();
     EXPECT_EQ(text.find("<ReadweaverReportXML"), std::string::npos) << "a fragment of another document";
@@ -104,7 +104,7 @@ TEST(HtmlVarianceTableReport, SingleFormStylesAndNames)
     } cases[] = {{"room for the name", 200, ">s2<"}, {"too narrow: one pixel", 20, ">...<"}, {"cut", 70, ">s...<"}};
     for (const Case& c : cases) {
         table.adapter->SetColumnWidth(1, c.columnWidth);
-        HtmlVarianceTableReport report(*table.adapter, 0, 1, xml, Context());
+        HtmlVarianceTableReport report(*table.adapter, 0, 1, xml, TableContext());
         report.SetTextWidth([](const std::string& name) { return name == "..." ? 3 : std::int32_t(name.size()) * 50; });
         std::ostringstream written;
         report.WriteMainTableHeading(written);
@@ -134,7 +134,7 @@ TEST(HtmlVarianceTableReport, CellsFoundByColumnAgreeWithTheAdapter)
         else if (c.sort == 2)
             adapter.SortPositionsByPosition(true);
         TestReportXml xml;
-        HtmlVarianceTableReport report(adapter, 0, 1, xml, Context());
+        HtmlVarianceTableReport report(adapter, 0, 1, xml, TableContext());
         std::ostringstream written;
         report.WriteMainTableRows(written);
         const std::string text = written.str();

@@ -78,14 +78,14 @@ TEST_F(PatternLists, EntriesAreReadByIndexAndMissingOnesLeaveThePatternAlone)
     }
 }
 
-const Rect kImage{0, 0, 40, 80};
+const Rect kPatternImage{0, 0, 40, 80};
 
 class PatternedPens : public testing::Test {
 protected:
     void SetUp() override
     {
         Platform::ResetPlatformForTests();
-        image = Platform::NewImageCanvas(kImage);
+        image = Platform::NewImageCanvas(kPatternImage);
         OpenPort(&port);
         port.canvas = image.get();
         SetPort(&port);
@@ -139,7 +139,7 @@ TEST_F(PatternedPens, APictureKeepsThePenAndPlaysThePatternBack)
     GrafPort recording;
     OpenPort(&recording);
     recording.canvas = &discarded;
-    const Rect frame = kImage;
+    const Rect frame = kPatternImage;
     PicHandle picture = OpenPicture(&frame);
     drawStripedLine();
     ClosePicture();
@@ -149,7 +149,7 @@ TEST_F(PatternedPens, APictureKeepsThePenAndPlaysThePatternBack)
     DrawPicture(picture, &frame);
     KillPicture(picture);
 
-    const std::unique_ptr<Platform::Canvas> direct = Platform::NewImageCanvas(kImage);
+    const std::unique_ptr<Platform::Canvas> direct = Platform::NewImageCanvas(kPatternImage);
     port.canvas = direct.get();
     drawStripedLine();
     for (SInt16 v = 8; v < 14; ++v)

@@ -16,7 +16,7 @@ using namespace FormatTest;
 
 namespace {
 
-std::vector<VectorNtiSequenceRecord> Parse(const std::string& text)
+std::vector<VectorNtiSequenceRecord> ParseNti(const std::string& text)
 {
     std::vector<VectorNtiSequenceRecord> records;
     ParseVectorNtiText(text.c_str(), records);
@@ -38,28 +38,28 @@ TEST(VectorNti, FeatureKeys)
 
 TEST(VectorNti, RecordsAndFields)
 {
-    EXPECT_TRUE(Parse("").empty());
-    EXPECT_TRUE(Parse("207\r25|A\r").empty());
-    auto records = Parse("212\r25|A\r209|ACG\r209|TTA\r212\r25|B\r");
+    EXPECT_TRUE(ParseNti("").empty());
+    EXPECT_TRUE(ParseNti("207\r25|A\r").empty());
+    auto records = ParseNti("212\r25|A\r209|ACG\r209|TTA\r212\r25|B\r");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].sequence, "ACGTTA");
     EXPECT_EQ(records[1].sequence, "");
     EXPECT_EQ(records[1].linear, 1);
-    records = Parse("212\r25|A\r25|B\r27|0\r31|1\r25|\r 25|C\r34|note\r");
+    records = ParseNti("212\r25|A\r25|B\r27|0\r31|1\r25|\r 25|C\r34|note\r");
     EXPECT_EQ(records[0].name, "B");
     EXPECT_EQ(records[0].linear, 0);
     EXPECT_TRUE(records[0].excludeFromImport);
     EXPECT_EQ(records[0].comment, "note");
-    records = Parse("212\r27|0\r27|x\r27|2 \r25| spaced\r");
+    records = ParseNti("212\r27|0\r27|x\r27|2 \r25| spaced\r");
     EXPECT_EQ(records[0].linear, 0) << "malformed integer lines are skipped";
     EXPECT_EQ(records[0].name, " spaced");
-    records = Parse("212\r27|2\r");
+    records = ParseNti("212\r27|2\r");
     EXPECT_EQ(records[0].linear, 1);
 }
 
 TEST(VectorNti, FeatureBlocks)
 {
-    auto records = Parse("212\r45\r51|4\r52|lacZ\r55|10\r56|300\r50\r50\r51|7\r45\r54|a|b\r286|/x=1||/y=2\r55|-3\r"
+    auto records = ParseNti("212\r45\r51|4\r52|lacZ\r55|10\r56|300\r50\r50\r51|7\r45\r54|a|b\r286|/x=1||/y=2\r55|-3\r"
                          "56|99999999999\r50\r");
     ASSERT_EQ(records.size(), 1u);
     ASSERT_EQ(records[0].features.size(), 2u);
@@ -74,10 +74,10 @@ TEST(VectorNti, FeatureBlocks)
     EXPECT_EQ(second.start, -3);
     EXPECT_EQ(second.end, 0) << "a value beyond 32 bits is skipped";
     // A block without its closing line adds nothing; the lines after it are record lines again.
-    records = Parse("212\r45\r51|4\r25|Named\r");
+    records = ParseNti("212\r45\r51|4\r25|Named\r");
     EXPECT_TRUE(records[0].features.empty());
     EXPECT_EQ(records[0].name, "Named");
-    records = Parse("212\r25|A\r2\0" "12\r25|B\r");
+    records = ParseNti("212\r25|A\r2\0" "12\r25|B\r");
     EXPECT_EQ(records.size(), 1u) << "a NUL ends the text";
 }
 
