@@ -30,10 +30,6 @@ option(RW_UNITY "Compile the folders that ask for it in unity batches" OFF)
 set(RW_TEST_SHARDS 0 CACHE STRING
   "0: one ctest test per GoogleTest case; n: each test executable runs as n ctest tests of whole shards")
 option(RW_PCH "Precompile the headers that folders name" ON)
-# ctest's share of processors for a test that computes all the way (-j counts these shares): a GUI
-# test waits on windows, the X server and outside tools for most of its run and counts one, so
-# that ctest runs about twice as many of those side by side as of the others.
-set(RW_TEST_PROCESSORS 2 CACHE STRING "ctest PROCESSORS of a test that does not drive windows")
 # Parsing the headers is most of what a batch costs (four batches of a library merged into one
 # compile in half the time), so batches are large; the files of a folder then each need names of
 # their own for what they declare outside a class.
@@ -126,6 +122,11 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
     # module it has already unloaded, which the leak checker reports and no suppression can name.
     # The variables pass on to child programs the tests start. Widgets draw without GL.
     list(APPEND environment QT_XCB_GL_INTEGRATION=none QT_QPA_OFFSCREEN_NO_GLX=1)
+    # A window-driving test waits on its windows, the X server and the outside tools for most of
+    # its run. Each takes one of the "displays" that scripts/test.sh offers ctest beside its
+    # processors, so that these run side by side with as many tests that compute all the way.
+    # The longest of the suite: started first, they do not leave a core idle at the end.
+    set(gui_properties LABELS gui COST 200 RESOURCE_GROUPS displays:1)
     # One X server for each process of the executable: starting one per test case costs more
     # than the tests.
     if(ARG_GUI_SHARDS GREATER 1)
@@ -136,16 +137,14 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
                   ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-          "${environment};GTEST_TOTAL_SHARDS=${ARG_GUI_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS gui COST 50)
+          "${environment};GTEST_TOTAL_SHARDS=${ARG_GUI_SHARDS};GTEST_SHARD_INDEX=${shard}" ${gui_properties})
       endforeach()
     else()
       add_test(NAME ${name}
         COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}
                 ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${name}>
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-      # A whole GUI executable in one process runs longer than a shard of the others: started
-      # among the first (ctest starts the costliest first), it does not leave a core idle at the end.
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS gui COST 50)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" ${gui_properties})
     endif()
   elseif(RW_TEST_SHARDS GREATER 0)
     math(EXPR last "${RW_TEST_SHARDS} - 1")
@@ -154,8 +153,7 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
         COMMAND ${test_home} ${PROJECT_BINARY_DIR}/test-homes/${name}.shard${shard} $<TARGET_FILE:${name}> --gtest_brief=1
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-        "${environment};GTEST_TOTAL_SHARDS=${RW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
-        PROCESSORS ${RW_TEST_PROCESSORS})
+        "${environment};GTEST_TOTAL_SHARDS=${RW_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
   else()
     set(home ${PROJECT_BINARY_DIR}/test-homes/${name})
@@ -166,8 +164,7 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT
-        "${environment};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache"
-        PROCESSORS ${RW_TEST_PROCESSORS})
+        "${environment};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache")
   endif()
 endfunction()
 

@@ -39,14 +39,18 @@ step "fuzzing"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# ctest counts a test that computes all the way as two processors and one that drives windows as
-# one (RW_TEST_PROCESSORS): a process road waits on its windows, the X server and the outside
-# tools for most of its run, so about twice as many of those run at once as there are cores, and
-# one more of the others than there are cores (the companion's protocol timeouts and gmap_build's
-# pauses leave a core idle too).
+# Two kinds of test share the machine. One that drives windows waits on them, on the X server and
+# on the outside tools for most of its run; one that computes all the way wants a core. ctest runs
+# one more of each than there are cores side by side: every window-driving test takes one of the
+# "displays" offered here besides its processor, so the others never wait behind them (the
+# companion's protocol timeouts and gmap_build's pauses leave a core idle now and then too).
+cores=$(nproc)
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0", "slots": %d}]}]}\n' \
+  "$(( cores + 1 ))" > "$RW_BUILD_DIR/test-resources.json"
 # A test that fails is run once more before the run counts it as failed: the process roads drive
 # real windows with xdotool while every core is busy, and on such a machine a window that comes up
 # late now and then loses a click or a key. A fault of the program fails both times; the output
 # keeps the first failure, so a retried pass is still seen.
-(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( 2 * $(nproc) + 2 ))" --timeout 900 --repeat until-pass:2)
+(cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( 2 * (cores + 1) ))" --resource-spec-file test-resources.json \
+  --timeout 900 --repeat until-pass:2)
 step "the tests"
