@@ -99,6 +99,8 @@ protected:
     // band's inset edges.
     void InvalidateCalledBaseSelection() override;
     void InvalidateTraces() override;
+    // The letters' selection band of every row, the calls' band and the header line.
+    void InvalidateSelection() override;
 
 public:
     // Marks the band of the fragment's selection in every row for redrawing (the fragment's
@@ -115,6 +117,9 @@ protected:
     // The header line of a plot beside an editor (none on a whole trace): the item's name and
     // what the editor selects of it, or that the calls selected can be restored.
     virtual std::string HeaderText();
+    // The fragment's base code at the owning editor's cursor when it differs from the consensus
+    // there (the header then stands out, framed by bullets, bold, in that base's colour); else 0.
+    virtual std::uint8_t HeaderMismatchBase() { return 0; }
 
 private:
     // The header line, centred over the visible part of the first row.

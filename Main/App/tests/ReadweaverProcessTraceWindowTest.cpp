@@ -359,8 +359,12 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
 
 // Two copies of a real trace assembled into a contig; eight bases of the second read dragged over
 // in the contig editor and Display > Show Chromatogram chosen: each pane of the chromatogram
-// window names its read in its header line and shows the editor's selected bases inverted.
-TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEditorsSelection)
+// window names its read in its header line and shows the editor's selected bases inverted. Then
+// the panes work as the editor's rows: a click among a pane's letters selects that base in the
+// editor, a click on its header the whole read, the editor's cursor moved far along is followed,
+// the right button gives the letters' and the calls' menus (a call's trace shifted from it), and a
+// Ctrl-drag of one pane's zoom slider zooms every pane.
+TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEditorsRows)
 {
     const fs::path trace = realTrace("3730.ab1");
     if (trace.empty())
@@ -394,7 +398,8 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEdito
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     const std::string title = std::string("Chromatograms from ") + kEditorTitle;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(title)});
+    const std::string traces = windowNamed(title);
+    xdotool({"windowactivate", "--sync", traces});
     std::this_thread::sleep_for(1500ms);
     screenDump("multi-trace");
 
@@ -403,27 +408,147 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEdito
     ScreenPixels::Area area;
     ASSERT_TRUE(screen.open() && screen.place(screen.find(title), &area));
     auto [left, top] = contentPoint(log_, title, 28, 0);
-    const ScreenArea panes = GrabScreen(left, top, area.width - 28 - 16, 2 * rowHeight_);
+    const int plotWidth = area.width - 28 - 16;
+    const auto grab = [&, left = left, top = top] { return GrabScreen(left, top, plotWidth, 2 * rowHeight_); };
     const auto dark = [](unsigned long pixel) {
         return ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 200;
     };
-    for (int pane = 0; pane < 2; ++pane) {
-        const int top = pane * rowHeight_;
-        // The header line: text about the pane's middle, in the top 10 pixels.
-        int header = 0;
-        for (int y = top + 1; y < top + 10; ++y)
-            for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
-                header += dark(panes.at(x, y));
-        EXPECT_GT(header, 20) << "pane " << pane + 1 << " names no read";
-        // The selection: a run of inverted pixels under the letters, 8 bases wide.
+    // The longest run of dark pixels along a row between two heights of a pane.
+    const auto longestRun = [&](const ScreenArea& panes, int pane, int from, int to) {
         int longest = 0;
-        for (int y = top + 13; y < top + 20; ++y)
+        for (int y = pane * rowHeight_ + from; y < pane * rowHeight_ + to; ++y)
             for (int x = 0, run = 0; x < panes.width; ++x) {
                 run = dark(panes.at(x, y)) ? run + 1 : 0;
                 longest = std::max(longest, run);
             }
-        EXPECT_GT(longest, 60) << "pane " << pane + 1 << " shows no selected bases";
+        return longest;
+    };
+    // What the letters' band of each pane shows selected, once the screen has settled on it.
+    const auto selectedRuns = [&](const std::function<bool(int, int)>& expected) {
+        std::pair<int, int> runs;
+        for (int tries = 0; tries < 30; ++tries) {
+            const ScreenArea panes = grab();
+            runs = {longestRun(panes, 0, 13, 20), longestRun(panes, 1, 13, 20)};
+            if (expected(runs.first, runs.second))
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return runs;
+    };
+    {
+        const ScreenArea panes = grab();
+        for (int pane = 0; pane < 2; ++pane) {
+            const int paneTop = pane * rowHeight_;
+            // The header line: text about the pane's middle, in the top 10 pixels.
+            int header = 0;
+            for (int y = paneTop + 1; y < paneTop + 10; ++y)
+                for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
+                    header += dark(panes.at(x, y));
+            EXPECT_GT(header, 20) << "pane " << pane + 1 << " names no read";
+        }
+        // The editor selects eight bases of the second read only.
+        EXPECT_LT(longestRun(panes, 0, 13, 20), 10) << "the first pane shows bases selected";
+        EXPECT_GT(longestRun(panes, 1, 13, 20), 60) << "the second pane shows no selected bases";
     }
+
+    // A click among the first pane's letters: that one base of the first read is the editor's
+    // selection now, and the second pane shows nothing selected.
+    clickAt(title, 28 + plotWidth / 2, kFragmentBand);
+    auto [first, second] = selectedRuns([](int a, int b) { return a > 4 && a < 40 && b < 10; });
+    EXPECT_GT(first, 4) << "the click selected no base of the first read";
+    EXPECT_LT(first, 40);
+    EXPECT_LT(second, 10) << "the second read keeps the selection";
+
+    // A click on the second pane's header: the editor selects the whole read, and the header
+    // shows inverted: dark about the name where only its letters were.
+    const auto headerInk = [&](const ScreenArea& panes) {
+        int ink = 0;
+        for (int y = rowHeight_ + 1; y < rowHeight_ + 10; ++y)
+            for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
+                ink += dark(panes.at(x, y));
+        return ink;
+    };
+    const int plainHeader = headerInk(grab());
+    clickAt(title, 28 + plotWidth / 2, rowHeight_ + 4);
+    int header = 0;
+    for (int tries = 0; tries < 30 && header <= plainHeader + 80; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        header = headerInk(grab());
+    }
+    EXPECT_GT(header, plainHeader + 80) << "the second read's header is not shown selected";
+    std::tie(first, second) = selectedRuns([](int a, int b) { return a < 10 && b < 10; });
+    EXPECT_LT(first, 10) << "the first read keeps its base selected";
+
+    // The first read's base selected in the editor, then the cursor moved 60 bases right there:
+    // the pane follows, and the base stays in view.
+    xdotool({"windowactivate", "--sync", editor});
+    auto [cellX, cellY] = cellPoint(1, 40);
+    pointerTo(cellX, cellY);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    for (int press = 0; press < 60; ++press)
+        xdotool({"key", "Right"});
+    std::tie(first, second) = selectedRuns([](int a, int) { return a > 4 && a < 40; });
+    EXPECT_GT(first, 4) << "the pane lost the editor's cursor from view";
+    EXPECT_LT(first, 40);
+
+    // The right button among the letters gives their menu; among the calls, the calls' menu,
+    // whose Shift Trace Right moves the clicked call's trace in that pane only.
+    xdotool({"windowactivate", "--sync", traces});
+    std::this_thread::sleep_for(300ms);
+    const auto rightClick = [&](int h, int v, const std::string& menu) {
+        const int before = occurrences(log_, "menu \"" + menu + "\" open");
+        auto [x, y] = contentPoint(log_, title, h, v);
+        pointerTo(x, y);
+        xdotool({"click", "3"});
+        return waitForMore(log_, "menu \"" + menu + "\" open", before);
+    };
+    ASSERT_TRUE(rightClick(28 + plotWidth / 2, kFragmentBand, "Trace Bases")) << readFile(log_);
+    screenDump("multi-trace-letters-menu");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Trace Bases\" closed without a choice")) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    const ScreenArea unshifted = grab();
+    ASSERT_TRUE(rightClick(28 + plotWidth / 2, kCalledBand, "Called Bases")) << readFile(log_);
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Called Bases", "Shift Trace Right", &why)) << why << "\n" << readFile(log_);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Called Bases\" chose Shift Trace Right")) << readFile(log_);
+    // The curves below the bands: changed in the first pane, not in the second.
+    const auto changedCurves = [&](const ScreenArea& before, const ScreenArea& after, int pane) {
+        int changed = 0;
+        for (int y = pane * rowHeight_ + 34; y < (pane + 1) * rowHeight_ - 2; ++y)
+            for (int x = 0; x < before.width; ++x)
+                changed += before.at(x, y) != after.at(x, y);
+        return changed;
+    };
+    int shifted = 0;
+    ScreenArea after;
+    for (int tries = 0; tries < 30 && shifted <= 20; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        after = grab();
+        shifted = changedCurves(unshifted, after, 0);
+    }
+    EXPECT_GT(shifted, 20) << "the call's trace did not move";
+    EXPECT_EQ(changedCurves(unshifted, after, 1), 0) << "the other read's traces moved too";
+
+    // Ctrl held while the first pane's zoom slider is dragged up: the second pane zooms too.
+    const ScreenArea unzoomed = grab();
+    auto [sliderX, sliderY] = contentPoint(log_, title, 12, 52);
+    pointerTo(sliderX, sliderY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"mousedown", "1"});
+    for (int y = sliderY; y >= sliderY - 18; y -= 2)
+        pointerTo(sliderX, y);
+    xdotool({"mouseup", "1"});
+    xdotool({"keyup", "ctrl"});
+    int zoomed = 0;
+    for (int tries = 0; tries < 30 && zoomed <= 100; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        zoomed = changedCurves(unzoomed, grab(), 1);
+    }
+    screenDump("multi-trace-zoomed");
+    EXPECT_GT(zoomed, 100) << "the second pane kept its zoom";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
