@@ -74,6 +74,8 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
     }
     for (const char* name : {"read-1", "read-2", "read-3"})
         EXPECT_NE(written.find(name), std::string::npos) << name << " is not in the export:\n" << written;
+    // While it wrote, the export said so in its notice.
+    EXPECT_TRUE(waitForText(log_, "shown \"Exporting\"")) << "no notice while the overview was written\n" << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
