@@ -554,6 +554,15 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     GetTraceFrame(&frame);
     const std::int32_t y = trace.v - frame.top;
     const bool control = (modifiers & controlKey) != 0;
+    // The whole trace stands alone in its window: a Command-click on its position labels is the
+    // one on the window's title, which the plot's window answers with its path pop-up.
+    if (IsWholeTrace() && (modifiers & cmdKey) && y >= 0 && y <= kHeaderBandBottom && document_) {
+        Prepare();
+        Point global = drawingPoint;
+        LocalToGlobal(&global);
+        (void)document_->TitleClick(nullptr, global);
+        return;
+    }
     CContigSelection* owner = OwnerContigSelection();
     // The header band stands for the whole read: the editor selects its row (Shift adds it).
     if (owner && !IsWholeTrace() && y <= kHeaderBandBottom && fragment_) {

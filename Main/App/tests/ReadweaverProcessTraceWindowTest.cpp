@@ -221,7 +221,8 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
 
 // With its sequence window closed the trace window keeps its keys: End scrolls to the trace's
 // last rows, Escape lays it out on one line, and a base letter asks whether to open the editor
-// (alert 2090), whose Open button opens it.
+// (alert 2090), whose Open button opens it. Closed again, the read's window comes back from the
+// trace window's path pop-up (Ctrl-click on the position labels, under the title).
 TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOffersTheEditor)
 {
     const fs::path trace = realTrace("3730.ab1");
@@ -267,8 +268,28 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     screenDump("trace-keys-alert");
     // Return answers Open: the sequence window comes back, and the letter changed nothing.
     xdotool({"key", "Return"});
-    EXPECT_FALSE(windowNamed(name_).empty()) << readFile(log_);
+    const std::string reopened = windowNamed(name_);
+    EXPECT_FALSE(reopened.empty()) << readFile(log_);
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
+
+    xdotool({"windowactivate", "--sync", reopened});
+    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    ASSERT_TRUE(windowGone(name_)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", traceWindow_});
+    std::this_thread::sleep_for(300ms);
+    const int menus = occurrences(log_, "menu \"PopUp\" open");
+    auto [labelX, labelY] = contentPoint(log_, title_, 400, 4);
+    pointerTo(labelX, labelY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"click", "1"});
+    xdotool({"keyup", "ctrl"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"PopUp\" open", menus)) << readFile(log_);
+    screenDump("trace-path-menu");
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "PopUp", name_, &why)) << why << "\n" << readFile(log_);
+    const int shown = occurrences(log_, "shown \"" + name_ + "\"");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitForMore(log_, "shown \"" + name_ + "\"", shown)) << "the read's window did not open\n" << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
