@@ -141,6 +141,19 @@ protected:
         run({"/usr/bin/xwd", "-root", "-silent", "-out", dump.string()});
     }
 
+    // Ctrl+W in the X window until the window of that title is gone: on a busy machine the key
+    // now and then reaches the window before it has taken the focus.
+    bool closeWithKey(const std::string& window, const std::string& title)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"windowactivate", "--sync", window});
+            xdotool({"key", "--clearmodifiers", "ctrl+w"});
+            if (windowGone(title))
+                return true;
+        }
+        return false;
+    }
+
     // The program's viewable window of that title (an alert has none), or 0.
     static unsigned long screenOf(const std::string& title)
     {
@@ -229,9 +242,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-keys"));
-    xdotool({"windowactivate", "--sync", editor_});
-    xdotool({"key", "--clearmodifiers", "ctrl+w"});
-    ASSERT_TRUE(windowGone(name_)) << readFile(log_);
+    ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
     xdotool({"windowactivate", "--sync", traceWindow_});
     clickInTrace(400, kFragmentBand);
 
@@ -272,9 +283,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     EXPECT_FALSE(reopened.empty()) << readFile(log_);
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
 
-    xdotool({"windowactivate", "--sync", reopened});
-    xdotool({"key", "--clearmodifiers", "ctrl+w"});
-    ASSERT_TRUE(windowGone(name_)) << readFile(log_);
+    ASSERT_TRUE(closeWithKey(reopened, name_)) << readFile(log_);
     xdotool({"windowactivate", "--sync", traceWindow_});
     std::this_thread::sleep_for(300ms);
     const int menus = occurrences(log_, "menu \"PopUp\" open");
