@@ -76,6 +76,23 @@ std::string WithRepeatedBases(std::string bytes)
     return bytes;
 }
 
+// The trace file with one called base changed (in both of its base lists): A becomes C, any other
+// base A. Empty when the file has no base list that long.
+std::string WithCalledBaseChanged(std::string bytes, std::uint32_t index)
+{
+    const std::uint32_t count = Big32At(bytes, 18), directory = Big32At(bytes, 26);
+    bool any = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t entry = directory + std::size_t(i) * 28;
+        if (bytes.compare(entry, 4, "PBAS") != 0 || Big32At(bytes, entry + 16) <= index)
+            continue;
+        char& base = bytes[Big32At(bytes, entry + 20) + index];
+        base = base == 'A' ? 'C' : 'A';
+        any = true;
+    }
+    return any ? bytes : std::string();
+}
+
 class ReadweaverTraceWindow : public ReadweaverContigRoad {
 protected:
     // The plot lies right of the 29-pixel margin of the controller strip; in each row of the trace
@@ -392,15 +409,20 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
 // window names its read in its header line and shows the editor's selected bases inverted. Then
 // the panes work as the editor's rows: a click among a pane's letters selects that base in the
 // editor, a click on its header the whole read, the editor's cursor moved far along is followed,
-// the right button gives the letters' and the calls' menus (a call's trace shifted from it), and a
-// Ctrl-drag of one pane's zoom slider zooms every pane.
+// the right button gives the letters' and the calls' menus (a call's trace shifted from it), a
+// Ctrl-drag of one pane's zoom slider zooms every pane, and at the one base where the reads differ
+// the headers stand out.
 TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEditorsRows)
 {
     const fs::path trace = realTrace("3730.ab1");
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     fs::copy_file(trace, folder_ / "read-a.ab1");
-    fs::copy_file(trace, folder_ / "read-b.ab1");
+    // The second read differs from the first in one called base, well past the columns used
+    // first.
+    const std::string changed = WithCalledBaseChanged(readFile(trace), 300);
+    ASSERT_FALSE(changed.empty());
+    std::ofstream(folder_ / "read-b.ab1", std::ios::binary) << changed;
     ASSERT_NO_FATAL_FAILURE(launchForTools("multi-trace"));
     for (const char* name : {"read-a.ab1", "read-b.ab1"})
         EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
@@ -579,6 +601,34 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     }
     screenDump("multi-trace-zoomed");
     EXPECT_GT(zoomed, 100) << "the second pane kept its zoom";
+
+    // Next Conflict from the letters' menu takes the editor's cursor to the one base where the
+    // reads differ: there a read's base is not the consensus, and its pane's header says so in
+    // the base's colour.
+    const auto colouredHeaders = [&] {
+        const ScreenArea panes = grab();
+        int coloured = 0;
+        for (int pane = 0; pane < 2; ++pane)
+            for (int y = pane * rowHeight_ + 1; y < pane * rowHeight_ + 10; ++y)
+                for (int x = 0; x < panes.width; ++x) {
+                    const unsigned long pixel = panes.at(x, y);
+                    const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+                    coloured += std::max({r, g, b}) - std::min({r, g, b}) > 100;
+                }
+        return coloured;
+    };
+    EXPECT_EQ(colouredHeaders(), 0) << "a header stands out where the reads agree";
+    ASSERT_TRUE(rightClick(28 + plotWidth / 2, kFragmentBand, "Trace Bases")) << readFile(log_);
+    ASSERT_TRUE(walkMenuTo(log_, "Trace Bases", "Next Conflict", &why)) << why << "\n" << readFile(log_);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Trace Bases\" chose Next Conflict")) << readFile(log_);
+    int coloured = 0;
+    for (int tries = 0; tries < 30 && coloured <= 10; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        coloured = colouredHeaders();
+    }
+    screenDump("multi-trace-conflict");
+    EXPECT_GT(coloured, 10) << "no header shows its read's base differing from the consensus";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
