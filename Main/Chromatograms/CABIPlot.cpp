@@ -732,6 +732,9 @@ void CABIPlot::RefreshSelection()
         return;
     if (OwnerContigSelection())
         (void)FollowContigCursor();
+    else if (fragment_ && fragment_->GetSelectionEnd() - fragment_->GetSelectionStart() > 1)
+        // Several of the read's bases selected in its sequence window: the calls are let go.
+        EndCalledBaseSelection();
     InvalidateSelection();
     if (controller_)
         controller_->InvalidateFrame();
@@ -740,9 +743,10 @@ void CABIPlot::RefreshSelection()
 bool CABIPlot::FollowContigCursor()
 {
     CContigSelection* selection = OwnerContigSelection();
-    if (!selection || !hasData_ || IsSelectedAsWhole())
+    // Not while a drag is selecting: the traces hold still under the mouse.
+    if (!selection || !hasData_ || IsSelectedAsWhole() || Button())
         return false;
-    const std::int16_t kind = selection->GetKind();
+    const std::int32_t kind = selection->GetKind();
     if (kind != CContigSelection::kFragmentBases && kind != CContigSelection::kConsensus)
         return false;
     const std::int32_t base = selection->GetStart() - fragment_->GetData()->GetOffset();

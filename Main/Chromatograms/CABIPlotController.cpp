@@ -143,18 +143,39 @@ void CABIPlotController::HandleClick(Point drawingPoint, EventModifiers modifier
         const Rect box = ChannelButton(channel);
         if (!PtInRect(local, &box))
             continue;
-        std::array<bool, 4> hidden{};
+        std::array<bool, 4> before{};
         for (int c = 0; c < 4; ++c)
-            hidden[std::size_t(c)] = plot_->IsChannelHidden(c);
+            before[std::size_t(c)] = plot_->IsChannelHidden(c);
+        std::array<bool, 4> hidden = before;
         const bool hide = !hidden[std::size_t(channel)];
         // Option sets all four switches to the clicked one's new state.
         if (modifiers & optionKey)
             hidden.fill(hide);
         else
             hidden[std::size_t(channel)] = hide;
+        // The new state holds while the button is held over the switch; leaving it shows the
+        // channels as they were, and a release outside keeps them so.
         plot_->SetHiddenChannels(hidden);
-        plot_->SaveHiddenChannels();
         InvalidateFrame();
+        bool inside = true;
+        Point mouse{};
+        while (Platform::StillDownStep(&mouse)) {
+            Point local = mouse;
+            Prepare();
+            GlobalToLocal(&local);
+            LongPoint at;
+            DrawingToFramePoint(local, &at);
+            const Point inFrame{SInt16(at.v - frame.top), SInt16(at.h - frame.left)};
+            const bool now = PtInRect(inFrame, &box) != 0;
+            if (now == inside)
+                continue;
+            inside = now;
+            plot_->SetHiddenChannels(inside ? hidden : before);
+            InvalidateFrame();
+        }
+        if (!inside)
+            return;
+        plot_->SaveHiddenChannels();
         // With Command held the four switches reach every trace beside this one.
         if (modifiers & cmdKey)
             for (CABIPlot* sibling : plot_->SiblingPlots()) {

@@ -321,7 +321,8 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
 }
 
 // The zoom slider of the controller strip: up makes the traces taller, down lower (the ink the
-// screen shows under the calls of the first row grows and shrinks).
+// screen shows under the calls of the first row grows and shrinks); a channel's switch hides its
+// trace when released over it.
 TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
 {
     const fs::path trace = realTrace("3730.ab1");
@@ -370,6 +371,43 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
     const int lower = inkOnceSo([&](int dark) { return dark < normal; });
     screenDump("trace-zoom-down");
     EXPECT_LT(lower, normal) << "down should make the traces lower";
+
+    // The A switch under the slider (2 pixels in, 78 down, 11 by 13): pressed and left before the
+    // release, it leaves the A trace (the green one) shown; clicked, it hides it.
+    auto [plotLeft, plotTop] = contentPoint(log_, title_, kMargin, 0);
+    const int plotWidth = traceArea().width - kMargin - 16;
+    const auto green = [&, plotLeft = plotLeft, plotTop = plotTop] {
+        // The first row's curves, below its letters, in the content's own coordinates.
+        const ScreenArea plot = GrabScreen(plotLeft, plotTop, plotWidth, rowHeight_);
+        int count = 0;
+        for (int y = 34; y < rowHeight_ - 2 && y < plot.height; ++y)
+            for (int x = 0; x < plot.width; ++x) {
+                const unsigned long pixel = plot.at(x, y);
+                count += (pixel >> 8 & 0xFF) > 150 && (pixel >> 16 & 0xFF) < 100 && (pixel & 0xFF) < 100;
+            }
+        return count;
+    };
+    const int shown = green();
+    ASSERT_GT(shown, 20) << "no A trace to hide";
+    auto [switchX, switchY] = contentPoint(log_, title_, 7, 84);
+    pointerTo(switchX, switchY);
+    xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 4; ++step) {
+        std::this_thread::sleep_for(60ms);
+        pointerTo(switchX, switchY - 15 * step);
+    }
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_GT(green(), shown * 9 / 10) << "leaving the switch before the release hid the trace";
+    pointerTo(switchX, switchY);
+    xdotool({"click", "1"});
+    int hidden = green();
+    for (int tries = 0; tries < 50 && hidden > shown / 10; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        hidden = green();
+    }
+    screenDump("trace-channel-hidden");
+    EXPECT_LE(hidden, shown / 10) << "the A switch did not hide the A trace";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
