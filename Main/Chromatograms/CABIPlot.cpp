@@ -726,6 +726,23 @@ void CABIPlot::OnSourceChanged(CCollaborator* source, long reason, void* info)
     }
 }
 
+void CABIPlot::ScrollToBase(std::int32_t base)
+{
+    const std::int32_t count = CountFragmentBases();
+    if (!hasData_ || count == 0)
+        return;
+    const std::int32_t before = std::clamp(base > 0 ? base - 1 : 0, 0, count - 1);
+    LongRect bounds, aperture;
+    GetBounds(&bounds);
+    GetAperture(&aperture);
+    std::int32_t h = 0, v = 0;
+    GetPosition(&h, &v);
+    const std::int32_t widest = std::max<std::int32_t>(0, (bounds.right - bounds.left) - (aperture.right - aperture.left));
+    const LongPoint position{v, std::clamp<std::int32_t>(FragmentBaseX(before) - 5, 0, widest)};
+    if (position.h != h)
+        ScrollTo(&position, true);
+}
+
 void CABIPlot::RefreshSelection()
 {
     if (!hasData_)

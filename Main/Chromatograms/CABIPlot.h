@@ -230,6 +230,9 @@ public:
     // moved.
     virtual bool FollowContigCursor();
 
+    // Scrolls so that the base before `base` (base 0 itself) sits 5 pixels from the left edge.
+    virtual void ScrollToBase(std::int32_t base);
+
     // The other plots shown beside this one; none here.
     virtual std::vector<CABIPlot*> SiblingPlots() const { return {}; }
     void SetController(CABIPlotController* controller) { controller_ = controller; }

@@ -499,9 +499,25 @@ bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
     const bool columnShown = h >= left && h < left + width;
     if (rowShown && columnShown)
         return false;
-    const LongPoint position{rowShown ? top : row * rowHeight_, columnShown ? left : std::max(0, h - 5)};
-    ScrollTo(&position, true);
+    ScrollToBase(index);
     return true;
+}
+
+void CWrappedABIPlot::ScrollToBase(std::int32_t base)
+{
+    const std::int32_t count = CountFragmentBases();
+    if (count == 0 || rowSamples_ < 2)
+        return;
+    const std::int32_t x = FragmentBaseX(std::clamp(base > 0 ? base - 1 : 0, 0, count - 1));
+    LongRect bounds, aperture;
+    GetBounds(&bounds);
+    GetAperture(&aperture);
+    LongPoint position{0, 0};
+    if (singleLine_)
+        position.h = std::clamp<std::int32_t>(x, 0, std::max<std::int32_t>(0, (bounds.right - bounds.left) - (aperture.right - aperture.left)));
+    else
+        position.v = std::max<std::int32_t>(0, x / rowSamples_ * rowHeight_);
+    ScrollTo(&position, true);
 }
 
 void CWrappedABIPlot::InvalidateFragmentSelection()

@@ -106,9 +106,11 @@ public:
     // Marks the band of the fragment's selection in every row for redrawing (the fragment's
     // selection changed).
     void InvalidateFragmentSelection();
-    // Brings a fragment base into view when it is not: wrapped, the top of its row to the top of
-    // the window; in one row, the base 5 pixels from the left edge. True when it scrolled.
+    // Brings a fragment base into view when it is not (ScrollToBase). True when it scrolled.
     bool ShowFragmentBase(std::int32_t index);
+    // The base before the given one (base 0 itself): in one row, scrolled to the left edge;
+    // wrapped, its row scrolled to the top of the window.
+    void ScrollToBase(std::int32_t base) override;
 
 protected:
     // The fragment bases shown selected, first to last (fragment base indices): the fragment's own
