@@ -155,20 +155,17 @@ void CABIPlot::Watch(CPersistentAlignment* fragment)
     CDataToUIInterface* fragmentLink = fragment ? &fragment->Windows() : nullptr;
     CDataToUIInterface* contigLink = contig ? &contig->Windows() : nullptr;
     // The links stay valid while the items are held: the plot holds both.
-    if (fragmentLink != watchedFragment_) {
-        if (watchedFragment_)
-            watchedFragment_->Unsubscribe(this);
-        watchedFragment_ = fragmentLink;
-        if (watchedFragment_)
-            watchedFragment_->Subscribe(this);
-    }
-    if (contigLink != watchedContig_) {
-        if (watchedContig_)
-            watchedContig_->Unsubscribe(this);
-        watchedContig_ = contigLink;
-        if (watchedContig_)
-            watchedContig_->Subscribe(this);
-    }
+    const auto follow = [this](CDataToUIInterface*& watched, CDataToUIInterface* link) {
+        if (link == watched)
+            return;
+        if (watched)
+            watched->Unsubscribe(this);
+        watched = link;
+        if (watched)
+            watched->Subscribe(this);
+    };
+    follow(watchedFragment_, fragmentLink);
+    follow(watchedContig_, contigLink);
     contig_ = HXCounted<CPersistentAlignment>::Share(contig);
 }
 
