@@ -448,8 +448,8 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
 // the panes work as the editor's rows: a click among a pane's letters selects that base in the
 // editor, a click on its header the whole read, the editor's cursor moved far along is followed,
 // the right button gives the letters' and the calls' menus (a call's trace shifted from it), a
-// Ctrl-drag of one pane's zoom slider zooms every pane, and at the one base where the reads differ
-// the headers stand out.
+// Ctrl-drag of one pane's zoom slider zooms every pane and a Ctrl-click on one pane's channel
+// switch switches every pane's, and at the one base where the reads differ the headers stand out.
 TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEditorsRows)
 {
     const fs::path trace = realTrace("3730.ab1");
@@ -639,6 +639,32 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     }
     screenDump("multi-trace-zoomed");
     EXPECT_GT(zoomed, 100) << "the second pane kept its zoom";
+
+    // Ctrl held on the first pane's A switch (under its slider): the second pane hides its A
+    // trace, the green one, too.
+    const auto greenIn = [&](int pane) {
+        const ScreenArea panes = grab();
+        int count = 0;
+        for (int y = pane * rowHeight_ + 34; y < (pane + 1) * rowHeight_ - 2; ++y)
+            for (int x = 0; x < panes.width; ++x) {
+                const unsigned long pixel = panes.at(x, y);
+                count += (pixel >> 8 & 0xFF) > 150 && (pixel >> 16 & 0xFF) < 100 && (pixel & 0xFF) < 100;
+            }
+        return count;
+    };
+    const int greenShown = greenIn(1);
+    ASSERT_GT(greenShown, 20) << "the second pane shows no A trace";
+    auto [switchX, switchY] = contentPoint(log_, title, 7, 84);
+    pointerTo(switchX, switchY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"click", "1"});
+    xdotool({"keyup", "ctrl"});
+    int greenLeft = greenIn(1);
+    for (int tries = 0; tries < 30 && greenLeft > greenShown / 10; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        greenLeft = greenIn(1);
+    }
+    EXPECT_LE(greenLeft, greenShown / 10) << "the second pane still shows its A trace";
 
     // Next Conflict from the letters' menu takes the editor's cursor to the one base where the
     // reads differ: there a read's base is not the consensus, and its pane's header says so in
