@@ -1,20 +1,24 @@
 #include "Main/Chromatograms/CABIPlot.h"
 
+#include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 #include "Main/Chromatograms/TraceDisplaySettings.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CTask.h"
+#include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/ChromatogramPreferencePanes.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
+#include "Main/UIExtensions/ContextMenus.h"
 
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
@@ -136,15 +140,47 @@ CABIPlot::CABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt
     SetAcceptsClicks(true);
 }
 
-CABIPlot::~CABIPlot() = default;
+CABIPlot::~CABIPlot()
+{
+    if (controller_)
+        controller_->ForgetPlot();
+    Watch(nullptr);
+}
+
+void CABIPlot::Watch(CPersistentAlignment* fragment)
+{
+    CPersistentAlignment* contig = fragment ? fragment->GetParent() : nullptr;
+    if (contig && !contig->IsContig())
+        contig = nullptr;
+    CDataToUIInterface* fragmentLink = fragment ? &fragment->Windows() : nullptr;
+    CDataToUIInterface* contigLink = contig ? &contig->Windows() : nullptr;
+    // The links stay valid while the items are held: the plot holds both.
+    const auto follow = [this](CDataToUIInterface*& watched, CDataToUIInterface* link) {
+        if (link == watched)
+            return;
+        if (watched)
+            watched->Unsubscribe(this);
+        watched = link;
+        if (watched)
+            watched->Subscribe(this);
+    };
+    follow(watchedFragment_, fragmentLink);
+    follow(watchedContig_, contigLink);
+    contig_ = HXCounted<CPersistentAlignment>::Share(contig);
+}
 
 void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragment)
 {
     document_ = document;
     selecting_ = false;
     visibleKnown_ = false;
-    if (fragment != fragment_.Get())
-        fragment_ = HXCounted<CPersistentAlignment>::Share(fragment);
+    if (fragment != fragment_.Get()) {
+        const auto held = HXCounted<CPersistentAlignment>::Share(fragment);
+        Watch(fragment);
+        fragment_ = held;
+    } else {
+        Watch(fragment);
+    }
     peaks_.clear();
     calledCodes_.clear();
     sampleCount_ = 0;
@@ -504,7 +540,7 @@ void CABIPlot::TraceToDrawRect(LongRect* rect) { (void)rect; }
 
 void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
 {
-    (void)modifiers, (void)when;
+    (void)when;
     if (!hasData_)
         return;
     LongPoint framePoint;
@@ -514,21 +550,50 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
     LongRect frame;
     GetTraceFrame(&frame);
     const std::int32_t y = trace.v - frame.top;
+    const bool control = (modifiers & controlKey) != 0;
+    // The whole trace stands alone in its window: a Command-click on its position labels is the
+    // one on the window's title, which the plot's window answers with its path pop-up.
+    if (IsWholeTrace() && (modifiers & cmdKey) && y >= 0 && y <= kHeaderBandBottom && document_) {
+        Prepare();
+        Point global = drawingPoint;
+        LocalToGlobal(&global);
+        (void)document_->TitleClick(nullptr, global);
+        return;
+    }
+    CContigSelection* owner = OwnerContigSelection();
+    // The header band stands for the whole read: the editor selects its row (Shift adds it).
+    if (owner && !IsWholeTrace() && y <= kHeaderBandBottom && fragment_) {
+        EndCalledBaseSelection();
+        if (!(modifiers & shiftKey))
+            owner->DeselectAll();
+        owner->SelectRow(fragment_.Get());
+        owner->RowSelectionChanged();
+        RefreshSelection();
+        return;
+    }
     if (y < kCalledBaseBandTop || y > kCalledBaseBandBottom || CountCalledBases() == 0) {
         EndCalledBaseSelection();
-        if (modifiers & optionKey) {
+        if ((modifiers & optionKey) && !control) {
             (void)DragFragmentBase(trace.h);
             return;
         }
-        // Elsewhere the whole-trace plot selects the fragment's bases, as its editor would.
-        if (!IsWholeTrace() || !fragment_ || CountFragmentBases() == 0)
+        // Elsewhere the plot selects the fragment's bases, in its editor when one owns it.
+        if ((!IsWholeTrace() && !owner) || !fragment_ || CountFragmentBases() == 0)
             return;
         const std::int32_t base = FragmentBaseAtPixel(trace.h, 2);
+        std::int32_t first = 0, last = -1;
+        const bool selected = OwnerSelectedBases(&first, &last);
+        if (control) {
+            // The menu is for the bases selected: a click outside them selects the one clicked.
+            if (!selected || base < first || base > last)
+                SelectFragmentBases(base, base);
+            PopUpMenu(kFragmentBasesMenu, framePoint);
+            return;
+        }
         std::int32_t anchor = base;
-        const std::int32_t start = fragment_->GetSelectionStart(), end = fragment_->GetSelectionEnd();
         // Shift extends the selection from its end away from the click.
-        if ((modifiers & shiftKey) && start != end)
-            anchor = base < start ? end - 1 : start;
+        if ((modifiers & shiftKey) && selected)
+            anchor = base < first ? last : first;
         SelectFragmentBases(anchor, base);
         FragmentBaseTracker tracker(*this, anchor);
         LongRect pin;
@@ -536,15 +601,198 @@ void CABIPlot::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 
         TrackMouse(&tracker, &framePoint, &pin);
         return;
     }
-    // Shift extends an active selection of calls from its anchor; otherwise a new one starts.
+    // Shift extends an active selection of calls from its anchor; otherwise a new one starts,
+    // unless Control asks for the menu of the calls already selected.
     if (!selecting_ || !(modifiers & shiftKey)) {
         const std::int32_t base = NearestCalledBase(trace.h);
-        SelectCalledBases(base, base);
+        const bool inside = selecting_ && base >= GetSelectionStart() && base <= GetSelectionEnd();
+        if (!control || !inside) {
+            if (owner)
+                owner->DeselectAll();
+            for (CABIPlot* sibling : SiblingPlots())
+                if (sibling != this)
+                    sibling->EndCalledBaseSelection();
+            SelectCalledBases(base, base);
+        }
+        if (control) {
+            PopUpMenu(kCalledBasesMenu, framePoint);
+            return;
+        }
     }
     CalledBaseTracker tracker(*this);
     LongRect pin;
     GetFrame(&pin);
     TrackMouse(&tracker, &framePoint, &pin);
+}
+
+void CABIPlot::PopUpMenu(short menu, LongPoint framePoint)
+{
+    // The menu's items are enabled from the target's chain: the plot answers first.
+    (void)BecomeTarget(true);
+    try {
+        (void)ShowContextMenu(menu, Point{SInt16(framePoint.v), SInt16(framePoint.h)}, this, this);
+    } catch (const CException&) {
+        SysBeep(1);
+    }
+}
+
+CContigSelection* CABIPlot::OwnerContigSelection() const
+{
+    auto* editor = dynamic_cast<CConcensusDoc*>(document_);
+    return editor && fragment_ && contig_ && &editor->GetItem() == contig_.Get() ? editor->GetContigSelection() : nullptr;
+}
+
+bool CABIPlot::OwnerSelectedBases(std::int32_t* first, std::int32_t* last) const
+{
+    if (!fragment_)
+        return false;
+    if (CContigSelection* selection = OwnerContigSelection()) {
+        const std::int16_t kind = selection->GetKind();
+        if (kind != CContigSelection::kFragmentBases && kind != CContigSelection::kConsensus &&
+            kind != CContigSelection::kOutsideFragment)
+            return false;
+        std::int32_t from = 0, to = -1;
+        if (!selection->GetRangeInItem(fragment_.Get(), &from, &to, nullptr, nullptr))
+            return false;
+        *first = std::min(from, to);
+        *last = std::max(from, to);
+        return true;
+    }
+    if (fragment_->GetSelectionStart() >= fragment_->GetSelectionEnd())
+        return false;
+    *first = fragment_->GetSelectionStart();
+    *last = fragment_->GetSelectionEnd() - 1;
+    return true;
+}
+
+bool CABIPlot::IsSelectedAsWhole() const
+{
+    CContigSelection* selection = OwnerContigSelection();
+    return selection && selection->IsRowSelected(fragment_.Get());
+}
+
+void CABIPlot::OnSourceChanged(CCollaborator* source, long reason, void* info)
+{
+    if (!source || (source != watchedFragment_ && source != watchedContig_)) {
+        CPanorama::OnSourceChanged(source, reason, info);
+        return;
+    }
+    if (source == watchedContig_) {
+        if (reason == ChangeCode::kClosing) {
+            // The contig goes, and with it the editor that owned the plot.
+            watchedContig_->Unsubscribe(this);
+            watchedContig_ = nullptr;
+            contig_ = HXCounted<CPersistentAlignment>();
+            document_ = nullptr;
+            InvalidateFrame();
+        }
+        if (reason == ChangeCode::kClosing || reason == ChangeCode::kSelection) {
+            EndCalledBaseSelection();
+            RefreshSelection();
+        }
+        return;
+    }
+    switch (reason) {
+    case ChangeCode::kClosing:
+        Watch(nullptr);
+        fragment_ = HXCounted<CPersistentAlignment>();
+        document_ = nullptr;
+        selecting_ = false;
+        hasData_ = false;
+        InvalidateFrame();
+        return;
+    case ChangeCode::kSelection: RefreshSelection(); return;
+    case ChangeCode::kContents:
+    case ChangeCode::kPlacement: {
+        if (!fragment_)
+            return;
+        // A read complemented in place turns its trace round: shown again, the other way.
+        if (fragment_->GetData()->IsComplemented() == forward_) {
+            const auto held = fragment_;
+            ShowFragment(document_, held.Get());
+        }
+        visibleKnown_ = false;
+        InvalidateFrame();
+        if (controller_)
+            controller_->Redraw();
+        return;
+    }
+    case ChangeCode::kRenamed: InvalidateFrame(); return;
+    case kTraceDisplayChanged: InvalidateTraces(); return;
+    default: return;
+    }
+}
+
+void CABIPlot::ScrollToBase(std::int32_t base)
+{
+    const std::int32_t count = CountFragmentBases();
+    if (!hasData_ || count == 0)
+        return;
+    const std::int32_t before = std::clamp(base > 0 ? base - 1 : 0, 0, count - 1);
+    LongRect bounds, aperture;
+    GetBounds(&bounds);
+    GetAperture(&aperture);
+    std::int32_t h = 0, v = 0;
+    GetPosition(&h, &v);
+    const std::int32_t widest = std::max<std::int32_t>(0, (bounds.right - bounds.left) - (aperture.right - aperture.left));
+    const LongPoint position{v, std::clamp<std::int32_t>(FragmentBaseX(before) - 5, 0, widest)};
+    if (position.h != h)
+        ScrollTo(&position, true);
+}
+
+void CABIPlot::RefreshSelection()
+{
+    if (!hasData_)
+        return;
+    if (OwnerContigSelection())
+        (void)FollowContigCursor();
+    else if (fragment_ && fragment_->GetSelectionEnd() - fragment_->GetSelectionStart() > 1)
+        // Several of the read's bases selected in its sequence window: the calls are let go.
+        EndCalledBaseSelection();
+    InvalidateSelection();
+    if (controller_)
+        controller_->InvalidateFrame();
+}
+
+bool CABIPlot::FollowContigCursor()
+{
+    CContigSelection* selection = OwnerContigSelection();
+    // Not while a drag is selecting: the traces hold still under the mouse.
+    if (!selection || !hasData_ || IsSelectedAsWhole() || Button())
+        return false;
+    const std::int32_t kind = selection->GetKind();
+    if (kind != CContigSelection::kFragmentBases && kind != CContigSelection::kConsensus)
+        return false;
+    const std::int32_t base = selection->GetStart() - fragment_->GetData()->GetOffset();
+    if (base < 0 || base >= CountFragmentBases())
+        return false;
+    LongRect aperture;
+    GetAperture(&aperture);
+    LongPoint first{aperture.top, aperture.left}, last{aperture.top, aperture.right - 1};
+    DrawToTracePoint(&first);
+    DrawToTracePoint(&last);
+    const std::int32_t left = std::min(first.h, last.h), right = std::max(first.h, last.h);
+    const std::int32_t x = FragmentBaseX(base);
+    std::int32_t overshoot = 0;
+    if (std::max<std::int32_t>(x - 30, 0) < left)
+        overshoot = std::max<std::int32_t>(x - 30, 0) - left;
+    else if (x + 30 > right)
+        overshoot = x + 30 - right;
+    if (overshoot == 0)
+        return false;
+    LongRect bounds;
+    GetBounds(&bounds);
+    std::int32_t h = 0, v = 0;
+    GetPosition(&h, &v);
+    const std::int32_t widest = std::max<std::int32_t>(0, (bounds.right - bounds.left) - (aperture.right - aperture.left));
+    const LongPoint position{v, std::clamp<std::int32_t>(h + overshoot, 0, widest)};
+    if (position.h == h)
+        return false;
+    ScrollTo(&position, false);
+    InvalidateFrame();
+    if (controller_)
+        controller_->Redraw();
+    return true;
 }
 
 CConcensusDoc* CABIPlot::ContigEditor() const
@@ -610,6 +858,12 @@ void CABIPlot::SelectFragmentBases(std::int32_t anchor, std::int32_t base)
     anchor = std::clamp(anchor, 0, last);
     base = std::clamp(base, 0, last);
     const std::int32_t first = std::min(anchor, base), end = std::max(anchor, base) + 1;
+    if (CContigSelection* owner = OwnerContigSelection()) {
+        // The editor redraws its cells and tells the plots of the contig.
+        const std::int32_t offset = fragment_->GetData()->GetOffset();
+        owner->SelectRange(fragment_.Get(), offset + first, offset + end - 1);
+        return;
+    }
     if (fragment_->GetSelectionStart() == first && fragment_->GetSelectionEnd() == end)
         return;
     fragment_->SetSelection(first, end);
@@ -648,9 +902,7 @@ void CABIPlot::EnablePlotCommands()
         gBartender->EnableCommand(cmdRestoreCalledBases);
 }
 
-namespace {
-// The modifier keys down now, as the keyboard reports them.
-EventModifiers HeldModifiers()
+EventModifiers CABIPlot::HeldModifiers()
 {
     KeyMap keys{};
     GetKeys(keys);
@@ -669,7 +921,6 @@ EventModifiers HeldModifiers()
         modifiers |= controlKey;
     return modifiers;
 }
-} // namespace
 
 void CABIPlot::HandleCommand(long command)
 {

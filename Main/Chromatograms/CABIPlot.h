@@ -17,8 +17,14 @@
 // the editor's selected base along the fragment peak by peak (the editor's base-drag task), and
 // the task becomes the undoable one of the plot's window.
 //
-// Not here yet: the windowed mode beside the contig editor, the drawing of the traces and letters
-// by this class (the wrapped plot draws its own) and the controller strip.
+// The plot hears its fragment and the fragment's contig: a change of either's selection redraws
+// the header, the letters and the highlights and, beside a contig editor, brings the editor's
+// cursor into view; a change of the bases redraws the plot; a closing one lets it go. A plot shown
+// beside others (the panes of the multi-trace window) knows them as its siblings: a new selection
+// of calls ends theirs, and the controller's Command-drags and Command-clicks reach them too.
+//
+// Not here yet: the windowed mode beside the contig editor (the panes hold the whole trace) and
+// the drawing of the traces and letters by this class (the wrapped plot draws its own).
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -31,7 +37,10 @@
 #include <cstdint>
 #include <vector>
 
+class CABIPlotController;
 class CConcensusDoc;
+class CContigSelection;
+class CDataToUIInterface;
 class CItemDocument;
 class COriginalData;
 
@@ -72,6 +81,10 @@ public:
         kTraceArea = 5,    // 32 to the bottom
         kBelowTopBand = 6, // 21 to the bottom
     };
+    // Clicks down to here select the whole fragment in the owning contig editor.
+    static constexpr std::int32_t kHeaderBandBottom = 9;
+    // The context menus of a Control-click among the fragment's bases and among the calls.
+    static constexpr short kFragmentBasesMenu = 5009, kCalledBasesMenu = 5010;
     static constexpr std::int32_t kCalledBaseBandTop = 22;
     static constexpr std::int32_t kCalledBaseBandBottom = 31;
 
@@ -137,6 +150,9 @@ public:
     // A shift step by the modifiers held (Command, Shift, Option, Control): 1 for none or one,
     // 2, 4 and 8 for two, three and four.
     static std::int32_t ShiftStep(EventModifiers modifiers);
+    // The modifier keys down now, as the keyboard reports them (a command chosen from a menu or a
+    // slider's drag has no event of its own).
+    static EventModifiers HeldModifiers();
     // With one called base A, C, G or T selected and Control held: the right arrow shifts its
     // channel right, any other key left, by the modifiers' step. True when the key was used.
     bool HandleShiftKey(char character, std::uint8_t keyCode, EventModifiers modifiers);
@@ -196,8 +212,31 @@ public:
     void EnablePlotCommands();
     void HandleCommand(long command) override;
 
-    // Selects the fragment's bases from anchor to base, both included, in either order.
+    // Selects the fragment's bases from anchor to base, both included, in either order: in the
+    // owning contig editor when there is one, else in the fragment itself.
     void SelectFragmentBases(std::int32_t anchor, std::int32_t base);
+    // The owning contig editor's selection; none for a plot without one.
+    CContigSelection* OwnerContigSelection() const;
+    // The fragment bases the owner selects (first to last, fragment indices): the contig editor's
+    // selection in this fragment, else the fragment's own. False when none is.
+    bool OwnerSelectedBases(std::int32_t* first, std::int32_t* last) const;
+    // Whether the owning contig editor selects this fragment as a whole (its row).
+    bool IsSelectedAsWhole() const;
+
+    // The fragment's and its contig's changes (see the head of this file); others go up the chain.
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override;
+    // With the owning contig editor's cursor (its selection's start) on this fragment and out of
+    // the visible part, or within 30 pixels of its edge, scrolls by the overshoot. True when it
+    // moved.
+    virtual bool FollowContigCursor();
+
+    // Scrolls so that the base before `base` (base 0 itself) sits 5 pixels from the left edge.
+    virtual void ScrollToBase(std::int32_t base);
+
+    // The other plots shown beside this one; none here.
+    virtual std::vector<CABIPlot*> SiblingPlots() const { return {}; }
+    void SetController(CABIPlotController* controller) { controller_ = controller; }
+    CABIPlotController* GetController() const { return controller_; }
 
     // The Option-press at trace x: selects the nearest fragment base in the contig's editor and,
     // while the button stays down, drags it along the fragment with the mouse. Beeps when the
@@ -225,13 +264,29 @@ protected:
     // Marks where the selection shows for redrawing after it changed: the called-base band here;
     // a plot that lays its letters out otherwise marks where it draws them.
     virtual void InvalidateCalledBaseSelection() { InvalidateBand(kCalledBaseBand, false); }
+    // Marks the header, the fragment's letters and the highlights for redrawing after the
+    // owner's selection changed.
+    virtual void InvalidateSelection() { InvalidateBand(kAboveTraces, false); }
 
 private:
+    // Hears the fragment and, when it lies in one, its contig (none: neither).
+    void Watch(CPersistentAlignment* fragment);
+    // After a selection notice or a click: the cursor followed, the highlights redrawn.
+    void RefreshSelection();
+    // Pops up a context menu at a point of the frame; its command goes up the plot's chain.
+    void PopUpMenu(short menu, LongPoint framePoint);
+    // A press among the fragment's bases with a contig editor owning the plot.
+    void ClickOwnerBases(LongPoint framePoint, std::int32_t x, EventModifiers modifiers);
+    class OwnerBaseTracker;
     class CalledBaseTracker;
     class FragmentBaseTracker;
     class BaseDragView;
 
     HXCounted<CPersistentAlignment> fragment_;
+    HXCounted<CPersistentAlignment> contig_;
+    CDataToUIInterface* watchedFragment_ = nullptr;
+    CDataToUIInterface* watchedContig_ = nullptr;
+    CABIPlotController* controller_ = nullptr;
     CItemDocument* document_ = nullptr;
     std::vector<std::uint16_t> peaks_;
     std::vector<std::uint8_t> calledCodes_;

@@ -37,7 +37,11 @@ void DrawArrowLine(SInt16 left, SInt16 right, SInt16 y, bool forward)
 }
 } // namespace
 
-CABIPlotController::~CABIPlotController() = default;
+CABIPlotController::~CABIPlotController()
+{
+    if (plot_ && plot_->GetController() == this)
+        plot_->SetController(nullptr);
+}
 
 SInt16 CABIPlotController::TopMargin(SInt16 plotHeight) { return plotHeight > 106 ? 12 : plotHeight > 99 ? 5 : 2; }
 
@@ -57,6 +61,8 @@ void CABIPlotController::InitController(CView* enclosure, CBureaucrat* superviso
     InitPane(enclosure, supervisor, width, height, h, v, kSizeFixed, kSizeFixed);
     SetAcceptsClicks(true);
     plot_ = plot;
+    if (plot)
+        plot->SetController(this);
     plotHeight_ = height;
     margin_ = TopMargin(height);
     // The title "0" marks the slider of a plot too low to label its switches.
@@ -109,6 +115,13 @@ void CABIPlotController::HandleCommand(long command)
     // Up zooms in: the top of the slider is the smallest divisor.
     const short scale = slider_->GetValue();
     plot_->SetVerticalScale(scale);
+    // With Command held every trace beside this one takes the same zoom.
+    if (CABIPlot::HeldModifiers() & cmdKey)
+        for (CABIPlot* sibling : plot_->SiblingPlots()) {
+            sibling->SetVerticalScale(scale);
+            if (CABIPlotController* controller = sibling->GetController(); controller && controller->slider_)
+                controller->slider_->SetValue(scale);
+        }
 }
 
 void CABIPlotController::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
@@ -130,18 +143,47 @@ void CABIPlotController::HandleClick(Point drawingPoint, EventModifiers modifier
         const Rect box = ChannelButton(channel);
         if (!PtInRect(local, &box))
             continue;
-        std::array<bool, 4> hidden{};
+        std::array<bool, 4> before{};
         for (int c = 0; c < 4; ++c)
-            hidden[std::size_t(c)] = plot_->IsChannelHidden(c);
+            before[std::size_t(c)] = plot_->IsChannelHidden(c);
+        std::array<bool, 4> hidden = before;
         const bool hide = !hidden[std::size_t(channel)];
         // Option sets all four switches to the clicked one's new state.
         if (modifiers & optionKey)
             hidden.fill(hide);
         else
             hidden[std::size_t(channel)] = hide;
+        // The new state holds while the button is held over the switch; leaving it shows the
+        // channels as they were, and a release outside keeps them so.
         plot_->SetHiddenChannels(hidden);
-        plot_->SaveHiddenChannels();
         InvalidateFrame();
+        bool inside = true;
+        Point mouse{};
+        while (Platform::StillDownStep(&mouse)) {
+            Point local = mouse;
+            Prepare();
+            GlobalToLocal(&local);
+            LongPoint at;
+            DrawingToFramePoint(local, &at);
+            const Point inFrame{SInt16(at.v - frame.top), SInt16(at.h - frame.left)};
+            const bool now = PtInRect(inFrame, &box) != 0;
+            if (now == inside)
+                continue;
+            inside = now;
+            plot_->SetHiddenChannels(inside ? hidden : before);
+            InvalidateFrame();
+        }
+        if (!inside)
+            return;
+        plot_->SaveHiddenChannels();
+        // With Command held the four switches reach every trace beside this one.
+        if (modifiers & cmdKey)
+            for (CABIPlot* sibling : plot_->SiblingPlots()) {
+                sibling->SetHiddenChannels(hidden);
+                sibling->SaveHiddenChannels();
+                if (CABIPlotController* controller = sibling->GetController())
+                    controller->InvalidateFrame();
+            }
         return;
     }
     CPane::HandleClick(drawingPoint, modifiers, when);

@@ -46,6 +46,8 @@ public:
     std::int32_t GetUsedRight() const { return usedRight_; }
     CSlidder* GetSlider() const { return slider_; }
     CABIPlot* GetPlot() const { return plot_; }
+    // The plot is going before its strip: the strip lets go of it.
+    void ForgetPlot() { plot_ = nullptr; }
 
     void HandleCommand(long command) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;

@@ -81,13 +81,42 @@ protected:
     // Beside the contig editor a pane is a window onto the read's trace: the header line names the
     // read and what the editor selects of it, and the editor's selected bases show inverted.
     bool IsWholeTrace() const override { return false; }
+    // The editor's selection as it is now, so that the panes follow clicks in the editor and in
+    // the panes alike.
     bool SelectedBaseRange(std::int32_t* first, std::int32_t* last) override
     {
-        if (!window_ || !window_->GetOwner() || !window_->ShownBasesOf(this, first, last))
+        if (!window_ || !window_->GetOwner() || !OwnerSelectedBases(first, last))
             return false;
         *first = std::max(*first, 0);
         *last = std::min(*last, CountFragmentBases() - 1);
         return *first <= *last;
+    }
+    std::vector<CABIPlot*> SiblingPlots() const override
+    {
+        std::vector<CABIPlot*> plots;
+        if (window_ && window_->GetPanorama())
+            for (const CMultiTracePanorama::TracePane& pane : window_->GetPanorama()->panes)
+                if (pane.plot && pane.plot != this)
+                    plots.push_back(pane.plot);
+        return plots;
+    }
+    std::uint8_t HeaderMismatchBase() override
+    {
+        CContigSelection* selection = OwnerContigSelection();
+        CPersistentAlignment* fragment = GetFragment();
+        CPersistentAlignment* contig = window_ ? window_->GetShownContig() : nullptr;
+        if (!selection || !fragment || !contig || IsSelectedAsWhole())
+            return 0;
+        const std::int16_t kind = selection->GetKind();
+        if (kind != CContigSelection::kFragmentBases && kind != CContigSelection::kConsensus)
+            return 0;
+        const std::int32_t column = selection->GetStart();
+        const std::int32_t base = column - fragment->GetData()->GetOffset();
+        if (base < 0 || base >= CountFragmentBases() || column < 0 || column >= contig->GetData()->GetStoredLength(false))
+            return 0;
+        const std::uint8_t own = fragment->GetData()->GetBaseAt(base, false) & 0x3F;
+        const std::uint8_t consensus = contig->GetData()->GetBaseAt(column, false) & 0x3F;
+        return own != consensus ? own : 0;
     }
     std::string HeaderText() override
     {

@@ -1,6 +1,7 @@
 #include "Main/Chromatograms/CTraceDoc.h"
 
 #include "Main/Chromatograms/CABIPlotController.h"
+#include "Main/Chromatograms/ItemPathMenu.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/HeterozygoteDialog.h"
 #include "Main/ContigModel/CAlignmentList.h"
@@ -109,6 +110,16 @@ void CTraceDoc::SizeWindow()
     window_->SetSizeLimits(Rect{lowest, limits.left, oneLine_ ? lowest : SInt16(std::max<int>(limits.bottom, size.v)),
                                 SInt16(std::max<int>(limits.right, size.h))});
     window_->ChangeSize(size.h, size.v);
+}
+
+bool CTraceDoc::TitleClick(EventRecord* event, Point where)
+{
+    (void)event;
+    std::vector<ItemPathEntry> entries{{"Chromatogram", 0, nullptr}};
+    for (ItemPathEntry& entry : ItemPathChain(&GetItem()))
+        entries.push_back(std::move(entry));
+    (void)PopUpItemPath(entries, where);
+    return true;
 }
 
 void CTraceDoc::MakeModeButtons()

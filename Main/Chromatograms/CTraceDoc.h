@@ -74,6 +74,10 @@ public:
     bool PrintItemWindow(std::int16_t flag) override;
     // The program's printer: a CSmarterPrinter, so a trace prints with the shared page set-up.
     void MakePrinter() override;
+    // The title's pop-up: "Chromatogram", then the fragment and every item above it (choosing one
+    // opens its editor). The window manager owns the title bar, so a Command-click on the trace's
+    // position labels, just under it, pops it up.
+    bool TitleClick(EventRecord* event, Point where) override;
 
     CWrappedABIPlot* GetPlot() const;
     // The plot's row height (the trace size preference's when the plot is not made yet).

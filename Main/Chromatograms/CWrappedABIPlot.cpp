@@ -433,9 +433,20 @@ std::string CWrappedABIPlot::HeaderText()
     return fragment->GetDisplayName(kind);
 }
 
+void CWrappedABIPlot::InvalidateSelection()
+{
+    InvalidateFragmentSelection();
+    InvalidateCalledBaseSelection();
+    const LongRect header{0, 0, kSelectionBandTop, std::max<std::int32_t>(rowSamples_, 1)};
+    InvalidateLongRect(&header);
+}
+
 void CWrappedABIPlot::DrawHeader()
 {
-    const std::string text = HeaderText();
+    std::string text = HeaderText();
+    const std::uint8_t mismatch = text.empty() ? 0 : HeaderMismatchBase();
+    if (mismatch)
+        text = "\xA5 " + text + " \xA5"; // the bullet, either side
     LongRect aperture;
     GetAperture(&aperture);
     Rect shown;
@@ -447,15 +458,29 @@ void CWrappedABIPlot::DrawHeader()
         return;
     TextFont(kFontIDGeneva);
     TextSize(9);
-    TextFace(normal);
+    const Style face = mismatch ? Style(bold) : Style(normal);
+    TextFace(face);
     ForeColor(blackColor);
+    if (mismatch) {
+        const int channel = (mismatch & 0x3F) == 1 ? 0 : (mismatch & 0x3F) == 2 ? 1 : (mismatch & 0x3F) == 4 ? 2 : 3;
+        ForeColor((mismatch & 0x3F) == 1 || (mismatch & 0x3F) == 2 || (mismatch & 0x3F) == 4 || (mismatch & 0x3F) == 8
+                      ? TraceChannelColour(channel)
+                      : long(cyanColor));
+    }
     // Wider than the pane: condensed, and what still does not fit is cut by the pane's edge.
     if (StringTextWidth(text) > shown.right - shown.left - 4)
-        TextFace(condense);
+        TextFace(Style(face | condense));
     const SInt16 width = SInt16(StringTextWidth(text));
-    MoveTo(SInt16(std::max<int>(shown.left + 3, (shown.left + shown.right - width) / 2)), kLabelBaseline);
+    const SInt16 left = SInt16(std::max<int>(shown.left + 3, (shown.left + shown.right - width) / 2));
+    MoveTo(left, kLabelBaseline);
     DrawStringText(text);
     TextFace(normal);
+    ForeColor(blackColor);
+    // The whole read selected in its editor: the header shows inverted.
+    if (!printing_ && IsSelectedAsWhole()) {
+        const Rect box{0, SInt16(left - 2), SInt16(kSelectionBandTop - 2), SInt16(std::min<int>(left + width + 2, shown.right))};
+        InvertRect(&box);
+    }
 }
 
 bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
@@ -474,9 +499,25 @@ bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)
     const bool columnShown = h >= left && h < left + width;
     if (rowShown && columnShown)
         return false;
-    const LongPoint position{rowShown ? top : row * rowHeight_, columnShown ? left : std::max(0, h - 5)};
-    ScrollTo(&position, true);
+    ScrollToBase(index);
     return true;
+}
+
+void CWrappedABIPlot::ScrollToBase(std::int32_t base)
+{
+    const std::int32_t count = CountFragmentBases();
+    if (count == 0 || rowSamples_ < 2)
+        return;
+    const std::int32_t x = FragmentBaseX(std::clamp(base > 0 ? base - 1 : 0, 0, count - 1));
+    LongRect bounds, aperture;
+    GetBounds(&bounds);
+    GetAperture(&aperture);
+    LongPoint position{0, 0};
+    if (singleLine_)
+        position.h = std::clamp<std::int32_t>(x, 0, std::max<std::int32_t>(0, (bounds.right - bounds.left) - (aperture.right - aperture.left)));
+    else
+        position.v = std::max<std::int32_t>(0, x / rowSamples_ * rowHeight_);
+    ScrollTo(&position, true);
 }
 
 void CWrappedABIPlot::InvalidateFragmentSelection()

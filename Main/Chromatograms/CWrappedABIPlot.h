@@ -99,14 +99,18 @@ protected:
     // band's inset edges.
     void InvalidateCalledBaseSelection() override;
     void InvalidateTraces() override;
+    // The letters' selection band of every row, the calls' band and the header line.
+    void InvalidateSelection() override;
 
 public:
     // Marks the band of the fragment's selection in every row for redrawing (the fragment's
     // selection changed).
     void InvalidateFragmentSelection();
-    // Brings a fragment base into view when it is not: wrapped, the top of its row to the top of
-    // the window; in one row, the base 5 pixels from the left edge. True when it scrolled.
+    // Brings a fragment base into view when it is not (ScrollToBase). True when it scrolled.
     bool ShowFragmentBase(std::int32_t index);
+    // The base before the given one (base 0 itself): in one row, scrolled to the left edge;
+    // wrapped, its row scrolled to the top of the window.
+    void ScrollToBase(std::int32_t base) override;
 
 protected:
     // The fragment bases shown selected, first to last (fragment base indices): the fragment's own
@@ -115,6 +119,9 @@ protected:
     // The header line of a plot beside an editor (none on a whole trace): the item's name and
     // what the editor selects of it, or that the calls selected can be restored.
     virtual std::string HeaderText();
+    // The fragment's base code at the owning editor's cursor when it differs from the consensus
+    // there (the header then stands out, framed by bullets, bold, in that base's colour); else 0.
+    virtual std::uint8_t HeaderMismatchBase() { return 0; }
 
 private:
     // The header line, centred over the visible part of the first row.

@@ -264,6 +264,21 @@ CoverageGraphPane::CoverageGraphPane(CView* enclosure, CBureaucrat* supervisor, 
 
 CoverageGraphPane::~CoverageGraphPane() = default;
 
+bool CoverageGraphPane::GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv)
+{
+    LongRect frame{};
+    GetFrame(&frame);
+    if (hasH)
+        *hasH = true;
+    if (dh)
+        *dh = kIdealWidthChange;
+    if (hasV)
+        *hasV = true;
+    if (dv)
+        *dv = SInt16(std::clamp<std::int32_t>(kIdealHeight - (frame.bottom - frame.top), -32000, 32000));
+    return true;
+}
+
 Rect CoverageGraphPane::GetPictureBounds()
 {
     LongRect frame;

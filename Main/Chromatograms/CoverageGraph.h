@@ -85,6 +85,10 @@ public:
     void Draw(const Rect* area) override;
     // The rectangle a picture of the graph covers: the frame's size from (0, 0).
     Rect GetPictureBounds();
+    // The window's zoom asks for its ideal size: as wide as the screen allows (a change of 30000
+    // pixels), and the graph 250 pixels high.
+    bool GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv) override;
+    static constexpr SInt16 kIdealHeight = 250, kIdealWidthChange = 30000;
     CPersistentAlignment& GetContig() const { return *contig_; }
     // The view's tool pane and print layout set, which the editor keeps (null for a pane made alone).
     CToolPane* GetToolPane() const { return toolPane_; }

@@ -1150,6 +1150,7 @@ bool COverviewPane::ExportText(const std::string& projectName)
     std::string path;
     if (const OSErr error = FSSpecToPOSIXPath(&reply.sfFile, &path); (error != noErr && error != fnfErr) || path.empty())
         throw CException(error != noErr ? error : -43);
+    const ExportingNotice notice(fileName);
     CursorAnimator::Spin();
     const std::string text = BuildExportText(projectName);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,7 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Dialogs.h"
@@ -295,4 +296,41 @@ bool GetDITLItemInfo(std::int16_t ditlId, std::int16_t itemNumber, DitlItemInfo*
         info->firstWord = k < resourceIds.size() ? resourceIds[k] : 0;
     }
     return true;
+}
+
+ExportingNotice::ExportingNotice(const std::string& fileName)
+{
+    constexpr std::int16_t kNotice = 1026, kStatusItem = 3, kProgressTexts = 132;
+    Str255 exporting{}, name{};
+    const std::string what = "Exporting...";
+    exporting[0] = std::uint8_t(what.size());
+    std::copy(what.begin(), what.end(), exporting + 1);
+    const std::string shown = fileName.substr(0, 255);
+    name[0] = std::uint8_t(shown.size());
+    std::copy(shown.begin(), shown.end(), name + 1);
+    ParamText(exporting, name, nullptr, nullptr);
+    PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kNotice, nullptr, 2);
+    dialog_ = GetNewDialog(kNotice, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog_)
+        return;
+    Str255 status{};
+    GetIndString(status, kProgressTexts, 1);
+    SInt16 type = 0;
+    Handle item = nullptr;
+    Rect box{};
+    GetDialogItem(dialog_, kStatusItem, &type, &item, &box);
+    if (item && status[0] > 0)
+        SetDialogItemText(item, status);
+    // The template keeps the notice hidden until its texts are in.
+    ShowWindow(GetDialogWindow(dialog_));
+    DrawDialog(dialog_);
+    // The export keeps the main thread: a look at the queue lets the window system show it.
+    EventRecord pending{};
+    (void)EventAvail(0, &pending);
+}
+
+ExportingNotice::~ExportingNotice()
+{
+    if (dialog_)
+        DisposeDialog(dialog_);
 }

@@ -58,6 +58,21 @@ constexpr std::int16_t kPlaceOverTarget = 3;
 // Re-reads the 'DLOG', 'ALRT' or 'WIND' template and places its bounds; a missing one is left.
 void PositionDialogResource(ResType type, std::int16_t id, WindowPtr parent, std::int16_t code);
 
+// The notice an export shows while it writes (dialog 1026, centred): "Exporting..." and the file's
+// name, with the progress text of 'STR#' 132 below; it goes with the object. A notice that cannot
+// be made is left out: the export goes on without it.
+class ExportingNotice {
+public:
+    explicit ExportingNotice(const std::string& fileName);
+    ~ExportingNotice();
+    ExportingNotice(const ExportingNotice&) = delete;
+    ExportingNotice& operator=(const ExportingNotice&) = delete;
+    bool IsShown() const { return dialog_ != nullptr; }
+
+private:
+    struct DialogRecord* dialog_ = nullptr;
+};
+
 struct DitlItemInfo {
     std::uint8_t type = 0;
     Rect rect{};

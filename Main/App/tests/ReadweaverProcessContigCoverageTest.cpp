@@ -61,6 +61,26 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
     const int graph = editorColours();
     EXPECT_NE(graph, bases) << "the window still shows the bases";
 
+    // The window's zoom, asked for by a script, makes it as wide as the screen allows and the
+    // graph 250 pixels high, whatever the window's height was: the same zoomed height from a low
+    // and from a tall window, well short of the screen's.
+    ASSERT_EQ(client({"get", "name", "window", "1"}), kEditorTitle);
+    const auto zoomedFrom = [&](const std::string& bottom) {
+        EXPECT_EQ(client({"set-bounds", "80", "40", bottom, "640", "window", "1"}), "");
+        EXPECT_EQ(client({"set", "pzum", "true", "window", "1"}), "");
+        std::istringstream bounds(client({"get", "pbnd", "window", "1"}));
+        int top = 0, left = 0, bottom2 = 0, right = 0;
+        bounds >> top >> left >> bottom2 >> right;
+        return std::pair<int, int>{right - left, bottom2 - top};
+    };
+    const auto [lowWidth, lowHeight] = zoomedFrom("300");
+    const auto [tallWidth, tallHeight] = zoomedFrom("700");
+    EXPECT_EQ(lowHeight, tallHeight) << "the zoomed height follows the window's own";
+    EXPECT_GT(lowHeight, 250);
+    EXPECT_LT(lowHeight, 400) << "the zoom filled the screen's height";
+    EXPECT_GT(lowWidth, 1000) << "the zoom kept the window narrow";
+    EXPECT_EQ(lowWidth, tallWidth);
+
     // Overview, the menu's first item, then the export.
     ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu("Down", 1, "Overview"));
     const fs::path text = folder_ / "overview.txt";
@@ -74,6 +94,8 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
     }
     for (const char* name : {"read-1", "read-2", "read-3"})
         EXPECT_NE(written.find(name), std::string::npos) << name << " is not in the export:\n" << written;
+    // While it wrote, the export said so in its notice.
+    EXPECT_TRUE(waitForText(log_, "shown \"Exporting\"")) << "no notice while the overview was written\n" << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

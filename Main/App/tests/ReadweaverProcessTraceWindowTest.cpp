@@ -76,6 +76,23 @@ std::string WithRepeatedBases(std::string bytes)
     return bytes;
 }
 
+// The trace file with one called base changed (in both of its base lists): A becomes C, any other
+// base A. Empty when the file has no base list that long.
+std::string WithCalledBaseChanged(std::string bytes, std::uint32_t index)
+{
+    const std::uint32_t count = Big32At(bytes, 18), directory = Big32At(bytes, 26);
+    bool any = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t entry = directory + std::size_t(i) * 28;
+        if (bytes.compare(entry, 4, "PBAS") != 0 || Big32At(bytes, entry + 16) <= index)
+            continue;
+        char& base = bytes[Big32At(bytes, entry + 20) + index];
+        base = base == 'A' ? 'C' : 'A';
+        any = true;
+    }
+    return any ? bytes : std::string();
+}
+
 class ReadweaverTraceWindow : public ReadweaverContigRoad {
 protected:
     // The plot lies right of the 29-pixel margin of the controller strip; in each row of the trace
@@ -139,6 +156,19 @@ protected:
     {
         const fs::path dump = screenshotPath(name).replace_extension(".xwd");
         run({"/usr/bin/xwd", "-root", "-silent", "-out", dump.string()});
+    }
+
+    // Ctrl+W in the X window until the window of that title is gone: on a busy machine the key
+    // now and then reaches the window before it has taken the focus.
+    bool closeWithKey(const std::string& window, const std::string& title)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"windowactivate", "--sync", window});
+            xdotool({"key", "--clearmodifiers", "ctrl+w"});
+            if (windowGone(title))
+                return true;
+        }
+        return false;
     }
 
     // The program's viewable window of that title (an alert has none), or 0.
@@ -221,16 +251,15 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
 
 // With its sequence window closed the trace window keeps its keys: End scrolls to the trace's
 // last rows, Escape lays it out on one line, and a base letter asks whether to open the editor
-// (alert 2090), whose Open button opens it.
+// (alert 2090), whose Open button opens it. Closed again, the read's window comes back from the
+// trace window's path pop-up (Ctrl-click on the position labels, under the title).
 TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOffersTheEditor)
 {
     const fs::path trace = realTrace("3730.ab1");
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-keys"));
-    xdotool({"windowactivate", "--sync", editor_});
-    xdotool({"key", "--clearmodifiers", "ctrl+w"});
-    ASSERT_TRUE(windowGone(name_)) << readFile(log_);
+    ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
     xdotool({"windowactivate", "--sync", traceWindow_});
     clickInTrace(400, kFragmentBand);
 
@@ -267,14 +296,33 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     screenDump("trace-keys-alert");
     // Return answers Open: the sequence window comes back, and the letter changed nothing.
     xdotool({"key", "Return"});
-    EXPECT_FALSE(windowNamed(name_).empty()) << readFile(log_);
+    const std::string reopened = windowNamed(name_);
+    EXPECT_FALSE(reopened.empty()) << readFile(log_);
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
+
+    ASSERT_TRUE(closeWithKey(reopened, name_)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", traceWindow_});
+    std::this_thread::sleep_for(300ms);
+    const int menus = occurrences(log_, "menu \"PopUp\" open");
+    auto [labelX, labelY] = contentPoint(log_, title_, 400, 4);
+    pointerTo(labelX, labelY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"click", "1"});
+    xdotool({"keyup", "ctrl"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"PopUp\" open", menus)) << readFile(log_);
+    screenDump("trace-path-menu");
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "PopUp", name_, &why)) << why << "\n" << readFile(log_);
+    const int shown = occurrences(log_, "shown \"" + name_ + "\"");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitForMore(log_, "shown \"" + name_ + "\"", shown)) << "the read's window did not open\n" << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 
 // The zoom slider of the controller strip: up makes the traces taller, down lower (the ink the
-// screen shows under the calls of the first row grows and shrinks).
+// screen shows under the calls of the first row grows and shrinks); a channel's switch hides its
+// trace when released over it.
 TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
 {
     const fs::path trace = realTrace("3730.ab1");
@@ -323,6 +371,43 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
     const int lower = inkOnceSo([&](int dark) { return dark < normal; });
     screenDump("trace-zoom-down");
     EXPECT_LT(lower, normal) << "down should make the traces lower";
+
+    // The A switch under the slider (2 pixels in, 78 down, 11 by 13): pressed and left before the
+    // release, it leaves the A trace (the green one) shown; clicked, it hides it.
+    auto [plotLeft, plotTop] = contentPoint(log_, title_, kMargin, 0);
+    const int plotWidth = traceArea().width - kMargin - 16;
+    const auto green = [&, plotLeft = plotLeft, plotTop = plotTop] {
+        // The first row's curves, below its letters, in the content's own coordinates.
+        const ScreenArea plot = GrabScreen(plotLeft, plotTop, plotWidth, rowHeight_);
+        int count = 0;
+        for (int y = 34; y < rowHeight_ - 2 && y < plot.height; ++y)
+            for (int x = 0; x < plot.width; ++x) {
+                const unsigned long pixel = plot.at(x, y);
+                count += (pixel >> 8 & 0xFF) > 150 && (pixel >> 16 & 0xFF) < 100 && (pixel & 0xFF) < 100;
+            }
+        return count;
+    };
+    const int shown = green();
+    ASSERT_GT(shown, 20) << "no A trace to hide";
+    auto [switchX, switchY] = contentPoint(log_, title_, 7, 84);
+    pointerTo(switchX, switchY);
+    xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 4; ++step) {
+        std::this_thread::sleep_for(60ms);
+        pointerTo(switchX, switchY - 15 * step);
+    }
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_GT(green(), shown * 9 / 10) << "leaving the switch before the release hid the trace";
+    pointerTo(switchX, switchY);
+    xdotool({"click", "1"});
+    int hidden = green();
+    for (int tries = 0; tries < 50 && hidden > shown / 10; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        hidden = green();
+    }
+    screenDump("trace-channel-hidden");
+    EXPECT_LE(hidden, shown / 10) << "the A switch did not hide the A trace";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
@@ -359,14 +444,23 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
 
 // Two copies of a real trace assembled into a contig; eight bases of the second read dragged over
 // in the contig editor and Display > Show Chromatogram chosen: each pane of the chromatogram
-// window names its read in its header line and shows the editor's selected bases inverted.
-TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEditorsSelection)
+// window names its read in its header line and shows the editor's selected bases inverted. Then
+// the panes work as the editor's rows: a click among a pane's letters selects that base in the
+// editor, a click on its header the whole read, the editor's cursor moved far along is followed,
+// the right button gives the letters' and the calls' menus (a call's trace shifted from it), a
+// Ctrl-drag of one pane's zoom slider zooms every pane and a Ctrl-click on one pane's channel
+// switch switches every pane's, and at the one base where the reads differ the headers stand out.
+TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEditorsRows)
 {
     const fs::path trace = realTrace("3730.ab1");
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     fs::copy_file(trace, folder_ / "read-a.ab1");
-    fs::copy_file(trace, folder_ / "read-b.ab1");
+    // The second read differs from the first in one called base, well past the columns used
+    // first.
+    const std::string changed = WithCalledBaseChanged(readFile(trace), 300);
+    ASSERT_FALSE(changed.empty());
+    std::ofstream(folder_ / "read-b.ab1", std::ios::binary) << changed;
     ASSERT_NO_FATAL_FAILURE(launchForTools("multi-trace"));
     for (const char* name : {"read-a.ab1", "read-b.ab1"})
         EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
@@ -394,7 +488,8 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEdito
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     const std::string title = std::string("Chromatograms from ") + kEditorTitle;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(title)});
+    const std::string traces = windowNamed(title);
+    xdotool({"windowactivate", "--sync", traces});
     std::this_thread::sleep_for(1500ms);
     screenDump("multi-trace");
 
@@ -403,27 +498,201 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndShowsTheEdito
     ScreenPixels::Area area;
     ASSERT_TRUE(screen.open() && screen.place(screen.find(title), &area));
     auto [left, top] = contentPoint(log_, title, 28, 0);
-    const ScreenArea panes = GrabScreen(left, top, area.width - 28 - 16, 2 * rowHeight_);
+    const int plotWidth = area.width - 28 - 16;
+    const auto grab = [&, left = left, top = top] { return GrabScreen(left, top, plotWidth, 2 * rowHeight_); };
     const auto dark = [](unsigned long pixel) {
         return ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 200;
     };
-    for (int pane = 0; pane < 2; ++pane) {
-        const int top = pane * rowHeight_;
-        // The header line: text about the pane's middle, in the top 10 pixels.
-        int header = 0;
-        for (int y = top + 1; y < top + 10; ++y)
-            for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
-                header += dark(panes.at(x, y));
-        EXPECT_GT(header, 20) << "pane " << pane + 1 << " names no read";
-        // The selection: a run of inverted pixels under the letters, 8 bases wide.
+    // The longest run of dark pixels along a row between two heights of a pane.
+    const auto longestRun = [&](const ScreenArea& panes, int pane, int from, int to) {
         int longest = 0;
-        for (int y = top + 13; y < top + 20; ++y)
+        for (int y = pane * rowHeight_ + from; y < pane * rowHeight_ + to; ++y)
             for (int x = 0, run = 0; x < panes.width; ++x) {
                 run = dark(panes.at(x, y)) ? run + 1 : 0;
                 longest = std::max(longest, run);
             }
-        EXPECT_GT(longest, 60) << "pane " << pane + 1 << " shows no selected bases";
+        return longest;
+    };
+    // What the letters' band of each pane shows selected, once the screen has settled on it.
+    const auto selectedRuns = [&](const std::function<bool(int, int)>& expected) {
+        std::pair<int, int> runs;
+        for (int tries = 0; tries < 30; ++tries) {
+            const ScreenArea panes = grab();
+            runs = {longestRun(panes, 0, 13, 20), longestRun(panes, 1, 13, 20)};
+            if (expected(runs.first, runs.second))
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return runs;
+    };
+    {
+        const ScreenArea panes = grab();
+        for (int pane = 0; pane < 2; ++pane) {
+            const int paneTop = pane * rowHeight_;
+            // The header line: text about the pane's middle, in the top 10 pixels.
+            int header = 0;
+            for (int y = paneTop + 1; y < paneTop + 10; ++y)
+                for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
+                    header += dark(panes.at(x, y));
+            EXPECT_GT(header, 20) << "pane " << pane + 1 << " names no read";
+        }
+        // The editor selects eight bases of the second read only.
+        EXPECT_LT(longestRun(panes, 0, 13, 20), 10) << "the first pane shows bases selected";
+        EXPECT_GT(longestRun(panes, 1, 13, 20), 60) << "the second pane shows no selected bases";
     }
+
+    // A click among the first pane's letters: that one base of the first read is the editor's
+    // selection now, and the second pane shows nothing selected.
+    clickAt(title, 28 + plotWidth / 2, kFragmentBand);
+    auto [first, second] = selectedRuns([](int a, int b) { return a > 4 && a < 40 && b < 10; });
+    EXPECT_GT(first, 4) << "the click selected no base of the first read";
+    EXPECT_LT(first, 40);
+    EXPECT_LT(second, 10) << "the second read keeps the selection";
+
+    // A click on the second pane's header: the editor selects the whole read, and the header
+    // shows inverted: dark about the name where only its letters were.
+    const auto headerInk = [&](const ScreenArea& panes) {
+        int ink = 0;
+        for (int y = rowHeight_ + 1; y < rowHeight_ + 10; ++y)
+            for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
+                ink += dark(panes.at(x, y));
+        return ink;
+    };
+    const int plainHeader = headerInk(grab());
+    clickAt(title, 28 + plotWidth / 2, rowHeight_ + 4);
+    int header = 0;
+    for (int tries = 0; tries < 30 && header <= plainHeader + 80; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        header = headerInk(grab());
+    }
+    EXPECT_GT(header, plainHeader + 80) << "the second read's header is not shown selected";
+    std::tie(first, second) = selectedRuns([](int a, int b) { return a < 10 && b < 10; });
+    EXPECT_LT(first, 10) << "the first read keeps its base selected";
+
+    // The first read's base selected in the editor, then the cursor moved 60 bases right there:
+    // the pane follows, and the base stays in view.
+    xdotool({"windowactivate", "--sync", editor});
+    auto [cellX, cellY] = cellPoint(1, 40);
+    pointerTo(cellX, cellY);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    for (int press = 0; press < 60; ++press)
+        xdotool({"key", "Right"});
+    std::tie(first, second) = selectedRuns([](int a, int) { return a > 4 && a < 40; });
+    EXPECT_GT(first, 4) << "the pane lost the editor's cursor from view";
+    EXPECT_LT(first, 40);
+
+    // The right button among the letters gives their menu; among the calls, the calls' menu,
+    // whose Shift Trace Right moves the clicked call's trace in that pane only.
+    xdotool({"windowactivate", "--sync", traces});
+    std::this_thread::sleep_for(300ms);
+    const auto rightClick = [&](int h, int v, const std::string& menu) {
+        const int before = occurrences(log_, "menu \"" + menu + "\" open");
+        auto [x, y] = contentPoint(log_, title, h, v);
+        pointerTo(x, y);
+        xdotool({"click", "3"});
+        return waitForMore(log_, "menu \"" + menu + "\" open", before);
+    };
+    ASSERT_TRUE(rightClick(28 + plotWidth / 2, kFragmentBand, "Trace Bases")) << readFile(log_);
+    screenDump("multi-trace-letters-menu");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Trace Bases\" closed without a choice")) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    const ScreenArea unshifted = grab();
+    ASSERT_TRUE(rightClick(28 + plotWidth / 2, kCalledBand, "Called Bases")) << readFile(log_);
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Called Bases", "Shift Trace Right", &why)) << why << "\n" << readFile(log_);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Called Bases\" chose Shift Trace Right")) << readFile(log_);
+    // The curves below the bands: changed in the first pane, not in the second.
+    const auto changedCurves = [&](const ScreenArea& before, const ScreenArea& after, int pane) {
+        int changed = 0;
+        for (int y = pane * rowHeight_ + 34; y < (pane + 1) * rowHeight_ - 2; ++y)
+            for (int x = 0; x < before.width; ++x)
+                changed += before.at(x, y) != after.at(x, y);
+        return changed;
+    };
+    int shifted = 0;
+    ScreenArea after;
+    for (int tries = 0; tries < 30 && shifted <= 20; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        after = grab();
+        shifted = changedCurves(unshifted, after, 0);
+    }
+    EXPECT_GT(shifted, 20) << "the call's trace did not move";
+    EXPECT_EQ(changedCurves(unshifted, after, 1), 0) << "the other read's traces moved too";
+
+    // Ctrl held while the first pane's zoom slider is dragged up: the second pane zooms too.
+    const ScreenArea unzoomed = grab();
+    auto [sliderX, sliderY] = contentPoint(log_, title, 12, 52);
+    pointerTo(sliderX, sliderY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"mousedown", "1"});
+    for (int y = sliderY; y >= sliderY - 18; y -= 2)
+        pointerTo(sliderX, y);
+    xdotool({"mouseup", "1"});
+    xdotool({"keyup", "ctrl"});
+    int zoomed = 0;
+    for (int tries = 0; tries < 30 && zoomed <= 100; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        zoomed = changedCurves(unzoomed, grab(), 1);
+    }
+    screenDump("multi-trace-zoomed");
+    EXPECT_GT(zoomed, 100) << "the second pane kept its zoom";
+
+    // Ctrl held on the first pane's A switch (under its slider): the second pane hides its A
+    // trace, the green one, too.
+    const auto greenIn = [&](int pane) {
+        const ScreenArea panes = grab();
+        int count = 0;
+        for (int y = pane * rowHeight_ + 34; y < (pane + 1) * rowHeight_ - 2; ++y)
+            for (int x = 0; x < panes.width; ++x) {
+                const unsigned long pixel = panes.at(x, y);
+                count += (pixel >> 8 & 0xFF) > 150 && (pixel >> 16 & 0xFF) < 100 && (pixel & 0xFF) < 100;
+            }
+        return count;
+    };
+    const int greenShown = greenIn(1);
+    ASSERT_GT(greenShown, 20) << "the second pane shows no A trace";
+    auto [switchX, switchY] = contentPoint(log_, title, 7, 84);
+    pointerTo(switchX, switchY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"click", "1"});
+    xdotool({"keyup", "ctrl"});
+    int greenLeft = greenIn(1);
+    for (int tries = 0; tries < 30 && greenLeft > greenShown / 10; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        greenLeft = greenIn(1);
+    }
+    EXPECT_LE(greenLeft, greenShown / 10) << "the second pane still shows its A trace";
+
+    // Next Conflict from the letters' menu takes the editor's cursor to the one base where the
+    // reads differ: there a read's base is not the consensus, and its pane's header says so in
+    // the base's colour.
+    const auto colouredHeaders = [&] {
+        const ScreenArea panes = grab();
+        int coloured = 0;
+        for (int pane = 0; pane < 2; ++pane)
+            for (int y = pane * rowHeight_ + 1; y < pane * rowHeight_ + 10; ++y)
+                for (int x = 0; x < panes.width; ++x) {
+                    const unsigned long pixel = panes.at(x, y);
+                    const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+                    coloured += std::max({r, g, b}) - std::min({r, g, b}) > 100;
+                }
+        return coloured;
+    };
+    EXPECT_EQ(colouredHeaders(), 0) << "a header stands out where the reads agree";
+    ASSERT_TRUE(rightClick(28 + plotWidth / 2, kFragmentBand, "Trace Bases")) << readFile(log_);
+    ASSERT_TRUE(walkMenuTo(log_, "Trace Bases", "Next Conflict", &why)) << why << "\n" << readFile(log_);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Trace Bases\" chose Next Conflict")) << readFile(log_);
+    int coloured = 0;
+    for (int tries = 0; tries < 30 && coloured <= 10; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        coloured = colouredHeaders();
+    }
+    screenDump("multi-trace-conflict");
+    EXPECT_GT(coloured, 10) << "no header shows its read's base differing from the consensus";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

@@ -431,6 +431,29 @@ TEST_F(TraceWindow, FollowsTheItemsSelection)
     item->SetSelection(3, 4);
     EXPECT_EQ(top(), 0);
     trace->CloseWindow(trace->GetWindow());
+
+    // In one row a base out of view brings the base before it to the left edge.
+    InstallChromatogramWindows(true);
+    item->Windows().ShowTraceWindow();
+    trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(trace->GetLineMode());
+    plot = trace->GetPlot();
+    LongRect frame{};
+    const auto left = [&] {
+        std::int32_t h = 0, v = 0;
+        plot->GetPosition(&h, &v);
+        return h;
+    };
+    item->SetSelection(120, 121);
+    EXPECT_EQ(left(), plot->FragmentBaseX(119));
+    item->SetSelection(0, 1); // the first base has none before it: it goes to the edge itself
+    EXPECT_EQ(left(), plot->FragmentBaseX(0));
+    item->SetSelection(224, 225); // the row cannot scroll past its end
+    plot->GetFrame(&frame);
+    EXPECT_EQ(left(), plot->GetLinearWidth() - (frame.right - frame.left));
+    trace->CloseWindow(trace->GetWindow());
+    InstallChromatogramWindows(false);
 }
 
 // A window in one row prints its trace wrapped into rows as wide as the page, so the called bases
