@@ -1,8 +1,9 @@
 // The variance tables as a person sees and moves through them: the bases table's pink header and
 // crossed cells for a sample that does not cover the whole comparison, the arrow keys with and
 // without Option (which jumps to the next compared change and beeps at the edge, keeping the
-// cell), and a translated table's selected cell marking its two codons in the open contig editor.
-// Each is judged by the X server's pixels.
+// cell), a translated table's selected cell marking its two codons in the open contig editor, and
+// the editor's confidence bars under a read placed along its contig. Each is judged by the X
+// server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -171,6 +172,52 @@ TEST_F(ReadweaverVarianceTableDrawing, ACellMarksItsCodons)
     EXPECT_GT(moved, 3 * 5 * 5);
     EXPECT_LT(moved, marked * 3 / 4);
     screenshot("codon-marking-3.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The contig editor's confidence bars, from Display > Confidence Histogram: read-2 (with
+// confidences, placed 6 columns in) draws grey bars from its own first column on; read-1 has no
+// confidences and draws none.
+TEST_F(ReadweaverVarianceTableDrawing, ConfidenceBarsStandUnderTheReadsBases)
+{
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+        contig->Rename("Contig[0001]", false);
+        project->GetRootFolder()->AppendChild(contig.Get(), false, true);
+        (void)addRead(*project, *contig, "read-1", "ACGTACGTTTGACCAGGTA");
+        HXCounted<CPersistentAlignment> second = addRead(*project, *contig, "read-2", "CGTTTGACCAGGTA");
+        second->GetRecord()->SetContigOffset(6);
+        const std::vector<std::uint8_t> confidences{10, 20, 30, 40, 50, 60, 60, 60, 60, 60, 60, 60, 60, 60};
+        second->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+        (void)contig->GetChildExtent();
+        FSSpec location{};
+        (void)FSSpecFromPOSIXPath(project_.string(), &location);
+        ASSERT_TRUE(project->GetDatabase()->Save(&location));
+    }
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("confidence-bars").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    const auto [left, top, width, height] = editorContent();
+    constexpr Rgb kBarGrey{0x8F, 0x8F, 0x8F};
+    const int rowsLeft = left + kRowsLeft, firstBar = rowsLeft + 6 * kCellWidth;
+    EXPECT_EQ(pixelsOf(kBarGrey, firstBar, top, 14 * kCellWidth, height), 0);
+
+    chooseFromMenu(kEditorTitle, "Display", "Confidence Histogram");
+    std::this_thread::sleep_for(1s);
+    screenshot("confidence-bars-1.png");
+    // The bars' columns: none left of read-2's first base, and one bar a base from there on.
+    EXPECT_EQ(pixelsOf(kBarGrey, rowsLeft, top, firstBar - rowsLeft, height), 0) << "bars before the read's first base";
+    EXPECT_GT(pixelsOf(kBarGrey, firstBar, top, 14 * kCellWidth, height), 14 * kCellWidth) << "no confidence bars";
+    EXPECT_EQ(pixelsOf(kBarGrey, firstBar + 14 * kCellWidth, top, 30 * kCellWidth, height), 0) << "bars past the read's end";
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
