@@ -1,6 +1,6 @@
 // Features, motifs and the mtDNA validation as a person reaches them: a GenBank entry opened into a
 // new project and its Feature Listing from the Project menu (its rows in position order, reached by
-// scrolling, the imported CDS named and coloured after its key), the highlighter settings from the
+// the wheel and the scroll bar, the imported CDS named and coloured after its key), the highlighter settings from the
 // motif manager's Style pop-up, and the validation window of two profile contigs from the Assemble
 // menu with the rCRS file chosen in the file dialog. Each window is judged by the X server's
 // pixels; screenshots are taken of each.
@@ -120,9 +120,18 @@ TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeatur
     EXPECT_GT(coloursOf(title), 2) << "the listing is not drawn";
     screenshot("feature-listing-1.png");
 
-    // The rows under the window's lower edge come up with a click below the scroll bar's thumb.
+    // The wheel over the rows scrolls them down a step a notch, and back up again.
     auto [left, top] = contentPoint(log_, title, 0, 20);
     const std::string before = pixelsAt(left, top, 460, 230);
+    pointerTo(left + 200, top + 100);
+    xdotool({"click", "--repeat", "3", "--delay", "200", "5"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(pixelsAt(left, top, 460, 230), before) << "the wheel did not scroll the listing";
+    xdotool({"click", "--repeat", "3", "--delay", "200", "4"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(pixelsAt(left, top, 460, 230), before) << "the wheel did not scroll the listing back";
+
+    // The rows under the window's lower edge come up with a click below the scroll bar's thumb.
     pointerTo(left + 472, top + 180);
     xdotool({"click", "--repeat", "2", "--delay", "300", "1"});
     std::this_thread::sleep_for(1s);
