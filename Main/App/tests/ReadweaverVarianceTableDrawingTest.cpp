@@ -1,7 +1,7 @@
 // The variance tables as a person sees and moves through them: the bases table's pink header and
 // crossed cells for a sample that does not cover the whole comparison, the arrow keys with and
 // without Option (which jumps to the next compared change and beeps at the edge, keeping the
-// cell), a translated table's selected cell marking its two codons in the open contig editor, and
+// cell), the Width button's column widths, a translated table's selected cell marking its two codons in the open contig editor, and
 // the editor's confidence bars under a read placed along its contig. Each is judged by the X
 // server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
@@ -134,6 +134,19 @@ TEST_F(ReadweaverVarianceTableDrawing, ShortSamplesAndOptionArrow)
     EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400);
     EXPECT_LT(darkPixels(table, kBasesGrid, 2, 2), 100);
     screenshot("variance-drawing-3.png");
+
+    // The Width button (under the position column, below the last row) takes every column to the
+    // mode after the first column's: fitted to the titles, then narrow (room for an "M"), where
+    // sample3's pink header ends within the first 100 pixels of the columns.
+    const int widthButtonMiddle = kBasesGrid.top + 3 * kBasesGrid.rowHeight + 10;
+    for (int click = 0; click < 2; ++click) {
+        clickAt(table, 32, widthButtonMiddle);
+        std::this_thread::sleep_for(500ms);
+    }
+    screenshot("variance-drawing-4.png");
+    std::tie(hx, hy) = contentPoint(log_, table, kBasesGrid.left, kBasesGrid.headerTop() + 2);
+    EXPECT_GT(pixelsOf(kPink, hx, hy, 100, 16), 50) << "the narrow columns do not bring sample3 left";
+    EXPECT_EQ(pixelsOf(kPink, hx + 100, hy, 3 * kBasesGrid.columnWidth - 100, 16), 0);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -24,6 +24,7 @@
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -281,12 +282,29 @@ private:
 };
 
 // The column header: a sequence that covers the whole comparison on light grey, any other on pink,
-// each title in its label's colour, bold when it has one.
+// each title in its label's colour, bold when it has one. Each column has a width mode kept in the
+// adapter: 0 narrow (room for "M", or for a codon's "MMM"), 1 wide (room for "MMMMM"), 2 fitted
+// to its title; the header's width toggle cycles a column through them, the Width button all
+// columns to the mode after the first column's.
 class VarianceColumnHeader final : public CTableHeaders {
 public:
-    VarianceColumnHeader(CView* enclosure, CBureaucrat* supervisor, ColumnWidthListener* listener, VarianceAdapterBase& adapter)
-        : CTableHeaders(enclosure, supervisor, false, kSizeFixedTop, listener, true), adapter_(adapter)
+    VarianceColumnHeader(CView* enclosure, CBureaucrat* supervisor, ColumnWidthListener* listener, VarianceAdapterBase& adapter,
+                         bool codons)
+        : CTableHeaders(enclosure, supervisor, false, kSizeFixedTop, listener, true), adapter_(adapter), codons_(codons)
     {
+    }
+    void ToggleColumnWidth(long column) override
+    {
+        if (column >= 0 && column < adapter_.GetSequenceCount())
+            ApplyWidthMode(column, (adapter_.GetColumnWidthMode(std::int32_t(column)) + 1) % 3);
+    }
+    void ToggleAllColumnWidths() override
+    {
+        if (adapter_.GetSequenceCount() == 0)
+            return;
+        const std::int32_t mode = (adapter_.GetColumnWidthMode(0) + 1) % 3;
+        for (long column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column)
+            ApplyWidthMode(column, mode);
     }
     void DrawCell(Cell cell, const Rect* rect) override
     {
@@ -311,7 +329,32 @@ public:
     }
 
 private:
+    // The mode is stored first: the table copies the widths into the adapter as it hears of them.
+    void ApplyWidthMode(long column, std::int32_t mode)
+    {
+        adapter_.SetColumnWidthMode(std::int32_t(column), mode);
+        if (mode == 2) {
+            // A title in a label colour is drawn bold, so it is measured bold.
+            Prepare();
+            TextFace(adapter_.GetSequenceInfo(std::int32_t(column)).labelColor != 0 ? bold : 0);
+            AutoSizeColumn(column);
+            TextFace(0);
+            return;
+        }
+        ResetColumnWidth(column);
+        SetColumnWidth(column, mode == 0 ? NarrowWidth() : WideWidth());
+    }
+    SInt16 TitleWidth(const char* text)
+    {
+        Prepare();
+        TextFace(0);
+        return TextWidth(text, 0, SInt16(std::strlen(text)));
+    }
+    SInt16 NarrowWidth() { return codons_ ? SInt16(TitleWidth("MMM") + 10) : SInt16(TitleWidth("M") + 2 * textInset_.h); }
+    SInt16 WideWidth() { return SInt16(TitleWidth("MMMMM") + 2 * textInset_.h); }
+
     VarianceAdapterBase& adapter_;
+    bool codons_;
 };
 
 } // namespace
@@ -451,7 +494,7 @@ void VarianceTableBase::CreateSubPanes(const std::string& title)
                                           false, false);
     columnFooter_ = new CTableHeaders(columnFooterScroll_, this, false, kSizeFixedBottom, this, false);
     columnFooterScroll_->SetPanorama(columnFooter_);
-    columnHeader_ = new VarianceColumnHeader(this, this, this, adapter_);
+    columnHeader_ = new VarianceColumnHeader(this, this, this, adapter_, dynamic_cast<TranslationComparisonAdapter*>(&adapter_) != nullptr);
     rowFooterScroll_ = new CScrollPane(this, this, kRowFooterWidth + kBarWidth + 2, 100, 0, 0, kSizeFixedRight, kSizeElastic, false,
                                        true, false);
     rowFooter_ = new CTableHeaders(rowFooterScroll_, this, true, kSizeFixedRight, this, false);
@@ -552,14 +595,13 @@ void VarianceTableBase::ColumnWidthChanged()
     Relayout();
 }
 
-// The reports cut sample names to the widths the columns have on screen, and the population
-// report heads its groups by the first column's state, so the adapter keeps both.
+// The reports cut sample names to the widths the columns have on screen, so the adapter keeps them;
+// the column header keeps each column's width mode there, which the population report heads its
+// groups by.
 void VarianceTableBase::KeepColumnWidthsInAdapter()
 {
-    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column) {
+    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column)
         adapter_.SetColumnWidth(column, columnHeader_->GetColumnWidth(column));
-        adapter_.SetColumnWidthMode(column, columnHeader_->IsAutoSized(column) ? 2 : 1);
-    }
 }
 
 void VarianceTableBase::Relayout()
