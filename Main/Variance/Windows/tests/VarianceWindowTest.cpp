@@ -743,6 +743,26 @@ bool SameRect(const Rect& a, const Rect& b)
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
+// Replacing the table under review by another comparison (Yes to the question) ends the review
+// first: the editor goes with it and the new table is not reviewed.
+TEST_F(VarianceWindow, ReplacingTheReviewedTableEndsTheReview)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    manager.askToReplace = [](const std::string&) { return true; };
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    manager.GetBasesTable()->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    ASSERT_NE(manager.GetReviewEditor(), nullptr);
+
+    ASSERT_TRUE(manager.OpenTable(0, Reads(table), false, false));
+    EXPECT_FALSE(manager.IsReviewing(0));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+    manager.GetBasesTable()->RequestClose(false);
+}
+
 // Review beside the chromatograms: the editor opens on the selected cell's contig with the
 // chromatogram window below it, both right of the table (the default layout); the layout is saved
 // for one table (not for two) and brought back after the windows moved; a feature made at the
