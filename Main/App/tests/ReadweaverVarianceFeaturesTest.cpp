@@ -251,8 +251,8 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     expectCleanExit();
 }
 
-// The comparison narrowed to a feature from the table's Comparison Range button: the dialog's
-// "Filter Comparison by:" radio clicked, the top sequence's one gene taken, OK; the table's report
+// The comparison narrowed to a feature from the table's Comparison Range button (its note read
+// whole): the dialog's "Filter Comparison by:" radio clicked, the top sequence's one gene taken, OK; the table's report
 // saved as text then names the range it was built over.
 TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
 {
@@ -290,6 +290,13 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
     clickAt("Comparison Range", 30, 44);
     std::this_thread::sleep_for(500ms);
     screenshot("filtered-table-2.png");
+    {
+        // The note under the flanking bases ends on a second line ("range."), not cut off.
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        auto [x, y] = contentPoint(log_, "Comparison Range", 16, 288);
+        EXPECT_GT(screen.colours(ScreenPixels::Area{x, y, 40, 10}, 1), 1) << "the note's last word is cut off";
+    }
     clickAt("Comparison Range", 400, 316);
     EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
     std::this_thread::sleep_for(1s);
