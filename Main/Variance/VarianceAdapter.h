@@ -115,6 +115,7 @@ public:
 
     // Written by the table pane when it copies the table's selection.
     std::vector<std::int32_t> selectedPositions() const { return fSelectedPositions; }
+    std::vector<std::int32_t> selectedSequences() const { return fSelectedSequences; }
     void SetSelectedPositions(std::vector<std::int32_t> rows) { fSelectedPositions = std::move(rows); }
     void SetSelectedSequences(std::vector<std::int32_t> columns) { fSelectedSequences = std::move(columns); }
 

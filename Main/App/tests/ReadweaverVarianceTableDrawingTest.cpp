@@ -134,6 +134,10 @@ TEST_F(ReadweaverVarianceTableDrawing, ShortSamplesAndOptionArrow)
     EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400);
     EXPECT_LT(darkPixels(table, kBasesGrid, 2, 2), 100);
     screenshot("variance-drawing-3.png");
+    // Refresh compares again; the selected cell is selected again.
+    clickAt(table, 119, 14);
+    std::this_thread::sleep_for(1s);
+    EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400) << "the refreshed table lost its cell";
 
     // The Width button (under the position column, below the last row) takes every column to the
     // mode after the first column's: fitted to the titles, then narrow (room for an "M"), where

@@ -432,6 +432,8 @@ void VarianceTableBase::CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataA
     // One selected cell is the adapter's current cell (a translated table marks its codons); any
     // other selection leaves none.
     data_->selectionChanged.Add([this](CSelectTable* table) {
+        if (restoring_)
+            return;
         Rect box{};
         if (table->HasSelection())
             GetRegionBounds(table->GetSelectionRegion(), &box);
@@ -587,6 +589,39 @@ void VarianceTableBase::UpdateEmptyState()
         hasPositions ? pane->Show() : pane->Hide();
     hasPositions ? message_->Hide() : message_->Show();
     Relayout();
+}
+
+void VarianceTableBase::DataChanged()
+{
+    UpdateEmptyState();
+    RestoreSelection();
+}
+
+void VarianceTableBase::RestoreSelection()
+{
+    if (!setUp_ || adapter_.GetPositionCount() == 0 || adapter_.GetSequenceCount() == 0)
+        return;
+    restoring_ = true;
+    const std::int32_t cell = adapter_.GetCurrentCell();
+    const std::int32_t row = CellRow(cell), column = CellColumn(cell);
+    const std::vector<std::int32_t> rows = adapter_.selectedPositions();
+    const std::vector<std::int32_t> columns = adapter_.selectedSequences();
+    if (row >= 0 && row < adapter_.GetPositionCount() && column >= 0 && column < adapter_.GetSequenceCount()) {
+        data_->SelectCell(Cell{SInt16(row), SInt16(column)}, false, false);
+        data_->ScrollToSelection();
+    } else if (!rows.empty() || !columns.empty()) {
+        data_->DeselectAll(false);
+        for (std::int32_t selected : rows)
+            data_->SelectRow(selected, true);
+        if (rows.empty())
+            for (std::int32_t selected : columns)
+                data_->SelectColumn(selected, true);
+    } else if (!data_->HasSelection()) {
+        // Several cells that the grid kept through the reload stay: a review takes the first.
+        data_->SelectCell(Cell{0, 0}, false, false);
+    }
+    restoring_ = false;
+    data_->InvalidateFrame();
 }
 
 void VarianceTableBase::ColumnWidthChanged()
