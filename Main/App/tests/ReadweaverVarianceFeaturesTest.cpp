@@ -52,6 +52,10 @@ protected:
         FSSpec location{};
         (void)FSSpecFromPOSIXPath(project_.string(), &location);
         ASSERT_TRUE(project.GetDatabase()->Save(&location));
+        launchSaved(shot);
+    }
+    void launchSaved(const std::string& shot)
+    {
         runtime_ = privateRuntime();
         windowTitle_ = "sample.rwp";
         window_ = launchWithSocket(runtime_, shot);
@@ -257,24 +261,15 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
 TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
 {
     // sample2 differs from sample1 at 7 (G to C), sample3 at 14 (C to G); the gene covers 1 to 8.
-    {
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-        contig->Rename("Contig[0001]", false);
-        project->GetRootFolder()->AppendChild(contig.Get(), false, true);
-        HXCounted<CPersistentAlignment> top = addRead(*project, *contig, "sample1", "ACGTACGTTTGACCA");
-        (void)addRead(*project, *contig, "sample2", "ACGTACCTTTGACCA");
-        (void)addRead(*project, *contig, "sample3", "ACGTACGTTTGACGA");
-        HXCounted<CFeature> gene = top->GetFeatureList()->NewFeature();
-        gene->SetKeyByName("gene");
-        gene->SetName("g1");
-        gene->SetStart(0, false);
-        gene->SetEnd(7, false);
-        (void)contig->GetChildExtent();
-        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "filtered-table"));
-    }
+    saveContigProject(project_, {{"sample1", "ACGTACGTTTGACCA", 0}, {"sample2", "ACGTACCTTTGACCA", 0}, {"sample3", "ACGTACGTTTGACGA", 0}},
+                      0, [](CPersistentAlignment& contig) {
+                          HXCounted<CFeature> gene = contig.GetChild(1)->GetFeatureList()->NewFeature();
+                          gene->SetKeyByName("gene");
+                          gene->SetName("g1");
+                          gene->SetStart(0, false);
+                          gene->SetEnd(7, false);
+                      });
+    ASSERT_NO_FATAL_FAILURE(launchSaved("filtered-table"));
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
     choose("Assemble", "Compare Bases to Top Sequence");

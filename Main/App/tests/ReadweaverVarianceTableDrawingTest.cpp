@@ -80,6 +80,15 @@ protected:
         xdotool({"windowactivate", "--sync", windowNamed(item)});
         std::this_thread::sleep_for(1s);
     }
+    // The program started on the case's saved project, its window the one the menus are walked in.
+    void launchOnProject(const std::string& shots)
+    {
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
+        window_ = projectWindow();
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+        windowTitle_ = "sample.rwp";
+    }
     void key(const std::string& keys)
     {
         xdotool({"key", "--clearmodifiers", keys});
@@ -97,11 +106,7 @@ TEST_F(ReadweaverVarianceTableDrawing, ShortSamplesAndOptionArrow)
     second[30] = 'G';
     third[10] = 'C';
     saveContigProject(project_, {{"sample1", top, 0}, {"sample2", second, 0}, {"sample3", third, 0}});
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("variance-drawing").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    windowTitle_ = "sample.rwp";
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-drawing"));
     ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "sample3"), "sample3") << readFile(log_);
 
     const std::string table = "Compare Bases to Top Sequence";
@@ -199,27 +204,11 @@ TEST_F(ReadweaverVarianceTableDrawing, ACellMarksItsCodons)
 // confidences and draws none.
 TEST_F(ReadweaverVarianceTableDrawing, ConfidenceBarsStandUnderTheReadsBases)
 {
-    {
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-        contig->Rename("Contig[0001]", false);
-        project->GetRootFolder()->AppendChild(contig.Get(), false, true);
-        (void)addRead(*project, *contig, "read-1", "ACGTACGTTTGACCAGGTA");
-        HXCounted<CPersistentAlignment> second = addRead(*project, *contig, "read-2", "CGTTTGACCAGGTA");
-        second->GetRecord()->SetContigOffset(6);
+    saveContigProject(project_, {{"read-1", "ACGTACGTTTGACCAGGTA", 0}, {"read-2", "CGTTTGACCAGGTA", 6}}, 0, [](CPersistentAlignment& contig) {
         const std::vector<std::uint8_t> confidences{10, 20, 30, 40, 50, 60, 60, 60, 60, 60, 60, 60, 60, 60};
-        second->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
-        (void)contig->GetChildExtent();
-        FSSpec location{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &location);
-        ASSERT_TRUE(project->GetDatabase()->Save(&location));
-    }
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("confidence-bars").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
+        contig.GetChild(2)->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    });
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("confidence-bars"));
     ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
     const std::string editor = openFirstContig();
     ASSERT_FALSE(editor.empty()) << readFile(log_);
