@@ -237,6 +237,10 @@ const CComparisonDisplayInfo* DisplayOf(const PositionCompareInfo& record)
 void HtmlVarianceTableReport::WriteMainTableRows(std::ostream& out)
 {
     const DisplaySettingsProvider& settings = fSettings ? *fSettings : DefaultSettings();
+    // The cells are highlighted as the table on screen highlights them.
+    HighlighterSettings highlighter;
+    if (!fContext.highlighterSettings.empty())
+        highlighter.FromString(fContext.highlighterSettings);
     const std::vector<std::int32_t> columns = SequencesInScope();
     const std::vector<std::int32_t> rows = PositionsInScope();
     const CDifferenceCollection& collection = fAdapter.GetCollection();
@@ -275,7 +279,7 @@ void HtmlVarianceTableReport::WriteMainTableRows(std::ostream& out)
             const CComparisonDisplayInfo* display = column.display[r];
             std::string style;
             if (display) {
-                const ComparisonCellStyle cell = GetCellStyle(*display, settings);
+                const ComparisonCellStyle cell = GetCellStyle(*display, settings, &highlighter);
                 if (!text.empty()) {
                     if (cell.styleA & kLowerCase)
                         for (char& c : text)

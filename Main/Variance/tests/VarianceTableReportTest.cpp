@@ -170,6 +170,27 @@ TEST(HtmlVarianceTableReport, CellsFoundByColumnAgreeWithTheAdapter)
     }
 }
 
+// The report's cells take the highlighting of the stored highlighter settings, as the table draws
+// them on screen: every unambiguous base on dark blue, in white.
+TEST(HtmlVarianceTableReport, CellsAreHighlightedAsOnScreen)
+{
+    ComparisonOptions options;
+    options.gatherDisplayInfo = true;
+    Table table("ACGTACGTAC:GTACGTACGT", {{"ACTTACGTAC:GTACGTTCGT", 0}, {"GTACGTACAGT:C", 2}}, options);
+    TestReportXml xml;
+    HighlighterSettings highlighter;
+    highlighter.SetApplyHighlighter(true);
+    highlighter.SetIncludeUnAmbiguousBases(true);
+    highlighter.SetColor(RGBColor{0x2000, 0x2000, 0x8000});
+    ReportContext context = Context();
+    context.highlighterSettings = highlighter.ToString();
+    std::ostringstream out;
+    HtmlVarianceTableReport::Single(*table.adapter, 1, 1, xml, context).WriteReport(out);
+    EXPECT_NE(out.str().find("<td style=\"color:#ffffff;background-color:#202080;\" align=\"center\" colspan=\"1\">A</td>"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST(CellStyle, DisplaySwitches)
 {
     struct Settings : DisplaySettingsProvider {
