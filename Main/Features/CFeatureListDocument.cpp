@@ -176,7 +176,6 @@ public:
         }
         CTable::HandleKeyDown(character, keyCode, event);
     }
-    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override { HandleKeyDown(character, keyCode, event); }
 
 private:
     // The row's lines drawn at the corner of the rectangle (none: only measured); the height.

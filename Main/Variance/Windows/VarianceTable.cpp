@@ -121,7 +121,6 @@ public:
         if (!EditCell(static_cast<std::uint8_t>(character), keyCode))
             CSelectTable::HandleKeyDown(character, keyCode, event);
     }
-    void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override { HandleKeyDown(character, keyCode, event); }
     // A click selects one cell whatever the modifiers, bar the control key's context menu.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override
     {
