@@ -16,7 +16,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
-#include "Main/Features/ConfidenceBars.h"
+#include "Main/ContigModel/ItemConfidenceBars.h"
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Features/Highlighter.h"
 #include "Main/Framework/CApplication.h"
@@ -180,7 +180,7 @@ void CBaseDisplayPane::DrawRowRun(const LongPoint& first, const LongPoint& last,
     MoveTo(firstRect.left, Baseline(firstRect));
     DrawBases(rowItem, first.h, last.h - first.h + 1, (paneFlags_ & kRowsShiftedByOffset) ? offset : 0);
     if (paneFlags_ & kRowsShiftedByOffset) {
-        DrawConfidenceHistogram(rowItem, first.h, last.h, offset, firstRect);
+        DrawConfidenceHistogram(rowItem, first.h, last.h, firstRect);
         if (rowItem->GetData()->IsReferenceSequence())
             FrameReferenceRow(first.v);
     }
@@ -204,7 +204,7 @@ void CBaseDisplayPane::FrameReferenceRow(std::int32_t row)
 }
 
 void CBaseDisplayPane::DrawConfidenceHistogram(CPersistentAlignment* rowItem, std::int32_t firstColumn, std::int32_t lastColumn,
-                                               std::int32_t offset, const Rect& firstCell)
+                                               const Rect& firstCell)
 {
     const std::int32_t preference = ThePreferenceTable().GetConfidenceHistogram();
     if (preference == 0 || !rowItem->GetData()->HasConfidences())
@@ -220,17 +220,8 @@ void CBaseDisplayPane::DrawConfidenceHistogram(CPersistentAlignment* rowItem, st
     layout.cellWidth = cellWidth_;
     if (layout.foot <= layout.fullTop)
         return;
-    const std::int32_t length = rowItem->GetData()->GetStoredLength(false);
-    const std::int32_t from = std::max(firstColumn, offset), to = std::min(lastColumn, offset + length - 1);
-    if (from > to)
-        return;
-    const std::int32_t count = to - from + 1;
-    std::vector<std::uint8_t> codes(static_cast<std::size_t>(count)), confidences(static_cast<std::size_t>(count));
-    (void)rowItem->GetData()->ReadBases(codes.data(), from - offset, count, false);
-    for (std::int32_t k = 0; k < count; ++k)
-        confidences[std::size_t(k)] = rowItem->GetConfidenceAt(from - offset + k, false);
-    layout.x = firstCell.left + (from - firstColumn) * cellWidth_;
-    DrawConfidenceBarRun(layout, codes.data(), confidences.data(), count);
+    layout.x = firstCell.left;
+    DrawConfidenceBars(layout, *rowItem, firstColumn, lastColumn);
 }
 
 void CBaseDisplayPane::Draw(const Rect* area)

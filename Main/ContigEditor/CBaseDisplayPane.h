@@ -108,7 +108,7 @@ protected:
     // The grey confidence bars of a fragment row over its letters, while the preference asks for
     // them and the fragment has confidences; firstCell is the rectangle of firstColumn's cell.
     void DrawConfidenceHistogram(CPersistentAlignment* rowItem, std::int32_t firstColumn, std::int32_t lastColumn,
-                                 std::int32_t offset, const Rect& firstCell);
+                                 const Rect& firstCell);
     // Inverts the cells first..last of the row where the selection covers them.
     void HighlightSelection(std::int32_t row, CPersistentAlignment* rowItem, std::int32_t first, std::int32_t last);
     std::int16_t Baseline(const Rect& rect) const;

@@ -165,6 +165,18 @@ public:
     }
     std::int32_t Band(std::size_t row) const { return row < bands_.size() ? bands_[row] : 0; }
 
+    // The wheel comes as the Up and Down arrows: with no row selected they scroll the listing a
+    // step, with one they move the selection (and the listing with it).
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override
+    {
+        const bool up = keyCode == 126 || character == 30, down = keyCode == 125 || character == 31;
+        if ((up || down) && scrollPane_ && EmptyRgn(selection_)) {
+            scrollPane_->DoVerticalPart(up ? kControlUpButtonPart : kControlDownButtonPart);
+            return;
+        }
+        CTable::HandleKeyDown(character, keyCode, event);
+    }
+
 private:
     // The row's lines drawn at the corner of the rectangle (none: only measured); the height.
     std::int32_t Layout(const FeatureListingRow& row, const Rect* rect)
@@ -273,6 +285,7 @@ void CFeatureListDocument::IFeatureListDocument(CApplication* application, CFeat
     if (CFeatureList* sorted = list_.Get())
         sorted->SortByPosition();
     SetMainPane(table_);
+    SetRememberedTarget(table_);
     SetAskBeforeClosing(false);
     Refresh();
 }

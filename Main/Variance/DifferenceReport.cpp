@@ -1,6 +1,7 @@
 #include "Main/Variance/DifferenceReport.h"
 
 #include "Main/FileFormats/Export/DateTimeFields.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 
 #include <iomanip>
 #include <ostream>
@@ -21,6 +22,7 @@ ReportContext ReportContext::FromPreferences(const std::string& projectName)
     context.projectName = projectName;
     context.hideLargeGaps = options.hideLargeGaps;
     context.includeAmbiguousMatches = options.includeAmbiguousMatches;
+    context.highlighterSettings = ThePreferenceTable().GetString("HighlighterSettings");
     return context;
 }
 

@@ -3,8 +3,8 @@
 // and its samples, and all groups side by side over the positions at which any sample varies.
 //
 // Only samples whose coverage of the comparison range is complete take part; the others are
-// counted as dropped. Not supported: name display mode 1 (names cut to the table's pixel column
-// widths), which is written as mode 2.
+// counted as dropped. The group names head their columns as the variance table's first column
+// shows its name: "..." when narrow, cut to the column's width, or whole.
 #pragma once
 
 #include "Main/Variance/DifferenceReport.h"

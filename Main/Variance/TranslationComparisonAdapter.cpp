@@ -29,3 +29,53 @@ TranslationTableView TranslationComparisonAdapter::GetTableView() const
         table.selectedColumns.insert(column);
     return table;
 }
+
+TranslationComparisonAdapter::~TranslationComparisonAdapter()
+{
+    try {
+        DeselectCodon();
+    } catch (...) {
+    }
+}
+
+void TranslationComparisonAdapter::Rebind(TranslationComparisonCollection& collection)
+{
+    fMarkedReference = {};
+    fMarkedSequence = {};
+    RebindCollection(collection);
+}
+
+void TranslationComparisonAdapter::DeselectCodon()
+{
+    if (CPersistentAlignment* reference = fMarkedReference.Get())
+        reference->ClearMarks(true);
+    if (CPersistentAlignment* sequence = fMarkedSequence.Get())
+        sequence->ClearMarks(true);
+    fMarkedReference = {};
+    fMarkedSequence = {};
+}
+
+void TranslationComparisonAdapter::SetCurrentCell(std::int32_t cell)
+{
+    VarianceAdapterBase::SetCurrentCell(cell);
+    DeselectCodon();
+    const CodonDifference* codon = GetCell(CellRow(cell), CellColumn(cell));
+    if (!codon || !codon->GetReference() || !codon->GetSequence())
+        return;
+    // The reference's marks quietly, the sequence's with one notice after its third base; the
+    // positions of an all-gap codon's missing bases are left out.
+    const auto mark = [](CPersistentAlignment& item, const CCodon& bases, bool notify) {
+        item.ClearMarks(false);
+        for (int k = 0; k < 3; ++k)
+            if (bases.GetPosition(k) >= 0)
+                item.AddMark(bases.GetPosition(k), false);
+        if (notify)
+            item.BroadcastChange(ChangeCode::kContents, nullptr);
+    };
+    CPersistentAlignment& reference = *codon->GetReference();
+    CPersistentAlignment& sequence = *codon->GetSequence();
+    mark(reference, codon->GetReferenceCodon(), false);
+    mark(sequence, codon->GetSequenceCodon(), true);
+    fMarkedReference = HXCounted<CPersistentAlignment>::Share(&reference);
+    fMarkedSequence = HXCounted<CPersistentAlignment>::Share(&sequence);
+}

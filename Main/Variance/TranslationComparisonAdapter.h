@@ -11,8 +11,13 @@
 class TranslationComparisonAdapter final : public VarianceAdapterBase {
 public:
     explicit TranslationComparisonAdapter(TranslationComparisonCollection& collection) : VarianceAdapterBase(collection) {}
+    ~TranslationComparisonAdapter() override;
 
-    void Rebind(TranslationComparisonCollection& collection) { RebindCollection(collection); }
+    // The codon difference selected before is forgotten unmarked: its collection is going.
+    void Rebind(TranslationComparisonCollection& collection);
+    // Selecting a cell shows its two codons as the marked bases of their items (the contig
+    // displays draw them); the codons of the cell selected before are unmarked first.
+    void SetCurrentCell(std::int32_t cell) override;
     // The adapter is only ever bound to a translated collection.
     TranslationComparisonCollection& GetCollection() const
     {
@@ -25,4 +30,13 @@ public:
     // The rows and columns in the table's order, the reference's names and the table's selection:
     // what the translated report is written from.
     TranslationTableView GetTableView() const;
+
+private:
+    // Unmarks the items of the selected codon difference, each with a change notice.
+    void DeselectCodon();
+
+    // The items whose bases show the selected codon difference (held, so that they outlive the
+    // collection that made it); none while no cell with a codon is selected.
+    HXCounted<CPersistentAlignment> fMarkedReference;
+    HXCounted<CPersistentAlignment> fMarkedSequence;
 };

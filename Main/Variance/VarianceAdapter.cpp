@@ -371,6 +371,13 @@ std::uint8_t CVarianceAdapter::GetBaseCode(std::int32_t row, std::int32_t column
     return BaseCodeFor(GetDifference(row, column), row, showMatching && IsPositionInSequenceRange(row, column));
 }
 
+const CComparisonDisplayInfo* CVarianceAdapter::GetCellStyleSource(std::int32_t row, std::int32_t column) const
+{
+    if (row < 0 || row >= GetPositionCount() || column < 0 || column >= GetSequenceCount())
+        return nullptr;
+    return GetCollection().GetDisplayInfo(GetPosition(row), GetSequence(column));
+}
+
 std::uint8_t CVarianceAdapter::BaseCodeFor(const CDifference* difference, std::int32_t row, bool inRange) const
 {
     const bool showMatching = GetCollection().GetOptions().populateAllCells;

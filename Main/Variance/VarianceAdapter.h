@@ -115,6 +115,7 @@ public:
 
     // Written by the table pane when it copies the table's selection.
     std::vector<std::int32_t> selectedPositions() const { return fSelectedPositions; }
+    std::vector<std::int32_t> selectedSequences() const { return fSelectedSequences; }
     void SetSelectedPositions(std::vector<std::int32_t> rows) { fSelectedPositions = std::move(rows); }
     void SetSelectedSequences(std::vector<std::int32_t> columns) { fSelectedSequences = std::move(columns); }
 
@@ -148,6 +149,9 @@ public:
     CDifferenceCollection& GetCollection() const { return static_cast<CDifferenceCollection&>(*fCollection); }
 
     CDifference* GetDifference(std::int32_t row, std::int32_t column) const;
+    // The base, confidence and feature style gathered for the cell, which its highlighting is
+    // drawn from; null out of range or where none was gathered.
+    const CComparisonDisplayInfo* GetCellStyleSource(std::int32_t row, std::int32_t column) const;
     // The sequence's code where it differs (or at any recorded difference when the table shows
     // matching bases); where it matches, the reference's code when matching bases are shown and the
     // sequence covers the position; otherwise 0.

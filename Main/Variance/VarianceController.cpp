@@ -68,6 +68,8 @@ void AbstractVarianceController::RemoveSelectedFromList()
 void AbstractVarianceController::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
     (void)info;
+    if (fClosing)
+        return;
     auto* windows = dynamic_cast<CDataToUIInterface*>(source);
     CPersistentAlignment* item = windows ? windows->GetAlignment() : nullptr;
     if (!item || HandleItemNotice(item, reason))
@@ -99,7 +101,10 @@ TranslationComparisonOptions OptionsAfterColumnRemoval(const TranslationComparis
 } // namespace
 
 template <class Adapter, class Collection, class Options>
-VarianceControllerBase<Adapter, Collection, Options>::~VarianceControllerBase() = default;
+VarianceControllerBase<Adapter, Collection, Options>::~VarianceControllerBase()
+{
+    fClosing = true;
+}
 
 template <class Adapter, class Collection, class Options>
 VarianceAdapterBase* VarianceControllerBase<Adapter, Collection, Options>::GetAdapterBase() const

@@ -64,6 +64,9 @@ public:
 
 protected:
     virtual bool HandleItemNotice(CPersistentAlignment* item, long reason) = 0;
+    // Set as the controller's own part goes: what its adapter does then to the compared items (a
+    // translated table unmarks its codons) is no news to it.
+    bool fClosing = false;
     virtual void ItemRemoved(CPersistentAlignment* item) = 0;
     void Watch(CPersistentAlignment* item);
     void StopReview(std::int32_t mode)

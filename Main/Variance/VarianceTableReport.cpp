@@ -1,6 +1,7 @@
 #include "Main/Variance/VarianceTableReport.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/Features/Highlighter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,11 +49,23 @@ RGBColor16 ColorForIndex(std::int32_t index)
     return index >= 0 && index < 9 ? colors[std::size_t(index)] : colors[0];
 }
 
-ComparisonCellStyle GetCellStyle(const CComparisonDisplayInfo& display, const DisplaySettingsProvider& settings)
+ComparisonCellStyle GetCellStyle(const CComparisonDisplayInfo& display, const DisplaySettingsProvider& settings,
+                                 const HighlighterSettings* highlighter)
 {
     ComparisonCellStyle style;
     std::int32_t text = 0;
     const std::uint8_t code = display.base;
+    const bool highlighted = highlighter && highlighter->IsActive() && Highlighter(*highlighter).Matches(code, display.confidence);
+    const RGBColor highlight = highlighter ? highlighter->GetColor() : RGBColor{};
+    const RGBColor16 highlightColor{highlight.red, highlight.green, highlight.blue};
+    // Under the other displays, the highlight is laid first so that they may paint over it.
+    if (highlighted && !highlighter->GetOverridesOtherDisplays())
+        style.background = highlightColor;
+    if (settings.ShadeByConfidence() && (code & 0x3F) != 16 && !IsFlagged(code) && display.confidence != 255) {
+        bool low = false;
+        style.background = settings.ConfidenceColor(display.confidence, &low);
+        text = low ? 1 : 0;
+    }
     if (settings.ColorAmbiguities())
         text = CAmbiguityMgr::Instance()->GetColourIndex(code);
     if (settings.ShowFeatureStyles()) {
@@ -75,6 +88,14 @@ ComparisonCellStyle GetCellStyle(const CComparisonDisplayInfo& display, const Di
     if (text >= 2 && settings.ColorBackgrounds()) {
         style.background = ColorForIndex(text);
         text = kContrastIndex[text < 9 ? text : 0];
+    }
+    if (highlighted) {
+        if (highlighter->GetOverridesOtherDisplays())
+            style.background = highlightColor;
+        if (style.background == highlightColor) {
+            const float light = 0.3f * float(highlight.red) + 0.59f * float(highlight.green) + 0.11f * float(highlight.blue);
+            text = light > 23511.04f ? 8 : 1;
+        }
     }
     style.text = ColorForIndex(text);
     return style;
@@ -216,6 +237,10 @@ const CComparisonDisplayInfo* DisplayOf(const PositionCompareInfo& record)
 void HtmlVarianceTableReport::WriteMainTableRows(std::ostream& out)
 {
     const DisplaySettingsProvider& settings = fSettings ? *fSettings : DefaultSettings();
+    // The cells are highlighted as the table on screen highlights them.
+    HighlighterSettings highlighter;
+    if (!fContext.highlighterSettings.empty())
+        highlighter.FromString(fContext.highlighterSettings);
     const std::vector<std::int32_t> columns = SequencesInScope();
     const std::vector<std::int32_t> rows = PositionsInScope();
     const CDifferenceCollection& collection = fAdapter.GetCollection();
@@ -254,7 +279,7 @@ void HtmlVarianceTableReport::WriteMainTableRows(std::ostream& out)
             const CComparisonDisplayInfo* display = column.display[r];
             std::string style;
             if (display) {
-                const ComparisonCellStyle cell = GetCellStyle(*display, settings);
+                const ComparisonCellStyle cell = GetCellStyle(*display, settings, &highlighter);
                 if (!text.empty()) {
                     if (cell.styleA & kLowerCase)
                         for (char& c : text)

@@ -3,15 +3,17 @@
 // the totals per sequence and each sequence's coverage of the comparison range. The single form
 // (one sequence, no document start or end) is what the variance detail report embeds.
 //
-// Cell colours follow CComparisonDisplayInfo::GetCellStyle under a DisplaySettingsProvider; the
-// highlighter and confidence shading are not supported here (cells read as unhighlighted and
-// unshaded).
+// Cell colours follow GetCellStyle under a DisplaySettingsProvider (the default one has every
+// display switch off) and the highlighter settings the report is given, which the table on screen
+// shares.
 #pragma once
 
 #include "Main/Variance/PopulationReport.h"
 
 #include <array>
 #include <functional>
+
+class HighlighterSettings;
 
 struct RGBColor16 {
     std::uint16_t red = 0;
@@ -33,7 +35,8 @@ struct ComparisonCellStyle {
     std::uint8_t marked = 0;
 };
 
-// The display switches of the variance table, read from the preferences at each call.
+// The display switches of the variance table; this one has every switch off, the table on screen
+// reads them from the preferences at each call.
 class DisplaySettingsProvider {
 public:
     virtual ~DisplaySettingsProvider() = default;
@@ -42,9 +45,18 @@ public:
     virtual bool ColorBackgrounds() const { return false; }
     virtual bool ColorAmbiguities() const { return false; }
     virtual bool ShowFeatureStyles() const { return false; }
+    // The background a base's confidence is shaded with, and whether that is the low class's.
+    virtual RGBColor16 ConfidenceColor(std::uint8_t confidence, bool* low) const
+    {
+        (void)confidence;
+        *low = false;
+        return {65535, 65535, 65535};
+    }
 };
 
-ComparisonCellStyle GetCellStyle(const CComparisonDisplayInfo& display, const DisplaySettingsProvider& settings);
+// Without highlighter settings no cell is highlighted.
+ComparisonCellStyle GetCellStyle(const CComparisonDisplayInfo& display, const DisplaySettingsProvider& settings,
+                                 const HighlighterSettings* highlighter = nullptr);
 
 class HtmlVarianceTableReport final : public HtmlVarianceReportBase {
 public:

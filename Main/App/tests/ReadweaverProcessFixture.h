@@ -23,6 +23,7 @@
 #include <cctype>
 #include <fstream>
 #include <future>
+#include <functional>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -104,8 +105,10 @@ struct PlacedRead {
 };
 
 // A project file holding one contig, "Contig[0001]", of the reads in their order; the read of
-// the (1-based) reference row, when one is given, is the contig's reference sequence.
-inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0)
+// the (1-based) reference row, when one is given, is the contig's reference sequence. `finish`, when
+// given, adds what a case needs to the contig (features, confidences) before it is measured.
+inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0,
+                              const std::function<void(CPersistentAlignment& contig)>& finish = {})
 {
     CProjectFactory factory;
     HXCounted<CProject> project;
@@ -125,6 +128,8 @@ inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead
     }
     if (referenceRow > 0)
         contig->GetChild(referenceRow)->SetAsReference(true, false);
+    if (finish)
+        finish(*contig);
     (void)contig->GetChildExtent();
     if (referenceRow > 0)
         (void)contig->RecomputeAll();

@@ -1,6 +1,6 @@
 // Features, motifs and the mtDNA validation as a person reaches them: a GenBank entry opened into a
 // new project and its Feature Listing from the Project menu (its rows in position order, reached by
-// scrolling, the imported CDS named and coloured after its key), the highlighter settings from the
+// the wheel and the scroll bar, the imported CDS named and coloured after its key), the highlighter settings from the
 // motif manager's Style pop-up, and the validation window of two profile contigs from the Assemble
 // menu with the rCRS file chosen in the file dialog. Each window is judged by the X server's
 // pixels; screenshots are taken of each.
@@ -52,6 +52,10 @@ protected:
         FSSpec location{};
         (void)FSSpecFromPOSIXPath(project_.string(), &location);
         ASSERT_TRUE(project.GetDatabase()->Save(&location));
+        launchSaved(shot);
+    }
+    void launchSaved(const std::string& shot)
+    {
         runtime_ = privateRuntime();
         windowTitle_ = "sample.rwp";
         window_ = launchWithSocket(runtime_, shot);
@@ -120,9 +124,18 @@ TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeatur
     EXPECT_GT(coloursOf(title), 2) << "the listing is not drawn";
     screenshot("feature-listing-1.png");
 
-    // The rows under the window's lower edge come up with a click below the scroll bar's thumb.
+    // The wheel over the rows scrolls them down a step a notch, and back up again.
     auto [left, top] = contentPoint(log_, title, 0, 20);
     const std::string before = pixelsAt(left, top, 460, 230);
+    pointerTo(left + 200, top + 100);
+    xdotool({"click", "--repeat", "3", "--delay", "200", "5"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(pixelsAt(left, top, 460, 230), before) << "the wheel did not scroll the listing";
+    xdotool({"click", "--repeat", "3", "--delay", "200", "4"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(pixelsAt(left, top, 460, 230), before) << "the wheel did not scroll the listing back";
+
+    // The rows under the window's lower edge come up with a click below the scroll bar's thumb.
     pointerTo(left + 472, top + 180);
     xdotool({"click", "--repeat", "2", "--delay", "300", "1"});
     std::this_thread::sleep_for(1s);
@@ -242,30 +255,21 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     expectCleanExit();
 }
 
-// The comparison narrowed to a feature from the table's Comparison Range button: the dialog's
-// "Filter Comparison by:" radio clicked, the top sequence's one gene taken, OK; the table's report
+// The comparison narrowed to a feature from the table's Comparison Range button (its note read
+// whole): the dialog's "Filter Comparison by:" radio clicked, the top sequence's one gene taken, OK; the table's report
 // saved as text then names the range it was built over.
 TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
 {
     // sample2 differs from sample1 at 7 (G to C), sample3 at 14 (C to G); the gene covers 1 to 8.
-    {
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-        contig->Rename("Contig[0001]", false);
-        project->GetRootFolder()->AppendChild(contig.Get(), false, true);
-        HXCounted<CPersistentAlignment> top = addRead(*project, *contig, "sample1", "ACGTACGTTTGACCA");
-        (void)addRead(*project, *contig, "sample2", "ACGTACCTTTGACCA");
-        (void)addRead(*project, *contig, "sample3", "ACGTACGTTTGACGA");
-        HXCounted<CFeature> gene = top->GetFeatureList()->NewFeature();
-        gene->SetKeyByName("gene");
-        gene->SetName("g1");
-        gene->SetStart(0, false);
-        gene->SetEnd(7, false);
-        (void)contig->GetChildExtent();
-        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "filtered-table"));
-    }
+    saveContigProject(project_, {{"sample1", "ACGTACGTTTGACCA", 0}, {"sample2", "ACGTACCTTTGACCA", 0}, {"sample3", "ACGTACGTTTGACGA", 0}},
+                      0, [](CPersistentAlignment& contig) {
+                          HXCounted<CFeature> gene = contig.GetChild(1)->GetFeatureList()->NewFeature();
+                          gene->SetKeyByName("gene");
+                          gene->SetName("g1");
+                          gene->SetStart(0, false);
+                          gene->SetEnd(7, false);
+                      });
+    ASSERT_NO_FATAL_FAILURE(launchSaved("filtered-table"));
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
     choose("Assemble", "Compare Bases to Top Sequence");
@@ -281,6 +285,13 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
     clickAt("Comparison Range", 30, 44);
     std::this_thread::sleep_for(500ms);
     screenshot("filtered-table-2.png");
+    {
+        // The note under the flanking bases ends on a second line ("range."), not cut off.
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        auto [x, y] = contentPoint(log_, "Comparison Range", 16, 288);
+        EXPECT_GT(screen.colours(ScreenPixels::Area{x, y, 40, 10}, 1), 1) << "the note's last word is cut off";
+    }
     clickAt("Comparison Range", 400, 316);
     EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
     std::this_thread::sleep_for(1s);

@@ -65,6 +65,8 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
         const bool replace = askToReplace ? askToReplace(question) : StandardAlertFromString(kAlertCautionAlert, false, true, question);
         if (!replace)
             return false;
+        // The review belonged to the table that goes: it ends with its editor and chromatograms.
+        StopReview(2);
     }
     VarianceDoc* document = nullptr;
     try {

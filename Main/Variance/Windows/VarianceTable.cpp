@@ -13,10 +13,18 @@
 #include "Main/Variance/VarianceEditTask.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDialogItems.h"
+#include "Main/ContigEditor/BaseRunAttributes.h"
+#include "Main/ContigModel/ProjectApplicationServices.h"
+#include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Variance/VarianceTableReport.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -57,9 +65,49 @@ private:
 
 using VarianceDialogItems::PlacePane;
 
+// The user's display switches for the bases table's cells, read from the preferences at each
+// call: the Display menu's Colour Bases, Show Features and Alternative Base Drawing (coloured
+// backgrounds), the confidence classes, and the project's mode for flagged bases.
+class PreferredDisplaySettings final : public DisplaySettingsProvider {
+public:
+    std::int32_t GetFlaggedBaseMode() const override { return CurrentBaseDisplayModes().modeB; }
+    bool ShadeByConfidence() const override { return Switch(LegacyOffset::kConfidenceRedrawFlag); }
+    bool ColorBackgrounds() const override { return Switch(LegacyOffset::kShowOptionD); }
+    bool ColorAmbiguities() const override { return Switch(LegacyOffset::kShowOptionA); }
+    bool ShowFeatureStyles() const override { return Switch(LegacyOffset::kShowOptionC); }
+    RGBColor16 ConfidenceColor(std::uint8_t confidence, bool* low) const override
+    {
+        CPreferenceMgr* preferences = ThePreferenceManager();
+        if (!preferences)
+            return DisplaySettingsProvider::ConfidenceColor(confidence, low);
+        const RGBColor shade = preferences->ConfidenceColor(confidence);
+        const RGBColor lowest = ThePreferenceTable().GetLowConfidenceColor();
+        *low = shade.red == lowest.red && shade.green == lowest.green && shade.blue == lowest.blue;
+        return {shade.red, shade.green, shade.blue};
+    }
+
+private:
+    static bool Switch(std::size_t offset)
+    {
+        CPreferenceMgr* preferences = ThePreferenceManager();
+        return preferences && preferences->Record().Byte(offset) != 0;
+    }
+};
+
+RGBColor ToRGB(const RGBColor16& color)
+{
+    return {color.red, color.green, color.blue};
+}
+
+// Pink: a sequence that does not cover the whole comparison, and its cells where it was not compared.
+constexpr RGBColor kUncoveredPink{0xFFFF, 0xA700, 0xBF00};
+
 // The data grid: cells that agree with the reference (a matching base shown, a synonymous codon)
-// are drawn in grey, the differences in black. While a review runs, typing into the one selected
-// cell of a bases table corrects that sequence there (an undoable task).
+// are drawn in grey, the differences in black, a bases cell by its gathered style under the
+// highlighter and the display switches, and a cell where its sequence was not compared is crossed
+// in pink. The arrow keys move the one selected cell; with Option they jump to the next changed
+// cell that was compared. While a review runs, typing into the one selected cell of a bases table
+// corrects that sequence there (an undoable task).
 class VarianceDataGrid : public CSelectTable {
 public:
     VarianceDataGrid(CView* enclosure, CBureaucrat* supervisor)
@@ -68,11 +116,67 @@ public:
     }
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override
     {
+        if (MoveByArrow(static_cast<std::uint8_t>(character), keyCode, event))
+            return;
         if (!EditCell(static_cast<std::uint8_t>(character), keyCode))
             CSelectTable::HandleKeyDown(character, keyCode, event);
     }
+    // A click selects one cell whatever the modifiers, bar the control key's context menu.
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override
+    {
+        CSelectTable::HandleClick(drawingPoint, EventModifiers(modifiers & controlKey), when);
+    }
 
 private:
+    // True when the key was an arrow: the selected cell moved, or the move would leave the table
+    // (a beep) or there is more than one selected cell (nothing).
+    bool MoveByArrow(std::uint8_t character, std::uint8_t keyCode, const EventRecord* event)
+    {
+        int dv = 0, dh = 0;
+        if (keyCode == 123 || character == 28)
+            dh = -1;
+        else if (keyCode == 124 || character == 29)
+            dh = 1;
+        else if (keyCode == 126 || character == 30)
+            dv = -1;
+        else if (keyCode == 125 || character == 31)
+            dv = 1;
+        else
+            return false;
+        const long rows = GetRowCount(), columns = GetColumnCount();
+        Cell target{0, 0};
+        if (!EmptyRgn(selection_)) {
+            Rect box{};
+            GetRegionBounds(selection_, &box);
+            if (box.bottom - box.top != 1 || box.right - box.left != 1)
+                return true;
+            const bool skip = event && (event->modifiers & optionKey);
+            long row = box.top + dv, column = box.left + dh;
+            while (skip && row >= 0 && row < rows && column >= 0 && column < columns && !IsChangedCell(row, column)) {
+                row += dv;
+                column += dh;
+            }
+            if (row < 0 || row >= rows || column < 0 || column >= columns) {
+                SysBeep(1);
+                return true;
+            }
+            target = Cell{SInt16(row), SInt16(column)};
+        } else if (rows == 0 || columns == 0) {
+            return true;
+        }
+        SelectCell(target, false, true);
+        ScrollToSelection();
+        return true;
+    }
+    // Compared there, and not reported as agreeing with the reference.
+    bool IsChangedCell(long row, long column) const
+    {
+        auto* adapter = dynamic_cast<CVarianceDataAdapter*>(GetAdapter());
+        if (!adapter)
+            return false;
+        return adapter->GetVarianceAdapter().IsPositionInSequenceRange(std::int32_t(row), std::int32_t(column)) &&
+               adapter->HasChange({std::int16_t(row), std::int16_t(column)});
+    }
     // True when the key became an edit (or was refused by the user).
     bool EditCell(std::uint8_t character, std::uint8_t keyCode)
     {
@@ -108,16 +212,63 @@ private:
     void DrawCell(Cell cell, const Rect* rect) override
     {
         auto* adapter = dynamic_cast<CVarianceDataAdapter*>(GetAdapter());
-        if (!adapter || !adapter->IsAgreeing({std::int16_t(cell.v), std::int16_t(cell.h)})) {
+        if (!adapter || !rect || cell.v >= GetRowCount() || cell.h >= GetColumnCount()) {
             CSelectTable::DrawCell(cell, rect);
-        } else {
-            RGBColor saved{};
-            GetForeColor(&saved);
-            const RGBColor grey{0x9000, 0x9000, 0x9000};
-            RGBForeColor(&grey);
-            CSelectTable::DrawCell(cell, rect);
-            RGBForeColor(&saved);
+            return;
         }
+        RGBColor savedFore{}, savedBack{};
+        GetForeColor(&savedFore);
+        GetBackColor(&savedBack);
+        // The grid's lines stay: the top one but in the first row, the left one but in the first column.
+        Rect inner = *rect;
+        if (cell.v > 0)
+            ++inner.top;
+        if (cell.h > 0)
+            ++inner.left;
+        const VarianceAdapterBase& variance = adapter->GetVarianceAdapter();
+        Style face = 0;
+        if (variance.IsPositionInSequenceRange(cell.v, cell.h)) {
+            if (adapter->IsAgreeing({std::int16_t(cell.v), std::int16_t(cell.h)})) {
+                const RGBColor grey{0xB000, 0xB000, 0xB000};
+                RGBForeColor(&grey);
+            }
+            if (auto* bases = dynamic_cast<CVTBasesMainTableAdapter*>(adapter))
+                if (const CComparisonDisplayInfo* display = bases->GetBaseAdapter().GetCellStyleSource(cell.v, cell.h)) {
+                    const HighlighterSettings highlighter = ReadStoredHighlighterSettings();
+                    const ComparisonCellStyle style = GetCellStyle(*display, PreferredDisplaySettings(), &highlighter);
+                    // A plain style (every switch off, nothing highlighted) leaves the grey of an
+                    // agreeing cell as it is.
+                    const ComparisonCellStyle plain;
+                    if (style.background != plain.background || style.text != plain.text || style.styleA || style.styleB) {
+                        const RGBColor back = ToRGB(style.background), text = ToRGB(style.text);
+                        RGBBackColor(&back);
+                        EraseRect(&inner);
+                        RGBForeColor(&text);
+                        face = Style(style.styleA & (bold | underline));
+                        bases->lowerCase = (style.styleA & 0x40) != 0;
+                    }
+                }
+        } else {
+            const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+            RGBBackColor(&white);
+            EraseRect(&inner);
+            RGBForeColor(&kUncoveredPink);
+            PenSize(1, 1);
+            PenPat(&columnLines_.pattern);
+            MoveTo(SInt16(inner.left + 1), inner.top);
+            LineTo(SInt16(inner.right - 2), SInt16(inner.bottom - 1));
+            MoveTo(SInt16(inner.left + 1), SInt16(inner.bottom - 1));
+            LineTo(SInt16(inner.right - 2), inner.top);
+            PenNormal();
+            RGBForeColor(&savedFore);
+        }
+        TextFace(face);
+        CSelectTable::DrawCell(cell, rect);
+        TextFace(0);
+        if (auto* bases = dynamic_cast<CVTBasesMainTableAdapter*>(adapter))
+            bases->lowerCase = false;
+        RGBForeColor(&savedFore);
+        RGBBackColor(&savedBack);
         // A selected cell is drawn inverted also while the table is inactive, which it is for the
         // whole of a review (the contig editor is in front): the reviewed cell stays marked
         // (issue 33). While active the table's own pass inverts the selection; inverting here too
@@ -127,6 +278,82 @@ private:
             HiliteCell(&one, true);
         }
     }
+};
+
+// The column header: a sequence that covers the whole comparison on light grey, any other on pink,
+// each title in its label's colour, bold when it has one. Each column has a width mode kept in the
+// adapter: 0 narrow (room for "M", or for a codon's "MMM"), 1 wide (room for "MMMMM"), 2 fitted
+// to its title; the header's width toggle cycles a column through them, the Width button all
+// columns to the mode after the first column's.
+class VarianceColumnHeader final : public CTableHeaders {
+public:
+    VarianceColumnHeader(CView* enclosure, CBureaucrat* supervisor, ColumnWidthListener* listener, VarianceAdapterBase& adapter,
+                         bool codons)
+        : CTableHeaders(enclosure, supervisor, false, kSizeFixedTop, listener, true), adapter_(adapter), codons_(codons)
+    {
+    }
+    void ToggleColumnWidth(long column) override
+    {
+        if (column >= 0 && column < adapter_.GetSequenceCount())
+            ApplyWidthMode(column, (adapter_.GetColumnWidthMode(std::int32_t(column)) + 1) % 3);
+    }
+    void ToggleAllColumnWidths() override
+    {
+        if (adapter_.GetSequenceCount() == 0)
+            return;
+        const std::int32_t mode = (adapter_.GetColumnWidthMode(0) + 1) % 3;
+        for (long column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column)
+            ApplyWidthMode(column, mode);
+    }
+    void DrawCell(Cell cell, const Rect* rect) override
+    {
+        if (!rect || cell.h >= adapter_.GetSequenceCount()) {
+            CTableHeaders::DrawCell(cell, rect);
+            return;
+        }
+        RGBColor savedFore{};
+        GetForeColor(&savedFore);
+        const RGBColor grey{0xE000, 0xE000, 0xE000};
+        RGBForeColor(adapter_.SequenceSpansComparison(cell.h) ? &grey : &kUncoveredPink);
+        PaintRect(rect);
+        const std::int16_t label = adapter_.GetSequenceInfo(cell.h).labelColor;
+        const RGBColor title = ToRGB(ColorForIndex(label >= 0 && label <= 7 ? label : 0));
+        RGBForeColor(&title);
+        TextFace(label != 0 ? bold : 0);
+        CDataTable::DrawCell(cell, rect);
+        TextFace(0);
+        RGBForeColor(&savedFore);
+        const Rect one{cell.v, cell.h, SInt16(cell.v + 1), SInt16(cell.h + 1)};
+        DrawGrid(&one);
+    }
+
+private:
+    // The mode is stored first: the table copies the widths into the adapter as it hears of them.
+    void ApplyWidthMode(long column, std::int32_t mode)
+    {
+        adapter_.SetColumnWidthMode(std::int32_t(column), mode);
+        if (mode == 2) {
+            // A title in a label colour is drawn bold, so it is measured bold.
+            Prepare();
+            TextFace(adapter_.GetSequenceInfo(std::int32_t(column)).labelColor != 0 ? bold : 0);
+            AutoSizeColumn(column);
+            TextFace(0);
+            return;
+        }
+        ResetColumnWidth(column);
+        SetColumnWidth(column, mode == 0 ? NarrowWidth() : WideWidth());
+    }
+    SInt16 TitleWidth(const char* text)
+    {
+        Prepare();
+        TextFace(0);
+        return TextWidth(text, 0, SInt16(std::strlen(text)));
+    }
+    SInt16 NarrowWidth() { return codons_ ? SInt16(TitleWidth("MMM") + 10) : SInt16(TitleWidth("M") + 2 * textInset_.h); }
+    SInt16 WideWidth() { return SInt16(TitleWidth("MMMMM") + 2 * textInset_.h); }
+
+    VarianceAdapterBase& adapter_;
+    bool codons_;
 };
 
 } // namespace
@@ -201,7 +428,19 @@ void VarianceTableBase::CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataA
     const RGBColor black{0, 0, 0};
     data_->SetRowLines(1, patCopy, nullptr, &black);
     data_->SetColumnLines(1, patCopy, nullptr, &black);
-    data_->selectionChanged.Add([this](CSelectTable* table) { selectionEvent.Fire(table); });
+    // One selected cell is the adapter's current cell (a translated table marks its codons); any
+    // other selection leaves none.
+    data_->selectionChanged.Add([this](CSelectTable* table) {
+        if (restoring_)
+            return;
+        Rect box{};
+        if (table->HasSelection())
+            GetRegionBounds(table->GetSelectionRegion(), &box);
+        const bool one = box.bottom - box.top == 1 && box.right - box.left == 1 && box.top < adapter_.GetPositionCount() &&
+                         box.left < adapter_.GetSequenceCount();
+        adapter_.SetCurrentCell(one ? MakeCell(box.top, box.left) : -1);
+        selectionEvent.Fire(table);
+    });
     data_->cellDoubleClicked.Add([this](TableMouseEvent event) { mouseEvent.Fire(event); });
     data_->scrolled.Add(columnFooter_, &CTableHeaders::FollowScroll);
     data_->scrolled.Add(columnHeader_, &CTableHeaders::FollowScroll);
@@ -256,7 +495,7 @@ void VarianceTableBase::CreateSubPanes(const std::string& title)
                                           false, false);
     columnFooter_ = new CTableHeaders(columnFooterScroll_, this, false, kSizeFixedBottom, this, false);
     columnFooterScroll_->SetPanorama(columnFooter_);
-    columnHeader_ = new CTableHeaders(this, this, false, kSizeFixedTop, this, true);
+    columnHeader_ = new VarianceColumnHeader(this, this, this, adapter_, dynamic_cast<TranslationComparisonAdapter*>(&adapter_) != nullptr);
     rowFooterScroll_ = new CScrollPane(this, this, kRowFooterWidth + kBarWidth + 2, 100, 0, 0, kSizeFixedRight, kSizeElastic, false,
                                        true, false);
     rowFooter_ = new CTableHeaders(rowFooterScroll_, this, true, kSizeFixedRight, this, false);
@@ -351,20 +590,52 @@ void VarianceTableBase::UpdateEmptyState()
     Relayout();
 }
 
+void VarianceTableBase::DataChanged()
+{
+    UpdateEmptyState();
+    RestoreSelection();
+}
+
+void VarianceTableBase::RestoreSelection()
+{
+    if (!setUp_ || adapter_.GetPositionCount() == 0 || adapter_.GetSequenceCount() == 0)
+        return;
+    restoring_ = true;
+    const std::int32_t cell = adapter_.GetCurrentCell();
+    const std::int32_t row = CellRow(cell), column = CellColumn(cell);
+    const std::vector<std::int32_t> rows = adapter_.selectedPositions();
+    const std::vector<std::int32_t> columns = adapter_.selectedSequences();
+    if (row >= 0 && row < adapter_.GetPositionCount() && column >= 0 && column < adapter_.GetSequenceCount()) {
+        data_->SelectCell(Cell{SInt16(row), SInt16(column)}, false, false);
+        data_->ScrollToSelection();
+    } else if (!rows.empty() || !columns.empty()) {
+        data_->DeselectAll(false);
+        for (std::int32_t selected : rows)
+            data_->SelectRow(selected, true);
+        if (rows.empty())
+            for (std::int32_t selected : columns)
+                data_->SelectColumn(selected, true);
+    } else if (!data_->HasSelection()) {
+        // Several cells that the grid kept through the reload stay: a review takes the first.
+        data_->SelectCell(Cell{0, 0}, false, false);
+    }
+    restoring_ = false;
+    data_->InvalidateFrame();
+}
+
 void VarianceTableBase::ColumnWidthChanged()
 {
     KeepColumnWidthsInAdapter();
     Relayout();
 }
 
-// The reports cut sample names to the widths the columns have on screen, and the population
-// report heads its groups by the first column's state, so the adapter keeps both.
+// The reports cut sample names to the widths the columns have on screen, so the adapter keeps them;
+// the column header keeps each column's width mode there, which the population report heads its
+// groups by.
 void VarianceTableBase::KeepColumnWidthsInAdapter()
 {
-    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column) {
+    for (std::int32_t column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit; ++column)
         adapter_.SetColumnWidth(column, columnHeader_->GetColumnWidth(column));
-        adapter_.SetColumnWidthMode(column, columnHeader_->IsAutoSized(column) ? 2 : 1);
-    }
 }
 
 void VarianceTableBase::Relayout()

@@ -54,8 +54,9 @@ public:
     void DoMouseWheel(long amount) override;
     // A header's column width changed: the bars measure the grid again.
     void ColumnWidthChanged() override;
-    // The adapter changed: the grids follow, and the message replaces them when nothing differs.
-    void DataChanged() override { UpdateEmptyState(); }
+    // The adapter changed: the grids follow, and the message replaces them when nothing differs;
+    // the selection comes back (RestoreSelection).
+    void DataChanged() override;
     virtual void UpdateEmptyState();
     virtual void Relayout();
     void KeepColumnWidthsInAdapter();
@@ -102,6 +103,9 @@ private:
     void LayoutSubPanes();
     // The bars' ranges from the grid's extent, their thumbs at its position.
     void CalibrateScrollBars();
+    // After the grids reloaded, quietly: the adapter's current cell, selected and scrolled into
+    // view; else its selected rows or columns; else what the grid kept, or the first cell.
+    void RestoreSelection();
 
     VarianceAdapterBase& adapter_;
     CTableHeaders* columnHeader_ = nullptr;
@@ -120,6 +124,7 @@ private:
     CPane* message_ = nullptr;
     SimpleStaticText* messageText_ = nullptr;
     bool setUp_ = false;
+    bool restoring_ = false;
 };
 
 // The bases table.

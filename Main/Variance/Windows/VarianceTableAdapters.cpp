@@ -5,6 +5,7 @@
 #include "Main/Variance/TranslationComparisonAdapter.h"
 
 #include <algorithm>
+#include <cctype>
 
 std::string FormatCount(std::int32_t count)
 {
@@ -79,7 +80,10 @@ std::string CVTBasesMainTableAdapter::GetCellText(Cell cell) const
 {
     if (cell.row < 0 || cell.row >= fAdapter.GetPositionCount() || cell.column < 0 || cell.column >= fAdapter.GetSequenceCount())
         return {};
-    return fBases.GetBaseText(cell.row, cell.column);
+    std::string text = fBases.GetBaseText(cell.row, cell.column);
+    if (lowerCase)
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
 }
 
 bool CVTBasesMainTableAdapter::IsAgreeing(Cell cell) const

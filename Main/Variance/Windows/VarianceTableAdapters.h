@@ -34,6 +34,8 @@ public:
     VarianceAdapterBase& GetVarianceAdapter() const { return fAdapter; }
     // A cell that shows something agreeing with the reference; the data grid draws it in grey.
     virtual bool IsAgreeing(Cell) const { return false; }
+    // A counted difference: a base that differs, a codon that changes the amino acid.
+    bool HasChange(Cell cell) const { return fAdapter.HasDifferenceAt(cell.row, cell.column); }
     bool enabled = true;
 
 protected:
@@ -91,6 +93,9 @@ public:
     std::int16_t GetColumnCount() const override { return LimitedSequences(); }
     // A base shown where the sequence matches (the table shows matching bases).
     bool IsAgreeing(Cell cell) const override;
+    CVarianceAdapter& GetBaseAdapter() const { return fBases; }
+    // Set by the grid while it draws a cell whose style asks for lower case.
+    bool lowerCase = false;
 
 private:
     CVarianceAdapter& fBases;

@@ -2,6 +2,7 @@
 // table, selected positions and selected sequences, read back by an outside XML reader; the cell
 // styles and the cutting of long names in the heading.
 #include "Main/Variance/VarianceTableReport.h"
+#include "Main/Features/Highlighter.h"
 
 #include "ReportTestSupport.h"
 
@@ -169,6 +170,27 @@ TEST(HtmlVarianceTableReport, CellsFoundByColumnAgreeWithTheAdapter)
     }
 }
 
+// The report's cells take the highlighting of the stored highlighter settings, as the table draws
+// them on screen: every unambiguous base on dark blue, in white.
+TEST(HtmlVarianceTableReport, CellsAreHighlightedAsOnScreen)
+{
+    ComparisonOptions options;
+    options.gatherDisplayInfo = true;
+    Table table("ACGTACGTAC:GTACGTACGT", {{"ACTTACGTAC:GTACGTTCGT", 0}, {"GTACGTACAGT:C", 2}}, options);
+    TestReportXml xml;
+    HighlighterSettings highlighter;
+    highlighter.SetApplyHighlighter(true);
+    highlighter.SetIncludeUnAmbiguousBases(true);
+    highlighter.SetColor(RGBColor{0x2000, 0x2000, 0x8000});
+    ReportContext context = Context();
+    context.highlighterSettings = highlighter.ToString();
+    std::ostringstream out;
+    HtmlVarianceTableReport::Single(*table.adapter, 1, 1, xml, context).WriteReport(out);
+    EXPECT_NE(out.str().find("<td style=\"color:#ffffff;background-color:#202080;\" align=\"center\" colspan=\"1\">A</td>"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST(CellStyle, DisplaySwitches)
 {
     struct Settings : DisplaySettingsProvider {
@@ -212,6 +234,66 @@ TEST(CellStyle, DisplaySwitches)
     }
     EXPECT_EQ(HtmlColorText({65535, 65535, 65535}), "#ffffff");
     EXPECT_EQ(HtmlColorText({255, 256, 4095}), "#00010f");
+}
+
+// The highlighter under and over the other displays, and confidence shading: a base with no
+// confidence values (255) or a gap is never shaded, the low class's colour turns the text white.
+TEST(CellStyle, HighlighterAndConfidenceShading)
+{
+    struct Settings : DisplaySettingsProvider {
+        bool shade = false;
+        bool backgrounds = false;
+        bool features = false;
+        bool ShadeByConfidence() const override { return shade; }
+        bool ColorBackgrounds() const override { return backgrounds; }
+        bool ShowFeatureStyles() const override { return features; }
+        RGBColor16 ConfidenceColor(std::uint8_t confidence, bool* low) const override
+        {
+            *low = confidence < 20;
+            return *low ? RGBColor16{0x2500, 0x5C00, 0xB900} : RGBColor16{0xCCCB, 0xFFFE, 0xFFFE};
+        }
+    };
+    const RGBColor pale{0xFFFF, 0xFFFF, 0x8000}, dark{0x2000, 0x2000, 0x8000};
+    struct Case {
+        const char* name;
+        std::uint8_t base, confidence;
+        bool highlight;      // ambiguous bases highlighted
+        RGBColor colour;     // the highlight's
+        bool overrides;
+        bool shade, backgrounds;
+        std::int32_t featureColor;
+        const char* background;
+        const char* text;
+    } cases[] = {
+        {"not ambiguous: no highlight", 1, 40, true, pale, true, false, false, 0, "#ffffff", "#000000"},
+        {"pale highlight, black text", 5, 40, true, pale, true, false, false, 0, "#ffff80", "#000000"},
+        {"dark highlight, white text", 5, 40, true, dark, true, false, false, 0, "#202080", "#ffffff"},
+        {"over a feature background", 5, 40, true, dark, true, false, true, 4, "#202080", "#ffffff"},
+        {"under a feature background", 5, 40, true, dark, false, false, true, 4, "#0000d4", "#ffffff"},
+        {"under confidence shading", 5, 40, true, dark, false, true, false, 0, "#ccffff", "#000000"},
+        {"high confidence", 1, 40, false, pale, true, true, false, 0, "#ccffff", "#000000"},
+        {"low confidence", 1, 10, false, pale, true, true, false, 0, "#255cb9", "#ffffff"},
+        {"no confidence values", 1, 255, false, pale, true, true, false, 0, "#ffffff", "#000000"},
+        {"a gap", 16, 10, false, pale, true, true, false, 0, "#ffffff", "#000000"},
+    };
+    for (const Case& c : cases) {
+        CComparisonDisplayInfo display;
+        display.base = c.base;
+        display.confidence = c.confidence;
+        display.style.colorIndex = c.featureColor;
+        Settings settings;
+        settings.shade = c.shade;
+        settings.backgrounds = c.backgrounds;
+        settings.features = c.featureColor != 0;
+        HighlighterSettings highlighter;
+        highlighter.SetApplyHighlighter(c.highlight);
+        highlighter.SetIncludeAmbiguousBases(true);
+        highlighter.SetColor(c.colour);
+        highlighter.SetOverridesOtherDisplays(c.overrides);
+        const ComparisonCellStyle style = GetCellStyle(display, settings, &highlighter);
+        EXPECT_EQ(HtmlColorText(style.background), c.background) << c.name;
+        EXPECT_EQ(HtmlColorText(style.text), c.text) << c.name;
+    }
 }
 
 } // namespace

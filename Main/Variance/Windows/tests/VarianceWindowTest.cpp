@@ -743,6 +743,26 @@ bool SameRect(const Rect& a, const Rect& b)
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
+// Replacing the table under review by another comparison (Yes to the question) ends the review
+// first: the editor goes with it and the new table is not reviewed.
+TEST_F(VarianceWindow, ReplacingTheReviewedTableEndsTheReview)
+{
+    InstallContigEditorWindows();
+    InstallMultiTraceWindow();
+    Table table = TwoSamples();
+    CVarianceReviewMgr& manager = CVarianceReviewMgr::Instance();
+    manager.askToReplace = [](const std::string&) { return true; };
+    ASSERT_TRUE(manager.OpenTable(1, Reads(table), false, false));
+    manager.GetBasesTable()->HandleCommand(cmdVarianceReview);
+    ASSERT_TRUE(manager.IsReviewing(0));
+    ASSERT_NE(manager.GetReviewEditor(), nullptr);
+
+    ASSERT_TRUE(manager.OpenTable(0, Reads(table), false, false));
+    EXPECT_FALSE(manager.IsReviewing(0));
+    EXPECT_EQ(manager.GetReviewEditor(), nullptr);
+    manager.GetBasesTable()->RequestClose(false);
+}
+
 // Review beside the chromatograms: the editor opens on the selected cell's contig with the
 // chromatogram window below it, both right of the table (the default layout); the layout is saved
 // for one table (not for two) and brought back after the windows moved; a feature made at the
@@ -875,7 +895,8 @@ TEST_F(VarianceWindow, TheReviewedCellIsMarkedWhetherTheTableIsInFrontOrNot)
 }
 
 // A review starts from the contig as it is now: a base changed in a sample after the table was
-// built is a difference of the reviewed table; of several selected cells the first is reviewed.
+// built is a difference of the reviewed table; of several selected cells the first is reviewed,
+// and stays selected where the new comparison puts its row.
 TEST_F(VarianceWindow, AReviewComparesTheTableAgainFirst)
 {
     InstallContigEditorWindows();
@@ -895,11 +916,12 @@ TEST_F(VarianceWindow, AReviewComparesTheTableAgainFirst)
     ASSERT_TRUE(manager.IsReviewing(0));
     EXPECT_EQ(document->GetAdapter()->GetPositionCount(), before + 1) << "compared again";
     EXPECT_EQ(document->GetAdapter()->GetPositionText(0), "1") << "the new difference at position 1";
+    // The first cell's position and sample stay selected: the new row above moved them down one.
     Cell cell{0, 0};
     ASSERT_TRUE(grid->FindSelectedCell(true, &cell));
-    EXPECT_EQ(cell.v, 1);
+    EXPECT_EQ(cell.v, 2);
     EXPECT_EQ(cell.h, 0);
-    EXPECT_FALSE(grid->IsCellSelected(Cell{2, 1})) << "one cell left";
+    EXPECT_FALSE(grid->IsCellSelected(Cell{3, 1})) << "one cell left";
     document->HandleCommand(cmdVarianceReview);
     EXPECT_FALSE(manager.IsReviewing(0));
 }

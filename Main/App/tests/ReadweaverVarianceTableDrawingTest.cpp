@@ -1,0 +1,232 @@
+// The variance tables as a person sees and moves through them: the bases table's pink header and
+// crossed cells for a sample that does not cover the whole comparison, the arrow keys with and
+// without Option (which jumps to the next compared change and beeps at the edge, keeping the
+// cell), the Width button's column widths, a translated table's selected cell marking its two codons in the open contig editor, and
+// the editor's confidence bars under a read placed along its contig. Each is judged by the X
+// server's pixels.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// A bases table's grid, in its window's content: the tool strip (30) and the description band
+// (70) above the column header (20 high), the position and reference columns (64 + 34) to the left
+// of the data columns (72 wide), rows 16 high. The translated table's grid starts 8 pixels lower,
+// its reference column is 52 wide and its rows 36 high.
+struct Grid {
+    int left, top, columnWidth, rowHeight;
+    int headerTop() const { return top - 20; }
+};
+constexpr Grid kBasesGrid{98, 120, 72, 16};
+constexpr Grid kCodonGrid{116, 128, 72, 36};
+
+struct Rgb {
+    int red, green, blue;
+};
+constexpr Rgb kPink{0xFF, 0xA7, 0xBF};
+constexpr Rgb kCodonYellow{0xFF, 0xFF, 0x33};
+
+class ReadweaverVarianceTableDrawing : public ReadweaverContigRoad {
+protected:
+    // How many pixels of about that colour the screen shows in the rectangle.
+    static int pixelsOf(const Rgb& colour, int left, int top, int width, int height)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return -1;
+        XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        int count = 0;
+        if (image) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const unsigned long pixel = image->f.get_pixel(image, x, y);
+                    const int red = int((pixel >> 16) & 0xFF), green = int((pixel >> 8) & 0xFF), blue = int(pixel & 0xFF);
+                    if (std::abs(red - colour.red) <= 4 && std::abs(green - colour.green) <= 4 && std::abs(blue - colour.blue) <= 4)
+                        ++count;
+                }
+            image->f.destroy_image(image);
+        }
+        XCloseDisplay(display);
+        return count;
+    }
+    // The pixels of that colour inside a cell of the grid (its inner part, clear of the lines).
+    int cellPixels(const std::string& title, const Grid& grid, const Rgb& colour, int row, int column)
+    {
+        auto [x, y] = contentPoint(log_, title, grid.left + column * grid.columnWidth + 2, grid.top + row * grid.rowHeight + 2);
+        return pixelsOf(colour, x, y, grid.columnWidth - 4, grid.rowHeight - 4);
+    }
+    // The dark pixels of a cell: a selected cell is drawn inverted.
+    int darkPixels(const std::string& title, const Grid& grid, int row, int column)
+    {
+        return cellPixels(title, grid, Rgb{0, 0, 0}, row, column);
+    }
+    void clickCell(const std::string& title, const Grid& grid, int row, int column)
+    {
+        clickAt(title, grid.left + column * grid.columnWidth + grid.columnWidth / 2, grid.top + row * grid.rowHeight + grid.rowHeight / 2);
+        std::this_thread::sleep_for(300ms);
+    }
+    // The project's first row selected and a comparison chosen from the Assemble menu; the table's
+    // window forward.
+    void openTable(const std::string& item)
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "sample.rwp");
+        choose("Assemble", item);
+        ASSERT_TRUE(waitForText(log_, "shown \"" + item + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(item)});
+        std::this_thread::sleep_for(1s);
+    }
+    // The program started on the case's saved project, its window the one the menus are walked in.
+    void launchOnProject(const std::string& shots)
+    {
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
+        window_ = projectWindow();
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+        windowTitle_ = "sample.rwp";
+    }
+    void key(const std::string& keys)
+    {
+        xdotool({"key", "--clearmodifiers", keys});
+        std::this_thread::sleep_for(300ms);
+    }
+};
+
+// sample2 differs from the top sequence at 6 and 31, sample3 (the first 20 bases) at 11: the rows
+// are 6, 11 and 31, the columns sample1, sample2 and sample3, and sample3 was not compared at 31.
+TEST_F(ReadweaverVarianceTableDrawing, ShortSamplesAndOptionArrow)
+{
+    const std::string top = "ACGTACGTTTGACCAGGTACCATTGACAGGTAC";
+    std::string second = top, third = top.substr(0, 20);
+    second[5] = 'T';
+    second[30] = 'G';
+    third[10] = 'C';
+    saveContigProject(project_, {{"sample1", top, 0}, {"sample2", second, 0}, {"sample3", third, 0}});
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-drawing"));
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "sample3"), "sample3") << readFile(log_);
+
+    const std::string table = "Compare Bases to Top Sequence";
+    ASSERT_NO_FATAL_FAILURE(openTable(table));
+    screenshot("variance-drawing-1.png");
+
+    // sample3's header is pink, the full samples' are not; its cell at 31 is crossed in pink.
+    auto [hx, hy] = contentPoint(log_, table, kBasesGrid.left, kBasesGrid.headerTop() + 2);
+    EXPECT_GT(pixelsOf(kPink, hx + 2 * kBasesGrid.columnWidth + 2, hy, kBasesGrid.columnWidth - 4, 16), 300);
+    EXPECT_EQ(pixelsOf(kPink, hx + 2, hy, 2 * kBasesGrid.columnWidth - 4, 16), 0);
+    EXPECT_GT(cellPixels(table, kBasesGrid, kPink, 2, 2), 20) << "the uncompared cell is not crossed";
+    EXPECT_EQ(cellPixels(table, kBasesGrid, kPink, 1, 2), 0);
+    EXPECT_EQ(cellPixels(table, kBasesGrid, kPink, 2, 1), 0);
+
+    // sample2's cell at 6; Down goes to 11 (no change there), Option-Down from 6 to 31.
+    clickCell(table, kBasesGrid, 0, 1);
+    EXPECT_GT(darkPixels(table, kBasesGrid, 0, 1), 400) << "the clicked cell is not selected";
+    key("Down");
+    EXPECT_GT(darkPixels(table, kBasesGrid, 1, 1), 400);
+    key("Up");
+    key("alt+Down");
+    screenshot("variance-drawing-2.png");
+    EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400) << "Option-Down did not jump to the next change";
+    EXPECT_LT(darkPixels(table, kBasesGrid, 1, 1), 100);
+    // Past the last change the selection stays.
+    key("alt+Down");
+    EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400);
+    // Across the row: sample3 was not compared at 31, so Option-Right finds nothing and stays.
+    key("alt+Right");
+    EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400);
+    EXPECT_LT(darkPixels(table, kBasesGrid, 2, 2), 100);
+    screenshot("variance-drawing-3.png");
+    // Refresh compares again; the selected cell is selected again.
+    clickAt(table, 119, 14);
+    std::this_thread::sleep_for(1s);
+    EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400) << "the refreshed table lost its cell";
+
+    // The Width button (under the position column, below the last row) takes every column to the
+    // mode after the first column's: fitted to the titles, then narrow (room for an "M"), where
+    // sample3's pink header ends within the first 100 pixels of the columns.
+    const int widthButtonMiddle = kBasesGrid.top + 3 * kBasesGrid.rowHeight + 10;
+    for (int click = 0; click < 2; ++click) {
+        clickAt(table, 32, widthButtonMiddle);
+        std::this_thread::sleep_for(500ms);
+    }
+    screenshot("variance-drawing-4.png");
+    std::tie(hx, hy) = contentPoint(log_, table, kBasesGrid.left, kBasesGrid.headerTop() + 2);
+    EXPECT_GT(pixelsOf(kPink, hx, hy, 100, 16), 50) << "the narrow columns do not bring sample3 left";
+    EXPECT_EQ(pixelsOf(kPink, hx + 100, hy, 3 * kBasesGrid.columnWidth - 100, 16), 0);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The top sequence codes M K P G F, the second read M K R G F: the translated table's one row is
+// amino acid 3, and selecting the second read's cell marks CCC and CGC in the contig editor.
+TEST_F(ReadweaverVarianceTableDrawing, ACellMarksItsCodons)
+{
+    const std::string editor = openContigProject("codon-marking", {{"read-1", "ATGAAACCCGGGTTT", 0}, {"read-2", "ATGAAACGCGGGTTT", 0}});
+    ASSERT_FALSE(editor.empty());
+    windowTitle_ = "sample.rwp";
+    const auto [left, top, width, height] = editorContent();
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(pixelsOf(kCodonYellow, left, top, width, height), 0);
+
+    const std::string table = "Compare Translation to Top Sequence";
+    ASSERT_NO_FATAL_FAILURE(openTable(table));
+    screenshot("codon-marking-1.png");
+    clickCell(table, kCodonGrid, 0, 1);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+    screenshot("codon-marking-2.png");
+    // Three bases of each read stand on yellow (the letters cover part of each 5 by 17 cell).
+    const int marked = pixelsOf(kCodonYellow, left, top, width, height);
+    EXPECT_GT(marked, 6 * 5 * 5) << "no codon is marked in the editor";
+    EXPECT_LT(marked, 6 * 5 * 17);
+
+    // The row's other cell has a codon too (read-1 against itself): the marks move to read-1's
+    // three bases alone, the second read's go.
+    xdotool({"windowactivate", "--sync", windowNamed(table)});
+    clickCell(table, kCodonGrid, 0, 0);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+    const int moved = pixelsOf(kCodonYellow, left, top, width, height);
+    EXPECT_GT(moved, 3 * 5 * 5);
+    EXPECT_LT(moved, marked * 3 / 4);
+    screenshot("codon-marking-3.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The contig editor's confidence bars, from Display > Confidence Histogram: read-2 (with
+// confidences, placed 6 columns in) draws grey bars from its own first column on; read-1 has no
+// confidences and draws none.
+TEST_F(ReadweaverVarianceTableDrawing, ConfidenceBarsStandUnderTheReadsBases)
+{
+    saveContigProject(project_, {{"read-1", "ACGTACGTTTGACCAGGTA", 0}, {"read-2", "CGTTTGACCAGGTA", 6}}, 0, [](CPersistentAlignment& contig) {
+        const std::vector<std::uint8_t> confidences{10, 20, 30, 40, 50, 60, 60, 60, 60, 60, 60, 60, 60, 60};
+        contig.GetChild(2)->GetRecord()->SetConfidences(confidences.data(), std::int32_t(confidences.size()));
+    });
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("confidence-bars"));
+    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    const auto [left, top, width, height] = editorContent();
+    constexpr Rgb kBarGrey{0x8F, 0x8F, 0x8F};
+    const int rowsLeft = left + kRowsLeft, firstBar = rowsLeft + 6 * kCellWidth;
+    EXPECT_EQ(pixelsOf(kBarGrey, firstBar, top, 14 * kCellWidth, height), 0);
+
+    chooseFromMenu(kEditorTitle, "Display", "Confidence Histogram");
+    std::this_thread::sleep_for(1s);
+    screenshot("confidence-bars-1.png");
+    // The bars' columns: none left of read-2's first base, and one bar a base from there on.
+    EXPECT_EQ(pixelsOf(kBarGrey, rowsLeft, top, firstBar - rowsLeft, height), 0) << "bars before the read's first base";
+    EXPECT_GT(pixelsOf(kBarGrey, firstBar, top, 14 * kCellWidth, height), 14 * kCellWidth) << "no confidence bars";
+    EXPECT_EQ(pixelsOf(kBarGrey, firstBar + 14 * kCellWidth, top, 30 * kCellWidth, height), 0) << "bars past the read's end";
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
