@@ -352,3 +352,53 @@ TEST(CNeoRevertTest, ARevertDropsTheReleasesQueuedSinceTheCommit)
         FAIL() << "stopped with " << error.code;
     }
 }
+
+// Space given to new objects lies past the file's written bytes until the objects are written. A
+// block released there, in a free-list leaf written out ahead of the commit, must read back: the
+// leaf was checked against the bytes written so far, not the database's length, and refused as
+// damaged (28787). A database that is never committed meets it once memory runs short.
+TEST(CNeoUncommittedSpaceTest, AFreeBlockPastTheWrittenBytesReadsBackBeforeTheCommit)
+{
+    NeoCompleteClassRegistry();
+    RegisterTestClasses(true);
+    CNeoAppAlone app{0xA447454C, 0xA4365072};
+    NeoTemporaryFolder folder;
+    CNeoDatabase database;
+    NeoDatabaseScope scope(&database);
+    database.SetFilePath(folder.File("unwritten.rwp"));
+    database.GetStream()->CreateFile();
+    database.NewDatabaseID();
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    // Committed: items with small holes between them, too small for an item, so that the free
+    // list has several leaves below an inner root.
+    std::vector<NeoMark> holes;
+    for (int32_t i = 0; i < 80; ++i) {
+        NeoRef item = NeoRef::Adopt(new TestItem(i, 0));
+        database.AddObject(item.Get(), false, nullptr);
+        holes.push_back(database.Allocate(8));
+    }
+    for (NeoMark hole : holes)
+        database.Free(hole, 8);
+    ASSERT_TRUE(database.Commit(false, 1, nullptr));
+
+    // New items, held so that nothing writes them; two of them removed again.
+    std::vector<NeoRef> held;
+    for (int32_t i = 0; i < 8; ++i) {
+        held.push_back(NeoRef::Adopt(new TestItem(1000 + i, 0)));
+        database.AddObject(held.back().Get(), false, nullptr);
+    }
+    database.RemoveObject(held[2].Get(), false);
+    database.RemoveObject(held[4].Get(), false);
+    int32_t everything = 64 << 20;
+    (void)database.Purge(everything);
+    ASSERT_LT(database.GetPhysicalLength(), held[4]->fMark == 0 ? database.GetLength() : held[4]->fMark)
+        << "the new items are not written yet";
+    try {
+        database.RemoveObject(held[6].Get(), false);
+        held.clear();
+        EXPECT_TRUE(database.Commit(false, 1, nullptr));
+    } catch (const CException& error) {
+        FAIL() << "stopped with " << error.code;
+    }
+    EXPECT_EQ(database.CountObjects(kItemClass, false), 80 + 8 - 3);
+}
