@@ -17,14 +17,22 @@ void CPersistentAlignment::CopyItemsTo(CPersistentAlignment& destination, const 
             CopyItemTo(*item, destination);
 }
 
+namespace {
+
+std::vector<CPersistentAlignment*> Plain(const std::vector<HXCounted<CPersistentAlignment>>& items)
+{
+    std::vector<CPersistentAlignment*> plain;
+    for (const auto& item : items)
+        plain.push_back(item.Get());
+    return plain;
+}
+
+} // namespace
+
 void CPersistentAlignment::CopyItemTo(CPersistentAlignment& item, CPersistentAlignment& destination)
 {
-    std::vector<HXCounted<CPersistentAlignment>> children = item.CopyChildList();
-    std::vector<CPersistentAlignment*> plain;
-    for (const auto& child : children)
-        plain.push_back(child.Get());
     if (item.GetKind() == 1) {
-        CopyItemsTo(destination, plain);
+        CopyItemsTo(destination, Plain(item.CopyChildList()));
         return;
     }
     CHXNeoDatabase* database = destination.GetData()->GetDatabase();
@@ -33,7 +41,21 @@ void CPersistentAlignment::CopyItemTo(CPersistentAlignment& item, CPersistentAli
     (void)copy->GetData()->CopyFrom(*item.GetData(), true);
     copy->GetRecord()->ClearChildren();
     destination.AppendChild(copy.Get(), false, false);
-    CopyItemsTo(*copy, plain);
+    // The children go over as the item's selection of all of them. The selection the item had
+    // (reads chosen in an open contig editor, say) is put back afterwards, not emptied.
+    std::vector<HXCounted<CPersistentAlignment>> before = item.CopySelection();
+    item.SelectAllChildren();
+    struct Restore {
+        CPersistentAlignment& item;
+        std::vector<HXCounted<CPersistentAlignment>>& before;
+        ~Restore()
+        {
+            item.ClearSelection();
+            for (const auto& selected : before)
+                item.AddToSelection(selected.Get());
+        }
+    } restore{item, before};
+    CopyItemsTo(*copy, Plain(item.CopySelection()));
     copy->ComputeIconID();
 }
 

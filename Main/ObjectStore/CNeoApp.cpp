@@ -191,6 +191,20 @@ void CNeoAppAlone::RemoveChore(CNeoChore* chore)
     }
 }
 
+void CNeoAppAlone::AbandonChoresOnRevert(const CNeoDatabase* database)
+{
+    if (!fChores)
+        return;
+    std::erase_if(*fChores, [database](CNeoChore* chore) {
+        if (chore->fBusy || !chore->AbandonOnRevert(database))
+            return false;
+        delete chore;
+        return true;
+    });
+    if (fChores->empty())
+        fChores.reset();
+}
+
 bool CNeoAppAlone::PurgeBytes(int32_t bytes)
 {
     return CNeoDatabase::PurgeAll(bytes);

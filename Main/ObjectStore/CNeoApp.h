@@ -61,6 +61,8 @@ public:
     virtual void RunChores(int16_t reason);
     // Removes the last queued entry that is the chore, and deletes the chore.
     virtual void RemoveChore(CNeoChore* chore);
+    // Deletes, unrun, the chores that carry out changes to the database a revert drops.
+    void AbandonChoresOnRevert(const CNeoDatabase* database);
     virtual bool PurgeBytes(int32_t bytes);
     virtual int32_t ShrinkCurrentDatabase(int32_t bytes);
     // Waits for events and runs chores, forever.

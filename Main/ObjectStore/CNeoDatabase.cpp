@@ -738,6 +738,7 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
             target->SetLength(GetLength(), true);
         target->Flush(true);
         fHeaderDirty = false;
+        ++fCommitSerial;
     } catch (...) {
         // The file keeps its previous version (the stream put it back, or its journal will), while
         // the stream keeps what this commit wrote as pending changes: the objects it wrote are
@@ -755,6 +756,10 @@ void CNeoDatabase::Revert(int32_t, CNeoTransaction* transaction)
     NeoDatabaseScope scope(this);
     if (transaction == nullptr)
         transaction = fCurrentTransaction;
+    // Releases queued since the commit were of space the changes gave up; the reverted database
+    // holds its objects there again (an emptied free-list root going back to its node, say).
+    if (CNeoAppAlone* app = NeoGetAppAlone())
+        app->AbandonChoresOnRevert(this);
     // The stream drops its pending changes first (objects written out ahead of the commit to
     // free memory, or by a commit that failed), so that changed objects read their stored state.
     if (fStream)

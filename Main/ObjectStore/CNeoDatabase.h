@@ -168,6 +168,9 @@ public:
     bool DefersChanges() const { return fDeferChanges; }
     int32_t GetPendingFrees() const { return fPendingFrees; }
     void AdjustPendingFrees(int32_t delta) { fPendingFrees = static_cast<int16_t>(fPendingFrees + delta); }
+    // How many commits have finished: what was queued at the current count was changed since the
+    // last commit.
+    uint32_t GetCommitSerial() const { return fCommitSerial; }
     int32_t GetChoreDepth() const { return fChoreDepth; }
     int32_t GetPendingAdds() const { return fPendingAdds; }
     int32_t GetPendingRemoves() const { return fPendingRemoves; }
@@ -247,6 +250,7 @@ protected:
     int16_t fCloseFlags = 0;
     int16_t fPurgePolicy = 0;
     int16_t fPendingFrees = 0;
+    uint32_t fCommitSerial = 0;
     int32_t fChoreDepth = 0;
     CNeoPersist* fFreeListRoot = nullptr;
     CNeoPersist* fClassRoot = nullptr;

@@ -11,6 +11,7 @@
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoRef.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,7 +63,9 @@ int32_t CNeoFreeList::GetFileLength(const CNeoFormat* format) const
 void CNeoFreeList::ReadObject(CNeoStream& stream, NeoTag tag)
 {
     CNeoNode::ReadObject(stream, tag);
-    const NeoMark fileLength = stream.GetPhysicalLength();
+    // The database's length, not the bytes written so far: space handed to objects not yet written
+    // lies past those, and so may a block released there before the commit.
+    const NeoMark fileLength = std::max(stream.GetLength(), stream.GetPhysicalLength());
     for (int16_t i = 0; i < fCount; ++i) {
         Entry& entry = fEntries[i];
         entry.mark = stream.ReadMark();

@@ -320,9 +320,17 @@ void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n)
 }
 
 CNeoFreeSpace::CNeoFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t length)
-    : fLength(length), fMark(mark), fDatabase(database)
+    : fLength(length), fMark(mark), fDatabase(database), fCommitSerial(database->GetCommitSerial())
 {
     database->AdjustPendingFrees(1);
+}
+
+bool CNeoFreeSpace::AbandonOnRevert(const CNeoDatabase* database)
+{
+    if (database != fDatabase || fCommitSerial != database->GetCommitSerial())
+        return false;
+    fDatabase->AdjustPendingFrees(-1);
+    return true;
 }
 
 bool CNeoFreeSpace::Run(int32_t&)

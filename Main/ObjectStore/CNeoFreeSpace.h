@@ -75,9 +75,13 @@ public:
     CNeoFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t length);
     int16_t GetReason() const override { return kFreeSpace; }
     bool Run(int32_t& allowance) override;
+    // A release queued since the database's last commit belongs to the changes a revert drops:
+    // run after it, it would free a block the reverted database uses again.
+    bool AbandonOnRevert(const CNeoDatabase* database) override;
 
 private:
     int32_t fLength;
     NeoMark fMark;
     CNeoDatabase* fDatabase;
+    uint32_t fCommitSerial;  // the database's commit count when the release was queued
 };

@@ -2,9 +2,9 @@
 // Sequences, the export dialog's folder changed through the folder chooser and Return; the reads
 // lie in that folder as text, a contig's reads in a folder of its own. Then File > Save as
 // Template into the templates folder through the save dialog, and File > New from Template makes
-// a new project holding the template's items, without asking to save the project the template
-// was made from (nothing in it changed). Screenshots of the menu, the export dialog and the
-// template submenu are taken.
+// a new project holding the template's items (the contig with its reads), without asking to save
+// the project the template was made from (nothing in it changed). Screenshots of the menu, the
+// export dialog and the template submenu are taken.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -90,6 +90,9 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     const std::string counted = scriptClient(runtime, {"count", "fragments"});
     EXPECT_EQ(scriptClient(runtime, {"count", "contigs"}), "1") << "the template's contig";
     EXPECT_EQ(counted, "1") << "and its lone read at the top level";
+    // The contig came over with its reads, in their order.
+    EXPECT_EQ(scriptClient(runtime, {"get", "name", "fragment", "1", "of", "contig", "1"}), "read-1");
+    EXPECT_EQ(scriptClient(runtime, {"get", "name", "fragment", "2", "of", "contig", "1"}), "read-2");
 
     // The new project from the template is not kept.
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");

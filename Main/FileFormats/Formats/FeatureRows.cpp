@@ -1,12 +1,12 @@
 // The feature row layout and its position helpers.
 #include "Main/FileFormats/Formats/FeatureRows.h"
 
+#include "Main/FileFormats/Formats/SplitFeatures.h"
+
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Features/CFeatureList.h"
 
 #include <algorithm>
-#include <map>
-#include <regex>
 
 std::int32_t GetStartPosition(const PositionRanges& ranges)
 {
@@ -32,34 +32,55 @@ PositionRanges ShiftedRanges(const PositionRanges& ranges, std::int32_t offset)
     return shifted;
 }
 
+namespace {
+
+// A span as the split-part merger sees it: its closed position pairs as half-open ranges, its
+// strand as the list's flag, its display flags as the carried value.
+SplitFeatures::FeatureRecord RecordOf(const FeatureSpan& span)
+{
+    SplitFeatures::FeatureRecord record;
+    record.name = span.name;
+    record.locationText = span.rangeText;
+    record.keyName = span.keyName;
+    record.value = span.displayFlags;
+    record.offset = span.offset;
+    for (const auto& [start, end] : span.ranges.pairs)
+        record.ranges.ranges.emplace_back(start, end + 1);
+    record.ranges.flag = span.ranges.reversed;
+    return record;
+}
+
+FeatureSpan SpanOf(const SplitFeatures::FeatureRecord& record)
+{
+    FeatureSpan span;
+    span.name = record.name;
+    span.rangeText = record.locationText;
+    span.keyName = record.keyName;
+    span.displayFlags = record.value;
+    span.offset = record.offset;
+    for (const auto& [start, end] : record.ranges.ranges)
+        span.ranges.pairs.emplace_back(start, end - 1);
+    span.ranges.reversed = record.ranges.flag;
+    return span;
+}
+
+} // namespace
+
 std::vector<FeatureSpan> CollectFeatureSpans(std::vector<FeatureSpan> spans)
 {
-    static const std::regex partName(R"(^(.*?)\s*\[[0-9]+\]$)");
     std::vector<FeatureSpan> result;
-    std::map<std::pair<std::string, std::string>, FeatureSpan> parts;
+    SplitFeatures::SplitFeatureMerger merger;
     for (FeatureSpan& span : spans) {
-        std::smatch match;
-        const std::string& text = span.rangeText.empty() ? span.keyName : span.rangeText;
-        if (!text.empty() && std::regex_match(span.name, match, partName)) {
-            const auto key = std::make_pair(match[1].str(), text);
-            auto found = parts.find(key);
-            if (found == parts.end()) {
-                FeatureSpan joined = span;
-                joined.name = match[1].str();
-                parts.emplace(key, std::move(joined));
-            } else {
-                // Ranges of later parts are moved to the first part's offset.
-                const PositionRanges moved = ShiftedRanges(span.ranges, span.offset - found->second.offset);
-                auto& pairs = found->second.ranges.pairs;
-                pairs.insert(pairs.end(), moved.pairs.begin(), moved.pairs.end());
-                std::sort(pairs.begin(), pairs.end());
-            }
-            continue;
-        }
-        result.push_back(std::move(span));
+        SplitFeatures::FeatureRecord record = RecordOf(span);
+        if (SplitFeatures::IsSplitFeaturePart(record))
+            merger.Add(record);
+        else
+            result.push_back(std::move(span));
     }
-    for (auto& [key, span] : parts)
-        result.push_back(std::move(span));
+    std::vector<SplitFeatures::FeatureRecord> joined;
+    merger.MergeAll(joined);
+    for (const SplitFeatures::FeatureRecord& record : joined)
+        result.push_back(SpanOf(record));
     return result;
 }
 

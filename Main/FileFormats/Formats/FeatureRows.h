@@ -33,9 +33,9 @@ std::int32_t GetEndPosition(const PositionRanges& ranges);
 // The ranges moved by offset.
 PositionRanges ShiftedRanges(const PositionRanges& ranges, std::int32_t offset);
 
-// Spans whose names end in a part number in square brackets ("exon [2]") and share their range
-// text (or, without one, their key name) become one span with all their ranges and the common
-// name, after the spans that are not parts.
+// Spans whose names end in a part number in square brackets ("exon [2]") and share their base
+// name and range text (or, without one, their key name) become one span with the union of their
+// ranges and the base name, after the spans that are not parts (SplitFeatures.h).
 std::vector<FeatureSpan> CollectFeatureSpans(std::vector<FeatureSpan> spans);
 bool RowEndsBefore(const std::vector<FeatureSpan>& row, const PositionRanges& ranges);
 // Lays the spans out in rows (sorted by start, the longer first on equal starts).

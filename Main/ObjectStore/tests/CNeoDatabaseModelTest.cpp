@@ -1,5 +1,5 @@
-// Long random sequences of additions, removals, changes, commits, reverts and reopenings run
-// against a plain in-memory model; lookups, counts and the order of the signed and unsigned key
+// Long random sequences of additions, removals, changes, commits, reverts, purges and reopenings
+// run against a plain in-memory model; lookups, counts and the order of the signed and unsigned key
 // indexes must agree with the model after every step that checks them.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoClass.h"
@@ -162,6 +162,7 @@ TEST_P(CNeoDatabaseModelTest, RandomOperationsAgreeWithTheModel)
 
     for (int step = 0; step < 1500; ++step) {
         const std::string where = "seed " + std::to_string(GetParam()) + " step " + std::to_string(step);
+        SCOPED_TRACE(where);
         const int choice = operation(random);
         NeoDatabaseScope scope(fDatabase.get());
         if (choice < 40 || current.empty()) {
@@ -195,6 +196,11 @@ TEST_P(CNeoDatabaseModelTest, RandomOperationsAgreeWithTheModel)
             fDatabase->Revert(0, nullptr);
             current = committed;
             Verify(current, random, where + " after revert");
+        } else if (choice < 86) {
+            // As the allocator does past the memory budget: changed objects are written out ahead
+            // of the commit and dropped, to be read back from the file.
+            int32_t everything = 64 << 20;
+            (void)fDatabase->Purge(everything);
         } else if (choice < 88) {
             Reopen();
             current = committed;
@@ -210,7 +216,7 @@ TEST_P(CNeoDatabaseModelTest, RandomOperationsAgreeWithTheModel)
     Verify(current, random, "final reopen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CNeoDatabaseModelTest, testing::Values(1u, 2u, 3u, 20240u));
+INSTANTIATE_TEST_SUITE_P(Seeds, CNeoDatabaseModelTest, testing::Values(1u, 2u, 3u, 4u, 6u, 12u, 20240u));
 
 TEST(CNeoDatabaseSaveAsTest, SaveAsWritesAWholeCopyAndLeavesTheOriginal)
 {
@@ -269,4 +275,130 @@ TEST(CNeoDatabaseSaveAsTest, SaveAsWritesAWholeCopyAndLeavesTheOriginal)
         auto* item = static_cast<TestItem*>(found.Get());
         EXPECT_EQ((Values{item->fSize, item->fRank}), values);
     }
+}
+
+// Taking the free list's last block empties its root, whose own block is queued for release. A
+// revert brings the root back to that block; the queued release outlived the revert and ran at the
+// next commit, so the free list held its own node's space and handed it out: objects placed there
+// were overwritten by the node and read back as other bytes, and a node read back from such a
+// file could be refused as damaged (28787).
+TEST(CNeoRevertTest, ARevertDropsTheReleasesQueuedSinceTheCommit)
+{
+    NeoCompleteClassRegistry();
+    RegisterTestClasses(true);
+    CNeoAppAlone app{0xA447454C, 0xA4365072};
+    NeoTemporaryFolder folder;
+    const std::string path = folder.File("revert.rwp");
+    std::map<NeoID, int32_t> sizes;
+    auto add = [&](CNeoDatabase& database, int32_t size) {
+        NeoRef item = NeoRef::Adopt(new TestItem(size, 0));
+        database.AddObject(item.Get(), false, nullptr);
+        sizes[item->GetID()] = size;
+        return item;
+    };
+    {
+        CNeoDatabase database;
+        NeoDatabaseScope scope(&database);
+        database.SetFilePath(path);
+        database.GetStream()->CreateFile();
+        database.NewDatabaseID();
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+        add(database, 1);
+        NeoRef hole = add(database, 2);
+        add(database, 3);
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+        database.RemoveObject(hole.Get(), false);  // the free list's root goes to the end of the file
+        sizes.erase(hole->GetID());
+        hole = NeoRef();
+        const NeoMark after = database.Allocate(512);  // too large for the hole: placed after the root
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+        ASSERT_NE(database.GetFreeListRoot(), nullptr);
+        ASSERT_LT(database.GetFreeListRoot()->fMark, after);
+
+        (void)add(database, 99);  // takes the only free block: the root empties
+        sizes.erase(std::prev(sizes.end()));
+        database.Revert(0, nullptr);
+        EXPECT_EQ(database.GetPendingFrees(), 0);
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+        {
+            NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+            auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+            ASSERT_NE(root, nullptr);
+            for (CNeoCollection* node = root->FirstLeaf(); node; node = CNeoCollection::NextLeaf(node))
+                for (int16_t i = 0; i < node->GetCount(); ++i) {
+                    const CNeoFreeList::Entry& block = static_cast<CNeoFreeList*>(node)->EntryAt(i);
+                    EXPECT_FALSE(block.mark <= root->fMark && root->fMark < block.mark + block.length)
+                        << "the free list holds its own root's block at " << root->fMark;
+                }
+        }
+        for (int32_t size = 10; size < 60; ++size)
+            (void)add(database, size);
+        ASSERT_TRUE(database.Commit(false, 1, nullptr));
+    }
+    CNeoDatabase database;
+    NeoDatabaseScope scope(&database);
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    try {
+        for (const auto& [id, size] : sizes) {
+            NeoRef found = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+            ASSERT_TRUE(found) << id;
+            EXPECT_EQ(static_cast<TestItem*>(found.Get())->fSize, size) << id;
+        }
+        for (int32_t size = 100; size < 140; ++size)
+            (void)add(database, size);
+        EXPECT_TRUE(database.Commit(false, 1, nullptr));
+    } catch (const CException& error) {
+        FAIL() << "stopped with " << error.code;
+    }
+}
+
+// Space given to new objects lies past the file's written bytes until the objects are written. A
+// block released there, in a free-list leaf written out ahead of the commit, must read back: the
+// leaf was checked against the bytes written so far, not the database's length, and refused as
+// damaged (28787). A database that is never committed meets it once memory runs short.
+TEST(CNeoUncommittedSpaceTest, AFreeBlockPastTheWrittenBytesReadsBackBeforeTheCommit)
+{
+    NeoCompleteClassRegistry();
+    RegisterTestClasses(true);
+    CNeoAppAlone app{0xA447454C, 0xA4365072};
+    NeoTemporaryFolder folder;
+    CNeoDatabase database;
+    NeoDatabaseScope scope(&database);
+    database.SetFilePath(folder.File("unwritten.rwp"));
+    database.GetStream()->CreateFile();
+    database.NewDatabaseID();
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+    // Committed: items with small holes between them, too small for an item, so that the free
+    // list has several leaves below an inner root.
+    std::vector<NeoMark> holes;
+    for (int32_t i = 0; i < 80; ++i) {
+        NeoRef item = NeoRef::Adopt(new TestItem(i, 0));
+        database.AddObject(item.Get(), false, nullptr);
+        holes.push_back(database.Allocate(8));
+    }
+    for (NeoMark hole : holes)
+        database.Free(hole, 8);
+    ASSERT_TRUE(database.Commit(false, 1, nullptr));
+
+    // New items, held so that nothing writes them; two of them removed again.
+    std::vector<NeoRef> held;
+    for (int32_t i = 0; i < 8; ++i) {
+        held.push_back(NeoRef::Adopt(new TestItem(1000 + i, 0)));
+        database.AddObject(held.back().Get(), false, nullptr);
+    }
+    database.RemoveObject(held[2].Get(), false);
+    database.RemoveObject(held[4].Get(), false);
+    int32_t everything = 64 << 20;
+    (void)database.Purge(everything);
+    ASSERT_LT(database.GetPhysicalLength(), held[4]->fMark == 0 ? database.GetLength() : held[4]->fMark)
+        << "the new items are not written yet";
+    try {
+        database.RemoveObject(held[6].Get(), false);
+        held.clear();
+        EXPECT_TRUE(database.Commit(false, 1, nullptr));
+    } catch (const CException& error) {
+        FAIL() << "stopped with " << error.code;
+    }
+    EXPECT_EQ(database.CountObjects(kItemClass, false), 80 + 8 - 3);
 }

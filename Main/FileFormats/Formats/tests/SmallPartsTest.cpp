@@ -128,6 +128,16 @@ TEST(FeatureRows, PartsJoinIntoOneSpan)
     EXPECT_EQ(spans[0].name, "alone");
     EXPECT_EQ(spans[1].name, "exon");
     EXPECT_EQ(spans[1].ranges.pairs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 10}, {20, 30}}));
+
+    // Parts that overlap or touch become one range; a blank after the bracket still makes a part,
+    // and the strand stays only when every part has it.
+    FeatureSpan a = Span(1, 10, true, "CDS [01]"), b = Span(8, 20, true, "CDS [02] "), c = Span(21, 25, false, "CDS [03]");
+    a.rangeText = b.rangeText = c.rangeText = "join(1..10,8..20,21..25)";
+    const std::vector<FeatureSpan> cds = CollectFeatureSpans({a, b, c});
+    ASSERT_EQ(cds.size(), 1u);
+    EXPECT_EQ(cds[0].name, "CDS");
+    EXPECT_EQ(cds[0].ranges.pairs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 25}}));
+    EXPECT_FALSE(cds[0].ranges.reversed);
     EXPECT_TRUE(FeatureHotSpotContains({Rect{0, 0, 10, 10}}, Point{5, 5}));
     EXPECT_FALSE(FeatureHotSpotContains({}, Point{5, 5}));
 }

@@ -1,13 +1,14 @@
 // Split feature parts joined into one record, and the order of records for the feature layout.
-#include "Main/ToolFrontEnds/Services/SplitFeatures.h"
+#include "Main/FileFormats/Formats/SplitFeatures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+// Inside the namespace rather than with a using-directive: the feature import's range list of
+// the same name shares these tests' compilation unit.
+namespace SplitFeatures {
 namespace {
-
-using namespace SplitFeatures;
 
 FeatureRecord Record(const std::string& name, const std::string& location, std::vector<std::pair<std::int32_t, std::int32_t>> ranges,
                      std::int32_t offset = 0)
@@ -68,3 +69,4 @@ TEST(SplitFeatures, EqualStartsSortTheLongerFirst)
 }
 
 } // namespace
+} // namespace SplitFeatures

@@ -1,4 +1,4 @@
-#include "Main/ToolFrontEnds/Services/SplitFeatures.h"
+#include "Main/FileFormats/Formats/SplitFeatures.h"
 
 #include <algorithm>
 #include <regex>
