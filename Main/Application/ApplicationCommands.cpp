@@ -120,6 +120,8 @@ constexpr long kFindAgain = 15575;
 constexpr long kSaveTraceLayout = 2556;
 constexpr long kLaunchPrimerProgram = 2020, kOpenSupportFolder = 2021, kAmbiguityHelper = 10012,
                kToolResultsBrowser = 11189;
+// The project window answers them; they make sense only for a project that has sessions.
+constexpr long kOpenCompanionSession = 19695, kDeleteCompanionSessions = 19696;
 } // namespace Cmd
 
 // The window menus and the director kind each lists (0 trace, 1 molecule, 2 contig editor,
@@ -1145,6 +1147,13 @@ void CGelApp::EnableCommands()
         gBartender->EnableCommand(Cmd::kFindAgain);
     for (long command : {Cmd::kLaunchPrimerProgram, Cmd::kOpenSupportFolder, Cmd::kAmbiguityHelper, Cmd::kToolResultsBrowser})
         gBartender->EnableCommand(command);
+    CProject* project = IsProjectOpen() ? GetProject() : nullptr;
+    const bool hasSessions = project && !project->GetDeroraraduvSessions().empty();
+    for (long command : {Cmd::kOpenCompanionSession, Cmd::kDeleteCompanionSessions})
+        if (hasSessions)
+            gBartender->EnableCommand(command);
+        else
+            gBartender->DisableCommand(command);
     for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,
              Cmd::kConfidenceHistogramSecond, Cmd::kConfidenceClasses, Cmd::kHelp, Cmd::kSendToCompanion})
         gBartender->EnableCommand(command);
