@@ -497,9 +497,19 @@ void CGelApp::ChooseSoundsFile()
     FSSpec spec{};
     if (ChooseFileOfTypeCodes(&spec, kSoundsFileTypes)) {
         const short file = FSpOpenResFile(&spec, fsRdPerm);
-        if (file > 0)
+        if (file > 0) {
             SetSoundsFile(file);
-        else
+            // The next start opens the same file: by its name when it lies beside the program,
+            // else by its whole path.
+            std::string path;
+            if (FSSpecToPOSIXPath(&spec, &path) == noErr && !path.empty()) {
+                const std::string folder = fProgramFolder.empty() || fProgramFolder.back() == '/' ? fProgramFolder
+                                                                                                 : fProgramFolder + "/";
+                const bool beside = !folder.empty() && path.compare(0, folder.size(), folder) == 0
+                                    && path.find('/', folder.size()) == std::string::npos;
+                RememberSoundsFile(beside ? path.substr(folder.size()) : path);
+            }
+        } else
             (void)ShowAlertWithCStringParams(kTextAlert, "Could not open sound file.");
     }
     UseResFile(previous);
