@@ -6,7 +6,9 @@
 //   the refrigerator's window had no find dialogs;
 // - arranging the icons from the Display menu: two reads picked in the list (a click, then a
 //   Ctrl-click), the icon view chosen, then Display > Selected Fragments First, Sort Fragments by
-//   Length and Sort Fragments by Strand, each of which the icon view answers by arranging its icons.
+//   Length and Sort Fragments by Strand, each of which the icon view answers by arranging its icons;
+// - the toolbar's A+ and A- buttons stepping the list's text through its three sizes, kept in the
+//   preferences.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <functional>
@@ -236,6 +238,61 @@ TEST_F(IconArrange, TheDisplayMenuArrangesTheIcons)
     shot();
 
     quit();
+}
+
+class ListTextSize : public ProjectWindowRoad {
+protected:
+    void SetUp() override
+    {
+        ReadweaverProcess::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(startOnProject("text-size", [](CProject& project, CPersistentAlignment& root) {
+            (void)addRead(project, root, "alpha", "ACGTACGTTT");
+            (void)addRead(project, root, "beta", "ACGTACGTTTGACCAGTTAC");
+        }));
+    }
+    // A click on the toolbar button whose middle lies `fromRight` pixels left of the content's
+    // right edge (the window opens as wide as its toolbar, which ends with A- and A+).
+    void clickButton(int fromRight)
+    {
+        const std::string marker = "content \"sample.rwp\" at ";
+        const std::string text = readFile(log_);
+        std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
+        int left = 0, top = 0, width = 0;
+        std::string size;
+        line >> left >> top >> size >> width;
+        xdotool({"windowactivate", "--sync", window_});
+        auto [x, y] = contentPoint(log_, "sample.rwp", width - fromRight, 15);
+        pointerTo(x, y);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(600ms);
+    }
+    std::string preference(const std::string& key)
+    {
+        const std::string bytes = readFile(preferenceFile());
+        const std::size_t at = bytes.find("<element key=\"" + key + "\"");
+        if (at == std::string::npos)
+            return "(none)";
+        const std::size_t start = bytes.find('>', at) + 1;
+        return bytes.substr(start, bytes.find("</element>", start) - start);
+    }
+};
+
+TEST_F(ListTextSize, TheToolbarButtonsStepTheListTextSize)
+{
+    constexpr int kLarger = 17, kSmaller = 52;
+    // From 9 points up to 17, where a third press stays; one step down is 12 points on 17.
+    for (int press = 0; press < 3; ++press)
+        clickButton(kLarger);
+    shot();
+    clickButton(kSmaller);
+    shot();
+    xdotool({"windowactivate", "--sync", window_});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    EXPECT_EQ(preference("ProjectWindowFontSize"), "12");
+    EXPECT_EQ(preference("ProjectWindowRowSpacing"), "17");
 }
 
 } // namespace
