@@ -356,6 +356,9 @@ void SaveTraceLayout()
     (void)GetWindowBounds(editorWindow->GetMacWindow(), kWindowContentRgn, &editorFrame);
     (void)GetWindowBounds(traceWindow->GetMacWindow(), kWindowContentRgn, &traceFrame);
     ThePreferenceTable().SetContigChromatogramLayout(editorFrame, traceFrame);
+    // The saved layout places the editor from now on, not the editor frame kept before it.
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->Record().SetInt16(LegacyOffset::kUseContigEditorBounds, 0);
 }
 
 bool CanSaveTraceLayout()

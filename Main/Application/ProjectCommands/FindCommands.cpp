@@ -53,7 +53,11 @@ void ShowFindSequenceDialog(CProjectGelsDoc& document)
 
 void ShowSelectItemsDialog(CProjectGelsDoc& document, long type)
 {
-    (void)RunItemPaneFind(gApplication, document.GetItemPane(), type, ProjectWindowOf(document));
+    try {
+        (void)RunItemPaneFind(gApplication, document.GetItemPane(), type, ProjectWindowOf(document));
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4002, 21);
+    }
 }
 
 } // namespace ProjectWindowCommands
