@@ -12,15 +12,6 @@ using namespace std::chrono_literals;
 
 class ChromatogramWindowMenu : public ReadweaverContigRoad {
 protected:
-    std::string preferenceText(const std::string& key)
-    {
-        const std::string bytes = readFile(preferenceFile());
-        const std::size_t at = bytes.find("<element key=\"" + key + "\"");
-        if (at == std::string::npos)
-            return "(none)";
-        const std::size_t start = bytes.find('>', at) + 1;
-        return bytes.substr(start, bytes.find("</element>", start) - start);
-    }
     std::string activeWindowName()
     {
         std::string name = run({"/usr/bin/xdotool", "getactivewindow", "getwindowname"});

@@ -268,15 +268,6 @@ protected:
         xdotool({"click", "1"});
         std::this_thread::sleep_for(600ms);
     }
-    std::string preference(const std::string& key)
-    {
-        const std::string bytes = readFile(preferenceFile());
-        const std::size_t at = bytes.find("<element key=\"" + key + "\"");
-        if (at == std::string::npos)
-            return "(none)";
-        const std::size_t start = bytes.find('>', at) + 1;
-        return bytes.substr(start, bytes.find("</element>", start) - start);
-    }
 };
 
 TEST_F(ListTextSize, TheToolbarButtonsStepTheListTextSize)
@@ -291,8 +282,8 @@ TEST_F(ListTextSize, TheToolbarButtonsStepTheListTextSize)
     xdotool({"windowactivate", "--sync", window_});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
-    EXPECT_EQ(preference("ProjectWindowFontSize"), "12");
-    EXPECT_EQ(preference("ProjectWindowRowSpacing"), "17");
+    EXPECT_EQ(preferenceText("ProjectWindowFontSize"), "12");
+    EXPECT_EQ(preferenceText("ProjectWindowRowSpacing"), "17");
 }
 
 } // namespace
