@@ -120,6 +120,8 @@ constexpr long kFindAgain = 15575;
 constexpr long kSaveTraceLayout = 2556;
 constexpr long kLaunchPrimerProgram = 2020, kOpenSupportFolder = 2021, kAmbiguityHelper = 10012,
                kToolResultsBrowser = 11189;
+// The project window answers them; they make sense only for a project that has sessions.
+constexpr long kOpenCompanionSession = 19695, kDeleteCompanionSessions = 19696;
 } // namespace Cmd
 
 // The window menus and the director kind each lists (0 trace, 1 molecule, 2 contig editor,
@@ -354,6 +356,9 @@ void SaveTraceLayout()
     (void)GetWindowBounds(editorWindow->GetMacWindow(), kWindowContentRgn, &editorFrame);
     (void)GetWindowBounds(traceWindow->GetMacWindow(), kWindowContentRgn, &traceFrame);
     ThePreferenceTable().SetContigChromatogramLayout(editorFrame, traceFrame);
+    // The saved layout places the editor from now on, not the editor frame kept before it.
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        preferences->Record().SetInt16(LegacyOffset::kUseContigEditorBounds, 0);
 }
 
 bool CanSaveTraceLayout()
@@ -495,9 +500,19 @@ void CGelApp::ChooseSoundsFile()
     FSSpec spec{};
     if (ChooseFileOfTypeCodes(&spec, kSoundsFileTypes)) {
         const short file = FSpOpenResFile(&spec, fsRdPerm);
-        if (file > 0)
+        if (file > 0) {
             SetSoundsFile(file);
-        else
+            // The next start opens the same file: by its name when it lies beside the program,
+            // else by its whole path.
+            std::string path;
+            if (FSSpecToPOSIXPath(&spec, &path) == noErr && !path.empty()) {
+                const std::string folder = fProgramFolder.empty() || fProgramFolder.back() == '/' ? fProgramFolder
+                                                                                                 : fProgramFolder + "/";
+                const bool beside = !folder.empty() && path.compare(0, folder.size(), folder) == 0
+                                    && path.find('/', folder.size()) == std::string::npos;
+                RememberSoundsFile(beside ? path.substr(folder.size()) : path);
+            }
+        } else
             (void)ShowAlertWithCStringParams(kTextAlert, "Could not open sound file.");
     }
     UseResFile(previous);
@@ -1145,6 +1160,13 @@ void CGelApp::EnableCommands()
         gBartender->EnableCommand(Cmd::kFindAgain);
     for (long command : {Cmd::kLaunchPrimerProgram, Cmd::kOpenSupportFolder, Cmd::kAmbiguityHelper, Cmd::kToolResultsBrowser})
         gBartender->EnableCommand(command);
+    CProject* project = IsProjectOpen() ? GetProject() : nullptr;
+    const bool hasSessions = project && !project->GetDeroraraduvSessions().empty();
+    for (long command : {Cmd::kOpenCompanionSession, Cmd::kDeleteCompanionSessions})
+        if (hasSessions)
+            gBartender->EnableCommand(command);
+        else
+            gBartender->DisableCommand(command);
     for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,
              Cmd::kConfidenceHistogramSecond, Cmd::kConfidenceClasses, Cmd::kHelp, Cmd::kSendToCompanion})
         gBartender->EnableCommand(command);

@@ -326,8 +326,12 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     });
     // The abbreviations and the genetic code the user chose last time.
     InitTranslationTables();
-    // The sounds file beside the program's other files; without one every sound is silent.
-    SetSoundsFile(OpenSoundsFileIn(folderPath));
+    // The sounds file the user chose last, else the program's own beside its other files (which
+    // is then kept as the choice); without one every sound is silent.
+    const std::string remembered = RememberedSoundsFile();
+    SetSoundsFile(OpenSoundsFileIn(folderPath, remembered.empty() ? kOwnSoundsFileName : remembered));
+    if (remembered.empty() && GetSoundsFile() > 0)
+        RememberSoundsFile(kOwnSoundsFileName);
     // The welcome is the user's choice (the Sounds page), off unless asked for.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
         if (preferences->Record().Int16(LegacyOffset::kPlayWelcomeSound) != 0)
@@ -361,17 +365,40 @@ void RequireShiftForCloseProject()
         (void)SetMenuItemModifiers(menu, item, kMenuShiftModifier);
 }
 
-short OpenSoundsFileIn(const std::string& folderPath)
+short OpenSoundsFileIn(const std::string& folderPath, const std::string& name)
 {
-    if (folderPath.empty())
+    if (name.empty() || (folderPath.empty() && name.front() != '/'))
         return -1;
     FSSpec spec{};
-    if (FSSpecFromPOSIXPath(folderPath + "/Readweaver Sounds", &spec) != noErr)
+    if (FSSpecFromPOSIXPath(name.front() == '/' ? name : folderPath + "/" + name, &spec) != noErr)
         return -1;
     const short previous = CurResFile();
     const short file = FSpOpenResFile(&spec, fsRdPerm);
     UseResFile(previous);
     return file > 0 ? file : -1;
+}
+
+namespace {
+
+// The preference record's Str255 that names the sounds file.
+constexpr std::size_t kSoundsFileNameOffset = 832, kSoundsFileNameCapacity = 255;
+
+} // namespace
+
+std::string RememberedSoundsFile()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return preferences ? preferences->Record().Text(kSoundsFileNameOffset, kSoundsFileNameCapacity) : std::string();
+}
+
+void RememberSoundsFile(const std::string& name)
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    // A path that does not fit would name another file when read back cut short.
+    if (!preferences || name.size() > kSoundsFileNameCapacity)
+        return;
+    preferences->Record().SetText(kSoundsFileNameOffset, kSoundsFileNameCapacity, name);
+    preferences->Save();
 }
 
 void InstallPreferenceHooks(CGelApp& app)

@@ -282,8 +282,14 @@ class CDBProjectHeader;
 std::int16_t ConsensusModeOf(CDBProjectHeader& header);
 void SetConsensusModeOf(CDBProjectHeader& header, std::int16_t mode);
 
-// Opens "Readweaver Sounds" in the folder read-only as the sounds file: its reference, or -1.
-short OpenSoundsFileIn(const std::string& folderPath);
+// Opens the sounds file read-only: the named file in the folder (a name that is a whole path
+// names the file itself); its reference, or -1.
+constexpr const char* kOwnSoundsFileName = "Readweaver Sounds";
+short OpenSoundsFileIn(const std::string& folderPath, const std::string& name = kOwnSoundsFileName);
+// The sounds file the user chose last, as the preferences keep it (at most 255 bytes): its name
+// when it lies in the program's folder, else its whole path; empty when none was kept.
+std::string RememberedSoundsFile();
+void RememberSoundsFile(const std::string& name);
 // Makes Close Project's command key (the W that Close Window has too) need Shift.
 void RequireShiftForCloseProject();
 

@@ -466,6 +466,8 @@ void CProjectGelsDoc::EnableCommands()
         gBartender->EnableCommand(command);
     for (const auto& [command, checked] : state.checks)
         gBartender->CheckCommand(command, checked);
+    if (ProjectWindowCommands::CanFindItemAgain())
+        gBartender->EnableCommand(ProjectWindowCommands::kFindItemAgain);
     if (CPersistentAlignment* single = ProjectWindowCommands::GetSingleSelectedItem(*this))
         UpdateExternalReportMenu(*gBartender, single->GetExternalDataKey());
     // The import-template menu follows the templates folder at every pass, so a template put

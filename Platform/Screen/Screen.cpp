@@ -816,6 +816,20 @@ void fillMenu(QMenu* shown, MenuHandle menu, int depth = 0)
                 QMenu* child = shown->addMenu(itemText(menu, i));
                 child->setEnabled(enabled);
                 fillMenu(child, subMenu, depth + 1);
+                // A submenu says, as the menu does, where the arrow keys have come to, and on
+                // opening which of its items carry a check mark, so that a test walks it by name
+                // and reads its marks.
+                const std::string title = itemText(menu, i).toStdString();
+                QObject::connect(child, &QMenu::hovered, child, [title](QAction* action) {
+                    if (action && !action->isSeparator())
+                        trace("menu \"" + title + "\" at " + action->text().section(QLatin1Char('\t'), 0, 0).toStdString());
+                });
+                QObject::connect(child, &QMenu::aboutToShow, child, [title, child] {
+                    for (QAction* action : child->actions())
+                        if (action->isChecked())
+                            trace("menu \"" + title + "\" checks " + action->text().section(QLatin1Char('\t'), 0, 0).toStdString());
+                    trace("menu \"" + title + "\" open");
+                });
                 continue;
             }
         }

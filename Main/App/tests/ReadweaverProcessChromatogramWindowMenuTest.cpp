@@ -12,15 +12,6 @@ using namespace std::chrono_literals;
 
 class ChromatogramWindowMenu : public ReadweaverContigRoad {
 protected:
-    std::string preferenceText(const std::string& key)
-    {
-        const std::string bytes = readFile(preferenceFile());
-        const std::size_t at = bytes.find("<element key=\"" + key + "\"");
-        if (at == std::string::npos)
-            return "(none)";
-        const std::size_t start = bytes.find('>', at) + 1;
-        return bytes.substr(start, bytes.find("</element>", start) - start);
-    }
     std::string activeWindowName()
     {
         std::string name = run({"/usr/bin/xdotool", "getactivewindow", "getwindowname"});
@@ -28,19 +19,31 @@ protected:
             name.pop_back();
         return name;
     }
-    // Opens Window over the project window and walks `downs` enabled items down.
-    void openWindowMenuAt(int downs)
+    // Opens Window over the project window and walks to the item of that title.
+    void openWindowMenuAt(const std::string& item)
     {
         xdotool({"windowactivate", "--sync", window_});
         openMenu("sample.rwp", "Window");
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log_, "Window", item, &why)) << why << readFile(log_);
+    }
+    // The 16-bit field at that offset of the preference file's record.
+    int recordField(std::size_t offset)
+    {
+        const std::string bytes = readFile(preferenceFile());
+        if (bytes.size() < offset + 2)
+            return -1;
+        return (static_cast<unsigned char>(bytes[offset]) << 8) | static_cast<unsigned char>(bytes[offset + 1]);
     }
 };
 
 TEST_F(ChromatogramWindowMenu, TheTracesMenuListsTheChromatogramWindowAndItsLayoutIsSaved)
 {
+    // Editors were to open at the frame the preferences keep (the record's field 1220 on); the saved
+    // layout turns that off.
+    constexpr std::size_t kUseEditorFrame = 1220;
+    ASSERT_NO_FATAL_FAILURE(runOnceForThePreferenceFile());
+    ASSERT_NO_FATAL_FAILURE(setPreferenceField(kUseEditorFrame, 1, 2));
     runtime_ = privateRuntime();
     launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("chromatogram-menu").string()});
     window_ = projectWindow();
@@ -55,9 +58,8 @@ TEST_F(ChromatogramWindowMenu, TheTracesMenuListsTheChromatogramWindowAndItsLayo
     ASSERT_TRUE(waitForText(log_, "shown \"" + traces + "\"")) << readFile(log_);
     std::this_thread::sleep_for(1s);
 
-    // Window, down over Project Window, the four companion items, Contig Editors, to Traces (no
-    // sequence window is open); its first item is the chromatogram window.
-    openWindowMenuAt(7);
+    // Window > Traces; its first item is the chromatogram window.
+    ASSERT_NO_FATAL_FAILURE(openWindowMenuAt("Traces"));
     xdotool({"key", "Right"});
     std::this_thread::sleep_for(500ms);
     screenshot("chromatogram-menu-1.png");
@@ -81,6 +83,7 @@ TEST_F(ChromatogramWindowMenu, TheTracesMenuListsTheChromatogramWindowAndItsLayo
     expectCleanExit();
     EXPECT_NE(preferenceText("ContigChromatogramContigEditor"), "(none)");
     EXPECT_NE(preferenceText("ContigChromatogramChromatogram"), "(none)");
+    EXPECT_EQ(recordField(kUseEditorFrame), 0);
 }
 
 } // namespace

@@ -213,6 +213,16 @@ protected:
                 return entry.path();
         return {};
     }
+    // The text the preference file keeps under a key of its XML part; "(none)" without the key.
+    std::string preferenceText(const std::string& key) const
+    {
+        const std::string bytes = readFile(preferenceFile());
+        const std::size_t at = bytes.find("<element key=\"" + key + "\"");
+        if (at == std::string::npos)
+            return "(none)";
+        const std::size_t start = bytes.find('>', at) + 1;
+        return bytes.substr(start, bytes.find("</element>", start) - start);
+    }
     // Writes a big-endian field of `width` bytes at `offset` of the preference record in that file,
     // for settings that only a file sets or that a case needs shorter than the pages allow.
     void setPreferenceField(std::size_t offset, std::uint32_t value, int width)

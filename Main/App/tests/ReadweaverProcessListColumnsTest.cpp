@@ -4,6 +4,8 @@
 // had no menu before: only a header drag could narrow one.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <set>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -21,22 +23,57 @@ protected:
         const std::size_t start = bytes.find('>', at) + 1;
         return bytes.substr(start, bytes.find("</element>", start) - start);
     }
-    // Display > Columns (the fourth item) > the item `downs` below the submenu's first.
-    void chooseColumn(const std::string& window, int downs, const std::string& item, const std::string& shot)
+    // Opens Display > Columns, walking to each by name; what the submenu said it checks.
+    std::set<std::string> openColumns(const std::string& window)
     {
         xdotool({"windowactivate", "--sync", window});
-        const int before = occurrences(log_, "chose " + item);
+        const int opened = occurrences(log_, "menu \"Columns\" open");
+        const std::size_t from = readFile(log_).size();
         openMenu("sample.rwp", "Display");
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < 4; ++press)
-            xdotool({"key", "Down"});
+        std::string why;
+        EXPECT_TRUE(walkMenuTo(log_, "Display", "Columns", &why)) << why << readFile(log_);
         xdotool({"key", "Right"});
+        EXPECT_TRUE(waitForMore(log_, "menu \"Columns\" open", opened)) << readFile(log_);
         std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
+        std::set<std::string> checked;
+        std::istringstream lines(readFile(log_).substr(from));
+        const std::string mark = "menu \"Columns\" checks ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(mark) != std::string::npos)
+                checked.insert(line.substr(line.find(mark) + mark.size()));
+        return checked;
+    }
+    // Display > Columns > the item, with Return.
+    void chooseColumn(const std::string& window, const std::string& item, const std::string& shot)
+    {
+        const int before = occurrences(log_, "chose " + item);
+        (void)openColumns(window);
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log_, "Columns", item, &why)) << why << readFile(log_);
         screenshot(shot);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "chose " + item, before)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+    }
+    void closeMenus()
+    {
+        xdotool({"key", "Escape"});
+        xdotool({"key", "Escape"});
+        std::this_thread::sleep_for(300ms);
+    }
+    // The toolbar's binning pop-up (right of the 90-pixel parameters button), the mode chosen by
+    // name.
+    void chooseBinning(const std::string& mode)
+    {
+        const int opened = occurrences(log_, "menu \"Binning\" open");
+        auto [x, y] = contentPoint(log_, "sample.rwp", 4 + 90 + 5 + 80, 4 + 11);
+        pointerTo(x, y);
+        xdotool({"click", "1"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Binning\" open", opened)) << readFile(log_);
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log_, "Binning", mode, &why)) << why << readFile(log_);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose " + mode)) << readFile(log_);
         std::this_thread::sleep_for(500ms);
     }
     // The program quit with Ctrl+Q over the window.
@@ -57,7 +94,7 @@ TEST_F(ListColumns, DisplayColumnsHidesAndShowsAColumn)
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(chooseColumn(window, 1, "Size", "list-columns-1.png"));
+    ASSERT_NO_FATAL_FAILURE(chooseColumn(window, "Size", "list-columns-1.png"));
     screenshot("list-columns-2.png");
     ASSERT_NO_FATAL_FAILURE(quit(window));
     const std::string hidden = columnSettings();
@@ -68,10 +105,41 @@ TEST_F(ListColumns, DisplayColumnsHidesAndShowsAColumn)
     window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(chooseColumn(window, 1, "Size", "list-columns-again-1.png"));
+    ASSERT_NO_FATAL_FAILURE(chooseColumn(window, "Size", "list-columns-again-1.png"));
     screenshot("list-columns-again-2.png");
     ASSERT_NO_FATAL_FAILURE(quit(window));
     EXPECT_EQ(columnSettings(), shown);
+}
+
+// The MID and Handle items are checked when the binning mode shows their column, and choosing one
+// leaves the column as the mode has it.
+TEST_F(ListColumns, MidAndHandleFollowTheBinningMode)
+{
+    const fs::path runtime = privateRuntime();
+    const std::string window = launchWithSocket(runtime, "list-columns-binning");
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    const std::set<std::string> plain{"Size", "Quality", "Kind", "Label", "Modified", "Comments"};
+    EXPECT_EQ(openColumns(window), plain) << readFile(log_);
+    closeMenus();
+
+    ASSERT_NO_FATAL_FAILURE(chooseBinning("Binning by Name"));
+    std::set<std::string> byName = plain;
+    byName.insert("Handle");
+    EXPECT_EQ(openColumns(window), byName) << readFile(log_);
+    screenshot("list-columns-binning-1.png");
+    closeMenus();
+    ASSERT_NO_FATAL_FAILURE(chooseColumn(window, "MID", "list-columns-binning-2.png"));
+    EXPECT_EQ(openColumns(window), byName) << "the menu does not change what the mode shows";
+    closeMenus();
+
+    ASSERT_NO_FATAL_FAILURE(chooseBinning("Multiplex Binning (MID)"));
+    std::set<std::string> byMid = plain;
+    byMid.insert("MID");
+    EXPECT_EQ(openColumns(window), byMid) << readFile(log_);
+    closeMenus();
+    // The changed mode is a change of the project, which is not kept.
+    EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
+    expectCleanExit();
 }
 
 } // namespace

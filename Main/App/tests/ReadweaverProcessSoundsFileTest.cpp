@@ -24,6 +24,22 @@ protected:
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Readweaver\" chose " + item, before)) << readFile(log_);
     }
+    // Whether the program holds the file open (an open resource file keeps its data fork open),
+    // asked again for up to five seconds while the answer is no when `wait` is set.
+    bool holdsOpen(const fs::path& file, bool wait = true)
+    {
+        const fs::path wanted = fs::canonical(file);
+        for (int tries = 0; tries < (wait ? 25 : 1); ++tries) {
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(fs::path("/proc") / std::to_string(program_.pid) / "fd", ignored)) {
+                std::error_code unreadable;
+                if (fs::read_symlink(entry.path(), unreadable) == wanted)
+                    return true;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        return false;
+    }
 };
 
 TEST_F(SoundsFile, TheApplicationMenuChoosesTheSoundsFileAndPlaysTheTestSound)
@@ -63,6 +79,41 @@ TEST_F(SoundsFile, TheApplicationMenuChoosesTheSoundsFileAndPlaysTheTestSound)
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
+}
+
+// The chosen sounds file is the one the next start opens: without the program's own file beside it,
+// a file chosen elsewhere is open again after a restart; before, every start looked only for the
+// program's own file, and the choice was lost.
+TEST_F(SoundsFile, TheChosenSoundsFileIsOpenedAtTheNextStart)
+{
+    programFile_ = mirrorProgram();
+    fs::remove(programFile_.parent_path() / "Readweaver Sounds");
+    const fs::path chimes = folder_ / "lab sounds" / "Chimes";
+    fs::create_directories(chimes.parent_path());
+    fs::copy_file(fs::path(kProgram).parent_path() / "Readweaver Sounds", chimes);
+
+    launch({"RW_SCREENSHOT=" + screenshotPath("sounds-chosen").string()});
+    std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    EXPECT_FALSE(holdsOpen(chimes, false));
+    ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 4, "Choose Sounds File\xE2\x80\xA6"));
+    answerFileDialog(log_, "open", chimes);
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(holdsOpen(chimes)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    const fs::path second = folder_ / "second.log";
+    launchOn(project_, second);
+    ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
+    window = windowNamed("sample.rwp");
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(holdsOpen(chimes)) << "the chosen file is open again\n" << readFile(second);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit(second);
 }
 
 } // namespace

@@ -749,48 +749,18 @@ TEST(ReadweaverWithoutDisplay, SaysSoInOneLineAndFails)
 // The feature and find windows reached from the project window's Project menu as a person reaches
 // them: Find (Ctrl+F) selects the lone read by a typed name, then Find Sequence adds the items
 // holding typed bases, Feature Listings opens the read's listing and Edit Features its editor (the
-// last items of the menu that a fragment enables, which Up reaches from the bottom); Return (Done)
+// last items of the menu that a fragment enables, walked to by name); Return (Done)
 // closes the editor. Screenshots of each window are taken.
 TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
 {
     launch({"RW_SCREENSHOT=" + screenshotPath("features").string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    // Opens the Project menu with a click on its title and chooses the item `up` steps from its
-    // bottom with keys.
-    auto chooseFromBottom = [&](int up, const std::string& item) {
+    // Opens the Project menu with a click on its title and walks to the item by name (Find Again
+    // is enabled once Find has searched, so the items' places from the bottom change).
+    auto chooseFromProjectMenu = [&](const std::string& item) {
         xdotool({"windowactivate", "--sync", window});
-        const std::string marker = "bar \"sample.rwp\" Project at ";
-        ASSERT_TRUE(waitForText(log_, marker)) << readFile(log_);
-        std::string text = readFile(log_);
-        std::istringstream place(text.substr(text.rfind(marker) + marker.size()));
-        int x = 0, y = 0, w = 0, h = 0;
-        place >> x >> y >> w >> h;
-        const std::size_t chosenBefore = [&] {
-            std::size_t count = 0;
-            for (std::size_t at = text.find("menu \"Project\" chose " + item); at != std::string::npos;
-                 at = text.find("menu \"Project\" chose " + item, at + 1))
-                ++count;
-            return count;
-        }();
-        pointerTo(x + w / 2, y + h / 2);
-        xdotool({"click", "1"});
-        ASSERT_TRUE(waitForText(log_, "menu \"Project\" open")) << readFile(log_);
-        for (int step = 0; step < up; ++step)
-            xdotool({"key", "Up"});
-        xdotool({"key", "Return"});
-        bool chosen = false;
-        for (int tries = 0; tries < 100 && !chosen; ++tries) {
-            const std::string now = readFile(log_);
-            std::size_t count = 0;
-            for (std::size_t at = now.find("menu \"Project\" chose " + item); at != std::string::npos;
-                 at = now.find("menu \"Project\" chose " + item, at + 1))
-                ++count;
-            chosen = count > chosenBefore;
-            if (!chosen)
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(chosen) << item << "\n" << readFile(log_);
+        chooseFromMenu("sample.rwp", "Project", item);
     };
 
     // Nothing is selected, so Find Next (Return) starts at the second item: the lone read.
@@ -806,7 +776,7 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
 
     // With a fragment selected the menu's enabled items end in Find Sequence, Feature Listings
     // and Edit Features. Find Sequence adds every item holding the typed bases.
-    chooseFromBottom(3, "Find Sequence");
+    ASSERT_NO_FATAL_FAILURE(chooseFromProjectMenu("Find Sequence"));
     ASSERT_TRUE(waitForText(log_, "shown \"Add To Selection All Items Containing\"")) << readFile(log_);
     xdotool({"type", "--delay", "20", "TTTTGAC"});
     xdotool({"key", "Return"});
@@ -815,12 +785,12 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Add To Selection All Items Containing")) << readFile(log_);
 
-    chooseFromBottom(2, "Feature Listings");
+    ASSERT_NO_FATAL_FAILURE(chooseFromProjectMenu("Feature Listings"));
     ASSERT_TRUE(waitForText(log_, "shown \"Feature Listing - lone read\"")) << readFile(log_);
     screenshot("features-3.png");
 
     window = projectWindow();
-    chooseFromBottom(1, "Edit Features");
+    ASSERT_NO_FATAL_FAILURE(chooseFromProjectMenu("Edit Features"));
     ASSERT_TRUE(waitForText(log_, "shown \"Features from ")) << readFile(log_);
     // The window manager places the dialog after it is shown; the picture waits for the redraw.
     std::this_thread::sleep_for(1s);

@@ -55,8 +55,9 @@ std::vector<PrimerPair> Primer3Pairs(const fs::path& folder, const std::string& 
     return pairs;
 }
 
-// A project of one lone sequence, "template", made the way the program makes them.
-void SaveTemplateProject(const fs::path& path, const std::string& bases)
+// A project of one lone sequence, "template", made the way the program makes them, with the
+// sessions of RW Zerodivovav it names.
+void SaveTemplateProject(const fs::path& path, const std::string& bases, const std::vector<std::string>& sessions = {})
 {
     CProjectFactory factory;
     HXCounted<CProject> project;
@@ -68,6 +69,8 @@ void SaveTemplateProject(const fs::path& path, const std::string& bases)
     fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
     fragment->Rename("template", false);
     project->GetRootFolder()->AppendChild(fragment.Get(), false, true);
+    for (const std::string& session : sessions)
+        project->AddDeroraraduvSession(session);
     FSSpec location{};
     (void)FSSpecFromPOSIXPath(path.string(), &location);
     ASSERT_TRUE(project->GetDatabase()->Save(&location));
@@ -355,6 +358,42 @@ TEST_F(ReadweaverWithZerodivovav, CompanionAtStartUpAndScriptedQuit)
     expectCleanExit();
     EXPECT_TRUE(ProcessGone(zerodivovav, 30s)) << "RW Zerodivovav still runs after the scripted quit";
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : "));
+}
+
+// The project's sessions of RW Zerodivovav from the Window menu: Open RW Zerodivovav Session starts
+// the companion and shows its session launcher, Delete RW Zerodivovav Sessions its delete dialog;
+// Escape cancels either. Both commands were answered, but no menu item reached them.
+TEST_F(ReadweaverWithZerodivovav, TheWindowMenuOpensAndDeletesTheProjectsSessions)
+{
+    fs::remove(project_);
+    SaveTemplateProject(project_, TemplateBases(), {"a-session-of-the-project"});
+    runtime_ = privateRuntime();
+    launchOnSample({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                    "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "CORVANT_LOG=" + companionLog().string(),
+                    "RW_SCREENSHOT=" + screenshotPath("companion-sessions").string()});
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+
+    choose("Window", "Open RW Zerodivovav Session");
+    ASSERT_TRUE(waitForText(log_, "menu \"Window\" chose Open RW Zerodivovav Session")) << readFile(log_);
+    const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", launcher});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
+
+    choose("Window", "Delete RW Zerodivovav Sessions");
+    ASSERT_TRUE(waitForText(log_, "menu \"Window\" chose Delete RW Zerodivovav Sessions")) << readFile(log_);
+    const std::string deleting = visibleWindowStartingWith("Delete Session\\(s\\)$", 60s);
+    ASSERT_FALSE(deleting.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", deleting});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(windowGoneMatching("^Delete Session\\(s\\)$")) << readFile(log_);
+
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
 }
 
 } // namespace

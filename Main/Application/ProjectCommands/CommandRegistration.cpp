@@ -91,6 +91,7 @@ void RegisterProjectWindowCommands(std::map<long, Handler>& table)
     on(3600, EditFeaturesOfSelection);
     on(15555, ShowFindDialog);
     on(15554, ShowFindSequenceDialog);
+    on(15575, FindItemAgain);
     for (const long type : {15540L, 15541L, 15542L, 15543L, 15544L, 15545L})
         table[type] = [](CProjectGelsDoc& document, long command) { ShowSelectItemsDialog(document, command); };
     table[11162] = [](CProjectGelsDoc& document, long) { OpenVarianceTableForSelection(document, 0); };

@@ -232,6 +232,11 @@ void ShowFindDialog(CProjectGelsDoc& document);
 // Command 15554: the find bases dialog that adds every item holding the typed bases to the
 // selection (or takes them out), until Done.
 void ShowFindSequenceDialog(CProjectGelsDoc& document);
+// Command 15575: the next item (after the selection) with the name the find dialog last searched
+// for; alert 2011 over the window when there is none. Enabled once the find dialog has searched.
+constexpr long kFindItemAgain = 15575;
+void FindItemAgain(CProjectGelsDoc& document);
+bool CanFindItemAgain();
 // Commands 15540 to 15545: the select items dialog of that type, until Done.
 void ShowSelectItemsDialog(CProjectGelsDoc& document, long type);
 // ---- variance tables

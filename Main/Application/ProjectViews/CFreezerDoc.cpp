@@ -2,6 +2,7 @@
 
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CNamesPanorama.h"
+#include "Main/Application/ProjectViews/ItemPaneFinds.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CursorAnimator.h"
@@ -217,7 +218,9 @@ void CFreezerDoc::HandleCommand(long command)
         if (toolPane_)
             toolPane_->ToggleCollapsed(true);
         return;
-    default: CItemDocument::HandleCommand(command);
+    default:
+        if (!RunItemPaneFind(gApplication, itemPane_, command, window_ ? window_->GetMacWindow() : nullptr))
+            CItemDocument::HandleCommand(command);
     }
 }
 
@@ -231,7 +234,8 @@ void CFreezerDoc::EnableCommands()
         gBartender->EnableCommand(cmdPrintOptions);
     gBartender->EnableCommand(cmdPrintPreparedPages);
     for (long command : {FreezerCommands::kSelectAll, FreezerCommands::kSelectNone, FreezerCommands::kInvertSelection,
-                         FreezerCommands::kSelectRevertible})
+                         FreezerCommands::kSelectRevertible, kFindItemCommand, kFindSequenceCommand, 15540L, 15541L,
+                         15542L, 15545L})
         gBartender->EnableCommand(command);
     if (toolPane_)
         gBartender->EnableCommand(toolPane_->IsCollapsed() ? FreezerCommands::kShowToolBar : FreezerCommands::kHideToolBar);

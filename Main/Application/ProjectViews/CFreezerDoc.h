@@ -17,8 +17,7 @@
 // below its header strip, titled with the refrigerator's name; Page Setup and Print Options are
 // the window's too.
 //
-// Not supported yet: the find commands (15540 to 15545, 15554, 15555: their dialogs do not exist
-// yet, so they stay disabled) and 10108.
+// The find dialogs (Find, Find Sequence, the select items dialogs) search the refrigerator's items.
 #pragma once
 
 #include "Main/Application/ProjectViews/CFinderView.h"

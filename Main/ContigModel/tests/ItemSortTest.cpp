@@ -258,7 +258,7 @@ TEST(ItemSort, KindAndOriginTexts)
 
     Item freezer = Item::Adopt(new CPersistentAlignment(nullptr, 4, false));
     freezer->GetRecord()->SetRefrigerator(true);
-    EXPECT_EQ(freezer->DescribeKind(), "Freezer");
+    EXPECT_EQ(freezer->DescribeKind(), "Refrigerator");
     EXPECT_EQ(Item::Adopt(new CPersistentAlignment(nullptr, 1, false))->DescribeKind(), "Folder");
 
     Item traced = SortFragmentItem("ACGT", 0, "t");

@@ -17,6 +17,12 @@ constexpr std::int16_t kPlaceOverDialog = 2;
 
 } // namespace
 
+std::string& LastFindItemText()
+{
+    static std::string text;
+    return text;
+}
+
 void CDLOGFind::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     constexpr std::uint8_t kEscapeKey = 53;
@@ -53,7 +59,8 @@ void CFindDialog::HandleCommand(long command)
         return;
     }
     const long kind = command == kFindCommand ? ItemSearch::kFindFromStart : ItemSearch::kFindNext;
-    if (target_ && target_->FindItem(kind, ItemSearch::kNameIgnoringCase, name_->GetTextAsString()))
+    LastFindItemText() = name_->GetTextAsString();
+    if (target_ && target_->FindItem(kind, ItemSearch::kNameIgnoringCase, LastFindItemText()))
         return;
     const SInt16 alert = command == kFindCommand ? kItemNotFoundAlert : kNothingFurtherOnAlert;
     PositionDialogResource(FOUR_CHAR_CODE("ALRT"), alert, window_ ? window_->GetMacWindow() : nullptr,

@@ -20,6 +20,10 @@ inline constexpr SInt16 kNothingFurtherOnAlert = 2011;
 // kind, a criterion and a text.
 using ItemSearchTarget = AminoAcidSearchTarget;
 
+// The name the find item dialog last searched for, for the project window's Find Again; empty
+// until a search ran.
+std::string& LastFindItemText();
+
 class CDLOGFind : public CDLOGDialog {
 public:
     explicit CDLOGFind(CDirector* supervisor) { InitDLOGDialog(kFindItemDialogID, supervisor); }
