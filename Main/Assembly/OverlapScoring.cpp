@@ -797,39 +797,36 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
     constexpr std::int32_t q = kBoundWord;
     const std::int32_t p = std::int32_t(bound.percentage);
     const std::int32_t errorWeight = std::min(p, 100);
-    // The least 100 m + P g of a row's cells (m the whole mismatches, as the test counts them:
-    // the cost without its gap units, in units, divided by seven), or a value no test can beat
-    // for a row without cells.
-    std::int32_t least[2];
-    const int rows[2] = {r, r1};
-    for (int k = 0; k < 2; ++k) {
-        std::int32_t lowest = std::numeric_limits<std::int32_t>::max() / 2;
-        const std::int32_t* costs = line[rows[k]];
-        for (std::int32_t d = lineFirst[rows[k]]; d <= lineLast[rows[k]]; ++d) {
+    // The least 100 m + P g of the two rows' cells (m the whole mismatches, as the test counts
+    // them: the cost without its gap units, in units, divided by seven). A path from the row before
+    // has one row more to align, and so no fewer errors to come: the rows after j bound both.
+    std::int32_t least = std::numeric_limits<std::int32_t>::max() / 2;
+    for (const int row : {r, r1}) {
+        const std::int32_t* costs = line[row];
+        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d) {
             const std::uint32_t cost = std::uint32_t(costs[d]);
             const std::uint32_t gaps = cost & 0x1FFFu;
             const std::uint32_t units = (cost - gaps * std::uint32_t(OverlapCost::kGapUnits)) >> 13;
-            lowest = std::min(lowest, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
+            least = std::min(least, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
         }
-        least[k] = lowest;
     }
     const std::int32_t shorter = std::min(length1, length2);
     const std::int32_t untouchedLoss = q - 1 + words.shared;
-    bool ruledOut = true;
+    // The most any diagonal still open allows beyond the errors its rows after j must add; written
+    // without branches, so that the loop runs on vectors.
+    std::int32_t most = std::numeric_limits<std::int32_t>::min();
     for (std::int32_t d = g; d <= h; ++d) {
         const std::int32_t end = std::min(length2 - 1, length1 - 1 - d);
         const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, shorter);
-        // Rows after j (after j - 1 for the row before), up to the diagonal's end.
-        const std::int32_t untouched = end - j - untouchedLoss;
-        const std::int32_t errors = std::max(0, (std::max(untouched, 0) + q - 1) / q - words.notPlain);
-        const std::int32_t errorsBefore = std::max(0, (std::max(untouched + 1, 0) + q - 1) / q - words.notPlain);
-        const std::int32_t allowed = (100 - p) * n;
+        const std::uint32_t untouched = std::uint32_t(std::max(end - j - untouchedLoss, 0));
+        const std::int32_t errors = std::max(std::int32_t((untouched + q - 1) / q) - words.notPlain, 0);
         // A diagonal that has finished (its end row not after j) is weighed by its own result;
         // one shorter than the minimum overlap is never chosen.
-        const bool open = end > j && n >= minimumOverlap;
-        ruledOut &= !open || (least[0] + errorWeight * errors > allowed && least[1] + errorWeight * errorsBefore > allowed);
+        const bool open = (end > j) & (n >= minimumOverlap);
+        const std::int32_t allows = (100 - p) * n - errorWeight * errors;
+        most = std::max(most, open ? allows : std::numeric_limits<std::int32_t>::min());
     }
-    return ruledOut;
+    return least > most;
 }
 
 // The cells of one row between its lowest and highest, from all three predecessors.
