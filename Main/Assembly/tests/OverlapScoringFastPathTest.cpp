@@ -108,6 +108,25 @@ std::string Mutate(const std::string& text, std::mt19937& random, int perThousan
     return out;
 }
 
+// Whether the plain band's overlap passes the match test; a fast band must then answer it field for
+// field, and otherwise give up (answer nothing).
+bool ExpectDecidedAsPlain(const BandAlignment& plain, const BandAlignment& fast, std::int64_t percentage,
+                          const std::string& what)
+{
+    const std::int64_t total = plain.gaps + plain.overlap;
+    const bool plainPasses = total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
+    if (!plainPasses) {
+        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
+        return false;
+    }
+    EXPECT_EQ(fast.offset, plain.offset) << what;
+    EXPECT_EQ(fast.overlap, plain.overlap) << what;
+    EXPECT_EQ(fast.score, plain.score) << what;
+    EXPECT_EQ(fast.gaps, plain.gaps) << what;
+    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+    return true;
+}
+
 TEST(OverlapFastPath, BandMatchesThePlainTable)
 {
     std::mt19937 random(20261217);
@@ -254,23 +273,11 @@ TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
                     const BandAlignment plain = PlainBand(centre, 40, s1, s2, 20);
                     const BandAlignment fast = AlignOverlapInBandForMatch(centre, 40, s1.data(), std::int32_t(s1.size()),
                                                                           s2.data(), std::int32_t(s2.size()), 20, percentage);
-                    const std::int64_t total = plain.gaps + plain.overlap;
-                    const bool plainPasses =
-                        total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
-                    ++(plainPasses ? passed : failed);
                     const std::string what = std::to_string(percentage) + " %, " + std::to_string(errors) +
                                              " errors, shift " + std::to_string(shift) + ", round " + std::to_string(round);
                     // Short pairs are decided on costs alone, so every overlap that fails is given
                     // up on: a band that answers one has let a failing overlap through to the second run.
-                    if (!plainPasses) {
-                        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
-                        continue;
-                    }
-                    EXPECT_EQ(fast.offset, plain.offset) << what;
-                    EXPECT_EQ(fast.overlap, plain.overlap) << what;
-                    EXPECT_EQ(fast.score, plain.score) << what;
-                    EXPECT_EQ(fast.gaps, plain.gaps) << what;
-                    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+                    ++(ExpectDecidedAsPlain(plain, fast, percentage, what) ? passed : failed);
                 }
     EXPECT_GT(passed, 20);
     EXPECT_GT(failed, 20);
@@ -313,22 +320,10 @@ TEST(OverlapFastPath, BandBelowDiagonalZeroDecidesAsThePlainBand)
                     const BandAlignment fast =
                         AlignOverlapInBandForMatch(centre, halfWidth, s1.data(), std::int32_t(s1.size()), s2.data(),
                                                    std::int32_t(s2.size()), minimumOverlap, percentage);
-                    const std::int64_t total = plain.gaps + plain.overlap;
-                    const bool plainPasses =
-                        total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
-                    ++(plainPasses ? passed : failed);
                     const std::string what = std::to_string(c.length1) + " against " + std::to_string(c.length2) +
                                              ", shift " + std::to_string(c.shift) + ", " + std::to_string(percentage) +
                                              " %, " + std::to_string(errors) + " errors, round " + std::to_string(round);
-                    if (!plainPasses) {
-                        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
-                        continue;
-                    }
-                    EXPECT_EQ(fast.offset, plain.offset) << what;
-                    EXPECT_EQ(fast.overlap, plain.overlap) << what;
-                    EXPECT_EQ(fast.score, plain.score) << what;
-                    EXPECT_EQ(fast.gaps, plain.gaps) << what;
-                    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+                    ++(ExpectDecidedAsPlain(plain, fast, percentage, what) ? passed : failed);
                 }
     EXPECT_GT(passed, 40);
     EXPECT_GT(failed, 40);
@@ -422,19 +417,8 @@ TEST(OverlapFastPath, BandStoppedByItsWordsDecidesAsThePlainBand)
             const BandAlignment plain = PlainBand(centre, 60, s1, s2, 20);
             const BandAlignment fast =
                 AlignOverlapInBandForMatch(centre, 60, s1.data(), l1, s2.data(), l2, 20, 85, false, &histogram);
-            const std::int64_t total = plain.gaps + plain.overlap;
-            const bool plainPasses = total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= 85;
-            ++(plainPasses ? passed : failed);
             const std::string what = std::string(c.name) + ", round " + std::to_string(round);
-            if (!plainPasses) {
-                EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
-                continue;
-            }
-            EXPECT_EQ(fast.offset, plain.offset) << what;
-            EXPECT_EQ(fast.overlap, plain.overlap) << what;
-            EXPECT_EQ(fast.score, plain.score) << what;
-            EXPECT_EQ(fast.gaps, plain.gaps) << what;
-            EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+            ++(ExpectDecidedAsPlain(plain, fast, 85, what) ? passed : failed);
         }
     EXPECT_GT(passed, 5);
     EXPECT_GT(failed, 5);
