@@ -445,7 +445,10 @@ template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
     // kept while S1 stays the same (filling them took a tenth of the band's time). `filledFor`
     // holds the S1 they were filled for: equal contents, not an equal address, keep them.
     std::vector<CostT> codeCosts[16];
-    bool codeFilled[16] = {};
+    // The stretch of S1 each code's costs are filled for: a band that stops early reads only part
+    // of S1, and the turned band's S1, the pair's second sequence, changes with every pair.
+    std::int32_t codeFilledFrom[16] = {};
+    std::int32_t codeFilledTo[16] = {};
     std::vector<std::uint8_t> filledFor;
 
     void Prepare(std::size_t width, const std::uint8_t* s1, std::int32_t length1)
@@ -460,28 +463,51 @@ template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
         const std::size_t length = std::size_t(length1);
         if (filledFor.size() != length || !std::equal(filledFor.begin(), filledFor.end(), s1)) {
             filledFor.assign(s1, s1 + length);
-            std::fill(std::begin(codeFilled), std::end(codeFilled), false);
+            std::fill(std::begin(codeFilledFrom), std::end(codeFilledFrom), 0);
+            std::fill(std::begin(codeFilledTo), std::end(codeFilledTo), 0);
         }
     }
 
-    const CostT* CostsAgainst(std::uint8_t code, const std::uint8_t* s1, std::int32_t length1)
+    // The costs against `code` of S1's bases, filled at least for from..upTo - 1.
+    [[gnu::always_inline]] const CostT* CostsAgainst(std::uint8_t code, const std::uint8_t* s1, std::int32_t length1,
+                                                     std::int32_t from, std::int32_t upTo)
     {
         std::vector<CostT>& costs = codeCosts[code];
-        if (!codeFilled[code]) {
-            costs.resize(std::size_t(length1));
-            // OverlapCost::Cost against one code, worked out rather than looked up in a table, so
-            // that the loop runs on vectors: the turned band (CostsInBand32) fills these for every
-            // pair, its S1 being the pair's second sequence.
-            const std::uint8_t a = code & 0x0F;
-            const bool equalIsFree = a != 15;
-            CostT* out = costs.data();
-            for (std::int32_t i = 0; i < length1; ++i) {
-                const std::uint8_t b = s1[i] & 0x0F;
-                out[i] = a == b && equalIsFree ? CostT(0)
-                         : (a & b) != 0        ? CostT(OverlapCost::kAmbiguous)
-                                               : CostT(OverlapCost::kMismatch);
+        std::int32_t& filledFrom = codeFilledFrom[code];
+        std::int32_t& filledTo = codeFilledTo[code];
+        if (from < filledFrom || upTo > filledTo) {
+            if (costs.size() < std::size_t(length1))
+                costs.resize(std::size_t(length1));
+            // In stretches, so that a band reading S1 a few bases further each row fills them
+            // on vectors rather than one at a time.
+            constexpr std::int32_t kStretch = 256;
+            const auto fill = [&](std::int32_t begin, std::int32_t end) {
+                // OverlapCost::Cost against one code, worked out rather than looked up in a table, so
+                // that the loop runs on vectors.
+                const std::uint8_t a = code & 0x0F;
+                const bool equalIsFree = a != 15;
+                CostT* out = costs.data();
+                for (std::int32_t i = begin; i < end; ++i) {
+                    const std::uint8_t b = s1[i] & 0x0F;
+                    out[i] = a == b && equalIsFree ? CostT(0)
+                             : (a & b) != 0        ? CostT(OverlapCost::kAmbiguous)
+                                                   : CostT(OverlapCost::kMismatch);
+                }
+            };
+            const std::int32_t to = std::min(length1, std::max(upTo, from + kStretch));
+            if (filledFrom >= filledTo || to < filledFrom || from > filledTo) {
+                // Nothing filled yet, or nothing that touches the stretch asked for.
+                fill(from, to);
+                filledFrom = from;
+                filledTo = to;
+            } else {
+                if (from < filledFrom)
+                    fill(from, filledFrom);
+                if (to > filledTo)
+                    fill(filledTo, to);
+                filledFrom = std::min(filledFrom, from);
+                filledTo = std::max(filledTo, to);
             }
-            codeFilled[code] = true;
         }
         return costs.data();
     }
@@ -578,7 +604,7 @@ template <typename CostT, typename GapsT>
         CostT* outCost = rows.cost[r].data();
         GapsT* outGaps = rows.gaps[r].data();
         // The costs of this row's S2 base against S1[j + d].
-        const CostT* s1Costs = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
+        const CostT* s1Costs = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1, j + first, j + last + 1) + j;
         // Runs the cells of diagonals from..to with the predecessors the template names.
         auto run = [&](auto kind, std::int32_t from, std::int32_t to) {
             const std::int32_t i = from + base;
@@ -693,6 +719,116 @@ RW_VECTOR_BUILDS(BandAlignment, AlignInBand32,
                   std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
                  (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
+// What the band's two sequences share, for an early stop that also counts the errors the rows not
+// yet aligned must hold. A path that aligns R more bases of the row sequence with e mismatches and
+// gap steps leaves at least R - q + 1 - q e of their q-base words untouched, each equal to the
+// word of the other sequence it lies against, on a diagonal of the band: so rows whose words seldom
+// meet an equal word in the band cannot be aligned with few errors. A base that is not plain (an
+// ambiguous code, a gap) in either sequence may keep a word from counting without a mismatch, and
+// counts as one error less.
+constexpr std::int32_t kBoundWord = 6;
+struct BandWords {
+    // At least the number of words of the row sequence that a path through the band can lie on
+    // against an equal word.
+    std::int32_t shared = 0;
+    // Bases not plain in the two sequences together.
+    std::int32_t notPlain = 0;
+};
+
+RW_VECTOR_BODY std::int32_t NotPlainBasesBody(const std::uint8_t* s, std::int32_t length)
+{
+    // Byte operations without a branch, so that the loop runs on vectors.
+    std::int32_t count = 0;
+    for (std::int32_t k = 0; k < length; ++k) {
+        const std::uint8_t c = std::uint8_t(s[k] & 0x0F);
+        const std::uint8_t plain = std::uint8_t(std::uint8_t(c != 0) & std::uint8_t((c & std::uint8_t(c - 1)) == 0));
+        count += 1 - plain;
+    }
+    return count;
+}
+RW_VECTOR_BUILDS(std::int32_t, NotPlainBases, (const std::uint8_t* s, std::int32_t length), (s, length))
+
+// The pairs of equal words of S2 and S1 on the diagonals g..h, counted without an index: the
+// band's callers other than the pair comparison, which has counted them already.
+std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
+                               const std::uint8_t* s2, std::int32_t length2)
+{
+    constexpr std::uint32_t kMask = (1u << (2 * kBoundWord)) - 1;
+    thread_local std::vector<std::int32_t> latest;
+    thread_local std::vector<std::int32_t> previous;
+    latest.assign(std::size_t(kMask) + 1, -1);
+    previous.assign(std::size_t(std::max(length1, 0)), -1);
+    const auto forEachWord = [](const std::uint8_t* s, std::int32_t length, auto&& visit) {
+        std::uint32_t code = 0;
+        std::int32_t run = 0;
+        for (std::int32_t k = 0; k < length; ++k) {
+            const std::int32_t base = SingleBaseIndex(s[k]);
+            if (base < 0) {
+                run = 0;
+                continue;
+            }
+            code = (code << 2 | std::uint32_t(base)) & kMask;
+            if (++run >= kBoundWord)
+                visit(code, k - (kBoundWord - 1));
+        }
+    };
+    forEachWord(s1, length1, [&](std::uint32_t code, std::int32_t start) {
+        previous[std::size_t(start)] = latest[code];
+        latest[code] = start;
+    });
+    std::int32_t shared = 0;
+    forEachWord(s2, length2, [&](std::uint32_t code, std::int32_t start) {
+        for (std::int32_t p = latest[code]; p >= 0; p = previous[std::size_t(p)])
+            shared += std::int32_t(p - start >= g && p - start <= h);
+    });
+    return shared;
+}
+
+// Whether no path through row j or j - 1 of the band on costs (rows r and r1) can end on a
+// diagonal still open with an overlap that meets the match test, by the errors the rest of its
+// rows must hold (BandWords). 100 m + P g <= (100 - P) n is the test; the cell gives m and g so
+// far, and the rest adds at least e errors, each weighing at least min(P, 100).
+[[gnu::always_inline]] inline bool WordsRuleOutRest(std::int32_t j, int r, int r1, std::int32_t g, std::int32_t h,
+                                                    std::int32_t length1, std::int32_t length2,
+                                                    std::int32_t minimumOverlap, const PassBound& bound,
+                                                    const BandWords& words, std::int32_t* const* line,
+                                                    const std::int32_t* lineFirst, const std::int32_t* lineLast)
+{
+    constexpr std::int32_t q = kBoundWord;
+    const std::int32_t p = std::int32_t(bound.percentage);
+    const std::int32_t errorWeight = std::min(p, 100);
+    // The least 100 m + P g of the two rows' cells (m the whole mismatches, as the test counts
+    // them: the cost without its gap units, in units, divided by seven). A path from the row before
+    // has one row more to align, and so no fewer errors to come: the rows after j bound both.
+    std::int32_t least = std::numeric_limits<std::int32_t>::max() / 2;
+    for (const int row : {r, r1}) {
+        const std::int32_t* costs = line[row];
+        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d) {
+            const std::uint32_t cost = std::uint32_t(costs[d]);
+            const std::uint32_t gaps = cost & 0x1FFFu;
+            const std::uint32_t units = (cost - gaps * std::uint32_t(OverlapCost::kGapUnits)) >> 13;
+            least = std::min(least, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
+        }
+    }
+    const std::int32_t shorter = std::min(length1, length2);
+    const std::int32_t untouchedLoss = q - 1 + words.shared;
+    // The most any diagonal still open allows beyond the errors its rows after j must add; written
+    // without branches, so that the loop runs on vectors.
+    std::int32_t most = std::numeric_limits<std::int32_t>::min();
+    for (std::int32_t d = g; d <= h; ++d) {
+        const std::int32_t end = std::min(length2 - 1, length1 - 1 - d);
+        const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, shorter);
+        const std::uint32_t untouched = std::uint32_t(std::max(end - j - untouchedLoss, 0));
+        const std::int32_t errors = std::max(std::int32_t((untouched + q - 1) / q) - words.notPlain, 0);
+        // A diagonal that has finished (its end row not after j) is weighed by its own result;
+        // one shorter than the minimum overlap is never chosen.
+        const bool open = (end > j) & (n >= minimumOverlap);
+        const std::int32_t allows = (100 - p) * n - errorWeight * errors;
+        most = std::max(most, open ? allows : std::numeric_limits<std::int32_t>::min());
+    }
+    return least > most;
+}
+
 // The cells of one row between its lowest and highest, from all three predecessors.
 [[gnu::always_inline]] inline void InnerCosts(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
                                               const std::int32_t* __restrict back2, const std::int32_t* __restrict tableCosts,
@@ -720,7 +856,8 @@ RW_VECTOR_BUILDS(BandAlignment, AlignInBand32,
 template <bool kTurned>
 [[gnu::always_inline]] inline BandAlignment CostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                                         std::int32_t minimumOverlap, const PassBound& bound)
+                                                         std::int32_t minimumOverlap, const PassBound& bound,
+                                                         const BandWords* words)
 {
     using CostT = std::int32_t;
     using Rows = BandRows<CostT, std::uint32_t, false>;
@@ -760,7 +897,7 @@ template <bool kTurned>
         const CostT* back1 = line[r1];
         const CostT* back2 = line[r2];
         // The costs of this row's S2 base against S1[j + d], by d.
-        const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1) + j;
+        const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1, j + first, j + last + 1) + j;
         // Which predecessors a cell looks at depends on the row and on its place in the row; the
         // row before the first reads as empty.
         const bool lastRowOfTurned = kTurned && j == length2 - 1;
@@ -792,8 +929,18 @@ template <bool kTurned>
         } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
             finish(d, out[d]);
         }
-        // The early stop of AlignInBand, on the same rows.
-        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
+        // With the rows' words: every path still open goes through a cell of this row or the one
+        // before (a gap in S1 jumps a row), carries that cell's mismatches and gaps, and must still
+        // align the rows after it up to where its diagonal ends, with at least the errors their
+        // words leave (BandWords). When no cell and no diagonal still open can meet the match
+        // test that way, and no finished diagonal can, the chosen overlap fails it.
+        if (words && bound.active && !mayPass && rowIndex >= 2 && j > -g && rowIndex >= 16 && (rowIndex & 7) == 0 && j < lastRow &&
+            WordsRuleOutRest(j, r, r1, g, h, length1, length2, minimumOverlap, bound, *words, line, lineFirst,
+                             lineLast))
+            return {};
+        // The early stop of AlignInBand, on the same rows (with the words, on the rows they are
+        // weighed on: theirs seldom leaves this one anything to stop).
+        if (bound.active && !mayPass && rowIndex >= (words ? 16 : 2) && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
             const std::int32_t nextLast = std::min(h, length1 - 2 - j);
             const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
             const std::int32_t longest = overlapOf(nearest);
@@ -845,27 +992,28 @@ template <bool kTurned>
 
 RW_VECTOR_BODY BandAlignment AlignCostsInBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                     std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                                    std::int32_t minimumOverlap, const PassBound& bound)
+                                                    std::int32_t minimumOverlap, const PassBound& bound,
+                                                    const BandWords* words)
 {
-    return CostsInBand32<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+    return CostsInBand32<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound, words);
 }
 RW_VECTOR_BUILDS(BandAlignment, AlignCostsInBand32,
                  (std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
-                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
-                 (g, h, s1, length1, s2, length2, minimumOverlap, bound))
+                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound, const BandWords* words),
+                 (g, h, s1, length1, s2, length2, minimumOverlap, bound, words))
 
 // The same band turned (CostsInBand32): called with the unturned band and sequences.
 RW_VECTOR_BODY BandAlignment AlignCostsInTurnedBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                           std::int32_t length1, const std::uint8_t* s2,
                                                           std::int32_t length2, std::int32_t minimumOverlap,
-                                                          const PassBound& bound)
+                                                          const PassBound& bound, const BandWords* words)
 {
-    return CostsInBand32<true>(-h, -g, s2, length2, s1, length1, minimumOverlap, bound);
+    return CostsInBand32<true>(-h, -g, s2, length2, s1, length1, minimumOverlap, bound, words);
 }
 RW_VECTOR_BUILDS(BandAlignment, AlignCostsInTurnedBand32,
                  (std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
-                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
-                 (g, h, s1, length1, s2, length2, minimumOverlap, bound))
+                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound, const BandWords* words),
+                 (g, h, s1, length1, s2, length2, minimumOverlap, bound, words))
 
 BandAlignment AlignInBand64(std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
                             const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
@@ -889,7 +1037,7 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                          std::int32_t minimumOverlap, std::int32_t minMatchPercentage,
-                                         bool likelyToPass)
+                                         bool likelyToPass, const std::vector<std::int32_t>* wordHistogram)
 {
     const PassBound bound(minMatchPercentage);
     minimumOverlap = std::max(minimumOverlap, 1);
@@ -912,9 +1060,22 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
             // A band wholly below diagonal 0 is run turned, where its early stop can act from the
             // first rows on, when S1 fits the same bounds as S2.
             const bool turn = h < 0 && length1 < 0x2000 && std::int64_t(length1) * kRowCostBound < std::int64_t(INT32_MAX);
+            BandWords words;
+            if (wordHistogram && wordHistogram->size() == std::size_t(length1) + std::size_t(length2) - 1) {
+                const std::int32_t* sharedWords = wordHistogram->data();
+                // The finder's histogram counts every pair of equal words but those of S1's last
+                // word, which a path can lie against once.
+                std::int64_t shared = 1;
+                for (std::int32_t d = g; d <= h; ++d)
+                    shared += sharedWords[d + length2 - 1];
+                words.shared = std::int32_t(std::min<std::int64_t>(shared, INT32_MAX / 4));
+            } else {
+                words.shared = SharedWordsInBand(g, h, s1, length1, s2, length2);
+            }
+            words.notPlain = NotPlainBases(s1, length1) + NotPlainBases(s2, length2);
             const BandAlignment costs =
-                turn ? AlignCostsInTurnedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound)
-                     : AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+                turn ? AlignCostsInTurnedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, &words)
+                     : AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, &words);
             if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
                 return {};
         }
@@ -972,7 +1133,8 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
         // and nearly every one below fails, so the first only is aligned in full at once.
         constexpr std::int32_t kLikelyOverlapDensity = 400;
         band = AlignOverlapInBandForMatch(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap,
-                                          GetProjectMinMatchPercentage(), found.density >= kLikelyOverlapDensity);
+                                          GetProjectMinMatchPercentage(), found.density >= kLikelyOverlapDensity,
+                                          found.histogram);
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;

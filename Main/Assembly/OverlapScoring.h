@@ -159,11 +159,13 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 // Whatever it answers, the accept-or-reject outcome is that of the full band. Short pairs are
 // first aligned on costs alone, which decides the outcome, and again in full only when it passes;
 // `likelyToPass` skips that first run for a pair that will most likely pass anyway (a matter of
-// speed only: the answer is the same).
+// speed only: the answer is the same). `wordHistogram`, when given, is the diagonal finder's
+// histogram of the same pair (WordIndex::FindDiagonal), which spares counting its shared words again.
 BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                          std::int32_t minimumOverlap, std::int32_t minMatchPercentage,
-                                         bool likelyToPass = false);
+                                         bool likelyToPass = false,
+                                         const std::vector<std::int32_t>* wordHistogram = nullptr);
 
 // 100 * (total - mismatches) / total, truncated, reaches the current project's minimum match.
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total);

@@ -108,6 +108,25 @@ std::string Mutate(const std::string& text, std::mt19937& random, int perThousan
     return out;
 }
 
+// Whether the plain band's overlap passes the match test; a fast band must then answer it field for
+// field, and otherwise give up (answer nothing).
+bool ExpectDecidedAsPlain(const BandAlignment& plain, const BandAlignment& fast, std::int64_t percentage,
+                          const std::string& what)
+{
+    const std::int64_t total = plain.gaps + plain.overlap;
+    const bool plainPasses = total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
+    if (!plainPasses) {
+        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
+        return false;
+    }
+    EXPECT_EQ(fast.offset, plain.offset) << what;
+    EXPECT_EQ(fast.overlap, plain.overlap) << what;
+    EXPECT_EQ(fast.score, plain.score) << what;
+    EXPECT_EQ(fast.gaps, plain.gaps) << what;
+    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+    return true;
+}
+
 TEST(OverlapFastPath, BandMatchesThePlainTable)
 {
     std::mt19937 random(20261217);
@@ -254,23 +273,11 @@ TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
                     const BandAlignment plain = PlainBand(centre, 40, s1, s2, 20);
                     const BandAlignment fast = AlignOverlapInBandForMatch(centre, 40, s1.data(), std::int32_t(s1.size()),
                                                                           s2.data(), std::int32_t(s2.size()), 20, percentage);
-                    const std::int64_t total = plain.gaps + plain.overlap;
-                    const bool plainPasses =
-                        total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
-                    ++(plainPasses ? passed : failed);
                     const std::string what = std::to_string(percentage) + " %, " + std::to_string(errors) +
                                              " errors, shift " + std::to_string(shift) + ", round " + std::to_string(round);
                     // Short pairs are decided on costs alone, so every overlap that fails is given
                     // up on: a band that answers one has let a failing overlap through to the second run.
-                    if (!plainPasses) {
-                        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
-                        continue;
-                    }
-                    EXPECT_EQ(fast.offset, plain.offset) << what;
-                    EXPECT_EQ(fast.overlap, plain.overlap) << what;
-                    EXPECT_EQ(fast.score, plain.score) << what;
-                    EXPECT_EQ(fast.gaps, plain.gaps) << what;
-                    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+                    ++(ExpectDecidedAsPlain(plain, fast, percentage, what) ? passed : failed);
                 }
     EXPECT_GT(passed, 20);
     EXPECT_GT(failed, 20);
@@ -313,22 +320,10 @@ TEST(OverlapFastPath, BandBelowDiagonalZeroDecidesAsThePlainBand)
                     const BandAlignment fast =
                         AlignOverlapInBandForMatch(centre, halfWidth, s1.data(), std::int32_t(s1.size()), s2.data(),
                                                    std::int32_t(s2.size()), minimumOverlap, percentage);
-                    const std::int64_t total = plain.gaps + plain.overlap;
-                    const bool plainPasses =
-                        total != 0 && 100 * (total - plain.gaps - plain.mismatches) / total >= percentage;
-                    ++(plainPasses ? passed : failed);
                     const std::string what = std::to_string(c.length1) + " against " + std::to_string(c.length2) +
                                              ", shift " + std::to_string(c.shift) + ", " + std::to_string(percentage) +
                                              " %, " + std::to_string(errors) + " errors, round " + std::to_string(round);
-                    if (!plainPasses) {
-                        EXPECT_TRUE(fast.score == 0 && fast.overlap == 0 && fast.gaps == 0) << what;
-                        continue;
-                    }
-                    EXPECT_EQ(fast.offset, plain.offset) << what;
-                    EXPECT_EQ(fast.overlap, plain.overlap) << what;
-                    EXPECT_EQ(fast.score, plain.score) << what;
-                    EXPECT_EQ(fast.gaps, plain.gaps) << what;
-                    EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+                    ++(ExpectDecidedAsPlain(plain, fast, percentage, what) ? passed : failed);
                 }
     EXPECT_GT(passed, 40);
     EXPECT_GT(failed, 40);
@@ -362,6 +357,71 @@ TEST(OverlapFastPath, BandBelowDiagonalZeroDecidesAsThePlainBand)
         EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
     }
     EXPECT_GT(decided, 100);
+}
+
+TEST(OverlapFastPath, BandStoppedByItsWordsDecidesAsThePlainBand)
+{
+    // Read-length pairs compared as the assembly compares them: the band centred on the finder's
+    // diagonal and handed the finder's histogram, by which it stops once the rows left hold too
+    // few shared words for the overlap to pass. Around the 85 % threshold, with Ns (which may
+    // hide a word without a mismatch), gap codes in S1, repeats that share words on many
+    // diagonals, both orientations of the band (wholly below diagonal 0 it runs turned), and
+    // unrelated pairs, it must give up exactly on the overlaps the plain band's answer fails.
+    SetProjectMinMatchPercentage(85);
+    std::mt19937 random(5959);
+    int passed = 0;
+    int failed = 0;
+    struct Case {
+        const char* name;
+        std::int32_t shift;
+        int errors;
+        bool repeat;
+        bool gaps;
+        std::size_t junk = 0; // S2's first bases replaced by unrelated ones: a bad start, a clean rest
+    };
+    const Case cases[] = {
+        {"clean, S2 after S1's start", 150, 20, false, false},  {"near the threshold", 120, 140, false, false},
+        {"just past the threshold", 100, 170, false, false},    {"S2 before S1, turned", -160, 130, false, false},
+        {"S2 before S1, failing", -130, 180, false, false},     {"gap codes in S1", 90, 120, false, true},
+        {"repeat, shared words everywhere", 80, 160, true, false}, {"repeat below diagonal 0", -90, 150, true, false},
+        {"unrelated", 0, 1000, false, false},                   {"unrelated repeat", 40, 1000, true, false},
+        {"a bad start, a clean rest", 60, 10, false, false, 40}, {"a bad start below diagonal 0", -60, 10, false, false, 40},
+    };
+    for (const Case& c : cases)
+        for (int round = 0; round < 2; ++round) {
+            const std::string unit = RandomBases(7 + round, unsigned(random()));
+            std::string genome = RandomBases(900, unsigned(random()));
+            if (c.repeat)
+                for (std::size_t i = 200; i + unit.size() < 600; i += unit.size())
+                    genome.replace(i, unit.size(), unit);
+            std::string a = genome.substr(std::size_t(std::max(-c.shift, 0)), 340 + 60 * std::size_t(round));
+            std::string b = Mutate(genome.substr(std::size_t(std::max(c.shift, 0)), 380), random, c.errors);
+            b.replace(0, c.junk, RandomBases(c.junk, unsigned(random())));
+            if (c.gaps)
+                for (std::size_t i = 13; i < a.size(); i += 41)
+                    a[i] = '-';
+            std::vector<std::uint8_t> s1;
+            for (char letter : a)
+                s1.push_back(letter == '-' ? BaseCode::kGap : Codes(std::string(1, letter))[0]);
+            const auto s2 = Codes(b);
+            const std::int32_t l1 = std::int32_t(s1.size());
+            const std::int32_t l2 = std::int32_t(s2.size());
+            WordIndex index;
+            ASSERT_EQ(index.Build(s1.data(), l1, &s1, false), 0);
+            std::vector<std::int32_t> histogram;
+            std::int32_t diagonal = 0;
+            std::int32_t density = 0;
+            ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0);
+            // Unrelated pairs' densest windows fall anywhere; the true offset keeps the rest honest.
+            const std::int32_t centre = c.errors >= 1000 ? diagonal : c.shift + int(random() % 7) - 3;
+            const BandAlignment plain = PlainBand(centre, 60, s1, s2, 20);
+            const BandAlignment fast =
+                AlignOverlapInBandForMatch(centre, 60, s1.data(), l1, s2.data(), l2, 20, 85, false, &histogram);
+            const std::string what = std::string(c.name) + ", round " + std::to_string(round);
+            ++(ExpectDecidedAsPlain(plain, fast, 85, what) ? passed : failed);
+        }
+    EXPECT_GT(passed, 5);
+    EXPECT_GT(failed, 5);
 }
 
 TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
