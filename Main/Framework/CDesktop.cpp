@@ -345,10 +345,8 @@ void CDesktop::DispatchClick(EventRecord* event)
     WindowPtr hitMac = nullptr;
     WindowPartCode part = FindWindow(event->where, &hitMac);
     CWindow* hit = FindWindowObject(hitMac);
-    if (hit && hit != top_ && top_ && top_->IsModal() && part != inMenuBar) {
-        SysBeep(kBeepVolume);
+    if (hit && hit != top_ && top_ && top_->IsModal() && part != inMenuBar && !top_->ClickOutsideModal(event))
         return;
-    }
     // A window whose sheet is up holds still for it: it can be dragged, nothing more.
     if (hitMac && IsWindowBlockedBySheet(hitMac) && part != inDrag && part != inMenuBar) {
         SysBeep(kBeepVolume);

@@ -131,17 +131,6 @@ CFindFragsDialog::~CFindFragsDialog()
         DisposeMenu(phrases_);
 }
 
-void CDLOGFindFrags::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
-{
-    constexpr std::uint8_t kEscapeKey = 53;
-    if (keyCode == kEscapeKey || (event && IsCommandPeriod(event)))
-        if (CButton* done = FindButton(100)) {
-            done->SimulateClick();
-            return;
-        }
-    CDLOGDialog::HandleKeyDown(character, keyCode, event);
-}
-
 void CFindFragsDialog::InitFindFragsDialog(CDirectorOwner* supervisor, ItemSelectTarget* target, long type,
                                            WindowPtr targetWindow)
 {

@@ -17,17 +17,6 @@ constexpr std::int16_t kPlaceOverDialog = 2;
 
 } // namespace
 
-void CDLOGFind::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
-{
-    constexpr std::uint8_t kEscapeKey = 53;
-    if (keyCode == kEscapeKey || (event && IsCommandPeriod(event)))
-        if (CButton* done = FindButton(100)) {
-            done->SimulateClick();
-            return;
-        }
-    CDLOGDialog::HandleKeyDown(character, keyCode, event);
-}
-
 void CFindDialog::InitFindDialog(CDirectorOwner* supervisor, ItemSearchTarget* target, WindowPtr targetWindow)
 {
     InitDialogDirector(supervisor);

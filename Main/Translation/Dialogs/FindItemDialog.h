@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Main/Framework/CDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 
 class CDialogText;
@@ -20,11 +21,9 @@ inline constexpr SInt16 kNothingFurtherOnAlert = 2011;
 // kind, a criterion and a text.
 using ItemSearchTarget = AminoAcidSearchTarget;
 
-class CDLOGFind : public CDLOGDialog {
+class CDLOGFind : public CDLOGFindWindow {
 public:
-    explicit CDLOGFind(CDirector* supervisor) { InitDLOGDialog(kFindItemDialogID, supervisor); }
-    // Escape and Command-period press Done: the dialog has nothing to cancel.
-    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    explicit CDLOGFind(CDirector* supervisor) { InitFindWindow(kFindItemDialogID, supervisor); }
 };
 
 class CFindDialog : public CDialogDirector {
