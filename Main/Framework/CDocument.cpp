@@ -219,7 +219,7 @@ void CDocument::refreshPageSize()
     // never becomes 0 for the panes that divide by it.
     if (printer_->GetAdjustedPageRect(format, &page) == kPMNoError && page.right > page.left && page.bottom > page.top) {
         pageWidth_ = SInt16(page.right - page.left);
-        pageHeight_ = SInt16(page.bottom - page.top);
+        pageHeight_ = SInt16(std::max(1, page.bottom - page.top - PrintedBandsHeight()));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Main/Reports/ReportViewer.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <string>
 
@@ -42,6 +43,20 @@ void CEdnaDoc::AddShuffledCopy()
             top->AppendChild(copy.Get(), false, true);
     top->AnnounceChildrenChanged();
     CursorAnimator::ShowArrow();
+}
+
+void CEdnaDoc::PrintPage(SInt16 page)
+{
+    CLayoutPrinting& printing = GetLayoutPrinting();
+    // An unnamed item keeps the program's own title.
+    if (IsItemAttached() && !GetItem().GetName().empty())
+        printing.SetPrintTitle(GetItem().GetName());
+    const SInt16 bands = printing.GetBandsHeight();
+    printing.PrintBands(page, CDocument::CountPages(), Rect{0, 0, SInt16(pageHeight_ + bands), pageWidth_});
+    // The pane prints from the page's top-left: below the header band.
+    SetOrigin(0, SInt16(-(printing.GetHeaderHeight() / 2)));
+    CDocument::PrintPage(page);
+    SetOrigin(0, 0);
 }
 
 void CEdnaDoc::HandleCommand(long command)

@@ -1,7 +1,7 @@
 // Printing the restriction map as a person prints it: the sequence window's Restriction Map button
 // puts the map in the bases' place, Ctrl+P opens the print dialog offering a PDF named after the
 // window, and Return prints the map, its enzymes' names and cut positions, not the bases; back on
-// the bases, Ctrl+P prints the bases again.
+// the bases, Ctrl+P prints the bases again, below the read's name and the page number.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -47,6 +47,9 @@ TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
         if (std::isupper(static_cast<unsigned char>(c)))
             letters += c;
     EXPECT_NE(letters.find("GAATTCGGTACC"), std::string::npos) << bases;
+    // Above the rows, the read's name and the page number.
+    EXPECT_NE(bases.find("read-1"), std::string::npos) << bases;
+    EXPECT_NE(bases.find("Page 1 of 1"), std::string::npos) << bases;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
