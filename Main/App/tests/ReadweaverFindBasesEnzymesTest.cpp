@@ -5,9 +5,27 @@
 // Code) stays up through such a click. Each change is read back over the scripting socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <X11/Xlib.h>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
+
+// What the window manager's close button sends a window: WM_DELETE_WINDOW.
+void askWindowToClose(const std::string& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = ::Window(std::stoul(window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", 0);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", 0));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, 0, NoEventMask, &event);
+    XCloseDisplay(display);
+}
 
 class ReadweaverFindDialogs : public ReadweaverToolProcess {
 protected:
@@ -69,6 +87,15 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     xdotool({"type", "n"});
     const std::string first = "ACGTNAAGAATTCGGTTACCA";
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, first), first) << readFile(log_);
+
+    // The read's close button while the dialog is up ends the dialog and leaves the window open:
+    // the dialog runs on the window's behalf.
+    ASSERT_NO_FATAL_FAILURE(openFindBases());
+    ASSERT_NO_FATAL_FAILURE(askWindowToClose(editor));
+    ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(windowNamed("read-1").empty());
+    EXPECT_EQ(bases(), first);
 
     // A name the enzyme table lacks: the alert, and the field keeps what it had.
     ASSERT_NO_FATAL_FAILURE(openFindBases());
