@@ -1,7 +1,8 @@
 // The find dialogs of a sequence window as a person leaves them and fills them: Project > Find
 // Bases… and Display > Find Amino Acids… chosen by name, an enzyme taken from the menu beside the
-// pattern field or named through its "Other…" item, Return for Find Next, and a click on the read's
-// own window, which ends a find dialog and goes on to that window. A plain modal dialog (Genetic
+// pattern field or named through its "Other…" item, a typed pattern turned by Rev. Complement,
+// Return for Find Next, and a click on the read's own window, which ends a find dialog and goes on
+// to that window; the window's close button then ends the dialog and leaves the window open. A plain modal dialog (Genetic
 // Code) stays up through such a click. Each change is read back over the scripting socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -116,6 +117,21 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     const std::string second = "ACGTNAAWGGTTACCA";
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, second), second) << readFile(log_);
 
+    // Rev. Complement turns the typed GGTAACC into GGTTACC, which Find takes from the first base.
+    ASSERT_NO_FATAL_FAILURE(openFindBases());
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "40", "ggtaacc"});
+    clickAt("Find Bases", 367, 60);
+    std::this_thread::sleep_for(300ms);
+    screenshot("find-enzymes-3.png");
+    clickAt("Find Bases", 295, 150);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", editor});
+    xdotool({"type", "k"});
+    const std::string third = "ACGTNAAWKA";
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, third), third) << readFile(log_);
+
     // Find Amino Acids ends the same way.
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "Display", "Find Amino Acids"));
     ASSERT_TRUE(waitForText(log_, "shown \"Find Amino Acids\"")) << readFile(log_);
@@ -129,10 +145,10 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     clickAt("read-1", 200, 60);
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(windowNamed("Genetic Code").empty());
-    screenshot("find-enzymes-3.png");
+    screenshot("find-enzymes-4.png");
     clickAt("Genetic Code", 302, 338);
     ASSERT_TRUE(windowGone("Genetic Code")) << readFile(log_);
-    EXPECT_EQ(bases(), second);
+    EXPECT_EQ(bases(), third);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -2,10 +2,12 @@
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CCollaborator.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Features/MotifLibrary.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/Dialogs/CNamingDialog.h"
 #include "Main/Restriction/CRestEnzMgr.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -234,6 +237,9 @@ void CFindSeqDialog::HandleCommand(long command)
     case kFindNextCommand:
         Find(command);
         return;
+    case kReverseComplementCommand:
+        ReverseComplementTarget();
+        return;
     default:
         CDialogDirector::HandleCommand(command);
         return;
@@ -278,6 +284,17 @@ bool CFindSeqDialog::TakeEnzymeChoice(long command)
     field->BecomeTarget(true);
     field->InvalidateFrame();
     return true;
+}
+
+void CFindSeqDialog::ReverseComplementTarget()
+{
+    CDialogText* field = gTarget == first_ ? first_ : gTarget == second_ && second_ ? second_ : nullptr;
+    if (!field)
+        return;
+    const std::string turned = ReverseComplementLetters(field->GetTextAsString());
+    field->SetTextPtr(turned.data(), long(turned.size()));
+    field->SelectAll(true);
+    field->InvalidateFrame();
 }
 
 void CFindSeqDialog::Find(long command)

@@ -7,9 +7,10 @@
 // (Find) or after the selection (Find Next, the default); Find Again repeats the last pattern.
 //
 // Beside each pattern field a menu of enzymes puts an enzyme's recognition site into the field;
-// its "Other…" asks for any enzyme of the table by name.
+// its "Other…" asks for any enzyme of the table by name. Reverse Complement (15000) turns the
+// pattern field that takes the typing into its reverse complement.
 //
-// Not here yet: the contig editor's form (mode 1) and reverse-complementing a field (15000).
+// Not here yet: the contig editor's form (mode 1).
 #pragma once
 
 #include "Main/Framework/CDialog.h"
@@ -95,6 +96,7 @@ public:
     static constexpr long kSelectNoneCommand = 15606;
     static constexpr long kFindCommand = 15600;
     static constexpr long kFindNextCommand = 15601;
+    static constexpr long kReverseComplementCommand = 15000;
     static constexpr SInt16 kNothingFoundAlert = 2010, kNothingFurtherOnAlert = 2011;
 
     CFindSeqDialog() = default;
@@ -125,6 +127,7 @@ private:
     // A choice from an enzyme menu (an own menu's command: minus menu and item); false for any
     // other command.
     bool TakeEnzymeChoice(long command);
+    void ReverseComplementTarget();
 
     ItemSelectTarget* target_ = nullptr;
     BaseFindTarget* findTarget_ = nullptr;
