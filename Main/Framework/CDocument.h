@@ -28,9 +28,9 @@ public:
     virtual void SetUpPrinting();
     virtual void MakePrinter();
     virtual void UpdatePageSetup();
-    // What the document prints above and below its main pane on every page (a header and a
-    // footer band), taken from the page height the pane prints in; 0 here.
-    virtual SInt16 PrintedBandsHeight() { return 0; }
+    // The size the main pane prints in on each page, given the printer's page: a document that
+    // prints margins or bands of its own around the pane gives less. Unchanged here.
+    virtual void FitPrintedPageSize(SInt16* width, SInt16* height) { (void)width, (void)height; }
     // Throws CException 128 (selector 4) from 1000 pages on.
     virtual long CountPages();
     virtual void CheckPageRange(SInt16* first, SInt16* last);

@@ -88,7 +88,6 @@ public:
     // The header and footer bands of one page of `count` inside `area`, for a document whose
     // main pane prints itself between them; without header or footer text, nothing.
     void PrintBands(SInt16 page, long count, const Rect& area);
-    SInt16 GetBandsHeight() const { return SInt16(headerHeight_ / 2 + footerHeight_ / 2); }
     // The first occurrence of each placeholder of list 2005, letters in any case.
     std::string ExpandPlaceholders(const std::string& text, long page, long count) const;
 

@@ -1913,10 +1913,12 @@ TEST_F(SequenceEditorPane, PrintedPagesCarryTheNameAndThePageNumberAboveWholeRow
             else
                 bases += texts[at];
         }
-        // The rows begin below the header band.
+        // The rows begin inside the margins, below the header band.
         for (const Platform::DrawOp& op : screen.ops)
-            if (op.kind == Platform::DrawKind::Text && op.text != texts[0] && op.text != texts[1] && op.text != texts[2])
-                EXPECT_GE(op.local.top, printing.GetHeaderHeight() / 2) << op.text;
+            if (op.kind == Platform::DrawKind::Text && op.text != texts[0] && op.text != texts[1] && op.text != texts[2]) {
+                EXPECT_GE(op.local.top, printing.GetPrimaryRect().top + printing.GetHeaderHeight() / 2) << op.text;
+                EXPECT_GE(op.local.left, printing.GetPrimaryRect().left) << op.text;
+            }
     }
     EXPECT_EQ(bases, letters);
     EXPECT_EQ(rows, letters.size() / 40);
