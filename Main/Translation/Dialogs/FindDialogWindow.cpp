@@ -2,8 +2,18 @@
 #include "Main/Translation/Dialogs/FindDialogWindow.h"
 
 #include "Main/Framework/CControl.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Platform/UI/WindowModality.h"
+
+void DeleteDialogWindowFirst(CWindow*& window, const CBureaucrat* director)
+{
+    if (window && window->GetNextHandler() == director) {
+        CWindow* gone = window;
+        window = nullptr;
+        delete gone;
+    }
+}
 
 void CDLOGFindWindow::InitFindWindow(SInt16 dlogID, CDirector* supervisor)
 {

@@ -5,6 +5,12 @@
 
 #include "Main/Framework/CDialog.h"
 
+class CWindow;
+
+// Deletes the window of a dialog director that still has it, before the menus that its pop-ups
+// show without owning them go.
+void DeleteDialogWindowFirst(CWindow*& window, const CBureaucrat* director);
+
 class CDLOGFindWindow : public CDLOGDialog {
 public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;

@@ -121,12 +121,8 @@ bool& SelectItemsAllDaysSince()
 
 CFindFragsDialog::~CFindFragsDialog()
 {
-    // The phrase pop-up uses the menu without owning it: the window goes first.
-    if (window_ && window_->GetNextHandler() == this) {
-        CWindow* window = window_;
-        window_ = nullptr;
-        delete window;
-    }
+    // The phrase pop-up uses the menu without owning it.
+    DeleteDialogWindowFirst(window_, this);
     if (phrases_)
         DisposeMenu(phrases_);
 }

@@ -118,12 +118,8 @@ CPane* CDLOGFindSeq::CreateUserItem(const Rect* rect, CView* enclosure)
 
 CFindSeqDialog::~CFindSeqDialog()
 {
-    // The enzyme pop-ups show the menus without owning them: the window goes first.
-    if (window_ && window_->GetNextHandler() == this) {
-        CWindow* window = window_;
-        window_ = nullptr;
-        delete window;
-    }
+    // The enzyme pop-ups show the menus without owning them.
+    DeleteDialogWindowFirst(window_, this);
     if (firstEnzymes_)
         DisposeMenu(firstEnzymes_);
     if (secondEnzymes_)
