@@ -2,7 +2,8 @@
 // Bases… and Display > Find Amino Acids… chosen by name, an enzyme taken from the menu beside the
 // pattern field or named through its "Other…" item, a typed pattern turned by Rev. Complement,
 // Return for Find Next, and a click on the read's own window, which ends a find dialog and goes on
-// to that window; the window's close button then ends the dialog and leaves the window open. A plain modal dialog (Genetic
+// to that window; the window's close button then ends the dialog and leaves the window open, and
+// its menu bar, opened and left, leaves the dialog as it was. A plain modal dialog (Genetic
 // Code) stays up through such a click. Each change is read back over the scripting socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -73,8 +74,12 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("find-enzymes", "read-1 a read with a BamHI and an EcoRI site", original, editor));
 
+    // The read's Edit menu, opened and left while the dialog is up, leaves the dialog in front.
     // BamHI from the menu puts GGATCC into the field, and Find Next selects it.
     ASSERT_NO_FATAL_FAILURE(openFindBases());
+    ASSERT_NO_FATAL_FAILURE(openMenu("read-1", "Edit"));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Edit\" closed without a choice")) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(chooseEnzyme("BamHI"));
     std::this_thread::sleep_for(300ms);
     screenshot("find-enzymes-1.png");
