@@ -39,12 +39,13 @@ protected:
         xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});
     }
 
-    // The enzyme menu beside the pattern field, walked to the item by name.
-    void chooseEnzyme(const std::string& item)
+    // The enzyme menu beside a pattern field (the first one's at 382, 24 in the dialog), walked to
+    // the item by name.
+    void chooseEnzyme(const std::string& item, const std::string& dialog = "Find Bases", int v = 24)
     {
         const std::string opened = "menu \"Enzymes\" open";
         const int before = occurrences(log_, opened);
-        clickAt("Find Bases", 382, 24);
+        clickAt(dialog, 382, v);
         ASSERT_TRUE(waitForMore(log_, opened, before)) << readFile(log_);
         std::string why;
         ASSERT_TRUE(walkMenuTo(log_, "Enzymes", item, &why)) << why << "\n" << readFile(log_);
@@ -73,6 +74,25 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     const std::string original = "ACGTGGATCCAAGAATTCGGTTACCA";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("find-enzymes", "read-1 a read with a BamHI and an EcoRI site", original, editor));
+
+    // The project window's Find Sequence… (Add To Selection All Items Containing) has a menu beside
+    // each field: with BamHI's and EcoRI's sites, Deselect (at 205, 190) takes the read out of the
+    // selection; with NotI's in the second field, Select finds no read holding both.
+    const std::string adding = "Add To Selection All Items Containing";
+    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Find Sequence"));
+    ASSERT_TRUE(waitForText(log_, "shown \"" + adding + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(adding)});
+    ASSERT_EQ(client({"get", "selected", "fragment", "read-1"}), "true");
+    ASSERT_NO_FATAL_FAILURE(chooseEnzyme("BamHI", adding, 24));
+    ASSERT_NO_FATAL_FAILURE(chooseEnzyme("EcoRI", adding, 52));
+    clickAt(adding, 205, 190);
+    ASSERT_NO_FATAL_FAILURE(chooseEnzyme("NotI", adding, 52));
+    xdotool({"key", "Return"});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone(adding)) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "selected", "fragment", "read-1"}, "false"), "false") << readFile(log_);
+    xdotool({"windowactivate", "--sync", editor});
 
     // The read's Edit menu, opened and left while the dialog is up, leaves the dialog in front.
     // BamHI from the menu puts GGATCC into the field, and Find Next selects it.
