@@ -345,10 +345,11 @@ void CDesktop::DispatchClick(EventRecord* event)
     WindowPtr hitMac = nullptr;
     WindowPartCode part = FindWindow(event->where, &hitMac);
     CWindow* hit = FindWindowObject(hitMac);
-    if (hit && hit != top_ && top_ && top_->IsModal() && part != inMenuBar) {
-        SysBeep(kBeepVolume);
+    // A modal window that lets the click go on (a find dialog, which closes) lets it into the other
+    // window's content only: a close box there would close the window under the running dialog.
+    if (hit && hit != top_ && top_ && top_->IsModal() && part != inMenuBar
+        && (!top_->ClickOutsideModal(event) || part != inContent))
         return;
-    }
     // A window whose sheet is up holds still for it: it can be dragged, nothing more.
     if (hitMac && IsWindowBlockedBySheet(hitMac) && part != inDrag && part != inMenuBar) {
         SysBeep(kBeepVolume);

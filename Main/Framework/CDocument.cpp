@@ -218,8 +218,12 @@ void CDocument::refreshPageSize()
     // Without a page format (or with one the platform cannot measure) the size stays, so that it
     // never becomes 0 for the panes that divide by it.
     if (printer_->GetAdjustedPageRect(format, &page) == kPMNoError && page.right > page.left && page.bottom > page.top) {
-        pageWidth_ = SInt16(page.right - page.left);
-        pageHeight_ = SInt16(page.bottom - page.top);
+        SInt16 width = SInt16(page.right - page.left), height = SInt16(page.bottom - page.top);
+        FitPrintedPageSize(&width, &height);
+        if (width > 0 && height > 0) {
+            pageWidth_ = width;
+            pageHeight_ = height;
+        }
     }
 }
 

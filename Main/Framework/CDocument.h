@@ -28,6 +28,9 @@ public:
     virtual void SetUpPrinting();
     virtual void MakePrinter();
     virtual void UpdatePageSetup();
+    // The size the main pane prints in on each page, given the printer's page: a document that
+    // prints margins or bands of its own around the pane gives less. Unchanged here.
+    virtual void FitPrintedPageSize(SInt16* width, SInt16* height) { (void)width, (void)height; }
     // Throws CException 128 (selector 4) from 1000 pages on.
     virtual long CountPages();
     virtual void CheckPageRange(SInt16* first, SInt16* last);

@@ -612,6 +612,12 @@ void CWindow::EraseArea(const Rect* area)
 
 void CWindow::Beep() { SysBeep(kWindowBeepVolume); }
 
+bool CWindow::ClickOutsideModal(EventRecord*)
+{
+    Beep();
+    return false;
+}
+
 bool CWindow::IsCollapsed() { return macWindow_ && IsWindowCollapsed(macWindow_); }
 
 void CWindow::Collapse(bool collapse)

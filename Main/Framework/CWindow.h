@@ -66,6 +66,10 @@ public:
     virtual void DrawContents(const Rect* area);
     virtual void EraseArea(const Rect* area);
     virtual void Beep();
+    // A mouse-down in another window while this one is the modal window. The plain window beeps
+    // and the click goes no further (false); a window that answers it otherwise says whether the
+    // click then goes on to the other window.
+    virtual bool ClickOutsideModal(EventRecord* event);
     virtual bool IsCollapsed();
     virtual void Collapse(bool collapse);
     virtual void SetTitleCF(CFStringRef title);

@@ -256,7 +256,7 @@ void CLayoutPrinting::PrintPage(SInt16 page)
     Rect local;
     if (headerHeight_ >= 2) {
         EnterBand(Rect{printable.top, printable.left, SInt16(printable.top + headerHeight_ / 2), printable.right}, &local);
-        drawHeader(page, local);
+        drawHeader(page, long(across_) * down_, local);
     }
     SetOrigin(0, 0);
     OpenClip();
@@ -276,13 +276,13 @@ void CLayoutPrinting::PrintPage(SInt16 page)
     if (footerHeight_ >= 2) {
         EnterBand(Rect{SInt16(printable.bottom - footerHeight_ / 2), printable.left, printable.bottom, printable.right},
                   &local);
-        drawFooter(page, local);
+        drawFooter(page, long(across_) * down_, local);
     }
     SetOrigin(0, 0);
     OpenClip();
 }
 
-void CLayoutPrinting::drawHeader(SInt16 page, const Rect& band)
+void CLayoutPrinting::drawHeader(SInt16 page, long count, const Rect& band)
 {
     TextFont(4);
     TextSize(12);
@@ -292,19 +292,34 @@ void CLayoutPrinting::drawHeader(SInt16 page, const Rect& band)
     const SInt16 centre = SInt16((band.left + band.right) / 2);
     if (!printTitle_.empty())
         DrawCentred(printTitle_, centre, SInt16(band.top + info.ascent));
-    DrawCentred(ExpandPlaceholders(headerText_, page, long(across_) * down_), centre,
+    DrawCentred(ExpandPlaceholders(headerText_, page, count), centre,
                 SInt16(band.top + 2 * info.ascent + info.descent + info.leading));
 }
 
-void CLayoutPrinting::drawFooter(SInt16 page, const Rect& band)
+void CLayoutPrinting::drawFooter(SInt16 page, long count, const Rect& band)
 {
     TextFont(4);
     TextSize(12);
     TextFace(0);
     FontInfo info{};
     GetFontInfo(&info);
-    DrawCentred(ExpandPlaceholders(footerText_, page, long(across_) * down_), SInt16((band.left + band.right) / 2),
+    DrawCentred(ExpandPlaceholders(footerText_, page, count), SInt16((band.left + band.right) / 2),
                 SInt16(band.bottom - info.descent));
+}
+
+void CLayoutPrinting::PrintBands(SInt16 page, long count, const Rect& area)
+{
+    Rect local;
+    if (headerHeight_ >= 2) {
+        EnterBand(Rect{area.top, area.left, SInt16(area.top + headerHeight_ / 2), area.right}, &local);
+        drawHeader(page, count, local);
+    }
+    if (footerHeight_ >= 2) {
+        EnterBand(Rect{SInt16(area.bottom - footerHeight_ / 2), area.left, area.bottom, area.right}, &local);
+        drawFooter(page, count, local);
+    }
+    SetOrigin(0, 0);
+    OpenClip();
 }
 
 void CLayoutPrinting::FinishPrinting()

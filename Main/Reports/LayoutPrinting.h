@@ -85,13 +85,16 @@ public:
     const Rect& GetPrimaryRect() const { return primary_; }
     const Rect& GetAlternateRect() const { return alternate_; }
     bool MarginsFit() const { return marginsFit_; }
+    // The header and footer bands of one page of `count` inside `area`, for a document whose
+    // main pane prints itself between them; without header or footer text, nothing.
+    void PrintBands(SInt16 page, long count, const Rect& area);
     // The first occurrence of each placeholder of list 2005, letters in any case.
     std::string ExpandPlaceholders(const std::string& text, long page, long count) const;
 
 private:
     Rect contentRect(const Rect& printable) const;
-    void drawHeader(SInt16 page, const Rect& band);
-    void drawFooter(SInt16 page, const Rect& band);
+    void drawHeader(SInt16 page, long count, const Rect& band);
+    void drawFooter(SInt16 page, long count, const Rect& band);
 
     CDocument* document_;
     CPrintLayoutSet set_;

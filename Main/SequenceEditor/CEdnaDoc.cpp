@@ -6,12 +6,14 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <string>
 
@@ -44,10 +46,40 @@ void CEdnaDoc::AddShuffledCopy()
     CursorAnimator::ShowArrow();
 }
 
+void CEdnaDoc::FitPrintedPageSize(SInt16* width, SInt16* height)
+{
+    Rect area{0, 0, 0, 0};
+    GetLayoutPrinting().GetPrintableArea(&area);
+    *width = area.right;
+    *height = area.bottom;
+}
+
+void CEdnaDoc::PrintPage(SInt16 page)
+{
+    CLayoutPrinting& printing = GetLayoutPrinting();
+    // An unnamed item keeps the program's own title.
+    if (IsItemAttached() && !GetItem().GetName().empty())
+        printing.SetPrintTitle(GetItem().GetName());
+    const Rect printable = printing.GetPrimaryRect();
+    printing.PrintBands(page, CDocument::CountPages(), printable);
+    // The pane prints from its page's top-left: inside the margins, below the header band.
+    SetOrigin(SInt16(-printable.left), SInt16(-(printable.top + printing.GetHeaderHeight() / 2)));
+    CDocument::PrintPage(page);
+    SetOrigin(0, 0);
+}
+
 void CEdnaDoc::HandleCommand(long command)
 {
     if (command == cmdPrint) {
         CDocument::HandleCommand(command);
+        return;
+    }
+    if (command == cmdPrintOptions) {
+        DoPrintOptions();
+        // The rows a page follow the new margins and bands, and so do the page breaks shown.
+        UpdatePageSetup();
+        if (window_)
+            window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
         return;
     }
     if (!IsItemAttached()) {
@@ -75,7 +107,6 @@ void CEdnaDoc::EnableCommands()
     CAlignmentDocument::EnableCommands();
     if (!gBartender)
         return;
-    gBartender->DisableCommand(cmdPrintOptions);
     if (!IsItemAttached())
         return;
     for (const long command : {cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdShuffledCopy, cmdItemInfo, cmdItemComment})

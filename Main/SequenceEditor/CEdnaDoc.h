@@ -26,7 +26,11 @@ public:
     void MakePrinter() override { CDocument::MakePrinter(); }
     long CountPages() override { return CDocument::CountPages(); }
     void CheckPageRange(SInt16* first, SInt16* last) override { CDocument::CheckPageRange(first, last); }
-    void PrintPage(SInt16 page) override { CDocument::PrintPage(page); }
+    // The bases print the plain way, in whole rows, inside the margins and between the bands every
+    // printed page of the program has: the item's name and the page number above, the footer text
+    // below. Print Options edits them.
+    void FitPrintedPageSize(SInt16* width, SInt16* height) override;
+    void PrintPage(SInt16 page) override;
     void FinishPrinting() override { CDocument::FinishPrinting(); }
 
     CEdna* GetSequencePane() const { return edna_; }

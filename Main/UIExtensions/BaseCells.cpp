@@ -5,39 +5,42 @@
 
 #include <cctype>
 
-BaseCell MakeBaseCell(SInt16 cellWidth)
+void InitGlyphCell(GlyphCell& cell, Point pen, SInt16 width)
 {
-    GrafPtr port = nullptr;
-    ::GetPort(&port);
     FontInfo info{};
     GetFontInfo(&info);
-    const Point pen = port ? port->pnLoc : Point{0, 0};
-    return BaseCell{SInt16(pen.v - info.ascent), pen.h, SInt16(pen.v + info.descent), SInt16(pen.h + cellWidth), pen.v};
+    cell.baseline = pen.v;
+    cell.left = pen.h;
+    cell.top = SInt16(pen.v - info.ascent);
+    cell.bottom = SInt16(pen.v + info.descent);
+    cell.right = SInt16(pen.h + width);
 }
 
-BaseCell NextBaseCell(const BaseCell& cell)
+GlyphCell& NextGlyphCell(GlyphCell& cell)
 {
     const SInt16 width = SInt16(cell.right - cell.left);
-    return BaseCell{cell.top, cell.right, cell.bottom, SInt16(cell.right + width), cell.baseline};
+    cell.left = cell.right;
+    cell.right = SInt16(cell.right + width);
+    return cell;
 }
 
 void GraphicDevice::MoveTo(Point where) { ::MoveTo(where.h, where.v); }
 
-void GraphicDevice::FillCellColor(long quickDrawColor, const BaseCell& cell)
+void GraphicDevice::FillCellColor(long quickDrawColor, const GlyphCell& cell)
 {
     ForeColor(quickDrawColor);
     const Rect r{SInt16(cell.top + 1), cell.left, cell.bottom, cell.right};
     PaintRect(&r);
 }
 
-void GraphicDevice::FillCellRGB(const RGBColor& color, const BaseCell& cell)
+void GraphicDevice::FillCellRGB(const RGBColor& color, const GlyphCell& cell)
 {
     RGBForeColor(&color);
     const Rect r{SInt16(cell.top + 1), cell.left, cell.bottom, cell.right};
     PaintRect(&r);
 }
 
-void GraphicDevice::DrawCenteredChar(unsigned char character, long quickDrawColor, const BaseCell& cell)
+void GraphicDevice::DrawCenteredChar(unsigned char character, long quickDrawColor, const GlyphCell& cell)
 {
     const SInt16 width = CharWidth(character);
     ::MoveTo(SInt16(cell.left + (cell.right - cell.left - width + 1) / 2), cell.baseline);
@@ -47,7 +50,7 @@ void GraphicDevice::DrawCenteredChar(unsigned char character, long quickDrawColo
 
 void GraphicDevice::SetFace(std::uint8_t face) { TextFace(Style(face)); }
 
-void DrawBaseCell(const BaseCellAttributes& a, const BaseCell& cell, const BaseDrawColors& colors, GraphicDevice& device)
+void DrawBaseCell(const BaseCellAttributes& a, const GlyphCell& cell, const BaseDrawColors& colors, GraphicDevice& device)
 {
     const unsigned char letter =
         (a.attributes & 0x08) ? static_cast<unsigned char>(std::tolower(a.letter)) : a.letter;

@@ -30,27 +30,33 @@ struct BaseCellAttributes {
 };
 
 // Port coordinates; the baseline is the pen's vertical position the cell was made at.
-struct BaseCell {
-    SInt16 top, left, bottom, right, baseline;
+// The box of one character cell at the pen, for drawing a run of base letters one cell at a time:
+// from the current font's ascent above the baseline to its descent below, one cell width wide.
+struct GlyphCell {
+    SInt16 top = 0;      // baseline minus the font's ascent
+    SInt16 left = 0;     // the pen's horizontal position
+    SInt16 bottom = 0;   // baseline plus the font's descent
+    SInt16 right = 0;    // left plus the cell width
+    SInt16 baseline = 0; // the pen's vertical position
 };
 
-// A cell one width wide at the pen: from the font's ascent above the pen to its descent below.
-BaseCell MakeBaseCell(SInt16 cellWidth);
-// The same cell moved right by its own width.
-BaseCell NextBaseCell(const BaseCell& cell);
+// The cell at the pen position (v the baseline, h the left edge) in the current port's font.
+void InitGlyphCell(GlyphCell& cell, Point pen, SInt16 width);
+// Moves the cell right by its own width; a cell of width 0 stays where it is.
+GlyphCell& NextGlyphCell(GlyphCell& cell);
 
 class GraphicDevice {
 public:
     virtual ~GraphicDevice() = default;
     virtual void MoveTo(Point where);
     // Paints the cell with its top one pixel lower.
-    virtual void FillCellColor(long quickDrawColor, const BaseCell& cell);
-    virtual void FillCellRGB(const RGBColor& color, const BaseCell& cell);
-    virtual void DrawCenteredChar(unsigned char character, long quickDrawColor, const BaseCell& cell);
+    virtual void FillCellColor(long quickDrawColor, const GlyphCell& cell);
+    virtual void FillCellRGB(const RGBColor& color, const GlyphCell& cell);
+    virtual void DrawCenteredChar(unsigned char character, long quickDrawColor, const GlyphCell& cell);
     virtual void SetFace(std::uint8_t face);
 };
 
-void DrawBaseCell(const BaseCellAttributes& attributes, const BaseCell& cell, const BaseDrawColors& colors,
+void DrawBaseCell(const BaseCellAttributes& attributes, const GlyphCell& cell, const BaseDrawColors& colors,
                   GraphicDevice& device);
 
 class HXBitMap : public CBitMap {

@@ -74,7 +74,10 @@ void DrawBaseCharacters(const unsigned char* letters, const std::uint8_t* baseAt
     const bool displayColors = CurrentBaseDrawPreferences().colorIndexBackgrounds;
     GraphicDevice plain;
     GraphicDevice& drawer = device ? *device : plain;
-    BaseCell cell = MakeBaseCell(cellWidth);
+    GrafPtr port = nullptr;
+    ::GetPort(&port);
+    GlyphCell cell;
+    InitGlyphCell(cell, port ? port->pnLoc : Point{0, 0}, cellWidth);
     BaseDrawColors colors;
     GetBaseDrawColors(&colors);
     for (std::int16_t i = 0; i < count; ++i) {
@@ -89,6 +92,6 @@ void DrawBaseCharacters(const unsigned char* letters, const std::uint8_t* baseAt
             attributes.displayColors = displayColors;
             DrawBaseCell(attributes, cell, colors, drawer);
         }
-        cell = NextBaseCell(cell);
+        NextGlyphCell(cell);
     }
 }

@@ -481,7 +481,10 @@ void ClassicWindow::followModality()
     // The same window may show again as a window of its own: nothing is kept from a sheet.
     if (windowHandle())
         windowHandle()->setTransientParent(nullptr);
-    setWindowModality(isModalKind(window_) ? Qt::ApplicationModal : Qt::NonModal);
+    // Qt's own modality swallows a click on another window before the program sees it; a window
+    // that hears such clicks is held modal by the program's desktop and the activation guard.
+    const bool heldByQt = isModalKind(window_) && !WindowHearsClicksOutside(window_);
+    setWindowModality(heldByQt ? Qt::ApplicationModal : Qt::NonModal);
 }
 
 Point ContentWidget::classicPoint(const QPoint& local) const

@@ -18,6 +18,14 @@ enum : UInt32 { kWindowModalityNone = 0, kWindowModalityAppModal = 2, kWindowMod
 OSStatus SetWindowModality(WindowPtr window, UInt32 modality, WindowPtr parent);
 OSStatus GetWindowModality(WindowPtr window, UInt32* modality, WindowPtr* parent);
 
+// An application-modal window that answers a click on another window itself (it may close and
+// let the click go on) hears such clicks: the screen hands them to the program as clicks on the
+// window under the mouse instead of swallowing them, and the program's desktop routes them to
+// the modal window first. Keys and activations stay on the modal window as for any other. Read
+// when the window shows; paramErr for a window that is not live.
+OSStatus SetWindowHearsClicksOutside(WindowPtr window, bool hears);
+bool WindowHearsClicksOutside(WindowPtr window);
+
 // Attaches the sheet to the parent, places it and shows it in front of the parent. paramErr for a
 // window that is not live, a parent that is the sheet or is itself a sheet, or a parent that
 // already has another sheet.

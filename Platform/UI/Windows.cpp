@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace Platform::detail;
@@ -31,6 +32,7 @@ struct WindowManager {
     std::map<UInt32, WindowPtr> bySerial;
     std::map<UInt32, UInt32> modality;  // by serial, only the windows that have one
     std::map<UInt32, UInt32> sheetParents;  // a window-modal window's serial -> its parent's
+    std::set<UInt32> hearingClicksOutside;  // by serial
     UInt32 nextSerial = 1;
     std::vector<PendingActivate> activates;
     GrafPort desktopPort{};
@@ -385,6 +387,7 @@ void CloseWindow(WindowPtr window)
     m.bySerial.erase(window->serial);
     m.modality.erase(window->serial);
     m.sheetParents.erase(window->serial);
+    m.hearingClicksOutside.erase(window->serial);
     // A sheet outlives the parent that goes first: it stays where it is, modal to nothing.
     for (auto it = m.sheetParents.begin(); it != m.sheetParents.end();) {
         if (it->second == window->serial) {
@@ -774,6 +777,19 @@ OSStatus GetWindowModality(WindowPtr w, UInt32* modality, WindowPtr* parent)
     }
     return noErr;
 }
+
+OSStatus SetWindowHearsClicksOutside(WindowPtr w, bool hears)
+{
+    if (!liveOrNull(w))
+        return paramErr;
+    if (hears)
+        wm().hearingClicksOutside.insert(w->serial);
+    else
+        wm().hearingClicksOutside.erase(w->serial);
+    return noErr;
+}
+
+bool WindowHearsClicksOutside(WindowPtr w) { return liveOrNull(w) && wm().hearingClicksOutside.count(w->serial) != 0; }
 
 OSStatus ShowSheetWindow(WindowPtr sheet, WindowPtr parent)
 {

@@ -1,7 +1,8 @@
 // Printing the restriction map as a person prints it: the sequence window's Restriction Map button
 // puts the map in the bases' place, Ctrl+P opens the print dialog offering a PDF named after the
 // window, and Return prints the map, its enzymes' names and cut positions, not the bases; back on
-// the bases, Ctrl+P prints the bases again.
+// the bases, Ctrl+P prints the bases again, below the read's name and the page number, and File >
+// Print Options… gives the next print a header of the person's own.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -47,6 +48,23 @@ TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
         if (std::isupper(static_cast<unsigned char>(c)))
             letters += c;
     EXPECT_NE(letters.find("GAATTCGGTACC"), std::string::npos) << bases;
+    // Above the rows, the read's name and the page number.
+    EXPECT_NE(bases.find("read-1"), std::string::npos) << bases;
+    EXPECT_NE(bases.find("Page 1 of 1"), std::string::npos) << bases;
+
+    // File > Print Options…: a header of the person's own (the field at the dialog's top), on the
+    // next print.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "File", "Print Options"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Print Options")});
+    clickAt("Print Options", 300, 28);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "40", "Clone <page>"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);
+    const std::string headed = printAndRead("printed-header");
+    EXPECT_NE(headed.find("Clone 1"), std::string::npos) << headed;
+    EXPECT_EQ(headed.find("Page 1 of 1"), std::string::npos) << headed;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

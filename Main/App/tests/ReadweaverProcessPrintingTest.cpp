@@ -110,7 +110,8 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
 
 // A long read's window prints as a person prints it: Ctrl+P in front of it opens the print
 // dialog offering a PDF named after the window, Return prints every row of bases once, in order,
-// each with its first base's number, over several pages. On the screen, Page Down brings the rows
+// each with its first base's number, over several pages, each under the read's name and its page
+// number. On the screen, Page Down brings the rows
 // where the first page ends into view, the last of them underlined by a dashed page-break mark
 // (seen in the picture).
 TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesBreak)
@@ -132,23 +133,34 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesB
         screenshot("sequence-printing-" + std::to_string(press) + ".png");
     }
 
-    std::istringstream words(printFrontWindow(editor, printed));
+    std::istringstream lines(printFrontWindow(editor, printed));
     int status = -1;
     const std::string info = run({"/usr/bin/pdfinfo", printed.string()}, &status);
     EXPECT_EQ(status, 0);
     const std::size_t pagesAt = info.find("Pages:");
     ASSERT_NE(pagesAt, std::string::npos) << info;
-    EXPECT_GE(std::stoi(info.substr(pagesAt + 6)), 2) << "100 rows take more than a page";
-    // Each row once: its number, then its bases in groups of ten.
-    std::string word, printedBases;
-    int row = 0;
-    while (words >> word) {
-        if (std::isdigit(static_cast<unsigned char>(word[0]))) {
-            EXPECT_EQ(word, std::to_string(row * 40 + 1)) << "row " << row + 1;
-            ++row;
-        } else
+    const int pages = std::stoi(info.substr(pagesAt + 6));
+    EXPECT_GE(pages, 2) << "100 rows take more than a page";
+    // Each row once: its number, then its bases in groups of ten; above the rows of each page the
+    // read's name and "Page n of N", below them the date.
+    std::string line, printedBases;
+    int row = 0, headers = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word))
+            continue;
+        if (!std::isdigit(static_cast<unsigned char>(word[0]))) {
+            if (word == "Page")
+                EXPECT_EQ(line.substr(line.find("Page")), "Page " + std::to_string(++headers) + " of " + std::to_string(pages));
+            continue;
+        }
+        EXPECT_EQ(word, std::to_string(row * 40 + 1)) << "row " << row + 1;
+        ++row;
+        while (words >> word)
             printedBases += word;
     }
+    EXPECT_EQ(headers, pages);
     EXPECT_EQ(row, 100);
     EXPECT_EQ(printedBases, bases);
     (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-f", "2", "-l", "2", "-singlefile", printed.string(),

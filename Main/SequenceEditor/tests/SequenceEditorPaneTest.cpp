@@ -21,6 +21,7 @@
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/UIExtensions/ToolPanes.h"
+#include "Main/Reports/LayoutPrinting.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/SequenceEditor/SequenceEditorWindows.h"
 #include "Main/ContigEditor/COverviewPane.h"
@@ -114,6 +115,12 @@ protected:
             return nullptr;
         molecule->GetWindow()->Select();
         return molecule->GetSequencePane();
+    }
+    // Printing without the header and footer bands, for the cases about the rows alone.
+    static void withoutPageBands(CMoleculeDoc& document)
+    {
+        document.GetLayoutPrinting().SetHeaderText({});
+        document.GetLayoutPrinting().SetFooterText({});
     }
     void Process()
     {
@@ -1867,6 +1874,62 @@ namespace {
 
 // File > Print prints the bases: every base of a long read on the pages, each line once with its
 // first base's number (a line cut by a page's bottom edge starts the next page instead).
+// Every printed page of the bases carries the item's name and "Page n of N" above its rows and the
+// footer text below them; the rows still print whole, every base once, in fewer rows a page.
+TEST_F(SequenceEditorPane, PrintedPagesCarryTheNameAndThePageNumberAboveWholeRows)
+{
+    std::string letters;
+    for (int i = 0; i < 3000; ++i)
+        letters += "ACGT"[(i * 5 + i / 13) % 4];
+    Item item = ItemOf(letters);
+    item->Rename("clone 9 reverse", false);
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    CMoleculeDoc* document = pane->GetMoleculeDoc();
+    CLayoutPrinting& printing = document->GetLayoutPrinting();
+    printing.SetHeaderText("Page <page> of <pages>");
+    printing.SetFooterText("the footer");
+    Platform::ResetResponder();
+    const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-banded-" + std::to_string(::getpid()) + ".pdf")).string();
+    Platform::SetResponderScript("print dialog -> " + pdf + "\n");
+    const std::size_t before = Platform::PrintedDocuments().size();
+    document->HandleCommand(cmdPrint);
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(Platform::PrintedDocuments().size(), before + 1);
+    const auto pages = Platform::PrintedDocuments().back();
+    ASSERT_GE(pages.size(), 2u);
+    std::string bases;
+    std::size_t rows = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        std::vector<std::string> texts = textsOf(pages[page]);
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(texts[0], "clone 9 reverse");
+        EXPECT_EQ(texts[1], "Page " + std::to_string(page + 1) + " of " + std::to_string(pages.size()));
+        EXPECT_EQ(texts[2], "the footer");
+        for (std::size_t at = 3; at < texts.size(); ++at) {
+            if (texts[at].empty() || std::isdigit(static_cast<unsigned char>(texts[at][0])))
+                ++rows;
+            else
+                bases += texts[at];
+        }
+        // The rows begin inside the margins, below the header band.
+        for (const Platform::DrawOp& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && op.text != texts[0] && op.text != texts[1] && op.text != texts[2]) {
+                EXPECT_GE(op.local.top, printing.GetPrimaryRect().top + printing.GetHeaderHeight() / 2) << op.text;
+                EXPECT_GE(op.local.left, printing.GetPrimaryRect().left) << op.text;
+            }
+    }
+    EXPECT_EQ(bases, letters);
+    EXPECT_EQ(rows, letters.size() / 40);
+    // Fewer rows a page than without the bands: the page breaks on the screen follow.
+    const std::int32_t banded = pane->RowsPerPrintedPage();
+    printing.SetHeaderText({});
+    printing.SetFooterText({});
+    document->UpdatePageSetup();
+    EXPECT_LT(banded, pane->RowsPerPrintedPage());
+}
+
 TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
 {
     std::string letters;
@@ -1876,6 +1939,8 @@ TEST_F(SequenceEditorPane, PrintingPutsEveryLineOnThePages)
     ASSERT_NE(Open(*item), nullptr);
     auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
     ASSERT_NE(document, nullptr);
+    // The bands above and below the rows have a case of their own.
+    withoutPageBands(*document);
     Platform::ResetResponder();
     const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-sequence-" + std::to_string(::getpid()) + ".pdf")).string();
     Platform::SetResponderScript("print dialog -> " + pdf + "\n");
@@ -2000,6 +2065,7 @@ TEST_F(SequenceEditorPane, APrintedRowIsOneDrawingGroupWithItsLettersAndLinesIns
         Item item = ItemOf(letters);
         CEdna* pane = Open(*item);
         ASSERT_NE(pane, nullptr);
+        withoutPageBands(*pane->GetMoleculeDoc());
         pane->SwitchDisplayMode(c.mode);
         Platform::RecordingCanvas recorded;
         Platform::SetScreenCanvas(&recorded);
@@ -2089,6 +2155,7 @@ TEST_F(SequenceEditorPane, PageBreakMarksShowWhereThePrintedPagesBreak)
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(pane->GetBasesPerLine(), 40);
+    withoutPageBands(*pane->GetMoleculeDoc());
     Platform::ResetResponder();
     const std::string pdf = (std::filesystem::temp_directory_path() / ("rw-page-breaks-" + std::to_string(::getpid()) + ".pdf")).string();
     Platform::SetResponderScript("print dialog -> " + pdf + "\n");

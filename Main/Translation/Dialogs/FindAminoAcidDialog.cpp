@@ -3,6 +3,7 @@
 
 #include "Main/Translation/Dialogs/TextAlert.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
 namespace {
@@ -53,6 +54,14 @@ FindDialog::FindDialog(CDirector* supervisor, const Rect& bounds, const std::str
 {
 }
 
+void FindAminoAcidDialog::Dlg::ActivationRefused() { done.SimulateClick(); }
+
+bool FindAminoAcidDialog::Dlg::ClickOutsideModal(EventRecord*)
+{
+    ActivationRefused();
+    return true;
+}
+
 FindAminoAcidDialog::FindAminoAcidDialog(CDirectorOwner* supervisor, AminoAcidSearchTarget& document,
                                          const FindAminoAcidSettings& settings)
     : FindDialogController(supervisor), dlg(this, settings), document_(document)
@@ -73,6 +82,8 @@ FindAminoAcidDialog::Dlg::Dlg(CDirector* supervisor, const FindAminoAcidSettings
     InitButton(findNext, GetContents(), this, 140, 130, "Find Next", kFindNextCommand);
     SetDefaultButton(&findNext);
     SetAcceptsClicks(true);
+    if (WindowPtr window = GetMacWindow())
+        (void)SetWindowHearsClicksOutside(window, true);
     const std::string text = "Find What:";
     label.SetTextPtr(text.data(), long(text.size()));
 }

@@ -76,6 +76,10 @@ public:
     public:
         Dlg(CDirector* supervisor, const FindAminoAcidSettings& settings);
         FindAminoAcidSettings GetSettings();
+        // Another window taken in this one's place (a click on it) ends the dialog with Done, and
+        // the click goes on to that window.
+        void ActivationRefused();
+        bool ClickOutsideModal(EventRecord* event) override;
 
         // A label never takes typing: the query field is the dialog's first and only field.
         class Label : public CStaticText {

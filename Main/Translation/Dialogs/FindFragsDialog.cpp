@@ -121,25 +121,10 @@ bool& SelectItemsAllDaysSince()
 
 CFindFragsDialog::~CFindFragsDialog()
 {
-    // The phrase pop-up uses the menu without owning it: the window goes first.
-    if (window_ && window_->GetNextHandler() == this) {
-        CWindow* window = window_;
-        window_ = nullptr;
-        delete window;
-    }
+    // The phrase pop-up uses the menu without owning it.
+    DeleteDialogWindowFirst(window_, this);
     if (phrases_)
         DisposeMenu(phrases_);
-}
-
-void CDLOGFindFrags::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
-{
-    constexpr std::uint8_t kEscapeKey = 53;
-    if (keyCode == kEscapeKey || (event && IsCommandPeriod(event)))
-        if (CButton* done = FindButton(100)) {
-            done->SimulateClick();
-            return;
-        }
-    CDLOGDialog::HandleKeyDown(character, keyCode, event);
 }
 
 void CFindFragsDialog::InitFindFragsDialog(CDirectorOwner* supervisor, ItemSelectTarget* target, long type,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Main/Framework/CDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 
 #include <cstdint>
@@ -37,16 +38,14 @@ bool& SelectItemsAllDaysSince();
 // A date in the short form the date reader takes back: month/day/year.
 std::string ShortDateText(UInt32 seconds);
 
-class CDLOGFindFrags : public CDLOGDialog {
+class CDLOGFindFrags : public CDLOGFindWindow {
 public:
     // The criterion tells the items of the date form: a date field and the phrase menu.
     CDLOGFindFrags(SInt16 dlogID, CDirector* supervisor, long criterion, MenuHandle phrases)
         : criterion_(criterion), phrases_(phrases)
     {
-        InitDLOGDialog(dlogID, supervisor);
+        InitFindWindow(dlogID, supervisor);
     }
-    // Escape and Command-period press Done: the dialog has nothing to cancel.
-    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     CPane* CreateEditTextItem(const Rect* rect, ConstStr255Param text, CView* enclosure) override;
     CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
 

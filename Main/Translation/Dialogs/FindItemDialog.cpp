@@ -23,17 +23,6 @@ std::string& LastFindItemText()
     return text;
 }
 
-void CDLOGFind::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
-{
-    constexpr std::uint8_t kEscapeKey = 53;
-    if (keyCode == kEscapeKey || (event && IsCommandPeriod(event)))
-        if (CButton* done = FindButton(100)) {
-            done->SimulateClick();
-            return;
-        }
-    CDLOGDialog::HandleKeyDown(character, keyCode, event);
-}
-
 void CFindDialog::InitFindDialog(CDirectorOwner* supervisor, ItemSearchTarget* target, WindowPtr targetWindow)
 {
     InitDialogDirector(supervisor);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Main/Framework/CDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 
 class CDialogText;
@@ -24,11 +25,9 @@ using ItemSearchTarget = AminoAcidSearchTarget;
 // until a search ran.
 std::string& LastFindItemText();
 
-class CDLOGFind : public CDLOGDialog {
+class CDLOGFind : public CDLOGFindWindow {
 public:
-    explicit CDLOGFind(CDirector* supervisor) { InitDLOGDialog(kFindItemDialogID, supervisor); }
-    // Escape and Command-period press Done: the dialog has nothing to cancel.
-    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    explicit CDLOGFind(CDirector* supervisor) { InitFindWindow(kFindItemDialogID, supervisor); }
 };
 
 class CFindDialog : public CDialogDirector {

@@ -1,19 +1,27 @@
 // The find bases dialog, project-window form (see the header).
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
 
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CCollaborator.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Features/MotifLibrary.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/Dialogs/CNamingDialog.h"
+#include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -22,6 +30,12 @@ constexpr std::int16_t kBaseAlertPlacement = 2;
 // 'STR#' 4004 item 7 names the search that failed.
 constexpr std::int16_t kSearchFailedList = 4004, kSearchFailedItem = 7;
 constexpr long kSearchModes[3] = {ItemSearch::kBasesTyped, ItemSearch::kBasesByPattern, ItemSearch::kBasesSharingAny};
+constexpr SInt16 kFirstEnzymeItem = 4, kSecondEnzymeItem = 11;
+constexpr std::int16_t kEnzymeAlertPlacement = 5;
+constexpr std::int32_t kEnzymeNameLimit = 31;
+constexpr long kAcceptCommand = 100;
+// The last item of either enzyme menu asks for a name (MacRoman ellipsis).
+constexpr const char* kOtherEnzymeItem = "Other\xC9";
 
 } // namespace
 
@@ -61,6 +75,25 @@ bool FindBasesAgain(BaseFindTarget& target, WindowPtr targetWindow)
     return false;
 }
 
+bool EnzymeSiteLetters(const std::string& name, std::string* letters)
+{
+    const CRestEnzMgr* manager = CRestEnzMgr::ApplicationManager();
+    if (!manager || name.empty())
+        return false;
+    Str255 pascal{};
+    pascal[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
+    std::copy_n(name.begin(), pascal[0], pascal + 1);
+    std::uint8_t codes[16] = {};
+    std::int16_t length = 0;
+    if (!manager->FindSiteByName(pascal, codes, &length))
+        return false;
+    static constexpr char kLetters[] = "-ACMGRSVTWYHKDBN";
+    letters->clear();
+    for (std::int16_t index = 0; index < length && index < 16; ++index)
+        *letters += kLetters[codes[index] & 0x0F];
+    return true;
+}
+
 std::string SelectionStatusText(std::int32_t selected, std::int32_t items)
 {
     if (items == 0)
@@ -68,22 +101,39 @@ std::string SelectionStatusText(std::int32_t selected, std::int32_t items)
     return "( " + std::to_string(selected) + " items selected out of " + std::to_string(items) + " )";
 }
 
-void CDLOGFindSeq::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
+CPane* CDLOGFindSeq::CreateUserItem(const Rect* rect, CView* enclosure)
 {
-    constexpr std::uint8_t kEscapeKey = 53;
-    if (keyCode == kEscapeKey || (event && IsCommandPeriod(event)))
-        if (CButton* done = FindButton(100)) {
-            done->SimulateClick();
-            return;
-        }
-    CDLOGDialog::HandleKeyDown(character, keyCode, event);
+    const SInt16 item = GetCurrentItem();
+    MenuHandle menu = item == kFirstEnzymeItem ? firstEnzymes_ : item == kSecondEnzymeItem ? secondEnzymes_ : nullptr;
+    if (!menu)
+        return nullptr;
+    std::int32_t h, v;
+    placeIn(enclosure, rect, &h, &v);
+    auto* popup = new CEnhancedPopupMenu;
+    popup->InitPopupMenu(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v,
+                         kSizeFixed, kSizeFixed, CEnhancedPopupMenu::kPullDown,
+                         item == kFirstEnzymeItem ? kFirstEnzymeMenuID : kSecondEnzymeMenuID, menu);
+    return popup;
+}
+
+CFindSeqDialog::~CFindSeqDialog()
+{
+    // The enzyme pop-ups show the menus without owning them.
+    DeleteDialogWindowFirst(window_, this);
+    if (firstEnzymes_)
+        DisposeMenu(firstEnzymes_);
+    if (secondEnzymes_)
+        DisposeMenu(secondEnzymes_);
 }
 
 void CFindSeqDialog::BuildWindow(SInt16 dialogID, WindowPtr targetWindow)
 {
     HiliteMenu(0);
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), dialogID, targetWindow, kPlaceOverTarget);
-    window_ = new CDLOGFindSeq(dialogID, this);
+    firstEnzymes_ = GetMenu(kFirstEnzymeMenuID);
+    if (mode_ == kSelectMode)
+        secondEnzymes_ = GetMenu(kSecondEnzymeMenuID);
+    window_ = new CDLOGFindSeq(dialogID, this, firstEnzymes_, secondEnzymes_);
     first_ = dynamic_cast<CDialogText*>(window_->FindSubviewByID(3));
     second_ = mode_ == kSelectMode ? dynamic_cast<CDialogText*>(window_->FindSubviewByID(10)) : nullptr;
     status_ = mode_ == kSelectMode ? dynamic_cast<CEditText*>(window_->FindSubviewByID(12)) : nullptr;
@@ -162,6 +212,8 @@ void CFindSeqDialog::HandleCommand(long command)
 {
     if (radios_[0] || radios_[1] || radios_[2])
         ReadSearchMode();
+    if (TakeEnzymeChoice(command))
+        return;
     long action = 0;
     switch (command) {
     case kDeselectCommand:
@@ -181,6 +233,9 @@ void CFindSeqDialog::HandleCommand(long command)
     case kFindNextCommand:
         Find(command);
         return;
+    case kReverseComplementCommand:
+        ReverseComplementTarget();
+        return;
     default:
         CDialogDirector::HandleCommand(command);
         return;
@@ -191,6 +246,51 @@ void CFindSeqDialog::HandleCommand(long command)
                                       second_->GetTextAsString().substr(0, 255));
     }
     FillStatus();
+}
+
+bool CFindSeqDialog::TakeEnzymeChoice(long command)
+{
+    if (command >= 0)
+        return false;
+    const short menuID = short((-command) >> 16), item = short((-command) & 0xFFFF);
+    MenuHandle menu = menuID == kFirstEnzymeMenuID ? firstEnzymes_ : menuID == kSecondEnzymeMenuID ? secondEnzymes_ : nullptr;
+    CDialogText* field = menuID == kFirstEnzymeMenuID ? first_ : second_;
+    if (!menu || !field)
+        return false;
+    Str255 text{};
+    GetMenuItemText(menu, item, text);
+    std::string name(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (name == kOtherEnzymeItem) {
+        CNamingDialog naming;
+        const unsigned char empty[1] = {0};
+        naming.InitNamingDialog(gApplication, window_, "Enzyme Name", empty, kEnzymeNameLimit, 0);
+        if (naming.RunModal(kAcceptCommand) != kAcceptCommand || !CRestEnzMgr::ApplicationManager())
+            return true;
+        name = naming.GetEnteredString();
+    }
+    std::string site;
+    if (!EnzymeSiteLetters(name, &site)) {
+        PositionDialogResource(FOUR_CHAR_CODE("ALRT"), kUnknownEnzymeAlert, window_ ? window_->GetMacWindow() : nullptr,
+                               kEnzymeAlertPlacement);
+        (void)Alert(kUnknownEnzymeAlert, nullptr);
+        return true;
+    }
+    field->SetTextPtr(site.data(), long(site.size()));
+    field->SelectAll(true);
+    field->BecomeTarget(true);
+    field->InvalidateFrame();
+    return true;
+}
+
+void CFindSeqDialog::ReverseComplementTarget()
+{
+    CDialogText* field = gTarget == first_ ? first_ : gTarget == second_ && second_ ? second_ : nullptr;
+    if (!field)
+        return;
+    const std::string turned = ReverseComplementLetters(field->GetTextAsString());
+    field->SetTextPtr(turned.data(), long(turned.size()));
+    field->SelectAll(true);
+    field->InvalidateFrame();
 }
 
 void CFindSeqDialog::Find(long command)

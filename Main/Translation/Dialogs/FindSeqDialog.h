@@ -6,11 +6,15 @@
 // In its sequence-window form (mode 0, "Find Bases") one pattern is found from the first base
 // (Find) or after the selection (Find Next, the default); Find Again repeats the last pattern.
 //
-// Not here yet: the contig editor's form (mode 1), the enzyme menus beside the pattern fields,
-// and reverse-complementing a field (15000).
+// Beside each pattern field a menu of enzymes puts an enzyme's recognition site into the field;
+// its "Other…" asks for any enzyme of the table by name. Reverse Complement (15000) turns the
+// pattern field that takes the typing into its reverse complement.
+//
+// Not here yet: the contig editor's form (mode 1).
 #pragma once
 
 #include "Main/Framework/CDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +25,14 @@ class CRadioControl;
 
 inline constexpr SInt16 kAddToSelectionDialogID = 2512;
 inline constexpr SInt16 kFindBasesDialogID = 2514;
+// The enzyme menus of the first and the second pattern field.
+inline constexpr short kFirstEnzymeMenuID = 3800, kSecondEnzymeMenuID = 3810;
+inline constexpr SInt16 kUnknownEnzymeAlert = 1460;
+
+// The recognition site of the enzyme of that name (case ignored, the first 11 letters count) in
+// the application's enzyme table, in upper-case letters; false when there is no table or no such
+// enzyme.
+bool EnzymeSiteLetters(const std::string& name, std::string* letters);
 
 // What the window the dialog selects in answers: a select action, two criteria and their texts;
 // the count described by the action.
@@ -63,11 +75,18 @@ bool FindBasesAgain(BaseFindTarget& target, WindowPtr targetWindow);
 // "( 3 items selected out of 12 )", or "(There is nothing in the current window to select!)".
 std::string SelectionStatusText(std::int32_t selected, std::int32_t items);
 
-class CDLOGFindSeq : public CDLOGDialog {
+class CDLOGFindSeq : public CDLOGFindWindow {
 public:
-    CDLOGFindSeq(SInt16 dlogID, CDirector* supervisor) { InitDLOGDialog(dlogID, supervisor); }
-    // Escape and Command-period press Done: the dialog has nothing to cancel.
-    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The menus stay the director's; the window's pop-ups only show them.
+    CDLOGFindSeq(SInt16 dlogID, CDirector* supervisor, MenuHandle firstEnzymes, MenuHandle secondEnzymes)
+        : firstEnzymes_(firstEnzymes), secondEnzymes_(secondEnzymes)
+    {
+        InitFindWindow(dlogID, supervisor);
+    }
+    CPane* CreateUserItem(const Rect* rect, CView* enclosure) override;
+
+private:
+    MenuHandle firstEnzymes_, secondEnzymes_;
 };
 
 class CFindSeqDialog : public CDialogDirector {
@@ -77,9 +96,11 @@ public:
     static constexpr long kSelectNoneCommand = 15606;
     static constexpr long kFindCommand = 15600;
     static constexpr long kFindNextCommand = 15601;
+    static constexpr long kReverseComplementCommand = 15000;
     static constexpr SInt16 kNothingFoundAlert = 2010, kNothingFurtherOnAlert = 2011;
 
     CFindSeqDialog() = default;
+    ~CFindSeqDialog() override;
     // Only mode 2 is built; CException -108 for another mode or a missing pattern field.
     void InitFindSeqDialog(CDirectorOwner* supervisor, ItemSelectTarget* target, std::int16_t mode,
                            WindowPtr targetWindow);
@@ -103,6 +124,10 @@ private:
     // The window of the dialog resource over the target's window, its fields and radio buttons.
     void BuildWindow(SInt16 dialogID, WindowPtr targetWindow);
     void Find(long command);
+    // A choice from an enzyme menu (an own menu's command: minus menu and item); false for any
+    // other command.
+    bool TakeEnzymeChoice(long command);
+    void ReverseComplementTarget();
 
     ItemSelectTarget* target_ = nullptr;
     BaseFindTarget* findTarget_ = nullptr;
@@ -111,4 +136,6 @@ private:
     CDialogText* second_ = nullptr;
     CEditText* status_ = nullptr;
     CRadioControl* radios_[3] = {nullptr, nullptr, nullptr};
+    MenuHandle firstEnzymes_ = nullptr;
+    MenuHandle secondEnzymes_ = nullptr;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 namespace {
@@ -51,17 +53,27 @@ protected:
     WindowPtr window = nullptr;
 };
 
-TEST_F(BaseCells, CellsFollowThePen)
+// The box of one character at the pen in the port's font, stepped one width at a time; a cell of
+// width 0 stays where it is.
+TEST_F(BaseCells, CellsFollowThePenAndStepByTheirWidth)
 {
-    const BaseCell first = MakeBaseCell(9);
-    EXPECT_EQ(first.left, 20);
-    EXPECT_EQ(first.right, 29);
-    EXPECT_EQ(first.top, 30 - 8); // the test font's ascent at 10 points
-    EXPECT_EQ(first.bottom, 30 + 2);
-    EXPECT_EQ(first.baseline, 30);
-    const BaseCell second = NextBaseCell(first);
-    EXPECT_EQ(second.left, 29);
-    EXPECT_EQ(second.right, 38);
+    const struct {
+        const char* name;
+        SInt16 width;
+        std::vector<SInt16> lefts; // after 0, 1 and 2 steps
+    } cases[] = {{"nine pixels", 9, {20, 29, 38}}, {"width 0 stays", 0, {20, 20, 20}}};
+    for (const auto& c : cases) {
+        GlyphCell cell;
+        InitGlyphCell(cell, Point{30, 20}, c.width);
+        EXPECT_EQ(cell.top, 30 - 8) << c.name; // the test font's ascent at 10 points
+        EXPECT_EQ(cell.bottom, 30 + 2) << c.name;
+        EXPECT_EQ(cell.baseline, 30) << c.name;
+        for (std::size_t step = 0; step < c.lefts.size(); ++step) {
+            EXPECT_EQ(cell.left, c.lefts[step]) << c.name << " step " << step;
+            EXPECT_EQ(cell.right, c.lefts[step] + c.width) << c.name << " step " << step;
+            NextGlyphCell(cell);
+        }
+    }
 }
 
 TEST_F(BaseCells, BackgroundFaceAndTextColourByRule)
@@ -96,7 +108,9 @@ TEST_F(BaseCells, BackgroundFaceAndTextColourByRule)
     for (const auto& c : cases) {
         screen.clear();
         MoveTo(20, 30);
-        DrawBaseCell(c.attributes, MakeBaseCell(9), colors, device);
+        GlyphCell cell;
+        InitGlyphCell(cell, Point{30, 20}, 9);
+        DrawBaseCell(c.attributes, cell, colors, device);
         ASSERT_EQ(screen.ops.size(), 2u) << c.name;
         const Platform::DrawOp& fill = screen.ops[0];
         const Platform::DrawOp& text = screen.ops[1];

@@ -16,13 +16,13 @@ namespace {
 // Notes the cells and letters it is asked to draw.
 class RecordingDevice : public GraphicDevice {
 public:
-    void DrawCenteredChar(unsigned char character, long quickDrawColor, const BaseCell& cell) override
+    void DrawCenteredChar(unsigned char character, long quickDrawColor, const GlyphCell& cell) override
     {
         letters.push_back(character);
         lefts.push_back(cell.left);
         GraphicDevice::DrawCenteredChar(character, quickDrawColor, cell);
     }
-    void FillCellRGB(const RGBColor& color, const BaseCell& cell) override
+    void FillCellRGB(const RGBColor& color, const GlyphCell& cell) override
     {
         fills.push_back(color);
         GraphicDevice::FillCellRGB(color, cell);

@@ -5,7 +5,6 @@
 // (an edit applied on OK; Defaults then Cancel leaving the table alone) and Done closing it. A
 // picture of the window is written where RW_SCREENSHOT_DIR says, for a person's look.
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
-#include "Main/Translation/Dialogs/GlyphCell.h"
 #include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
 
 #include "Main/Framework/CChore.h"
@@ -321,34 +320,3 @@ TEST_F(GeneticCodeDialog, AbbreviationFieldsFollowTheSelectedRow)
     EXPECT_EQ(TheAminoAcidTable()[kSerine].GetAbbreviation(), "Sr ");
 }
 
-// Glyph cells in the port's font: the box of one character at the pen, stepped one width at a time.
-TEST_F(GeneticCodeDialog, GlyphCellsStepByTheirWidth)
-{
-    GrafPort port;
-    OpenPort(&port);
-    port.canvas = &screen;
-    TextFont(4);
-    TextSize(9);
-    FontInfo info{};
-    GetFontInfo(&info);
-    ASSERT_GT(info.ascent, 0);
-    struct Case {
-        const char* name;
-        std::int16_t width;
-        std::vector<std::int16_t> lefts; // after 0, 1 and 2 steps
-    };
-    const Case cases[] = {{"seven pixels", 7, {5, 12, 19}}, {"width 0 stays", 0, {5, 5, 5}}};
-    for (const Case& c : cases) {
-        GlyphCell cell;
-        InitGlyphCell(cell, Point{20, 5}, c.width);
-        EXPECT_EQ(cell.baseline, 20) << c.name;
-        EXPECT_EQ(cell.top, 20 - info.ascent) << c.name;
-        EXPECT_EQ(cell.bottom, 20 + info.descent) << c.name;
-        for (std::size_t step = 0; step < c.lefts.size(); ++step) {
-            EXPECT_EQ(cell.left, c.lefts[step]) << c.name << " step " << step;
-            EXPECT_EQ(cell.right, c.lefts[step] + c.width) << c.name << " step " << step;
-            EXPECT_EQ(&NextGlyphCell(cell), &cell);
-        }
-    }
-    ClosePort(&port);
-}
