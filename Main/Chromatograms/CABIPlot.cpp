@@ -138,7 +138,7 @@ CABIPlot::CABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt
 
 CABIPlot::~CABIPlot() = default;
 
-void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragment)
+void CABIPlot::ShowFragment(CDocument* document, CPersistentAlignment* fragment)
 {
     document_ = document;
     selecting_ = false;

@@ -8,7 +8,6 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/Reports/FrequencyReports.h"
-#include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -46,10 +45,6 @@ void CEdnaDoc::AddShuffledCopy()
 
 void CEdnaDoc::HandleCommand(long command)
 {
-    if (command == cmdPrint) {
-        CDocument::HandleCommand(command);
-        return;
-    }
     if (!IsItemAttached()) {
         CAlignmentDocument::HandleCommand(command);
         return;
@@ -75,7 +70,6 @@ void CEdnaDoc::EnableCommands()
     CAlignmentDocument::EnableCommands();
     if (!gBartender)
         return;
-    gBartender->DisableCommand(cmdPrintOptions);
     if (!IsItemAttached())
         return;
     for (const long command : {cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdShuffledCopy, cmdItemInfo, cmdItemComment})

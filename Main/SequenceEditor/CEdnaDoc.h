@@ -10,7 +10,7 @@
 // footer bands would take rows from every page; Print Options, which edits that layout, stays off.
 #pragma once
 
-#include "Main/SequenceEditor/CAlignmentDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 
 class CEdna;
 
@@ -19,15 +19,11 @@ public:
     static constexpr long cmdReadSelectionOneByOne = 2060, cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178,
                           cmdShuffledCopy = 11179, cmdItemInfo = 11201, cmdItemComment = 11202;
 
-    CEdnaDoc(CPersistentAlignment& item, bool counted) : CAlignmentDocument(item, counted) {}
+    CEdnaDoc(CPersistentAlignment& item, bool counted) : CAlignmentDocument(item, counted) { SetPlainPrinting(true); }
 
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void MakePrinter() override { CDocument::MakePrinter(); }
-    long CountPages() override { return CDocument::CountPages(); }
-    void CheckPageRange(SInt16* first, SInt16* last) override { CDocument::CheckPageRange(first, last); }
-    void PrintPage(SInt16 page) override { CDocument::PrintPage(page); }
-    void FinishPrinting() override { CDocument::FinishPrinting(); }
 
     CEdna* GetSequencePane() const { return edna_; }
 

@@ -1,7 +1,7 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 
 #include "Main/Chromatograms/CTraceDoc.h"
-#include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/Documents/ItemPathMenu.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -1037,42 +1037,10 @@ bool CMoleculeDoc::FindItem(long mode, long kind, const std::string& query) { re
 
 bool CMoleculeDoc::FindNext(long mode, long kind, const std::string& pattern)
 {
-    if (!IsItemAttached() || pattern.empty())
+    std::int32_t first = 0, end = 0;
+    if (!FindInItem(mode, kind, pattern, &first, &end))
         return false;
-    CPersistentAlignment& item = GetItem();
-    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
-    const std::int32_t length = item.GetData()->GetStoredLength(false);
-    const std::int32_t from = mode == ItemSearch::kFindNext ? std::max(start + (start != end ? 1 : 0), 0) : 0;
-    if (kind == kThreeFrames || kind == kSixFrames) {
-        const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
-        const std::vector<AminoAcidMatch> matches = FindAminoAcids(codes.data(), codes.size(), pattern, kind == kSixFrames);
-        const AminoAcidMatch* best = nullptr;
-        for (const AminoAcidMatch& match : matches)
-            if (match.firstBase >= from && (!best || match.firstBase < best->firstBase))
-                best = &match;
-        if (!best)
-            return false;
-        SelectAndShowRange(best->firstBase, best->lastBase + 1);
-        return true;
-    }
-    if (kind != ItemSearch::kBasesTyped && kind != ItemSearch::kBasesByPattern && kind != ItemSearch::kBasesSharingAny)
-        return false;
-    // The dialog's fields hold at most 50 letters, Find Again at most 255.
-    std::vector<std::uint8_t> codes(pattern.begin(), pattern.begin() + std::ptrdiff_t(std::min<std::size_t>(pattern.size(), 255)));
-    const std::int32_t count = std::int32_t(codes.size());
-    if (from >= length || count > length - from)
-        return false;
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), count);
-    std::int32_t found = -1;
-    if (kind == ItemSearch::kBasesSharingAny)
-        found = item.FindPatternInRange(codes.data(), count, from, length - from);
-    else if (kind == ItemSearch::kBasesByPattern)
-        found = item.FindPattern(codes.data(), count, from, length - from);
-    else
-        found = item.FindMotif(codes.data(), count, from, length - from, 63);
-    if (found < 0)
-        return false;
-    SelectAndShowRange(found, found + count);
+    SelectAndShowRange(first, end);
     return true;
 }
 
