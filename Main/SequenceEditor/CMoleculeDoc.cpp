@@ -142,6 +142,20 @@ CMoleculeDoc::~CMoleculeDoc()
             ThePreferenceTable().SetSequenceEditorSize(frame);
         }
     }
+    // The item and its parent hear that its editor closed: the project window redraws its row.
+    if (IsItemAttached()) {
+        // Forgotten first, so that those who hear it find the item without an editor.
+        GetItemWindows().ForgetWindow(this);
+        ChangeNotice closed;
+        closed.tag = kEditorClosedTag;
+        closed.item = &GetItem();
+        GetItem().BroadcastChange(kEditorClosedReason, this, &closed);
+        // A parent without an item of its own has nobody to tell (asking for its item would
+        // make one).
+        if (CPersistentAlignmentData* parent = GetItem().GetData()->GetParent())
+            if (CPersistentAlignment* owner = parent->GetOwner())
+                owner->BroadcastChange(kEditorClosedReason, this, &closed);
+    }
 }
 
 void CMoleculeDoc::IMoleculeDoc(const Rect& frame)

@@ -126,6 +126,9 @@ public:
                                   kShownFramesText = 7, kHiddenFramesText = 8,
                                   kHiddenCutMapText = 9, kShownCutMapText = 10;
     static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 640;
+    // Broadcast by the item, then by its parent, as the window goes.
+    static constexpr std::int32_t kEditorClosedReason = 5;
+    static constexpr std::uint32_t kEditorClosedTag = FOUR_CHAR_CODE("OKdK");
     static constexpr long cmdCopyPicture = 9970, cmdSplitAfterSelection = 9984, cmdNumberFromHere = 15076, cmdSetBaseNumber = 15077,
                           cmdExportSequence = 19000, cmdSearchBlast = 6080, cmdNewFeature = 11550, cmdAddToMotifs = 11888;
     // Screen for Vectors (10051): the item alone is screened through the screen trimming installs
