@@ -1,9 +1,9 @@
 // Find Again in the trace window of a real ABI trace whose sequence window was closed, as a person
 // uses it: Project > Find Bases… in the sequence window finds a stretch that the read holds twice,
-// Display > Show Chromatogram opens the trace, Ctrl+W closes the sequence window, and Project >
-// Find Again over the trace selects the second copy; once more says that nothing follows. The
-// sequence window opened again types over what the trace window selected. Before, Find Again
-// stayed off in a trace window without its sequence window.
+// Display > Show Chromatogram opens the trace, File > Close Window closes the sequence window, and
+// Project > Find Again over the trace selects the second copy; Ctrl+G once more says that nothing
+// follows. The sequence window opened again types over what the trace window selected. Before,
+// Find Again stayed off in a trace window without its sequence window.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <optional>
@@ -83,8 +83,9 @@ TEST_F(TraceFindAgain, FindAgainInTheTraceWindowSelectsTheNextCopyInItsRead)
     const std::string title = "{Experimental Data} " + name;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
     const std::string traceWindow = windowNamed(title);
+    // Closed from its own menu bar: a key could reach the trace window, which has just come up.
     xdotool({"windowactivate", "--sync", editor});
-    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    ASSERT_TRUE(chooseNamedInWindow(name, "File", "Close Window")) << readFile(log_);
     ASSERT_TRUE(windowGone(name)) << readFile(log_);
 
     // Find Again over the trace: the second copy.
