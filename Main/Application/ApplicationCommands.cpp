@@ -59,6 +59,7 @@
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/ModalDialogs.h"
+#include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Platform/Events.h"
 #include "Platform/LaunchedProcesses.h"
@@ -885,6 +886,48 @@ private:
     CConcensusDoc& editor_;
 };
 
+// A trace window as the base search's target, through its document's search hook.
+class ItemWindowBaseSearch : public BaseFindTarget {
+public:
+    explicit ItemWindowBaseSearch(CDocumentExt& document) : document_(document) {}
+    bool FindBases(long kind, long searchMode, const std::string& letters) override
+    {
+        Str255 pattern{};
+        (void)StringToPascal(letters, pattern);
+        return document_.FindNext(OSType(kind), OSType(searchMode), pattern);
+    }
+
+private:
+    CDocumentExt& document_;
+};
+
+// Find Again in a trace window, which repeats no finds of its own: the search hook with the last
+// dialog's pattern, alert 2011 over the window when nothing follows.
+void FindAgainInItemWindow(CDocumentExt& document)
+{
+    CWindow* window = document.GetWindow();
+    WindowPtr mac = window ? window->GetMacWindow() : nullptr;
+    try {
+        if (LastFindDialogKind() == 1) {
+            ItemWindowBaseSearch target(document);
+            (void)FindBasesAgain(target, mac);
+            return;
+        }
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        const std::string query = preferences.GetString("LastFindAminoAcidQuery");
+        const OSType frames = preferences.GetInteger("LastFindAminoAcidFrames") != 0 ? CDocumentExt::kKindAminoAcids6
+                                                                                      : CDocumentExt::kKindAminoAcids3;
+        Str255 pattern{};
+        (void)StringToPascal(query, pattern);
+        if (!document.FindNext(CDocumentExt::kFindNext, frames, pattern)) {
+            PositionDialogResource(FOUR_CHAR_CODE("ALRT"), CMoleculeDoc::kNothingAfterAlert, mac, 2);
+            (void)Alert(CMoleculeDoc::kNothingAfterAlert, nullptr);
+        }
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4004, 7);
+    }
+}
+
 // The front window's director when the window is a live one of the framework.
 CDirector* FrontDirector()
 {
@@ -924,6 +967,9 @@ void CGelApp::FindNext()
             FindNextBases(*editor);
         else
             FindNextAminoAcid(*editor);
+    } else if (auto* document = dynamic_cast<CTraceDoc*>(FrontDirector())) {
+        if (LastFindDialogKind() != 0)
+            FindAgainInItemWindow(*document);
     }
 }
 
@@ -1155,8 +1201,9 @@ void CGelApp::EnableCommands()
              kVectorEntryCommand, kGeneticCodeCommand, kMotifManagerCommand})
         gBartender->EnableCommand(command);
     gBartender->EnableCommand(kChooseSoundsFileCommand);
-    // Find Again in a contig editor once one of its find dialogs has searched.
-    if (dynamic_cast<CConcensusDoc*>(FrontDirector()) && LastFindDialogKind() != 0)
+    // Find Again in a contig editor or a trace window once a find dialog has searched.
+    CDirector* front = FrontDirector();
+    if ((dynamic_cast<CConcensusDoc*>(front) || dynamic_cast<CTraceDoc*>(front)) && LastFindDialogKind() != 0)
         gBartender->EnableCommand(Cmd::kFindAgain);
     for (long command : {Cmd::kLaunchPrimerProgram, Cmd::kOpenSupportFolder, Cmd::kAmbiguityHelper, Cmd::kToolResultsBrowser})
         gBartender->EnableCommand(command);

@@ -26,7 +26,7 @@
 
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/Framework/CWindow.h"
-#include "Main/SequenceEditor/CDocumentExt.h"
+#include "Main/Documents/CDocumentExt.h"
 #include "Main/UIExtensions/FilePanels.h"
 
 #include <cstdint>

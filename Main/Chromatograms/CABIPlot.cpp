@@ -169,7 +169,7 @@ void CABIPlot::Watch(CPersistentAlignment* fragment)
     contig_ = HXCounted<CPersistentAlignment>::Share(contig);
 }
 
-void CABIPlot::ShowFragment(CItemDocument* document, CPersistentAlignment* fragment)
+void CABIPlot::ShowFragment(CDocument* document, CPersistentAlignment* fragment)
 {
     document_ = document;
     selecting_ = false;

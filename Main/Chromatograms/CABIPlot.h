@@ -41,7 +41,7 @@ class CABIPlotController;
 class CConcensusDoc;
 class CContigSelection;
 class CDataToUIInterface;
-class CItemDocument;
+class CDocument;
 class COriginalData;
 
 class CABIPlot : public CPanorama {
@@ -94,12 +94,12 @@ public:
     // Shows the fragment for the document (none: the plot stands alone): holds the fragment,
     // reads its called bases and their peaks from its original data when it can revert to them,
     // and ends any called-base selection. A fragment without a trace leaves nothing to show.
-    virtual void ShowFragment(CItemDocument* document, CPersistentAlignment* fragment);
+    virtual void ShowFragment(CDocument* document, CPersistentAlignment* fragment);
 
     // True while a trace is shown.
     bool HasData() const { return hasData_; }
     CPersistentAlignment* GetFragment() const { return fragment_.Get(); }
-    CItemDocument* GetDocument() const { return document_; }
+    CDocument* GetDocument() const { return document_; }
     bool IsShownForward() const { return forward_; }
 
     std::int32_t CountCalledBases() const { return std::int32_t(peaks_.size()); }
@@ -287,7 +287,7 @@ private:
     CDataToUIInterface* watchedFragment_ = nullptr;
     CDataToUIInterface* watchedContig_ = nullptr;
     CABIPlotController* controller_ = nullptr;
-    CItemDocument* document_ = nullptr;
+    CDocument* document_ = nullptr;
     std::vector<std::uint16_t> peaks_;
     std::vector<std::uint8_t> calledCodes_;
     std::int32_t sampleCount_ = 0;

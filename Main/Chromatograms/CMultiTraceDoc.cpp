@@ -3,7 +3,7 @@
 
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
-#include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/Documents/ItemPathMenu.h"
 #include "Main/Chromatograms/TracePlotScale.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
@@ -349,7 +349,7 @@ void CMultiTracePanorama::FinishPrinting()
 
 CMultiTraceDoc* CMultiTraceDoc::Current() { return gMultiTraceDoc; }
 
-CMultiTraceDoc::CMultiTraceDoc() = default;
+CMultiTraceDoc::CMultiTraceDoc() { SetPlainPrinting(true); }
 
 CMultiTraceDoc* CMultiTraceDoc::InitMultiTraceDoc()
 {
@@ -767,7 +767,7 @@ bool CMultiTraceDoc::SavedFrameFits(const LegacyPreferenceValues& preferences, c
 void CMultiTraceDoc::Deactivate()
 {
     SaveWindowFrame();
-    CDocument::Deactivate();
+    CDocumentExt::Deactivate();
 }
 
 void CMultiTraceDoc::HideAndEmpty()
@@ -794,7 +794,7 @@ bool CMultiTraceDoc::TitleClick(EventRecord* event, Point where)
 void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
     if (!listening_ || source != listening_) {
-        CDocument::OnSourceChanged(source, reason, info);
+        CDocumentExt::OnSourceChanged(source, reason, info);
         return;
     }
     const auto* notice = static_cast<const ChangeNotice*>(info);
@@ -824,12 +824,12 @@ void CMultiTraceDoc::HandleCommand(long command)
         owner_->HandleCommand(command);
         return;
     }
-    CDocument::HandleCommand(command);
+    CDocumentExt::HandleCommand(command);
 }
 
 void CMultiTraceDoc::EnableCommands()
 {
-    CDocument::EnableCommands();
+    CDocumentExt::EnableCommands();
     if (!gBartender)
         return;
     gBartender->EnableCommand(cmdHelpToo);
@@ -854,7 +854,7 @@ void CMultiTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRe
     const bool command = event && (event->modifiers & cmdKey);
     if (panorama_->panes.empty() || !owner_) {
         if (command) {
-            CDocument::HandleKeyDown(character, keyCode, event);
+            CDocumentExt::HandleKeyDown(character, keyCode, event);
             return;
         }
     }
@@ -863,7 +863,7 @@ void CMultiTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRe
         return;
     }
     if (command) {
-        CDocument::HandleKeyDown(character, keyCode, event);
+        CDocumentExt::HandleKeyDown(character, keyCode, event);
         return;
     }
     if (panorama_->panes.empty() || !owner_) {
@@ -885,7 +885,7 @@ void CMultiTraceDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRe
 bool CMultiTraceDoc::RequestClose(bool quitting)
 {
     if (quitting)
-        return CDocument::RequestClose(quitting);
+        return CDocumentExt::RequestClose(quitting);
     HideAndEmpty();
     return true;
 }

@@ -28,7 +28,7 @@
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
-#include "Main/Framework/CDocument.h"
+#include "Main/Documents/CDocumentExt.h"
 #include "Main/Framework/CPanorama.h"
 
 #include <cstdint>
@@ -96,7 +96,7 @@ public:
     std::int16_t columnsPreference = 0, traceHeightPreference = 0;
 };
 
-class CMultiTraceDoc : public CDocument {
+class CMultiTraceDoc : public CDocumentExt {
 public:
     static constexpr long cmdClose = 4, cmdRedraw = 11601, cmdRedrawToo = 11602;
     static constexpr long cmdHelp = 10099, cmdHelpToo = 200101;

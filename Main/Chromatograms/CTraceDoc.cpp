@@ -1,7 +1,7 @@
 #include "Main/Chromatograms/CTraceDoc.h"
 
 #include "Main/Chromatograms/CABIPlotController.h"
-#include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/Documents/ItemPathMenu.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/HeterozygoteDialog.h"
 #include "Main/ContigModel/CAlignmentList.h"
@@ -235,7 +235,7 @@ void CTraceDoc::SetLineMode(bool oneLine, bool remember)
 
 void CTraceDoc::WindowResized(bool optionKey)
 {
-    CItemDocument::WindowResized(optionKey);
+    CAlignmentDocument::WindowResized(optionKey);
     if (!window_)
         return;
     const Rect content = ContentOf(*window_);
@@ -350,7 +350,7 @@ void CTraceDoc::HandleCommand(long command)
             const LongPoint start{0, 0};
             plot->ScrollTo(&start, true);
         }
-        CItemDocument::HandleCommand(command);
+        CAlignmentDocument::HandleCommand(command);
         return;
     }
     switch (command) {
@@ -371,9 +371,32 @@ void CTraceDoc::HandleCommand(long command)
         if (CView* editor = EditorPane())
             editor->HandleCommand(command);
         else
-            CItemDocument::HandleCommand(command);
+            CAlignmentDocument::HandleCommand(command);
         break;
     }
+}
+
+bool CTraceDoc::FindNext(OSType mode, OSType kind, ConstStr255Param pattern)
+{
+    const std::string letters = pattern ? std::string(reinterpret_cast<const char*>(pattern + 1), pattern[0]) : std::string();
+    std::int32_t first = 0, end = 0;
+    if (!FindInItem(long(mode), long(kind), letters, &first, &end))
+        return false;
+    SelectBases(GetItem(), first, end - 1);
+    ScrollToSelection();
+    return true;
+}
+
+void CTraceDoc::SelectBases(CPersistentAlignment& item, std::int32_t first, std::int32_t last)
+{
+    if (IsItemAttached() && &item == &GetItem())
+        item.SetSelection(first, last + 1);
+}
+
+void CTraceDoc::ScrollToSelection()
+{
+    if (IsItemAttached())
+        ShowRange(GetItem().GetSelectionStart(), std::max(GetItem().GetSelectionStart(), GetItem().GetSelectionEnd() - 1));
 }
 
 CView* CTraceDoc::EditorPane() const
@@ -391,7 +414,7 @@ void CTraceDoc::EnableCommands()
     if (editor)
         editor->EnableCommands();
     else
-        CItemDocument::EnableCommands();
+        CAlignmentDocument::EnableCommands();
     if (!gBartender)
         return;
     if (editor)
@@ -417,7 +440,7 @@ void CTraceDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord*
         HandleKeyDown(character, keyCode, event);
         return;
     }
-    CItemDocument::HandleAutoKey(character, keyCode, event);
+    CAlignmentDocument::HandleAutoKey(character, keyCode, event);
 }
 
 void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
@@ -428,7 +451,7 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
         return;
     // Menu shortcuts.
     if (modifiers & cmdKey) {
-        CItemDocument::HandleKeyDown(character, keyCode, event);
+        CAlignmentDocument::HandleKeyDown(character, keyCode, event);
         return;
     }
     if (plot && std::find(std::begin(kScrollKeys), std::end(kScrollKeys), keyCode) != std::end(kScrollKeys)) {
@@ -463,7 +486,7 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
     }
     CView* editor = item.Windows().GetTextPane();
     if (!editor) {
-        CItemDocument::HandleKeyDown(character, keyCode, event);
+        CAlignmentDocument::HandleKeyDown(character, keyCode, event);
         return;
     }
     // The key edits in the item's editor. A base letter typed over the selection leaves the
@@ -502,5 +525,5 @@ void CTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
         default: break;
         }
     }
-    CItemDocument::OnSourceChanged(source, reason, info);
+    CAlignmentDocument::OnSourceChanged(source, reason, info);
 }

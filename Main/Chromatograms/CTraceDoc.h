@@ -25,7 +25,7 @@
 // Not here yet: shuffled copies.
 #pragma once
 
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 
 class CABIPlotController;
 class CABIPlotLockIndicator;
@@ -33,7 +33,7 @@ class CScrollPane;
 class CScrollPushButton;
 class CWrappedABIPlot;
 
-class CTraceDoc : public CItemDocument {
+class CTraceDoc : public CAlignmentDocument {
 public:
     static constexpr long cmdPrintChromatogram = 1053;
     static constexpr long cmdToggleLineMode = 1054;
@@ -63,7 +63,7 @@ public:
     // The scroll keys the plot takes: Home, Page Up, End, Page Down.
     static constexpr std::uint8_t kScrollKeys[] = {115, 116, 119, 121};
 
-    explicit CTraceDoc(CPersistentAlignment& item) : CItemDocument(item, true) {}
+    explicit CTraceDoc(CPersistentAlignment& item) : CAlignmentDocument(item, true) { SetPlainPrinting(true); }
     ~CTraceDoc() override;
     // Reads the trace and makes the window: one scrolling row with `horizontalScroll`, else rows of
     // the window's width. The window stays hidden with `stayHidden` (a document made for printing).
@@ -102,6 +102,12 @@ public:
     // selection, and (with `remember`) keeps the mode for new windows.
     void SetLineMode(bool oneLine, bool remember = true);
     void ToggleLineMode() { SetLineMode(!oneLine_); }
+
+    // Find Again in this window searches the item (FindInItem); a match becomes the item's
+    // selection, which the plot shows with the fragment's letters.
+    bool FindNext(OSType mode, OSType kind, ConstStr255Param pattern) override;
+    void SelectBases(CPersistentAlignment& item, std::int32_t first, std::int32_t last) override;
+    void ScrollToSelection() override;
 
     void HandleCommand(long command) override;
     void EnableCommands() override;

@@ -5,6 +5,7 @@
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Documents/CAlignmentDocument.h"
 #include "Main/UIExtensions/Alerts.h"
 
 #include <exception>
@@ -46,8 +47,12 @@ void CTraceBaseRestoreTask::RestoreSelectedBases(CABIPlot* plot)
             ReportRestoreFailed();
             return;
         }
-        if (CItemDocument* document = plot->GetDocument())
-            document->RefreshItem(*fragment);
+        // The contig editor shows the plots as an item document, the trace window as an
+        // alignment document.
+        if (auto* itemDocument = dynamic_cast<CItemDocument*>(plot->GetDocument()))
+            itemDocument->RefreshItem(*fragment);
+        else if (auto* alignmentDocument = dynamic_cast<CAlignmentDocument*>(plot->GetDocument()))
+            alignmentDocument->ItemChanged(*fragment);
         LongRect frame;
         plot->GetFrame(&frame);
         plot->UpdateVisibleRange(frame.left, frame.right, true);

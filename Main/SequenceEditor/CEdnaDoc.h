@@ -6,11 +6,11 @@
 // and sees every command first.
 //
 // Printing: the window prints the pane it shows page by page as a plain document (the bases in
-// whole rows to the page's height), not through the printable document's layout, whose header and
-// footer bands would take rows from every page; Print Options, which edits that layout, stays off.
+// whole rows to the page's height), not through the printable document's layout, between the
+// header and footer bands every printed page of the program has; Print Options edits those.
 #pragma once
 
-#include "Main/SequenceEditor/CAlignmentDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 
 class CEdna;
 

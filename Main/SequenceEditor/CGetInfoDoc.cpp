@@ -1,7 +1,7 @@
 // The item information window (see the header).
 #include "Main/SequenceEditor/CGetInfoDoc.h"
 
-#include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/Documents/ItemPathMenu.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

@@ -3,7 +3,7 @@
 // Command-Up Arrow goes up to the parent's editor only from the item's own editors.
 #pragma once
 
-#include "Main/SequenceEditor/CAlignmentDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 
 #include <string>
 #include <vector>

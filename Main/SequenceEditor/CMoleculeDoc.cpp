@@ -1,7 +1,7 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 
 #include "Main/Chromatograms/CTraceDoc.h"
-#include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/Documents/ItemPathMenu.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
@@ -32,6 +32,7 @@
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
 #include "Platform/DesktopOpener.h"
 #include <cstdio>
+#include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/UIExtensions/TextUtilities.h"
@@ -141,6 +142,20 @@ CMoleculeDoc::~CMoleculeDoc()
             GetItem().SetWindowFrame(frame);
             ThePreferenceTable().SetSequenceEditorSize(frame);
         }
+    }
+    // The item and its parent hear that its editor closed: the project window redraws its row.
+    if (IsItemAttached()) {
+        // Forgotten first, so that those who hear it find the item without an editor.
+        GetItemWindows().ForgetWindow(this);
+        ChangeNotice closed;
+        closed.tag = kEditorClosedTag;
+        closed.item = &GetItem();
+        GetItem().BroadcastChange(kEditorClosedReason, this, &closed);
+        // A parent without an item of its own has nobody to tell (asking for its item would
+        // make one).
+        if (CPersistentAlignmentData* parent = GetItem().GetData()->GetParent())
+            if (CPersistentAlignment* owner = parent->GetOwner())
+                owner->BroadcastChange(kEditorClosedReason, this, &closed);
     }
 }
 
@@ -252,7 +267,8 @@ void CMoleculeDoc::BuildCodonStrip()
                            "Makes the sequence's present bases its experimental data."}
               : ButtonDescriptor{0, restorable ? kRestorableDataButton : kDataButton, std::int16_t(cmdShowExperimentalData), 0,
                            "Shows the experimental data the sequence was read from."},
-         {0, kOverviewButton, std::int16_t(cmdShowOverview), 0, "Shows the sequence at a glance."}});
+         {0, kOverviewButton, std::int16_t(cmdShowOverview), 0, "Shows the sequence at a glance."},
+         {0, kHideButton, std::int16_t(cmdHideToolBar), 0, "Hides the tool bar."}});
     UpdateRevertButtons();
     LongRect row{}, box{};
     mapView_->GetButtons(false)->GetFrame(&row);
@@ -264,7 +280,8 @@ void CMoleculeDoc::BuildCodonStrip()
                                       {{0, kSequenceButton, std::int16_t(cmdShowSequence), 0, "Shows the bases."},
                                        {0, kOverviewOptionsButton, std::int16_t(cmdOverviewOptions), 0, "Changes how the overview is drawn."},
                                        {0, kFindButton, std::int16_t(cmdFindBases), 0, "Finds bases in the sequence."},
-                                       {0, kInfoButton, std::int16_t(cmdItemInfo), 0, "Shows the sequence's information."}});
+                                       {0, kInfoButton, std::int16_t(cmdItemInfo), 0, "Shows the sequence's information."},
+                                       {0, kHideButton, std::int16_t(cmdHideToolBar), 0, "Hides the tool bar."}});
     overviewButtons_->Hide();
 }
 
@@ -276,10 +293,46 @@ void CMoleculeDoc::DoMouseWheel(long amount)
         CEdnaDoc::DoMouseWheel(amount);
 }
 
+void CMoleculeDoc::SetToolBarShown(bool shown)
+{
+    CPane* strip = mapView_ ? mapView_->GetStrip() : nullptr;
+    if (!strip || !window_ || shown == IsToolBarShown())
+        return;
+    if (!foldedBar_) {
+        LongRect content{};
+        window_->GetFrame(&content);
+        foldedBar_ = new CPane(window_, this, SInt16(content.right - content.left), kFoldedBarHeight, 0, 0, kSizeElastic, kSizeFixedTop);
+        foldedBar_->SetAcceptsClicks(true);
+        auto* grow = new CToolAreaGrowIcon;
+        grow->InitGrowIcon(foldedBar_, this, cmdShowToolBar);
+        foldedBar_->Hide();
+    }
+    // The panes below give back (or take) the difference, as they made room for the strip: those
+    // tied to the top move, elastic ones grow or shrink from above.
+    const SInt16 height = SInt16(shown ? RestrictionMapView::kStripHeight - kFoldedBarHeight : kFoldedBarHeight - RestrictionMapView::kStripHeight);
+    const Rect fromAbove{height, 0, 0, 0};
+    for (CView* view : SubviewsOf(window_))
+        if (auto* pane = dynamic_cast<CPane*>(view); pane && pane != strip && pane != foldedBar_) {
+            if (pane->GetVSizing() == kSizeFixed)
+                pane->MoveBy(0, height, false);
+            else
+                pane->EnclosureResized(&fromAbove);
+        }
+    if (shown) {
+        foldedBar_->Hide();
+        strip->Show();
+    } else {
+        strip->Hide();
+        foldedBar_->Show();
+    }
+    window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+}
+
 void CMoleculeDoc::SetOverviewShown(bool shown)
 {
     if (shown == IsOverviewShown() || !window_ || !mapView_)
         return;
+    SetToolBarShown(true);
     if (shown) {
         // The bases (and the map, when it stands in their place) give way to the overview.
         if (mapView_->IsMapShown()) {
@@ -550,6 +603,8 @@ void CMoleculeDoc::HandleCommand(long command)
     }
     // The overview view's commands come first: the map view answers the bases' command too.
     switch (command) {
+    case cmdHideToolBar: SetToolBarShown(false); return;
+    case cmdShowToolBar: SetToolBarShown(true); return;
     case cmdShowOverview: SetOverviewShown(true); return;
     case cmdShowSequence:
         if (IsOverviewShown()) {
@@ -574,6 +629,7 @@ void CMoleculeDoc::HandleCommand(long command)
     case RestrictionMapView::cmdShowMapView:
     case RestrictionMapView::cmdShowMapButton:
         SetOverviewShown(false);
+        SetToolBarShown(true);
         break;
     case cmdHelp:
         if (overview_ || (mapView_ && mapView_->IsMapShown())) {
@@ -1037,42 +1093,10 @@ bool CMoleculeDoc::FindItem(long mode, long kind, const std::string& query) { re
 
 bool CMoleculeDoc::FindNext(long mode, long kind, const std::string& pattern)
 {
-    if (!IsItemAttached() || pattern.empty())
+    std::int32_t first = 0, end = 0;
+    if (!FindInItem(mode, kind, pattern, &first, &end))
         return false;
-    CPersistentAlignment& item = GetItem();
-    const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
-    const std::int32_t length = item.GetData()->GetStoredLength(false);
-    const std::int32_t from = mode == ItemSearch::kFindNext ? std::max(start + (start != end ? 1 : 0), 0) : 0;
-    if (kind == kThreeFrames || kind == kSixFrames) {
-        const std::vector<std::uint8_t> codes = item.GetData()->GetKeptBases();
-        const std::vector<AminoAcidMatch> matches = FindAminoAcids(codes.data(), codes.size(), pattern, kind == kSixFrames);
-        const AminoAcidMatch* best = nullptr;
-        for (const AminoAcidMatch& match : matches)
-            if (match.firstBase >= from && (!best || match.firstBase < best->firstBase))
-                best = &match;
-        if (!best)
-            return false;
-        SelectAndShowRange(best->firstBase, best->lastBase + 1);
-        return true;
-    }
-    if (kind != ItemSearch::kBasesTyped && kind != ItemSearch::kBasesByPattern && kind != ItemSearch::kBasesSharingAny)
-        return false;
-    // The dialog's fields hold at most 50 letters, Find Again at most 255.
-    std::vector<std::uint8_t> codes(pattern.begin(), pattern.begin() + std::ptrdiff_t(std::min<std::size_t>(pattern.size(), 255)));
-    const std::int32_t count = std::int32_t(codes.size());
-    if (from >= length || count > length - from)
-        return false;
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), count);
-    std::int32_t found = -1;
-    if (kind == ItemSearch::kBasesSharingAny)
-        found = item.FindPatternInRange(codes.data(), count, from, length - from);
-    else if (kind == ItemSearch::kBasesByPattern)
-        found = item.FindPattern(codes.data(), count, from, length - from);
-    else
-        found = item.FindMotif(codes.data(), count, from, length - from, 63);
-    if (found < 0)
-        return false;
-    SelectAndShowRange(found, found + count);
+    SelectAndShowRange(first, end);
     return true;
 }
 
@@ -1128,6 +1152,7 @@ void CMoleculeDoc::EnableCommands()
         mapView_->EnableCommands();
     gBartender->EnableCommand(cmdShowOverview);
     gBartender->EnableCommand(cmdShowSequence);
+    gBartender->EnableCommand(IsToolBarShown() ? cmdHideToolBar : cmdShowToolBar);
     gBartender->EnableCommand(cmdHelp);
     if (overview_) {
         gBartender->EnableCommand(cmdOverviewOptions);

@@ -125,7 +125,10 @@ public:
     static constexpr std::int16_t kOverviewButton = 5001, kSequenceButton = 5002, kOverviewOptionsButton = 2609, kInfoButton = 3001,
                                   kShownFramesText = 7, kHiddenFramesText = 8,
                                   kHiddenCutMapText = 9, kShownCutMapText = 10;
-    static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 640;
+    static constexpr SInt16 kCodonStripHeight = 41, kNewWindowWidth = 700;
+    // Broadcast by the item, then by its parent, as the window goes.
+    static constexpr std::int32_t kEditorClosedReason = 5;
+    static constexpr std::uint32_t kEditorClosedTag = FOUR_CHAR_CODE("OKdK");
     static constexpr long cmdCopyPicture = 9970, cmdSplitAfterSelection = 9984, cmdNumberFromHere = 15076, cmdSetBaseNumber = 15077,
                           cmdExportSequence = 19000, cmdSearchBlast = 6080, cmdNewFeature = 11550, cmdAddToMotifs = 11888;
     // Screen for Vectors (10051): the item alone is screened through the screen trimming installs
@@ -187,6 +190,16 @@ public:
     bool IsOverviewShown() const { return overview_ != nullptr; }
     COverviewPane* GetOverviewPane() const { return overview_; }
     CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
+    // Hide (10030, the last button of the bases' and the overview's rows, so that the others keep
+    // their places) folds the strip of buttons into a thin bar whose grow icon (10031) unfolds it
+    // again; the window's other panes take the strip's height meanwhile. Switching the view
+    // unfolds it first.
+    static constexpr long cmdHideToolBar = 10030, cmdShowToolBar = 10031;
+    static constexpr std::int16_t kHideButton = 5000;
+    static constexpr SInt16 kFoldedBarHeight = 16;
+    void SetToolBarShown(bool shown);
+    bool IsToolBarShown() const { return !foldedBar_ || !foldedBar_->IsVisible(); }
+    CPane* GetFoldedBar() const { return foldedBar_; }
     // The experimental data button follows the item's original data.
     void UpdateRevertButtons();
     void Activate() override;
@@ -231,6 +244,7 @@ private:
     bool codonShown_ = false;
     CCellsRulerPane* ruler_ = nullptr;
     CButtonGroupPane* overviewButtons_ = nullptr;
+    CPane* foldedBar_ = nullptr;
     CScrollPane* overviewScroll_ = nullptr;
     COverviewPane* overview_ = nullptr;
     // The window's panes and rows the overview hid, shown again with the bases.

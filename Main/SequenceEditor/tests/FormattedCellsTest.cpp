@@ -4,7 +4,7 @@
 #include "Main/SequenceEditor/CCellsFormatted.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
-#include "Main/SequenceEditor/CDocumentExt.h"
+#include "Main/Documents/CDocumentExt.h"
 
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"

@@ -497,6 +497,45 @@ TEST_F(ItemWindows, TheEditorOpensAtTheRememberedFrameOrStaggered)
     }
 }
 
+// A closing editor tells its item, then the item's parent, with change 5 tagged 'OKdK' naming the
+// item; those who hear it find the item without an editor already.
+TEST_F(ItemWindows, AClosingEditorTellsItsItemAndTheItemsParent)
+{
+    Item contig = EmptyContig();
+    Item member = ItemOf("ACGT");
+    contig->AppendChild(member.Get(), false, false);
+    struct Heard {
+        const char* who;
+        std::int32_t code;
+        std::uint32_t tag;
+        CPersistentAlignment* item;
+        bool editorOpen;
+    };
+    std::vector<Heard> heard;
+    int listener = 0;
+    const auto listen = [&](CPersistentAlignment& on, const char* who) {
+        return on.Windows().Subscribe(&listener, [&heard, who, &member](std::int32_t code, const ChangeNotice& notice) {
+            if (code == CMoleculeDoc::kEditorClosedReason)
+                heard.push_back({who, code, notice.tag, notice.item, member->Windows().HasDocument()});
+        });
+    };
+    const std::int32_t onItem = listen(*member, "item"), onParent = listen(*contig, "parent");
+    CDirector* editor = nullptr;
+    ASSERT_TRUE(member->OpenEditor(nullptr, true, &editor));
+    ASSERT_TRUE(heard.empty());
+    editor->CloseWindow(editor->GetWindow());
+    ASSERT_EQ(heard.size(), 2u);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(heard[i].who);
+        EXPECT_STREQ(heard[i].who, i == 0 ? "item" : "parent");
+        EXPECT_EQ(heard[i].tag, FOUR_CHAR_CODE("OKdK"));
+        EXPECT_EQ(heard[i].item, member.Get());
+        EXPECT_FALSE(heard[i].editorOpen);
+    }
+    member->Windows().Unsubscribe(onItem);
+    contig->Windows().Unsubscribe(onParent);
+}
+
 // The size a sequence window closes with is kept in the preferences, and the next sequence
 // window, of any item, opens that large at its own place.
 TEST_F(ItemWindows, TheNextEditorOpensAsLargeAsTheLastOneClosed)

@@ -184,6 +184,8 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
     window_->ChangeSize(640, 400);
     toolPane_ = new CToolPane;
     toolPane_->InitToolPane(window_, this, this, cmdShowToolStrip, kToolStripHeight, true, true, true);
+    // The document's tool pane: the window commands show and hide it (its grow icon sends 10031).
+    SetToolPane(toolPane_);
 
     CPane* content = toolPane_->GetCornerPane();
     LongRect frame{};
@@ -653,13 +655,13 @@ void VarianceDoc::HandleCommand(long command)
                 table_->HandleCommand(command);
             return;
         }
-        CDocument::HandleCommand(command);
+        CDocumentExt::HandleCommand(command);
     }
 }
 
 void VarianceDoc::EnableCommands()
 {
-    CDocument::EnableCommands();
+    CDocumentExt::EnableCommands();
     if (!gBartender)
         return;
     for (long command : {kSelectNoneCommand, kSelectAllCommand, cmdVarianceStep, kPrintCommand})
@@ -717,7 +719,7 @@ bool VarianceDoc::RequestClose(bool quitting)
         closing_ = true;
         NotifyObservers(kVarianceDocClosing, this);
     }
-    return CDocument::RequestClose(quitting);
+    return CDocumentExt::RequestClose(quitting);
 }
 
 void VarianceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
@@ -726,7 +728,7 @@ void VarianceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info
         RequestClose(false);
         return;
     }
-    CDocument::OnSourceChanged(source, reason, info);
+    CDocumentExt::OnSourceChanged(source, reason, info);
 }
 
 // ---- CMultiDifferenceDoc

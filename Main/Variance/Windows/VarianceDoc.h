@@ -28,7 +28,7 @@
 // grids are destroyed before the controller whose comparison they show.
 #pragma once
 
-#include "Main/Framework/CDocument.h"
+#include "Main/Documents/CDocumentExt.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Variance/FeatureRange.h"
 #include "Main/Variance/TranslationComparison.h"
@@ -60,7 +60,7 @@ inline constexpr long kVarianceDocClosing = 5;
 
 using BasesVarianceController = VarianceControllerBase<CVarianceAdapter, CDifferenceCollection, ComparisonOptions>;
 
-class VarianceDoc : public CDocument {
+class VarianceDoc : public CDocumentExt {
 public:
     VarianceDoc(std::int32_t comparisonKind, std::int32_t reviewFamily, const ComparisonOptions& options);
     ~VarianceDoc() override;

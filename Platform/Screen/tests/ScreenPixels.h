@@ -80,6 +80,24 @@ public:
         return int(seen.size());
     }
 
+    // The screen's pixels of an area wholly on the screen, row by row (0xRRGGBB); empty otherwise.
+    std::vector<unsigned long> pixels(const Area& area)
+    {
+        std::vector<unsigned long> found;
+        if (area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0)
+            return found;
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y, unsigned(area.width), unsigned(area.height),
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return found;
+        found.reserve(std::size_t(area.width) * std::size_t(area.height));
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                found.push_back(image->f.get_pixel(image, x, y) & 0xFFFFFF);
+        image->f.destroy_image(image);
+        return found;
+    }
+
 private:
     // A program's own top-level windows carry a class (the window manager's frames do not), and
     // an untitled one (an alert) an empty name.

@@ -55,11 +55,24 @@ public:
 
     void HandleCommand(long command) override;
     void EnableCommands() override;
+    long CountPages() override;
+    void CheckPageRange(SInt16* first, SInt16* last) override;
+    void PrintPage(SInt16 page) override;
+    void FinishPrinting() override;
 
     CToolPane* GetToolPane() const { return toolPane_; }
+    bool PrintsPlainly() const { return plainPrinting_; }
+
+protected:
+    // A document whose main pane lays out its own pages (the trace plots fit their rows to the
+    // page, the sequence window prints whole rows to the page's height) prints them the plain
+    // document's way: Print, Print Options and the page count skip the print layouts, whose
+    // margins and bands would cut the pane's pages; Print Options stays off.
+    void SetPlainPrinting(bool plain) { plainPrinting_ = plain; }
 
 private:
     void BringForward();
 
     CToolPane* toolPane_ = nullptr;
+    bool plainPrinting_ = false;
 };

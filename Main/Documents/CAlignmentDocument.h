@@ -9,7 +9,7 @@
 #pragma once
 
 #include "Main/ContigModel/CDataToUIInterface.h"
-#include "Main/SequenceEditor/CDocumentExt.h"
+#include "Main/Documents/CDocumentExt.h"
 
 #include <cstdint>
 #include <string>
@@ -40,6 +40,13 @@ public:
     // The item and each item above it (at most nine); choosing one above the item opens its editor.
     bool TitleClick(EventRecord* event, Point where) override;
 
+    // Searches the item: 'Next' from the selection on (after its first base, at the caret when
+    // nothing is selected), any other mode from the first base. Kinds 'Text' (letters matching
+    // with ambiguity codes), 'Base' (exactly), 'Ambi' (sharing any base), the pattern as letters;
+    // 'Amn3' and 'Amn6' (amino acids in three or six frames). True, with the match's first base and
+    // the base after it, when found; false for an empty pattern or another kind.
+    bool FindInItem(long mode, long kind, const std::string& pattern, std::int32_t* first, std::int32_t* end) const;
+
     // Selects base `index` (0-based, in the item's own coordinates) of the item.
     virtual void SelectBase(CPersistentAlignment& item, std::int32_t index)
     {
@@ -52,8 +59,8 @@ public:
     }
     virtual void ClearSelection() {}
     virtual void ScrollToSelection() {}
-    // An item the document shows changed: the document redraws.
-    virtual void ItemChanged(CPersistentAlignment& item) { (void)item; }
+    // An item the document shows changed: the document redraws (here its main pane).
+    virtual void ItemChanged(CPersistentAlignment& item);
     virtual void SetCutMapShown(bool shown) { (void)shown; }
     virtual CContigSelection* GetContigSelection() { return nullptr; }
 

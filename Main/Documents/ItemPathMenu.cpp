@@ -1,5 +1,5 @@
 // The item path pop-up (see the header).
-#include "Main/Chromatograms/ItemPathMenu.h"
+#include "Main/Documents/ItemPathMenu.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

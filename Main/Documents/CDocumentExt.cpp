@@ -1,9 +1,10 @@
-#include "Main/SequenceEditor/CDocumentExt.h"
+#include "Main/Documents/CDocumentExt.h"
 
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CCollaborator.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/UI/Windows.h"
@@ -72,8 +73,42 @@ void CDocumentExt::HandleCommand(long command)
             toolPane_->ToggleCollapsed(true);
         return;
     case cmdBringWindowForward: BringForward(); return;
+    case cmdPrint:
+    case cmdPrintOptions:
+        if (plainPrinting_) {
+            CDocument::HandleCommand(command);
+            return;
+        }
+        CPrintableDocument::HandleCommand(command);
+        return;
     default: CPrintableDocument::HandleCommand(command);
     }
+}
+
+long CDocumentExt::CountPages() { return plainPrinting_ ? CDocument::CountPages() : CPrintableDocument::CountPages(); }
+
+void CDocumentExt::CheckPageRange(SInt16* first, SInt16* last)
+{
+    if (plainPrinting_)
+        CDocument::CheckPageRange(first, last);
+    else
+        CPrintableDocument::CheckPageRange(first, last);
+}
+
+void CDocumentExt::PrintPage(SInt16 page)
+{
+    if (plainPrinting_)
+        CDocument::PrintPage(page);
+    else
+        CPrintableDocument::PrintPage(page);
+}
+
+void CDocumentExt::FinishPrinting()
+{
+    if (plainPrinting_)
+        CDocument::FinishPrinting();
+    else
+        CPrintableDocument::FinishPrinting();
 }
 
 void CDocumentExt::EnableCommands()
@@ -82,6 +117,9 @@ void CDocumentExt::EnableCommands()
     if (!gBartender)
         return;
     gBartender->EnableCommand(cmdBringWindowForward);
+    // The print options edit the layouts' margins and bands, which plain printing has not.
+    if (plainPrinting_)
+        gBartender->DisableCommand(cmdPrintOptions);
     if (toolPane_)
         gBartender->EnableCommand(toolPane_->IsCollapsed() ? cmdShowToolPane : cmdHideToolPane);
 }
