@@ -3,6 +3,8 @@
 // chosen, and the monitor bins the reads by barcode and maps every bin with the real bwa. Each
 // sample's contig comes back into the project, named with its MID, and its consensus holds that
 // sample's own SNPs and none of the other's: the reads went into the bins their barcodes name.
+// The run stores its choices as the user's defaults, all but the viewer, which the "with MID" form
+// does not offer.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <map>
@@ -12,6 +14,17 @@
 namespace {
 
 using namespace ReadweaverProcessTesting;
+
+// The text of an integer the preference file holds, or "" when the file has none under `key`.
+std::string MultiplexStoredInteger(const std::string& bytes, const std::string& key)
+{
+    const std::string element = "<element key=\"" + key + "\" type=\"integer\">";
+    const std::size_t at = bytes.find(element);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + element.size();
+    return bytes.substr(start, bytes.find("</element>", start) - start);
+}
 
 TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBwaMem)
 {
@@ -113,6 +126,13 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
     EXPECT_EQ(mids, (std::set<std::string>{"S1", "S2"}));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+
+    const fs::path preferences = preferenceFile();
+    ASSERT_FALSE(preferences.empty()) << "no preference file under " << (folder_ / "config");
+    const std::string stored = readFile(preferences);
+    EXPECT_EQ(MultiplexStoredInteger(stored, "BwaMemMatchScore"), "1") << "the form's scores are the new defaults";
+    EXPECT_EQ(MultiplexStoredInteger(stored, "BwaMemGapOpenPenalty"), "6");
+    EXPECT_NE(MultiplexStoredInteger(stored, "ViewGsnapResultsUsing"), "0") << "the form's lack of a viewer is not stored";
 }
 
 } // namespace

@@ -306,7 +306,8 @@ std::shared_ptr<BasicDataSession> GsnapDialog::CreateSession()
     options.SetExternalDataKey(fInitial.ExternalDataKey());
     if (dlg.barcodes) {
         auto composite = std::make_shared<GsnapCompositeSession>(
-            options, dlg.barcodes->GetPath(), options.UsesPersistentDatabase() ? HXCounted<CPersistentAlignment>() : fReference);
+            BinnedGsnapOptions(options, dlg.barcodes->GetPath()),
+            options.UsesPersistentDatabase() ? HXCounted<CPersistentAlignment>() : fReference);
         composite->SetAddsItems(!options.UsesPersistentDatabase());
         return composite;
     }
