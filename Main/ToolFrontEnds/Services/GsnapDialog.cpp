@@ -3,6 +3,7 @@
 
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Main/ToolFrontEnds/Services/NgsInputWidgets.h"
 #include "Platform/PascalStrings.h"
 
 #include <climits>
@@ -107,10 +108,9 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     Str255 title;
     for (int index = 0; index < 6; ++index) {
         const auto& place = analysisPlaces[index];
-        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + shift + place.v, PascalTitle(place.title, title),
-                                            true, radioButProc, GetContents(), this);
+        analysis[index] = new FunctionRadioButton(GetContents(), this, place.width, 20, 10 + place.h, 145 + shift + place.v,
+                                                  place.title, [this] { HandleCommand(kAnalysisChanged); });
         analysis[index]->SetGroupNumber(kAnalysisRadioGroup);
-        analysis[index]->SetClickCommand(kAnalysisChanged);
     }
     snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, 145 + shift + 42, kSizeFixed, kSizeFixed, -1);
     SetStaticText(snpExample, "Example definition: \">SNP-name Reference-name:100..100 AT\"");
