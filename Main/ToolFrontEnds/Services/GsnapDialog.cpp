@@ -83,8 +83,8 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
       optionsBox(GetContents(), this, 600, 120, 10, Below(binningMode, 335), kSizeFixed, kSizeFixed),
       resultsBox(GetContents(), this, 600, 40, 10, Below(binningMode, 465), initial.RunLabel()),
       viewResultsBox(GetContents(), this, 600, 40, 10, 515, initial.Viewer()),
-      cancel(GetContents(), this, Rect{575, 360, 595, 480}),
-      align(GetContents(), this, Rect{575, 490, 595, 610}, "Align")
+      buttons(GetContents(), this, 600, 20, 10, 575, "Align", [this] { HandleCommand(kRestoreDefaults); }, 120, 150,
+              "Restore Defaults")
 {
     const std::int32_t shift = Below(binningMode, 0);
     inputBox.SetTitle("Input Data Files");
@@ -133,8 +133,6 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + shift + 90, PascalTitle("Advanced (Edit)", title),
                               true, pushButProc);
     advancedButton.SetClickCommand(kAdvanced);
-    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 575, PascalTitle("Restore Defaults", title), true, pushButProc);
-    restoreButton.SetClickCommand(kRestoreDefaults);
     barcodes = MakeBarcodesSelector(binningMode, GetContents(), this, 591, 19, 130, initial.InputFolder());
     if (barcodes)
         HideViewResultsBox(viewResultsBox);
