@@ -1,6 +1,7 @@
 // A saved BWA index built from a FASTA file chosen in the dialog, as a person does it with nothing
 // selected in the project: Assemble > Build BWA Index, a click on "Reference FASTA" in the input
-// box, the file typed into the chooser, a name, then "Build"; the real bwa writes the index.
+// box, the file typed into the chooser, a name, then "Build"; the real bwa writes the index. A name
+// typed before is cleared by "Restore Defaults" at the left of the dialog's foot.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -23,6 +24,9 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheChosenFastaFile)
     // Without a file Build does nothing: no index folder comes.
     const fs::path indexes = folder_ / "data" / "Brindle Works" / "Readweaver" / "BWA_Indexes";
     clickAt(dialog, 20 + 150, 105 + 10); // the name field
+    xdotool({"type", "--delay", "20", "wrong"});
+    clickAt(dialog, 10 + 75, 210 + 10); // "Restore Defaults", 150 wide
+    clickAt(dialog, 20 + 150, 105 + 10);
     xdotool({"type", "--delay", "20", "chosen"});
     clickAt(dialog, 470 + 60, 210 + 10); // "Build", dimmed
     std::this_thread::sleep_for(1s);

@@ -2,7 +2,9 @@
 // Alignment, reads file 1 named through the dialog's file chooser, no viewer, Align; the real
 // gsnap maps reads simulated from the genome with five planted SNPs, and the contig it makes
 // joins the project: the genome's copy and a consensus that holds the sample's bases; the
-// run's alignment places every read where it was cut from.
+// run's alignment places every read where it was cut from. A second click on the chosen analysis
+// keeps it chosen: after two clicks on "SNP-Tolerant alignment" its "Known SNPs File" chooser is
+// still live.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -26,10 +28,33 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
     clickAt(dialog, 19 + 80, 55 + 10);
     answerFileDialog(log_, "open", reads);
+    const auto fileDialogsOpened = [&] {
+        const std::string text = readFile(log_);
+        std::size_t count = 0;
+        for (std::size_t at = text.find("file dialog open open"); at != std::string::npos;
+             at = text.find("file dialog open open", at + 1))
+            ++count;
+        return count;
+    };
+    const std::size_t opened = fileDialogsOpened();
+    // The analysis buttons lie in the enclosure from (20, 165), 20 apart; the SNP chooser at (40, 208).
+    clickAt(dialog, 20 + 60, 185 + 10);
+    clickAt(dialog, 20 + 60, 185 + 10);
+    std::this_thread::sleep_for(300ms);
+    screenshot("gsnap-1.png");
+    clickAt(dialog, 40 + 80, 208 + 10);
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (fileDialogsOpened() == opened && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_GT(fileDialogsOpened(), opened) << "the SNP chooser was dimmed: the second click left no analysis\n"
+                                           << readFile(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "file dialog open cancelled")) << readFile(log_);
+    clickAt(dialog, 20 + 60, 165 + 10); // back to "Standard alignment" for the run
     // "None" under "View Results Using" (no outside viewer here).
     clickAt(dialog, 10 + 270 + 8, 515 + 19 + 7);
     std::this_thread::sleep_for(500ms);
-    screenshot("gsnap-1.png");
+    screenshot("gsnap-2.png");
     xdotool({"key", "Return"});
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 240s), "1") << readFile(log_);
@@ -48,7 +73,7 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
         found += position >= first && position < first + consensus.size();
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
     expectReadsPlacedAsSimulated(simulation);
-    screenshot("gsnap-2.png");
+    screenshot("gsnap-3.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

@@ -1,8 +1,10 @@
 // A multiplexed run from the project window as a person runs it: the toolbar's binning pop-up set
-// to multiplex, Assemble > BWA-MEM opens its "with MID" form, the reads and the barcode file are
-// chosen, and the monitor bins the reads by barcode and maps every bin with the real bwa. Each
+// to multiplex, Assemble > BWA-MEM (or GSNAP) opens its "with MID" form, the reads and the barcode
+// file are chosen, and the monitor bins the reads by barcode and maps every bin with the real tool. Each
 // sample's contig comes back into the project, named with its MID, and its consensus holds that
 // sample's own SNPs and none of the other's: the reads went into the bins their barcodes name.
+// The run stores its choices as the user's defaults, all but the viewer, which the "with MID" form
+// does not offer.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <map>
@@ -13,8 +15,41 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 
-TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBwaMem)
+// The text of an integer the preference file holds, or "" when the file has none under `key`.
+std::string MultiplexStoredInteger(const std::string& bytes, const std::string& key)
 {
+    const std::string element = "<element key=\"" + key + "\" type=\"integer\">";
+    const std::size_t at = bytes.find(element);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + element.size();
+    return bytes.substr(start, bytes.find("</element>", start) - start);
+}
+
+struct MultiplexMapper {
+    const char* shots;       // the screenshot names' stem
+    const char* item;        // in the Assemble menu
+    const char* dialog;      // its "with MID" form
+    int barcodesTop;         // the form's "Select Barcodes File" button, 160 wide at h 19
+    const char* monitor;
+    const char* tool;        // in the names of the contigs and consensus sequences
+    std::vector<std::pair<const char*, const char*>> stored; // integer preferences the run stores
+};
+
+class MultiplexedMapping : public ReadweaverToolProcess, public testing::WithParamInterface<MultiplexMapper> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Mappers, MultiplexedMapping,
+    testing::Values(MultiplexMapper{"multiplex", "BWA-MEM Alignment", "Align Using BWA-MEM with MID", 105,
+                                    "Aligning MID Data with BWA-MEM", "BWA", {{"BwaMemMatchScore", "1"}, {"BwaMemGapOpenPenalty", "6"}}},
+                    MultiplexMapper{"multiplex-gsnap", "GSNAP Alignment", "Align Using GSNAP with MID", 130,
+                                    "Aligning MID Data with GSNAP", "GSNAP", {{"GsnapQualityEncoding", "2"}, {"GsnapAnalysisType", "0"}}}),
+    [](const testing::TestParamInfo<MultiplexMapper>& info) { return std::string(info.param.tool); });
+
+TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
+{
+    const MultiplexMapper& mapper = GetParam();
+    const std::string shots = mapper.shots;
     // Two samples of one genome with SNPs of their own, in one reads file: the first sample's
     // reads behind barcode ACGTAC, the second's behind TGCATG, one after the other in turn; a
     // third barcode that no read carries.
@@ -34,7 +69,7 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
     const fs::path barcodes = folder_ / "barcodes.txt";
     std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
 
-    launchForTools("multiplex");
+    launchForTools(shots);
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
@@ -49,19 +84,19 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Multiplex Binning (MID)")) << readFile(log_);
 
-    choose("Assemble", "BWA-MEM Alignment");
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose BWA-MEM Alignment")) << readFile(log_);
-    const std::string dialog = "Align Using BWA-MEM with MID";
+    choose("Assemble", mapper.item);
+    ASSERT_TRUE(waitForText(log_, std::string("menu \"Assemble\" chose ") + mapper.item)) << readFile(log_);
+    const std::string dialog = mapper.dialog;
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
     clickAt(dialog, 19 + 80, 55 + 10);
     answerFileDialog(log_, "open", reads);
-    clickAt(dialog, 19 + 80, 105 + 10);
+    clickAt(dialog, 19 + 80, mapper.barcodesTop + 10);
     answerFileDialog(log_, "open", barcodes);
     std::this_thread::sleep_for(500ms);
-    screenshot("multiplex-1.png");
+    screenshot(shots + "-1.png");
     xdotool({"key", "Return"});
 
-    const std::string monitor = "Aligning MID Data with BWA-MEM";
+    const std::string monitor = mapper.monitor;
     ASSERT_TRUE(waitForText(log_, "shown \"" + monitor + "\"", 60s)) << readFile(log_);
     // Close is dim until every bin has run; a click before then is ignored.
     const auto deadline = std::chrono::steady_clock::now() + 180s;
@@ -71,7 +106,7 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
         std::this_thread::sleep_for(1s);
         if (!shot && readFile(log_).find("shown \"" + monitor + "\"") != std::string::npos) {
             std::this_thread::sleep_for(3s);
-            screenshot("multiplex-2.png");
+            screenshot(shots + "-2.png");
             shot = true;
         }
         // The companion's data browser, brought forward two seconds into the run, may lie over
@@ -82,7 +117,7 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
         clickAt(monitor, 650 + 50, 340 + 10);
     }
     if (contigs != "2")
-        screenshot("multiplex-3.png"); // the monitor's rows say which bin did not come back
+        screenshot(shots + "-3.png"); // the monitor's rows say which bin did not come back
     ASSERT_EQ(contigs, "2") << "a contig for each sample with reads\n" << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "1") << "the genome stays alone at the top";
     // Each contig by its MID: its consensus lies on the genome where it starts, and at every
@@ -94,11 +129,11 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
         const std::string mid = name.substr(0, name.find(' '));
         ASSERT_EQ(byMid.count(mid), 1u) << "a contig named for no sample's MID: " << name;
         mids.insert(mid);
-        EXPECT_EQ(name, mid + " BWA Aligned To genome");
+        EXPECT_EQ(name, mid + " " + mapper.tool + " Aligned To genome");
         std::string consensus;
         for (int index = 1; index <= 2; ++index)
             if (client({"get", "name", "fragment", std::to_string(index), "of", "contig", std::to_string(contig)}) ==
-                mid + " BWA Consensus To genome")
+                mid + " " + mapper.tool + " Consensus To genome")
                 consensus = client({"get", "bases", "fragment", std::to_string(index), "of", "contig", std::to_string(contig)});
         ASSERT_GT(consensus.size(), 2500u) << name << "\n" << readFile(log_);
         const SimulatedSample& own = *byMid[mid];
@@ -113,6 +148,13 @@ TEST_F(ReadweaverToolProcess, MultiplexedReadsAreBinnedAndEachSampleMappedWithBw
     EXPECT_EQ(mids, (std::set<std::string>{"S1", "S2"}));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+
+    const fs::path preferences = preferenceFile();
+    ASSERT_FALSE(preferences.empty()) << "no preference file under " << (folder_ / "config");
+    const std::string stored = readFile(preferences);
+    for (const auto& [key, value] : mapper.stored)
+        EXPECT_EQ(MultiplexStoredInteger(stored, key), value) << key << ": the form's choices are the new defaults";
+    EXPECT_NE(MultiplexStoredInteger(stored, "ViewGsnapResultsUsing"), "0") << "the form's lack of a viewer is not stored";
 }
 
 } // namespace

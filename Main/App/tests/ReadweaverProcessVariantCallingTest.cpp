@@ -94,12 +94,16 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
 }
 
 // Build BWA Index with the genome selected: the name typed into the dialog (the space cannot be
-// typed), Build, and the real bwa leaves a finished index of that name among the saved ones.
+// typed), Build, and the real bwa leaves a finished index of that name among the saved ones. The
+// genome's name "gen:ome" cannot name a file: "Reference FASTA Filename" offers "gen_ome", its own
+// Build (the accept button at the right of its foot) takes it, and the sequence's copy in the index
+// folder carries it.
 TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
 {
     const SimulatedSample simulation;
     const fs::path genomeFile = folder_ / "genome.fasta";
     simulation.write(genomeFile, folder_ / "reads.fq");
+    std::ofstream(genomeFile) << ">gen:ome\n" << simulation.genome << "\n";
     launchForTools("bwa-index");
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
@@ -113,11 +117,21 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
     std::this_thread::sleep_for(500ms);
     screenshot("bwa-index-1.png");
     clickAt(dialog, 470 + 60, 210 + 10); // "Build"
+    const std::string naming = "Reference FASTA Filename";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + naming + "\"", 60s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("bwa-index-2.png");
+    clickAt(naming, 10 + 380 - 60, 200 + 10); // its "Build", 120 wide
     const fs::path index = folder_ / "data" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!fs::exists(index / "SUCCESS") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(fs::exists(index / "SUCCESS")) << readFile(log_);
+    ASSERT_TRUE(fs::exists(index / "SUCCESS")) << readFile(log_);
+    bool copied = false;
+    std::error_code ignored;
+    for (fs::directory_iterator entry(index, ignored), end; entry != end; entry.increment(ignored))
+        copied = copied || entry->path().filename().string().rfind("gen_ome", 0) == 0;
+    EXPECT_TRUE(copied) << "the sequence's copy takes the offered name";
     EXPECT_EQ(client({"count", "fragments"}), "1") << "the build adds nothing to the project";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

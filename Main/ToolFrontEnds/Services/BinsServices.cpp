@@ -62,8 +62,8 @@ BinRecord BasicBinsService::CurrentBinRecord() const
     return BinRecord{fBins.originalReads(), fBins.current().mid, fBins.current().barcode};
 }
 
-BwaMemBins::BwaMemBins(const BwaMemOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference)
-    : BasicBinsService(options.GetReads(), barcodesFile), fOptions(options), fReference(std::move(reference))
+BwaMemBins::BwaMemBins(const BinnedBwaMemOptions& options, HXCounted<CPersistentAlignment> reference)
+    : BasicBinsService(options.GetReads(), options.MidFile()), fOptions(options), fReference(std::move(reference))
 {
 }
 
@@ -77,8 +77,8 @@ std::unique_ptr<BasicDataService> BwaMemBins::MakeBinService()
     return std::make_unique<BinnedBwaMemService>(binOptions, fReference, CurrentBinRecord());
 }
 
-GsnapBins::GsnapBins(const GsnapOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference)
-    : BasicBinsService(options.Reads(), barcodesFile), fOptions(options), fReference(std::move(reference))
+GsnapBins::GsnapBins(const BinnedGsnapOptions& options, HXCounted<CPersistentAlignment> reference)
+    : BasicBinsService(options.Reads(), options.MidFile()), fOptions(options), fReference(std::move(reference))
 {
 }
 
@@ -93,8 +93,8 @@ std::unique_ptr<BasicDataService> GsnapBins::MakeBinService()
     return std::make_unique<BinnedGsnapService>(binOptions, fReference, CurrentBinRecord());
 }
 
-VelvetBins::VelvetBins(const VelvetOptions& options, const Path& barcodesFile)
-    : BasicBinsService(options.Reads(), barcodesFile), fOptions(options)
+VelvetBins::VelvetBins(const BinnedVelvetOptions& options)
+    : BasicBinsService(options.Reads(), options.MidFile()), fOptions(options)
 {
 }
 

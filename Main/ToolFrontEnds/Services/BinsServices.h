@@ -7,6 +7,7 @@
 // service goes. Binning runs on the main thread; a bin's tool run waits as the monitor does.
 #pragma once
 
+#include "Main/ToolFrontEnds/Services/BinnedOptions.h"
 #include "Main/ToolFrontEnds/Services/Binning.h"
 #include "Main/ToolFrontEnds/Services/MappingServices.h"
 #include "Main/ToolFrontEnds/Services/MaqVelvetServices.h"
@@ -57,38 +58,38 @@ private:
 
 class BwaMemBins : public BasicBinsService {
 public:
-    BwaMemBins(const BwaMemOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference);
+    BwaMemBins(const BinnedBwaMemOptions& options, HXCounted<CPersistentAlignment> reference);
     std::string ToolName() const override { return BwaMemOptions::DefaultName(); }
 
 protected:
     std::unique_ptr<BasicDataService> MakeBinService() override;
 
 private:
-    BwaMemOptions fOptions;
+    BinnedBwaMemOptions fOptions;
     HXCounted<CPersistentAlignment> fReference;
 };
 
 class VelvetBins : public BasicBinsService {
 public:
-    VelvetBins(const VelvetOptions& options, const Path& barcodesFile);
+    explicit VelvetBins(const BinnedVelvetOptions& options);
     std::string ToolName() const override { return "Velvet"; }
 
 protected:
     std::unique_ptr<BasicDataService> MakeBinService() override;
 
 private:
-    VelvetOptions fOptions;
+    BinnedVelvetOptions fOptions;
 };
 
 class GsnapBins : public BasicBinsService {
 public:
-    GsnapBins(const GsnapOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference);
+    GsnapBins(const BinnedGsnapOptions& options, HXCounted<CPersistentAlignment> reference);
     std::string ToolName() const override { return "GSNAP"; }
 
 protected:
     std::unique_ptr<BasicDataService> MakeBinService() override;
 
 private:
-    GsnapOptions fOptions;
+    BinnedGsnapOptions fOptions;
     HXCounted<CPersistentAlignment> fReference;
 };

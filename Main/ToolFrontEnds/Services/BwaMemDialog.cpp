@@ -155,7 +155,7 @@ std::shared_ptr<BasicDataSession> BwaMemDialog::CreateSession()
     const HXCounted<CPersistentAlignment> reference =
         options.UsesPersistentIndex() ? HXCounted<CPersistentAlignment>() : fReference;
     if (dlg.barcodes) {
-        auto composite = std::make_shared<BwaMemCompositeSession>(options, dlg.barcodes->GetPath(), reference);
+        auto composite = std::make_shared<BwaMemCompositeSession>(BinnedBwaMemOptions(options, dlg.barcodes->GetPath()), reference);
         composite->SetAddsItems(!options.UsesPersistentIndex());
         return composite;
     }

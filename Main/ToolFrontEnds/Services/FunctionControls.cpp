@@ -62,6 +62,32 @@ void FunctionDropDown::DoGoodClick(short part)
         fAction(GetValue());
 }
 
+AcceptRejectButtonBox::AcceptRejectButtonBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
+                                             std::int32_t h, std::int32_t v, const std::string& acceptTitle, SInt16 buttonWidth)
+    : CPane(enclosure, supervisor, width, SInt16(height + 2), h, v, kSizeFixed, kSizeFixed),
+      accept(this, supervisor, Rect{0, SInt16(width - buttonWidth), 20, width}, acceptTitle),
+      reject(this, supervisor, Rect{0, SInt16(width - 2 * buttonWidth - 10), 20, SInt16(width - buttonWidth - 10)})
+{
+    SetAcceptsClicks(true);
+}
+
+void AcceptRejectButtonBox::EnableAccept(bool enable)
+{
+    if (enable)
+        accept.Activate();
+    else
+        accept.Deactivate();
+}
+
+AcceptRejectResetButtonBox::AcceptRejectResetButtonBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height,
+                                                       std::int32_t h, std::int32_t v, const std::string& acceptTitle,
+                                                       FunctionButton::Action resetAction, SInt16 buttonWidth,
+                                                       SInt16 resetWidth, const std::string& resetTitle)
+    : AcceptRejectButtonBox(enclosure, supervisor, width, height, h, v, acceptTitle, buttonWidth),
+      reset(this, supervisor, Rect{0, 0, 20, resetWidth}, resetTitle, std::move(resetAction))
+{
+}
+
 DialogButtonRow::DialogButtonRow(CView* pane, CBureaucrat* supervisor, SInt16 buttonWidth, SInt16 buttonHeight, SInt16 margin,
                                  SInt16 paneWidth, SInt16 paneHeight, const std::string& okTitle,
                                  const std::string& functionTitle, FunctionButton::Action functionAction)

@@ -47,6 +47,29 @@ private:
     Action fAction;
 };
 
+// The strip at the foot of a dialog: the accept button (command 100) at the right edge, "Cancel"
+// (101) 10 pixels left of it, both `buttonWidth` wide and 20 high.
+class AcceptRejectButtonBox : public CPane {
+public:
+    AcceptRejectButtonBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                          std::int32_t v, const std::string& acceptTitle, SInt16 buttonWidth);
+    // Dims the accept button while the dialog's inputs cannot be accepted.
+    void EnableAccept(bool enable);
+
+    OkButton accept;
+    CancelButton reject;
+};
+
+// The same with a function button at the left edge, `resetWidth` wide (the dialog's "Restore Defaults").
+class AcceptRejectResetButtonBox : public AcceptRejectButtonBox {
+public:
+    AcceptRejectResetButtonBox(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                               std::int32_t v, const std::string& acceptTitle, FunctionButton::Action resetAction,
+                               SInt16 buttonWidth, SInt16 resetWidth, const std::string& resetTitle);
+
+    FunctionButton reset;
+};
+
 // OK (command 100), "Cancel" (101) and a function button at the left, along the pane's bottom.
 struct DialogButtonRow {
     DialogButtonRow(CView* pane, CBureaucrat* supervisor, SInt16 buttonWidth, SInt16 buttonHeight, SInt16 margin,

@@ -3,6 +3,7 @@
 
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
+#include "Main/ToolFrontEnds/Services/NgsInputWidgets.h"
 #include "Platform/PascalStrings.h"
 
 #include <climits>
@@ -82,8 +83,8 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
       optionsBox(GetContents(), this, 600, 120, 10, Below(binningMode, 335), kSizeFixed, kSizeFixed),
       resultsBox(GetContents(), this, 600, 40, 10, Below(binningMode, 465), initial.RunLabel()),
       viewResultsBox(GetContents(), this, 600, 40, 10, 515, initial.Viewer()),
-      cancel(GetContents(), this, Rect{575, 360, 595, 480}),
-      align(GetContents(), this, Rect{575, 490, 595, 610}, "Align")
+      buttons(GetContents(), this, 600, 20, 10, 575, "Align", [this] { HandleCommand(kRestoreDefaults); }, 120, 150,
+              "Restore Defaults")
 {
     const std::int32_t shift = Below(binningMode, 0);
     inputBox.SetTitle("Input Data Files");
@@ -107,10 +108,9 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     Str255 title;
     for (int index = 0; index < 6; ++index) {
         const auto& place = analysisPlaces[index];
-        analysis[index] = new CRadioControl(place.width, 20, 10 + place.h, 145 + shift + place.v, PascalTitle(place.title, title),
-                                            true, radioButProc, GetContents(), this);
+        analysis[index] = new FunctionRadioButton(GetContents(), this, place.width, 20, 10 + place.h, 145 + shift + place.v,
+                                                  place.title, [this] { HandleCommand(kAnalysisChanged); });
         analysis[index]->SetGroupNumber(kAnalysisRadioGroup);
-        analysis[index]->SetClickCommand(kAnalysisChanged);
     }
     snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, 145 + shift + 42, kSizeFixed, kSizeFixed, -1);
     SetStaticText(snpExample, "Example definition: \">SNP-name Reference-name:100..100 AT\"");
@@ -133,8 +133,6 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + shift + 90, PascalTitle("Advanced (Edit)", title),
                               true, pushButProc);
     advancedButton.SetClickCommand(kAdvanced);
-    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 575, PascalTitle("Restore Defaults", title), true, pushButProc);
-    restoreButton.SetClickCommand(kRestoreDefaults);
     barcodes = MakeBarcodesSelector(binningMode, GetContents(), this, 591, 19, 130, initial.InputFolder());
     if (barcodes)
         HideViewResultsBox(viewResultsBox);
@@ -306,7 +304,8 @@ std::shared_ptr<BasicDataSession> GsnapDialog::CreateSession()
     options.SetExternalDataKey(fInitial.ExternalDataKey());
     if (dlg.barcodes) {
         auto composite = std::make_shared<GsnapCompositeSession>(
-            options, dlg.barcodes->GetPath(), options.UsesPersistentDatabase() ? HXCounted<CPersistentAlignment>() : fReference);
+            BinnedGsnapOptions(options, dlg.barcodes->GetPath()),
+            options.UsesPersistentDatabase() ? HXCounted<CPersistentAlignment>() : fReference);
         composite->SetAddsItems(!options.UsesPersistentDatabase());
         return composite;
     }

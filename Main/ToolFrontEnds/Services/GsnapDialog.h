@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Main/Framework/CDialogText.h"
+#include "Main/ToolFrontEnds/Services/FunctionControls.h"
 #include "Main/ToolFrontEnds/Services/MappingOptions.h"
 #include "Main/ToolFrontEnds/Services/Sessions.h"
 #include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
@@ -85,9 +86,8 @@ public:
         CButton advancedButton;
         ResultsFolderBox resultsBox;
         ViewResultsBox viewResultsBox;
-        CButton restoreButton;
-        CancelButton cancel;
-        OkButton align;
+        AcceptRejectResetButtonBox buttons;
+        OkButton& align = buttons.accept;
         std::unique_ptr<PathSelector> barcodes; // the multiplexed form's only
     };
 

@@ -1,5 +1,7 @@
 #include "Main/ToolFrontEnds/Services/MappingOptions.h"
 
+#include "Main/ToolFrontEnds/Services/BinnedOptions.h"
+
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Services/detail/ToolPreferences.h"
 
@@ -31,6 +33,18 @@ const char* UnalignedText(std::int32_t code)
 }
 
 } // namespace
+
+void SaveKeepingViewerPreference(const std::function<void()>& save)
+{
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
+    if (!table) {
+        save();
+        return;
+    }
+    const std::int32_t viewer = table->GetInteger("ViewGsnapResultsUsing");
+    save();
+    table->SetInteger("ViewGsnapResultsUsing", viewer);
+}
 
 std::string DescribeReadsFiles(const ReadsPair& reads)
 {

@@ -59,7 +59,10 @@ FunctionRadioButton::FunctionRadioButton(CView* enclosure, CBureaucrat* supervis
 
 void FunctionRadioButton::DoGoodClick(short)
 {
-    SetValue(GetValue() != 0 ? 0 : 1);
+    // A second click on the chosen button keeps it chosen: a group of these always has one choice
+    // (GSNAP would otherwise run with no analysis at all).
+    if (GetValue() == 0)
+        SetValue(1);
     if (fAction)
         fAction();
 }

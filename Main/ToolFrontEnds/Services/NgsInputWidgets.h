@@ -40,8 +40,8 @@ public:
     PathSelector secondSelector;
 };
 
-// A radio button that calls its action after each click; dimmed when it has none. A click on a
-// selected button switches it off.
+// A radio button that calls its action after each click; dimmed when it has none. A click on the
+// selected button leaves it selected.
 class FunctionRadioButton : public CRadioControl {
 public:
     FunctionRadioButton(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,

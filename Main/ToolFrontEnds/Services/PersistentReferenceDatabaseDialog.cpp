@@ -108,7 +108,8 @@ PersistentReferenceDatabaseDialog::Dlg::Dlg(CDirector* controller, const Persist
       projectBox(GetContents(), this, 580, 60, 10, 10, options.SelectedSequenceName()),
       optionsBox(GetContents(), this, 580, 60, 10, 80, kSizeFixed, kSizeFixed),
       resultsBox(GetContents(), this, 580, 40, 10, 150, options.ToolFolder()),
-      cancel(GetContents(), this, Rect{210, 340, 230, 460}), build(GetContents(), this, Rect{210, 470, 230, 590}, "Build"),
+      buttons(GetContents(), this, 580, 20, 10, 210, "Build", [this] { HandleCommand(kRestoreDefaults); }, 120, 150,
+              "Restore Defaults"),
       inputPath(options.ToolFolder())
 {
     optionsBox.SetTitle("Options");
@@ -116,9 +117,6 @@ PersistentReferenceDatabaseDialog::Dlg::Dlg(CDirector* controller, const Persist
     nameField.SetConstraints(false, std::int32_t(kLongestReferenceName));
     nameLabel.InitStaticText(GetContents(), this, 240, 20, 330, 105, kSizeFixed, kSizeFixed, -1);
     SetStaticText(nameLabel, options.KindLabel() + " Name (required)");
-    Str255 title;
-    restoreButton.InitButton(GetContents(), this, 150, 20, 10, 210, PascalTitle("Restore Defaults", title), true, pushButProc);
-    restoreButton.SetClickCommand(kRestoreDefaults);
     SetAcceptsClicks(true);
 }
 
@@ -231,8 +229,7 @@ std::shared_ptr<BasicSession> PersistentReferenceDatabaseDialog::Run()
 }
 
 ReferenceFastaNamingDialog::Dlg::Dlg(CDirector* controller, const std::string& suggestion)
-    : Dialog(controller, kNamingBounds, "Reference FASTA Filename"), cancel(GetContents(), this, Rect{200, 140, 220, 260}),
-      build(GetContents(), this, Rect{200, 270, 220, 390}, "Build")
+    : Dialog(controller, kNamingBounds, "Reference FASTA Filename"), buttons(GetContents(), this, 380, 20, 10, 200, "Build", 120)
 {
     message.InitStaticText(GetContents(), this, 380, 150, 10, 10, kSizeFixed, kSizeFixed, -1);
     SetStaticText(message, "Readweaver creates a copy of your reference sequence in the External Data Home folder for this "

@@ -11,6 +11,7 @@
 
 #include "Main/Framework/CDialogText.h"
 #include "Main/ToolFrontEnds/ProjectWindowReferenceSequence.h"
+#include "Main/ToolFrontEnds/Services/FunctionControls.h"
 #include "Main/ToolFrontEnds/Services/NgsInputWidgets.h"
 #include "Main/ToolFrontEnds/Services/ReferenceDatabases.h"
 #include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
@@ -77,9 +78,8 @@ public:
         ReferenceDbNameEditor nameField;
         CStaticText nameLabel;
         ResultsFolderBox resultsBox;
-        CButton restoreButton;
-        CancelButton cancel;
-        OkButton build;
+        AcceptRejectResetButtonBox buttons;
+        OkButton& build = buttons.accept;
         Path inputPath;
     };
 
@@ -104,8 +104,7 @@ public:
         Dlg(CDirector* controller, const std::string& suggestion);
         CStaticText message;
         ReferenceDbNameEditor nameField;
-        CancelButton cancel;
-        OkButton build;
+        AcceptRejectButtonBox buttons;
     };
     Dlg dlg;
 };

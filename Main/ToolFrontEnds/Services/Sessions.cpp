@@ -63,39 +63,25 @@ void CompositeSession::Run(CDirectorOwner* supervisor)
     monitor.Run();
 }
 
-void CompositeSession::SaveKeepingViewer(ServiceOptions& options)
+GsnapCompositeSession::GsnapCompositeSession(const BinnedGsnapOptions& options, HXCounted<CPersistentAlignment> reference)
+    : CompositeSession("Aligning MID Data with GSNAP", std::make_unique<GsnapBins>(options, std::move(reference)))
 {
-    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    if (!table.GetUserStore()) {
-        options.SaveAsDefaults();
-        return;
-    }
-    const std::int32_t viewer = table.GetInteger("ViewGsnapResultsUsing");
-    options.SaveAsDefaults();
-    table.SetInteger("ViewGsnapResultsUsing", viewer);
+    BinnedGsnapOptions saved = options;
+    saved.SaveAsDefaults();
 }
 
-GsnapCompositeSession::GsnapCompositeSession(const GsnapOptions& options, const Path& barcodesFile,
-                                             HXCounted<CPersistentAlignment> reference)
-    : CompositeSession("Aligning MID Data with GSNAP", std::make_unique<GsnapBins>(options, barcodesFile, std::move(reference)))
+BwaMemCompositeSession::BwaMemCompositeSession(const BinnedBwaMemOptions& options, HXCounted<CPersistentAlignment> reference)
+    : CompositeSession("Aligning MID Data with BWA-MEM", std::make_unique<BwaMemBins>(options, std::move(reference)))
 {
-    GsnapOptions saved = options;
-    SaveKeepingViewer(saved);
+    BinnedBwaMemOptions saved = options;
+    saved.SaveAsDefaults();
 }
 
-BwaMemCompositeSession::BwaMemCompositeSession(const BwaMemOptions& options, const Path& barcodesFile,
-                                               HXCounted<CPersistentAlignment> reference)
-    : CompositeSession("Aligning MID Data with BWA-MEM", std::make_unique<BwaMemBins>(options, barcodesFile, std::move(reference)))
+VelvetCompositeSession::VelvetCompositeSession(const BinnedVelvetOptions& options)
+    : CompositeSession("Assembling MID Data with Velvet", std::make_unique<VelvetBins>(options))
 {
-    BwaMemOptions saved = options;
-    SaveKeepingViewer(saved);
-}
-
-VelvetCompositeSession::VelvetCompositeSession(const VelvetOptions& options, const Path& barcodesFile)
-    : CompositeSession("Assembling MID Data with Velvet", std::make_unique<VelvetBins>(options, barcodesFile))
-{
-    VelvetOptions saved = options;
-    SaveKeepingViewer(saved);
+    BinnedVelvetOptions saved = options;
+    saved.SaveAsDefaults();
 }
 
 // ---- FastQC ----

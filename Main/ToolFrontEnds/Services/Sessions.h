@@ -105,8 +105,8 @@ public:
 
 // The multiplex ("with MID") sessions: the reads binned by barcode and the tool run on every bin
 // under the bins monitor, which stays until the user closes it. They hand over what every bin
-// brought back (also after a cancel) and never open a viewer. Saving the options keeps the
-// viewer preference, which the multiplex dialogs do not offer.
+// brought back (also after a cancel) and never open a viewer. They store their binned options as
+// the user's defaults, which keeps the viewer preference the multiplex forms do not offer.
 class CompositeSession : public BasicDataSession {
 public:
     CompositeSession(const char* title, std::unique_ptr<BasicBinsService> bins) : fBins(std::move(bins)), fTitle(title) {}
@@ -119,10 +119,6 @@ public:
     BasicBinsService& GetBinsService() { return *fBins; }
     const std::string& Title() const { return fTitle; }
 
-protected:
-    // Stores the options as the user's defaults with the viewer preference left as it was.
-    static void SaveKeepingViewer(ServiceOptions& options);
-
 private:
     std::unique_ptr<BasicBinsService> fBins;
     std::string fTitle;
@@ -131,17 +127,17 @@ private:
 
 class GsnapCompositeSession : public CompositeSession {
 public:
-    GsnapCompositeSession(const GsnapOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference);
+    GsnapCompositeSession(const BinnedGsnapOptions& options, HXCounted<CPersistentAlignment> reference);
 };
 
 class BwaMemCompositeSession : public CompositeSession {
 public:
-    BwaMemCompositeSession(const BwaMemOptions& options, const Path& barcodesFile, HXCounted<CPersistentAlignment> reference);
+    BwaMemCompositeSession(const BinnedBwaMemOptions& options, HXCounted<CPersistentAlignment> reference);
 };
 
 class VelvetCompositeSession : public CompositeSession {
 public:
-    VelvetCompositeSession(const VelvetOptions& options, const Path& barcodesFile);
+    explicit VelvetCompositeSession(const BinnedVelvetOptions& options);
     bool AddsItems() const override { return true; }
 };
 

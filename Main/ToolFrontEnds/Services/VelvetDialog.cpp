@@ -120,7 +120,7 @@ std::shared_ptr<BasicDataSession> VelvetDialog::CreateSession()
                           multiplexed ? 0 : dlg.viewResultsBox.Choice(), ServiceSettings("Velvet", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());
     if (multiplexed)
-        return std::make_shared<VelvetCompositeSession>(options, dlg.barcodes->GetPath());
+        return std::make_shared<VelvetCompositeSession>(BinnedVelvetOptions(options, dlg.barcodes->GetPath()));
     return std::make_shared<VelvetSession>(options);
 }
 

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(BinsMonitor, RowsFollowTheBinsAndTheUnmatchedRowStaysLast)
 {
-    VelvetBins service(Options(Path(File("a.fq"))), Barcodes("S1\tACGTAC\n"));
+    VelvetBins service(BinnedVelvetOptions(Options(Path(File("a.fq"))), Barcodes("S1\tACGTAC\n")));
     BinsServiceMonitorDialog monitor(app, service, "Assembling MID Data with Velvet");
     BinsStatusTable& table = *monitor.dlg.pane->table;
     table.SetBins(ThreeBins());
@@ -116,7 +116,7 @@ TEST_F(BinsMonitor, RowsFollowTheBinsAndTheUnmatchedRowStaysLast)
 // stays until Close.
 TEST_F(BinsMonitor, AFailedBinningWaitsForCloseWithoutAReport)
 {
-    VelvetBins service(Options(Path(File("a.fq"))), Barcodes("S1\tACGTAC\nS2\tACGTAC\n"));
+    VelvetBins service(BinnedVelvetOptions(Options(Path(File("a.fq"))), Barcodes("S1\tACGTAC\nS2\tACGTAC\n")));
     BinsServiceMonitorDialog monitor(app, service, "Assembling MID Data with Velvet");
     bool cancelLive = true, reportLive = true;
     WhileWaiting close(app, [&] {
@@ -138,7 +138,7 @@ TEST_F(BinsMonitor, AFailedBinningWaitsForCloseWithoutAReport)
 
 TEST_F(BinsMonitor, PairedReadsAreCountedInPairs)
 {
-    VelvetBins service(Options(Path(File("a.fq")), Path(File("b.fq"))), Barcodes("S1\tACGTAC\n"));
+    VelvetBins service(BinnedVelvetOptions(Options(Path(File("a.fq")), Path(File("b.fq"))), Barcodes("S1\tACGTAC\n")));
     BinsServiceMonitorDialog monitor(app, service, "Assembling MID Data with Velvet");
     EXPECT_EQ(monitor.dlg.pane->header->Titles(), BinsStatusColumnTitles(true));
 }
@@ -238,7 +238,7 @@ TEST_F(BinsMonitor, TheReferencePopUpJoinsAndLeavesAnotherView)
 // Unmatched row, no tool runs, the summary is empty and the report is offered.
 TEST_F(BinsMonitor, WhenNoReadMatchesNoToolRuns)
 {
-    VelvetBins service(Options(Path(File("a.fq"))), Barcodes("S1\tGGGG\nS2\tTTTT\n"));
+    VelvetBins service(BinnedVelvetOptions(Options(Path(File("a.fq"))), Barcodes("S1\tGGGG\nS2\tTTTT\n")));
     BinsServiceMonitorDialog monitor(app, service, "Assembling MID Data with Velvet");
     bool reportLive = false;
     int idles = 0;
@@ -267,7 +267,7 @@ TEST_F(BinsMonitor, WhenNoReadMatchesNoToolRuns)
 // is told which file. A click anywhere else, or on a row without a log, does nothing.
 TEST_F(BinsMonitor, TheLogLinkOpensTheLogOrSaysWhichFileItCouldNotOpen)
 {
-    VelvetBins service(Options(Path(File("a.fq"))), Barcodes("S1\tACGTAC\n"));
+    VelvetBins service(BinnedVelvetOptions(Options(Path(File("a.fq"))), Barcodes("S1\tACGTAC\n")));
     BinsServiceMonitorDialog monitor(app, service, "Assembling MID Data with Velvet");
     BinsStatusTable& table = *monitor.dlg.pane->table;
     table.SetBins(ThreeBins());

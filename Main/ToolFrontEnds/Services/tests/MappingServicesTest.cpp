@@ -224,6 +224,28 @@ TEST(MappingOptionsText, BwaMemHasSixLinesOrSevenWithASecondFile)
     EXPECT_EQ(one.ToolFolder().utf8(), "/home/x/BWA");
 }
 
+// A multiplexed run's options describe themselves as the tool's own, then the barcodes file on a
+// line of its own; the copy a bins service keeps still carries it.
+TEST(MappingOptionsText, BinnedOptionsAddTheMidFileLine)
+{
+    const ReadsPair reads{Path("/in/r1.fq"), Path(), false};
+    const GsnapOptions gsnap(Path("/in"), Path(), reads, Path(), 0, 1, 0, 4, 5, ServiceSettings("GSNAP", Path("/home/x")));
+    const BwaMemOptions bwa(Path("/in"), Path(), reads, 1, 4, 6, 1, 10, 0, ServiceSettings("BWA", Path("/home/x")));
+    const VelvetOptions velvet(Path("/in"), reads, 31, false, 0, ServiceSettings("Velvet", Path("/home/x")));
+    const Path mids("/in/barcodes.txt");
+    const BinnedGsnapOptions binnedGsnap(gsnap, mids);
+    const BinnedBwaMemOptions binnedBwa(bwa, mids);
+    const BinnedVelvetOptions binnedVelvet(velvet, mids);
+    const std::vector<std::pair<const ServiceOptions*, std::string>> cases = {
+        {&binnedGsnap, gsnap.Describe()}, {&binnedBwa, bwa.Describe()}, {&binnedVelvet, velvet.Describe()}};
+    for (const auto& [binned, plain] : cases)
+        EXPECT_EQ(binned->Describe(), plain + "\nMID file: /in/barcodes.txt\n");
+    const BinnedBwaMemOptions copy = binnedBwa;
+    EXPECT_EQ(copy.MidFile().utf8(), "/in/barcodes.txt");
+    EXPECT_EQ(copy.GetReads().file1.utf8(), "/in/r1.fq");
+    EXPECT_EQ(copy.ToolFolder().utf8(), "/home/x/BWA");
+}
+
 // ---- the real mappers ----
 
 // A 3000-base genome, the sample's genome with five planted substitutions, and 40-fold error-free
@@ -579,7 +601,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
     MakeMultiplexed();
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
-    BwaMemBins bins(options, Path(barcodes.string()), reference);
+    BwaMemBins bins(BinnedBwaMemOptions(options, Path(barcodes.string())), reference);
     binsFolders.push_back(bins.BinsFolder());
     bins.BinReads();
     EXPECT_EQ(bins.GetBins().totalCount(), 1600);
@@ -617,7 +639,7 @@ TEST_F(ToolMapping, TheMultiplexMonitorRunsEveryBinAndReportsIt)
     MakeMultiplexed();
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
-    BwaMemCompositeSession session(options, Path(barcodes.string()), reference);
+    BwaMemCompositeSession session(BinnedBwaMemOptions(options, Path(barcodes.string())), reference);
     binsFolders.push_back(session.GetBinsService().BinsFolder());
     EXPECT_EQ(session.Title(), "Aligning MID Data with BWA-MEM");
     BinsServiceMonitorDialog monitor(app, session.GetBinsService(), session.Title());
@@ -672,7 +694,7 @@ TEST_F(ToolMapping, CancellingTheMultiplexMonitorCancelsTheRestOfTheBins)
     MakeMultiplexed();
     BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
-    BwaMemCompositeSession session(options, Path(barcodes.string()), reference);
+    BwaMemCompositeSession session(BinnedBwaMemOptions(options, Path(barcodes.string())), reference);
     binsFolders.push_back(session.GetBinsService().BinsFolder());
     BinsServiceMonitorDialog monitor(app, session.GetBinsService(), session.Title());
     WhileWaiting cancel(app, [&] {
@@ -750,7 +772,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreAssembledBinByBin)
     MakeMultiplexed();
     VelvetOptions options(Path(home.string()), ReadsPair{Path(multiplexed.string()), Path(), false}, 31, false, 0,
                           ServiceSettings("Velvet", Path(home.string())));
-    VelvetBins bins(options, Path(barcodes.string()));
+    VelvetBins bins(BinnedVelvetOptions(options, Path(barcodes.string())));
     binsFolders.push_back(bins.BinsFolder());
     bins.BinReads();
     std::size_t binsRun = 0;

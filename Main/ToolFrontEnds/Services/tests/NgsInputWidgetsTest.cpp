@@ -59,18 +59,24 @@ TEST_F(NgsInputWidgetsTest, ADualBoxIsCompleteByItsSecondFileRule)
     EXPECT_TRUE(required.HasPath());
 }
 
-TEST_F(NgsInputWidgetsTest, AFunctionRadioButtonTogglesAndCallsItsAction)
+TEST_F(NgsInputWidgetsTest, AFunctionRadioButtonStaysChosenAndCallsItsAction)
 {
     int calls = 0;
     FunctionRadioButton live(Enclosure(), Supervisor(), 80, 14, 10, 10, "Live", [&] { ++calls; });
+    FunctionRadioButton other(Enclosure(), Supervisor(), 80, 14, 10, 50, "Other", [&] { ++calls; });
     FunctionRadioButton idle(Enclosure(), Supervisor(), 80, 14, 10, 30, "Idle", {});
+    live.SetGroupNumber(7);
+    other.SetGroupNumber(7);
     EXPECT_TRUE(Live(live));
     EXPECT_FALSE(Live(idle)) << "no action: dimmed";
     live.DoGoodClick(kControlButtonPart);
     EXPECT_EQ(live.GetValue(), 1);
     live.DoGoodClick(kControlButtonPart);
-    EXPECT_EQ(live.GetValue(), 0) << "a click on a selected button switches it off";
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(live.GetValue(), 1) << "a second click must not leave the group without a choice";
+    EXPECT_EQ(calls, 2) << "the action follows every click";
+    other.DoGoodClick(kControlButtonPart);
+    EXPECT_EQ(other.GetValue(), 1);
+    EXPECT_EQ(live.GetValue(), 0) << "the group's other button gives way";
 }
 
 TEST_F(NgsInputWidgetsTest, TheSnpReportIsCheckedForAnalysisTypeOneOnly)
