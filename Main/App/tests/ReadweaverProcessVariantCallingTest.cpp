@@ -113,7 +113,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
     std::this_thread::sleep_for(500ms);
     screenshot("bwa-index-1.png");
     clickAt(dialog, 470 + 60, 210 + 10); // "Build"
-    const fs::path index = folder_ / "data" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
+    const fs::path index = folder_ / "documents" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!fs::exists(index / "SUCCESS") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(500ms);
