@@ -1,5 +1,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 
+#include "Main/ProjectRecords/CProjectFactory.h"
+
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/BaseRuns.h"
@@ -236,6 +238,16 @@ void CentralizedPreferenceManager::SetBinningMode(std::int32_t mode)
 {
     SetInteger("BinningMode", mode);
     SetInteger("AssemblyUseAssemblyByName", mode == 1 ? 1 : 0);
+}
+
+std::int32_t CentralizedPreferenceManager::GetDefaultDatabaseKind() const
+{
+    return TheProjectFactory().GetDefaultKind();
+}
+
+void CentralizedPreferenceManager::SetDefaultDatabaseKind(std::int32_t kind)
+{
+    TheProjectFactory().SetDefaultKind(kind);
 }
 
 bool CentralizedPreferenceManager::GetReferencesAsReads() const

@@ -279,6 +279,11 @@ public:
     bool GetRefSeqFillsInHolesInConsensus() const;
     void SetRefSeqFillsInHolesInConsensus(bool value);
 
+    // The project factory's default database kind, the kind a database gets when its creator names
+    // none; the preference manager mirrors it in the preference record.
+    std::int32_t GetDefaultDatabaseKind() const;
+    void SetDefaultDatabaseKind(std::int32_t kind);
+
     // The titles of the menu items that get the command key with digit 0, 6, 7, 8 or 9; any other
     // digit reads as empty and is not stored.
     std::string GetUserDefinedCommandKey(int digit) const;

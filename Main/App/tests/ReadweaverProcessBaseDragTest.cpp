@@ -14,19 +14,6 @@ using namespace ReadweaverProcessTesting;
 
 class ReadweaverBaseDrag : public ReadweaverContigRoad {
 protected:
-    void altDragInRow(int row, int fromColumn, int toColumn)
-    {
-        auto [fromX, fromY] = cellPoint(row, fromColumn);
-        auto [toX, toY] = cellPoint(row, toColumn);
-        pointerTo(fromX, fromY);
-        xdotool({"keydown", "alt"});
-        xdotool({"mousedown", "1"});
-        const int step = toX < fromX ? -1 : 1;
-        for (int x = fromX + step; x != toX + step; x += step)
-            pointerTo(x, toY);
-        xdotool({"mouseup", "1"});
-        xdotool({"keyup", "alt"});
-    }
     std::string readBases(int fragment)
     {
         std::string bases = client({"get", "bases", "fragment", std::to_string(fragment), "of", "contig", "1"});
@@ -56,7 +43,7 @@ TEST_F(ReadweaverBaseDrag, AnAltDragSlidesABasePastTheGapsOfItsReadAndUndoTakesI
     const std::array<int, 4> placeBefore = editorContent();
     screenshot("base-drag-1.png");
 
-    altDragInRow(2, 12, 10);
+    dragInRowWith("alt", 2, 12, 10);
     EXPECT_EQ(readBasesEventually(2, after), after) << readFile(log_);
     EXPECT_EQ(client({"get", "length", "contig", "1"}), "19") << "the read keeps its length";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
