@@ -112,12 +112,8 @@ void CAgentPane::Draw(const Rect* area)
     const bool hasText = !ShownText().empty();
     DrawIcon(0, hasText);
     CLabelText::Draw(area);
-    if (message_.empty() || !IsShown()) {
-        messageNew_ = false;
-        return;
-    }
     // Offsets from the pane's top-left corner, where its icon stands.
-    if (text.top - frame.top > text.left - frame.left) {
+    if (message_.empty() || text.top - frame.top > text.left - frame.left) {
         messageNew_ = false;
         return;
     }
