@@ -1105,7 +1105,11 @@ void CGelApp::HandleCommand(long command)
     case Cmd::kLaunchPrimerProgram: LaunchPrimerProgram(); return;
     case Cmd::kOpenSupportFolder:
         // Made when missing, then shown by the desktop's file manager.
-        AskCompanion([] { BridgeOpenExternalFile(GetProductSupportFolder().utf8()); });
+        AskCompanion([] {
+            const Path folder = GetProductSupportFolder();
+            folder.createDirectories();
+            BridgeOpenExternalFile(folder.utf8());
+        });
         return;
     case Cmd::kAmbiguityHelper: {
         AskCompanion([] { BridgeOpenAmbiguityHelper(); });
@@ -1115,7 +1119,12 @@ void CGelApp::HandleCommand(long command)
         return;
     }
     case Cmd::kToolResultsBrowser:
-        AskCompanion([] { BridgeOpenExternalDataBrowser(GetProductSupportFolder()); });
+        AskCompanion([] {
+            // The browser watches the folder, so it must be there before any run made it.
+            const Path folder = GetProductSupportFolder();
+            folder.createDirectories();
+            BridgeOpenExternalDataBrowser(folder);
+        });
         return;
     case kChooseSoundsFileCommand: ChooseSoundsFile(); return;
     case kTestSoundCommand: PlayTestSound(); return;

@@ -3,11 +3,12 @@
 // CContigAgentPane is the contig editor's: it shows the selection's sentence and the edit tasks'
 // status texts, and its message names the search command that the Space key repeats.
 //
-// The message is drawn under the status text shown (the current or the standing one), at least
-// 17 pixels below the pane's top (in the text area's place when the pane shows no text), and only
-// where the pane has room for it: a pane one text line high under a status text shows none.
-//
-// Not supported yet: the pane's small and large icons and the message's red blink.
+// An icon stands at the pane's top-left, before the text (or above it in a pane taller than twice
+// its width): the pane with something to say, or, idle, whether its window is active. The message
+// is drawn under the status text shown (the current or the standing one; in the text area's place
+// when the pane shows none), at least below the icon, with the icon again beside it, and only
+// where the pane has room for it: a pane one text line high under a status text shows none. A new
+// message blinks red twice first (the event loop waits those 20 ticks).
 #pragma once
 
 #include "Main/UIExtensions/StaticTexts.h"
@@ -27,6 +28,7 @@ public:
     void Activate() override;
     void Deactivate() override;
     void Draw(const Rect* area) override;
+    void ResizeByDelta(const Rect* delta, bool redraw) override;
 
     // A different message is kept (cut to 255 characters) and marked new; callers redraw.
     void SetMessage(const std::string& message);
@@ -43,7 +45,16 @@ public:
     // The message's least distance from the pane's top: below the small icon's place.
     static constexpr SInt16 kMessageOffset = 17;
 
+    // 'SICN' list of the small icons (items: kIconActive, kIconInactive, kIconWithText) and the
+    // large 'ICON's of the idle pane and the pane with a text.
+    static constexpr SInt16 kSmallIcons = 32000, kIconWithText = 3, kLargeIconIdle = 32000, kLargeIconWithText = 32001;
+
 private:
+    static constexpr SInt16 kSmallIconColumn = 17, kLargeIconColumn = 38, kLargeIconSize = 30;
+    static constexpr UInt32 kBlinkTicks = 5;
+    void NarrowForIcon();
+    void DrawIcon(SInt16 down, bool withText) const;
+
     std::int16_t iconState_ = kIconInitialising;
     std::int16_t style_ = 0;
     std::string message_;

@@ -1445,13 +1445,13 @@ void CConcensusDoc::FindAminoAcid()
     // Find Again repeats an amino-acid search from now on.
     LastFindDialogKind() = 2;
     CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    const CentralizedPreferenceManager::LastFindAminoAcid stored = preferences.GetLastFindAminoAcid();
     FindAminoAcidSettings last;
-    last.query = preferences.GetString("LastFindAminoAcidQuery");
-    last.frames = preferences.GetInteger("LastFindAminoAcidFrames");
+    last.query = stored.query;
+    last.frames = stored.frames;
     // Kept however the dialog ended, so that the next opening shows it again.
     const FindAminoAcidSettings used = RunFindAminoAcidDialog(gApplication, *this, last);
-    preferences.SetString("LastFindAminoAcidQuery", used.query);
-    preferences.SetInteger("LastFindAminoAcidFrames", used.frames);
+    preferences.SetLastFindAminoAcid({used.query, std::int32_t(used.frames)});
 }
 
 bool CConcensusDoc::FindItem(long mode, long kind, const std::string& query)
@@ -1721,17 +1721,7 @@ void CConcensusDoc::UpdateSelectionSentence()
     const bool bases = selection_->GetBaseSelection(&item, &first, &last);
     // The base cells selected: a fragment range's length, or the fragment cells under a
     // consensus range summed over the rows.
-    std::int64_t cells = 0;
-    if (bases && kind == CContigSelection::kFragmentBases) {
-        cells = std::int64_t(last) - first + 1;
-    } else if (bases && kind == CContigSelection::kConsensus) {
-        for (std::int32_t row = 1; row <= contig.CountChildren(); ++row) {
-            CPersistentAlignmentData& data = *contig.GetChild(row)->GetData();
-            const std::int64_t from = std::max<std::int64_t>(first, data.GetOffset());
-            const std::int64_t to = std::min<std::int64_t>(last, std::int64_t(data.GetOffset()) + data.GetStoredLength(false) - 1);
-            cells += std::max<std::int64_t>(0, to - from + 1);
-        }
-    }
+    const std::int64_t cells = bases ? selection_->CountSelectedBases(nullptr, nullptr) : 0;
     if (cells == 0) {
         const std::int32_t rows = selection_->CountSelectedRows();
         if (rows < 1) {

@@ -329,6 +329,38 @@ bool CContigSelection::GetBaseSelection(CPersistentAlignment** item, std::int32_
     return true;
 }
 
+bool CContigSelection::GetBaseSelectionInItem(CPersistentAlignment** item, std::int32_t* start, std::int32_t* end) const
+{
+    if (!GetBaseSelection(item, start, end))
+        return false;
+    if (item && start && end && *item && *item != contig_) {
+        const std::int32_t offset = (*item)->GetData()->GetOffset();
+        *start -= offset;
+        *end -= offset;
+    }
+    return true;
+}
+
+std::int64_t CContigSelection::CountSelectedBases(CPersistentAlignment** item, std::int32_t* start) const
+{
+    if (kind_ == kFragmentBases) {
+        if (item)
+            *item = item_;
+        if (start)
+            *start = start_ - item_->GetData()->GetOffset();
+        return std::int64_t(end_) - start_ + 1;
+    }
+    if (kind_ != kConsensus || !contig_)
+        return 0;
+    std::int64_t count = 0;
+    for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row) {
+        std::int32_t from = 0, to = -1;
+        if (GetRangeInItem(contig_->GetChild(row), &from, &to, nullptr, nullptr) && to >= from)
+            count += std::int64_t(to) - from + 1;
+    }
+    return count;
+}
+
 bool CContigSelection::GetRangeIn(CPersistentAlignment* item, std::int32_t* from, std::int32_t* to) const
 {
     std::int32_t first = -1, last = -1;

@@ -15,8 +15,8 @@
 // The base rows scroll to the selection (ScrollToSelection, CenterSelection, ScrollToCell) and a row
 // selection answers the arrows, Return and Enter (HandleRowKey).
 //
-// Not supported yet: the selection intervals and base counts that the find and export commands
-// ask for, the trace window's steps (Command-up and -down), and the next and previous searches.
+// Not supported yet: the selection as an interval (no caller asks for it), the trace window's
+// steps (Command-up and -down), and the next and previous searches.
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
@@ -99,6 +99,13 @@ public:
     // selection lies beyond the item on each side. Any output may be null.
     bool GetRangeInItem(CPersistentAlignment* item, std::int32_t* from, std::int32_t* to, std::int32_t* clippedLeft,
                         std::int32_t* clippedRight) const;
+    // GetBaseSelection, with start and end in the fragment's own positions when the item is a
+    // fragment (and all three outputs are given).
+    bool GetBaseSelectionInItem(CPersistentAlignment** item, std::int32_t* start, std::int32_t* end) const;
+    // The bases selected: a fragment range's length (with the fragment and its first position in
+    // the fragment's own positions, when asked); for consensus columns the fragment bases under
+    // them summed over the rows (the outputs untouched); 0 for any other kind.
+    std::int64_t CountSelectedBases(CPersistentAlignment** item, std::int32_t* start) const;
     // True with the column when exactly one consensus column is selected.
     bool GetConsensusCaret(std::int32_t* position) const;
     // The item's 1-based row; 0 for null or an item that is not a child.

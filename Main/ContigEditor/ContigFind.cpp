@@ -91,15 +91,11 @@ bool CConcensusDoc::FindInContig(long operation, long kind, const std::string& p
     } else {
         CPersistentAlignment* selected = nullptr;
         std::int32_t first = 0, last = 0;
-        if (selection_->GetBaseSelection(&selected, &first, &last) && selected) {
+        if (selection_->GetBaseSelectionInItem(&selected, &first, &last) && selected) {
             item = selected;
             start = first;
-            if (item != &contig) {
-                const std::int32_t offset = item->GetData()->GetOffset();
-                first -= offset;
-                last -= offset;
+            if (item != &contig)
                 start = first < 0 || first >= item->GetData()->GetStoredLength(false) ? 0 : first;
-            }
         }
     }
     if (!item)

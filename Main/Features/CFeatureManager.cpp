@@ -158,6 +158,7 @@ CFeatureManager& CFeatureManager::Instance()
         legacy.alsoShowCommand = record.Int32(LegacyOffset::kDefaultFeatureShapeCommand);
         legacy.invertCase = record.Int16(LegacyOffset::kDefaultFeatureFlagA) != 0;
         legacy.underline = record.Int16(LegacyOffset::kDefaultFeatureFlagB) != 0;
+        legacy.featureName = record.Text(LegacyOffset::kDefaultFeatureName, 31);
     }
     instance = std::make_unique<CFeatureManager>(*store, legacy);
     if (preferences)

@@ -606,6 +606,7 @@ void CPreferenceMgr::PublishValues()
     CentralizedPreferenceManager& table = ThePreferenceTable();
     table.SetUserStore(fUserStore.get());
     table.SetDefaultsStore(fDefaultStore.get());
+    table.SetDefaultDatabaseKind(fRecord.Int32(LegacyOffset::kDefaultDatabaseKind));
     SharedRunFlags().referenceFillsHoles = fUserStore->GetInteger("RefSeqFillsInHolesInConsensus") != 0 ? 1 : 0;
     fRecord.PublishTo(LegacyPreferenceRecord());
 
@@ -627,6 +628,7 @@ void CPreferenceMgr::CollectValues()
     fRecord.CollectFrom(LegacyPreferenceRecord());
     if (TheFileFormatMirror().collect)
         TheFileFormatMirror().collect(fRecord);
+    fRecord.SetInt32(LegacyOffset::kDefaultDatabaseKind, ThePreferenceTable().GetDefaultDatabaseKind());
     const MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*fUserStore);
     const auto* phase = reinterpret_cast<const std::uint8_t*>(&settings.phases[0]);
     for (const TrimMirrorRow& row : kTrimMirror) {

@@ -1,5 +1,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 
+#include "Main/ProjectRecords/CProjectFactory.h"
+
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/BaseRuns.h"
@@ -176,19 +178,53 @@ Path CentralizedPreferenceManager::GetFolder(std::string_view key) const
     return stored.empty() ? DocumentsFolderPath() : stored;
 }
 
+void ReadRecordBlob(const ExtendedAttributeStore* store, std::string_view key, void* record, std::size_t size)
+{
+    if (!record || !store || !store->Has(key))
+        return;
+    const std::string bytes = store->GetBlob(key);
+    std::memcpy(record, bytes.data(), std::min(bytes.size(), size));
+}
+
+void WriteRecordBlob(ExtendedAttributeStore* store, std::string_view key, const void* record, std::size_t size)
+{
+    if (!record || !store)
+        return;
+    store->SetBlob(key, std::string_view(static_cast<const char*>(record), size));
+}
+
 void CentralizedPreferenceManager::GetRecord(std::string_view key, void* record, std::size_t size) const
 {
-    if (!record || !fUserStore || !fUserStore->Has(key))
-        return;
-    const std::string bytes = fUserStore->GetBlob(key);
-    std::memcpy(record, bytes.data(), std::min(bytes.size(), size));
+    ReadRecordBlob(fUserStore, key, record, size);
 }
 
 void CentralizedPreferenceManager::SetRecord(std::string_view key, const void* record, std::size_t size)
 {
-    if (!record || !fUserStore)
-        return;
-    fUserStore->SetBlob(key, std::string_view(static_cast<const char*>(record), size));
+    WriteRecordBlob(fUserStore, key, record, size);
+}
+
+Path CentralizedPreferenceManager::GetExternalDataHome() const
+{
+    if (!fUserStore)
+        return GetDefaultExternalDataHome();
+    const Path stored = GetPath("MRUforExternalDataHome", Path());
+    if (!stored.empty())
+        return stored;
+    // The homes older versions stored: a POSIX path, and before it a colon-separated volume path.
+    // Taking one over writes the store, which the table only points to.
+    const auto existing = [](const Path& path) { return !path.empty() && path.exists(); };
+    const Path folder(GetString("BrindleWorksHomeFolder"));
+    if (existing(folder)) {
+        fUserStore->SetBlob("MRUforExternalDataHome", folder.utf8());
+        return folder;
+    }
+    const std::string oldest = GetString("BrindleWorksHome");
+    const Path converted = oldest.find(':') != std::string::npos ? PosixPathFromColonPath(oldest) : Path(oldest);
+    if (existing(converted)) {
+        fUserStore->SetBlob("MRUforExternalDataHome", converted.utf8());
+        return converted;
+    }
+    return GetDefaultExternalDataHome();
 }
 
 std::int32_t CentralizedPreferenceManager::GetBinningMode() const
@@ -202,6 +238,16 @@ void CentralizedPreferenceManager::SetBinningMode(std::int32_t mode)
 {
     SetInteger("BinningMode", mode);
     SetInteger("AssemblyUseAssemblyByName", mode == 1 ? 1 : 0);
+}
+
+std::int32_t CentralizedPreferenceManager::GetDefaultDatabaseKind() const
+{
+    return TheProjectFactory().GetDefaultKind();
+}
+
+void CentralizedPreferenceManager::SetDefaultDatabaseKind(std::int32_t kind)
+{
+    TheProjectFactory().SetDefaultKind(kind);
 }
 
 bool CentralizedPreferenceManager::GetReferencesAsReads() const

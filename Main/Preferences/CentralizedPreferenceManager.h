@@ -81,6 +81,61 @@ public:
     Path GetMRUforForensicExport() const { return GetFolder("MRUforForensicExport"); }
     void SetMRUforForensicExport(const Path& value) { SetPath("MRUforForensicExport", value); }
 
+    // The external data home, under which the maker folder "Brindle Works" holds the product data
+    // folder "Readweaver", the root of the outside tools' run folders: "MRUforExternalDataHome"
+    // while it names something that exists, else an older version's home that exists (then stored
+    // under the new key; the older keys are never written), else the user's Documents folder, with
+    // nothing stored. Worked out at every call, so a newly chosen home takes effect at once; none of
+    // the folders is made here, callers make what they write into.
+    Path GetExternalDataHome() const;
+    void SetMRUforExternalDataHome(const Path& home) { SetPath("MRUforExternalDataHome", home); }
+    Path GetDefaultExternalDataHome() const { return DocumentsFolderPath(); }
+    Path GetMakerFolder() const { return GetExternalDataHome() / "Brindle Works"; }
+    Path GetProductSupportFolder() const { return GetMakerFolder() / "Readweaver"; }
+
+    // Remembered folders of file dialogs: the stored folder while it exists, else the fallback,
+    // which is answered, not stored (the "Sample Data" folder beside the application, or for the
+    // condition editor the product data folder).
+    Path GetMRUforProject() const { return GetPath("MRUforProject", SampleDataFolderPath()); }
+    void SetMRUforProject(const Path& folder) { SetPath("MRUforProject", folder); }
+    Path GetMRUforImportFolder() const { return GetPath("MRUforImportFolder", SampleDataFolderPath()); }
+    void SetMRUforImportFolder(const Path& folder) { SetPath("MRUforImportFolder", folder); }
+    Path GetMRUforInputNGSData() const { return GetPath("MRUforInputNGSData", SampleDataFolderPath()); }
+    void SetMRUforInputNGSData(const Path& folder) { SetPath("MRUforInputNGSData", folder); }
+    Path GetMRUforRnaSeqConditionEditor() const { return GetPath("MRUforRnaSeqConditionEditor", GetProductSupportFolder()); }
+    void SetMRUforRnaSeqConditionEditor(const Path& folder) { SetPath("MRUforRnaSeqConditionEditor", folder); }
+
+    // Flags and numbers read by the folder import, the assembly dialogs and the tool front ends.
+    bool GetImportFolderIncludeTextFiles() const { return GetFlag("ImportFolderIncludeTextFiles"); }
+    void SetImportFolderIncludeTextFiles(bool value) { SetFlag("ImportFolderIncludeTextFiles", value); }
+    bool GetUseIncreasedMinimumOverlapRange() const { return GetFlag("UseIncreasedMinimumOverlapRange"); }
+    void SetUseIncreasedMinimumOverlapRange(bool value) { SetFlag("UseIncreasedMinimumOverlapRange", value); }
+    std::int32_t GetViewMaqResultsUsing() const { return GetInteger("ViewMaqResultsUsing"); }
+    void SetViewMaqResultsUsing(std::int32_t value) { SetInteger("ViewMaqResultsUsing", value); }
+    std::int32_t GetMaqAnalysisType() const { return GetInteger("MaqAnalysisType"); }
+    void SetMaqAnalysisType(std::int32_t value) { SetInteger("MaqAnalysisType", value); }
+    std::int32_t GetViewGsnapResultsUsing() const { return GetInteger("ViewGsnapResultsUsing"); }
+    void SetViewGsnapResultsUsing(std::int32_t value) { SetInteger("ViewGsnapResultsUsing", value); }
+    std::int32_t GetProjectWindowRowSpacing() const { return GetInteger("ProjectWindowRowSpacing"); }
+    void SetProjectWindowRowSpacing(std::int32_t value) { SetInteger("ProjectWindowRowSpacing", value); }
+    std::int32_t GetSAMinsertThreshold() const { return GetInteger("SAMinsertThreshold"); }
+    void SetSAMinsertThreshold(std::int32_t value) { SetInteger("SAMinsertThreshold", value); }
+
+    // The last amino-acid search of the find command: its text and its reading-frame choice.
+    struct LastFindAminoAcid {
+        std::string query;
+        std::int32_t frames = 0;
+    };
+    LastFindAminoAcid GetLastFindAminoAcid() const
+    {
+        return {GetString("LastFindAminoAcidQuery"), GetInteger("LastFindAminoAcidFrames")};
+    }
+    void SetLastFindAminoAcid(const LastFindAminoAcid& last)
+    {
+        SetString("LastFindAminoAcidQuery", last.query);
+        SetInteger("LastFindAminoAcidFrames", last.frames);
+    }
+
     // The recent projects: the paths in list order, each followed by the character 0x17, stored as
     // one blob. Reading keeps, in order, the pieces that end with 0x17 and name existing objects
     // (text after the last 0x17 is dropped, so the built-in "uninitialized" reads as no paths).
@@ -224,6 +279,11 @@ public:
     bool GetRefSeqFillsInHolesInConsensus() const;
     void SetRefSeqFillsInHolesInConsensus(bool value);
 
+    // The project factory's default database kind, the kind a database gets when its creator names
+    // none; the preference manager mirrors it in the preference record.
+    std::int32_t GetDefaultDatabaseKind() const;
+    void SetDefaultDatabaseKind(std::int32_t kind);
+
     // The titles of the menu items that get the command key with digit 0, 6, 7, 8 or 9; any other
     // digit reads as empty and is not stored.
     std::string GetUserDefinedCommandKey(int digit) const;
@@ -233,6 +293,8 @@ public:
     // setter switches it off (stores 1), so both can be handed to a suppressible alert.
     bool GetDontShowAgainCallSecondaryPeaks() const { return GetFlag("DontShowAgainCallSecondaryPeaks"); }
     void SetDontShowAgainCallSecondaryPeaks() { SetFlag("DontShowAgainCallSecondaryPeaks", true); }
+    bool GetDontShowAgainMultipleRefSeqsForClustal() const { return GetFlag("DontShowAgainMultipleRefSeqsForClustal"); }
+    void SetDontShowAgainMultipleRefSeqsForClustal() { SetFlag("DontShowAgainMultipleRefSeqsForClustal", true); }
     bool GetDontShowAgainDissolveContig() const { return GetFlag("DontShowAgainDissolveContig"); }
     void SetDontShowAgainDissolveContig() { SetFlag("DontShowAgainDissolveContig", true); }
     bool GetDontShowAgainOpenMultipleWindows() const { return GetFlag("DontShowAgainOpenMultipleWindows"); }
@@ -301,3 +363,9 @@ private:
 };
 
 inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }
+
+// The record kind over any store: reading copies the first min(size, stored length) bytes of the
+// key's blob over the caller's record (which holds its defaults beforehand), writing stores exactly
+// size bytes. A missing store or record is ignored.
+void ReadRecordBlob(const ExtendedAttributeStore* store, std::string_view key, void* record, std::size_t size);
+void WriteRecordBlob(ExtendedAttributeStore* store, std::string_view key, const void* record, std::size_t size);

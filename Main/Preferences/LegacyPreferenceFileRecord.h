@@ -104,6 +104,7 @@ constexpr std::size_t kLastLabelText = 1474;
 constexpr std::size_t kLabelNames = 1494; // 7 x Str19
 constexpr std::size_t kLastLabelColor = 1694;
 constexpr std::size_t kLabelColors = 1698; // 7 x 32-bit
+constexpr std::size_t kDefaultFeatureName = 1740; // Str31
 constexpr std::size_t kRulerFlag = 1772;
 constexpr std::size_t kOpenPreferencesAtStartup = 1776;
 constexpr std::size_t kLegacyCommandKeyItems = 1780; // 5 x Str31, keys 6, 7, 8, 9, 0

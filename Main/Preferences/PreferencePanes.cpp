@@ -1013,6 +1013,37 @@ void CConfidenceGraph::Draw(const Rect*)
 
 // ---- fonts and the contig page
 
+namespace {
+
+// Whether the family draws the Mac Roman non-breaking space (202) as nothing, as text fonts do: a
+// font that shows a glyph for it (a symbol or picture font) would draw bases as symbols. The
+// character is drawn at 12 points into a one-bit world of 24 x 24 pixels that starts blank.
+bool DrawsNonBreakingSpaceBlank(SInt16 family)
+{
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    const Rect bounds{0, 0, 24, 24};
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 1, &bounds, nullptr, nullptr, 0) != noErr || !world)
+        return false;
+    SetGWorld(world, nullptr);
+    EraseRect(&bounds);
+    TextFont(family);
+    TextSize(12);
+    MoveTo(4, 16);
+    DrawChar(SInt16(202));
+    bool blank = true;
+    for (SInt16 v = 0; v < 24 && blank; ++v)
+        for (SInt16 h = 0; h < 24 && blank; ++h)
+            blank = !GetPixel(h, v);
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(world);
+    return blank;
+}
+
+} // namespace
+
 MenuHandle FontPopUp::SharedFontMenu()
 {
     static MenuHandle shared = nullptr;
@@ -1035,6 +1066,9 @@ MenuHandle FontPopUp::SharedFontMenu()
         GetFNum(name, &family);
         if (family == 0 || family == -1)
             continue;
+        // Every family this system installs is a Mac Roman one, so the glyph is the test that tells.
+        if (!DrawsNonBreakingSpaceBlank(family))
+            continue;
         AppendMenuItemText(shared, name);
     }
     DisposeMenu(installed);
@@ -1046,7 +1080,7 @@ FontPopUp::FontPopUp(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SI
 {
     MenuHandle menu = GetMenuHandle(144);
     if (!menu)
-        throw CException(-192);
+        throw CException(-108);
     MenuHandle shared = SharedFontMenu();
     if (CountMenuItems(menu) == 0) {
         for (short item = 1; item <= short(CountMenuItems(shared)); ++item) {
@@ -1170,7 +1204,7 @@ void ContigPane::SetUpItems()
         font->SelectName(record->Text(kEditorFontName, 63));
     if (auto* size = ItemAs<FontSizePopUp>(kSizeMenu))
         size->SelectSize(record->Int16(kEditorFontSize));
-    SetItemValue(kWideOverlapBox, Preferences().GetFlag("UseIncreasedMinimumOverlapRange") ? 1 : 0);
+    SetItemValue(kWideOverlapBox, Preferences().GetUseIncreasedMinimumOverlapRange() ? 1 : 0);
     StoreFont(true);
 }
 
@@ -1204,7 +1238,7 @@ void ContigPane::HandleCommand(long command)
 {
     LegacyPreferenceFileRecord* record = Record();
     if (command == cmdWideOverlap) {
-        Preferences().SetFlag("UseIncreasedMinimumOverlapRange", ItemValue(kWideOverlapBox) != 0);
+        Preferences().SetUseIncreasedMinimumOverlapRange(ItemValue(kWideOverlapBox) != 0);
         return;
     }
     if (command == cmdPrefRadio) {

@@ -22,7 +22,8 @@ TrimEndsLog::TrimEndsLog(const std::string& folder, bool limitSize, std::int32_t
 TrimEndsLog TrimEndsLog::FromPreferences()
 {
     CentralizedPreferenceManager& table = ThePreferenceTable();
-    return TrimEndsLog(ApplicationSupportFolderPath().utf8(), table.GetLimitTrimLogSize(), table.GetTrimLogSizeBytes());
+    // Beside the outside tools' runs, in the product data folder of the external data home.
+    return TrimEndsLog(table.GetProductSupportFolder().utf8(), table.GetLimitTrimLogSize(), table.GetTrimLogSizeBytes());
 }
 
 TrimEndsLog::TrimEndsLog(TrimEndsLog&& other) noexcept

@@ -357,6 +357,27 @@ Path SpecialFolderPath(OSType folderType, bool create)
     return path;
 }
 
+Path PosixPathFromColonPath(std::string_view colonPath)
+{
+    if (colonPath.empty() || colonPath.front() == ':' || colonPath.find(':') == std::string_view::npos)
+        return Path();
+    if (colonPath.back() == ':')
+        colonPath.remove_suffix(1);
+    std::string posix;
+    std::size_t start = 0;
+    while (start <= colonPath.size()) {
+        const std::size_t end = std::min(colonPath.find(':', start), colonPath.size());
+        std::string name(colonPath.substr(start, end - start));
+        if (name.empty())
+            return Path();
+        std::replace(name.begin(), name.end(), '/', ':');
+        posix += '/';
+        posix += name;
+        start = end + 1;
+    }
+    return Path(posix);
+}
+
 Path DesktopFolderPath() { return SpecialFolderPath(kDesktopFolderType, false); }
 Path DocumentsFolderPath() { return SpecialFolderPath(kDocumentsFolderType, true); }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 struct AEDesc;
 
@@ -141,6 +142,11 @@ Path ClustalStartPath();
 Path SampleDataFolderPath();
 Path ApplicationSupportFolderPath();
 Path TemplatesFolderPath();
+// The POSIX form of an older colon-separated full path ("Volume:folder:file", a trailing colon for
+// a folder): the volume is the top-level folder of that name, as the file manager maps volumes, and
+// a '/' inside a name becomes ':'. The empty path when the text is not a full colon path (no colon,
+// a leading colon, an empty name, "::" climbing).
+Path PosixPathFromColonPath(std::string_view colonPath);
 
 class AppContext;
 // The query's address, shown in the user's browser. Like the opener's own result, a refusal is not

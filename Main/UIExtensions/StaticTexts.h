@@ -108,6 +108,10 @@ public:
     void Draw(const Rect* area) override;
     void ResizeByDelta(const Rect* delta, bool redraw) override;
 
+protected:
+    // For labels that keep part of their frame for something of their own (an icon).
+    Rect& TextArea() { return textRect_; }
+
 private:
     void ComputeTextRect();
 

@@ -23,7 +23,7 @@ fi
 
 export XDG_RUNTIME_DIR="$run/runtime" XDG_CONFIG_HOME="$run/config" QT_XCB_GL_INTEGRATION=none RW_SCREEN_TRACE=1
 socket="$XDG_RUNTIME_DIR/Readweaver.sock"
-openbox --sm-disable >/dev/null 2>&1 &
+scripts/openbox-session.sh >/dev/null 2>&1 &
 wm=$!
 app=
 trap 'kill "$wm" 2>/dev/null || true; [[ -n "$app" ]] && kill "$app" 2>/dev/null || true' EXIT

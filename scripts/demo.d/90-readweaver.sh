@@ -19,7 +19,7 @@ fi
 
 shot="$work/readweaver.png"
 scripts/with-xvfb.sh bash -c '
-  openbox --sm-disable >/dev/null 2>&1 &
+  scripts/openbox-session.sh >/dev/null 2>&1 &
   wm=$!
   sleep 1
   RW_SCREENSHOT="$1" QT_XCB_GL_INTEGRATION=none "${@:2}" 2>"$(dirname "$1")/readweaver.log" &

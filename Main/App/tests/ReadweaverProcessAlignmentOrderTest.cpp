@@ -44,7 +44,7 @@ TEST_F(ReadweaverToolProcess, MuscleContigRowsFollowTheToolsOutputOrder)
 
     // The tool's output names the rows by the sequences' place in the selection: S0 is var1.
     fs::path output;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "documents"))
         if (entry.path().filename() == "alignment.afa")
             output = entry.path();
     ASSERT_FALSE(output.empty()) << "muscle3 wrote its alignment into the run folder";

@@ -22,7 +22,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheChosenFastaFile)
     std::this_thread::sleep_for(500ms);
 
     // Without a file Build does nothing: no index folder comes.
-    const fs::path indexes = folder_ / "data" / "Brindle Works" / "Readweaver" / "BWA_Indexes";
+    const fs::path indexes = folder_ / "documents" / "Brindle Works" / "Readweaver" / "BWA_Indexes";
     clickAt(dialog, 20 + 150, 105 + 10); // the name field
     xdotool({"type", "--delay", "20", "wrong"});
     clickAt(dialog, 10 + 75, 210 + 10); // "Restore Defaults", 150 wide

@@ -51,7 +51,7 @@ TEST_F(CompanionWindows, OpenFromTheWindowMenu)
     std::this_thread::sleep_for(1s);
     screenshot("companion-windows-1.png");
 
-    const fs::path support = folder_ / "data" / "Brindle Works" / "Readweaver";
+    const fs::path support = folder_ / "documents" / "Brindle Works" / "Readweaver";
     chooseFromWindowMenu(3, "Tool Results Browser");
     ASSERT_TRUE(companionBrowserShown(1)) << readFile(companionLog());
     EXPECT_TRUE(waitForText(companionLog(), "browseExternalData: \"" + support.string())) << readFile(companionLog());

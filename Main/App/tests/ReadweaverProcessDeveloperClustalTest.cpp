@@ -42,7 +42,7 @@ TEST_F(ReadweaverToolProcess, DeveloperAlignUsingClustalAlignsTheSelectionThroug
     EXPECT_EQ(client({"count", "fragments"}), "0") << "the three sequences moved into the contig";
 
     fs::path output;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "documents"))
         if (entry.path().parent_path().parent_path().filename() == "Clustal" && entry.path().extension() == ".fasta"
             && entry.path().filename().string().find("alignment") != std::string::npos)
             output = entry.path();

@@ -802,13 +802,14 @@ protected:
         xdotool({"key", "Return"});
     }
     // The reads as the mapper placed them in a run's sorted_alignment.bam (the one file of that
-    // name under the data folder), read back with samtools: every simulated read is mapped once,
-    // at the column it was cut from and on its strand. A soft-clipped start (GSNAP trims a
-    // mismatch at a read's end) is counted back to where the read itself begins.
+    // name under the Documents folder, the external data home), read back with samtools: every
+    // simulated read is mapped once, at the column it was cut from and on its strand. A
+    // soft-clipped start (GSNAP trims a mismatch at a read's end) is counted back to where the read
+    // itself begins.
     void expectReadsPlacedAsSimulated(const SimulatedSample& simulation)
     {
         std::vector<fs::path> alignments;
-        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "documents"))
             if (entry.path().filename() == "sorted_alignment.bam")
                 alignments.push_back(entry.path());
         ASSERT_EQ(alignments.size(), 1u) << "one alignment kept in the run folder";
@@ -917,19 +918,22 @@ protected:
         return contentPoint(log_, kEditorTitle, kRowsLeft + column * kCellWidth + kCellWidth / 2,
                             kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
     }
-    // A row's base pressed with Ctrl (the command key) held and released columns further along.
-    void ctrlDragInRow(int row, int fromColumn, int toColumn)
+    // A row's base pressed with a key held (xdotool's name: "ctrl" the command key, "alt" the
+    // option key) and released in another column, either way along.
+    void dragInRowWith(const std::string& key, int row, int fromColumn, int toColumn)
     {
         auto [fromX, fromY] = cellPoint(row, fromColumn);
         auto [toX, toY] = cellPoint(row, toColumn);
         pointerTo(fromX, fromY);
-        xdotool({"keydown", "ctrl"});
+        xdotool({"keydown", key});
         xdotool({"mousedown", "1"});
-        for (int x = fromX + 1; x <= toX; ++x)
+        const int step = toX < fromX ? -1 : 1;
+        for (int x = fromX + step; x != toX + step; x += step)
             pointerTo(x, toY);
         xdotool({"mouseup", "1"});
-        xdotool({"keyup", "ctrl"});
+        xdotool({"keyup", key});
     }
+    void ctrlDragInRow(int row, int fromColumn, int toColumn) { dragInRowWith("ctrl", row, fromColumn, toColumn); }
     // A button of the current view's strip, `h` pixels in, and a moment for the view to change.
     void clickStrip(int h)
     {

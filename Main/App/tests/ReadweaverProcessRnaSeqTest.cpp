@@ -50,8 +50,8 @@ TEST_F(ReadweaverToolProcess, CufflinksFromTheAssembleMenuRunsOnTheChosenAlignme
     fs::path transcripts;
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (transcripts.empty() && std::chrono::steady_clock::now() < deadline) {
-        if (fs::exists(folder_ / "data"))
-            for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+        if (fs::exists(folder_ / "documents"))
+            for (const auto& entry : fs::recursive_directory_iterator(folder_ / "documents"))
                 if (entry.path().filename() == "transcripts.gtf")
                     transcripts = entry.path();
         std::this_thread::sleep_for(200ms);

@@ -705,7 +705,8 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Trim Ends\"")) << readFile(log_);
     xdotool({"key", "Return"});
-    const fs::path history = folder_ / "data";
+    // The history lies in the product data folder of the external data home, Documents here.
+    const fs::path history = folder_ / "documents";
     std::string logged;
     for (int tries = 0; tries < 100 && logged.find("start only") == std::string::npos; ++tries) {
         std::this_thread::sleep_for(100ms);

@@ -46,8 +46,8 @@ protected:
     std::string runLogs()
     {
         std::string text;
-        if (fs::exists(folder_ / "data"))
-            for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+        if (fs::exists(folder_ / "documents"))
+            for (const auto& entry : fs::recursive_directory_iterator(folder_ / "documents"))
                 if (entry.is_regular_file() && entry.path().extension() == ".log")
                     text += readFile(entry.path());
         return text;

@@ -70,12 +70,12 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     std::vector<fs::path> files;
     std::set<std::size_t> called;
     const auto deadline = std::chrono::steady_clock::now() + 180s;
-    while ((called = CalledPositions(folder_ / "data", files = {})).empty() && std::chrono::steady_clock::now() < deadline)
+    while ((called = CalledPositions(folder_ / "documents", files = {})).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(500ms);
     // The file is copied beside the alignment once the calling has finished; one more look a
     // second later sees it whole.
     std::this_thread::sleep_for(1s);
-    called = CalledPositions(folder_ / "data", files = {});
+    called = CalledPositions(folder_ / "documents", files = {});
     ASSERT_EQ(files.size(), 1u) << "one VCF file beside the run's alignment\n" << readFile(log_);
     std::set<std::size_t> planted;
     for (std::size_t position : simulation.snps)
@@ -122,7 +122,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
     std::this_thread::sleep_for(500ms);
     screenshot("bwa-index-2.png");
     clickAt(naming, 10 + 380 - 60, 200 + 10); // its "Build", 120 wide
-    const fs::path index = folder_ / "data" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
+    const fs::path index = folder_ / "documents" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!fs::exists(index / "SUCCESS") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(500ms);

@@ -154,7 +154,7 @@ protected:
     std::vector<fs::path> sessionFiles(const std::string& ending)
     {
         std::vector<fs::path> found;
-        const fs::path sessions = folder_ / "data" / "Brindle Works" / "Zerodivovav";
+        const fs::path sessions = folder_ / "documents" / "Brindle Works" / "Zerodivovav";
         std::error_code ignored;
         for (fs::recursive_directory_iterator entry(sessions, ignored), end; entry != end; entry.increment(ignored)) {
             const std::string name = entry->path().filename().string();
@@ -297,7 +297,7 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     // The project keeps the session, whose folder lies in the external data home beside the tools'.
     const SessionIdSet sessions = project->GetDeroraraduvSessions();
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_TRUE(fs::exists(folder_ / "data" / "Brindle Works" / "Zerodivovav" / *sessions.begin() / "session.cnxn"));
+    EXPECT_TRUE(fs::exists(folder_ / "documents" / "Brindle Works" / "Zerodivovav" / *sessions.begin() / "session.cnxn"));
     // Nothing of the hand-over is left in the exchange folder.
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(temporary / ("data_exchange-" + std::to_string(::geteuid())), ignored))

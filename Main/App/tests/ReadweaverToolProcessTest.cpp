@@ -278,7 +278,7 @@ TEST_F(ReadweaverToolProcess, MuscleFromTheAssembleMenuAlignsTheSelectionIntoACo
     for (const std::string& letters : bases)
         EXPECT_NE(std::find(sequences.begin(), sequences.end(), letters), sequences.end()) << "each keeps its own bases";
     bool toolFile = false;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "data"))
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "documents"))
         toolFile |= entry.path().filename() == "alignment.afa";
     EXPECT_TRUE(toolFile) << "muscle3 wrote its alignment into the run folder";
     screenshot("muscle-1.png");

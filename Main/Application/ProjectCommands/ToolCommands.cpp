@@ -48,7 +48,9 @@ namespace {
 void OpenExternalDataBrowser(std::uint32_t delayMilliseconds)
 {
     BridgeCallGuard guard;
-    BridgeOpenExternalDataBrowserAsCompanion(GetProductSupportFolder(), delayMilliseconds);
+    const Path folder = GetProductSupportFolder();
+    folder.createDirectories();
+    BridgeOpenExternalDataBrowserAsCompanion(folder, delayMilliseconds);
     guard.End();
 }
 

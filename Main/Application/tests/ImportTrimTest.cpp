@@ -48,6 +48,9 @@ protected:
         const char* before = std::getenv("XDG_DATA_HOME");
         savedDataHome = before ? std::optional<std::string>(before) : std::nullopt;
         ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        // The trim history lies in the external data home's product folder: the test's own.
+        std::filesystem::create_directories(folder / "data");
+        ThePreferenceTable().SetMRUforExternalDataHome(Path((folder / "data").string()));
     }
     void TearDown() override
     {

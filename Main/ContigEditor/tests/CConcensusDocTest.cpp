@@ -4623,4 +4623,90 @@ INSTANTIATE_TEST_SUITE_P(
         AgentMessageCase{"TallWithoutAMessage", 40, "2 of 4 fragment bases selected.", false, "", false, 0}),
     [](const testing::TestParamInfo<AgentMessageCase>& info) { return std::string(info.param.name); });
 
+// The icon before the status text, rebuilt from the rectangles painted in its square: the idle
+// pane's icon tells whether its window is active, and a pane with a text shows the third.
+std::vector<std::uint16_t> PaintedIcon(const std::vector<Platform::DrawOp>& ops, Point topLeft, RGBColor colour)
+{
+    std::vector<std::uint16_t> rows(16, 0);
+    for (const Platform::DrawOp& op : ops) {
+        if (op.kind != Platform::DrawKind::PaintRect || op.fore.red != colour.red || op.fore.green != colour.green)
+            continue;
+        for (SInt16 v = std::max(op.local.top, topLeft.v); v < std::min<SInt16>(op.local.bottom, SInt16(topLeft.v + 16)); ++v)
+            for (SInt16 h = std::max(op.local.left, topLeft.h); h < std::min<SInt16>(op.local.right, SInt16(topLeft.h + 16)); ++h)
+                rows[std::size_t(v - topLeft.v)] |= std::uint16_t(0x8000u >> (h - topLeft.h));
+    }
+    return rows;
+}
+
+std::vector<std::uint16_t> IconItem(SInt16 item)
+{
+    Handle list = GetResource(FOUR_CHAR_CODE("SICN"), CAgentPane::kSmallIcons);
+    std::vector<std::uint16_t> rows(16, 0);
+    if (!list || GetHandleSize(list) < item * 32)
+        return rows;
+    const auto* bits = reinterpret_cast<const unsigned char*>(*list) + (item - 1) * 32;
+    for (int row = 0; row < 16; ++row)
+        rows[std::size_t(row)] = std::uint16_t((bits[2 * row] << 8) | bits[2 * row + 1]);
+    return rows;
+}
+
+TEST_F(ContigEditor, TheStatusLineShowsItsIconAndANewMessageBlinksRedTwice)
+{
+    Item contig = ContigOf({{"ACGT", 0}, {"GTAC", 2}}, "Contig agent icon");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    auto* pane = new CAgentPane;
+    pane->InitAgentPane(editor->GetWindow(), editor, 200, 40, 10, 10, kSizeFixed, kSizeFixed, 0, false, false, false);
+    LongRect bounds{};
+    pane->GetFrame(&bounds);
+    Rect frame;
+    LongRectToQDRect(&bounds, &frame);
+    EXPECT_EQ(pane->TextRect().left, frame.left + 17) << "the text stands right of the icon";
+    const RGBColor black{0, 0, 0};
+    const Point corner{frame.top, frame.left};
+    const struct {
+        const char* name;
+        bool active;
+        const char* text;
+        SInt16 item;
+    } cases[] = {
+        {"idle in an active window", true, "", CAgentPane::kIconActive},
+        {"idle in an inactive window", false, "", CAgentPane::kIconInactive},
+        {"with a status text", false, "2 of 4 fragment bases selected.", CAgentPane::kIconWithText},
+    };
+    for (const auto& c : cases) {
+        if (c.active)
+            pane->Activate();
+        else
+            pane->Deactivate();
+        pane->SetCString(c.text);
+        pane->Prepare();
+        screen.clear();
+        pane->Draw(nullptr);
+        EXPECT_EQ(PaintedIcon(screen.ops, corner, black), IconItem(c.item)) << c.name;
+        EXPECT_NE(IconItem(c.item), std::vector<std::uint16_t>(16, 0)) << c.name << ": the icon is a resource";
+    }
+
+    // A new message below the text: twice in red, then in black; the same message again does not blink.
+    pane->SetMessage("Space: next conflict");
+    const auto messageColours = [&] {
+        pane->Prepare();
+        screen.clear();
+        pane->Draw(nullptr);
+        std::vector<bool> red;
+        for (const Platform::DrawOp& op : screen.ops)
+            if (op.kind == Platform::DrawKind::Text && std::string("Space: next conflict").find(op.text) != std::string::npos
+                && !op.text.empty())
+                red.push_back(op.fore.red > 0x8000 && op.fore.green < 0x8000);
+        return red;
+    };
+    std::vector<bool> drawn = messageColours();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), true), 2 * std::count(drawn.begin(), drawn.end(), false)) << "two red blinks";
+    EXPECT_FALSE(drawn.back()) << "it stays in black";
+    drawn = messageColours();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), true), 0) << "an old message does not blink again";
+    EXPECT_FALSE(drawn.empty());
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "Main/Features/FeatureNaming.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
@@ -17,7 +18,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -321,6 +325,29 @@ TEST(FeatureManager, TheProcessManagerFollowsThePreferenceTable)
     EXPECT_EQ(&feature->GetKey(), &CFeatureManager::Instance().FindKey("CDS"));
     CFeatureManager::ReleaseInstance();
     ThePreferenceTable().SetUserStore(before);
+}
+
+// The process's manager composes the default key from the preference record, its name field
+// included (before, the name was never read and the key had none).
+TEST(FeatureManager, TheProcessManagerNamesTheDefaultKeyAsThePreferenceRecordDoes)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rw-feature-record-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    CFeatureManager::ReleaseInstance();
+    ReleasePreferenceManager();
+    CreatePreferenceManager(folder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetInt32(LegacyOffset::kDefaultFeatureColorCommand, 1032);
+    record.SetInt32(LegacyOffset::kDefaultFeatureShapeCommand, 3762);
+    record.SetText(LegacyOffset::kDefaultFeatureName, 31, "my feature");
+    CFeatureManager& manager = CFeatureManager::Instance();
+    EXPECT_EQ(manager.GetKeyStyle(&manager.GetDefaultKey()).displayName, "my feature");
+    EXPECT_EQ(manager.GetKeyStyle(&manager.GetDefaultKey()).color, 2);
+    CFeatureManager::ReleaseInstance();
+    ReleasePreferenceManager();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(FeatureNaming, ChangingTheKeyFollowsTheName)

@@ -7,6 +7,7 @@
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/PreferenceStringEscaping.h"
 #include "Main/Preferences/SharedRunFlags.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
@@ -408,6 +409,26 @@ TEST_F(PreferenceFile, TableAccessorsOverTheLoadedStore)
     table.SetRefSeqFillsInHolesInConsensus(false);
     manager.Save();
     EXPECT_EQ(manager.UserStore().GetInteger("RefSeqFillsInHolesInConsensus"), 0);
+}
+
+// The project factory's default database kind goes into the record at every save and comes back
+// from it at the next start.
+TEST_F(PreferenceFile, TheDefaultDatabaseKindOutlivesTheRun)
+{
+    const std::int32_t before = TheProjectFactory().GetDefaultKind();
+    {
+        CPreferenceMgr manager(folder.string());
+        EXPECT_EQ(ThePreferenceTable().GetDefaultDatabaseKind(), 0) << "the factory settings' kind";
+        ThePreferenceTable().SetDefaultDatabaseKind(5);
+        manager.Save();
+        EXPECT_EQ(manager.Record().Int32(LegacyOffset::kDefaultDatabaseKind), 5);
+    }
+    TheProjectFactory().SetDefaultKind(0);
+    {
+        CPreferenceMgr manager(folder.string());
+        EXPECT_EQ(TheProjectFactory().GetDefaultKind(), 5);
+    }
+    TheProjectFactory().SetDefaultKind(before);
 }
 
 // The project window's columns through the file: a list comes back from the next start as it was

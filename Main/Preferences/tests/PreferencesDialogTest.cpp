@@ -26,6 +26,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 
@@ -643,6 +644,21 @@ TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
     auto* fonts = page->ItemAs<FontPopUp>(9);
     ASSERT_NE(fonts, nullptr);
     ASSERT_GE(fonts->CountItems(), 1);
+    // Every text family is offered: the test of the non-breaking space's glyph passes them all
+    // (only the system font, family 0, stays out).
+    std::vector<std::string> offered, installed;
+    for (short item = 1; item <= fonts->CountItems(); ++item) {
+        Str255 name;
+        GetMenuItemText(fonts->GetMenu(), item, name);
+        offered.push_back(PascalToString(name));
+    }
+    for (SInt16 family : Platform::InstalledFontFamilies()) {
+        Str255 name;
+        GetFontName(family, name);
+        if (family != 0)
+            installed.push_back(PascalToString(name));
+    }
+    EXPECT_EQ(offered, installed);
     EXPECT_EQ(fonts->GetValue(), 1) << "an unknown font selects the first";
     const std::string first = fonts->SelectedName();
     EXPECT_EQ(Record().Text(kEditorFontName, 63), first) << "setting up stores the font shown";

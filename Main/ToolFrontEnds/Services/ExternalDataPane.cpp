@@ -8,6 +8,13 @@
 
 #include <cstring>
 
+namespace {
+
+// The explanation's texts are 285 wide; their lines break this wide.
+constexpr SInt16 kTextLineWidth = 275;
+
+} // namespace
+
 FolderStructurePicture::FolderStructurePicture(CView* enclosure, CBureaucrat* supervisor, std::int32_t h, std::int32_t v)
     : CPane(enclosure, supervisor, kWidth, kHeight, h, v, kSizeFixed, kSizeFixed)
 {
@@ -58,7 +65,9 @@ void ExternalDataPane::SetUpItems()
 {
     const auto text = [this](std::int32_t h, std::int32_t v, const char* words) {
         auto* item = new CStaticText;
-        item->InitStaticText(this, this, 285, 100, h, v, kSizeFixed, kSizeFixed, -1);
+        // The lines break a little inside the box: a line measured to fit can draw a few pixels
+        // wider in the screen's font, and its last letters were cut off at the box's edge.
+        item->InitStaticText(this, this, 285, 100, h, v, kSizeFixed, kSizeFixed, kTextLineWidth);
         item->SetFontSize(10);
         SetStaticText(*item, words);
         return item;

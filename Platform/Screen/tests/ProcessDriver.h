@@ -171,7 +171,14 @@ public:
         if (!std::getenv("DISPLAY"))
             return;
         log_ = fs::temp_directory_path() / ("rw-openbox-" + std::to_string(::getpid()) + ".log");
-        start(openbox_, {"/usr/bin/openbox", "--sm-disable"}, environmentWith({}), log_);
+        // The suite's own openbox, which leaves Alt-drags (Option-drags) to the programs; plain
+        // openbox when the tests run without their source tree.
+        const char* source = std::getenv("RW_SOURCE_DIR");
+        const fs::path session = source ? fs::path(source) / "scripts" / "openbox-session.sh" : fs::path();
+        if (!session.empty() && fs::exists(session))
+            start(openbox_, {"/bin/bash", session.string()}, environmentWith({}), log_);
+        else
+            start(openbox_, {"/usr/bin/openbox", "--sm-disable"}, environmentWith({}), log_);
         std::this_thread::sleep_for(500ms);
     }
     void TearDown() override { fs::remove(log_); }

@@ -348,8 +348,8 @@ TEST_F(CompanionCommands, TheSessionsLieInTheExternalDataHomeBesideTheToolRuns)
     };
     const Case cases[] = {
         {"a stored home that exists", folder.string(), folder},
-        {"no stored home", "", dataHome},
-        {"a stored home that has gone", (folder / "gone").string(), dataHome},
+        {"no stored home", "", DocumentsFolderPath().toFilesystemPath()},
+        {"a stored home that has gone", (folder / "gone").string(), DocumentsFolderPath().toFilesystemPath()},
     };
     companion.reply = [](const std::string&) { return std::string("cancel"); };
     Select({AddRead("read 1", ContigTest::Encode("ACGTAC"))});

@@ -15,27 +15,55 @@ protected:
     Path Chosen() const { return Path((home / "chosen").string()); }
 };
 
-TEST_F(ExternalDataHomeTest, TheRunsFollowTheStoredHomeWhileItExists)
+TEST_F(ExternalDataHomeTest, TheRunsFollowTheStoredHomeWhileItExistsAndElseLieInDocuments)
 {
-    const Path fallback = SpecialFolderPath(kApplicationSupportFolderType, true);
-    EXPECT_EQ(GetExternalDataHome().utf8(), fallback.utf8()) << "nothing stored";
-    EXPECT_EQ(GetProductSupportFolder().utf8(), ApplicationSupportFolderPath().utf8()) << "where the runs always were";
+    const Path documents = DocumentsFolderPath();
+    EXPECT_EQ(GetExternalDataHome().utf8(), documents.utf8()) << "nothing stored";
+    EXPECT_EQ(GetProductSupportFolder().utf8(), (documents / "Brindle Works" / "Readweaver").utf8());
+    EXPECT_FALSE(store->Has("MRUforExternalDataHome")) << "the fallback is not stored";
 
     std::filesystem::create_directories(home / "chosen");
     SetExternalDataHome(Chosen());
     EXPECT_EQ(GetProductSupportFolder().utf8(), (Chosen() / "Brindle Works" / "Readweaver").utf8());
-    EXPECT_TRUE((Chosen() / "Brindle Works" / "Readweaver").isDirectory()) << "made when missing";
+    EXPECT_FALSE((Chosen() / "Brindle Works").exists()) << "asking for the folders makes none";
     EXPECT_EQ(GetMakerFolder().utf8(), (Chosen() / "Brindle Works").utf8());
 
     std::filesystem::remove_all(home / "chosen");
-    EXPECT_EQ(GetExternalDataHome().utf8(), fallback.utf8()) << "a home that is gone falls back";
+    EXPECT_EQ(GetExternalDataHome().utf8(), documents.utf8()) << "a home that is gone falls back";
+    EXPECT_EQ(ThePreferenceTable().GetPath("MRUforExternalDataHome", Path()).utf8(), "")
+        << "and stays stored for when it comes back";
+}
 
-    // An older version's home is taken over and stored under the new key; a colon path names nothing.
-    store->SetString("BrindleWorksHome", "Macintosh HD:Users:me:");
-    EXPECT_EQ(GetExternalDataHome().utf8(), fallback.utf8());
-    store->SetString("BrindleWorksHomeFolder", (home / "in").string());
-    EXPECT_EQ(GetExternalDataHome().utf8(), (home / "in").string());
-    EXPECT_EQ(ThePreferenceTable().GetPath("MRUforExternalDataHome", Path()).utf8(), (home / "in").string());
+TEST_F(ExternalDataHomeTest, AnOlderVersionsExistingHomeIsTakenOverAndStored)
+{
+    // The colon path's volume is the top-level folder of its name, as the file manager maps them.
+    std::string colonHome = home.relative_path().string();
+    std::replace(colonHome.begin(), colonHome.end(), '/', ':');
+    const struct {
+        const char* key;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"BrindleWorksHome", "Macintosh HD:Users:me:", ""},
+        {"BrindleWorksHome", colonHome + ":in:", (home / "in").string()},
+        {"BrindleWorksHome", (home / "in").string(), (home / "in").string()},
+        {"BrindleWorksHomeFolder", (home / "in").string(), (home / "in").string()},
+        {"BrindleWorksHomeFolder", (home / "gone").string(), ""},
+    };
+    for (const auto& c : cases) {
+        ThePreferenceTable().SetMRUforExternalDataHome(Path());
+        store->SetString("BrindleWorksHome", "");
+        store->SetString("BrindleWorksHomeFolder", "");
+        store->SetString(c.key, c.text);
+        const std::string expected = c.expected.empty() ? DocumentsFolderPath().utf8() : c.expected;
+        EXPECT_EQ(GetExternalDataHome().utf8(), expected) << c.key << " = " << c.text;
+        EXPECT_EQ(ThePreferenceTable().GetPath("MRUforExternalDataHome", Path()).utf8(), c.expected)
+            << "stored only when taken over: " << c.key << " = " << c.text;
+        EXPECT_EQ(store->GetString(c.key), c.text) << "the older key is left as it was";
+    }
+    EXPECT_EQ(PosixPathFromColonPath("tmp:a/b:c").utf8(), "/tmp/a:b/c");
+    for (const char* text : {"", "plain", ":relative:x", "tmp::up", "tmp:a::"})
+        EXPECT_TRUE(PosixPathFromColonPath(text).empty()) << text;
 }
 
 TEST_F(ExternalDataHomeTest, AChosenHomeOfMoreThan184BytesIsRefused)

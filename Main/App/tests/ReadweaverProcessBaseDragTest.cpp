@@ -1,0 +1,64 @@
+// A base slid along its read with the option key, as a person does it: Alt held over a base of the
+// contig editor's fragment rows, the mouse pressed there and let go two columns earlier, under the
+// suite's openbox (which leaves Alt-drags to the program; openbox's own configuration takes them
+// to move the window). The read's bases are read back over the scripting socket; Ctrl+Z puts the
+// base back, and again moves it once more.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverBaseDrag : public ReadweaverContigRoad {
+protected:
+    std::string readBases(int fragment)
+    {
+        std::string bases = client({"get", "bases", "fragment", std::to_string(fragment), "of", "contig", "1"});
+        std::transform(bases.begin(), bases.end(), bases.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        return bases;
+    }
+    std::string readBasesEventually(int fragment, const std::string& expected)
+    {
+        std::string bases;
+        for (int tries = 0; tries < 50; ++tries) {
+            bases = readBases(fragment);
+            if (bases == expected)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return bases;
+    }
+};
+
+TEST_F(ReadweaverBaseDrag, AnAltDragSlidesABasePastTheGapsOfItsReadAndUndoTakesItBack)
+{
+    // Read 2 from column 7: TTT, two gaps (':'), then G at column 12.
+    const std::string editor = openContigProject("base-drag", {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTT::GACCAGG", 7}});
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    const std::string before = "TTT::GACCAGG", after = "TTTG::ACCAGG";
+    ASSERT_EQ(readBasesEventually(2, before), before) << readFile(log_);
+    const std::array<int, 4> placeBefore = editorContent();
+    screenshot("base-drag-1.png");
+
+    dragInRowWith("alt", 2, 12, 10);
+    EXPECT_EQ(readBasesEventually(2, after), after) << readFile(log_);
+    EXPECT_EQ(client({"get", "length", "contig", "1"}), "19") << "the read keeps its length";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screenshot("base-drag-2.png");
+    const std::array<int, 4> placeAfter = editorContent();
+    EXPECT_EQ(placeAfter[0], placeBefore[0]) << "the window manager did not take the drag to move the window";
+    EXPECT_EQ(placeAfter[1], placeBefore[1]);
+
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    EXPECT_EQ(readBasesEventually(2, before), before) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    EXPECT_EQ(readBasesEventually(2, after), after) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", std::chrono::seconds(60)), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
