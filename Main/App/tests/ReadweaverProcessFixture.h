@@ -88,10 +88,11 @@ inline std::size_t countOf(const std::string& text, const std::string& what)
 // Waits until the log holds the text more often than the `before` times it did.
 inline bool waitForMore(const fs::path& log, const std::string& what, std::size_t before, int tenthsOfSeconds = 300)
 {
-    for (int tries = 0; tries < tenthsOfSeconds; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100) * tenthsOfSeconds;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (countOf(readFile(log), what) > before)
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
     }
     return false;
 }
@@ -306,7 +307,7 @@ protected:
             return {};
         const std::string found = windowNamed(dialog);
         xdotool({"windowactivate", "--sync", found});
-        std::this_thread::sleep_for(1s);
+        (void)contentPoint(log_, dialog, 0, 0); // until the window manager has placed it
         return found;
     }
 
@@ -510,12 +511,13 @@ protected:
     // The same for every window whose name matches xdotool's pattern.
     bool windowGoneMatching(const std::string& pattern)
     {
-        for (int tries = 0; tries < 100; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
             int status = -1;
             if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", pattern}, &status).empty())
                 return true;
-            std::this_thread::sleep_for(100ms);
-        }
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
 
@@ -567,10 +569,9 @@ protected:
         EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
         // A long trace fitted to one page writes for a while on a busy machine.
         std::string bytes;
-        for (int tries = 0; tries < 600 && bytes.find("%%EOF") == std::string::npos; ++tries) {
-            std::this_thread::sleep_for(100ms);
-            bytes = readFile(pdf);
-        }
+        const auto written = std::chrono::steady_clock::now() + 60s;
+        while ((bytes = readFile(pdf)).find("%%EOF") == std::string::npos && std::chrono::steady_clock::now() < written)
+            std::this_thread::sleep_for(kLookPeriod);
         int status = -1;
         const std::string words = run({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"}, &status);
         EXPECT_EQ(status, 0);
@@ -731,7 +732,7 @@ protected:
         while (occurrences(companionLog(), "browseExternalData: ") < times) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(kLookPeriod);
         }
         return true;
     }
@@ -796,7 +797,10 @@ protected:
             const int choseBefore = occurrences(log_, chose);
             xdotool({"windowactivate", "--sync", window_});
             openMenu(windowTitle_, menu);
-            std::this_thread::sleep_for(300ms);
+            // A walk by name sees a menu that closed under it; counted presses would go to the
+            // window instead, so they give the menu a moment to close first.
+            if (item.empty())
+                std::this_thread::sleep_for(300ms);
             if (occurrences(log_, closed) != closedBefore && attempt < 2)
                 continue;
             if (!item.empty()) {
@@ -814,7 +818,7 @@ protected:
             const auto deadline = std::chrono::steady_clock::now() + 10s;
             while (occurrences(log_, chose) == choseBefore && occurrences(log_, closed) == closedBefore
                    && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(100ms);
+                std::this_thread::sleep_for(kLookPeriod);
             if (occurrences(log_, chose) != choseBefore || occurrences(log_, closed) == closedBefore)
                 return;
         }
