@@ -14,8 +14,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3-biopython util-linux
   # a window manager for the GUI programs driven under Xvfb where window activation matters, and
-  # the clicks and keys that drive Readweaver as a person would in its process tests
-  openbox xdotool
+  # the clicks and keys that drive Readweaver as a person would in its process tests, and the
+  # frame the window manager put round a window (xprop) that tells the tests a window is placed
+  openbox xdotool x11-utils
   # the X server's own pixels of the screen (Xlib) that the process tests judge windows by, the
   # PNG files that tools/rwrootshot writes of them (zlib), and
   # another program's use of the X clipboard (xclip) for the copy and paste tests

@@ -77,9 +77,15 @@ TEST_F(ReadweaverDesktopFrames, TheProjectWindowFitsItsToolbarMaximizesAndOpensA
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
     const Placed opened = lastPlace(log_, "sample.rwp");
-    // The toolbar ends with the A+ button and a gap: no button crosses the window's edge.
+    // The toolbar ends with the A+ button and a gap: no button crosses the window's edge. The
+    // screen shows the toolbar once the program's drawing has reached the X server, which may be
+    // a moment after the picture is written.
+    int lastButton = 1;
+    for (const auto drawn = std::chrono::steady_clock::now() + 5s;
+         (lastButton = coloursIn("sample.rwp", opened.width - 30, 5, 25, 20)) <= 1 && std::chrono::steady_clock::now() < drawn;)
+        std::this_thread::sleep_for(20ms);
     EXPECT_EQ(coloursIn("sample.rwp", opened.width - 3, 2, 3, 26), 1) << "a toolbar button is cut off at " << opened.width;
-    EXPECT_GT(coloursIn("sample.rwp", opened.width - 30, 5, 25, 20), 1) << "the toolbar's last button is not there";
+    EXPECT_GT(lastButton, 1) << "the toolbar's last button is not there";
 
     // The window manager may take a double click made while it is busy for two single ones.
     Placed maximized;

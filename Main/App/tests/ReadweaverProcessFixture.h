@@ -89,10 +89,11 @@ inline std::size_t countOf(const std::string& text, const std::string& what)
 // Waits until the log holds the text more often than the `before` times it did.
 inline bool waitForMore(const fs::path& log, const std::string& what, std::size_t before, int tenthsOfSeconds = 300)
 {
-    for (int tries = 0; tries < tenthsOfSeconds; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100) * tenthsOfSeconds;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (countOf(readFile(log), what) > before)
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
     }
     return false;
 }
@@ -321,7 +322,7 @@ protected:
             return {};
         const std::string found = windowNamed(dialog);
         xdotool({"windowactivate", "--sync", found});
-        std::this_thread::sleep_for(1s);
+        (void)contentPoint(log_, dialog, 0, 0); // until the window manager has placed it
         return found;
     }
 
@@ -366,8 +367,12 @@ protected:
             std::string line = text.substr(text.rfind(marker) + marker.size());
             return line.substr(0, line.find('\n'));
         };
+        // The report holds once the X server has the window there, or else once it has not
+        // changed for a second.
         std::string settled = last();
         for (int unchanged = 0, tries = 0; unchanged < 4 && tries < 40; ++tries) {
+            if (placedOnServer(log, title, settled))
+                break;
             std::this_thread::sleep_for(250ms);
             const std::string now = last();
             unchanged = now == settled ? unchanged + 1 : 0;
@@ -377,6 +382,58 @@ protected:
         int left = 0, top = 0;
         place >> left >> top;
         return {left + h, top + v};
+    }
+    // Whether a shown X window named `title` lies where the program last said its content is
+    // ("left top"): the program's place for a window is its frame's corner, the window manager
+    // puts the window the frame's extents right of and below that corner, and the window's bar,
+    // when it has one, lies above the content. The manager has then placed the window and the
+    // program has followed.
+    bool placedOnServer(const fs::path& log, const std::string& title, const std::string& reported)
+    {
+        std::istringstream place(reported);
+        int left = 0, top = 0;
+        if (!(place >> left >> top))
+            return false;
+        // The bar's top, when the window has a bar: said on the line before the content's.
+        int barTop = top;
+        const std::string text = readFile(log);
+        const std::size_t content = text.rfind("content \"" + title + "\" at ");
+        if (content == std::string::npos)
+            return false;
+        const std::size_t newline = content < 2 ? std::string::npos : text.rfind('\n', content - 2);
+        const std::size_t from = newline == std::string::npos ? 0 : newline + 1;
+        const std::string barLine = text.substr(from, content - from);
+        if (barLine.rfind("bar \"" + title + "\" ", 0) == 0) {
+            std::istringstream line(barLine.substr(barLine.rfind(" at ") + 4));
+            int barLeft = 0, barWidth = 0, barHeight = 0;
+            if (!(line >> barLeft >> barTop >> barWidth >> barHeight) || barTop + barHeight != top)
+                return false;
+        }
+        std::istringstream windows(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", wholeTitlePattern(title)}));
+        for (std::string window; std::getline(windows, window);) {
+            if (window.empty() || !std::all_of(window.begin(), window.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                continue;
+            int x = 0, y = 0;
+            bool placed = false;
+            std::istringstream fields(run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window}));
+            for (std::string field; std::getline(fields, field);) {
+                if (field.rfind("X=", 0) == 0)
+                    x = std::atoi(field.c_str() + 2), placed = true;
+                else if (field.rfind("Y=", 0) == 0)
+                    y = std::atoi(field.c_str() + 2);
+            }
+            // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+            const std::string extents = run({"/usr/bin/xprop", "-id", window, "_NET_FRAME_EXTENTS"});
+            const std::size_t equals = extents.find(" = ");
+            int frameLeft = 0, frameRight = 0, frameTop = 0;
+            char comma = 0;
+            std::istringstream numbers(equals == std::string::npos ? std::string() : extents.substr(equals + 3));
+            if (!(numbers >> frameLeft >> comma >> frameRight >> comma >> frameTop))
+                continue;
+            if (placed && x - frameLeft == left && y - frameTop == barTop)
+                return true;
+        }
+        return false;
     }
 
     // With a menu open, walks down it with the arrow key to the item of that title (as the menu
@@ -469,12 +526,13 @@ protected:
     // The same for every window whose name matches xdotool's pattern.
     bool windowGoneMatching(const std::string& pattern)
     {
-        for (int tries = 0; tries < 100; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
             int status = -1;
             if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", pattern}, &status).empty())
                 return true;
-            std::this_thread::sleep_for(100ms);
-        }
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
 
@@ -526,10 +584,9 @@ protected:
         EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
         // A long trace fitted to one page writes for a while on a busy machine.
         std::string bytes;
-        for (int tries = 0; tries < 600 && bytes.find("%%EOF") == std::string::npos; ++tries) {
-            std::this_thread::sleep_for(100ms);
-            bytes = readFile(pdf);
-        }
+        const auto written = std::chrono::steady_clock::now() + 60s;
+        while ((bytes = readFile(pdf)).find("%%EOF") == std::string::npos && std::chrono::steady_clock::now() < written)
+            std::this_thread::sleep_for(kLookPeriod);
         int status = -1;
         const std::string words = run({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"}, &status);
         EXPECT_EQ(status, 0);
@@ -690,7 +747,7 @@ protected:
         while (occurrences(companionLog(), "browseExternalData: ") < times) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(kLookPeriod);
         }
         return true;
     }
@@ -755,7 +812,10 @@ protected:
             const int choseBefore = occurrences(log_, chose);
             xdotool({"windowactivate", "--sync", window_});
             openMenu(windowTitle_, menu);
-            std::this_thread::sleep_for(300ms);
+            // A walk by name sees a menu that closed under it; counted presses would go to the
+            // window instead, so they give the menu a moment to close first.
+            if (item.empty())
+                std::this_thread::sleep_for(300ms);
             if (occurrences(log_, closed) != closedBefore && attempt < 2)
                 continue;
             if (!item.empty()) {
@@ -773,7 +833,7 @@ protected:
             const auto deadline = std::chrono::steady_clock::now() + 10s;
             while (occurrences(log_, chose) == choseBefore && occurrences(log_, closed) == closedBefore
                    && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(100ms);
+                std::this_thread::sleep_for(kLookPeriod);
             if (occurrences(log_, chose) != choseBefore || occurrences(log_, closed) == closedBefore)
                 return;
         }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,10 @@ struct Child {
     // Waits up to `limit` for the child to end; false when it is still running.
     bool wait(std::chrono::milliseconds limit)
     {
+        // Most children are short commands (xdotool) that end within milliseconds: the first
+        // looks come soon, later ones at a longer period.
         auto until = std::chrono::steady_clock::now() + limit;
+        auto period = 1ms;
         while (std::chrono::steady_clock::now() < until) {
             int s = 0;
             pid_t got = ::waitpid(pid, &s, WNOHANG);
@@ -46,7 +50,8 @@ struct Child {
                 status = s;
                 return true;
             }
-            std::this_thread::sleep_for(50ms);
+            std::this_thread::sleep_for(period);
+            period = std::min<std::chrono::milliseconds>(period * 2, 50ms);
         }
         return false;
     }
@@ -123,6 +128,10 @@ inline std::string readFile(const fs::path& path)
     return text.str();
 }
 
+// How often the waits below read the file again: a wait ends this soon after the line came (the
+// files are a program's log, small to read).
+inline constexpr std::chrono::milliseconds kLookPeriod{20};
+
 // Waits until the file holds the text; false after the limit.
 inline bool waitForText(const fs::path& path, const std::string& text, std::chrono::milliseconds limit = 30s)
 {
@@ -130,7 +139,7 @@ inline bool waitForText(const fs::path& path, const std::string& text, std::chro
     while (std::chrono::steady_clock::now() < until) {
         if (readFile(path).find(text) != std::string::npos)
             return true;
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(kLookPeriod);
     }
     return false;
 }
@@ -152,7 +161,7 @@ inline bool waitForMore(const fs::path& path, const std::string& text, int befor
     while (std::chrono::steady_clock::now() < until) {
         if (occurrences(path, text) > before)
             return true;
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(kLookPeriod);
     }
     return false;
 }
