@@ -108,6 +108,19 @@ struct PlacedRead {
 // A project file holding one contig, "Contig[0001]", of the reads in their order; the read of
 // the (1-based) reference row, when one is given, is the contig's reference sequence. `finish`, when
 // given, adds what a case needs to the contig (features, confidences) before it is measured.
+// A new project that `fill` fills from its root folder, saved at the path.
+inline void saveFilledProject(const fs::path& path, const std::function<void(CProject&, CPersistentAlignment& root)>& fill)
+{
+    fs::remove(path);
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    fill(*project, *project->GetRootFolder());
+    FSSpec spec{};
+    (void)FSSpecFromPOSIXPath(path.string(), &spec);
+    ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+}
+
 inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0,
                               const std::function<void(CPersistentAlignment& contig)>& finish = {})
 {
@@ -324,6 +337,18 @@ protected:
         xdotool({"windowactivate", "--sync", found});
         (void)contentPoint(log_, dialog, 0, 0); // until the window manager has placed it
         return found;
+    }
+
+    // A real trace of Biopython's test data, unpacked into the case's folder; empty when the
+    // documentation package is missing.
+    fs::path realTrace(const std::string& name)
+    {
+        const fs::path packed = "/usr/share/doc/python-biopython-doc/Tests/Abi/" + name + ".gz";
+        if (!fs::exists(packed))
+            return {};
+        const fs::path trace = folder_ / name;
+        std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
+        return trace;
     }
 
     // The project file as the program left it, read without the program.

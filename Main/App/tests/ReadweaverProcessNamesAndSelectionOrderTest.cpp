@@ -56,14 +56,7 @@ protected:
         ReadweaverProcess::SetUp();
         if (IsSkipped())
             return;
-        fs::remove(project_);
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        fill(*project, *project->GetRootFolder());
-        FSSpec spec{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &spec);
-        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
+        ASSERT_NO_FATAL_FAILURE(saveFilledProject(project_, [this](CProject& project, CPersistentAlignment& root) { fill(project, root); }));
         runtime_ = privateRuntime();
         window_ = launchWithSocket(runtime_, "project-items");
         ASSERT_FALSE(window_.empty()) << readFile(log_);

@@ -27,15 +27,7 @@ class ProjectWindowRoad : public ReadweaverProcess {
 protected:
     void startOnProject(const std::string& shotName, const std::function<void(CProject&, CPersistentAlignment&)>& fill)
     {
-        fs::remove(project_);
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        fill(*project, *project->GetRootFolder());
-        FSSpec spec{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &spec);
-        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
-        project = HXCounted<CProject>();
+        ASSERT_NO_FATAL_FAILURE(saveFilledProject(project_, fill));
         shotName_ = shotName;
         runtime_ = privateRuntime();
         window_ = launchWithSocket(runtime_, shotName);

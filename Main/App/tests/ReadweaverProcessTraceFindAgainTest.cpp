@@ -16,17 +16,6 @@ RW_WITH_WINDOW_MANAGER();
 
 class TraceFindAgain : public ReadweaverToolProcess {
 protected:
-    // A real trace of Biopython's test data, unpacked into the case's folder.
-    fs::path realTrace(const std::string& name)
-    {
-        const fs::path packed = "/usr/share/doc/python-biopython-doc/Tests/Abi/" + name + ".gz";
-        if (!fs::exists(packed))
-            return {};
-        const fs::path trace = folder_ / name;
-        std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
-        return trace;
-    }
-
     // The first stretch of `length` plain bases that the read holds exactly twice, the copies apart;
     // its two places, or none.
     static std::optional<std::pair<std::size_t, std::size_t>> twiceHeld(const std::string& bases, std::size_t length)

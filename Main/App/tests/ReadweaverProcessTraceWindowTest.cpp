@@ -100,17 +100,6 @@ protected:
     // 22 to 31 pixels below it.
     static constexpr int kMargin = 29, kFragmentBand = 16, kCalledBand = 27;
 
-    // A real trace of Biopython's test data, unpacked into the case's folder.
-    fs::path realTrace(const std::string& name)
-    {
-        const fs::path packed = "/usr/share/doc/python-biopython-doc/Tests/Abi/" + name + ".gz";
-        if (!fs::exists(packed))
-            return {};
-        const fs::path trace = folder_ / name;
-        std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
-        return trace;
-    }
-
     // The trace imported into a new project, its sequence window opened from the project window and
     // its trace window from the sequence window's Display menu (Show Chromatogram, its last item).
     void openTraceWindow(const fs::path& trace, const std::string& shot)
