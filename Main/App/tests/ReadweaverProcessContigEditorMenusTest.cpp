@@ -31,19 +31,6 @@ protected:
         xdotool({"click", "1"});
         std::this_thread::sleep_for(300ms);
     }
-    std::string preferenceText(const std::string& key)
-    {
-        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-            if (entry.path().filename() == "Readweaver Prefs") {
-                const std::string bytes = readFile(entry.path());
-                const std::size_t at = bytes.find("<element key=\"" + key + "\"");
-                if (at == std::string::npos)
-                    return "(none)";
-                const std::size_t start = bytes.find('>', at) + 1;
-                return bytes.substr(start, bytes.find("</element>", start) - start);
-            }
-        return "(no file)";
-    }
 
     static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
     // With nothing selected the three typing modes are off: the sort by position is then the 20th.

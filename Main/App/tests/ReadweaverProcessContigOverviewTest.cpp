@@ -155,9 +155,7 @@ TEST_F(ReadweaverContigOverviewProcess, TheBandOfReadingFramesComesWithAKeyAndIs
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
     std::string bytes;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-        if (entry.path().filename() == "Readweaver Prefs")
-            bytes = readFile(entry.path());
+    bytes = readFile(preferenceFile());
     ASSERT_GT(bytes.size(), 1956u) << "no preference file under " << (folder_ / "config");
     std::uint32_t word = 0;
     for (int k = 0; k < 4; ++k)

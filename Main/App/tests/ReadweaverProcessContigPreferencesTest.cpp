@@ -72,9 +72,7 @@ TEST_F(ReadweaverContigPreferences, OnlyTheLastChosenFragmentOrderShowsChosen)
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
     std::string bytes;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-        if (entry.path().filename() == "Readweaver Prefs")
-            bytes = readFile(entry.path());
+    bytes = readFile(preferenceFile());
     ASSERT_GT(bytes.size(), kContigFragmentOrder);
     EXPECT_EQ(static_cast<unsigned char>(bytes[kContigFragmentOrder]), kByLengthOrder);
 }

@@ -117,9 +117,7 @@ TEST_F(ReadweaverContigTextView, PreferencesOverTheTextViewWithItsRulerOpenAtFor
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
     std::string bytes;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-        if (entry.path().filename() == "Readweaver Prefs")
-            bytes = readFile(entry.path());
+    bytes = readFile(preferenceFile());
     ASSERT_GT(bytes.size(), kLastPreferenceCategory + 1);
     const int last = std::int16_t((static_cast<unsigned char>(bytes[kLastPreferenceCategory]) << 8) |
                                   static_cast<unsigned char>(bytes[kLastPreferenceCategory + 1]));

@@ -66,9 +66,7 @@ TEST_F(ReadweaverProcess, TheExternalDataPageReadsWholeStartsInDocumentsAndStore
     expectCleanExit();
 
     std::string preferences;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-        if (entry.path().filename() == "Readweaver Prefs")
-            preferences = readFile(entry.path());
+    preferences = readFile(preferenceFile());
     ASSERT_FALSE(preferences.empty()) << "no preference file under " << (folder_ / "config");
     const std::size_t element = preferences.find("key=\"MRUforExternalDataHome\"");
     ASSERT_NE(element, std::string::npos);

@@ -65,9 +65,8 @@ protected:
     }
     std::string preferenceBytes()
     {
-        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-            if (entry.path().filename() == "Readweaver Prefs")
-                return readFile(entry.path());
+        if (const fs::path file = preferenceFile(); !file.empty())
+            return readFile(file);
         ADD_FAILURE() << "no preference file under " << (folder_ / "config");
         return {};
     }

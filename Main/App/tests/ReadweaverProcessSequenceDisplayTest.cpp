@@ -128,14 +128,6 @@ int ColouredPixels(const fs::path& picture)
     return coloured;
 }
 
-fs::path PreferenceFileUnder(const fs::path& folder)
-{
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename() == "Readweaver Prefs")
-            return entry.path();
-    return {};
-}
-
 TEST_F(ReadweaverSequenceDisplay, ColourBasesPutsTheBasesOnTheirColoursAndTheSwitchIsKept)
 {
     constexpr std::size_t kColourBasesSwitch = 1360; // a byte of the preference file's record
@@ -164,7 +156,7 @@ TEST_F(ReadweaverSequenceDisplay, ColourBasesPutsTheBasesOnTheirColoursAndTheSwi
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
-    const fs::path file = PreferenceFileUnder(folder_ / "config");
+    const fs::path file = preferenceFile();
     ASSERT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
     const std::string bytes = readFile(file);
     ASSERT_GT(bytes.size(), kColourBasesSwitch);

@@ -44,9 +44,7 @@ TEST_F(ReadweaverProcess, TheVarianceTableOptionsButtonOpensTheVarianceTablePref
     expectCleanExit();
 
     std::string bytes;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-        if (entry.path().filename() == "Readweaver Prefs")
-            bytes = readFile(entry.path());
+    bytes = readFile(preferenceFile());
     ASSERT_GT(bytes.size(), 1142u) << "no preference file under " << (folder_ / "config");
     const int category = (static_cast<unsigned char>(bytes[1138]) << 8) | static_cast<unsigned char>(bytes[1139]);
     EXPECT_EQ(category, 16) << "the Variance Table page";

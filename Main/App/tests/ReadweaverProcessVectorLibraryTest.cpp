@@ -89,10 +89,7 @@ TEST_F(ReadweaverProcess, TheVectorWindowTakesALibraryVectorWithItsSites)
 
     // The vector taken is the last one in the preference file the quit wrote: the legacy record's
     // name field at byte 1330, a length byte and the name.
-    fs::path preferences;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "config"))
-        if (entry.path().filename() == "Readweaver Prefs")
-            preferences = entry.path();
+    const fs::path preferences = preferenceFile();
     ASSERT_FALSE(preferences.empty()) << "no preference file under " << (folder_ / "config");
     const std::string record = readFile(preferences);
     ASSERT_GE(record.size(), 2266u);
