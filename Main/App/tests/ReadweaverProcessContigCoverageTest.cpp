@@ -56,7 +56,7 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
 
     const int bases = editorColours();
     ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu("Up", 1, "Coverage Graph"));
-    run({"/usr/bin/xwd", "-root", "-silent", "-out", screenshotPath("contig-coverage-graph").replace_extension(".xwd").string()});
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("contig-coverage-graph").string()});
     ScreenPixels::XScreen screen;
     const int graph = editorColours();
     EXPECT_NE(graph, bases) << "the window still shows the bases";

@@ -143,8 +143,7 @@ protected:
     // The X server's whole screen kept beside the case's pictures, for a person to look at.
     void screenDump(const std::string& name)
     {
-        const fs::path dump = screenshotPath(name).replace_extension(".xwd");
-        run({"/usr/bin/xwd", "-root", "-silent", "-out", dump.string()});
+        run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()});
     }
 
     // Ctrl+W in the X window until the window of that title is gone: on a busy machine the key
