@@ -12,6 +12,7 @@
 #include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/Variance/Windows/TranslationComparisonDoc.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/Variance/Windows/VarianceTable.h"
@@ -87,6 +88,12 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
         if (document)
             document->RequestClose(false);
         ShowMessageAlertString(text);
+        return false;
+    } catch (const UserAbortedException&) {
+        // The user stopped the comparison: nothing to tell them.
+        CloseWaitNotice();
+        if (document)
+            document->RequestClose(false);
         return false;
     } catch (const std::exception& failure) {
         if (document)
@@ -247,18 +254,29 @@ void CVarianceReviewMgr::RefreshTables(std::int32_t kind)
         active_ = table;
     // Slots are read again after each refresh: a refresh can end the review or close a table.
     bool failed = false;
-    for (const bool translated : {false, true}) {
-        VarianceDoc* table = translated ? translatedTable_ : basesTable_;
-        if (!table)
-            continue;
-        table->Refresh();
-        failed = failed || table->LastRefreshFailed();
-        if (VarianceDoc* other = translated ? basesTable_ : translatedTable_) {
-            if (VarianceTableBase* pane = other->GetTable())
-                pane->InvalidateFrame();
-            if (CWindow* window = other->GetWindow())
-                window->Update();
+    try {
+        for (const bool translated : {false, true}) {
+            VarianceDoc* table = translated ? translatedTable_ : basesTable_;
+            if (!table)
+                continue;
+            table->Refresh();
+            failed = failed || table->LastRefreshFailed();
+            if (VarianceDoc* other = translated ? basesTable_ : translatedTable_) {
+                if (VarianceTableBase* pane = other->GetTable())
+                    pane->InvalidateFrame();
+                if (CWindow* window = other->GetWindow())
+                    window->Update();
+            }
         }
+    } catch (const UserAbortedException&) {
+        // Escape during the comparison: the tables keep what they showed (a collection is replaced
+        // only once the new one is complete) and the review goes on where it was. The cancel used
+        // to pass every handler and end the program.
+        CloseWaitNotice();
+        for (VarianceDoc* table : {basesTable_, translatedTable_})
+            if (table && table->GetTable())
+                table->GetTable()->InvalidateFrame();
+        return;
     }
     if (failed) {
         if (reviewing_)
