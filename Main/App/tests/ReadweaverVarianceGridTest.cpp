@@ -140,4 +140,45 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
     quit();
 }
 
+// Under review, the third read taken out of the contig in the review editor (its name clicked,
+// Ctrl+K, Return) stays in the table until it is refreshed; selecting its cell then says that the
+// fragment has been removed from its contig, and the review editor closes (the cell was followed
+// into nothing before: no word, the editor left on the old place).
+TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
+{
+    const std::string top = "ACGTACGTTTGACCAGGTACCATTGACAGGTAC";
+    std::string second = top, third = top;
+    second[5] = 'T';
+    third[10] = 'C';
+    saveContigProject(project_, {{"read-1", top, 0}, {"read-2", second, 0}, {"read-3", third, 0}});
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-removed"));
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openTable(kTable));
+    clickAt(kTable, 32, 15);
+    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+
+    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+    clickAt(kEditorTitle, 30, kFirstRowTop + 2 * kCellHeight + kCellHeight / 2);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "--clearmodifiers", "ctrl+k"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "") != "read-3") << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+
+    // read-3's cell at 11.
+    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    const int alerts = occurrences(log_, "shown \"\"");
+    clickCell(kTable, kBasesGrid, 1, 2);
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variance-removed-1.png");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
+    screenshot("variance-removed-2.png");
+    quit();
+}
+
 } // namespace

@@ -102,6 +102,7 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
         return false;
     }
     if (VarianceDoc* previous = slot) {
+        DropAmbassador(previous);
         slot = nullptr;
         UnwatchSource(previous);
         previous->RequestClose(false);
@@ -120,7 +121,7 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
     active_ = document;
     // A table opened while review runs joins it.
     if (reviewing_) {
-        GetDocumentContentRect(document, translated ? &translatedFrame_ : &basesFrame_);
+        GiveAmbassador(document);
         SetReviewBoxes(true);
         FollowSelection(true);
     }
@@ -136,6 +137,8 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
 void CVarianceReviewMgr::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
     if (reason == kVarianceDocClosing && source && (source == basesTable_ || source == translatedTable_)) {
+        // The window goes as it is: its frame is not restored.
+        DropAmbassador(static_cast<VarianceDoc*>(source));
         (source == basesTable_ ? basesTable_ : translatedTable_) = nullptr;
         if (source == active_) {
             active_ = nullptr;
@@ -146,7 +149,48 @@ void CVarianceReviewMgr::OnSourceChanged(CCollaborator* source, long reason, voi
         }
         return;
     }
+    if (reason == CVarianceAmbassador::kSelectionMoved && source && (source == basesAmbassador_.get() || source == translatedAmbassador_.get())) {
+        // The other table's selection moved: the review goes over to it. The active table's own
+        // document follows its selection already.
+        VarianceDoc* table = &static_cast<CVarianceAmbassador*>(source)->GetDocument();
+        if (table != active_) {
+            active_ = table;
+            FollowSelection(false);
+        }
+        return;
+    }
     CCollaborator::OnSourceChanged(source, reason, info);
+}
+
+std::unique_ptr<CVarianceAmbassador>& CVarianceReviewMgr::AmbassadorSlot(const VarianceDoc* table)
+{
+    return table && table == translatedTable_ ? translatedAmbassador_ : basesAmbassador_;
+}
+
+CVarianceAmbassador* CVarianceReviewMgr::AmbassadorOf(const VarianceDoc* table)
+{
+    if (!table || (table != basesTable_ && table != translatedTable_))
+        return nullptr;
+    return AmbassadorSlot(table).get();
+}
+
+void CVarianceReviewMgr::GiveAmbassador(VarianceDoc* table)
+{
+    if (!table || (table != basesTable_ && table != translatedTable_))
+        return;
+    std::unique_ptr<CVarianceAmbassador>& slot = AmbassadorSlot(table);
+    slot.reset();
+    slot = std::make_unique<CVarianceAmbassador>(*table);
+    WatchSource(slot.get());
+}
+
+void CVarianceReviewMgr::DropAmbassador(VarianceDoc* table)
+{
+    for (std::unique_ptr<CVarianceAmbassador>* slot : {&basesAmbassador_, &translatedAmbassador_})
+        if (*slot && (!table || &(*slot)->GetDocument() == table)) {
+            UnwatchSource(slot->get());
+            slot->reset();
+        }
 }
 
 void CVarianceReviewMgr::RemoveSource(CCollaborator* source)
@@ -156,6 +200,7 @@ void CVarianceReviewMgr::RemoveSource(CCollaborator* source)
         reviewEditor_ = nullptr;
         reviewing_ = false;
         SetReviewBoxes(false);
+        DropAmbassador(nullptr);
     }
     CCollaborator::RemoveSource(source);
 }
@@ -208,9 +253,9 @@ bool CVarianceReviewMgr::GetActiveTableFrame(Rect* frame) const
 {
     if (!active_ || !frame)
         return false;
-    const Rect& saved = active_ == translatedTable_ ? translatedFrame_ : basesFrame_;
-    if (reviewing_ && saved.right > saved.left)
-        *frame = saved;
+    const CVarianceAmbassador* ambassador = active_ == translatedTable_ ? translatedAmbassador_.get() : basesAmbassador_.get();
+    if (reviewing_ && ambassador && ambassador->SavedFrame().right > ambassador->SavedFrame().left)
+        *frame = ambassador->SavedFrame();
     else
         GetDocumentContentRect(active_, frame);
     return true;
@@ -358,8 +403,8 @@ bool CVarianceReviewMgr::StartReview(std::int32_t kind)
     if (!active_)
         return false;
     if (!reviewing_) {
-        basesFrame_ = ContentRectOf(basesTable_);
-        translatedFrame_ = ContentRectOf(translatedTable_);
+        GiveAmbassador(basesTable_);
+        GiveAmbassador(translatedTable_);
     }
     reviewing_ = true;
     SetReviewBoxes(true);
@@ -380,10 +425,12 @@ void CVarianceReviewMgr::StopReview(std::int32_t mode)
     SetReviewBoxes(false);
     if (wasReviewing) {
         // The tables go back to where they were before the review arranged them.
-        PlaceContent(basesTable_, basesFrame_);
-        PlaceContent(translatedTable_, translatedFrame_);
+        if (basesAmbassador_)
+            PlaceContent(basesTable_, basesAmbassador_->SavedFrame());
+        if (translatedAmbassador_)
+            PlaceContent(translatedTable_, translatedAmbassador_->SavedFrame());
     }
-    basesFrame_ = translatedFrame_ = Rect{0, 0, 0, 0};
+    DropAmbassador(nullptr);
     if (mode == 0 || mode == 2)
         if (CDirector* editor = reviewEditor_) {
             reviewEditor_ = nullptr;
@@ -397,8 +444,24 @@ void CVarianceReviewMgr::StopReview(std::int32_t mode)
 
 void CVarianceReviewMgr::FollowSelection(bool showChromatograms)
 {
-    if (!reviewing_ || !active_)
+    if (!reviewing_ || !active_ || following_)
         return;
+    // Selecting the first cell for a table without a selection announces it again: that
+    // announcement is this same move.
+    struct Following {
+        bool& flag;
+        explicit Following(bool& f) : flag(f) { flag = true; }
+        ~Following() { flag = false; }
+    } following{following_};
+    if (CVarianceAmbassador* ambassador = AmbassadorOf(active_)) {
+        try {
+            (void)ambassador->CurrentItem();
+        } catch (const std::string& text) {
+            ShowMessageAlertString(text);
+            LoseReviewedContig();
+            return;
+        }
+    }
     CPersistentAlignment* contig = nullptr;
     std::int32_t column = -1;
     bool selected = false;
