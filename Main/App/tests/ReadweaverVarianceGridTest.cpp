@@ -181,4 +181,45 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     quit();
 }
 
+// Both tables open and review started from the bases table: the editor stands at position 8, the
+// bases table's one row. A click in the translated table's cell (read-2 at amino acid 3) hands the
+// review to that table, and the editor goes to the codon's first base, 7 (the click was ignored
+// while the bases table stayed the reviewed one, and a reviewed translated row took its amino
+// acid's number, 3, for a base position).
+TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
+{
+    saveContigProject(project_, {{"read-1", "ATGAAACCCGGGTTT", 0}, {"read-2", "ATGAAACGCGGGTTT", 0}});
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-two-tables"));
+    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openTable(kTable));
+    const std::string translated = "Compare Translation to Top Sequence";
+    clickAt(kTable, 544, 14);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + translated + "\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+
+    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    clickAt(kTable, 32, 15);
+    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+    std::this_thread::sleep_for(1500ms);
+    screenshot("variance-two-tables-1.png");
+    // The editor's first row: the selected column is drawn dark (black, or deep blue over the
+    // codon's marks).
+    const auto darkAtColumn = [this](int column) {
+        const auto [left, top, width, height] = editorContent();
+        return pixelsWhere([](const Rgb& pixel) { return pixel.red < 0x60 && pixel.green < 0x60; },
+                           left + kRowsLeft + column * kCellWidth, top + kFirstRowTop + 2, kCellWidth, kCellHeight - 4);
+    };
+    // A selected base is drawn inverted (more than 40 dark pixels), a plain letter has about 10.
+    ASSERT_GT(darkAtColumn(7), 40) << "the review did not start at position 8\n" << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", windowNamed(translated)});
+    clickCell(translated, kCodonGrid, 0, 1);
+    std::this_thread::sleep_for(1500ms);
+    screenshot("variance-two-tables-2.png");
+    EXPECT_FALSE(windowNamed(kEditorTitle).empty()) << readFile(log_);
+    EXPECT_LT(darkAtColumn(7), 25) << "the editor stayed at the bases table's cell";
+    EXPECT_GT(darkAtColumn(6), 40) << "the editor is not at the codon's first base, 7";
+    quit();
+}
+
 } // namespace

@@ -30,6 +30,17 @@ protected:
     // How many pixels of about that colour the screen shows in the rectangle.
     static int pixelsOf(const Rgb& colour, int left, int top, int width, int height)
     {
+        return pixelsWhere(
+            [&colour](const Rgb& pixel) {
+                return std::abs(pixel.red - colour.red) <= 4 && std::abs(pixel.green - colour.green) <= 4 &&
+                       std::abs(pixel.blue - colour.blue) <= 4;
+            },
+            left, top, width, height);
+    }
+    // How many pixels of the rectangle the test takes.
+    template <class Test>
+    static int pixelsWhere(const Test& test, int left, int top, int width, int height)
+    {
         Display* display = XOpenDisplay(nullptr);
         if (!display)
             return -1;
@@ -39,8 +50,7 @@ protected:
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) {
                     const unsigned long pixel = image->f.get_pixel(image, x, y);
-                    const int red = int((pixel >> 16) & 0xFF), green = int((pixel >> 8) & 0xFF), blue = int(pixel & 0xFF);
-                    if (std::abs(red - colour.red) <= 4 && std::abs(green - colour.green) <= 4 && std::abs(blue - colour.blue) <= 4)
+                    if (test(Rgb{int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)}))
                         ++count;
                 }
             image->f.destroy_image(image);

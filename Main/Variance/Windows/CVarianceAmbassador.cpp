@@ -80,7 +80,7 @@ CPosition CVarianceAmbassador::SelectedPosition()
     std::int32_t row = -1, column = -1;
     if (!SelectedCell(&row, &column))
         return {};
-    return Adapter()->GetPosition(row);
+    return Adapter()->GetDisplayPosition(row);
 }
 
 void CVarianceAmbassador::EnsureSingleSelection()

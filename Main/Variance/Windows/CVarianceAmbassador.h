@@ -33,7 +33,8 @@ public:
     // The contig the selected item stands in (the item itself when it is a contig). Throws the
     // message text when the item is in no contig any more.
     CPersistentAlignment* CurrentItem();
-    // The selected row's position; an empty position when no row is selected.
+    // The selected row's position in bases (a translated row's codon starts there); an empty
+    // position when no row is selected.
     CPosition SelectedPosition();
     const Rect& SavedFrame() const { return savedFrame_; }
     // The first selected cell alone stays selected; without one, the selection is announced again.

@@ -245,7 +245,8 @@ bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t
     *contig = owner;
     if (cellItem)
         *cellItem = item;
-    *column = owner->GetData()->IndexOfPosition(adapter->GetPosition(row), false);
+    // A translated table's rows are amino acids: the editor goes to the first base of the codon.
+    *column = owner->GetData()->IndexOfPosition(adapter->GetDisplayPosition(row), false);
     return true;
 }
 
