@@ -25,10 +25,26 @@ protected:
         second[5] = 'T';
         second[30] = 'G';
         third[10] = 'C';
-        saveContigProject(project_, {{"top", top, 0}, {"s2", second, 0}, {kLongName, third, 0}});
+        openTableOver({{"top", top, 0}, {"s2", second, 0}, {kLongName, third, 0}}, shots);
+    }
+    // The reads saved as the case's contig project, the program started on it (its last read
+    // come) and the contig's bases table opened.
+    void openTableOver(const std::vector<PlacedRead>& reads, const std::string& shots)
+    {
+        saveContigProject(project_, reads);
         ASSERT_NO_FATAL_FAILURE(launchOnProject(shots));
-        ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, kLongName), kLongName) << readFile(log_);
+        const std::string last = reads.back().name;
+        ASSERT_EQ(eventually({"get", "name", "fragment", std::to_string(reads.size()), "of", "contig", "1"}, last), last)
+            << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(openTable(kTable));
+    }
+    // The tool strip's first control, the Review box, clicked: the review editor open.
+    void startReview()
+    {
+        xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+        clickAt(kTable, 32, 15);
+        ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
     }
     // The pink of the short sample's header, over the whole header strip.
     int pinkHeaderPixels()
@@ -114,15 +130,8 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
         changed = changed == 'A' ? 'C' : 'A';
         reads.push_back({(read < 10 ? "read-0" : "read-") + std::to_string(read), copy, 0});
     }
-    saveContigProject(project_, reads);
-    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-cancel"));
-    ASSERT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40"), "read-40") << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(openTable(kTable));
-
-    // The tool strip's first control: the Review box.
-    clickAt(kTable, 32, 15);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openTableOver(reads, "variance-cancel"));
+    ASSERT_NO_FATAL_FAILURE(startReview());
     xdotool({"windowactivate", "--sync", windowNamed(kTable)});
     std::this_thread::sleep_for(500ms);
 
@@ -150,13 +159,8 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     std::string second = top, third = top;
     second[5] = 'T';
     third[10] = 'C';
-    saveContigProject(project_, {{"read-1", top, 0}, {"read-2", second, 0}, {"read-3", third, 0}});
-    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-removed"));
-    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(openTable(kTable));
-    clickAt(kTable, 32, 15);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", top, 0}, {"read-2", second, 0}, {"read-3", third, 0}}, "variance-removed"));
+    ASSERT_NO_FATAL_FAILURE(startReview());
 
     xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
     clickAt(kEditorTitle, 30, kFirstRowTop + 2 * kCellHeight + kCellHeight / 2);
@@ -188,19 +192,14 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
 // acid's number, 3, for a base position).
 TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
 {
-    saveContigProject(project_, {{"read-1", "ATGAAACCCGGGTTT", 0}, {"read-2", "ATGAAACGCGGGTTT", 0}});
-    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-two-tables"));
-    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(openTable(kTable));
+    ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", "ATGAAACCCGGGTTT", 0}, {"read-2", "ATGAAACGCGGGTTT", 0}}, "variance-two-tables"));
     const std::string translated = "Compare Translation to Top Sequence";
     clickAt(kTable, 544, 14);
     ASSERT_TRUE(waitForText(log_, "shown \"" + translated + "\"")) << readFile(log_);
     std::this_thread::sleep_for(1s);
 
-    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
-    clickAt(kTable, 32, 15);
-    ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_NO_FATAL_FAILURE(startReview());
+    std::this_thread::sleep_for(500ms);
     screenshot("variance-two-tables-1.png");
     // The editor's first row: the selected column is drawn dark (black, or deep blue over the
     // codon's marks).
