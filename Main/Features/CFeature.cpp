@@ -2,6 +2,7 @@
 
 #include "Main/Features/CFeatureManager.h"
 
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/ProjectRecords/CNeoFeature.h"
 
 #include <algorithm>
@@ -32,6 +33,11 @@ CNeoDBFeature* Stored(CDBFeature& record)
 CFeature::CFeature(CHXNeoDatabase* database, CFeatureOwner* owner)
     : fRecord(NewRecord(database)), fDatabase(HXCounted<CHXNeoDatabase>::Share(database)), fOwner(owner)
 {
+    // A new feature looks as the user's default feature style says (colour, case, marking and
+    // underline) until it is given a style of its own; without the preferences (in tools and
+    // tests) it is plain.
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        fRecord->SetStyle(preferences->Record().GetDefaultFeatureStyle());
     MarkOwnerChanged();
 }
 

@@ -350,6 +350,37 @@ TEST(FeatureManager, TheProcessManagerNamesTheDefaultKeyAsThePreferenceRecordDoe
     std::filesystem::remove_all(folder);
 }
 
+// A new feature takes the default feature style of the preference record (it was plain whatever
+// the record said): red, case change, protein translation and underline make 0x02 | 0x08 | 0x20
+// | 0x80; without the preferences a new feature stays plain.
+TEST(FeatureManager, ANewFeatureTakesTheDefaultFeatureStyle)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rw-feature-style-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    CFeatureManager::ReleaseInstance();
+    ReleasePreferenceManager();
+    Owner owner;
+    {
+        auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+        EXPECT_EQ(list->NewFeature()->GetRecord().GetStyle(), 0);
+    }
+    CreatePreferenceManager(folder.string());
+    ASSERT_NE(ThePreferenceManager(), nullptr);
+    LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
+    record.SetInt32(LegacyOffset::kDefaultFeatureColorCommand, 1032);
+    record.SetInt16(LegacyOffset::kDefaultFeatureFlagA, 1);
+    record.SetInt32(LegacyOffset::kDefaultFeatureShapeCommand, 3762);
+    record.SetInt16(LegacyOffset::kDefaultFeatureFlagB, 1);
+    {
+        auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
+        HXCounted<CFeature> feature = list->NewFeature();
+        EXPECT_EQ(feature->GetRecord().GetStyle(), 0xAA);
+        EXPECT_EQ(feature->GetDisplayStyle(), CDisplayStyle(2, 2, true, true, true, feature->GetName()));
+    }
+    ReleasePreferenceManager();
+    std::filesystem::remove_all(folder);
+}
+
 TEST(FeatureNaming, ChangingTheKeyFollowsTheName)
 {
     auto store = EmptyStore();

@@ -12,6 +12,7 @@
 #include "Main/UIExtensions/ContextMenus.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/Variance/Windows/TranslationComparisonDoc.h"
 #include "Main/Variance/Windows/VarianceDoc.h"
 #include "Main/Variance/Windows/VarianceTable.h"
@@ -88,6 +89,12 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
             document->RequestClose(false);
         ShowMessageAlertString(text);
         return false;
+    } catch (const UserAbortedException&) {
+        // The user stopped the comparison: nothing to tell them.
+        CloseWaitNotice();
+        if (document)
+            document->RequestClose(false);
+        return false;
     } catch (const std::exception& failure) {
         if (document)
             document->RequestClose(false);
@@ -95,6 +102,7 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
         return false;
     }
     if (VarianceDoc* previous = slot) {
+        DropAmbassador(previous);
         slot = nullptr;
         UnwatchSource(previous);
         previous->RequestClose(false);
@@ -113,7 +121,7 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
     active_ = document;
     // A table opened while review runs joins it.
     if (reviewing_) {
-        GetDocumentContentRect(document, translated ? &translatedFrame_ : &basesFrame_);
+        GiveAmbassador(document);
         SetReviewBoxes(true);
         FollowSelection(true);
     }
@@ -129,6 +137,8 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
 void CVarianceReviewMgr::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
     if (reason == kVarianceDocClosing && source && (source == basesTable_ || source == translatedTable_)) {
+        // The window goes as it is: its frame is not restored.
+        DropAmbassador(static_cast<VarianceDoc*>(source));
         (source == basesTable_ ? basesTable_ : translatedTable_) = nullptr;
         if (source == active_) {
             active_ = nullptr;
@@ -139,7 +149,48 @@ void CVarianceReviewMgr::OnSourceChanged(CCollaborator* source, long reason, voi
         }
         return;
     }
+    if (reason == CVarianceAmbassador::kSelectionMoved && source && (source == basesAmbassador_.get() || source == translatedAmbassador_.get())) {
+        // The other table's selection moved: the review goes over to it. The active table's own
+        // document follows its selection already.
+        VarianceDoc* table = &static_cast<CVarianceAmbassador*>(source)->GetDocument();
+        if (table != active_) {
+            active_ = table;
+            FollowSelection(false);
+        }
+        return;
+    }
     CCollaborator::OnSourceChanged(source, reason, info);
+}
+
+std::unique_ptr<CVarianceAmbassador>& CVarianceReviewMgr::AmbassadorSlot(const VarianceDoc* table)
+{
+    return table && table == translatedTable_ ? translatedAmbassador_ : basesAmbassador_;
+}
+
+CVarianceAmbassador* CVarianceReviewMgr::AmbassadorOf(const VarianceDoc* table)
+{
+    if (!table || (table != basesTable_ && table != translatedTable_))
+        return nullptr;
+    return AmbassadorSlot(table).get();
+}
+
+void CVarianceReviewMgr::GiveAmbassador(VarianceDoc* table)
+{
+    if (!table || (table != basesTable_ && table != translatedTable_))
+        return;
+    std::unique_ptr<CVarianceAmbassador>& slot = AmbassadorSlot(table);
+    slot.reset();
+    slot = std::make_unique<CVarianceAmbassador>(*table);
+    WatchSource(slot.get());
+}
+
+void CVarianceReviewMgr::DropAmbassador(VarianceDoc* table)
+{
+    for (std::unique_ptr<CVarianceAmbassador>* slot : {&basesAmbassador_, &translatedAmbassador_})
+        if (*slot && (!table || &(*slot)->GetDocument() == table)) {
+            UnwatchSource(slot->get());
+            slot->reset();
+        }
 }
 
 void CVarianceReviewMgr::RemoveSource(CCollaborator* source)
@@ -149,6 +200,7 @@ void CVarianceReviewMgr::RemoveSource(CCollaborator* source)
         reviewEditor_ = nullptr;
         reviewing_ = false;
         SetReviewBoxes(false);
+        DropAmbassador(nullptr);
     }
     CCollaborator::RemoveSource(source);
 }
@@ -193,7 +245,8 @@ bool CVarianceReviewMgr::CurrentCell(CPersistentAlignment** contig, std::int32_t
     *contig = owner;
     if (cellItem)
         *cellItem = item;
-    *column = owner->GetData()->IndexOfPosition(adapter->GetPosition(row), false);
+    // A translated table's rows are amino acids: the editor goes to the first base of the codon.
+    *column = owner->GetData()->IndexOfPosition(adapter->GetDisplayPosition(row), false);
     return true;
 }
 
@@ -201,9 +254,9 @@ bool CVarianceReviewMgr::GetActiveTableFrame(Rect* frame) const
 {
     if (!active_ || !frame)
         return false;
-    const Rect& saved = active_ == translatedTable_ ? translatedFrame_ : basesFrame_;
-    if (reviewing_ && saved.right > saved.left)
-        *frame = saved;
+    const CVarianceAmbassador* ambassador = active_ == translatedTable_ ? translatedAmbassador_.get() : basesAmbassador_.get();
+    if (reviewing_ && ambassador && ambassador->SavedFrame().right > ambassador->SavedFrame().left)
+        *frame = ambassador->SavedFrame();
     else
         GetDocumentContentRect(active_, frame);
     return true;
@@ -247,18 +300,29 @@ void CVarianceReviewMgr::RefreshTables(std::int32_t kind)
         active_ = table;
     // Slots are read again after each refresh: a refresh can end the review or close a table.
     bool failed = false;
-    for (const bool translated : {false, true}) {
-        VarianceDoc* table = translated ? translatedTable_ : basesTable_;
-        if (!table)
-            continue;
-        table->Refresh();
-        failed = failed || table->LastRefreshFailed();
-        if (VarianceDoc* other = translated ? basesTable_ : translatedTable_) {
-            if (VarianceTableBase* pane = other->GetTable())
-                pane->InvalidateFrame();
-            if (CWindow* window = other->GetWindow())
-                window->Update();
+    try {
+        for (const bool translated : {false, true}) {
+            VarianceDoc* table = translated ? translatedTable_ : basesTable_;
+            if (!table)
+                continue;
+            table->Refresh();
+            failed = failed || table->LastRefreshFailed();
+            if (VarianceDoc* other = translated ? basesTable_ : translatedTable_) {
+                if (VarianceTableBase* pane = other->GetTable())
+                    pane->InvalidateFrame();
+                if (CWindow* window = other->GetWindow())
+                    window->Update();
+            }
         }
+    } catch (const UserAbortedException&) {
+        // Escape during the comparison: the tables keep what they showed (a collection is replaced
+        // only once the new one is complete) and the review goes on where it was. The cancel used
+        // to pass every handler and end the program.
+        CloseWaitNotice();
+        for (VarianceDoc* table : {basesTable_, translatedTable_})
+            if (table && table->GetTable())
+                table->GetTable()->InvalidateFrame();
+        return;
     }
     if (failed) {
         if (reviewing_)
@@ -340,8 +404,8 @@ bool CVarianceReviewMgr::StartReview(std::int32_t kind)
     if (!active_)
         return false;
     if (!reviewing_) {
-        basesFrame_ = ContentRectOf(basesTable_);
-        translatedFrame_ = ContentRectOf(translatedTable_);
+        GiveAmbassador(basesTable_);
+        GiveAmbassador(translatedTable_);
     }
     reviewing_ = true;
     SetReviewBoxes(true);
@@ -362,10 +426,12 @@ void CVarianceReviewMgr::StopReview(std::int32_t mode)
     SetReviewBoxes(false);
     if (wasReviewing) {
         // The tables go back to where they were before the review arranged them.
-        PlaceContent(basesTable_, basesFrame_);
-        PlaceContent(translatedTable_, translatedFrame_);
+        if (basesAmbassador_)
+            PlaceContent(basesTable_, basesAmbassador_->SavedFrame());
+        if (translatedAmbassador_)
+            PlaceContent(translatedTable_, translatedAmbassador_->SavedFrame());
     }
-    basesFrame_ = translatedFrame_ = Rect{0, 0, 0, 0};
+    DropAmbassador(nullptr);
     if (mode == 0 || mode == 2)
         if (CDirector* editor = reviewEditor_) {
             reviewEditor_ = nullptr;
@@ -379,8 +445,24 @@ void CVarianceReviewMgr::StopReview(std::int32_t mode)
 
 void CVarianceReviewMgr::FollowSelection(bool showChromatograms)
 {
-    if (!reviewing_ || !active_)
+    if (!reviewing_ || !active_ || following_)
         return;
+    // Selecting the first cell for a table without a selection announces it again: that
+    // announcement is this same move.
+    struct Following {
+        bool& flag;
+        explicit Following(bool& f) : flag(f) { flag = true; }
+        ~Following() { flag = false; }
+    } following{following_};
+    if (CVarianceAmbassador* ambassador = AmbassadorOf(active_)) {
+        try {
+            (void)ambassador->CurrentItem();
+        } catch (const std::string& text) {
+            ShowMessageAlertString(text);
+            LoseReviewedContig();
+            return;
+        }
+    }
     CPersistentAlignment* contig = nullptr;
     std::int32_t column = -1;
     bool selected = false;

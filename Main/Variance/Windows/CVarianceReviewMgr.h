@@ -19,9 +19,11 @@
 #include "Main/Variance/CDifference.h"
 #include "Main/Variance/FeatureRange.h"
 #include "Main/Variance/TranslationComparison.h"
+#include "Main/Variance/Windows/CVarianceAmbassador.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CAlignmentList;
 class CApplication;
@@ -122,6 +124,12 @@ private:
     void DefaultLayout();
     bool SavedLayout();
     void SetReviewBoxes(bool on);
+    // While review runs each open table has an ambassador: it keeps the frame the table had
+    // before the review and tells of the table's selection moving.
+    std::unique_ptr<CVarianceAmbassador>& AmbassadorSlot(const VarianceDoc* table);
+    CVarianceAmbassador* AmbassadorOf(const VarianceDoc* table);
+    void GiveAmbassador(VarianceDoc* table);
+    void DropAmbassador(VarianceDoc* table);
 
     VarianceDoc* basesTable_ = nullptr;
     VarianceDoc* translatedTable_ = nullptr;
@@ -131,8 +139,8 @@ private:
     CApplication* application_ = nullptr;
     CCollaborator* project_ = nullptr;
     TranslationComparisonOptions storedRange_;
-    // The tables' content rectangles when review started (empty: not saved).
-    Rect basesFrame_{0, 0, 0, 0}, translatedFrame_{0, 0, 0, 0};
+    std::unique_ptr<CVarianceAmbassador> basesAmbassador_, translatedAmbassador_;
+    bool following_ = false;
 };
 
 // "You already have a variance table open. Do you wish to close it and create a new one based on

@@ -291,6 +291,43 @@ public:
                          bool codons)
         : CTableHeaders(enclosure, supervisor, false, kSizeFixedTop, listener, true), adapter_(adapter), codons_(codons)
     {
+        // A clicked header takes the keys, so the arrows move on from the column it selected.
+        SetTargetOnClick(true);
+    }
+    // The arrows move the one selected header cell (the first one when none is) and select its
+    // column in the grid; there is one row, so Up and Down, like a move past either end, beep.
+    void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override
+    {
+        const auto code = static_cast<std::uint8_t>(character);
+        int dh = 0;
+        if (keyCode == 123 || code == 28)
+            dh = -1;
+        else if (keyCode == 124 || code == 29)
+            dh = 1;
+        else if (!(keyCode == 125 || keyCode == 126 || code == 30 || code == 31)) {
+            CTableHeaders::HandleKeyDown(character, keyCode, event);
+            return;
+        }
+        const long columns = std::min<long>(GetColumnCount(), adapter_.GetSequenceCount());
+        if (columns <= 0)
+            return;
+        long column = 0;
+        if (!EmptyRgn(selection_)) {
+            Rect box{};
+            GetRegionBounds(selection_, &box);
+            column = box.left + dh;
+            if (dh == 0 || column < 0 || column >= columns) {
+                SysBeep(1);
+                return;
+            }
+        }
+        const Rect one{0, SInt16(column), 1, SInt16(column + 1)};
+        SelectRect(&one, false, true);
+        for (CTable* table : GetLinkedTables())
+            if (auto* grid = dynamic_cast<CSelectTable*>(table)) {
+                grid->ScrollToSelection();
+                grid->InvalidateFrame();
+            }
     }
     void ToggleColumnWidth(long column) override
     {
@@ -325,6 +362,22 @@ public:
         RGBForeColor(&savedFore);
         const Rect one{cell.v, cell.h, SInt16(cell.v + 1), SInt16(cell.h + 1)};
         DrawGrid(&one);
+    }
+
+    // After a reload the columns may hold other samples (sorted, or some removed): each takes the
+    // width its sample keeps in the adapter, a fitted one measured again.
+    void RestoreColumnWidths()
+    {
+        for (long column = 0; column < adapter_.GetSequenceCount() && column < kVarianceTableCountLimit && column < GetColumnCount();
+             ++column) {
+            if (adapter_.GetColumnWidthMode(std::int32_t(column)) == 2) {
+                ApplyWidthMode(column, 2);
+                continue;
+            }
+            const std::int32_t width = adapter_.GetColumnWidth(std::int32_t(column));
+            if (width > 0 && width != GetColumnWidth(column))
+                SetColumnWidth(column, SInt16(width));
+        }
     }
 
 private:
@@ -592,6 +645,14 @@ void VarianceTableBase::UpdateEmptyState()
 
 void VarianceTableBase::DataChanged()
 {
+    if (setUp_) {
+        // The widths are the samples', not the places': while they come back one by one the
+        // others still stand at the old places and must not be copied over the samples' own.
+        restoringWidths_ = true;
+        static_cast<VarianceColumnHeader*>(columnHeader_)->RestoreColumnWidths();
+        restoringWidths_ = false;
+        KeepColumnWidthsInAdapter();
+    }
     UpdateEmptyState();
     RestoreSelection();
 }
@@ -625,6 +686,8 @@ void VarianceTableBase::RestoreSelection()
 
 void VarianceTableBase::ColumnWidthChanged()
 {
+    if (restoringWidths_)
+        return;
     KeepColumnWidthsInAdapter();
     Relayout();
 }

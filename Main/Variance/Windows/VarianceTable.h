@@ -125,6 +125,7 @@ private:
     SimpleStaticText* messageText_ = nullptr;
     bool setUp_ = false;
     bool restoring_ = false;
+    bool restoringWidths_ = false;
 };
 
 // The bases table.

@@ -1,0 +1,224 @@
+// The bases table's grid and header as a person moves through them: column widths that follow
+// their samples when the columns are sorted, the arrow keys in the header strip, and Escape
+// pressed while a reviewed table is being compared again. Each is judged by the X server's pixels
+// or by the program still answering.
+#include "Main/App/tests/ReadweaverVarianceTableRoad.h"
+
+#include <random>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ReadweaverVarianceGrid : public ReadweaverVarianceTableRoad {
+protected:
+    static constexpr const char* kTable = "Compare Bases to Top Sequence";
+
+    // The three-read contig of the cases below: the top sequence, "s2" differing from it at 6 and
+    // 31, and a sample with a long name covering the first 20 bases, differing at 11. The columns
+    // are top, s2 and the long name, holding 0, 2 and 1 differences.
+    void openThreeSampleTable(const std::string& shots)
+    {
+        const std::string top = "ACGTACGTTTGACCAGGTACCATTGACAGGTAC";
+        std::string second = top, third = top.substr(0, 20);
+        second[5] = 'T';
+        second[30] = 'G';
+        third[10] = 'C';
+        openTableOver({{"top", top, 0}, {"s2", second, 0}, {kLongName, third, 0}}, shots);
+    }
+    // The reads saved as the case's contig project, the program started on it (its last read
+    // come) and the contig's bases table opened.
+    void openTableOver(const std::vector<PlacedRead>& reads, const std::string& shots)
+    {
+        saveContigProject(project_, reads);
+        ASSERT_NO_FATAL_FAILURE(launchOnProject(shots));
+        const std::string last = reads.back().name;
+        ASSERT_EQ(eventually({"get", "name", "fragment", std::to_string(reads.size()), "of", "contig", "1"}, last), last)
+            << readFile(log_);
+        ASSERT_NO_FATAL_FAILURE(openTable(kTable));
+    }
+    // The tool strip's first control, the Review box, clicked: the review editor open.
+    void startReview()
+    {
+        xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+        clickAt(kTable, 32, 15);
+        ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+    }
+    // The pink of the short sample's header, over the whole header strip.
+    int pinkHeaderPixels()
+    {
+        auto [hx, hy] = contentPoint(log_, kTable, kBasesGrid.left, kBasesGrid.headerTop() + 2);
+        return pixelsOf(kPink, hx, hy, 400, 16);
+    }
+    void quit()
+    {
+        EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+        expectCleanExit();
+    }
+
+    static constexpr const char* kLongName = "partial-sample-with-a-long-name";
+    // The buttons under the position and reference columns, below the third row: Width and the
+    // columns' sort by count.
+    static constexpr int kButtonRowMiddle = kBasesGrid.top + 3 * kBasesGrid.rowHeight + 10;
+};
+
+// Width fits each column to its title; sorting the columns by their counts then brings the long
+// name from the third column to the second, and its width goes with it (it took the second
+// column's narrow width, cutting the name, before the header restored widths from the samples).
+TEST_F(ReadweaverVarianceGrid, FittedWidthsFollowTheirSamplesWhenTheColumnsAreSorted)
+{
+    ASSERT_NO_FATAL_FAILURE(openThreeSampleTable("variance-widths"));
+    clickAt(kTable, 32, kButtonRowMiddle);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variance-widths-1.png");
+    const int fitted = pinkHeaderPixels();
+    // The long name's column is fitted to its title: far wider than the 72 pixels it had.
+    ASSERT_GT(fitted, 100 * 14) << readFile(log_);
+
+    clickAt(kTable, 64 + 17, kButtonRowMiddle);
+    std::this_thread::sleep_for(800ms);
+    screenshot("variance-widths-2.png");
+    // The long name now stands second, right after s2: its pink starts within the first column
+    // widths and keeps its size.
+    EXPECT_NEAR(pinkHeaderPixels(), fitted, 3 * 16) << "the sorted column lost its fitted width";
+    auto [hx, hy] = contentPoint(log_, kTable, kBasesGrid.left, kBasesGrid.headerTop() + 2);
+    EXPECT_GT(pixelsOf(kPink, hx, hy, 80, 16), 16) << "the long name did not move to the second column";
+    quit();
+}
+
+// A click on a header selects its column; Right moves the selection to the next column's header
+// and Left back, and Left again at the first column keeps it (it beeps).
+TEST_F(ReadweaverVarianceGrid, ArrowKeysMoveTheSelectedHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(openThreeSampleTable("variance-header-keys"));
+    clickAt(kTable, kBasesGrid.left + kBasesGrid.columnWidth / 2, kBasesGrid.headerTop() + 10);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variance-header-keys-1.png");
+    ASSERT_GT(darkPixels(kTable, kBasesGrid, 0, 0), 400) << "the header click did not select the column";
+    EXPECT_GT(darkPixels(kTable, kBasesGrid, 2, 0), 400);
+
+    key("Right");
+    screenshot("variance-header-keys-2.png");
+    EXPECT_LT(darkPixels(kTable, kBasesGrid, 0, 0), 100) << "Right left the first column selected";
+    EXPECT_GT(darkPixels(kTable, kBasesGrid, 0, 1), 400) << "Right did not select the second column";
+    EXPECT_GT(darkPixels(kTable, kBasesGrid, 2, 1), 400);
+
+    key("Left");
+    key("Left");
+    EXPECT_GT(darkPixels(kTable, kBasesGrid, 1, 0), 400) << "Left did not come back to the first column";
+    EXPECT_LT(darkPixels(kTable, kBasesGrid, 1, 1), 100);
+    quit();
+}
+
+// Escape while a reviewed table is compared again (its Refresh button) cancels the comparison
+// quietly: the table and the review stay as they were, no message is left on the screen, and the
+// program goes on (the cancel used to escape every handler and end the program).
+TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
+{
+    // Enough bases for the comparison to take a while: 40 reads of 10,000, each differing from the
+    // first read at one place of its own.
+    std::mt19937 random(55);
+    std::string first(10000, 'A');
+    for (char& base : first)
+        base = "ACGT"[random() % 4];
+    std::vector<PlacedRead> reads{{"read-01", first, 0}};
+    for (int read = 2; read <= 40; ++read) {
+        std::string copy = first;
+        char& changed = copy[std::size_t(100 + 97 * read)];
+        changed = changed == 'A' ? 'C' : 'A';
+        reads.push_back({(read < 10 ? "read-0" : "read-") + std::to_string(read), copy, 0});
+    }
+    ASSERT_NO_FATAL_FAILURE(openTableOver(reads, "variance-cancel"));
+    ASSERT_NO_FATAL_FAILURE(startReview());
+    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    std::this_thread::sleep_for(500ms);
+
+    // Refresh, and Escape right behind the click.
+    auto [rx, ry] = contentPoint(log_, kTable, 119, 14);
+    pointerTo(rx, ry);
+    xdotool({"click", "1", "key", "Escape"});
+    std::this_thread::sleep_for(3s);
+    screenshot("variance-cancel-1.png");
+    EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 10s), "read-40")
+        << "the program did not survive the cancel\n"
+        << readFile(log_);
+    EXPECT_FALSE(windowNamed(kTable).empty()) << readFile(log_);
+    EXPECT_FALSE(windowNamed("Contig[0001]").empty()) << "the cancel ended the review";
+    quit();
+}
+
+// Under review, the third read taken out of the contig in the review editor (its name clicked,
+// Ctrl+K, Return) stays in the table until it is refreshed; selecting its cell then says that the
+// fragment has been removed from its contig, and the review editor closes (the cell was followed
+// into nothing before: no word, the editor left on the old place).
+TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
+{
+    const std::string top = "ACGTACGTTTGACCAGGTACCATTGACAGGTAC";
+    std::string second = top, third = top;
+    second[5] = 'T';
+    third[10] = 'C';
+    ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", top, 0}, {"read-2", second, 0}, {"read-3", third, 0}}, "variance-removed"));
+    ASSERT_NO_FATAL_FAILURE(startReview());
+
+    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+    clickAt(kEditorTitle, 30, kFirstRowTop + 2 * kCellHeight + kCellHeight / 2);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "--clearmodifiers", "ctrl+k"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "") != "read-3") << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+
+    // read-3's cell at 11.
+    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    const int alerts = occurrences(log_, "shown \"\"");
+    clickCell(kTable, kBasesGrid, 1, 2);
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variance-removed-1.png");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
+    screenshot("variance-removed-2.png");
+    quit();
+}
+
+// Both tables open and review started from the bases table: the editor stands at position 8, the
+// bases table's one row. A click in the translated table's cell (read-2 at amino acid 3) hands the
+// review to that table, and the editor goes to the codon's first base, 7 (the click was ignored
+// while the bases table stayed the reviewed one, and a reviewed translated row took its amino
+// acid's number, 3, for a base position).
+TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
+{
+    ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", "ATGAAACCCGGGTTT", 0}, {"read-2", "ATGAAACGCGGGTTT", 0}}, "variance-two-tables"));
+    const std::string translated = "Compare Translation to Top Sequence";
+    clickAt(kTable, 544, 14);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + translated + "\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+
+    ASSERT_NO_FATAL_FAILURE(startReview());
+    std::this_thread::sleep_for(500ms);
+    screenshot("variance-two-tables-1.png");
+    // The editor's first row: the selected column is drawn dark (black, or deep blue over the
+    // codon's marks).
+    const auto darkAtColumn = [this](int column) {
+        const auto [left, top, width, height] = editorContent();
+        return pixelsWhere([](const Rgb& pixel) { return pixel.red < 0x60 && pixel.green < 0x60; },
+                           left + kRowsLeft + column * kCellWidth, top + kFirstRowTop + 2, kCellWidth, kCellHeight - 4);
+    };
+    // A selected base is drawn inverted (more than 40 dark pixels), a plain letter has about 10.
+    ASSERT_GT(darkAtColumn(7), 40) << "the review did not start at position 8\n" << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", windowNamed(translated)});
+    clickCell(translated, kCodonGrid, 0, 1);
+    std::this_thread::sleep_for(1500ms);
+    screenshot("variance-two-tables-2.png");
+    EXPECT_FALSE(windowNamed(kEditorTitle).empty()) << readFile(log_);
+    EXPECT_LT(darkAtColumn(7), 25) << "the editor stayed at the bases table's cell";
+    EXPECT_GT(darkAtColumn(6), 40) << "the editor is not at the codon's first base, 7";
+    quit();
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The roads through a variance table's window: where its grid lies in the window's content, how
+// many pixels of a colour the X server shows there, and a table opened from the Assemble menu over
+// the case's saved contig project. Include it after every other header (it brings Xlib's).
+#pragma once
+
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace ReadweaverProcessTesting {
+
+// A bases table's grid, in its window's content: the tool strip (30) and the description band
+// (70) above the column header (20 high), the position and reference columns (64 + 34) to the left
+// of the data columns (72 wide), rows 16 high. The translated table's grid starts 8 pixels lower,
+// its reference column is 52 wide and its rows 36 high.
+struct VarianceGrid {
+    int left, top, columnWidth, rowHeight;
+    int headerTop() const { return top - 20; }
+};
+inline constexpr VarianceGrid kBasesGrid{98, 120, 72, 16};
+inline constexpr VarianceGrid kCodonGrid{116, 128, 72, 36};
+
+struct Rgb {
+    int red, green, blue;
+};
+inline constexpr Rgb kPink{0xFF, 0xA7, 0xBF};
+
+class ReadweaverVarianceTableRoad : public ReadweaverContigRoad {
+protected:
+    // How many pixels of about that colour the screen shows in the rectangle.
+    static int pixelsOf(const Rgb& colour, int left, int top, int width, int height)
+    {
+        return pixelsWhere(
+            [&colour](const Rgb& pixel) {
+                return std::abs(pixel.red - colour.red) <= 4 && std::abs(pixel.green - colour.green) <= 4 &&
+                       std::abs(pixel.blue - colour.blue) <= 4;
+            },
+            left, top, width, height);
+    }
+    // How many pixels of the rectangle the test takes.
+    template <class Test>
+    static int pixelsWhere(const Test& test, int left, int top, int width, int height)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return -1;
+        XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        int count = 0;
+        if (image) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const unsigned long pixel = image->f.get_pixel(image, x, y);
+                    if (test(Rgb{int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)}))
+                        ++count;
+                }
+            image->f.destroy_image(image);
+        }
+        XCloseDisplay(display);
+        return count;
+    }
+    // The pixels of that colour inside a cell of the grid (its inner part, clear of the lines).
+    int cellPixels(const std::string& title, const VarianceGrid& grid, const Rgb& colour, int row, int column)
+    {
+        auto [x, y] = contentPoint(log_, title, grid.left + column * grid.columnWidth + 2, grid.top + row * grid.rowHeight + 2);
+        return pixelsOf(colour, x, y, grid.columnWidth - 4, grid.rowHeight - 4);
+    }
+    // The dark pixels of a cell: a selected cell is drawn inverted.
+    int darkPixels(const std::string& title, const VarianceGrid& grid, int row, int column)
+    {
+        return cellPixels(title, grid, Rgb{0, 0, 0}, row, column);
+    }
+    void clickCell(const std::string& title, const VarianceGrid& grid, int row, int column)
+    {
+        clickAt(title, grid.left + column * grid.columnWidth + grid.columnWidth / 2, grid.top + row * grid.rowHeight + grid.rowHeight / 2);
+        std::this_thread::sleep_for(300ms);
+    }
+    // The project's first row selected and a comparison chosen from the Assemble menu; the table's
+    // window forward.
+    void openTable(const std::string& item)
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "sample.rwp");
+        choose("Assemble", item);
+        ASSERT_TRUE(waitForText(log_, "shown \"" + item + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(item)});
+        std::this_thread::sleep_for(1s);
+    }
+    // The program started on the case's saved project, its window the one the menus are walked in.
+    void launchOnProject(const std::string& shots)
+    {
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shots).string()});
+        window_ = projectWindow();
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+        windowTitle_ = "sample.rwp";
+    }
+    void key(const std::string& keys)
+    {
+        xdotool({"key", "--clearmodifiers", keys});
+        std::this_thread::sleep_for(300ms);
+    }
+};
+
+} // namespace ReadweaverProcessTesting
