@@ -60,11 +60,8 @@ AminoAcidCodes WriteAminoAcidCodes(const AminoAcidTable& table);
 // an abbreviation, or a record never written, all zeros) gives the defaults for every entry. No
 // stored codes at all gives the defaults too.
 void LoadAminoAcidTable(const AminoAcidCodes* stored);
-// The user's stored abbreviations: none until the abbreviation dialog stored a set. They live
-// for the process; the preference file does not carry them yet, so every start begins from the
-// built-in set.
-std::optional<AminoAcidCodes> ReadStoredAminoAcidCodes();
-void StoreAminoAcidCodes(const AminoAcidCodes& codes);
+// Where the user's set is stored (the legacy preference record): ReadStoredAminoAcidCodes and
+// StoreAminoAcidCodes beside the genetic code dialog, which stands on the preferences.
 // number must be 0 to 21.
 const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number);
 // The amino acid as the naming style writes it: its one-letter code for styles 1 and 2, its
