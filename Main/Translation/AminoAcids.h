@@ -13,10 +13,19 @@ constexpr std::uint8_t kStopAminoAcid = 20;
 constexpr std::uint8_t kUnknownAminoAcid = 21;
 constexpr std::size_t kAminoAcidCount = 22;
 
+class CCodon;
+
 class CAminoAcid {
 public:
     CAminoAcid() = default;
     CAminoAcid(const std::string& abbreviation, char letter);
+    // A codon's amino acid under the current genetic code; a gap codon gives the blank one (three
+    // spaces, letter space).
+    explicit CAminoAcid(const CCodon& codon);
+    // The amino acid shown for a codon against the codon at its place in a reference: the
+    // deletion mark (0xC6, the increment sign) for a gap codon against bases, the codon's own
+    // amino acid where the two differ, blank for two gap codons, else the identity mark "-".
+    CAminoAcid(const CCodon& codon, const CCodon& reference);
     virtual ~CAminoAcid() = default;
     CAminoAcid(const CAminoAcid&) = default;
     CAminoAcid& operator=(const CAminoAcid&) = default;
