@@ -196,6 +196,9 @@ CGelApp::CGelApp()
 
 CGelApp::~CGelApp()
 {
+    // The scripting root speaks for this object: it goes first.
+    if (TheScriptingApplication() && &TheScriptingApplication()->GetApp() == this)
+        ClearScriptingRoot();
     // The project goes first: its items may still ask the application for its services while
     // they close.
     SetProject(HXCounted<CProject>());
@@ -572,7 +575,7 @@ void CGelApp::FinishStartUp()
     if (fStarted)
         return;
     fStarted = true;
-    InstallScriptingHandlers(*this);
+    InstallAppleEventHandlers(*this);
     // The Preferences dialog opens after the first events when the preference file asks for it.
     QueueUserLoginChore();
     // Scripts reach this application (its socket), so their applets get a menu.

@@ -1180,17 +1180,15 @@ OSErr DisposeObject(AEDesc* token)
     return AEDisposeDesc(token);
 }
 
-OSErr HandleScriptedEvent(const AppleEvent* event, AppleEvent* reply, long)
+// The reference value of each handler is its event id.
+OSErr HandleScriptedEvent(const AppleEvent* event, AppleEvent* reply, long eventReference)
 {
     try {
         CAE_Application* application = ApplicationObject().get();
         if (!application)
             return errAEEventNotHandled;
         application->GetApp().FinishStartUp();
-        AEEventID eventID = 0;
-        DescType type;
-        Size size;
-        Check(AEGetAttributePtr(event, keyEventIDAttr, typeType, &type, &eventID, sizeof eventID, &size));
+        const auto eventID = AEEventID(eventReference);
         // The direct parameter names the object when it is an object specifier; anything else
         // (none, a list of files, a text) is the application's.
         AEDesc direct{typeNull, nullptr};
@@ -1750,7 +1748,7 @@ CAE_ClassDesc* CAE_TrimPhase::GetElement(DescType, DescType keyForm, const AEDes
 
 // ---- installation ----
 
-void InstallScriptingHandlers(CGelApp& app)
+void InstallAppleEventHandlers(CGelApp& app)
 {
     ApplicationObject() = std::make_unique<CAE_Application>(app);
     Check(AEObjectInit());
@@ -1764,10 +1762,12 @@ void InstallScriptingHandlers(CGelApp& app)
         return AEEventClass((std::uint8_t(text[0]) << 24) | (std::uint8_t(text[1]) << 16) | (std::uint8_t(text[2]) << 8) | std::uint8_t(text[3]));
     };
     for (const auto& [eventClass, eventID] : kEvents)
-        Check(AEInstallEventHandler(code(eventClass), code(eventID), HandleScriptedEvent, 0, false));
+        Check(AEInstallEventHandler(code(eventClass), code(eventID), HandleScriptedEvent, long(code(eventID)), false));
     Check(AEInstallObjectAccessor(typeWildCard, typeWildCard, AccessElement, 0, false));
     Check(AESetObjectCallbacks(CompareObjects, CountObjects, DisposeObject, nullptr, nullptr, nullptr, nullptr));
 }
+
+void ClearScriptingRoot() { ApplicationObject().reset(); }
 
 CAE_Application* TheScriptingApplication() { return ApplicationObject().get(); }
 

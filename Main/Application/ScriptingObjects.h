@@ -177,8 +177,12 @@ private:
 // The dispatcher: makes the application's scripting object, initialises the object support and
 // installs the handlers of the scripted events, the object accessor and the object callbacks.
 // Throws CException with the platform's code when one of these fails.
-void InstallScriptingHandlers(CGelApp& app);
-// The application's scripting object (null before InstallScriptingHandlers).
+void InstallAppleEventHandlers(CGelApp& app);
+// At shutdown: the application's scripting object goes, so that nothing reaches the application
+// through it any more (an event that still arrives is not handled).
+void ClearScriptingRoot();
+// The application's scripting object (null before InstallAppleEventHandlers and after
+// ClearScriptingRoot).
 CAE_Application* TheScriptingApplication();
 // Live scripting objects other than the application's (for tests: a request leaves none behind).
 std::size_t LiveScriptingObjects();

@@ -152,9 +152,8 @@ public:
     // 'DSlt' select or deselect the rows of the fragments that meet the criterion (and the second
     // pattern, for the base criteria) and answer how many did; 'None' deselects everything (1);
     // 'CntI' and 'CntS' count the fragments and the selected rows; anything else answers 0.
-    //
-    // Not supported: the search of the contig's reference sequence beside its consensus (the
-    // preference record keeps no such switch).
+    // With the preference record's findAlsoInReference set, a base pattern searched in the contig
+    // is also searched in its reference sequence from the same column, and the earlier match wins.
     bool FindInContig(long operation, long kind, const std::string& pattern);
     // The amino-acid find dialog's request: FindInContig.
     bool FindItem(long mode, long kind, const std::string& query) override;

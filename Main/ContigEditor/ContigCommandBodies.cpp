@@ -1051,13 +1051,19 @@ void CConcensusDoc::OpenFindDialog(long command)
         }
         case kCommandFindSequence:
         case kCommandFindBases: {
-            // The bases are searched in the rows (the sequence window's form of the dialog); the
-            // form that also searches the contig's reference sequence is not built.
+            // Over a contig with a reference sequence, while the search would run in the
+            // consensus (nothing or the consensus selected), the form with the switch that also
+            // searches the reference; otherwise the sequence window's form.
             if (command == kCommandFindBases)
                 LastFindDialogKind() = 1;
             CFindSeqDialog dialog;
-            if (command == kCommandFindBases)
-                dialog.InitFindSeqDialog(gApplication, static_cast<BaseFindTarget*>(&target), 0, window);
+            if (command == kCommandFindBases) {
+                CPersistentAlignment* reference = GetItem().GetReferenceItem();
+                const std::int16_t kind = selection_ ? selection_->GetKind() : CContigSelection::kNone;
+                const bool consensusSearch = kind == CContigSelection::kNone || kind == CContigSelection::kConsensus;
+                const std::int16_t mode = reference && reference != &GetItem() && consensusSearch ? 1 : 0;
+                dialog.InitFindSeqDialog(gApplication, static_cast<BaseFindTarget*>(&target), mode, window);
+            }
             else
                 dialog.InitFindSeqDialog(gApplication, static_cast<ItemSelectTarget*>(&target), 2, window);
             (void)dialog.RunDialog();

@@ -10,6 +10,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Main/UIExtensions/DateUtilities.h"
@@ -106,20 +107,37 @@ bool CConcensusDoc::FindInContig(long operation, long kind, const std::string& p
     if (bases) {
         std::vector<std::uint8_t> codes = BaseCodesOf(pattern);
         const std::int32_t count = std::int32_t(codes.size());
-        if (count == 0 || from >= length || count > length - from)
+        if (count == 0)
             return false;
         // The searches read up to eight pattern bytes: unused ones match anything (N) or, for the
         // motif search, nothing in the text bits.
         std::vector<std::uint8_t> padded = codes;
         if (padded.size() < 8)
             padded.resize(8, kind == ItemSearch::kBasesTyped ? std::uint8_t(192) : std::uint8_t(15));
-        std::int32_t found = -1;
-        if (kind == ItemSearch::kBasesSharingAny)
-            found = item->FindPatternInRange(padded.data(), count, from, length - from);
-        else if (kind == ItemSearch::kBasesByPattern)
-            found = item->FindPattern(padded.data(), count, from, length - from);
-        else
-            found = item->FindMotif(padded.data(), count, from, length - from, 63);
+        auto search = [&](CPersistentAlignment& searched, std::int32_t searchedFrom, std::int32_t searchedLength) {
+            if (searchedFrom >= searchedLength || count > searchedLength - searchedFrom)
+                return std::int32_t(-1);
+            const std::int32_t span = searchedLength - searchedFrom;
+            if (kind == ItemSearch::kBasesSharingAny)
+                return searched.FindPatternInRange(padded.data(), count, searchedFrom, span);
+            if (kind == ItemSearch::kBasesByPattern)
+                return searched.FindPattern(padded.data(), count, searchedFrom, span);
+            return searched.FindMotif(padded.data(), count, searchedFrom, span, 63);
+        };
+        std::int32_t found = search(*item, from, length);
+        // The find bases dialog's switch: the contig's reference sequence is searched from the same
+        // column, and its match, in contig columns, wins when it comes first; the consensus columns
+        // it covers are selected, so that Find Next goes on in both.
+        if (item == &contig && LegacyPreferenceRecord().findAlsoInReference) {
+            CPersistentAlignment* reference = contig.GetReferenceItem();
+            if (reference && reference != &contig) {
+                const std::int32_t referenceOffset = reference->GetData()->GetOffset();
+                const std::int32_t inReference =
+                    search(*reference, std::max(from - referenceOffset, 0), reference->GetData()->GetStoredLength(false));
+                if (inReference >= 0 && (found < 0 || inReference + referenceOffset < found))
+                    found = inReference + referenceOffset;
+            }
+        }
         if (found < 0)
             return false;
         hitFirst = found;

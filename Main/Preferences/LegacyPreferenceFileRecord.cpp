@@ -117,7 +117,7 @@ constexpr MultiByteField kMultiByteFields[] = {
     {1980, 2, 4}, // trimFinalValues
     {1992, 1, 2}, // editorFontSize
     {2060, 1, 4}, // defaultDatabaseKind
-    {2066, 22, 4}, // reserved
+    {2066, 22, 4}, // aminoAcidCodes
     {2156, 6, 4}, // importFileCreators
     {2180, 6, 4}, // importFileTypes
     {2204, 1, 2}, // fileFormatFlag5
@@ -333,6 +333,12 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
         values.multiTraceFrame[side] = Int16(kMultiTraceFrame + 2 * side);
     values.useMultiTraceFrame = Int16(kUseMultiTraceFrame) != 0;
     values.overviewOptionsWord = std::uint32_t(Int32(kOverviewLayoutBits));
+    values.findAlsoInReference = Byte(kFindTextOption) != 0;
+    for (std::size_t entry = 0; entry < values.aminoAcidCodes.size() / 4; ++entry) {
+        const auto word = std::uint32_t(Int32(kAminoAcidCodes + 4 * entry));
+        for (std::size_t byte = 0; byte < 4; ++byte)
+            values.aminoAcidCodes[4 * entry + byte] = std::uint8_t(word >> (24 - 8 * byte));
+    }
 }
 
 void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
@@ -375,4 +381,11 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
         SetInt16(kMultiTraceFrame + 2 * side, values.multiTraceFrame[side]);
     SetInt16(kUseMultiTraceFrame, values.useMultiTraceFrame ? 1 : 0);
     SetInt32(kOverviewLayoutBits, std::int32_t(values.overviewOptionsWord));
+    SetByte(kFindTextOption, values.findAlsoInReference ? 1 : 0);
+    for (std::size_t entry = 0; entry < values.aminoAcidCodes.size() / 4; ++entry) {
+        std::uint32_t word = 0;
+        for (std::size_t byte = 0; byte < 4; ++byte)
+            word = word << 8 | values.aminoAcidCodes[4 * entry + byte];
+        SetInt32(kAminoAcidCodes + 4 * entry, std::int32_t(word));
+    }
 }

@@ -116,11 +116,15 @@ constexpr std::size_t kSequenceDisplayBits = 1948;  // the contig summary's opti
 constexpr std::size_t kOverviewLayoutBits = 1952;   // the contig overview's options
 constexpr std::size_t kConfidenceRedrawFlag = 1958;
 constexpr std::size_t kHighConfidence = 1965;
+constexpr std::size_t kFindTextOption = 1969; // the find bases dialog's "also in the reference" switch
 constexpr std::size_t kLowConfidence = 1966;
 constexpr std::size_t kContigFragmentOrder = 1990;
 constexpr std::size_t kEditorFontSize = 1992;
 constexpr std::size_t kEditorFontName = 1994;
 constexpr std::size_t kDefaultDatabaseKind = 2060;
+// The amino acid abbreviations: 22 32-bit words in table order, each the three abbreviation
+// characters (the first most significant) and the letter in the low byte.
+constexpr std::size_t kAminoAcidCodes = 2066;
 constexpr std::size_t kImportFileCreators = 2156; // 6 x 32-bit
 constexpr std::size_t kImportFileTypes = 2180;    // 6 x 32-bit
 constexpr std::size_t kRecentGenomeSizes = 2206;

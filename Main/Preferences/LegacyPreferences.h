@@ -67,6 +67,12 @@ struct LegacyPreferenceValues {
     // The contig overview's display options as one word: bit 31 set once it holds them, bits 30
     // down to 21 the options 0x2 up to 0x400.
     std::uint32_t overviewOptionsWord = 0;
+    // The find bases dialog's switch in the contig editor: a pattern searched in a contig's
+    // consensus is also searched in the contig's reference sequence.
+    bool findAlsoInReference = false;
+    // The user's amino acid abbreviations in their exchange form: per amino acid in table order
+    // its three abbreviation characters, then its letter. All zeros until a set was stored.
+    std::array<std::uint8_t, 88> aminoAcidCodes{};
 };
 
 constexpr std::size_t kLabelTextLimit = 19;

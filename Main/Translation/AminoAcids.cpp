@@ -100,18 +100,6 @@ void LoadAminoAcidTable(const AminoAcidCodes* stored)
         table[i] = loaded[i];
 }
 
-namespace {
-std::optional<AminoAcidCodes>& StoredCodes()
-{
-    static std::optional<AminoAcidCodes> codes;
-    return codes;
-}
-} // namespace
-
-std::optional<AminoAcidCodes> ReadStoredAminoAcidCodes() { return StoredCodes(); }
-
-void StoreAminoAcidCodes(const AminoAcidCodes& codes) { StoredCodes() = codes; }
-
 const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number)
 {
     if (number >= kAminoAcidCount)

@@ -13,10 +13,19 @@ constexpr std::uint8_t kStopAminoAcid = 20;
 constexpr std::uint8_t kUnknownAminoAcid = 21;
 constexpr std::size_t kAminoAcidCount = 22;
 
+class CCodon;
+
 class CAminoAcid {
 public:
     CAminoAcid() = default;
     CAminoAcid(const std::string& abbreviation, char letter);
+    // A codon's amino acid under the current genetic code; a gap codon gives the blank one (three
+    // spaces, letter space).
+    explicit CAminoAcid(const CCodon& codon);
+    // The amino acid shown for a codon against the codon at its place in a reference: the
+    // deletion mark (0xC6, the increment sign) for a gap codon against bases, the codon's own
+    // amino acid where the two differ, blank for two gap codons, else the identity mark "-".
+    CAminoAcid(const CCodon& codon, const CCodon& reference);
     virtual ~CAminoAcid() = default;
     CAminoAcid(const CAminoAcid&) = default;
     CAminoAcid& operator=(const CAminoAcid&) = default;
@@ -60,11 +69,8 @@ AminoAcidCodes WriteAminoAcidCodes(const AminoAcidTable& table);
 // an abbreviation, or a record never written, all zeros) gives the defaults for every entry. No
 // stored codes at all gives the defaults too.
 void LoadAminoAcidTable(const AminoAcidCodes* stored);
-// The user's stored abbreviations: none until the abbreviation dialog stored a set. They live
-// for the process; the preference file does not carry them yet, so every start begins from the
-// built-in set.
-std::optional<AminoAcidCodes> ReadStoredAminoAcidCodes();
-void StoreAminoAcidCodes(const AminoAcidCodes& codes);
+// Where the user's set is stored (the legacy preference record): ReadStoredAminoAcidCodes and
+// StoreAminoAcidCodes beside the genetic code dialog, which stands on the preferences.
 // number must be 0 to 21.
 const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t number);
 // The amino acid as the naming style writes it: its one-letter code for styles 1 and 2, its

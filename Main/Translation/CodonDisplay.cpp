@@ -97,7 +97,7 @@ CCodonDisplayAdapter::CCodonDisplayAdapter(const CCodonContainer& container, uns
     CodonLineBuilder builder(lines_, positionsPerLine, groupSize, nameStyle, offset,
                              std::int64_t(container.GetFirst()) - offset - 1);
     for (const CCodon& codon : container)
-        builder.Append(codon.GetPosition(0), codon.GetAminoAcid());
+        builder.Append(codon.GetPosition(0), CAminoAcid(codon));
     builder.Finish(container.GetLast());
 }
 
@@ -108,7 +108,7 @@ CCodonDisplayAdapter::CCodonDisplayAdapter(const std::vector<const CCodonContain
     CodonLineBuilder builder(lines_, 0, 0, nameStyle, 0, std::int64_t(segments.front()->GetFirst()) - 1);
     for (const CCodonContainer* segment : segments)
         for (const CCodon& codon : *segment)
-            builder.Append(codon.GetPosition(0), codon.GetAminoAcid());
+            builder.Append(codon.GetPosition(0), CAminoAcid(codon));
     builder.Finish(segments.back()->GetLast());
 }
 
@@ -122,10 +122,10 @@ CCodonDisplayAdapterWithProteinAlignment::CCodonDisplayAdapterWithProteinAlignme
     for (const CCodon& codon : container) {
         if (reference != referenceEnd) {
             builder.Append(codon.GetPosition(0),
-                           compare ? AminoAcidAgainstReference(codon, *reference) : codon.GetAminoAcid());
+                           compare ? CAminoAcid(codon, *reference) : CAminoAcid(codon));
             ++reference;
         } else {
-            builder.Append(codon.GetPosition(0), codon.GetAminoAcid());
+            builder.Append(codon.GetPosition(0), CAminoAcid(codon));
         }
     }
     builder.Finish(container.GetLast());

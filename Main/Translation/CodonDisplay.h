@@ -36,7 +36,7 @@ protected:
 
 // The container's codons against the reference codons of [referenceBegin, referenceEnd), one by
 // one: with compare set, a codon shows the identity or deletion mark against its reference codon
-// (AminoAcidAgainstReference); codons beyond the reference show their own amino acids. Positions
+// (the CAminoAcid of a codon and its reference codon); codons beyond the reference show their own amino acids. Positions
 // count from 0, not from the container's first position.
 class CCodonDisplayAdapterWithProteinAlignment : public CCodonDisplayAdapter {
 public:

@@ -22,11 +22,9 @@ std::uint8_t CCodon::GetAminoAcidNumber() const
     return TranslateCodon(fCodes);
 }
 
-CAminoAcid CCodon::GetAminoAcid() const
+CAminoAcid::CAminoAcid(const CCodon& codon)
+    : CAminoAcid(codon.IsAllGaps() ? CAminoAcid("   ", ' ') : CAminoAcid(TheAminoAcidTable()[codon.GetAminoAcidNumber()]))
 {
-    if (IsAllGaps())
-        return CAminoAcid("   ", ' ');
-    return TheAminoAcidTable()[GetAminoAcidNumber()];
 }
 
 namespace {
@@ -123,22 +121,28 @@ void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int
 
 bool CodonsTranslateAlike(const CCodon& first, const CCodon& second)
 {
-    if (first.GetAminoAcid().IsSameAs(second.GetAminoAcid()))
+    if (CAminoAcid(first).IsSameAs(CAminoAcid(second)))
         return true;
     return first.HasSameBases(second);
 }
 
-CAminoAcid AminoAcidAgainstReference(const CCodon& codon, const CCodon& reference)
+namespace {
+
+CAminoAcid ShownAgainstReference(const CCodon& codon, const CCodon& reference)
 {
     if (codon.IsAllGaps() && !reference.IsAllGaps())
         return CAminoAcid(std::string("\xC6  "), '\xC6');
-    const CAminoAcid own = codon.GetAminoAcid();
-    if (!own.IsSameAs(reference.GetAminoAcid()))
+    const CAminoAcid own(codon);
+    if (!own.IsSameAs(CAminoAcid(reference)))
         return own;
     if (codon.IsAllGaps())
         return CAminoAcid("   ", ' ');
     return CAminoAcid("-  ", '-');
 }
+
+} // namespace
+
+CAminoAcid::CAminoAcid(const CCodon& codon, const CCodon& reference) : CAminoAcid(ShownAgainstReference(codon, reference)) {}
 
 void CodonPositionRuns::Append(bool gapCodon)
 {

@@ -27,8 +27,6 @@ public:
     std::int32_t GetPosition(int which) const { return fPositions[which]; }
     bool IsAllGaps() const;
     bool HasSameBases(const CCodon& other) const;
-    // The amino acid under the current genetic code (the blank one for a gap codon).
-    CAminoAcid GetAminoAcid() const;
     std::uint8_t GetAminoAcidNumber() const;
 
 private:
@@ -72,10 +70,6 @@ void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int
 // make codons differ.
 bool CodonsTranslateAlike(const CCodon& first, const CCodon& second);
 
-// The amino acid shown for a codon against the codon at its place in a reference: the deletion
-// mark (0xC6, the increment sign) for a gap codon against bases, the codon's own amino acid where
-// they differ, blank for two gap codons, else the identity mark "-".
-CAminoAcid AminoAcidAgainstReference(const CCodon& codon, const CCodon& reference);
 
 // One entry per codon, gap codon or not, in runs, for the protein position of each codon: a codon
 // of bases is numbered by the codons of bases up to it (from 1, gap index 0); a gap codon by those

@@ -426,7 +426,7 @@ std::string FrameLine(const std::vector<std::uint8_t>& codes, std::int32_t frame
         Place(std::string& target, bool oneLetter) : line(target), letters(oneLetter) {}
         void operator()(const CCodon& codon) override
         {
-            const CAminoAcid acid = codon.GetAminoAcid();
+            const CAminoAcid acid(codon);
             if (letters) {
                 const auto at = std::size_t(codon.GetPosition(0));
                 if (at < line.size())

@@ -260,9 +260,9 @@ void TranslationComparisonCollection::Pair(int pass, const CPosition& position, 
                                            const CCodon& itemCodon, CPersistentAlignment& reference, CPersistentAlignment& item)
 {
     if (pass == 1) {
-        const CAminoAcid referenceAcid = referenceCodon.GetAminoAcid();
+        const CAminoAcid referenceAcid(referenceCodon);
         // An unknown reference amino acid always makes a row: nothing can be said to agree with it.
-        if (!referenceAcid.IsUnknown() && referenceAcid.IsSameAs(itemCodon.GetAminoAcid()))
+        if (!referenceAcid.IsUnknown() && referenceAcid.IsSameAs(CAminoAcid(itemCodon)))
             return;
         PositionEntry& row = fPositionTable[position];
         row.basePosition = reference.GetData()->GetPosition(referenceCodon.GetPosition(0));

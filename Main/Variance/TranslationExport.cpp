@@ -61,7 +61,7 @@ std::string CodonAminoAcidText(const CCodon& codon, std::int16_t nameStyle)
 {
     if (codon.IsAllGaps())
         return {};
-    const CAminoAcid acid = codon.GetAminoAcid();
+    const CAminoAcid acid(codon);
     return nameStyle == 3 ? acid.GetAbbreviation() : std::string(1, acid.GetLetter());
 }
 

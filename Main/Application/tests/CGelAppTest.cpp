@@ -5,6 +5,7 @@
 // 'ALRT' layout set.
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
+#include "Main/Application/ScriptingObjects.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
@@ -367,6 +368,18 @@ TEST_F(StartedApplication, TheExitTellsAReportViewerItLaunchedToQuit)
     gel->Exit();
     EXPECT_EQ(ReportViewerProcess().lowLongOfPSN, 0u) << "the exit sent the viewer its quit event";
     ReportViewerProcess() = ProcessSerialNumber{0, 0};
+}
+
+// The scripting root speaks for its application object and goes with it (issue 56): afterwards
+// nothing reaches the deleted application through it.
+TEST_F(StartedApplication, TheScriptingRootGoesWithTheApplication)
+{
+    ASSERT_TRUE(start(true));
+    static_cast<CGelApp*>(app)->FinishStartUp();
+    ASSERT_NE(TheScriptingApplication(), nullptr) << "the start-up installs the handlers and makes the root";
+    EXPECT_EQ(&TheScriptingApplication()->GetApp(), static_cast<CGelApp*>(app));
+    stop();
+    EXPECT_EQ(TheScriptingApplication(), nullptr);
 }
 
 TEST_F(StartedApplication, QuitGoesAheadOnlyWhenEveryWindowAgrees)

@@ -2444,6 +2444,56 @@ TEST_F(ContigEditor, ACommandClickInTheOverviewWithoutADragOnlyTogglesTheFragmen
     EXPECT_EQ(StateOf(*contig), before);
 }
 
+// The find bases dialog's switch that also searches the reference sequence (issue 56): off, a
+// pattern only the reference holds is not found; on, it is, and the consensus columns of the
+// earlier match (consensus or reference) are selected, so that Find Next goes on in both. A search
+// in one selected read leaves the reference out.
+TEST_F(ContigEditor, TheReferenceSwitchAlsoSearchesTheReferenceSequence)
+{
+    Item contig = ContigOf({{"ACGTACGTTTGACCA", 0}, {"ACGTACCTTTGACCA", 0}, {"ACGTACCTTTGACCA", 0}}, "Contig reference find");
+    contig->GetChild(1)->SetAsReference(true, false);
+    (void)contig->RecomputeAll();
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection& selection = *editor->GetContigSelection();
+    bool& alsoInReference = LegacyPreferenceRecord().findAlsoInReference;
+    struct Restore {
+        bool& value;
+        bool was;
+        ~Restore() { value = was; }
+    } restore{alsoInReference, alsoInReference};
+    constexpr long kFind = FOUR_CHAR_CODE("Find"), kNext = FOUR_CHAR_CODE("Next"), kBase = FOUR_CHAR_CODE("Base");
+    auto selected = [&] {
+        CPersistentAlignment* item = nullptr;
+        std::int32_t first = 0, last = 0;
+        if (!selection.GetBaseSelection(&item, &first, &last))
+            return std::make_tuple(static_cast<CPersistentAlignment*>(nullptr), -1, -1);
+        return std::make_tuple(item, first, last);
+    };
+
+    alsoInReference = false;
+    editor->DeselectAll();
+    EXPECT_FALSE(editor->FindInContig(kFind, kBase, "ACGTTT")) << "the consensus reads ACCTTT there";
+
+    alsoInReference = true;
+    ASSERT_TRUE(editor->FindInContig(kFind, kBase, "ACGTTT"));
+    EXPECT_EQ(selected(), std::make_tuple(contig.Get(), 4, 9));
+    EXPECT_FALSE(editor->FindInContig(kNext, kBase, "ACGTTT"));
+
+    // ACG: the consensus's at column 0 comes first; after it, only the reference's at 4.
+    editor->DeselectAll();
+    ASSERT_TRUE(editor->FindInContig(kFind, kBase, "ACG"));
+    EXPECT_EQ(selected(), std::make_tuple(contig.Get(), 0, 2));
+    ASSERT_TRUE(editor->FindInContig(kNext, kBase, "ACG"));
+    EXPECT_EQ(selected(), std::make_tuple(contig.Get(), 4, 6));
+    EXPECT_FALSE(editor->FindInContig(kNext, kBase, "ACG"));
+
+    editor->DeselectAll();
+    selection.SelectRow(contig->GetChild(2));
+    selection.RowSelectionChanged();
+    EXPECT_FALSE(editor->FindInContig(kFind, kBase, "ACGTTT")) << "the selected read alone is searched";
+}
+
 // The find dialogs' requests to the editor: names found by the strictest pass first and never past
 // the last row, patterns found from the start and after the selection in the contig or in the one
 // selected fragment, and fragments selected by a criterion with their count.

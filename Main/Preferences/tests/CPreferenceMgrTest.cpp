@@ -143,6 +143,37 @@ TEST(LegacyRecord, LastVectorNameIsAStr23)
     EXPECT_EQ(again.lastVectorName, "pBluescript II SK(+) ph");
 }
 
+// The amino acid abbreviations are the 22 words at 2066 (three characters, the first most
+// significant, then the letter: in the file the bytes read as the exchange form), and the find
+// bases dialog's reference switch is the byte at 1969; both are published and collected.
+TEST(LegacyRecord, AminoAcidCodesAndTheReferenceSwitchArePublishedAndCollected)
+{
+    LegacyPreferenceFileRecord record;
+    record.SetFactoryDefaults();
+    LegacyPreferenceValues values;
+    record.PublishTo(values);
+    EXPECT_EQ(values.aminoAcidCodes, (std::array<std::uint8_t, 88>{})) << "no set until one is stored";
+    EXPECT_FALSE(values.findAlsoInReference);
+    const std::string alanine = "AlaA", cysteine = "XyzC";
+    std::copy(alanine.begin(), alanine.end(), values.aminoAcidCodes.begin());
+    std::copy(cysteine.begin(), cysteine.end(), values.aminoAcidCodes.begin() + 4 * 4);
+    values.aminoAcidCodes[87] = '?';
+    values.findAlsoInReference = true;
+    record.CollectFrom(values);
+    EXPECT_EQ(std::uint32_t(record.Int32(kAminoAcidCodes + 16)), 0x58797A43u) << "Xyz in the high bytes, C low";
+    const auto file = record.ToFileBytes();
+    const std::string bytes(file.begin(), file.end());
+    EXPECT_EQ(bytes.substr(kAminoAcidCodes, 4), "AlaA");
+    EXPECT_EQ(bytes.substr(kAminoAcidCodes + 16, 4), "XyzC");
+    EXPECT_EQ(bytes[kAminoAcidCodes + 87], '?');
+    EXPECT_EQ(bytes[kFindTextOption], 1);
+    EXPECT_EQ(bytes.substr(2154, 2), std::string(2, '\0')) << "nothing past the 88 bytes";
+    LegacyPreferenceValues again;
+    LegacyPreferenceFileRecord::FromFileBytes(file.data(), file.size()).PublishTo(again);
+    EXPECT_EQ(again.aminoAcidCodes, values.aminoAcidCodes);
+    EXPECT_TRUE(again.findAlsoInReference);
+}
+
 TEST(LegacyRecord, RepairsClampAndFillUnsetValues)
 {
     struct Row {

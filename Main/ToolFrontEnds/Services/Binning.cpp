@@ -332,7 +332,7 @@ int FindBarcodeBin(const std::vector<BarcodeRecord>& barcodes, std::string_view 
     return tie < 0 && best < 5 ? chosen : -1;
 }
 
-Bins::Bins(const Path& binsFolder, const ReadsPair& reads, const std::string& extension, std::int32_t totalCount,
+Bins::Bins(const Path& binsFolder, const ReadsInput& reads, const std::string& extension, std::int32_t totalCount,
            std::vector<BinSummary> summaries)
     : fBinsFolder(binsFolder), fReads(reads), fExtension(extension), fTotalCount(totalCount), fSummaries(std::move(summaries))
 {
@@ -367,13 +367,10 @@ void Bins::next()
     SkipEmpty();
 }
 
-ReadsPair Bins::currentReads() const
+ReadsInput Bins::currentReads() const
 {
-    ReadsPair reads = fReads;
     const std::string name = current().mid + fExtension;
-    reads.file1 = fReads.file1.empty() ? Path() : fBinsFolder / "1" / name;
-    reads.file2 = fReads.file2.empty() ? Path() : fBinsFolder / "2" / name;
-    return reads;
+    return MakeBinReadsInput(fReads, fBinsFolder / "1" / name, fBinsFolder / "2" / name);
 }
 
 std::int32_t Bins::unmatchedCount() const
@@ -390,18 +387,18 @@ std::string Bins::progressText() const
            std::to_string(fSummaries.size()) + ")...";
 }
 
-Bins binReadsByBarcode(const Path& binsFolder, const ReadsPair& reads, const Path& barcodesFile, const volatile bool& cancelled)
+Bins binReadsByBarcode(const Path& binsFolder, const ReadsInput& reads, const Path& barcodesFile, const volatile bool& cancelled)
 {
-    const bool paired = !reads.file2.empty() || reads.paired;
-    if (paired && reads.file2.empty())
+    const bool paired = !reads.secondReadsFile.empty() || reads.isPaired;
+    if (paired && reads.secondReadsFile.empty())
         throw std::logic_error("single paired mid data not supported");
-    ReadsFileSize(reads.file1);
+    ReadsFileSize(reads.firstReadsFile);
     if (paired)
-        ReadsFileSize(reads.file2);
-    std::ifstream first(reads.file1.utf8(), std::ios::binary);
+        ReadsFileSize(reads.secondReadsFile);
+    std::ifstream first(reads.firstReadsFile.utf8(), std::ios::binary);
     std::ifstream second;
     if (paired)
-        second.open(reads.file2.utf8(), std::ios::binary);
+        second.open(reads.secondReadsFile.utf8(), std::ios::binary);
     const int peeked = first.peek();
     const std::vector<BarcodeRecord> barcodes = loadBarcodes(barcodesFile);
     BinSorter sorter(barcodes, binsFolder, char(peeked));

@@ -53,7 +53,7 @@ struct BinSummary {
 class Bins {
 public:
     Bins() = default;
-    Bins(const Path& binsFolder, const ReadsPair& reads, const std::string& extension, std::int32_t totalCount,
+    Bins(const Path& binsFolder, const ReadsInput& reads, const std::string& extension, std::int32_t totalCount,
          std::vector<BinSummary> summaries);
     Bins(const Bins& other);
     Bins& operator=(const Bins& other);
@@ -63,8 +63,8 @@ public:
     std::size_t currentIndex() const { return fCurrent; }
     const BinSummary& current() const { return fSummaries.at(fCurrent); }
     // The binned reads with the current bin's files: F/1/MID+E and F/2/MID+E.
-    ReadsPair currentReads() const;
-    ReadsPair originalReads() const { return fReads; }
+    ReadsInput currentReads() const;
+    ReadsInput originalReads() const { return fReads; }
     std::int32_t totalCount() const { return fTotalCount; }
     std::int32_t unmatchedCount() const;
     // "Processing bin S03 (barcode 3 of 12)..."
@@ -77,7 +77,7 @@ private:
     void SkipEmpty();
 
     Path fBinsFolder;
-    ReadsPair fReads;
+    ReadsInput fReads;
     std::string fExtension;
     std::int32_t fTotalCount = 0;
     std::vector<BinSummary> fSummaries;
@@ -87,7 +87,7 @@ private:
 // Splits the reads into bins below binsFolder. Stops early (keeping what was binned) when
 // `cancelled` becomes true. A bin file that cannot be created fails the binning with its path:
 // its reads would otherwise be counted and lost.
-Bins binReadsByBarcode(const Path& binsFolder, const ReadsPair& reads, const Path& barcodesFile, const volatile bool& cancelled);
+Bins binReadsByBarcode(const Path& binsFolder, const ReadsInput& reads, const Path& barcodesFile, const volatile bool& cancelled);
 
 // The bin of a sequence part among the barcodes (index), or -1; exposed for the tests of the rule.
 int FindBarcodeBin(const std::vector<BarcodeRecord>& barcodes, std::string_view sequencePart);

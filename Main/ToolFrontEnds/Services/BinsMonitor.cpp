@@ -409,7 +409,7 @@ void BinsServiceMonitorDialog::Dlg::DoMouseWheel(long delta)
 
 BinsServiceMonitorDialog::BinsServiceMonitorDialog(CDirectorOwner* supervisor, BasicBinsService& service,
                                                    const std::string& title)
-    : DialogController(supervisor), fService(service), dlg(this, bool(service.MultiplexedReads().file2), title)
+    : DialogController(supervisor), fService(service), dlg(this, bool(service.MultiplexedReads().secondReadsFile), title)
 {
     SetWindow(&dlg);
 }
@@ -535,8 +535,8 @@ Path BinsServiceMonitorDialog::WriteStatusReport()
     {
         MultiplexStatusReportWriter writer(stream);
         writer.WriteHeader(ProjectNameSource() ? ProjectNameSource()() : std::string());
-        const ReadsPair reads = fService.MultiplexedReads();
-        writer.WriteReadsFiles(reads.file1, reads.file2);
+        const ReadsInput reads = fService.MultiplexedReads();
+        writer.WriteReadsFiles(reads.firstReadsFile, reads.secondReadsFile);
         writer.WriteBarcodesFile(fService.BarcodesFile());
         dlg.pane->WriteReport(writer);
     }

@@ -2,7 +2,7 @@
 
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
-BasicBinsService::BasicBinsService(const ReadsPair& reads, const Path& barcodesFile)
+BasicBinsService::BasicBinsService(const ReadsInput& reads, const Path& barcodesFile)
     : fBinsFolder(TemporaryFolderPath() / ("Bins" + Path::uniqueName().utf8())), fReads(reads), fBarcodesFile(barcodesFile)
 {
 }

@@ -17,7 +17,7 @@
 
 class BasicBinsService {
 public:
-    BasicBinsService(const ReadsPair& reads, const Path& barcodesFile);
+    BasicBinsService(const ReadsInput& reads, const Path& barcodesFile);
     virtual ~BasicBinsService();
     BasicBinsService(const BasicBinsService&) = delete;
     BasicBinsService& operator=(const BasicBinsService&) = delete;
@@ -38,7 +38,7 @@ public:
     const Bins& GetBins() const { return fBins; }
     const Path& BinsFolder() const { return fBinsFolder; }
     BasicDataService* CurrentService() const { return fService.get(); }
-    const ReadsPair& MultiplexedReads() const { return fReads; }
+    const ReadsInput& MultiplexedReads() const { return fReads; }
     const Path& BarcodesFile() const { return fBarcodesFile; }
 
 protected:
@@ -49,7 +49,7 @@ protected:
 
 private:
     Path fBinsFolder;
-    ReadsPair fReads;
+    ReadsInput fReads;
     Path fBarcodesFile;
     std::unique_ptr<BasicDataService> fService;
     ResultItemList fResults;

@@ -145,7 +145,7 @@ void BwaMemDialog::OpenAdvancedEditor()
 
 std::shared_ptr<BasicDataSession> BwaMemDialog::CreateSession()
 {
-    const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
+    const ReadsInput reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
     BwaMemOptions options(fInputLocation, SelectedIndexPath(), reads, dlg.matchScoreField.GetValue(),
                           dlg.mismatchPenaltyField.GetValue(), dlg.gapOpenPenaltyField.GetValue(),
                           dlg.gapExtensionPenaltyField.GetValue(), dlg.insertFilterField.GetValue(),

@@ -13,7 +13,6 @@ namespace {
 constexpr short kGsnapReferenceMenuId = 4046;
 constexpr short kEncodingMenuId = 4047;
 constexpr short kAnalysisRadioGroup = 11192;
-constexpr short kUnalignedRadioGroup = 11194;
 // 620 wide and 605 high, its top left corner at (200, 200).
 const Rect kGsnapBounds{200, 200, 805, 820};
 
@@ -80,7 +79,8 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
       analysisBox(GetContents(), this, 600, 180, 10, Below(binningMode, 145), kSizeFixed, kSizeFixed),
       snpFile(GetContents(), this, 570, 20, 40, Below(binningMode, 208), "Known SNPs File", "Required", SnpFileFilters(),
               initial.InputFolder(), kChooseSnpFile),
-      optionsBox(GetContents(), this, 600, 120, 10, Below(binningMode, 335), kSizeFixed, kSizeFixed),
+      optionsBox(GetContents(), this, 600, 120, 10, Below(binningMode, 335), initial.GetUnalignedReadsOption(),
+                 std::int32_t(initial.GetSamInsertThreshold())),
       resultsBox(GetContents(), this, 600, 40, 10, Below(binningMode, 465), initial.RunLabel()),
       viewResultsBox(GetContents(), this, 600, 40, 10, 515, initial.Viewer()),
       buttons(GetContents(), this, 600, 20, 10, 575, "Align", [this] { HandleCommand(kRestoreDefaults); }, 120, 150,
@@ -115,24 +115,6 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
     snpExample.InitStaticText(GetContents(), this, 400, 20, 10 + 190, 145 + shift + 42, kSizeFixed, kSizeFixed, -1);
     SetStaticText(snpExample, "Example definition: \">SNP-name Reference-name:100..100 AT\"");
 
-    optionsBox.SetTitle("Options");
-    const char* unalignedTitles[3] = {"Unaligned reads only as FastA/FastQ",
-                                      "Aligned reads as SAM, unaligned reads as FastA/FastQ", "No unaligned reads"};
-    for (int index = 0; index < 3; ++index) {
-        unaligned[index] = new CRadioControl(580, 20, 10 + 10, 335 + shift + 20 + 20 * index,
-                                             PascalTitle(unalignedTitles[index], title), true, radioButProc, GetContents(), this);
-        unaligned[index]->SetGroupNumber(kUnalignedRadioGroup);
-    }
-    // An empty threshold field means 10, as the stored default.
-    thresholdField.InitIntegerText(GetContents(), this, 50, 16, 10 + 10, 335 + shift + 90, kSizeFixed, kSizeFixed, -1);
-    thresholdField.SetConstraints(true, INT32_MAX);
-    thresholdField.SetRange(1, INT32_MAX);
-    thresholdField.SetDefaultValue(10);
-    thresholdLabel.InitStaticText(GetContents(), this, 200, 20, 10 + 70, 335 + shift + 90, kSizeFixed, kSizeFixed, -1);
-    SetStaticText(thresholdLabel, "Insert Threshold");
-    advancedButton.InitButton(GetContents(), this, 120, 20, 10 + 470, 335 + shift + 90, PascalTitle("Advanced (Edit)", title),
-                              true, pushButProc);
-    advancedButton.SetClickCommand(kAdvanced);
     barcodes = MakeBarcodesSelector(binningMode, GetContents(), this, 591, 19, 130, initial.InputFolder());
     if (barcodes)
         HideViewResultsBox(viewResultsBox);
@@ -155,8 +137,7 @@ GsnapDialog::~GsnapDialog() = default;
 
 void GsnapDialog::ShowOptions(const GsnapOptions& options)
 {
-    SelectUnalignedOption(options.GetUnalignedReadsOption());
-    dlg.thresholdField.SetValue(std::int32_t(options.GetSamInsertThreshold()));
+    dlg.optionsBox.LoadFromOptions(options);
     SelectAnalysis(options.AnalysisType());
     dlg.encodingMenu->SetValue(short(EncodingCodeToItem(options.QualityEncoding())));
 }
@@ -188,21 +169,6 @@ void GsnapDialog::SelectAnalysis(std::int32_t code)
             chosen = index;
     for (int index = 0; index < 6; ++index)
         dlg.analysis[index]->SetValue(index == chosen ? 1 : 0);
-}
-
-std::int32_t GsnapDialog::SelectedUnalignedOption()
-{
-    for (int index = 0; index < 3; ++index)
-        if (dlg.unaligned[index]->GetValue() != 0)
-            return kUnalignedCodes[index];
-    return 0;
-}
-
-void GsnapDialog::SelectUnalignedOption(std::int32_t code)
-{
-    const int chosen = code == 4 ? 0 : code == 3 ? 1 : 2;
-    for (int index = 0; index < 3; ++index)
-        dlg.unaligned[index]->SetValue(index == chosen ? 1 : 0);
 }
 
 bool GsnapDialog::CanAccept()
@@ -286,20 +252,13 @@ void GsnapDialog::HandleCommand(long command)
     }
 }
 
-void GsnapDialog::OpenAdvancedEditor()
-{
-    BridgeCallGuard guard;
-    BridgeOpenGsnapAdvancedOptionsEditor();
-    guard.End();
-}
-
 std::shared_ptr<BasicDataSession> GsnapDialog::CreateSession()
 {
-    const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
-    const std::int32_t threshold = dlg.thresholdField.GetValue();
+    const ReadsInput reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), false};
+    const std::int32_t threshold = dlg.optionsBox.thresholdField.GetValue();
     const std::int32_t viewer = dlg.barcodes ? 0 : dlg.viewResultsBox.Choice();
     GsnapOptions options(fInputFolder, SelectedDatabase(), reads, dlg.snpFile.GetPath(), viewer,
-                         EncodingItemToCode(dlg.encodingMenu->GetValue()), SelectedAnalysis(), SelectedUnalignedOption(),
+                         EncodingItemToCode(dlg.encodingMenu->GetValue()), SelectedAnalysis(), dlg.optionsBox.GetUnalignedReadsOption(),
                          std::uint32_t(threshold > 0 ? threshold : 10), ServiceSettings("GSNAP", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());
     if (dlg.barcodes) {

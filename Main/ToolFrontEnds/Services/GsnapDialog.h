@@ -14,6 +14,7 @@
 
 #include "Main/Framework/CDialogText.h"
 #include "Main/ToolFrontEnds/Services/FunctionControls.h"
+#include "Main/ToolFrontEnds/Services/GsnapOptionsBox.h"
 #include "Main/ToolFrontEnds/Services/MappingOptions.h"
 #include "Main/ToolFrontEnds/Services/Sessions.h"
 #include "Main/ToolFrontEnds/Services/ToolDialogWidgets.h"
@@ -34,8 +35,6 @@ public:
 
     // The analysis codes of the six buttons, top to bottom.
     static constexpr std::int32_t kAnalysisCodes[6] = {0, 1, 2, 5, 6, 7};
-    // The unaligned-reads codes of the three option buttons, top to bottom.
-    static constexpr std::int32_t kUnalignedCodes[3] = {4, 3, 0};
 
     // Raises InvalidSelectionException (around the tool's name) when there is neither a reference
     // nor a usable persistent database.
@@ -60,8 +59,6 @@ public:
     Path SelectedDatabase();
     std::int32_t SelectedAnalysis();
     void SelectAnalysis(std::int32_t code);
-    std::int32_t SelectedUnalignedOption();
-    void SelectUnalignedOption(std::int32_t code);
     const Path& InputFolder() const { return fInputFolder; }
 
     class Dlg : public Dialog {
@@ -79,11 +76,7 @@ public:
         CRadioControl* analysis[6] = {}; // owned by the enclosure, drawn over the box
         CStaticText snpExample;
         PathSelector snpFile;
-        RadioGroupBox optionsBox;
-        CRadioControl* unaligned[3] = {};
-        CIntegerText thresholdField;
-        CStaticText thresholdLabel;
-        CButton advancedButton;
+        GsnapOptionsBox optionsBox;
         ResultsFolderBox resultsBox;
         ViewResultsBox viewResultsBox;
         AcceptRejectResetButtonBox buttons;
@@ -93,7 +86,6 @@ public:
 
 protected:
     PathSelector& ReadsSelector(int which) override { return which == 1 ? dlg.reads1 : dlg.reads2; }
-    void OpenAdvancedEditor() override;
     PathSelector* BarcodesSelector() override { return dlg.barcodes.get(); }
     void RememberInputLocation(const Path& path) override { RememberInputFolder(path); }
     CControl* AcceptButton() override { return &dlg.align; }

@@ -46,23 +46,7 @@ void SaveKeepingViewerPreference(const std::function<void()>& save)
     table->SetInteger("ViewGsnapResultsUsing", viewer);
 }
 
-std::string DescribeReadsFiles(const ReadsPair& reads)
-{
-    std::string text = "Reads file 1: " + reads.file1.utf8();
-    if (!reads.file2.empty())
-        text += "\nReads file 2: " + reads.file2.utf8();
-    return text;
-}
-
-std::string DescribeReadsSource(const ReadsPair& reads)
-{
-    std::string text = " from " + reads.file1.utf8();
-    if (!reads.file2.empty())
-        text += " and " + reads.file2.utf8();
-    return text;
-}
-
-GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, const ReadsPair& reads, const Path& snpFile,
+GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, const ReadsInput& reads, const Path& snpFile,
                            std::int32_t viewer, std::int32_t qualityEncoding, std::int32_t analysisType,
                            std::int32_t unalignedReadsOption, std::uint32_t insertThreshold, const ServiceSettings& settings)
     : ServiceOptions(settings, inputFolder), fDatabasePath(databasePath), fReads(reads), fSnpFile(snpFile),
@@ -87,7 +71,7 @@ void GsnapOptions::SaveAsDefaults()
 std::string GsnapOptions::Describe() const
 {
     std::ostringstream text;
-    text << DescribeReadsFiles(fReads) << '\n';
+    text << fReads.FilesDescription() << '\n';
     text << "Quality encoding: " << (fQualityEncoding == 2 ? "Sanger Standard" : "Illumina") << '\n';
     text << "Additional analysis: ";
     if (const char* analysis = AnalysisText(fAnalysisType))
@@ -116,13 +100,13 @@ void GsnapOptions::ResetPreferences(bool viewerToo)
 
 GsnapOptions GsnapOptions::FromPreferences(const Path& rootFolder)
 {
-    return GsnapOptions(InputFolderFromPreferences(), Path(), ReadsPair{}, Path(), StoredInteger("ViewGsnapResultsUsing", 1),
+    return GsnapOptions(InputFolderFromPreferences(), Path(), ReadsInput{}, Path(), StoredInteger("ViewGsnapResultsUsing", 1),
                         StoredInteger("GsnapQualityEncoding", 2), StoredInteger("GsnapAnalysisType", 0),
                         StoredInteger("GsnapUnalignedReadsOption", 0), std::uint32_t(StoredInteger("SAMinsertThreshold", 10)),
                         ServiceSettings("GSNAP", rootFolder));
 }
 
-BwaMemOptions::BwaMemOptions(const Path& inputFolder, const Path& indexPath, const ReadsPair& reads, std::int32_t matchScore,
+BwaMemOptions::BwaMemOptions(const Path& inputFolder, const Path& indexPath, const ReadsInput& reads, std::int32_t matchScore,
                              std::int32_t mismatchPenalty, std::int32_t gapOpenPenalty, std::int32_t gapExtensionPenalty,
                              std::int32_t insertFilter, std::int32_t viewResultsUsing, const ServiceSettings& settings)
     : ServiceOptions(settings, inputFolder), fIndexPath(indexPath), fReads(reads), fMatchScore(matchScore),
@@ -148,7 +132,7 @@ void BwaMemOptions::SaveAsDefaults()
 std::string BwaMemOptions::Describe() const
 {
     std::ostringstream text;
-    text << DescribeReadsFiles(fReads) << '\n'
+    text << fReads.FilesDescription() << '\n'
          << "Match score: " << fMatchScore << '\n'
          << "Mismatch penalty: " << fMismatchPenalty << '\n'
          << "Gap open penalty: " << fGapOpenPenalty << '\n'
@@ -173,7 +157,7 @@ void BwaMemOptions::ResetPreferences(bool viewerToo)
 
 BwaMemOptions BwaMemOptions::FromPreferences(const Path& rootFolder)
 {
-    return BwaMemOptions(InputFolderFromPreferences(), Path(), ReadsPair{}, StoredInteger("BwaMemMatchScore", 1),
+    return BwaMemOptions(InputFolderFromPreferences(), Path(), ReadsInput{}, StoredInteger("BwaMemMatchScore", 1),
                          StoredInteger("BwaMemMismatchPenalty", 4), StoredInteger("BwaMemGapOpenPenalty", 6),
                          StoredInteger("BwaMemGapExtensionPenalty", 1), StoredInteger("SAMinsertThreshold", 10),
                          StoredInteger("ViewGsnapResultsUsing", 1), ServiceSettings(DefaultName(), rootFolder));

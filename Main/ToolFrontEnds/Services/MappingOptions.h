@@ -1,30 +1,21 @@
-// The options of the read mappers: the reads pair every next-generation tool takes, and the GSNAP
-// and BWA-MEM options with their texts for run notes and their preferences (the user's last
-// choices, shared keys: "SAMinsertThreshold" and "ViewGsnapResultsUsing" serve both mappers).
+// The options of the read mappers: the GSNAP and BWA-MEM options, each with the reads input every
+// next-generation tool takes (ReadsInput), their texts for run notes and their preferences (the
+// user's last choices, shared keys: "SAMinsertThreshold" and "ViewGsnapResultsUsing" serve both
+// mappers).
 //
 // An empty database or index path means a temporary one, built from a project item chosen as the
 // reference. Values are not range-checked here; the dialogs accept what the tools accept.
 #pragma once
 
 #include "Main/ToolFrontEnds/Services/ServiceOptions.h"
+#include "Main/Translation/Dialogs/ReadsInput.h"
 
 #include <cstdint>
 #include <string>
 
-struct ReadsPair {
-    Path file1;
-    Path file2; // empty when there is no second file
-    bool paired = false;
-};
-
-// "Reads file 1: " + file 1 and, only with a second file, "\nReads file 2: " + file 2.
-std::string DescribeReadsFiles(const ReadsPair& reads);
-// " from " + file 1 and, only with a second file, " and " + file 2.
-std::string DescribeReadsSource(const ReadsPair& reads);
-
 class GsnapOptions : public ServiceOptions {
 public:
-    GsnapOptions(const Path& inputFolder, const Path& databasePath, const ReadsPair& reads, const Path& snpFile,
+    GsnapOptions(const Path& inputFolder, const Path& databasePath, const ReadsInput& reads, const Path& snpFile,
                  std::int32_t viewer, std::int32_t qualityEncoding, std::int32_t analysisType,
                  std::int32_t unalignedReadsOption, std::uint32_t insertThreshold, const ServiceSettings& settings);
 
@@ -40,7 +31,7 @@ public:
     static void ResetPreferences(bool viewerToo);
 
     const Path& DatabasePath() const { return fDatabasePath; }
-    const ReadsPair& Reads() const { return fReads; }
+    const ReadsInput& Reads() const { return fReads; }
     const Path& SnpFile() const { return fSnpFile; }
     std::uint32_t GetSamInsertThreshold() const { return fInsertThreshold; }
     std::int32_t Viewer() const { return fViewer; }
@@ -51,7 +42,7 @@ public:
 
 private:
     Path fDatabasePath;
-    ReadsPair fReads;
+    ReadsInput fReads;
     Path fSnpFile;
     std::uint32_t fInsertThreshold;
     std::int32_t fViewer;
@@ -62,7 +53,7 @@ private:
 
 class BwaMemOptions : public ServiceOptions {
 public:
-    BwaMemOptions(const Path& inputFolder, const Path& indexPath, const ReadsPair& reads, std::int32_t matchScore,
+    BwaMemOptions(const Path& inputFolder, const Path& indexPath, const ReadsInput& reads, std::int32_t matchScore,
                   std::int32_t mismatchPenalty, std::int32_t gapOpenPenalty, std::int32_t gapExtensionPenalty,
                   std::int32_t insertFilter, std::int32_t viewResultsUsing, const ServiceSettings& settings);
 
@@ -76,7 +67,7 @@ public:
     static void ResetPreferences(bool viewerToo);
 
     const Path& GetIndexPath() const { return fIndexPath; }
-    const ReadsPair& GetReads() const { return fReads; }
+    const ReadsInput& GetReads() const { return fReads; }
     std::int32_t GetMatchScore() const { return fMatchScore; }
     std::int32_t GetMismatchPenalty() const { return fMismatchPenalty; }
     std::int32_t GetGapOpenPenalty() const { return fGapOpenPenalty; }
@@ -84,11 +75,11 @@ public:
     std::int32_t GetInsertFilter() const { return fInsertFilter; }
     std::int32_t GetViewResultsUsing() const { return fViewResultsUsing; }
     bool UsesPersistentIndex() const { return !fIndexPath.empty(); }
-    std::string ReadsFromPhrase() const { return DescribeReadsSource(fReads); }
+    std::string ReadsFromPhrase() const { return fReads.SourcesPhrase(); }
 
 private:
     Path fIndexPath;
-    ReadsPair fReads;
+    ReadsInput fReads;
     std::int32_t fMatchScore;
     std::int32_t fMismatchPenalty;
     std::int32_t fGapOpenPenalty;

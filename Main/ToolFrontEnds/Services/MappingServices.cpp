@@ -301,8 +301,8 @@ void GsnapService::Run(const ServiceDone& done)
     if (fOptions.UsesPersistentDatabase()) {
         BridgeCallGuard guard;
         BridgeAlignUsingGsnapWithPersistentDb("", fOptions.DatabasePath(), fOptions.QualityEncoding(), fOptions.AnalysisType(),
-                                              fOptions.GetUnalignedReadsOption(), fOptions.SnpFile(), fOptions.Reads().file1,
-                                              fOptions.Reads().file2, fOptions.RootFolder(), fOptions.GetNameWithoutPrefix(),
+                                              fOptions.GetUnalignedReadsOption(), fOptions.SnpFile(), fOptions.Reads().firstReadsFile,
+                                              fOptions.Reads().secondReadsFile, fOptions.RootFolder(), fOptions.GetNameWithoutPrefix(),
                                               RunDescription(), done);
         guard.End();
         return;
@@ -312,7 +312,7 @@ void GsnapService::Run(const ServiceDone& done)
     BridgeCallGuard guard;
     BridgeAlignUsingGsnapWithTemporaryDb(fReference->GetData()->GetFileSafeName(), bases, fOptions.QualityEncoding(),
                                          fOptions.AnalysisType(), fOptions.GetUnalignedReadsOption(), fOptions.SnpFile(),
-                                         fOptions.Reads().file1, fOptions.Reads().file2, fOptions.RootFolder(),
+                                         fOptions.Reads().firstReadsFile, fOptions.Reads().secondReadsFile, fOptions.RootFolder(),
                                          fOptions.GetNameWithoutPrefix(), RunDescription(), &ConsensusReadyTrampoline, done);
     guard.End();
 }
@@ -336,7 +336,7 @@ std::string GsnapService::AnalysisSuffix() const
 
 std::string GsnapService::NotesText(const std::string& date) const
 {
-    return ToolName() + AnalysisSuffix() + " generated: " + date + DescribeReadsSource(fOptions.Reads()) + "," +
+    return ToolName() + AnalysisSuffix() + " generated: " + date + fOptions.Reads().SourcesPhrase() + "," +
            RunKeyLocationText();
 }
 
@@ -363,7 +363,7 @@ void BwaMemService::Run(const ServiceDone& done)
     const auto score = [](std::int32_t value) { return std::uint32_t(std::max(value, 0)); };
     if (fOptions.UsesPersistentIndex()) {
         BridgeCallGuard guard;
-        BridgeAlignUsingBwaMemWithPersistentIndex("", fOptions.GetIndexPath(), fOptions.GetReads().file1, fOptions.GetReads().file2,
+        BridgeAlignUsingBwaMemWithPersistentIndex("", fOptions.GetIndexPath(), fOptions.GetReads().firstReadsFile, fOptions.GetReads().secondReadsFile,
                                                   fOptions.RootFolder(), fOptions.GetNameWithoutPrefix(), score(fOptions.GetMatchScore()),
                                                   score(fOptions.GetMismatchPenalty()), score(fOptions.GetGapOpenPenalty()),
                                                   score(fOptions.GetGapExtensionPenalty()), RunDescription(), done);
@@ -374,8 +374,8 @@ void BwaMemService::Run(const ServiceDone& done)
     fReference->SetAsReference(true, false);
     const std::vector<std::uint8_t> bases = ReferenceBases();
     BridgeCallGuard guard;
-    BridgeAlignUsingBwaMemWithTemporaryIndex(fReference->GetData()->GetFileSafeName(), bases, fOptions.GetReads().file1,
-                                             fOptions.GetReads().file2, fOptions.RootFolder(), fOptions.GetNameWithoutPrefix(),
+    BridgeAlignUsingBwaMemWithTemporaryIndex(fReference->GetData()->GetFileSafeName(), bases, fOptions.GetReads().firstReadsFile,
+                                             fOptions.GetReads().secondReadsFile, fOptions.RootFolder(), fOptions.GetNameWithoutPrefix(),
                                              score(fOptions.GetMatchScore()), score(fOptions.GetMismatchPenalty()),
                                              score(fOptions.GetGapOpenPenalty()), score(fOptions.GetGapExtensionPenalty()),
                                              RunDescription(), &ConsensusReadyTrampoline, done);
@@ -403,7 +403,7 @@ namespace {
 
 std::string BinnedDescription(const std::string& firstLine, const BinRecord& bin, const std::string& optionsText)
 {
-    return firstLine + "\n" + "Original reads file(s):\n" + DescribeReadsFiles(bin.unbinnedReads) + "\n" +
+    return firstLine + "\n" + "Original reads file(s):\n" + bin.unbinnedReads.FilesDescription() + "\n" +
            "Intermediate reads file(s):\n" + optionsText + "\n" + "MID: " + bin.mid + "\n" + "Barcode: " + bin.barcode + "\n";
 }
 
@@ -430,7 +430,7 @@ BinnedGsnapService::BinnedGsnapService(const GsnapOptions& options, HXCounted<CP
 std::string BinnedGsnapService::NotesText(const std::string& date) const
 {
     return ToolName() + " Multiplex ID (" + fBin.mid + ")" + AnalysisSuffix() + " generated: " + date +
-           DescribeReadsSource(fBin.unbinnedReads) + "," + RunKeyLocationText();
+           fBin.unbinnedReads.SourcesPhrase() + "," + RunKeyLocationText();
 }
 
 std::string BinnedGsnapService::RunDescription() const
@@ -457,7 +457,7 @@ BinnedBwaMemService::BinnedBwaMemService(const BwaMemOptions& options, HXCounted
 
 std::string BinnedBwaMemService::NotesText(const std::string& date) const
 {
-    return ToolName() + " Multiplex ID (" + fBin.mid + ")" + " generated: " + date + DescribeReadsSource(fBin.unbinnedReads) +
+    return ToolName() + " Multiplex ID (" + fBin.mid + ")" + " generated: " + date + fBin.unbinnedReads.SourcesPhrase() +
            "," + RunKeyLocationText();
 }
 

@@ -149,7 +149,7 @@ private:
 
 // The bin a binned service runs on: the reads before binning, the bin's MID and barcode.
 struct BinRecord {
-    ReadsPair unbinnedReads;
+    ReadsInput unbinnedReads;
     std::string mid;
     std::string barcode;
 };

@@ -71,7 +71,7 @@ MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
                       StoredInteger("MaqAnalysisType", 0), ServiceSettings("Maq", rootFolder));
 }
 
-VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsPair& reads, std::int32_t hashLength, bool strandSpecific,
+VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsInput& reads, std::int32_t hashLength, bool strandSpecific,
                              std::int32_t viewer, const ServiceSettings& settings)
     : ServiceOptions(settings, inputFolder), fReads(reads), fHashLength(hashLength), fStrandSpecific(strandSpecific),
       fViewer(viewer)
@@ -91,8 +91,8 @@ void VelvetOptions::SaveAsDefaults()
 std::string VelvetOptions::Describe() const
 {
     std::ostringstream text;
-    text << DescribeReadsFiles(fReads) << '\n'
-         << "Reads file 1 is paired: " << (fReads.paired ? "Yes" : "No") << '\n'
+    text << fReads.FilesDescription() << '\n'
+         << "Reads file 1 is paired: " << (fReads.isPaired ? "Yes" : "No") << '\n'
          << "Hash length: " << fHashLength << '\n'
          << "Strand specific: " << (fStrandSpecific ? "Yes" : "No");
     return text.str();
@@ -113,7 +113,7 @@ VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
     CentralizedPreferenceManager* table = ServicePreferenceTable();
     // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
     const std::int32_t hashLength = std::min(StoredInteger("VelvetHashLength", kLargestVelvetHashLength), kLargestVelvetHashLength);
-    return VelvetOptions(InputFolderFromPreferences(), ReadsPair{}, hashLength,
+    return VelvetOptions(InputFolderFromPreferences(), ReadsInput{}, hashLength,
                          table ? table->GetFlag("VelvetStrandSpecific") : false, StoredInteger("ViewGsnapResultsUsing", 1),
                          ServiceSettings("Velvet", rootFolder));
 }
@@ -230,8 +230,8 @@ void VelvetService::VerifyAvailable()
 
 void VelvetService::Run(const ServiceDone& done)
 {
-    const ReadsPair& reads = fOptions.Reads();
-    BridgeAssembleUsingVelvet(reads.file1, reads.file2, reads.paired, fOptions.HashLength(), fOptions.IsStrandSpecific(),
+    const ReadsInput& reads = fOptions.Reads();
+    BridgeAssembleUsingVelvet(reads.firstReadsFile, reads.secondReadsFile, reads.isPaired, fOptions.HashLength(), fOptions.IsStrandSpecific(),
                               fOptions.RootFolder(), fOptions.GetNameWithoutPrefix(), Description(), &ForwardToolResult, done);
     // The library stores a start failure without ever calling `done`: raised here, or the monitor
     // would wait for a completion that never comes.
@@ -245,7 +245,7 @@ void VelvetService::Cancel()
 
 std::string VelvetService::NotesText(const std::string& date) const
 {
-    return ToolName() + " generated: " + date + DescribeReadsSource(fOptions.Reads()) + "," +
+    return ToolName() + " generated: " + date + fOptions.Reads().SourcesPhrase() + "," +
            fOptions.ExternalDataKey().locationText();
 }
 
@@ -274,7 +274,7 @@ VelvetOptions BinnedVelvetService::Renewed(VelvetOptions options)
     return options;
 }
 
-BinnedVelvetService::BinnedVelvetService(const VelvetOptions& options, const ReadsPair& unbinnedReads, const std::string& mid,
+BinnedVelvetService::BinnedVelvetService(const VelvetOptions& options, const ReadsInput& unbinnedReads, const std::string& mid,
                                          const std::string& barcode)
     : VelvetService(Renewed(options)), fUnbinnedReads(unbinnedReads), fMid(mid), fBarcode(barcode)
 {
@@ -289,13 +289,13 @@ ResultItemList BinnedVelvetService::ResultItems() const
 
 std::string BinnedVelvetService::NotesText(const std::string& date) const
 {
-    return ToolName() + " Multiplex ID (" + fMid + ") generated: " + date + DescribeReadsSource(fUnbinnedReads) + "," +
+    return ToolName() + " Multiplex ID (" + fMid + ") generated: " + date + fUnbinnedReads.SourcesPhrase() + "," +
            fOptions.ExternalDataKey().locationText();
 }
 
 std::string BinnedVelvetService::Description() const
 {
-    return "Original reads file(s):\n" + DescribeReadsFiles(fUnbinnedReads) + "\nIntermediate reads file(s):\n" +
+    return "Original reads file(s):\n" + fUnbinnedReads.FilesDescription() + "\nIntermediate reads file(s):\n" +
            fOptions.Describe() + "\nMID: " + fMid + "\nBarcode: " + fBarcode;
 }
 

@@ -45,7 +45,7 @@ constexpr std::int32_t kLargestVelvetHashLength = 31;
 
 class VelvetOptions : public ServiceOptions {
 public:
-    VelvetOptions(const Path& inputFolder, const ReadsPair& reads, std::int32_t hashLength, bool strandSpecific,
+    VelvetOptions(const Path& inputFolder, const ReadsInput& reads, std::int32_t hashLength, bool strandSpecific,
                   std::int32_t viewer, const ServiceSettings& settings);
     Path ToolFolder() const override { return RootFolder() / "Velvet"; }
     void SaveAsDefaults() override;
@@ -55,14 +55,14 @@ public:
     // `viewerToo` the viewer (Tablet) as well; no-op without a store.
     static void ResetPreferences(bool viewerToo);
 
-    const ReadsPair& Reads() const { return fReads; }
-    bool IsPaired() const { return fReads.paired; }
+    const ReadsInput& Reads() const { return fReads; }
+    bool IsPaired() const { return fReads.isPaired; }
     std::int32_t HashLength() const { return fHashLength; }
     bool IsStrandSpecific() const { return fStrandSpecific; }
     std::int32_t Viewer() const { return fViewer; }
 
 private:
-    ReadsPair fReads;
+    ReadsInput fReads;
     std::int32_t fHashLength;
     bool fStrandSpecific;
     std::int32_t fViewer;
@@ -123,7 +123,7 @@ protected:
 // the attribute "MID" on every result.
 class BinnedVelvetService : public VelvetService {
 public:
-    BinnedVelvetService(const VelvetOptions& options, const ReadsPair& unbinnedReads, const std::string& mid,
+    BinnedVelvetService(const VelvetOptions& options, const ReadsInput& unbinnedReads, const std::string& mid,
                         const std::string& barcode);
     ResultItemList ResultItems() const override;
     std::string NotesText(const std::string& date) const override;
@@ -131,7 +131,7 @@ public:
 
 private:
     static VelvetOptions Renewed(VelvetOptions options);
-    ReadsPair fUnbinnedReads;
+    ReadsInput fUnbinnedReads;
     std::string fMid;
     std::string fBarcode;
 };

@@ -115,7 +115,7 @@ void VelvetDialog::OpenAdvancedEditor()
 std::shared_ptr<BasicDataSession> VelvetDialog::CreateSession()
 {
     const bool multiplexed = dlg.barcodes != nullptr;
-    const ReadsPair reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), !multiplexed && dlg.pairedCheckBox.IsChecked()};
+    const ReadsInput reads{dlg.reads1.GetPath(), dlg.reads2.GetPath(), !multiplexed && dlg.pairedCheckBox.IsChecked()};
     VelvetOptions options(fInputLocation, reads, dlg.hashLengthField.GetValue(), dlg.strandSpecificCheckBox.IsChecked(),
                           multiplexed ? 0 : dlg.viewResultsBox.Choice(), ServiceSettings("Velvet", fInitial.RootFolder()));
     options.SetExternalDataKey(fInitial.ExternalDataKey());

@@ -9,6 +9,7 @@
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Features/MotifLibrary.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/Dialogs/CNamingDialog.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Translation/ItemNameSearch.h"
@@ -25,7 +26,8 @@
 
 namespace {
 
-constexpr std::int16_t kFindMode = 0, kSelectMode = 2;
+constexpr std::int16_t kFindMode = 0, kFindInContigMode = 1, kSelectMode = 2;
+constexpr SInt16 kAlsoInReferenceItem = 9, kReferenceNoteItem = 10;
 constexpr std::int16_t kBaseAlertPlacement = 2;
 // 'STR#' 4004 item 7 names the search that failed.
 constexpr std::int16_t kSearchFailedList = 4004, kSearchFailedItem = 7;
@@ -155,6 +157,15 @@ void CFindSeqDialog::BuildWindow(SInt16 dialogID, WindowPtr targetWindow)
         status_->SetFontNumber(3);
         status_->SetFontSize(9);
     }
+    if (mode_ == kFindInContigMode) {
+        alsoInReference_ = dynamic_cast<CCheckBox*>(window_->FindSubviewByID(kAlsoInReferenceItem));
+        if (alsoInReference_)
+            alsoInReference_->SetValue(LegacyPreferenceRecord().findAlsoInReference ? 1 : 0);
+        if (auto* note = dynamic_cast<CEditText*>(window_->FindSubviewByID(kReferenceNoteItem))) {
+            note->SetFontNumber(1);
+            note->SetFontSize(9);
+        }
+    }
     FillStatus();
     SetRememberedTarget(first_);
 }
@@ -173,12 +184,12 @@ void CFindSeqDialog::InitFindSeqDialog(CDirectorOwner* supervisor, ItemSelectTar
 void CFindSeqDialog::InitFindSeqDialog(CDirectorOwner* supervisor, BaseFindTarget* target, std::int16_t mode,
                                        WindowPtr targetWindow)
 {
-    if (mode != kFindMode)
+    if (mode != kFindMode && mode != kFindInContigMode)
         throw CException(-108);
     InitDialogDirector(supervisor);
     findTarget_ = target;
     mode_ = mode;
-    BuildWindow(kFindBasesDialogID, targetWindow);
+    BuildWindow(mode == kFindMode ? kFindBasesDialogID : kFindBasesInContigDialogID, targetWindow);
 }
 
 long CFindSeqDialog::RunDialog() { return RunModal(mode_ == kSelectMode ? kSelectCommand : kFindNextCommand); }
@@ -236,6 +247,14 @@ void CFindSeqDialog::HandleCommand(long command)
     case kReverseComplementCommand:
         ReverseComplementTarget();
         return;
+    case kAlsoInReferenceCommand: {
+        // The box turned itself over with the click; the stored switch follows it.
+        bool& alsoInReference = LegacyPreferenceRecord().findAlsoInReference;
+        alsoInReference = !alsoInReference;
+        if (alsoInReference_)
+            alsoInReference_->SetValue(alsoInReference ? 1 : 0);
+        return;
+    }
     default:
         CDialogDirector::HandleCommand(command);
         return;

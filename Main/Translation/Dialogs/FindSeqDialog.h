@@ -5,12 +5,13 @@
 // counts the selected items. The search mode and the patterns outlive the dialog for the next one.
 // In its sequence-window form (mode 0, "Find Bases") one pattern is found from the first base
 // (Find) or after the selection (Find Next, the default); Find Again repeats the last pattern.
+// The contig editor's form (mode 1), offered over a contig that has a reference sequence while
+// the consensus or nothing is selected, adds a switch that searches the reference sequence beside
+// the consensus; the switch is kept in the preference record for every later search.
 //
 // Beside each pattern field a menu of enzymes puts an enzyme's recognition site into the field;
 // its "Other…" asks for any enzyme of the table by name. Reverse Complement (15000) turns the
 // pattern field that takes the typing into its reverse complement.
-//
-// Not here yet: the contig editor's form (mode 1).
 #pragma once
 
 #include "Main/Framework/CDialog.h"
@@ -19,12 +20,14 @@
 #include <cstdint>
 #include <string>
 
+class CCheckBox;
 class CDialogText;
 class CEditText;
 class CRadioControl;
 
 inline constexpr SInt16 kAddToSelectionDialogID = 2512;
 inline constexpr SInt16 kFindBasesDialogID = 2514;
+inline constexpr SInt16 kFindBasesInContigDialogID = 2515;
 // The enzyme menus of the first and the second pattern field.
 inline constexpr short kFirstEnzymeMenuID = 3800, kSecondEnzymeMenuID = 3810;
 inline constexpr SInt16 kUnknownEnzymeAlert = 1460;
@@ -97,6 +100,7 @@ public:
     static constexpr long kFindCommand = 15600;
     static constexpr long kFindNextCommand = 15601;
     static constexpr long kReverseComplementCommand = 15000;
+    static constexpr long kAlsoInReferenceCommand = 15602;
     static constexpr SInt16 kNothingFoundAlert = 2010, kNothingFurtherOnAlert = 2011;
 
     CFindSeqDialog() = default;
@@ -104,10 +108,11 @@ public:
     // Only mode 2 is built; CException -108 for another mode or a missing pattern field.
     void InitFindSeqDialog(CDirectorOwner* supervisor, ItemSelectTarget* target, std::int16_t mode,
                            WindowPtr targetWindow);
-    // The sequence window's form: only mode 0 is built; CException -108 for another mode or a
-    // missing pattern field.
+    // The sequence window's form (mode 0) and the contig editor's (mode 1); CException -108 for
+    // another mode or a missing pattern field.
     void InitFindSeqDialog(CDirectorOwner* supervisor, BaseFindTarget* target, std::int16_t mode, WindowPtr targetWindow);
-    // Modal, with Select (mode 2) or Find Next (mode 0) the default button; the dismissing command.
+    // Modal, with Select (mode 2) or Find Next (modes 0 and 1) the default button; the dismissing
+    // command.
     long RunDialog();
     void HandleCommand(long command) override;
     bool SetDismissCommand(long command, bool validate) override;
@@ -135,6 +140,7 @@ private:
     CDialogText* first_ = nullptr;
     CDialogText* second_ = nullptr;
     CEditText* status_ = nullptr;
+    CCheckBox* alsoInReference_ = nullptr;
     CRadioControl* radios_[3] = {nullptr, nullptr, nullptr};
     MenuHandle firstEnzymes_ = nullptr;
     MenuHandle secondEnzymes_ = nullptr;

@@ -145,14 +145,35 @@ std::optional<AminoAcidCodes> AminoAcidCodesFromText(std::string_view text)
     return codes;
 }
 
+AminoAcidCodes ReadStoredAminoAcidCodes()
+{
+    AminoAcidCodes codes{};
+    const std::array<std::uint8_t, 88>& stored = LegacyPreferenceRecord().aminoAcidCodes;
+    std::copy(stored.begin(), stored.end(), codes.begin());
+    return codes;
+}
+
+void StoreAminoAcidCodes(const AminoAcidCodes& codes)
+{
+    std::array<std::uint8_t, 88>& stored = LegacyPreferenceRecord().aminoAcidCodes;
+    std::copy(codes.begin(), codes.end(), stored.begin());
+}
+
 void InitTranslationTables()
 {
-    // The abbreviations the user set in an earlier run come from the preference file; a damaged
-    // text is ignored like a stored set with control characters: the defaults stand.
-    if (const std::optional<AminoAcidCodes> saved = AminoAcidCodesFromText(ThePreferenceTable().GetString(kAminoAcidCodesKey)))
-        StoreAminoAcidCodes(*saved);
-    const std::optional<AminoAcidCodes> stored = ReadStoredAminoAcidCodes();
-    LoadAminoAcidTable(stored ? &*stored : nullptr);
+    // The abbreviations the user set in an earlier run come from the preference record; a set
+    // with control characters or bytes of 128 and above (a record never written is all zeros)
+    // gives the defaults.
+    AminoAcidCodes stored = ReadStoredAminoAcidCodes();
+    // A set an earlier version kept under its own key moves into the record, so that nothing the
+    // user set is lost; the key is emptied so that a later reset of the record is not undone.
+    if (std::all_of(stored.begin(), stored.end(), [](std::uint8_t byte) { return byte == 0; }))
+        if (const std::optional<AminoAcidCodes> older = AminoAcidCodesFromText(ThePreferenceTable().GetString(kAminoAcidCodesKey))) {
+            stored = *older;
+            StoreAminoAcidCodes(stored);
+            ThePreferenceTable().SetString(kAminoAcidCodesKey, "");
+        }
+    LoadAminoAcidTable(&stored);
     SelectGeneticCode(std::int16_t(StoredGeneticCodeCommand()));
 }
 
@@ -359,7 +380,6 @@ void CAbrevAADlogDoc::HandleCommand(long command)
     case kOKCommand: {
         const AminoAcidCodes codes = dialog_->list.Apply();
         StoreAminoAcidCodes(codes);
-        ThePreferenceTable().SetString(kAminoAcidCodesKey, AminoAcidCodesText(codes));
         CDialogDirector::HandleCommand(command);
         return;
     }

@@ -46,9 +46,15 @@ void AnnounceGeneticCodeChange(CDirector* except);
 // At start-up, once the preferences are read: the stored abbreviations and the stored code.
 void InitTranslationTables();
 
-// The amino acid abbreviations and letters outlive the run in the preference file, under this key,
-// as the 88 bytes of their exchange form written as 176 hexadecimal digits (the legacy record has
-// no place for them). Text of another length or with another character reads as nothing.
+// The user's amino acid abbreviations and letters, as the legacy preference record keeps them (its
+// 88 bytes at 2066, written to the preference file at quit): ReadStoredAminoAcidCodes gives all
+// zeros until a set was stored.
+AminoAcidCodes ReadStoredAminoAcidCodes();
+void StoreAminoAcidCodes(const AminoAcidCodes& codes);
+// Earlier versions kept the set under this key instead, as the 88 bytes written as 176
+// hexadecimal digits; InitTranslationTables moves such a set into the record once, when the record
+// holds none, and empties the key. Text of another length or with another character reads as
+// nothing.
 inline constexpr std::string_view kAminoAcidCodesKey = "AminoAcidCodes";
 std::string AminoAcidCodesText(const AminoAcidCodes& codes);
 std::optional<AminoAcidCodes> AminoAcidCodesFromText(std::string_view text);

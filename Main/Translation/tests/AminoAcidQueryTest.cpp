@@ -210,7 +210,7 @@ TEST(CodonDifference, SameAminoAcidTest)
 
     // And the table's letters: alanine given the unknown letter is no longer known.
     AminoAcidTable& table = TheAminoAcidTable();
-    auto letterOf = [&](const char* bases) { return codon(bases).GetAminoAcid().GetLetter(); };
+    auto letterOf = [&](const char* bases) { return CAminoAcid(codon(bases)).GetLetter(); };
     const std::uint8_t alanine = codon("GCT").GetAminoAcidNumber();
     const std::uint8_t isoleucine = codon("ATT").GetAminoAcidNumber();
     table[alanine] = NamedAminoAcid(table[alanine].GetName(), CAminoAcid(table[alanine].GetAbbreviation(), '?'));
@@ -306,12 +306,12 @@ TEST(CodonContainer, ProteinPositionsTruncationAndReferenceMarks)
         const std::vector<std::uint8_t> c = Codes(letters);
         return CCodon(c[0], c[1], c[2], 0, 1, 2);
     };
-    EXPECT_EQ(AminoAcidAgainstReference(codon("---"), codon("ATG")).GetLetter(), '\xC6');
-    EXPECT_EQ(AminoAcidAgainstReference(codon("---"), codon("ATG")).GetAbbreviation(), "\xC6  ");
-    EXPECT_EQ(AminoAcidAgainstReference(codon("AAA"), codon("ATG")).GetLetter(), 'K');
-    EXPECT_EQ(AminoAcidAgainstReference(codon("---"), codon("---")).GetLetter(), ' ');
-    EXPECT_EQ(AminoAcidAgainstReference(codon("ATG"), codon("ATG")).GetAbbreviation(), "-  ");
-    EXPECT_EQ(AminoAcidAgainstReference(codon("NNN"), codon("NNN")).GetLetter(), '?') << "unknown is never the same";
+    EXPECT_EQ(CAminoAcid(codon("---"), codon("ATG")).GetLetter(), '\xC6');
+    EXPECT_EQ(CAminoAcid(codon("---"), codon("ATG")).GetAbbreviation(), "\xC6  ");
+    EXPECT_EQ(CAminoAcid(codon("AAA"), codon("ATG")).GetLetter(), 'K');
+    EXPECT_EQ(CAminoAcid(codon("---"), codon("---")).GetLetter(), ' ');
+    EXPECT_EQ(CAminoAcid(codon("ATG"), codon("ATG")).GetAbbreviation(), "-  ");
+    EXPECT_EQ(CAminoAcid(codon("NNN"), codon("NNN")).GetLetter(), '?') << "unknown is never the same";
 }
 
 TEST(AbbreviationList, EditsApplyAndSurviveTheNextStart)

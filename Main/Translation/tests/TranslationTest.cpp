@@ -167,7 +167,7 @@ TEST(AminoAcids, SamenessAndUnknowns)
     EXPECT_FALSE(table[0].IsSameAs(CAminoAcid("Alx", 'A')));
     EXPECT_EQ(table[kMethionine].GetAbbreviation(), "MET");
     EXPECT_EQ(table[kStopAminoAcid].GetLetter(), '.');
-    EXPECT_EQ(CCodon(16, 16, 16, 0, 1, 2).GetAminoAcid().GetLetter(), ' ');
+    EXPECT_EQ(CAminoAcid(CCodon(16, 16, 16, 0, 1, 2)).GetLetter(), ' ');
     EXPECT_THROW((void)AminoAcidAt(table, 22), std::out_of_range);
 }
 

@@ -102,7 +102,7 @@ protected:
 TEST_F(Binning, FastqReadsLoseTheirBarcodeInSequenceAndQuality)
 {
     const Path reads = scratch.Write("r.fq", "@a\nAAAAACGT\n+\nIIIIABCD\n@b\nCCCCTT\n+\nIIIIEF\n@c\nTTTTTTTT\n+\nIIIIIIII\n@d\nAAAAG\n+\nIIIIJ");
-    const Bins result = binReadsByBarcode(bins, ReadsPair{reads, Path(), false}, barcodes, cancelled);
+    const Bins result = binReadsByBarcode(bins, ReadsInput{reads, Path(), false}, barcodes, cancelled);
     EXPECT_EQ(scratch.Read("bins/1/S01.fq"), "@a\nACGT\n+\nABCD\n@d\nG\n+\nJ\n") << "a last record without a line end gets one";
     EXPECT_EQ(scratch.Read("bins/1/S02.fq"), "@b\nTT\n+\nEF\n");
     EXPECT_FALSE(fs::exists(scratch.folder / "bins/1/S03.fq")) << "an empty bin has no file";
@@ -114,14 +114,14 @@ TEST_F(Binning, FastqReadsLoseTheirBarcodeInSequenceAndQuality)
     for (; walk.hasCurrent(); walk.next())
         progress.push_back(walk.progressText());
     EXPECT_EQ(progress, (std::vector<std::string>{"Processing bin S01 (barcode 1 of 3)...", "Processing bin S02 (barcode 2 of 3)..."}));
-    EXPECT_EQ(result.currentReads().file1.utf8(), (bins / "1" / "S01.fq").utf8());
+    EXPECT_EQ(result.currentReads().firstReadsFile.utf8(), (bins / "1" / "S01.fq").utf8());
 }
 
 TEST_F(Binning, PairedFastaGoesWhereBothMatesAgree)
 {
     const Path one = scratch.Write("1.fa", ">p1\nAAAAC\n>p2\nCCCCG\n>p3\nAAAAT\n");
     const Path two = scratch.Write("2.fa", ">p1\nAAAAG\n>p2\nGGGGT\n>p3\nAAAAA\n");
-    const Bins result = binReadsByBarcode(bins, ReadsPair{one, two, false}, barcodes, cancelled);
+    const Bins result = binReadsByBarcode(bins, ReadsInput{one, two, false}, barcodes, cancelled);
     EXPECT_EQ(scratch.Read("bins/1/S01.fa"), ">p1\nC\n>p3\nT\n");
     EXPECT_EQ(scratch.Read("bins/2/S01.fa"), ">p1\nG\n>p3\nA\n");
     EXPECT_EQ(result.totalCount(), 3);
@@ -146,7 +146,7 @@ TEST_P(BinningFailures, StopWithTheUsersText)
     const Path second = GetParam().second.empty() ? Path() : scratch.Write("2.fq", GetParam().second);
     bool cancelled = false;
     try {
-        (void)binReadsByBarcode(Path((scratch.folder / "bins").string()), ReadsPair{first, second, GetParam().pairedInOne},
+        (void)binReadsByBarcode(Path((scratch.folder / "bins").string()), ReadsInput{first, second, GetParam().pairedInOne},
                                 barcodes, cancelled);
         ADD_FAILURE() << "binned";
     } catch (const std::exception& e) {
@@ -175,14 +175,14 @@ TEST_F(Binning, ABinFileThatCannotBeMadeFailsInsteadOfLosingReads)
     fs::create_directories(bins.toFilesystemPath());
     std::ofstream(bins.toFilesystemPath() / "1") << "in the way";
     const Path reads = scratch.Write("r.fa", ">a\nAAAACC\n");
-    EXPECT_ANY_THROW(binReadsByBarcode(bins, ReadsPair{reads, Path(), false}, barcodes, cancelled));
+    EXPECT_ANY_THROW(binReadsByBarcode(bins, ReadsInput{reads, Path(), false}, barcodes, cancelled));
 }
 
 TEST_F(Binning, ACancelKeepsWhatWasBinned)
 {
     const Path reads = scratch.Write("r.fa", ">a\nAAAACC\n>b\nCCCCAA\n");
     cancelled = true;
-    const Bins result = binReadsByBarcode(bins, ReadsPair{reads, Path(), false}, barcodes, cancelled);
+    const Bins result = binReadsByBarcode(bins, ReadsInput{reads, Path(), false}, barcodes, cancelled);
     EXPECT_EQ(result.totalCount(), 0);
     EXPECT_FALSE(result.hasCurrent());
 }

@@ -69,12 +69,12 @@ class BinsMonitor : public ToolDialogTest {
 protected:
     Bins ThreeBins() const
     {
-        return Bins(Path("/tmp/Bins0"), ReadsPair{Path(File("a.fq")), Path(), false}, ".fq", 5,
+        return Bins(Path("/tmp/Bins0"), ReadsInput{Path(File("a.fq")), Path(), false}, ".fq", 5,
                     {{"S1", "ACGTAC", 3}, {"S2", "TTTTTT", 0}, {"S3", "GGGGGG", 1}});
     }
     VelvetOptions Options(const Path& reads1, const Path& reads2 = Path()) const
     {
-        return VelvetOptions(Path(home.string()), ReadsPair{reads1, reads2, false}, 31, false, 0,
+        return VelvetOptions(Path(home.string()), ReadsInput{reads1, reads2, false}, 31, false, 0,
                              ServiceSettings("Velvet", Path(home.string())));
     }
     Path Barcodes(const std::string& text) const
@@ -174,7 +174,7 @@ void CheckMultiplexForm(Dialog& dialog, CControl& accept, ViewResultsBox& viewer
     ASSERT_NE(composite, nullptr);
     EXPECT_EQ(composite->Title(), title);
     EXPECT_EQ(composite->GetBinsService().BarcodesFile().utf8(), barcodes.utf8());
-    EXPECT_EQ(composite->GetBinsService().MultiplexedReads().file1.utf8(), reads.utf8());
+    EXPECT_EQ(composite->GetBinsService().MultiplexedReads().firstReadsFile.utf8(), reads.utf8());
     EXPECT_EQ(composite->GetBinsService().ToolName(), tool);
     EXPECT_TRUE(composite->AddsItems());
 }
@@ -185,7 +185,7 @@ TEST_F(BinsMonitor, TheMultiplexedFormsMakeCompositeSessions)
     const Path barcodes = Barcodes("S1\tACGTAC\n");
     {
         BwaMemDialog dialog(2, app,
-                            BwaMemOptions(Path((home / "in").string()), Path(), ReadsPair{}, 1, 4, 6, 1, 10, 1,
+                            BwaMemOptions(Path((home / "in").string()), Path(), ReadsInput{}, 1, 4, 6, 1, 10, 1,
                                           ServiceSettings("BWA", Path(home.string()))),
                             reference);
         Snapshot(dialog.dlg, "bwa-mem-with-mid.png");
@@ -194,7 +194,7 @@ TEST_F(BinsMonitor, TheMultiplexedFormsMakeCompositeSessions)
     }
     {
         GsnapDialog dialog(2, app,
-                           GsnapOptions(Path((home / "in").string()), Path(), ReadsPair{}, Path(), 1, 2, 0, 0, 10,
+                           GsnapOptions(Path((home / "in").string()), Path(), ReadsInput{}, Path(), 1, 2, 0, 0, 10,
                                         ServiceSettings("GSNAP", Path(home.string()))),
                            reference);
         Snapshot(dialog.dlg, "gsnap-with-mid.png");
@@ -209,7 +209,7 @@ TEST_F(BinsMonitor, TheMultiplexedFormsMakeCompositeSessions)
                            reads, barcodes);
     }
     BwaMemDialog single(0, app,
-                        BwaMemOptions(Path((home / "in").string()), Path(), ReadsPair{}, 1, 4, 6, 1, 10, 1,
+                        BwaMemOptions(Path((home / "in").string()), Path(), ReadsInput{}, 1, 4, 6, 1, 10, 1,
                                       ServiceSettings("BWA", Path(home.string()))),
                         reference);
     EXPECT_EQ(single.dlg.barcodes, nullptr) << "the singleplex form has no barcodes";
@@ -219,7 +219,7 @@ TEST_F(BinsMonitor, TheMultiplexedFormsMakeCompositeSessions)
 TEST_F(BinsMonitor, TheReferencePopUpJoinsAndLeavesAnotherView)
 {
     BwaMemDialog dialog(0, app,
-                        BwaMemOptions(Path((home / "in").string()), Path(), ReadsPair{}, 1, 4, 6, 1, 10, 1,
+                        BwaMemOptions(Path((home / "in").string()), Path(), ReadsInput{}, 1, 4, 6, 1, 10, 1,
                                       ServiceSettings("BWA", Path(home.string()))),
                         reference);
     CView& view = dialog.dlg.inputBox;

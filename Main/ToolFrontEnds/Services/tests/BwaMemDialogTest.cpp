@@ -23,7 +23,7 @@ class BwaMemDialogTest : public ToolDialogTest {
 protected:
     BwaMemOptions Initial() const
     {
-        return BwaMemOptions(Path((home / "in").string()), Path(), ReadsPair{}, 2, 5, 7, 2, 11, 0,
+        return BwaMemOptions(Path((home / "in").string()), Path(), ReadsInput{}, 2, 5, 7, 2, 11, 0,
                              ServiceSettings("BWA", Path(home.string())));
     }
     // An index folder as the index builder leaves it (with "SUCCESS"), or without it.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -29,7 +30,7 @@ protected:
     // Methylation non-stranded, Illumina, aligned reads as SAM, threshold 7, no viewer.
     GsnapOptions Initial() const
     {
-        return GsnapOptions(Path((home / "in").string()), Path(), ReadsPair{}, Path(), 0, 1, 5, 3, 7,
+        return GsnapOptions(Path((home / "in").string()), Path(), ReadsInput{}, Path(), 0, 1, 5, 3, 7,
                             ServiceSettings("GSNAP", Path(home.string())));
     }
     void MakeDatabase(const std::string& name, bool finished)
@@ -90,8 +91,8 @@ TEST_F(GsnapDialogTest, ControlsStartFromTheOptionsAndCodesRoundTrip)
 {
     GsnapDialog dialog(0, app, Initial(), reference);
     EXPECT_EQ(dialog.SelectedAnalysis(), 5);
-    EXPECT_EQ(dialog.SelectedUnalignedOption(), 3);
-    EXPECT_EQ(dialog.dlg.thresholdField.GetValue(), 7);
+    EXPECT_EQ(dialog.dlg.optionsBox.GetUnalignedReadsOption(), 3);
+    EXPECT_EQ(dialog.dlg.optionsBox.thresholdField.GetValue(), 7);
     EXPECT_EQ(dialog.dlg.encodingMenu->GetValue(), 1) << "code 1 is Illumina, entry 1";
     EXPECT_EQ(dialog.dlg.viewResultsBox.Choice(), 0);
     for (const std::int32_t code : GsnapDialog::kAnalysisCodes) {
@@ -104,8 +105,8 @@ TEST_F(GsnapDialogTest, ControlsStartFromTheOptionsAndCodesRoundTrip)
         std::int32_t given, read;
     } unaligned[] = {{4, 4}, {3, 3}, {0, 0}, {1, 0}, {7, 0}};
     for (const auto& row : unaligned) {
-        dialog.SelectUnalignedOption(row.given);
-        EXPECT_EQ(dialog.SelectedUnalignedOption(), row.read) << row.given;
+        dialog.dlg.optionsBox.SelectUnalignedReadsOption(row.given);
+        EXPECT_EQ(dialog.dlg.optionsBox.GetUnalignedReadsOption(), row.read) << row.given;
     }
     EXPECT_EQ(EncodingItemToCode(1), 1);
     EXPECT_EQ(EncodingItemToCode(2), 2);
@@ -164,16 +165,16 @@ TEST_F(GsnapDialogTest, AlignMakesASessionFromTheControls)
     dialog.OnReadsFileChosen(1, Path(File("a.fq")));
     dialog.OnReadsFileChosen(2, Path(File("b.fq")));
     dialog.dlg.encodingMenu->SetValue(2);
-    dialog.SelectUnalignedOption(4);
-    dialog.dlg.thresholdField.SetValue(12);
+    dialog.dlg.optionsBox.SelectUnalignedReadsOption(4);
+    dialog.dlg.optionsBox.thresholdField.SetValue(12);
     std::shared_ptr<BasicDataSession> session = dialog.CreateSession();
     auto* gsnap = dynamic_cast<GsnapSession*>(session.get());
     ASSERT_NE(gsnap, nullptr);
     EXPECT_TRUE(gsnap->AddsItems()) << "the project's sequence: the contig comes back";
     const GsnapOptions& made = gsnap->GetService().GetGsnapOptions();
-    EXPECT_EQ(made.Reads().file1.utf8(), File("a.fq"));
-    EXPECT_EQ(made.Reads().file2.utf8(), File("b.fq"));
-    EXPECT_FALSE(made.Reads().paired);
+    EXPECT_EQ(made.Reads().firstReadsFile.utf8(), File("a.fq"));
+    EXPECT_EQ(made.Reads().secondReadsFile.utf8(), File("b.fq"));
+    EXPECT_FALSE(made.Reads().isPaired);
     EXPECT_EQ(made.QualityEncoding(), 2);
     EXPECT_EQ(made.AnalysisType(), 5);
     EXPECT_EQ(made.GetUnalignedReadsOption(), 4);
@@ -195,8 +196,8 @@ TEST_F(GsnapDialogTest, RestoreDefaultsResetsTheOptionsButNotTheFiles)
     dialog.OnSnpFileChosen(Path(File("snps.txt")));
     dialog.HandleCommand(GsnapDialog::kRestoreDefaults);
     EXPECT_EQ(dialog.SelectedAnalysis(), 0);
-    EXPECT_EQ(dialog.SelectedUnalignedOption(), 0);
-    EXPECT_EQ(dialog.dlg.thresholdField.GetValue(), 10);
+    EXPECT_EQ(dialog.dlg.optionsBox.GetUnalignedReadsOption(), 0);
+    EXPECT_EQ(dialog.dlg.optionsBox.thresholdField.GetValue(), 10);
     EXPECT_EQ(dialog.dlg.encodingMenu->GetValue(), 2) << "Sanger";
     EXPECT_EQ(dialog.dlg.viewResultsBox.Choice(), 1) << "Tablet";
     EXPECT_FALSE(Live(dialog.dlg.snpFile.button));
@@ -210,3 +211,43 @@ TEST_F(GsnapDialogTest, RestoreDefaultsResetsTheOptionsButNotTheFiles)
 }
 
 } // namespace
+
+namespace {
+
+// Where a pane lies in its enclosure: left, top and width.
+std::array<std::int32_t, 3> PlaceOf(CPane& pane)
+{
+    std::int32_t h = 0, v = 0;
+    pane.GetPosition(&h, &v);
+    SInt16 width = 0, height = 0;
+    pane.GetSize(&width, &height);
+    return {h, v, width};
+}
+
+} // namespace
+
+// The options box as its own class: placed from its size (a box 400 by 120 puts its buttons 380
+// wide at 20, 40 and 60, the field and label on 90 and the advanced button from 270 to 390), a
+// threshold outside the field's range refused, an empty field read as 10, and the options' values
+// loaded without validation.
+TEST_F(GsnapDialogTest, TheOptionsBoxPlacesItsItemsFromItsSize)
+{
+    GsnapDialog dialog(0, app, Initial(), reference);
+    CView* contents = dialog.dlg.GetContents();
+    GsnapOptionsBox box(contents, &dialog, 400, 120, 0, 0, 4, 0);
+    using Place = std::array<std::int32_t, 3>;
+    // A control's pane reaches 3 pixels beyond the control on every side.
+    auto control = [](std::int32_t h, std::int32_t v, std::int32_t width) { return Place{h - 3, v - 3, width + 6}; };
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(PlaceOf(*box.unaligned[index]), control(10, 20 + 20 * index, 380)) << index;
+    EXPECT_EQ(PlaceOf(box.thresholdField), (Place{10, 90, 50}));
+    EXPECT_EQ(PlaceOf(box.thresholdLabel), (Place{70, 90, 200}));
+    EXPECT_EQ(PlaceOf(box.advancedButton), control(270, 90, 120));
+    EXPECT_TRUE(box.advancedButton.HasAction());
+    EXPECT_EQ(box.GetUnalignedReadsOption(), 4);
+    EXPECT_EQ(box.thresholdField.GetTextAsString(), "") << "0 is outside 1 and up";
+    EXPECT_EQ(box.thresholdField.GetValue(), 10) << "an empty field means 10";
+    box.LoadFromOptions(Initial());
+    EXPECT_EQ(box.GetUnalignedReadsOption(), Initial().GetUnalignedReadsOption());
+    EXPECT_EQ(box.thresholdField.GetTextAsString(), std::to_string(Initial().GetSamInsertThreshold()));
+}

@@ -199,10 +199,10 @@ TEST(ConsensusRunFiles, InsertedRunsLongerThanTheListAreRefusedBeforeBoostReadsT
 TEST(MappingOptionsText, GsnapDescribesItselfInFiveLines)
 {
     const ServiceSettings settings("GSNAP", Path("/home/x"));
-    GsnapOptions options(Path("/in"), Path(), ReadsPair{Path("/in/r1.fq"), Path(), false}, Path(), 1, 1, 0, 4, 5, settings);
+    GsnapOptions options(Path("/in"), Path(), ReadsInput{Path("/in/r1.fq"), Path(), false}, Path(), 1, 1, 0, 4, 5, settings);
     EXPECT_EQ(options.Describe(), "Reads file 1: /in/r1.fq\nQuality encoding: Illumina\nAdditional analysis: Standard alignment\n"
                                   "Unaligned reads option: Unaligned reads only as FASTA/FASTQ\nInsert threshold: 5");
-    GsnapOptions sanger(Path("/in"), Path(), ReadsPair{Path("/in/r1.fq"), Path("/in/r2.fq"), false}, Path("/s.txt"), 1, 2, 1, 0, 5,
+    GsnapOptions sanger(Path("/in"), Path(), ReadsInput{Path("/in/r1.fq"), Path("/in/r2.fq"), false}, Path("/s.txt"), 1, 2, 1, 0, 5,
                         settings);
     EXPECT_EQ(sanger.Describe(), "Reads file 1: /in/r1.fq\nReads file 2: /in/r2.fq\nQuality encoding: Sanger Standard\n"
                                  "Additional analysis: SNP-Tolerant alignment\nSNP file: /s.txt\n"
@@ -213,10 +213,10 @@ TEST(MappingOptionsText, GsnapDescribesItselfInFiveLines)
 TEST(MappingOptionsText, BwaMemHasSixLinesOrSevenWithASecondFile)
 {
     const ServiceSettings settings("BWA", Path("/home/x/"));
-    BwaMemOptions one(Path("/in"), Path(), ReadsPair{Path("/a.fq"), Path(), false}, 1, 4, 6, 1, 10, 1, settings);
+    BwaMemOptions one(Path("/in"), Path(), ReadsInput{Path("/a.fq"), Path(), false}, 1, 4, 6, 1, 10, 1, settings);
     EXPECT_EQ(one.Describe(), "Reads file 1: /a.fq\nMatch score: 1\nMismatch penalty: 4\nGap open penalty: 6\n"
                               "Gap extension penalty: 1\nInsert filter: 10");
-    BwaMemOptions two(Path("/in"), Path(), ReadsPair{Path("/a.fq"), Path("/b.fq"), false}, 1, 4, 6, 1, 10, 1, settings);
+    BwaMemOptions two(Path("/in"), Path(), ReadsInput{Path("/a.fq"), Path("/b.fq"), false}, 1, 4, 6, 1, 10, 1, settings);
     const std::string text = two.Describe();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
     EXPECT_EQ(two.ReadsFromPhrase(), " from /a.fq and /b.fq");
@@ -228,7 +228,7 @@ TEST(MappingOptionsText, BwaMemHasSixLinesOrSevenWithASecondFile)
 // line of its own; the copy a bins service keeps still carries it.
 TEST(MappingOptionsText, BinnedOptionsAddTheMidFileLine)
 {
-    const ReadsPair reads{Path("/in/r1.fq"), Path(), false};
+    const ReadsInput reads{Path("/in/r1.fq"), Path(), false};
     const GsnapOptions gsnap(Path("/in"), Path(), reads, Path(), 0, 1, 0, 4, 5, ServiceSettings("GSNAP", Path("/home/x")));
     const BwaMemOptions bwa(Path("/in"), Path(), reads, 1, 4, 6, 1, 10, 0, ServiceSettings("BWA", Path("/home/x")));
     const VelvetOptions velvet(Path("/in"), reads, 31, false, 0, ServiceSettings("Velvet", Path("/home/x")));
@@ -242,7 +242,7 @@ TEST(MappingOptionsText, BinnedOptionsAddTheMidFileLine)
         EXPECT_EQ(binned->Describe(), plain + "\nMID file: /in/barcodes.txt\n");
     const BinnedBwaMemOptions copy = binnedBwa;
     EXPECT_EQ(copy.MidFile().utf8(), "/in/barcodes.txt");
-    EXPECT_EQ(copy.GetReads().file1.utf8(), "/in/r1.fq");
+    EXPECT_EQ(copy.GetReads().firstReadsFile.utf8(), "/in/r1.fq");
     EXPECT_EQ(copy.ToolFolder().utf8(), "/home/x/BWA");
 }
 
@@ -399,7 +399,7 @@ protected:
 TEST_F(ToolMapping, BwaMemPlacesTheReadsAndFindsThePlantedSnps)
 {
     BwaMemService::VerifyAvailable();
-    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions options(Path(home.string()), Path(), ReadsInput{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemService service(options, reference);
     ASSERT_TRUE(RunUnderMonitor(service));
@@ -409,7 +409,7 @@ TEST_F(ToolMapping, BwaMemPlacesTheReadsAndFindsThePlantedSnps)
 TEST_F(ToolMapping, GsnapPlacesTheReadsAndFindsThePlantedSnps)
 {
     GsnapService::VerifyAvailable();
-    GsnapOptions options(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, Path(), 0, 2, 0, 0, 10,
+    GsnapOptions options(Path(home.string()), Path(), ReadsInput{Path(readsFile.string()), Path(), false}, Path(), 0, 2, 0, 0, 10,
                          ServiceSettings("GSNAP", Path(home.string())));
     GsnapService service(options, reference);
     ASSERT_TRUE(RunUnderMonitor(service));
@@ -421,7 +421,7 @@ TEST_F(ToolMapping, AFailingMapperSaysWhichToolAndImportsNothing)
     // A reads file that is not there: the run fails, the monitor raises the failure with the
     // tool's name, and nothing comes back into the project.
     const fs::path missing = home / "missing.fq";
-    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(missing.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions options(Path(home.string()), Path(), ReadsInput{Path(missing.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemService service(options, reference);
     ServiceMonitorDialog monitor(app, service, "Aligning");
@@ -438,7 +438,7 @@ TEST_F(ToolMapping, AFailingMapperSaysWhichToolAndImportsNothing)
 TEST(ResultServicesText, OptionsAndNotes)
 {
     const ServiceSettings velvetSettings("Velvet", Path("/home/x"));
-    VelvetOptions velvet(Path("/in"), ReadsPair{Path("/in/p.fq"), Path(), true}, 31, true, 0, velvetSettings);
+    VelvetOptions velvet(Path("/in"), ReadsInput{Path("/in/p.fq"), Path(), true}, 31, true, 0, velvetSettings);
     EXPECT_EQ(velvet.Describe(), "Reads file 1: /in/p.fq\nReads file 1 is paired: Yes\nHash length: 31\nStrand specific: Yes");
     EXPECT_EQ(velvet.ToolFolder().utf8(), "/home/x/Velvet");
     MaqOptions maq(Path("/in"), Path("/in/r.fq"), Path(), 0, 0, ServiceSettings("Maq", Path("/home/x")));
@@ -465,7 +465,7 @@ TEST(ResultServicesText, TrimConsensusNsMovesTheItem)
 TEST_F(ToolMapping, VelvetAssemblesContigsOfTheSample)
 {
     VelvetService::VerifyAvailable();
-    VelvetOptions options(Path(home.string()), ReadsPair{Path(readsFile.string()), Path(), false}, 31, false, 0,
+    VelvetOptions options(Path(home.string()), ReadsInput{Path(readsFile.string()), Path(), false}, 31, false, 0,
                           ServiceSettings("Velvet", Path(home.string())));
     VelvetService service(options);
     {
@@ -544,7 +544,7 @@ TEST(FastQcReports, ReportNamesCutOneKnownSuffix)
 TEST_F(ToolMapping, VariantsCalledOnAMappingRunAreThePlantedSnps)
 {
     VariantCallingWithSamtoolsService::VerifyAvailable();
-    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions options(Path(home.string()), Path(), ReadsInput{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemSession session(options, reference);
     session.Run(app);
@@ -599,7 +599,7 @@ TEST_F(ToolMapping, FastQcWritesAReportForEachReadsFile)
 TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
 {
     MakeMultiplexed();
-    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions options(Path(home.string()), Path(), ReadsInput{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemBins bins(BinnedBwaMemOptions(options, Path(barcodes.string())), reference);
     binsFolders.push_back(bins.BinsFolder());
@@ -637,7 +637,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreBinnedAndEachBinMapped)
 TEST_F(ToolMapping, TheMultiplexMonitorRunsEveryBinAndReportsIt)
 {
     MakeMultiplexed();
-    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions options(Path(home.string()), Path(), ReadsInput{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemCompositeSession session(BinnedBwaMemOptions(options, Path(barcodes.string())), reference);
     binsFolders.push_back(session.GetBinsService().BinsFolder());
@@ -692,7 +692,7 @@ TEST_F(ToolMapping, TheMultiplexMonitorRunsEveryBinAndReportsIt)
 TEST_F(ToolMapping, CancellingTheMultiplexMonitorCancelsTheRestOfTheBins)
 {
     MakeMultiplexed();
-    BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions options(Path(home.string()), Path(), ReadsInput{Path(multiplexed.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemCompositeSession session(BinnedBwaMemOptions(options, Path(barcodes.string())), reference);
     binsFolders.push_back(session.GetBinsService().BinsFolder());
@@ -756,7 +756,7 @@ TEST_F(ToolMapping, ASavedIndexServesALaterMappingRun)
     const Path indexFolder = indexOptions.DatabaseFolder();
     ASSERT_TRUE(indexFolder.isDirectory()) << indexFolder.utf8();
 
-    BwaMemOptions options(Path(home.string()), indexFolder, ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions options(Path(home.string()), indexFolder, ReadsInput{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemSession session(options, {});
     session.SetAddsItems(!options.UsesPersistentIndex());
@@ -770,7 +770,7 @@ TEST_F(ToolMapping, ASavedIndexServesALaterMappingRun)
 TEST_F(ToolMapping, MultiplexedReadsAreAssembledBinByBin)
 {
     MakeMultiplexed();
-    VelvetOptions options(Path(home.string()), ReadsPair{Path(multiplexed.string()), Path(), false}, 31, false, 0,
+    VelvetOptions options(Path(home.string()), ReadsInput{Path(multiplexed.string()), Path(), false}, 31, false, 0,
                           ServiceSettings("Velvet", Path(home.string())));
     VelvetBins bins(BinnedVelvetOptions(options, Path(barcodes.string())));
     binsFolders.push_back(bins.BinsFolder());
@@ -794,7 +794,7 @@ TEST_F(ToolMapping, MultiplexedReadsAreAssembledBinByBin)
 // for it, with the real samtools, on the alignment of a BWA-MEM run.
 TEST_F(ToolMapping, CufflinksRunsOnAMappingRunsAlignment)
 {
-    BwaMemOptions mapping(Path(home.string()), Path(), ReadsPair{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+    BwaMemOptions mapping(Path(home.string()), Path(), ReadsInput{Path(readsFile.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                           ServiceSettings("BWA", Path(home.string())));
     BwaMemSession session(mapping, reference);
     session.Run(app);

@@ -26,7 +26,7 @@ protected:
     }
     VelvetOptions Initial() const
     {
-        return VelvetOptions(Path((home / "in").string()), ReadsPair{}, 25, true, 0, ServiceSettings("Velvet", Path(home.string())));
+        return VelvetOptions(Path((home / "in").string()), ReadsInput{}, 25, true, 0, ServiceSettings("Velvet", Path(home.string())));
     }
     Path Reads(const char* name) const { return Path(File(name)); }
 };
@@ -62,7 +62,7 @@ TEST_F(VelvetDialogTest, PairedFile1PutsFile2AwayButKeepsIt)
     ASSERT_NE(velvet, nullptr);
     const VelvetOptions& options = velvet->GetService().Options();
     EXPECT_TRUE(options.IsPaired());
-    EXPECT_EQ(options.Reads().file2.utf8(), Reads("more.fq").utf8()) << "file 2 still goes with the reads";
+    EXPECT_EQ(options.Reads().secondReadsFile.utf8(), Reads("more.fq").utf8()) << "file 2 still goes with the reads";
     EXPECT_EQ(options.HashLength(), 25);
     EXPECT_EQ(options.RunFolderPath().utf8(), Initial().ToolFolder().utf8() + "/" + options.ExternalDataKey().id());
 

@@ -11,6 +11,7 @@
 #include "Main/Framework/tests/ClickItem.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Translation/ItemNameSearch.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Canvas.h"
@@ -141,6 +142,44 @@ TEST_F(FindSeq, OnlyTheProjectWindowsFormIsBuilt)
         CFindSeqDialog dialog;
         EXPECT_THROW(dialog.InitFindSeqDialog(app, &window, mode, nullptr), CException) << mode;
     }
+}
+
+namespace {
+
+class BasesWindow : public BaseFindTarget {
+public:
+    bool FindBases(long, long, const std::string&) override { return true; }
+};
+
+} // namespace
+
+// The contig editor's form (2515): its box starts from the preference record's reference switch,
+// and a click on it turns the switch over; the window forms build modes 0 and 1 only.
+TEST_F(FindSeq, TheContigFormsBoxTurnsTheReferenceSwitchOver)
+{
+    bool& alsoInReference = LegacyPreferenceRecord().findAlsoInReference;
+    const bool was = alsoInReference;
+    BasesWindow window;
+    for (const bool start : {false, true}) {
+        SCOPED_TRACE(start);
+        alsoInReference = start;
+        CFindSeqDialog dialog;
+        dialog.InitFindSeqDialog(app, &window, 1, nullptr);
+        auto* box = dynamic_cast<CCheckBox*>(dialog.GetWindow()->FindSubviewByID(9));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetValue() != 0, start);
+        ClickItem(dialog.GetWindow(), 9);
+        EXPECT_EQ(alsoInReference, !start);
+        EXPECT_EQ(box->GetValue() != 0, !start);
+    }
+    CFindSeqDialog sequenceForm;
+    sequenceForm.InitFindSeqDialog(app, &window, 0, nullptr);
+    EXPECT_EQ(dynamic_cast<CCheckBox*>(sequenceForm.GetWindow()->FindSubviewByID(9)), nullptr) << "the sequence window's form has no box";
+    for (const std::int16_t mode : {2, 3}) {
+        CFindSeqDialog dialog;
+        EXPECT_THROW(dialog.InitFindSeqDialog(app, &window, mode, nullptr), CException) << mode;
+    }
+    alsoInReference = was;
 }
 
 TEST_F(FindSeq, TheDialogDrawsItsFieldsModesAndStatus)

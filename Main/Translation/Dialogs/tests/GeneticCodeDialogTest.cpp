@@ -226,26 +226,39 @@ TEST_F(GeneticCodeDialog, AbbreviationDialogAppliesOnOkAndForgetsOnCancel)
     }));
     EXPECT_TRUE(RunAbbreviationDialog(app));
     EXPECT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Xyz");
-    const std::optional<AminoAcidCodes> stored = ReadStoredAminoAcidCodes();
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->data()) + 4 * kCysteine, 4), "XyzC");
-    // The set outlives the run: the next start reads it back from the preference file (the run's
-    // own copy forgotten here, as a new process has none). They were kept for the run only.
-    EXPECT_EQ(AminoAcidCodesFromText(ThePreferenceTable().GetString(kAminoAcidCodesKey)), stored);
-    {
-        AminoAcidTable table;
-        MakeDefaultAminoAcids(table);
-        const AminoAcidCodes defaults = WriteAminoAcidCodes(table);
-        StoreAminoAcidCodes(defaults);
-        LoadAminoAcidTable(&defaults);
-        ASSERT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Cys");
-        InitTranslationTables();
-        EXPECT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Xyz");
-    }
+    const AminoAcidCodes stored = ReadStoredAminoAcidCodes();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.data()) + 4 * kCysteine, 4), "XyzC");
+    // The set lives in the preference record, which the preference file carries to the next run:
+    // a start reads it back from there.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(LegacyPreferenceRecord().aminoAcidCodes.data()) + 4 * kCysteine, 4), "XyzC");
+    EXPECT_EQ(ThePreferenceTable().GetString(kAminoAcidCodesKey), "") << "the older key is no longer written";
+    AminoAcidTable table;
+    MakeDefaultAminoAcids(table);
+    const AminoAcidCodes defaults = WriteAminoAcidCodes(table);
+    LoadAminoAcidTable(&defaults);
+    ASSERT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Cys");
+    InitTranslationTables();
+    EXPECT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Xyz");
+    // A set an earlier version kept under its key, with nothing in the record, moves into the
+    // record once; the key is emptied, so that a record reset later is not undone by it.
+    LegacyPreferenceRecord().aminoAcidCodes = {};
+    ThePreferenceTable().SetString(kAminoAcidCodesKey, AminoAcidCodesText(stored));
+    LoadAminoAcidTable(&defaults);
+    InitTranslationTables();
+    EXPECT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Xyz");
+    EXPECT_EQ(ReadStoredAminoAcidCodes(), stored);
+    EXPECT_EQ(ThePreferenceTable().GetString(kAminoAcidCodesKey), "");
+    // A record that holds a set wins over a key left by an earlier version.
+    StoreAminoAcidCodes(defaults);
+    ThePreferenceTable().SetString(kAminoAcidCodesKey, AminoAcidCodesText(stored));
+    InitTranslationTables();
+    EXPECT_EQ(TheAminoAcidTable()[kCysteine].GetAbbreviation(), "Cys");
+    StoreAminoAcidCodes(stored);
+    LoadAminoAcidTable(&stored);
     const struct {
         const char* name;
         std::string text;
-    } damaged[] = {{"empty", ""}, {"one digit short", AminoAcidCodesText(*stored).substr(1)}, {"not hexadecimal", std::string(176, 'G')}};
+    } damaged[] = {{"empty", ""}, {"one digit short", AminoAcidCodesText(stored).substr(1)}, {"not hexadecimal", std::string(176, 'G')}};
     for (const auto& c : damaged)
         EXPECT_FALSE(AminoAcidCodesFromText(c.text).has_value()) << c.name;
 
@@ -315,8 +328,8 @@ TEST_F(GeneticCodeDialog, AbbreviationFieldsFollowTheSelectedRow)
     // A short abbreviation is applied padded, so that the stored set is read back at the next start.
     EXPECT_EQ(TheAminoAcidTable()[kSerine].GetAbbreviation(), "Sr ");
     EXPECT_EQ(TheAminoAcidTable()[kSerine].GetLetter(), 'Z');
-    const std::optional<AminoAcidCodes> again = ReadStoredAminoAcidCodes();
-    LoadAminoAcidTable(&*again);
+    const AminoAcidCodes again = ReadStoredAminoAcidCodes();
+    LoadAminoAcidTable(&again);
     EXPECT_EQ(TheAminoAcidTable()[kSerine].GetAbbreviation(), "Sr ");
 }
 

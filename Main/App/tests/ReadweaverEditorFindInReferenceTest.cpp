@@ -1,0 +1,94 @@
+// Find Bases in a contig editor over a contig that has a reference sequence, as a person uses it:
+// Project > Find Bases… with nothing selected offers the switch that also searches the reference;
+// a pattern that only the reference holds is not found in the consensus, and is found once the
+// switch is on, its columns selected in the consensus (Ctrl+C copies them for another program).
+// The switch is kept in the preference file. Before, the editor offered only the sequence
+// window's form of the dialog and never searched the reference.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class EditorFindInReference : public ReadweaverContigRoad {
+protected:
+    // What another program reads from the X clipboard, once it holds the text (or the last read).
+    static std::string clipboardOnceItHolds(const std::string& wanted)
+    {
+        std::string last;
+        for (int tries = 0; tries < 50 && (last = run({"/usr/bin/xclip", "-o", "-selection", "clipboard"})) != wanted; ++tries)
+            std::this_thread::sleep_for(200ms);
+        return last;
+    }
+    // The X server's own pixels, for a person to look at (kept with RW_KEEP_SCREENSHOTS).
+    void rootShot(const std::string& name)
+    {
+        const char* binaries = std::getenv("RW_BINARY_DIR");
+        const fs::path tool = binaries ? fs::path(binaries) / "tools" / "rwrootshot" : fs::path();
+        if (!tool.empty() && fs::exists(tool))
+            (void)run({tool.string(), screenshotPath(name).string()});
+    }
+};
+
+TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
+{
+    // The reference holds ACGTTT at columns 4 to 9, where both reads (and so the consensus) read
+    // ACCTTT.
+    const std::string editor = openContigProject("find-in-reference", {{"reference", "ACGTACGTTTGACCA", 0},
+                                                                       {"read-2", "ACGTACCTTTGACCA", 0},
+                                                                       {"read-3", "ACGTACCTTTGACCA", 0}},
+                                                 1);
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Project", "Find Bases")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
+    (void)contentPoint(log_, "Find Bases", 0, 0);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"type", "--delay", "40", "acgttt"});
+
+    // The switch is off at first: Find Next (Return) searches the consensus alone and says that
+    // nothing was found.
+    const int alerts = occurrences(log_, "shown \"\"");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(500ms);
+
+    // The switch below the search modes, then Find Next again: found, no alert.
+    xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});
+    clickAt("Find Bases", 110, 124);
+    std::this_thread::sleep_for(500ms);
+    rootShot("find-in-reference-dialog");
+    {
+        ScreenPixels::XScreen screen;
+        const auto [left, top] = contentPoint(log_, "Find Bases", 0, 0);
+        EXPECT_GT(screen.colours({left + 100, top + 116, 200, 16}, 1), 1) << "no switch drawn below the search modes";
+    }
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "the reference's match was not found\n" << readFile(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
+
+    // The consensus columns 4 to 9 are selected.
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(300ms);
+    rootShot("find-in-reference-editor");
+    xdotool({"key", "--clearmodifiers", "ctrl+c"});
+    EXPECT_EQ(clipboardOnceItHolds("ACCTTT"), "ACCTTT") << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    // The switch stays on for the next session: byte 1969 of the preference record.
+    const std::string preferences = readFile(preferenceFile());
+    ASSERT_GT(preferences.size(), 1969u);
+    EXPECT_EQ(int(static_cast<unsigned char>(preferences[1969])), 1);
+}
+
+} // namespace
