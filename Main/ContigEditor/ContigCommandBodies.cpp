@@ -518,6 +518,10 @@ void CConcensusDoc::EnableMoreCommands()
     if (kind >= CContigSelection::kFragmentBases)
         for (const long command : {kCommandExportTranslation, kCommandCopyTranslation, kCommandExportBases})
             gBartender->EnableCommand(command);
+    // Whole rows copy their first row's bases (the selection's interval), so Copy is there for them
+    // too; Ctrl+C would otherwise reach the rows as a typed base.
+    if (kind == CContigSelection::kRows && rows > 0)
+        gBartender->EnableCommand(kCommandCopy);
     if (kind >= CContigSelection::kFragmentBases)
         for (const long command : {kCommandCut, kCommandCopy, kCommandDeleteBases, kCommandDeleteBasesForward,
                                    kCommandGapsBefore, kCommandGapsAfter})
@@ -1081,15 +1085,12 @@ void CConcensusDoc::OpenFindDialog(long command)
 bool CConcensusDoc::CopySelectedBases()
 {
     CPersistentAlignment* item = nullptr;
-    std::int32_t start = 0, end = 0;
-    if (!selection_ || !selection_->GetBaseSelection(&item, &start, &end) || !item)
-        return false;
-    std::int32_t first = 0, last = -1;
-    if (!selection_->GetRangeInItem(item, &first, &last, nullptr, nullptr) || last < first)
+    const HXUtilities::Intervals::Interval interval = selection_ ? selection_->GetSelectionInterval(&item) : HXUtilities::Intervals::Interval();
+    if (!item || interval.empty())
         return false;
     CursorAnimator::Spin();
-    std::vector<std::uint8_t> codes(std::size_t(last - first + 1), 0);
-    const bool read = item->GetData()->ReadBases(codes.data(), first, std::int32_t(codes.size()), false);
+    std::vector<std::uint8_t> codes(std::size_t(interval.endIndex() - interval.beginIndex()), 0);
+    const bool read = item->GetData()->ReadBases(codes.data(), interval.beginIndex(), std::int32_t(codes.size()), false);
     if (read)
         CopyBaseRangeToClipboard(codes.data(), 0, std::int32_t(codes.size()));
     CursorAnimator::ShowArrow();
@@ -1352,33 +1353,30 @@ void CConcensusDoc::OpenEditorsForSelection(CPersistentAlignment* item)
 
 void CConcensusDoc::WriteHistogramReportForSelection()
 {
-    CAlignmentList items;
-    for (CPersistentAlignment* item : GetSelectedItems())
-        items.Append(item);
-    if (items.GetCount() == 0)
+    const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr);
+    if (!items || items->GetCount() == 0)
         return;
     Path report;
-    (void)WriteFrequencyHistogramReport(report, items);
+    (void)WriteFrequencyHistogramReport(report, *items);
     ShowReportInViewer(report);
 }
 
 void CConcensusDoc::WriteBaseFrequencyReportForSelection()
 {
-    CAlignmentList items;
-    for (CPersistentAlignment* item : GetSelectedItems())
-        items.Append(item);
-    if (items.GetCount() == 0)
+    const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr);
+    if (!items || items->GetCount() == 0)
         return;
     Path report;
-    (void)WriteBaseFrequencyReport(report, items);
+    (void)WriteBaseFrequencyReport(report, *items);
     ShowReportInViewer(report);
 }
 
 void CConcensusDoc::AddShuffledCopiesOfSelection()
 {
     ItemList sources;
-    for (CPersistentAlignment* item : GetSelectedItems())
-        sources.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    if (const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr); items)
+        for (std::int32_t index = 1; index <= items->GetCount(); ++index)
+            sources.push_back(HXCounted<CPersistentAlignment>::Share(items->GetAt(index)));
     if (sources.empty())
         return;
     CursorAnimator::Spin();
