@@ -261,17 +261,17 @@ void CentralizedPreferenceManager::SetDefaultDatabaseKind(std::int32_t kind)
 
 bool CentralizedPreferenceManager::GetReferencesAsReads() const
 {
-    return SharedRunFlags().assembling != 0;
+    return SharedRunFlags::Instance().GetReferencesAsReads();
 }
 
 bool CentralizedPreferenceManager::GetRefSeqFillsInHolesInConsensus() const
 {
-    return SharedRunFlags().referenceFillsHoles != 0;
+    return SharedRunFlags::Instance().GetRefSeqFillsInHoles();
 }
 
 void CentralizedPreferenceManager::SetRefSeqFillsInHolesInConsensus(bool value)
 {
-    SharedRunFlags().referenceFillsHoles = value ? 1 : 0;
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(value);
 }
 
 namespace {
