@@ -468,12 +468,10 @@ void CConcensusDoc::EnableMoreCommands()
         gBartender->EnableCommand(kCommandSortSelectedFirst);
         gBartender->EnableCommand(kCommandOpenEditors);
     }
-    if (!GetSelectedItems().empty()) {
-        gBartender->EnableCommand(kCommandHistogramReport);
-        gBartender->EnableCommand(kCommandFrequencyReport);
-        gBartender->EnableCommand(kCommandShuffledCopies);
-        gBartender->EnableCommand(kCommandBlast);
-    }
+    // These take the selection's items or interval, which without a row selection is the contig
+    // itself: there is always something to take.
+    for (const long command : {kCommandHistogramReport, kCommandFrequencyReport, kCommandShuffledCopies, kCommandBlast})
+        gBartender->EnableCommand(command);
     if (kind == CContigSelection::kRows && rows == 1) {
         gBartender->EnableCommand(kCommandReferenceSequence);
         CPersistentAlignment* row = selection_->GetSelectedItem();
@@ -1406,20 +1404,13 @@ void CConcensusDoc::ToggleReferenceSequence()
 
 void CConcensusDoc::BlastSelection()
 {
+    // The selection's stretch in its item: whole rows search their first row, nothing selected
+    // the whole consensus.
     CPersistentAlignment* item = nullptr;
-    std::int32_t start = 0, end = 0;
-    std::string address;
-    if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases && selection_->GetBaseSelection(&item, &start, &end) && item) {
-        std::int32_t first = 0, last = -1;
-        if (!selection_->GetRangeInItem(item, &first, &last, nullptr, nullptr) || last < first)
-            return;
-        address = BlastSearch(*item, first, last + 1).QueryUrl();
-    } else {
-        const std::vector<CPersistentAlignment*> items = GetSelectedItems();
-        if (items.empty())
-            return;
-        address = BlastSearch(*items.front()).QueryUrl();
-    }
+    const HXUtilities::Intervals::Interval interval = selection_ ? selection_->GetSelectionInterval(&item) : HXUtilities::Intervals::Interval();
+    if (!item || interval.empty())
+        return;
+    const std::string address = BlastSearch(*item, interval.beginIndex(), interval.endIndex()).QueryUrl();
     // The address goes to the desktop's opener as one argument, never through a shell.
     (void)Platform::OpenUrlWithDesktop(address);
 }
