@@ -10,20 +10,8 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverContigRowsClipboard : public ReadweaverContigRoad {
+class ReadweaverContigRowsClipboard : public ReadweaverContigClickRoad {
 protected:
-    static constexpr int kNameLeft = 30;
-    void clickName(int row, bool shift = false)
-    {
-        auto [x, y] = contentPoint(log_, kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
-        pointerTo(x, y);
-        if (shift)
-            xdotool({"keydown", "shift"});
-        xdotool({"click", "1"});
-        if (shift)
-            xdotool({"keyup", "shift"});
-        std::this_thread::sleep_for(300ms);
-    }
     // A stand-in for the desktop's opener, first on the program's PATH: it writes down each
     // address it is given, one a line.
     std::vector<std::string> withRecordingOpener()
@@ -115,16 +103,8 @@ TEST_F(ReadweaverContigRowsClipboard, SearchBlastSendsTheSelectedStretchOrTheWho
 
     // Bases 2 to 4 of the second read (contig columns 8 to 10).
     xdotool({"windowactivate", "--sync", editor});
-    auto [x, y] = cellPoint(2, 8);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
-    std::tie(x, y) = cellPoint(2, 10);
-    pointerTo(x, y);
-    xdotool({"keydown", "shift"});
-    xdotool({"click", "1"});
-    xdotool({"keyup", "shift"});
-    std::this_thread::sleep_for(300ms);
+    clickCell(2, 8);
+    clickCell(2, 10, true);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(kEditorTitle, "Project", "Search BLAST"));
     EXPECT_EQ(blastQuery(2), "TTG") << readFile(log_);
 
@@ -133,7 +113,6 @@ TEST_F(ReadweaverContigRowsClipboard, SearchBlastSendsTheSelectedStretchOrTheWho
     clickName(1);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(kEditorTitle, "Project", "Search BLAST"));
     EXPECT_EQ(blastQuery(3), "ACGTACGTTTGACCA") << readFile(log_);
-
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -1028,3 +1028,34 @@ protected:
 };
 
 } // namespace ReadweaverProcessTesting
+
+namespace ReadweaverProcessTesting {
+
+// A contig road that clicks the editor's names column and its cells with Shift held or not.
+class ReadweaverContigClickRoad : public ReadweaverContigRoad {
+protected:
+    static constexpr int kNameLeft = 30;
+    // A click at a screen point, Shift held down around it when asked, and a moment after.
+    void clickWithShift(int x, int y, bool shift)
+    {
+        pointerTo(x, y);
+        if (shift)
+            xdotool({"keydown", "shift"});
+        xdotool({"click", "1"});
+        if (shift)
+            xdotool({"keyup", "shift"});
+        std::this_thread::sleep_for(300ms);
+    }
+    void clickName(int row, bool shift = false)
+    {
+        auto [x, y] = contentPoint(log_, kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
+        clickWithShift(x, y, shift);
+    }
+    void clickCell(int row, int column, bool shift = false)
+    {
+        auto [x, y] = cellPoint(row, column);
+        clickWithShift(x, y, shift);
+    }
+};
+
+} // namespace ReadweaverProcessTesting
