@@ -1058,4 +1058,23 @@ protected:
     }
 };
 
+// A road through the Preferences dialog's pages.
+class ReadweaverPreferencesRoad : public ReadweaverToolProcess {
+protected:
+    // Ctrl+comma over the window, the dialog brought forward, and the category whose row's middle
+    // lies `rowMiddle` down the list clicked; whether the dialog came.
+    bool openPreferencesAt(const std::string& window, int rowMiddle)
+    {
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+        if (!waitForText(log_, "shown \"Preferences\""))
+            return false;
+        xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
+        std::this_thread::sleep_for(500ms);
+        clickAt("Preferences", 50, rowMiddle);
+        std::this_thread::sleep_for(500ms);
+        return true;
+    }
+};
+
 } // namespace ReadweaverProcessTesting

@@ -17,19 +17,13 @@ constexpr int kOverlapSliderRight = 499, kOverlapSliderMiddle = 145, kOkH = 460,
 
 // The box was stored and shown ticked again, but the dialog's slider kept stopping at 100: the
 // dialog read a copy of the switch that nothing ever filled.
-TEST_F(ReadweaverToolProcess, TheWideOverlapSwitchLetsTheAssemblyParametersGoTo500)
+TEST_F(ReadweaverPreferencesRoad, TheWideOverlapSwitchLetsTheAssemblyParametersGoTo500)
 {
     runtime_ = privateRuntime();
     launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("wide-overlap").string()});
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-    std::this_thread::sleep_for(500ms);
-    clickAt("Preferences", 50, kContigRowMiddle);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(openPreferencesAt(window, kContigRowMiddle)) << readFile(log_);
     clickAt("Preferences", kWideBoxH, kWideBoxV);
     std::this_thread::sleep_for(400ms);
     screenshot("wide-overlap-1.png");
