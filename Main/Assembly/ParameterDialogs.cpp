@@ -12,6 +12,7 @@
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CPicture.h"
 #include "Main/Framework/CText.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CDBParameter.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DialogKit.h"
@@ -220,7 +221,8 @@ CPane* CDLOGAssemblyParams::CreateUserItem(const Rect* rect, CView* enclosure)
         return slider;
     }
     case 11: {
-        const short maximum = AssemblyPreferences().increasedMinOverlapRange ? 500 : 100;
+        // The Contig preference page's switch, read where the page keeps it.
+        const short maximum = ThePreferenceTable().GetUseIncreasedMinimumOverlapRange() ? 500 : 100;
         auto* slider = new CParamSlider(enclosure, this, width, height, h, v,
                                         reinterpret_cast<const unsigned char*>("\x0CMin. Overlap"), 11, 1, maximum);
         slider->SetClickCommand(kCommandMinOverlapSlider);

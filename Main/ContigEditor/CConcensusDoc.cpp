@@ -926,8 +926,8 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
         namesList_->HandleKey(character, event))
         return;
     CItemDocument::HandleKeyDown(character, keyCode, event);
-    if (baseMapPane_ && IsBasesViewCurrent())
-        baseMapPane_->InvalidateFrame();
+    if (selection_)
+        selection_->RedrawBaseMap();
 }
 
 void CConcensusDoc::GoToConsensusColumn(std::int32_t column)

@@ -1,9 +1,11 @@
 #include "Main/ContigEditor/CContigSelection.h"
 
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseMapPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CNamesList.h"
+#include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -180,6 +182,12 @@ void CContigSelection::SelectConsensusRange(std::int32_t from, std::int32_t to)
     if (document_)
         document_->HandleCommand(kConsensusSelectedCommand);
     Notify();
+}
+
+void CContigSelection::SelectInterval(CPersistentAlignment* item, const HXUtilities::Intervals::Interval& interval)
+{
+    if (!interval.empty())
+        SelectRange(item, interval.indexFirst(), interval.indexLast());
 }
 
 void CContigSelection::DeselectAll()
@@ -361,6 +369,52 @@ std::int64_t CContigSelection::CountSelectedBases(CPersistentAlignment** item, s
     return count;
 }
 
+CAlignmentList* CContigSelection::GetSelectedItems() const
+{
+    auto* items = new CAlignmentList;
+    if (!contig_)
+        return items;
+    if (kind_ != kRows) {
+        items->Append(contig_);
+        return items;
+    }
+    for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row)
+        if (CPersistentAlignment* child = contig_->GetChild(row); child && child->HasDisplayFlag(kRowSelectedFlag))
+            items->Append(child);
+    return items;
+}
+
+HXUtilities::Intervals::Interval CContigSelection::GetSelectionInterval(CPersistentAlignment** item) const
+{
+    using HXUtilities::Intervals::Interval;
+    const auto whole = [item](CPersistentAlignment* of) {
+        if (item)
+            *item = of;
+        return of ? Interval::makeSized(0, of->GetData()->GetStoredLength(false)) : Interval();
+    };
+    if (!contig_)
+        return whole(nullptr);
+    switch (kind_) {
+    case kRows:
+        for (std::int32_t row = 1; row <= contig_->CountChildren(); ++row)
+            if (CPersistentAlignment* child = contig_->GetChild(row); child && child->HasDisplayFlag(kRowSelectedFlag))
+                return whole(child);
+        return whole(contig_);
+    case kFragmentBases: {
+        if (item)
+            *item = item_;
+        const std::int32_t offset = item_->GetData()->GetOffset();
+        return Interval::makeInclusive(start_ - offset, end_ - offset);
+    }
+    case kConsensus:
+        if (item)
+            *item = contig_;
+        return Interval::makeInclusive(start_, end_);
+    default:
+        return whole(contig_);
+    }
+}
+
 bool CContigSelection::GetRangeIn(CPersistentAlignment* item, std::int32_t* from, std::int32_t* to) const
 {
     std::int32_t first = -1, last = -1;
@@ -460,6 +514,13 @@ void CContigSelection::RedrawRows(std::int32_t firstRow, std::int32_t lastRow)
     LongPoint position;
     rows->GetCellPosition(&position);
     rows->RedrawCellRange(firstRow, position.h, lastRow, rows->LastVisibleColumn());
+}
+
+void CContigSelection::RedrawBaseMap()
+{
+    if (BasesViewShown())
+        if (CBaseMapPane* map = document_->GetBaseMapPane())
+            map->InvalidateFrame();
 }
 
 bool CContigSelection::ItemColumns(CPersistentAlignment* item, std::int32_t* first, std::int32_t* last)

@@ -15,16 +15,18 @@
 // The base rows scroll to the selection (ScrollToSelection, CenterSelection, ScrollToCell) and a row
 // selection answers the arrows, Return and Enter (HandleRowKey).
 //
-// Not supported yet: the selection as an interval (no caller asks for it), the trace window's
-// steps (Command-up and -down), and the next and previous searches.
+// Not supported yet: the trace window's steps (Command-up and -down), and the next and previous
+// searches.
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"
+#include "Utilities/Intervals.h"
 
 #include <cstdint>
 
 struct EventRecord;
 
+class CAlignmentList;
 class CBaseList;
 class CConcensusDoc;
 class CPersistentAlignment;
@@ -52,6 +54,8 @@ public:
     // already changes nothing and announces nothing.
     void SelectRange(CPersistentAlignment* item, std::int32_t from, std::int32_t to);
     void SelectConsensusRange(std::int32_t from, std::int32_t to);
+    // SelectRange over the interval's first to last index; nothing for an empty interval.
+    void SelectInterval(CPersistentAlignment* item, const HXUtilities::Intervals::Interval& interval);
     // Deselects with redraw and announces, when anything is selected.
     void DeselectAll();
 
@@ -108,6 +112,14 @@ public:
     std::int64_t CountSelectedBases(CPersistentAlignment** item, std::int32_t* start) const;
     // True with the column when exactly one consensus column is selected.
     bool GetConsensusCaret(std::int32_t* position) const;
+    // A new list (the caller owns it): the selected rows in row order for a row selection, else
+    // the contig alone; empty without a contig.
+    CAlignmentList* GetSelectedItems() const;
+    // The item and the selected stretch in the item's own positions: a row selection gives its
+    // first selected row whole, fragment bases their range less the fragment's offset, consensus
+    // columns the contig and those columns; anything else the whole contig. The item is null
+    // (and the interval empty) without a contig.
+    HXUtilities::Intervals::Interval GetSelectionInterval(CPersistentAlignment** item) const;
     // The item's 1-based row; 0 for null or an item that is not a child.
     std::int32_t RowOfItem(CPersistentAlignment* item) const;
     // Each given x becomes (contig length - 1) - x.
@@ -137,6 +149,9 @@ public:
 
     // Redraws the rows (either order) across the base grid's visible columns.
     void RedrawRows(std::int32_t firstRow, std::int32_t lastRow);
+    // The base map drawn again while the bases view shows it: its conflict marks follow the
+    // consensus an edit changed.
+    void RedrawBaseMap();
 
 private:
     // The first and last column of the item (offset .. offset + aligned length - 1); false for none.

@@ -468,12 +468,10 @@ void CConcensusDoc::EnableMoreCommands()
         gBartender->EnableCommand(kCommandSortSelectedFirst);
         gBartender->EnableCommand(kCommandOpenEditors);
     }
-    if (!GetSelectedItems().empty()) {
-        gBartender->EnableCommand(kCommandHistogramReport);
-        gBartender->EnableCommand(kCommandFrequencyReport);
-        gBartender->EnableCommand(kCommandShuffledCopies);
-        gBartender->EnableCommand(kCommandBlast);
-    }
+    // These take the selection's items or interval, which without a row selection is the contig
+    // itself: there is always something to take.
+    for (const long command : {kCommandHistogramReport, kCommandFrequencyReport, kCommandShuffledCopies, kCommandBlast})
+        gBartender->EnableCommand(command);
     if (kind == CContigSelection::kRows && rows == 1) {
         gBartender->EnableCommand(kCommandReferenceSequence);
         CPersistentAlignment* row = selection_->GetSelectedItem();
@@ -518,6 +516,10 @@ void CConcensusDoc::EnableMoreCommands()
     if (kind >= CContigSelection::kFragmentBases)
         for (const long command : {kCommandExportTranslation, kCommandCopyTranslation, kCommandExportBases})
             gBartender->EnableCommand(command);
+    // Whole rows copy their first row's bases (the selection's interval), so Copy is there for them
+    // too; Ctrl+C would otherwise reach the rows as a typed base.
+    if (kind == CContigSelection::kRows && rows > 0)
+        gBartender->EnableCommand(kCommandCopy);
     if (kind >= CContigSelection::kFragmentBases)
         for (const long command : {kCommandCut, kCommandCopy, kCommandDeleteBases, kCommandDeleteBasesForward,
                                    kCommandGapsBefore, kCommandGapsAfter})
@@ -1087,15 +1089,12 @@ void CConcensusDoc::OpenFindDialog(long command)
 bool CConcensusDoc::CopySelectedBases()
 {
     CPersistentAlignment* item = nullptr;
-    std::int32_t start = 0, end = 0;
-    if (!selection_ || !selection_->GetBaseSelection(&item, &start, &end) || !item)
-        return false;
-    std::int32_t first = 0, last = -1;
-    if (!selection_->GetRangeInItem(item, &first, &last, nullptr, nullptr) || last < first)
+    const HXUtilities::Intervals::Interval interval = selection_ ? selection_->GetSelectionInterval(&item) : HXUtilities::Intervals::Interval();
+    if (!item || interval.empty())
         return false;
     CursorAnimator::Spin();
-    std::vector<std::uint8_t> codes(std::size_t(last - first + 1), 0);
-    const bool read = item->GetData()->ReadBases(codes.data(), first, std::int32_t(codes.size()), false);
+    std::vector<std::uint8_t> codes(std::size_t(interval.endIndex() - interval.beginIndex()), 0);
+    const bool read = item->GetData()->ReadBases(codes.data(), interval.beginIndex(), std::int32_t(codes.size()), false);
     if (read)
         CopyBaseRangeToClipboard(codes.data(), 0, std::int32_t(codes.size()));
     CursorAnimator::ShowArrow();
@@ -1358,33 +1357,30 @@ void CConcensusDoc::OpenEditorsForSelection(CPersistentAlignment* item)
 
 void CConcensusDoc::WriteHistogramReportForSelection()
 {
-    CAlignmentList items;
-    for (CPersistentAlignment* item : GetSelectedItems())
-        items.Append(item);
-    if (items.GetCount() == 0)
+    const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr);
+    if (!items || items->GetCount() == 0)
         return;
     Path report;
-    (void)WriteFrequencyHistogramReport(report, items);
+    (void)WriteFrequencyHistogramReport(report, *items);
     ShowReportInViewer(report);
 }
 
 void CConcensusDoc::WriteBaseFrequencyReportForSelection()
 {
-    CAlignmentList items;
-    for (CPersistentAlignment* item : GetSelectedItems())
-        items.Append(item);
-    if (items.GetCount() == 0)
+    const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr);
+    if (!items || items->GetCount() == 0)
         return;
     Path report;
-    (void)WriteBaseFrequencyReport(report, items);
+    (void)WriteBaseFrequencyReport(report, *items);
     ShowReportInViewer(report);
 }
 
 void CConcensusDoc::AddShuffledCopiesOfSelection()
 {
     ItemList sources;
-    for (CPersistentAlignment* item : GetSelectedItems())
-        sources.push_back(HXCounted<CPersistentAlignment>::Share(item));
+    if (const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr); items)
+        for (std::int32_t index = 1; index <= items->GetCount(); ++index)
+            sources.push_back(HXCounted<CPersistentAlignment>::Share(items->GetAt(index)));
     if (sources.empty())
         return;
     CursorAnimator::Spin();
@@ -1414,20 +1410,13 @@ void CConcensusDoc::ToggleReferenceSequence()
 
 void CConcensusDoc::BlastSelection()
 {
+    // The selection's stretch in its item: whole rows search their first row, nothing selected
+    // the whole consensus.
     CPersistentAlignment* item = nullptr;
-    std::int32_t start = 0, end = 0;
-    std::string address;
-    if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases && selection_->GetBaseSelection(&item, &start, &end) && item) {
-        std::int32_t first = 0, last = -1;
-        if (!selection_->GetRangeInItem(item, &first, &last, nullptr, nullptr) || last < first)
-            return;
-        address = BlastSearch(*item, first, last + 1).QueryUrl();
-    } else {
-        const std::vector<CPersistentAlignment*> items = GetSelectedItems();
-        if (items.empty())
-            return;
-        address = BlastSearch(*items.front()).QueryUrl();
-    }
+    const HXUtilities::Intervals::Interval interval = selection_ ? selection_->GetSelectionInterval(&item) : HXUtilities::Intervals::Interval();
+    if (!item || interval.empty())
+        return;
+    const std::string address = BlastSearch(*item, interval.beginIndex(), interval.endIndex()).QueryUrl();
     // The address goes to the desktop's opener as one argument, never through a shell.
     (void)Platform::OpenUrlWithDesktop(address);
 }

@@ -36,7 +36,6 @@ struct AssemblyPreferenceValues {
     std::array<std::string, 8> handleNames;
     std::int32_t binningMode = 0;
     std::string reportFolder; // "MRUforReports": where the last assembly report was saved
-    bool increasedMinOverlapRange = false; // "UseIncreasedMinimumOverlapRange": overlaps up to 500
     std::string templateProjectPath;       // "TemplateDefaultProjectBlob": the template new projects copy
 };
 AssemblyPreferenceValues& AssemblyPreferences();

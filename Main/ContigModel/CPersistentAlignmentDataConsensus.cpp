@@ -105,7 +105,7 @@ private:
 template <class Cell>
 void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::int32_t count)
 {
-    const bool assembling = SharedRunFlags().assembling != 0;
+    const bool assembling = SharedRunFlags::Instance().GetReferencesAsReads();
     const std::int32_t end = start + count;
     ChildCopies copies = CopyChildren(contig.Children(), start, end, !assembling, !assembling, false);
     CPersistentAlignmentData* reference = assembling ? nullptr : contig.GetNumberingReference();
@@ -125,7 +125,7 @@ void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::
         chunk.resize(std::size_t(buffer.ChunkCount()));
         buffer.Merge(copies.columns);
         if (reference)
-            buffer.WriteWithReference(chunk.data(), referenceColumns, SharedRunFlags().referenceFillsHoles != 0);
+            buffer.WriteWithReference(chunk.data(), referenceColumns, SharedRunFlags::Instance().GetRefSeqFillsInHoles());
         else
             buffer.Write(chunk.data());
         (void)contig.WriteBases(chunk.data(), chunkStart, std::int32_t(chunk.size()), false);
@@ -157,7 +157,7 @@ void CPersistentAlignmentData::ClearLargeGapMarks(CPersistentAlignmentData& chil
 
 std::int32_t CPersistentAlignmentData::CountVotingChildren() const
 {
-    if (SharedRunFlags().assembling)
+    if (SharedRunFlags::Instance().GetReferencesAsReads())
         return fChildren.GetCount();
     std::int32_t count = 0;
     for (const CPersistentAlignmentData* child : fChildren.Items())
@@ -279,9 +279,9 @@ void CPersistentAlignmentData::RecomputeConsensusByConfidence(std::int32_t start
     const std::int32_t end = start + count;
     // While an assembly treats references as reads, they vote like any read and nothing is
     // handled as the contig's reference.
-    const bool referencesAsReads = SharedRunFlags().assembling != 0;
+    const bool referencesAsReads = SharedRunFlags::Instance().GetReferencesAsReads();
     CPersistentAlignmentData* reference = referencesAsReads ? nullptr : GetNumberingReference();
-    const bool referenceFills = SharedRunFlags().referenceFillsHoles != 0;
+    const bool referenceFills = SharedRunFlags::Instance().GetRefSeqFillsInHoles();
 
     // Long-gap-run marks go on copies of the bases, never on the stored ones (see the file's head).
     auto copyOf = [](const CPersistentAlignmentData& item, std::vector<std::uint8_t>& bases, std::vector<std::uint8_t>& confidences) {
@@ -366,7 +366,7 @@ void CPersistentAlignmentData::ComputeConsensusStrict(std::int32_t first, std::i
     count = std::min(count, length - first);
     if (first < 0 || count <= 0)
         return;
-    const bool assembling = SharedRunFlags().assembling != 0;
+    const bool assembling = SharedRunFlags::Instance().GetReferencesAsReads();
     CPersistentAlignmentData* reference = assembling ? nullptr : GetNumberingReference();
     const std::int32_t end = first + count;
     ChildCopies copies = CopyChildren(fChildren, first, end, !assembling, false, false);
@@ -425,7 +425,7 @@ void CPersistentAlignmentData::ComputeConsensusStrict(std::int32_t first, std::i
         const std::int32_t to = std::min(end, referenceOffset + referenceLength); // exclusive
         if (from < to) {
             ChildCopies all = CopyChildren(fChildren, from, to, false, true, false);
-            const bool fillsHoles = SharedRunFlags().referenceFillsHoles != 0;
+            const bool fillsHoles = SharedRunFlags::Instance().GetRefSeqFillsInHoles();
             CoverageSweep allSweep(all.columns, from);
             for (std::int32_t column = from; column < to; ++column) {
                 std::int32_t coverers = 0;

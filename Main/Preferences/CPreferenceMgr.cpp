@@ -607,7 +607,7 @@ void CPreferenceMgr::PublishValues()
     table.SetUserStore(fUserStore.get());
     table.SetDefaultsStore(fDefaultStore.get());
     table.SetDefaultDatabaseKind(fRecord.Int32(LegacyOffset::kDefaultDatabaseKind));
-    SharedRunFlags().referenceFillsHoles = fUserStore->GetInteger("RefSeqFillsInHolesInConsensus") != 0 ? 1 : 0;
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(fUserStore->GetInteger("RefSeqFillsInHolesInConsensus") != 0);
     fRecord.PublishTo(LegacyPreferenceRecord());
 
     MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*fUserStore);
@@ -643,7 +643,7 @@ void CPreferenceMgr::CollectValues()
         else
             fRecord.SetByte(row.recordOffset, std::uint8_t(value & 0xFF));
     }
-    fUserStore->SetInteger("RefSeqFillsInHolesInConsensus", SharedRunFlags().referenceFillsHoles ? 1 : 0);
+    fUserStore->SetInteger("RefSeqFillsInHolesInConsensus", SharedRunFlags::Instance().GetRefSeqFillsInHoles() ? 1 : 0);
 }
 
 void CPreferenceMgr::MigrateCommandKeys()

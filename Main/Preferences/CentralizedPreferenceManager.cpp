@@ -175,7 +175,16 @@ void CentralizedPreferenceManager::SetMRUforOpenRecent(const std::vector<Path>& 
 Path CentralizedPreferenceManager::GetFolder(std::string_view key) const
 {
     const Path stored = GetPath(key, Path());
-    return stored.empty() ? DocumentsFolderPath() : stored;
+    if (!stored.empty())
+        return stored;
+    // The project, folder-import and sequencing-input folders fall back to the shipped sample
+    // data, where a new user finds something to open; a dialog cannot start in a folder that an
+    // installation without it lacks, so then Documents.
+    for (const std::string_view sampleKey : {"MRUforProject", "MRUforImportFolder", "MRUforInputNGSData"})
+        if (key == sampleKey)
+            if (const Path sampleData = SampleDataFolderPath(); sampleData.isDirectory())
+                return sampleData;
+    return DocumentsFolderPath();
 }
 
 void ReadRecordBlob(const ExtendedAttributeStore* store, std::string_view key, void* record, std::size_t size)
@@ -252,17 +261,17 @@ void CentralizedPreferenceManager::SetDefaultDatabaseKind(std::int32_t kind)
 
 bool CentralizedPreferenceManager::GetReferencesAsReads() const
 {
-    return SharedRunFlags().assembling != 0;
+    return SharedRunFlags::Instance().GetReferencesAsReads();
 }
 
 bool CentralizedPreferenceManager::GetRefSeqFillsInHolesInConsensus() const
 {
-    return SharedRunFlags().referenceFillsHoles != 0;
+    return SharedRunFlags::Instance().GetRefSeqFillsInHoles();
 }
 
 void CentralizedPreferenceManager::SetRefSeqFillsInHolesInConsensus(bool value)
 {
-    SharedRunFlags().referenceFillsHoles = value ? 1 : 0;
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(value);
 }
 
 namespace {

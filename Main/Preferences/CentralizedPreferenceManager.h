@@ -339,7 +339,9 @@ public:
     // The stored path when it names an existing object, else the fallback.
     Path GetPath(std::string_view key, const Path& fallback) const;
     void SetPath(std::string_view key, const Path& value);
-    // With the Documents folder (made when missing) as the fallback.
+    // Where a dialog for the key's files starts: the stored folder while it exists, else the
+    // key's fallback folder (the "Sample Data" folder for the project, folder-import and
+    // sequencing-input keys while it exists), else the Documents folder (made when missing).
     Path GetFolder(std::string_view key) const;
     void GetRecord(std::string_view key, void* record, std::size_t size) const;
     void SetRecord(std::string_view key, const void* record, std::size_t size);

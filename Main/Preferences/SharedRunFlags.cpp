@@ -1,7 +1,12 @@
 #include "Main/Preferences/SharedRunFlags.h"
 
+auto SharedRunFlags::Instance() -> SharedRunFlags&
+{
+    static SharedRunFlags flags;
+    return flags;
+}
+
 SharedRunFlagBytes& SharedRunFlags()
 {
-    static SharedRunFlagBytes flags;
-    return flags;
+    return SharedRunFlags::Instance().Bytes();
 }

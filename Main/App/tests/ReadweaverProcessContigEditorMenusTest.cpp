@@ -32,7 +32,7 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
-    static constexpr int kReverseComplementUps = 8, kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
+    static constexpr int kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
     // With nothing selected the three typing modes are off: the sort by position is then the 20th.
     static constexpr int kSortByPositionDowns = 20;
     static constexpr int kConsensusRowMiddle = 196;
@@ -43,14 +43,13 @@ TEST_F(ReadweaverContigEditorMenus, ReverseComplementTurnsTheEditedContigRound)
 {
     ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-reverse"));
     ASSERT_EQ(client({"get", "bases", "contig", "1"}), "ACGTACGTTTGACCAGGTACCA");
-    // Up from the bottom of the Project menu over its enabled items: Feature Listings, Find Bases,
-    // Find Sequence, Find, Restriction Enzymes, Vectors, Send to RW Zerodivovav, Reverse Complement.
     openMenu(kEditorTitle, "Project");
     std::this_thread::sleep_for(300ms);
     screenshot("editor-menus-reverse-1.png");
     xdotool({"key", "Escape"});
     const std::string reversed = "TGGTACCTGGTCAAACGTACGT";
-    ASSERT_TRUE(chooseInEditor("Project", "Up", kReverseComplementUps, "Reverse Complement")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", editor_});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(kEditorTitle, "Project", "Reverse Complement"));
     EXPECT_EQ(eventually({"get", "bases", "contig", "1"}, reversed), reversed) << readFile(log_);
     std::this_thread::sleep_for(300ms);
     screenshot("editor-menus-reverse-2.png");

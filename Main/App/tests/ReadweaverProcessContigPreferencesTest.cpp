@@ -10,11 +10,11 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverContigPreferences : public ReadweaverProcess {
+class ReadweaverContigPreferences : public ReadweaverPreferencesRoad {
 protected:
     // The category list's rows are 18 high from its top; the Contig row is the 13th (headings
     // counted); the page's items stand in the page area right of the list.
-    static constexpr int kListLeft = 10, kListTop = 11, kRowHeight = 18, kContigRow = 12, kPageLeft = 180, kPageTop = 10;
+    static constexpr int kListTop = 11, kRowHeight = 18, kContigRow = 12, kPageLeft = 180, kPageTop = 10;
     // The radio buttons' circles: 24 pixels in, rows 20 apart from 32 (By name is the third, By
     // length the fifth).
     static constexpr int kRadioCircleH = 24 + 7, kByNameV = 72 + 9, kByLengthV = 112 + 9;
@@ -49,13 +49,7 @@ TEST_F(ReadweaverContigPreferences, OnlyTheLastChosenFragmentOrderShowsChosen)
     launch({"RW_SCREENSHOT=" + screenshotPath("contig-order").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-    std::this_thread::sleep_for(500ms);
-    clickAt("Preferences", kListLeft + 40, kListTop + kContigRow * kRowHeight + kRowHeight / 2);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(openPreferencesAt(window, kListTop + kContigRow * kRowHeight + kRowHeight / 2)) << readFile(log_);
     clickAt("Preferences", kPageLeft + kRadioCircleH, kPageTop + kByNameV);
     std::this_thread::sleep_for(400ms);
     const int nameChosen = darkAround(kPageLeft + kRadioCircleH, kPageTop + kByNameV);

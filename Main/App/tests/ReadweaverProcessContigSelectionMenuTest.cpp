@@ -11,26 +11,11 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverContigSelectionMenu : public ReadweaverContigRoad {
+class ReadweaverContigSelectionMenu : public ReadweaverContigClickRoad {
 protected:
     void openContig(const std::string& shots, const std::vector<PlacedRead>& reads, bool withReference)
     {
         ASSERT_FALSE(openContigProject(shots, reads, withReference ? 1 : 0).empty());
-    }
-    void clickWithShift(int x, int y, bool shift)
-    {
-        pointerTo(x, y);
-        if (shift)
-            xdotool({"keydown", "shift"});
-        xdotool({"click", "1"});
-        if (shift)
-            xdotool({"keyup", "shift"});
-        std::this_thread::sleep_for(300ms);
-    }
-    void clickCell(int row, int column, bool shift = false)
-    {
-        auto [x, y] = cellPoint(row, column);
-        clickWithShift(x, y, shift);
     }
     // The consensus row lies under the fragment rows, the base map and the ruler, a fixed height
     // above the window's bottom.

@@ -1028,3 +1028,53 @@ protected:
 };
 
 } // namespace ReadweaverProcessTesting
+
+namespace ReadweaverProcessTesting {
+
+// A contig road that clicks the editor's names column and its cells with Shift held or not.
+class ReadweaverContigClickRoad : public ReadweaverContigRoad {
+protected:
+    static constexpr int kNameLeft = 30;
+    // A click at a screen point, Shift held down around it when asked, and a moment after.
+    void clickWithShift(int x, int y, bool shift)
+    {
+        pointerTo(x, y);
+        if (shift)
+            xdotool({"keydown", "shift"});
+        xdotool({"click", "1"});
+        if (shift)
+            xdotool({"keyup", "shift"});
+        std::this_thread::sleep_for(300ms);
+    }
+    void clickName(int row, bool shift = false)
+    {
+        auto [x, y] = contentPoint(log_, kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
+        clickWithShift(x, y, shift);
+    }
+    void clickCell(int row, int column, bool shift = false)
+    {
+        auto [x, y] = cellPoint(row, column);
+        clickWithShift(x, y, shift);
+    }
+};
+
+// A road through the Preferences dialog's pages.
+class ReadweaverPreferencesRoad : public ReadweaverToolProcess {
+protected:
+    // Ctrl+comma over the window, the dialog brought forward, and the category whose row's middle
+    // lies `rowMiddle` down the list clicked; whether the dialog came.
+    bool openPreferencesAt(const std::string& window, int rowMiddle)
+    {
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+        if (!waitForText(log_, "shown \"Preferences\""))
+            return false;
+        xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
+        std::this_thread::sleep_for(500ms);
+        clickAt("Preferences", 50, rowMiddle);
+        std::this_thread::sleep_for(500ms);
+        return true;
+    }
+};
+
+} // namespace ReadweaverProcessTesting

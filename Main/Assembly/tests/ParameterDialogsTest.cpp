@@ -15,6 +15,8 @@
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/ClickItem.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ValueControls.h"
@@ -222,7 +224,13 @@ TEST_F(ParameterDialogs, OkStoresIntoTheProjectsSet)
 
 TEST_F(ParameterDialogs, WiderOverlapRangeAndHandleCounts)
 {
-    AssemblyPreferences().increasedMinOverlapRange = true;
+    // The switch as the Contig preference page keeps it, in the user's preference store.
+    const std::unique_ptr<ExtendedAttributeStore> store = ExtendedAttributeStore::FromText("");
+    struct StoreInUse {
+        explicit StoreInUse(ExtendedAttributeStore* store) { ThePreferenceTable().SetUserStore(store); }
+        ~StoreInUse() { ThePreferenceTable().SetUserStore(nullptr); }
+    } inUse(store.get());
+    ThePreferenceTable().SetUseIncreasedMinimumOverlapRange(true);
     ItemList selection;
     AddClone(*project, selection, "A01", 0);
     selection.push_back(project->Add("B02_x", "ACGTACGT"));

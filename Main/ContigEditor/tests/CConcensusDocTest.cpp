@@ -17,6 +17,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CConcensusScrollControl.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigEditor/CNamesList.h"
 #include "Main/ContigEditor/COverviewPane.h"
@@ -559,6 +560,60 @@ TEST_F(ContigEditor, SelectRangeMapsFragmentAndContigColumns)
     EXPECT_FALSE(selection->GetBaseSelection(nullptr, nullptr, nullptr));
     EXPECT_TRUE(HighlightedColumns(*editor->GetBaseList(), 2).empty());
     contig->Windows().Unsubscribe(handle);
+}
+
+// What Copy, the reports and the shuffled copies take of each kind of selection: the interval in
+// the item's own positions, and the list of items.
+TEST_F(ContigEditor, TheSelectionAnswersAsAnIntervalAndAsAList)
+{
+    // The second fragment covers contig columns 3 to 10, the third 5 to 9.
+    Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"TACGTACG", 3}, {"GTACG", 5}});
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    CContigSelection* selection = editor->GetContigSelection();
+    CPersistentAlignment* second = contig->GetChild(2);
+    CPersistentAlignment* third = contig->GetChild(3);
+    using HXUtilities::Intervals::Interval;
+
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        CPersistentAlignment* item;
+        Interval interval;
+        std::vector<CPersistentAlignment*> items;
+    };
+    const Case cases[] = {
+        {"nothing: the whole contig", [&] { selection->DeselectAll(); }, contig.Get(), Interval(0, 12), {contig.Get()}},
+        {"bases of a fragment, in its own positions", [&] { selection->SelectRange(second, 5, 7); }, second, Interval(2, 5), {contig.Get()}},
+        {"outside a fragment: the whole contig", [&] { selection->SelectRange(second, 0, 1); }, contig.Get(), Interval(0, 12), {contig.Get()}},
+        {"consensus columns", [&] { selection->SelectConsensusRange(9, 4); }, contig.Get(), Interval(4, 10), {contig.Get()}},
+        {"rows: the first selected row whole",
+         [&] {
+             selection->DeselectAll();
+             selection->SelectRow(third);
+             selection->SelectRow(second);
+             selection->RowSelectionChanged();
+         },
+         second, Interval(0, 8), {second, third}},
+    };
+    for (const Case& c : cases) {
+        c.select();
+        CPersistentAlignment* item = nullptr;
+        EXPECT_EQ(selection->GetSelectionInterval(&item), c.interval) << c.name;
+        EXPECT_EQ(item, c.item) << c.name;
+        const std::unique_ptr<CAlignmentList> list(selection->GetSelectedItems());
+        std::vector<CPersistentAlignment*> items;
+        for (std::int32_t k = 1; k <= list->GetCount(); ++k)
+            items.push_back(list->GetAt(k));
+        EXPECT_EQ(items, c.items) << c.name;
+    }
+
+    // An interval selects its first to last index; an empty one leaves the selection alone.
+    selection->SelectInterval(third, Interval(6, 9));
+    EXPECT_EQ(std::make_tuple(selection->GetKind(), selection->GetStart(), selection->GetEnd()),
+              std::make_tuple(std::int16_t(CContigSelection::kFragmentBases), 6, 8));
+    selection->SelectInterval(second, Interval(4));
+    EXPECT_EQ(selection->GetItem(), third);
 }
 
 // Rows are selected through the children's row flags, which count only in a row selection.

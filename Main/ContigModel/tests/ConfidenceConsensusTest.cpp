@@ -216,18 +216,18 @@ TEST(ConfidenceConsensus, ReferenceFillsHolesAndJoinsTheFlags)
     reference->GetDBRecord()->SetNumberingReference(true);
     Data read = Fragment(nullptr, "AT");
     Data contig = ContigOf({read, reference});
-    const std::uint8_t saved = SharedRunFlags().referenceFillsHoles;
-    SharedRunFlags().referenceFillsHoles = 1;
+    const bool saved = SharedRunFlags::Instance().GetRefSeqFillsInHoles();
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(true);
     contig->RecomputeConsensus(0, 6);
     // Column 0: the read's A against the reference's G is a conflict but A stays; column 2 on: the
     // reference fills the holes at confidence 255.
     EXPECT_EQ(contig->GetKeptBases(), (std::vector<std::uint8_t>{A | 0xC0, T, T, T, T, T}));
     EXPECT_EQ(ContigConfidences(*contig), (std::vector<std::uint8_t>{10, 10, 255, 255, 255, 255}));
-    SharedRunFlags().referenceFillsHoles = 0;
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(false);
     contig->RecomputeConsensus(0, 6);
     // Without filling, the reference still agrees with its own columns: no flags on the gaps.
     EXPECT_EQ(contig->GetKeptBases(), (std::vector<std::uint8_t>{A | 0xC0, T, kGap, kGap, kGap, kGap}));
-    SharedRunFlags().referenceFillsHoles = saved;
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(saved);
 }
 
 TEST(ConfidenceConsensus, ARefusedCodeLeavesTheConsensusAsItWas)

@@ -287,7 +287,7 @@ TEST_F(PreferenceFile, ValuesSurviveASaveAndALoad)
         manager.Record().SetInt32(1166, 1234); // reserved: kept as it is
         LegacyPreferenceRecord().lowConfidence = 17;
         LegacyPreferenceRecord().labelNames[2] = "Checked";
-        SharedRunFlags().referenceFillsHoles = 1;
+        SharedRunFlags::Instance().SetRefSeqFillsInHoles(true);
         MultiPhaseTrimEndsSettings settings;
         InitMultiPhaseTrimEndsSettings(&settings);
         std::int32_t value = 0x01020304;
@@ -296,7 +296,7 @@ TEST_F(PreferenceFile, ValuesSurviveASaveAndALoad)
         manager.UserStore().SetBlob("VarianceTableExportFormat", std::string("\x01\x00\x02\x00", 4));
     }
     LegacyPreferenceRecord() = LegacyPreferenceValues{};
-    SharedRunFlags().referenceFillsHoles = 0;
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(false);
     CPreferenceMgr manager(folder.string());
     EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
     EXPECT_EQ(manager.UserStore().GetString("LastFindAminoAcidQuery"), "A&B <x> \"q\" 'r' \xA5 end");
@@ -305,7 +305,7 @@ TEST_F(PreferenceFile, ValuesSurviveASaveAndALoad)
     EXPECT_EQ(manager.Record().Int32(1166), 1234);
     EXPECT_EQ(LegacyPreferenceRecord().lowConfidence, 17);
     EXPECT_EQ(LegacyPreferenceRecord().labelNames[2], "Checked");
-    EXPECT_EQ(SharedRunFlags().referenceFillsHoles, 1);
+    EXPECT_TRUE(SharedRunFlags::Instance().GetRefSeqFillsInHoles());
     const std::string trim = manager.UserStore().GetBlob("MultiPhaseTrimEndsSettings");
     ASSERT_EQ(trim.size(), 460u);
     std::int32_t value = 0;

@@ -1,6 +1,7 @@
 // The preference table over a user store: how each kind of value is written and read back, and
 // what a missing or unusable value reads as.
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/SharedRunFlags.h"
 
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/BaseRuns.h"
@@ -112,6 +113,26 @@ TEST_F(PreferenceTable, FoldersFallBackToDocuments)
     EXPECT_EQ(store->GetBlob("MRUforExportContig"), folder.string()) << "kept as a blob of the path's text";
     fs::remove_all(folder);
     EXPECT_EQ(table.GetMRUforExportContig().utf8(), documents.string()) << "a deleted folder";
+}
+
+// The assembly engine still sets the bytes by their older spelling; the table and the consensus
+// read the record's accessors. Both reach the same two bytes.
+TEST_F(PreferenceTable, TheRunFlagsAreOneRecordHoweverTheyAreReached)
+{
+    auto& flags = SharedRunFlags::Instance();
+    EXPECT_EQ(&flags, &SharedRunFlags::Instance());
+    const SharedRunFlagBytes saved = SharedRunFlags();
+    SharedRunFlags().assembling = 1;
+    EXPECT_TRUE(flags.GetReferencesAsReads());
+    EXPECT_TRUE(table.GetReferencesAsReads());
+    flags.SetReferencesAsReads(false);
+    EXPECT_EQ(SharedRunFlags().assembling, 0);
+    table.SetRefSeqFillsInHolesInConsensus(false);
+    EXPECT_FALSE(flags.GetRefSeqFillsInHoles());
+    EXPECT_EQ(SharedRunFlags().referenceFillsHoles, 0);
+    flags.SetRefSeqFillsInHoles(true);
+    EXPECT_TRUE(table.GetRefSeqFillsInHolesInConsensus());
+    SharedRunFlags() = saved;
 }
 
 TEST_F(PreferenceTable, RecordsCopyAtMostTheirSize)
