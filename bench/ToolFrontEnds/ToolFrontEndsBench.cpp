@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     double contigSeconds = 0;
     const auto frontEndRun = [&] {
         const auto since = Clock::now();
-        BwaMemOptions options(Path(home.string()), Path(), ReadsPair{Path(reads.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
+        BwaMemOptions options(Path(home.string()), Path(), ReadsInput{Path(reads.string()), Path(), false}, 1, 4, 6, 1, 10, 0,
                               ServiceSettings("BWA", Path(home.string())));
         BwaMemService service(options, fragment);
         RunServiceToItsEnd(service, {}, {});
