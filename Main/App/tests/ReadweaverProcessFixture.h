@@ -1027,4 +1027,20 @@ protected:
     }
 };
 
+// A GenBank file's text: the head (LOCUS to the last feature line) and the bases (lower case) as
+// its ORIGIN section, 60 a line in blocks of 10, with the closing "//".
+inline std::string genBankText(const std::string& head, const std::string& bases)
+{
+    std::string text = head + "ORIGIN\n";
+    for (std::size_t at = 0; at < bases.size(); at += 60) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%9zu", at + 1);
+        text += number;
+        for (std::size_t block = at; block < std::min(at + 60, bases.size()); block += 10)
+            text += " " + bases.substr(block, 10);
+        text += "\n";
+    }
+    return text + "//\n";
+}
+
 } // namespace ReadweaverProcessTesting

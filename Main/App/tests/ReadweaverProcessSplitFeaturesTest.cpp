@@ -17,22 +17,12 @@ std::string SplitFeatureRecord()
     std::string bases;
     for (int i = 0; bases.size() < 240; ++i)
         bases += "acgtgcatcg"[i % 10];
-    std::string text = "LOCUS       splitdemo    240 bp    DNA     linear\n"
+    return genBankText("LOCUS       splitdemo    240 bp    DNA     linear\n"
                        "FEATURES             Location/Qualifiers\n"
                        "     CDS             join(21..60,141..180)\n"
-                       "     CDS             201..230\n"
-                       "ORIGIN\n";
-    for (std::size_t at = 0; at < bases.size(); at += 60) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%9zu", at + 1);
-        text += number;
-        for (std::size_t block = at; block < std::min(at + 60, bases.size()); block += 10)
-            text += " " + bases.substr(block, 10);
-        text += "\n";
-    }
-    return text + "//\n";
+                       "     CDS             201..230\n",
+                       bases);
 }
-
 
 // A pixel in a strong colour (the features' bars), not the white, grey or black of the window.
 bool Coloured(unsigned long pixel)
