@@ -758,6 +758,20 @@ protected:
         ASSERT_FALSE(editor.empty());
         xdotool({"windowactivate", "--sync", editor});
     }
+    // A file opened over the socket into the new project as its one item, whose window a double
+    // click on its row opens, as a person opens it; the window is active and the item's name in
+    // `name` when this returns.
+    void openImportedWindow(const fs::path& file, std::string& name)
+    {
+        EXPECT_EQ(client({"open", file.string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+        name = client({"get", "name", "fragment", "1"});
+        ASSERT_FALSE(name.empty());
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(name)});
+    }
     // What the companion the tool commands start writes down (CORVANT_LOG), among it each showing
     // of its data browser.
     fs::path companionLog() const { return folder_ / "corvant.log"; }

@@ -60,15 +60,8 @@ TEST_F(ReadweaverToolProcess, TheMapDrawsTheJoinedPartsOfAFeatureAsOne)
     const fs::path record = folder_ / "splitdemo.gb";
     std::ofstream(record) << SplitFeatureRecord();
     ASSERT_NO_FATAL_FAILURE(launchForTools("split-features"));
-    EXPECT_EQ(client({"open", record.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    const std::string name = client({"get", "name", "fragment", "1"});
-    ASSERT_FALSE(name.empty());
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(name)});
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(openImportedWindow(record, name));
     std::this_thread::sleep_for(500ms);
     // The strip's first button (10 to 130, 6 to 26): the map in place of the bases.
     clickAt(name, 60, 16);
