@@ -86,6 +86,12 @@ void CAlignmentDataList::Reverse()
     std::reverse(fItems.begin(), fItems.end());
 }
 
+void CAlignmentDataList::Rearrange(std::vector<CPersistentAlignmentData*> order)
+{
+    if (order.size() == fItems.size())
+        fItems = std::move(order);
+}
+
 void CAlignmentDataList::RemoveAll()
 {
     auto items = std::move(fItems);

@@ -50,6 +50,9 @@ public:
     // Moves the item's first occurrence; nothing when it is absent.
     void MoveItemTo(const CPersistentAlignmentData* item, std::int32_t to);
     void Reverse();
+    // The same entries in another order (the caller gives every entry once); like Reverse it
+    // tells nobody, and each entry keeps the list's reference.
+    void Rearrange(std::vector<CPersistentAlignmentData*> order);
     void RemoveAll();
     const std::vector<CPersistentAlignmentData*>& Items() const { return fItems; }
 

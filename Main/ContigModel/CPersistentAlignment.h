@@ -448,6 +448,11 @@ public:
     // ---- sorting children and summary texts ----
     using Comparison = std::int16_t (*)(CPersistentAlignment& a, CPersistentAlignment& b);
     void SortChildren(Comparison comparison, bool notify, bool renumber);
+    // The children sorted with the comparison (stably), put in that order in one pass and the
+    // order stored; the container is marked modified only when the order changed. Arrange in the
+    // icon view uses it: sorted through SortChildren, a folder of tens of thousands of items has
+    // the children behind every one it moves renumbered.
+    void ReorderChildren(Comparison comparison);
     // Keys 1-7: modification dates, names, offsets, selection stamps, display lengths, strands,
     // assemble-by-name handles.
     void SortChildrenBy(std::int32_t key, bool renumber);

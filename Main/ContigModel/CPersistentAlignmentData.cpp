@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -343,21 +344,28 @@ void CPersistentAlignmentData::RenumberChangedChildren()
     fBulkUpdate = false;
 }
 
-void CPersistentAlignmentData::ReorderChildren(const std::vector<CPersistentAlignment*>& items)
+bool CPersistentAlignmentData::ReorderChildren(const std::vector<CPersistentAlignment*>& items)
 {
-    fBulkUpdate = true;
-    std::int32_t position = 0;
+    const std::vector<CPersistentAlignmentData*>& children = fChildren.Items();
+    // Each child still to be placed; a listed item leaves the set when it takes its place.
+    std::unordered_set<const CPersistentAlignmentData*> unplaced(children.begin(), children.end());
+    std::vector<CPersistentAlignmentData*> order;
+    order.reserve(children.size());
     for (CPersistentAlignment* item : items) {
         CPersistentAlignmentData* data = item ? item->GetData() : nullptr;
-        const std::int32_t at = data ? fChildren.IndexOf(data) : -1;
-        if (at < 0)
-            continue;
-        ++position;
-        fChildren.MoveItem(at, position);
-        ChildrenMovedFrom(std::min(at, position));
+        if (data && unplaced.erase(data) > 0)
+            order.push_back(data);
     }
+    for (CPersistentAlignmentData* child : children)
+        if (unplaced.count(child) > 0)
+            order.push_back(child);
+    const bool changed = order != children;
+    fBulkUpdate = true;
+    if (changed)
+        fChildren.Rearrange(std::move(order));
     RenumberChildren();
     fBulkUpdate = false;
+    return changed;
 }
 
 std::int32_t CPersistentAlignmentData::ShiftChild(std::int32_t index, std::int32_t delta)

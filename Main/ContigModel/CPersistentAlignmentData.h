@@ -112,9 +112,11 @@ public:
     // Every child's order index set to its place (1, 2, 3 ...).
     virtual void RenumberChildren();
     // Puts the data of the listed items at positions 1, 2, 3 ... of the children, in the list's
-    // order (items that are not children here are passed over), then renumbers. Used after a
-    // sort done on a copy of the items.
-    void ReorderChildren(const std::vector<CPersistentAlignment*>& items);
+    // order (items that are not children here, and a second listing of one, are passed over; the
+    // children not listed follow in their order), then renumbers. Used after a sort done on a copy
+    // of the items. Linear in the children and the list, so that arranging a folder of tens of
+    // thousands of items takes one pass; whether the order changed.
+    bool ReorderChildren(const std::vector<CPersistentAlignment*>& items);
     // In memory only: neither the records nor the observers hear of these.
     void ReverseChildList()
     {

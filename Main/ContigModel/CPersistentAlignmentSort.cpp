@@ -296,6 +296,23 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
     }
 }
 
+void CPersistentAlignment::ReorderChildren(Comparison comparison)
+{
+    if (CountChildren() < 2)
+        return;
+    std::vector<HXCounted<CPersistentAlignment>> children = CopyChildList();
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const auto& a, const auto& b) { return comparison(*a, *b) < 0; });
+    std::vector<CPersistentAlignment*> order;
+    order.reserve(children.size());
+    for (const auto& child : children)
+        order.push_back(child.Get());
+    if (fData->ReorderChildren(order)) {
+        fData->SetModified(2);
+        fData->ForgetNumberingReference();
+    }
+}
+
 void CPersistentAlignment::SortChildrenBy(std::int32_t key, bool renumber)
 {
     static constexpr Comparison kByKey[] = {nullptr,         CompareModificationDates, CompareNames,

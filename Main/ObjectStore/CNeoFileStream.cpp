@@ -24,6 +24,8 @@ constexpr size_t kJournalHeaderLength = 32;
 // an object or index node is a few hundred bytes, and copying whole pages out of the system was a
 // twentieth of removing half of a large store.
 constexpr size_t kPartialRead = 1024;
+// At most this many pages go to the disk or the journal in one write (256 KiB of buffer).
+constexpr size_t kJournalRunPages = 64;
 
 // The pages kept beside the store's objects are held to a share of its memory budget: clean
 // pages (the read cache) up to a quarter of it, at most 8 MiB, and changes up to a quarter, at
@@ -721,23 +723,58 @@ void CNeoFileStream::OpenJournal()
     fJournalEnd = kJournalHeaderLength;
 }
 
-void CNeoFileStream::JournalPage(uint32_t pageNumber)
+void CNeoFileStream::JournalPages(const std::vector<uint32_t>& pageNumbers)
 {
-    const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
-    if (pageStart >= fDurableSize || (pageNumber < fJournaled.size() && fJournaled[pageNumber]))
-        return;
     // The original bytes are those on disk: a page is journaled before it is first written.
-    const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, fDurableSize - pageStart));
-    std::vector<unsigned char> record(8 + count + 4);
-    PutBig32(record.data(), pageNumber);
-    PutBig32(record.data() + 4, static_cast<uint32_t>(count));
-    ThrowIfOSErr(fFile->Read(pageStart, record.data() + 8, count));
-    PutBig32(record.data() + 8 + count, Checksum(record.data(), 8 + count));
-    ThrowIfOSErr(fJournal->Write(fJournalEnd, record.data(), record.size()));
-    fJournalEnd += record.size();
-    if (pageNumber >= fJournaled.size())
-        fJournaled.resize(std::max<size_t>(size_t(pageNumber) + 1, fJournaled.size() * 2));
-    fJournaled[pageNumber] = true;
+    // Neighbouring pages are read in one go, and their records written to the journal in one go:
+    // a spill of a large change reads and journals hundreds of pages, and one read and one write
+    // for each was most of its system calls. A page counts as journaled only once its record is
+    // written, so a failed write leaves it to be journaled again.
+    std::vector<uint32_t> wanted;
+    for (const uint32_t pageNumber : pageNumbers)
+        if (uint64_t(pageNumber) * kPageSize < fDurableSize && !(pageNumber < fJournaled.size() && fJournaled[pageNumber]))
+            wanted.push_back(pageNumber);
+    std::vector<unsigned char> original;
+    std::vector<unsigned char> records;
+    std::vector<uint32_t> recorded;
+    auto writeRecords = [&] {
+        if (records.empty())
+            return;
+        ThrowIfOSErr(fJournal->Write(fJournalEnd, records.data(), records.size()));
+        fJournalEnd += records.size();
+        const uint32_t highest = recorded.back();
+        if (highest >= fJournaled.size())
+            fJournaled.resize(std::max<size_t>(size_t(highest) + 1, fJournaled.size() * 2));
+        for (const uint32_t pageNumber : recorded)
+            fJournaled[pageNumber] = true;
+        records.clear();
+        recorded.clear();
+    };
+    for (size_t first = 0; first < wanted.size();) {
+        size_t last = first;
+        while (last + 1 < wanted.size() && wanted[last + 1] == wanted[last] + 1 && last + 1 - first < kJournalRunPages)
+            ++last;
+        const uint64_t runStart = uint64_t(wanted[first]) * kPageSize;
+        const uint64_t runEnd = std::min<uint64_t>(uint64_t(wanted[last] + 1) * kPageSize, fDurableSize);
+        original.resize(static_cast<size_t>(runEnd - runStart));
+        ThrowIfOSErr(fFile->Read(runStart, original.data(), original.size()));
+        for (size_t i = first; i <= last; ++i) {
+            const size_t at = (i - first) * kPageSize;
+            const size_t count = std::min(kPageSize, original.size() - at);
+            const size_t recordStart = records.size();
+            records.resize(recordStart + 8 + count + 4);
+            unsigned char* record = records.data() + recordStart;
+            PutBig32(record, wanted[i]);
+            PutBig32(record + 4, static_cast<uint32_t>(count));
+            std::memcpy(record + 8, original.data() + at, count);
+            PutBig32(record + 8 + count, Checksum(record, 8 + count));
+            recorded.push_back(wanted[i]);
+        }
+        if (recorded.size() >= kJournalRunPages)
+            writeRecords();
+        first = last + 1;
+    }
+    writeRecords();
 }
 
 void CNeoFileStream::WriteOut(bool final)
@@ -753,15 +790,19 @@ void CNeoFileStream::WriteOut(bool final)
     if (newJournal)
         OpenJournal();
     const uint64_t journalEnd = fJournalEnd;
+    std::vector<uint32_t> toJournal;
     for (const auto& [pageNumber, page] : fPages)
         if (page.dirty)
-            JournalPage(pageNumber);
+            toJournal.push_back(pageNumber);
     if (fReadableSize < fDiskSize) {
         const auto firstCut = static_cast<uint32_t>(fReadableSize / kPageSize);
         const auto lastCut = static_cast<uint32_t>((std::min(fDiskSize, fDurableSize) + kPageSize - 1) / kPageSize);
         for (uint32_t pageNumber = firstCut; pageNumber < lastCut; ++pageNumber)
-            JournalPage(pageNumber);
+            toJournal.push_back(pageNumber);
+        std::sort(toJournal.begin(), toJournal.end());
+        toJournal.erase(std::unique(toJournal.begin(), toJournal.end()), toJournal.end());
     }
+    JournalPages(toJournal);
     if (newJournal || fJournalEnd != journalEnd)
         ThrowIfOSErr(fJournal->Sync());
     if (newJournal)
@@ -772,6 +813,21 @@ void CNeoFileStream::WriteOut(bool final)
         ThrowIfOSErr(fFile->SetSize(fReadableSize));
         fDiskSize = fReadableSize;
     }
+    // Bytes that follow one another on the disk go out in one write (see JournalPages); a page
+    // is clean once its bytes are written.
+    std::vector<unsigned char> run;
+    uint64_t runStart = 0;
+    std::vector<Page*> inRun;
+    auto writeRun = [&] {
+        if (!run.empty())
+            ThrowIfOSErr(fFile->Write(runStart, run.data(), run.size()));
+        for (Page* page : inRun) {
+            page->dirty = false;
+            --fDirtyPages;
+        }
+        run.clear();
+        inRun.clear();
+    };
     for (auto& [pageNumber, page] : fPages) {
         if (!page.dirty)
             continue;
@@ -780,12 +836,17 @@ void CNeoFileStream::WriteOut(bool final)
             const size_t count = static_cast<size_t>(std::min<uint64_t>(kPageSize, target - pageStart));
             const size_t from = page.partial ? std::min<size_t>(page.validFrom, count) : 0;
             const size_t to = page.partial ? std::min<size_t>(page.validTo, count) : count;
-            if (to > from)
-                ThrowIfOSErr(fFile->Write(pageStart + from, page.bytes.get() + from, to - from));
+            if (to > from) {
+                if (run.empty() || runStart + run.size() != pageStart + from || inRun.size() >= kJournalRunPages) {
+                    writeRun();
+                    runStart = pageStart + from;
+                }
+                run.insert(run.end(), page.bytes.get() + from, page.bytes.get() + to);
+            }
         }
-        page.dirty = false;
-        --fDirtyPages;
+        inRun.push_back(&page);
     }
+    writeRun();
     ThrowIfOSErr(fFile->SetSize(target));
     fDiskSize = fReadableSize = target;
     // Pages spilled ahead of the commit need not be durable: until the journal goes, a crash

@@ -221,7 +221,8 @@ private:
     void FileNodeEnds(const NeoNodeEnds& ends);
     std::map<uint32_t, Page>::iterator ErasePage(std::map<uint32_t, Page>::iterator entry);
     void WriteOut(bool final);
-    void JournalPage(uint32_t pageNumber);
+    // Saves the disk's bytes of the pages (ascending, each once) that are not in the journal yet.
+    void JournalPages(const std::vector<uint32_t>& pageNumbers);
     void OpenJournal();
     void DropCleanPages();
     void PlayBackHotJournal();

@@ -9,10 +9,10 @@ namespace {
 constexpr Rect kBounds{200, 200, 320, 550};
 constexpr Rect kFivePrimeRect{10, 10, 30, 340};
 constexpr Rect kThreePrimeRect{40, 10, 60, 340};
-// The button row: 330 wide at (10, 90), Restore Defaults on the left, Cancel and Revert on the right.
-constexpr Rect kRestoreRect{90, 10, 110, 130};
-constexpr Rect kCancelRect{90, 170, 110, 250};
-constexpr Rect kRevertRect{90, 260, 110, 340};
+// The button row: 330 wide at (10, 90), Revert and Cancel 80 wide, Restore Defaults 120.
+constexpr SInt16 kButtonRowWidth = 330;
+constexpr SInt16 kButtonWidth = 80;
+constexpr SInt16 kRestoreWidth = 120;
 
 } // namespace
 
@@ -24,14 +24,10 @@ BatchRevertEndsDialog::Dlg::Dlg(CDirector* controller, BatchRevertEndsSettings& 
       threePrime(GetContents(), this, kThreePrimeRect, "Number of 3' bases to revert",
                  settings.threePrimeEnabled != 0, [&settings](bool on) { settings.threePrimeEnabled = on ? 1 : 0; },
                  settings.threePrimeSize, kMinimumSize, kMaximumSize),
-      cancel(GetContents(), this, kCancelRect), revert(GetContents(), this, kRevertRect, "Revert")
+      buttons(GetContents(), this, kButtonRowWidth, 20, 10, 90, "Revert",
+              [controller] { controller->HandleCommand(kRestoreDefaultsCommand); }, kButtonWidth, kRestoreWidth,
+              "Restore Defaults")
 {
-    Str255 title;
-    StringToPascal("Restore Defaults", title);
-    restoreDefaults.InitButton(GetContents(), this, SInt16(kRestoreRect.right - kRestoreRect.left),
-                               SInt16(kRestoreRect.bottom - kRestoreRect.top), kRestoreRect.left, kRestoreRect.top,
-                               title, true, pushButProc);
-    restoreDefaults.SetClickCommand(kRestoreDefaultsCommand);
 }
 
 BatchRevertEndsDialog::BatchRevertEndsDialog(CDirectorOwner* supervisor, BatchRevertEndsSettings& settings)
@@ -61,14 +57,19 @@ void BatchRevertEndsDialog::TakeFieldValues()
     take(dlg.threePrime, fSettings.threePrimeSize);
 }
 
+void BatchRevertEndsDialog::RestoreDefaults()
+{
+    fSettings = BatchRevertEndsSettings{};
+    dlg.fivePrime.SetState(true, fSettings.fivePrimeSize);
+    dlg.threePrime.SetState(true, fSettings.threePrimeSize);
+    dlg.fivePrime.Field().InvalidateFrame();
+    dlg.threePrime.Field().InvalidateFrame();
+}
+
 void BatchRevertEndsDialog::HandleCommand(long command)
 {
     if (command == kRestoreDefaultsCommand) {
-        fSettings = BatchRevertEndsSettings{};
-        dlg.fivePrime.SetState(true, fSettings.fivePrimeSize);
-        dlg.threePrime.SetState(true, fSettings.threePrimeSize);
-        dlg.fivePrime.Field().InvalidateFrame();
-        dlg.threePrime.Field().InvalidateFrame();
+        RestoreDefaults();
         return;
     }
     TakeFieldValues();

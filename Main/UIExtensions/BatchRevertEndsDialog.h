@@ -3,6 +3,7 @@
 // the dialog ends with Revert (100).
 #pragma once
 
+#include "Main/UIExtensions/ButtonBoxes.h"
 #include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/LimitedFields.h"
 #include "Main/UIExtensions/SequenceDataHelpers.h"
@@ -27,15 +28,16 @@ public:
         Dlg(CDirector* controller, BatchRevertEndsSettings& settings);
         IntegerCheckbox fivePrime;
         IntegerCheckbox threePrime;
-        CButton restoreDefaults;
-        CancelButton cancel;
-        OkButton revert;
+        // Restore Defaults at the left, Cancel and Revert at the right.
+        AcceptRejectResetButtonBox buttons;
     };
     Dlg dlg;
 
 private:
     // The numbers the fields hold go into the settings; an empty or unreadable field changes nothing.
     void TakeFieldValues();
+    // Both ends on at the default sizes; the dialog stays open.
+    void RestoreDefaults();
 
     BatchRevertEndsSettings& fSettings;
 };

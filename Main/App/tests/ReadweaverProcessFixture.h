@@ -758,6 +758,20 @@ protected:
         ASSERT_FALSE(editor.empty());
         xdotool({"windowactivate", "--sync", editor});
     }
+    // A file opened over the socket into the new project as its one item, whose window a double
+    // click on its row opens, as a person opens it; the window is active and the item's name in
+    // `name` when this returns.
+    void openImportedWindow(const fs::path& file, std::string& name)
+    {
+        EXPECT_EQ(client({"open", file.string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+        name = client({"get", "name", "fragment", "1"});
+        ASSERT_FALSE(name.empty());
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(name)});
+    }
     // What the companion the tool commands start writes down (CORVANT_LOG), among it each showing
     // of its data browser.
     fs::path companionLog() const { return folder_ / "corvant.log"; }
@@ -1026,6 +1040,22 @@ protected:
         std::this_thread::sleep_for(400ms);
     }
 };
+
+// A GenBank file's text: the head (LOCUS to the last feature line) and the bases (lower case) as
+// its ORIGIN section, 60 a line in blocks of 10, with the closing "//".
+inline std::string genBankText(const std::string& head, const std::string& bases)
+{
+    std::string text = head + "ORIGIN\n";
+    for (std::size_t at = 0; at < bases.size(); at += 60) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%9zu", at + 1);
+        text += number;
+        for (std::size_t block = at; block < std::min(at + 60, bases.size()); block += 10)
+            text += " " + bases.substr(block, 10);
+        text += "\n";
+    }
+    return text + "//\n";
+}
 
 } // namespace ReadweaverProcessTesting
 

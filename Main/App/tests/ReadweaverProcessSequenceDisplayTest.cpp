@@ -98,14 +98,8 @@ TEST_F(ReadweaverSequenceDisplay, AReadsBasesStandOnTheirConfidenceColours)
     std::ofstream(trace, std::ios::binary) << run({"/bin/gzip", "-dc", packed.string()});
     ASSERT_GT(fs::file_size(trace), 100000u);
     launchForTools("confidence-colours");
-    EXPECT_EQ(client({"open", trace.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    const std::string name = client({"get", "name", "fragment", "1"});
-    ASSERT_FALSE(name.empty());
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(name)});
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(openImportedWindow(trace, name));
     std::this_thread::sleep_for(700ms);
     screenshot("confidence-colours-1.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -87,17 +87,7 @@ std::string GenBankFile()
     std::string bases(600, 'a');
     for (char& base : bases)
         base = "acgt"[random() % 4];
-    std::string text = kGenBankEntry;
-    text += "ORIGIN\n";
-    for (std::size_t at = 0; at < bases.size(); at += 60) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%9zu", at + 1);
-        text += number;
-        for (std::size_t block = at; block < std::min(at + 60, bases.size()); block += 10)
-            text += " " + bases.substr(block, 10);
-        text += "\n";
-    }
-    return text + "//\n";
+    return genBankText(kGenBankEntry, bases);
 }
 
 // The imported entry's listing: in position order from its first row down, its lower rows reached

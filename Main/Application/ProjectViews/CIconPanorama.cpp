@@ -196,7 +196,7 @@ void CIconPanorama::Arrange(long command)
     case kArrangeBySelection: comparison = CompareSelectionOrder; break;
     default: break;
     }
-    container->SortChildren(comparison, false, true);
+    container->ReorderChildren(comparison);
     const std::vector<CPersistentAlignment*> children = ChildrenOf(container);
     for (CPersistentAlignment* child : children)
         StorePosition(*child, Position{-100, -100});

@@ -359,6 +359,15 @@ TEST(ProjectItem, SelectedChildrenAndChildOrderInMemory)
     EXPECT_EQ(folder->GetChild(2), a.Get());
     EXPECT_EQ(folder->GetChild(3), c.Get());
     EXPECT_EQ(b->GetData()->GetOwnerRef().Get(), b.Get());
+
+    // The children left out follow in their order; a second listing changes nothing; the same
+    // order again is no change.
+    EXPECT_TRUE(folder->GetData()->ReorderChildren({c.Get(), nullptr, c.Get()}));
+    EXPECT_EQ(folder->GetChild(1), c.Get());
+    EXPECT_EQ(folder->GetChild(2), b.Get());
+    EXPECT_EQ(folder->GetChild(3), a.Get());
+    EXPECT_EQ(a->GetRecord()->GetSortOrder(), 3);
+    EXPECT_FALSE(folder->GetData()->ReorderChildren({c.Get(), b.Get()}));
 }
 
 TEST(ProjectItem, ChildExtentIsTheWholeLength)

@@ -66,20 +66,28 @@ FeatureSpan SpanOf(const SplitFeatures::FeatureRecord& record)
 
 } // namespace
 
-std::vector<FeatureSpan> CollectFeatureSpans(std::vector<FeatureSpan> spans)
+std::vector<SplitFeatures::FeatureRecord> CollectFeatureRecords(std::vector<SplitFeatures::FeatureRecord> records)
 {
-    std::vector<FeatureSpan> result;
+    std::vector<SplitFeatures::FeatureRecord> result;
     SplitFeatures::SplitFeatureMerger merger;
-    for (FeatureSpan& span : spans) {
-        SplitFeatures::FeatureRecord record = RecordOf(span);
+    for (SplitFeatures::FeatureRecord& record : records) {
         if (SplitFeatures::IsSplitFeaturePart(record))
             merger.Add(record);
         else
-            result.push_back(std::move(span));
+            result.push_back(std::move(record));
     }
-    std::vector<SplitFeatures::FeatureRecord> joined;
-    merger.MergeAll(joined);
-    for (const SplitFeatures::FeatureRecord& record : joined)
+    merger.MergeAll(result);
+    return result;
+}
+
+std::vector<FeatureSpan> CollectFeatureSpans(std::vector<FeatureSpan> spans)
+{
+    std::vector<SplitFeatures::FeatureRecord> records;
+    records.reserve(spans.size());
+    for (const FeatureSpan& span : spans)
+        records.push_back(RecordOf(span));
+    std::vector<FeatureSpan> result;
+    for (const SplitFeatures::FeatureRecord& record : CollectFeatureRecords(std::move(records)))
         result.push_back(SpanOf(record));
     return result;
 }
@@ -130,19 +138,21 @@ void BuildFeatureRows(FeatureRows& rows, CPersistentAlignmentData& item)
     CFeatureList* list = item.GetFeatureList();
     if (!list)
         return;
+    std::vector<SplitFeatures::FeatureRecord> records;
+    for (const HXCounted<CFeature>& feature : list->GetAllFeatures())
+        if (feature->IsShown())
+            records.push_back(SplitFeatures::MakeFeatureRecord(*feature));
     std::vector<FeatureSpan> spans;
-    for (const HXCounted<CFeature>& feature : list->GetAllFeatures()) {
-        if (!feature->IsShown())
-            continue;
+    for (const SplitFeatures::FeatureRecord& record : CollectFeatureRecords(std::move(records))) {
         FeatureSpan span;
-        span.name = feature->GetName();
-        span.rangeText = feature->GetLocationText();
-        span.keyName = feature->GetKeyName();
-        span.displayFlags = feature->GetStyle();
-        const std::int32_t start = feature->GetStart(false), end = feature->GetEnd(false);
-        span.ranges.pairs = {{std::min(start, end), std::max(start, end)}};
-        span.ranges.reversed = feature->IsComplement();
+        span.name = record.name;
+        span.rangeText = record.locationText;
+        span.keyName = record.keyName;
+        span.displayFlags = record.value;
+        // The positions are the shown item's already (a contig's moved by its offset), so the
+        // displays draw them as they stand.
+        span.ranges = record.PositionRanges(item);
         spans.push_back(std::move(span));
     }
-    LayoutFeatureRows(rows, CollectFeatureSpans(std::move(spans)));
+    LayoutFeatureRows(rows, std::move(spans));
 }

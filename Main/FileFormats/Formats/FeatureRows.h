@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace SplitFeatures {
+struct FeatureRecord;
+}
+
 struct PositionRanges {
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs; // ascending, start <= end
     bool reversed = false;
@@ -37,12 +41,15 @@ PositionRanges ShiftedRanges(const PositionRanges& ranges, std::int32_t offset);
 // name and range text (or, without one, their key name) become one span with the union of their
 // ranges and the base name, after the spans that are not parts (SplitFeatures.h).
 std::vector<FeatureSpan> CollectFeatureSpans(std::vector<FeatureSpan> spans);
+// The same for the layout's records: the records that are split parts joined into one per group
+// (in the groups' key order) after all the others, in their order.
+std::vector<SplitFeatures::FeatureRecord> CollectFeatureRecords(std::vector<SplitFeatures::FeatureRecord> records);
 bool RowEndsBefore(const std::vector<FeatureSpan>& row, const PositionRanges& ranges);
 // Lays the spans out in rows (sorted by start, the longer first on equal starts).
 void LayoutFeatureRows(FeatureRows& rows, std::vector<FeatureSpan> spans);
 std::size_t CountFeatureSpans(const FeatureRows& rows);
-// The rows of the item's shown features: one span per feature (its display range, reversed on the
-// complementary strand), the parts of one feature joined.
+// The rows of the item's shown features: one record per feature (MakeFeatureRecord), the parts of
+// one feature joined, each drawn at its record's positions in the item (PositionRanges).
 class CPersistentAlignmentData;
 void BuildFeatureRows(FeatureRows& rows, CPersistentAlignmentData& item);
 bool FeatureHotSpotContains(const std::vector<Rect>& hotSpot, Point point);

@@ -1,5 +1,8 @@
 #include "Main/FileFormats/Formats/SplitFeatures.h"
 
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeature.h"
+
 #include <algorithm>
 #include <regex>
 
@@ -68,6 +71,32 @@ BaseRangeList FeatureRecord::ShiftedRanges(bool shift) const
             range.second += offset;
         }
     return shifted;
+}
+
+::PositionRanges FeatureRecord::PositionRanges(CPersistentAlignmentData& item) const
+{
+    ::PositionRanges positions;
+    BaseRangeList united;
+    for (const auto& range : ShiftedRanges(item.IsContig()).ranges)
+        united = UniteRangeLists(united, BaseRangeList{{range}, ranges.flag});
+    for (const auto& [start, end] : united.ranges)
+        positions.pairs.emplace_back(start, end - 1);
+    positions.reversed = ranges.flag;
+    return positions;
+}
+
+FeatureRecord MakeFeatureRecord(const CFeature& feature)
+{
+    FeatureRecord record;
+    record.name = feature.GetName();
+    record.locationText = feature.GetLocationText();
+    record.keyName = feature.GetKeyName();
+    record.value = feature.GetStyle();
+    record.offset = feature.GetOwner() ? feature.GetOwner()->GetFeatureContigOffset() : 0;
+    const std::int32_t start = feature.GetStart(false), end = feature.GetEnd(false);
+    record.ranges.ranges = {{std::min(start, end), std::max(start, end) + 1}};
+    record.ranges.flag = feature.IsComplement();
+    return record;
 }
 
 bool IsSplitFeaturePart(const FeatureRecord& record)

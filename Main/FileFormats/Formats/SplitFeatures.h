@@ -7,11 +7,16 @@
 // parent) moves them into the parent when asked.
 #pragma once
 
+#include "Main/FileFormats/Formats/FeatureRows.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+class CFeature;
+class CPersistentAlignmentData;
 
 // A namespace of their own: the feature import has a base range list of the same name and
 // another shape, and one program links both.
@@ -36,7 +41,17 @@ struct FeatureRecord {
     BaseRangeList ranges;
 
     BaseRangeList ShiftedRanges(bool shift) const;
+    // The positions the record covers in the item the feature belongs to, as the feature rows
+    // draw them: moved by the offset when the item is a contig (a fragment's features stay in
+    // the fragment's own positions), each range's two ends closed, overlapping ones united;
+    // reversed on the complementary strand.
+    ::PositionRanges PositionRanges(CPersistentAlignmentData& item) const;
 };
+
+// The record of a feature: its name, "genbankRange" text, key name and display style byte, the
+// offset of its item in the item's parent, and its displayed range (the kept bases it covers) as
+// one half-open range, flagged on the complementary strand.
+FeatureRecord MakeFeatureRecord(const CFeature& feature);
 
 // "(.*\S)\s*\[\d+\]\s*$": a name ending in a bracketed number.
 bool IsSplitFeaturePart(const FeatureRecord& record);

@@ -1,6 +1,9 @@
 // Split feature parts joined into one record, and the order of records for the feature layout.
 #include "Main/FileFormats/Formats/SplitFeatures.h"
 
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +69,23 @@ TEST(SplitFeatures, EqualStartsSortTheLongerFirst)
     for (const auto& record : records)
         names.push_back(record.name);
     EXPECT_EQ(names, (std::vector<std::string>{"shifted", "long", "short", "late"}));
+}
+
+// The positions a record is drawn at: a contig's record moves by its offset, a fragment's stays in
+// the fragment's own positions; the ends close, overlapping ranges unite and the strand stays.
+TEST(SplitFeatures, PositionRangesMoveOnlyAContigsRecords)
+{
+    FeatureRecord record = Record("CDS", "join(11..20,19..30,41..45)", {{10, 20}, {18, 30}, {40, 45}}, 5);
+    record.ranges.flag = true;
+    const auto fragment = ContigTest::Fragment(nullptr, "ACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGT");
+    const auto contig = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+    ASSERT_TRUE(contig->IsContig());
+    const ::PositionRanges own = record.PositionRanges(*fragment);
+    EXPECT_EQ(own.pairs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 29}, {40, 44}}));
+    EXPECT_TRUE(own.reversed);
+    const ::PositionRanges moved = record.PositionRanges(*contig);
+    EXPECT_EQ(moved.pairs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{15, 34}, {45, 49}}));
+    EXPECT_TRUE(moved.reversed);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+// Batch revert of trimmed ends as a person reaches it: a real ABI trace opened into a new project,
+// Assemble > Trim Ends Now cuts its ends, and Assemble > Batch Revert Trim Ends… brings back as
+// many bases at each end as the dialog says. A 5' amount typed and then Restore Defaults (the
+// button at the left of the dialog's button strip) gives back the default ten at each end; Revert
+// (Return) runs it. Before, no menu item reached the command.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+RW_WITH_WINDOW_MANAGER();
+
+class BatchRevert : public ReadweaverToolProcess {};
+
+TEST_F(BatchRevert, TheDialogsRestoredDefaultsBringBackTenBasesAtEachEnd)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(launchForTools("batch-revert"));
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string whole = client({"get", "bases", "fragment", "1"});
+    const std::string name = client({"get", "name", "fragment", "1"});
+    ASSERT_GT(whole.size(), 300u) << name;
+
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project");
+    ASSERT_EQ(eventually({"get", "selected", "fragment", "1"}, "true"), "true") << name;
+    ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Trim Ends Now"));
+    std::string kept;
+    for (int tries = 0; tries < 100 && (kept = client({"get", "bases", "fragment", "1"})) == whole; ++tries)
+        std::this_thread::sleep_for(200ms);
+    // The trim keeps one stretch of the read, with room for ten more bases at either end.
+    const std::size_t from = whole.find(kept);
+    ASSERT_NE(kept, whole) << readFile(log_);
+    ASSERT_NE(from, std::string::npos) << kept;
+    ASSERT_GE(from, 10u) << "too little cut at the 5' end for this case";
+    ASSERT_GE(whole.size() - from - kept.size(), 10u) << "too little cut at the 3' end for this case";
+
+    ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Batch Revert Trim Ends\xE2\x80\xA6"));
+    const std::string title = "Batch Revert Trim Ends Criteria";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(title)});
+    std::this_thread::sleep_for(500ms);
+    // Another 5' amount in the first field, then Restore Defaults in the strip at (10, 90).
+    clickAt(title, 280, 20);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "40", "30"});
+    std::this_thread::sleep_for(300ms);
+    screenshot("batch-revert-1.png");
+    clickAt(title, 10 + 60, 90 + 10);
+    std::this_thread::sleep_for(500ms);
+    screenshot("batch-revert-2.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone(title)) << readFile(log_);
+
+    const std::string reverted = whole.substr(from - 10, kept.size() + 20);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, reverted), reverted) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// Features that a GenBank file gives as a join(...) are drawn as one feature: the file opened into a
+// new project, the sequence's window opened with a double click and its Restriction Map tab
+// clicked. The import keeps each range of the join as a numbered part ("CDS [01]", "CDS [02]");
+// the map's feature track draws them as one feature, its two bars joined by a line, in the row of
+// the CDS that follows them. Judged by the screen's pixels.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+// A GenBank record of 240 bases: a CDS joined from 21..60 and 141..180, and another CDS at 201..230.
+std::string SplitFeatureRecord()
+{
+    std::string bases;
+    for (int i = 0; bases.size() < 240; ++i)
+        bases += "acgtgcatcg"[i % 10];
+    return genBankText("LOCUS       splitdemo    240 bp    DNA     linear\n"
+                       "FEATURES             Location/Qualifiers\n"
+                       "     CDS             join(21..60,141..180)\n"
+                       "     CDS             201..230\n",
+                       bases);
+}
+
+// A pixel in a strong colour (the features' bars), not the white, grey or black of the window.
+bool Coloured(unsigned long pixel)
+{
+    const int red = int(pixel >> 16 & 255), green = int(pixel >> 8 & 255), blue = int(pixel & 255);
+    return std::max({red, green, blue}) - std::min({red, green, blue}) > 80;
+}
+
+std::size_t CountColoured(const std::vector<unsigned long>& pixels, int width, int row)
+{
+    std::size_t count = 0;
+    for (int column = 0; column < width; ++column)
+        count += Coloured(pixels[std::size_t(row * width + column)]);
+    return count;
+}
+
+// The runs of coloured pixels along a row, first and last column; a gap of up to three pixels
+// (the pattern the joining line is drawn with) does not end a run.
+std::vector<std::pair<int, int>> ColouredRuns(const std::vector<unsigned long>& pixels, int width, int row)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int column = 0; column < width; ++column) {
+        if (!Coloured(pixels[std::size_t(row * width + column)]))
+            continue;
+        if (!runs.empty() && column - runs.back().second <= 4)
+            runs.back().second = column;
+        else
+            runs.emplace_back(column, column);
+    }
+    return runs;
+}
+
+TEST_F(ReadweaverToolProcess, TheMapDrawsTheJoinedPartsOfAFeatureAsOne)
+{
+    const fs::path record = folder_ / "splitdemo.gb";
+    std::ofstream(record) << SplitFeatureRecord();
+    ASSERT_NO_FATAL_FAILURE(launchForTools("split-features"));
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(openImportedWindow(record, name));
+    std::this_thread::sleep_for(500ms);
+    // The strip's first button (10 to 130, 6 to 26): the map in place of the bases.
+    clickAt(name, 60, 16);
+    std::this_thread::sleep_for(1s);
+    screenshot("split-features-1.png");
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area window;
+    ASSERT_TRUE(screen.open() && screen.place(screen.find(name), &window));
+    const auto [x, y] = contentPoint(log_, name, 0, 0);
+    const ScreenPixels::Area area{x, y, window.x + window.width - x, window.y + window.height - y};
+    const std::vector<unsigned long> pixels = screen.pixels(area);
+    ASSERT_EQ(pixels.size(), std::size_t(area.width) * std::size_t(area.height));
+    // The track is the only thing in colour: its first row shows the bars alone, and the joining
+    // line, through the bars' middle, makes the row that holds the most coloured pixels.
+    int barRow = -1, lineRow = 0;
+    std::size_t most = 0;
+    for (int row = 0; row < area.height; ++row) {
+        const std::size_t count = CountColoured(pixels, area.width, row);
+        if (count > 0 && barRow < 0)
+            barRow = row;
+        if (count > most) {
+            most = count;
+            lineRow = row;
+        }
+    }
+    ASSERT_GE(barRow, 0) << "no feature drawn";
+    const auto line = ColouredRuns(pixels, area.width, lineRow);
+    const auto bars = ColouredRuns(pixels, area.width, barRow);
+    ASSERT_EQ(bars.size(), 3u) << "the two parts of the CDS and the CDS after them, in one row";
+    ASSERT_EQ(line.size(), 2u) << "the parts joined by a line, the last CDS apart";
+    EXPECT_EQ(line[0].first, bars[0].first);
+    EXPECT_EQ(line[0].second, bars[1].second);
+    EXPECT_GT(bars[1].first - bars[0].second, 50) << "the parts lie apart";
+    EXPECT_EQ(line[1], bars[2]);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
