@@ -7,6 +7,8 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/PrintOptionsDialog.h"
@@ -100,6 +102,25 @@ void CEdnaDoc::HandleCommand(long command)
     case cmdItemComment: item.Windows().ShowNotes(Point{0, 0}); return;
     default: CAlignmentDocument::HandleCommand(command);
     }
+}
+
+std::uint8_t CEdnaDoc::FitToWindowSwitch()
+{
+    CPreferenceMgr* manager = ThePreferenceManager();
+    return manager && manager->Record().Byte(LegacyOffset::kRulerFlag) != 0 ? 1 : 0;
+}
+
+void CEdnaDoc::AdjustLineLength(std::uint8_t flag)
+{
+    if (edna_ && flag != FitToWindowSwitch())
+        edna_->FitRightMarginToFrame();
+}
+
+void CEdnaDoc::Activate()
+{
+    CAlignmentDocument::Activate();
+    AdjustLineLength(fitToWindowSeen_);
+    fitToWindowSeen_ = FitToWindowSwitch();
 }
 
 void CEdnaDoc::EnableCommands()

@@ -12,6 +12,8 @@
 
 #include "Main/Documents/CAlignmentDocument.h"
 
+#include <cstdint>
+
 class CEdna;
 
 class CEdnaDoc : public CAlignmentDocument {
@@ -35,6 +37,15 @@ public:
 
     CEdna* GetSequencePane() const { return edna_; }
 
+    // The ruler preferences' fit-to-window switch (the Format Ruler page's box). A window reads it
+    // when it opens and whenever it is activated: one that finds it changed since it last looked
+    // fits its lines to its width again (AdjustLineLength), so that the page's change reaches the
+    // windows already open as each comes to the front.
+    static std::uint8_t FitToWindowSwitch();
+    // When `flag` differs from the switch, the bases' right margin goes to the pane's width again.
+    void AdjustLineLength(std::uint8_t flag);
+    void Activate() override;
+
     // The item's two frequency reports, shown in the report viewer.
     void ShowFrequencyHistogramReport() { ShowFrequencyReport(true); }
     void ShowBaseFrequencyReport() { ShowFrequencyReport(false); }
@@ -44,6 +55,8 @@ public:
 
 protected:
     CEdna* edna_ = nullptr;
+    // The switch as the window last read it.
+    std::uint8_t fitToWindowSeen_ = FitToWindowSwitch();
 
 private:
     void ShowFrequencyReport(bool histogram);

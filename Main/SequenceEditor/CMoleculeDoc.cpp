@@ -274,6 +274,14 @@ void CMoleculeDoc::BuildCodonStrip()
     mapView_->GetButtons(false)->GetFrame(&row);
     codonButtons_->GetFrame(&box);
     codonButtons_->MoveBy(row.right + 6 - box.left, 0, false);
+    // The map view's row (the map's own buttons) ends with Hide as well; it shows with that row.
+    mapHideButton_ = new CButtonGroupPane;
+    mapHideButton_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
+                                    {{0, kHideButton, std::int16_t(cmdHideToolBar), 0, "Hides the tool bar."}});
+    mapView_->GetButtons(true)->GetFrame(&row);
+    mapHideButton_->GetFrame(&box);
+    mapHideButton_->MoveBy(row.right + 6 - box.left, 0, false);
+    mapHideButton_->Hide();
     // The overview's own row, in the strip while the overview shows.
     overviewButtons_ = new CButtonGroupPane;
     overviewButtons_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
@@ -466,10 +474,13 @@ void CMoleculeDoc::FollowMapView()
 {
     if (!codonButtons_ || !mapView_)
         return;
-    if (mapView_->IsMapShown())
+    if (mapView_->IsMapShown()) {
         codonButtons_->Hide();
-    else
+        mapHideButton_->Show();
+    } else {
+        mapHideButton_->Hide();
         codonButtons_->Show();
+    }
 }
 
 void CMoleculeDoc::SetReadOnly(bool readOnly)
@@ -874,9 +885,13 @@ void CMoleculeDoc::ShowExperimentalData()
             SysBeep(1);
             return;
         }
-        // The item's window link makes the window (or brings the one there is forward) and
-        // reports a failure to make it.
-        item.Windows().ShowTraceWindow();
+        // A trace window there is already comes forward (expanded when it was collapsed) by the
+        // window command it answers; otherwise the item's window link makes one and reports a
+        // failure to make it.
+        if (auto* shown = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow()))
+            shown->HandleCommand(CDocumentExt::cmdBringWindowForward);
+        else
+            item.Windows().ShowTraceWindow();
         auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
         if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
             trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());

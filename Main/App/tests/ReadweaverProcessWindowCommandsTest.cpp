@@ -1,0 +1,259 @@
+// The window commands the document base gives every window, as a person uses them. The Hide button
+// at the end of the sequence window's map row and of the variance window's row folds the strip
+// (the panes below move up into its place, judged by the X server's pixels), and the folded bar's
+// grow icon brings it back as it was; before, neither row had a Hide button, so the variance
+// window's strip never folded and its grow icon (10031) was out of reach. Display > Show
+// Chromatogram in a sequence window whose trace window is open brings that trace window forward
+// through the window command it answers itself (11025), rather than passing it to the sequence
+// window, which would stay in front. The Format Ruler page's fit-to-window box, ticked, reaches a
+// sequence window already open as it comes to the front: its lines fit its width (before, the
+// box was stored and read by nothing).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+RW_WITH_WINDOW_MANAGER();
+
+// Both strips are 30 pixels high. The sequence window folds its strip into a bar of 16; the
+// variance window's tool pane collapses to its strip of 6, whose frame lines take 2 more.
+constexpr int kToolStripHeight = 30, kSequenceFoldedBar = 16, kVarianceFoldedStrip = 8, kRowsLooked = 90;
+
+class WindowCommands : public ReadweaverToolProcess {
+protected:
+    // The X server's own pixels of the whole screen, kept in the folder RW_KEEP_ROOTSHOTS names
+    // (for a person to look at), when it names one.
+    void rootShot(const std::string& name)
+    {
+        const char* keep = std::getenv("RW_KEEP_ROOTSHOTS");
+        const char* binaries = std::getenv("RW_BINARY_DIR");
+        if (!keep || !*keep || !binaries)
+            return;
+        int status = -1;
+        (void)run({(fs::path(binaries) / "tools" / "rwrootshot").string(), (fs::path(keep) / name).string()}, &status);
+        EXPECT_EQ(status, 0) << name;
+    }
+    // The top kRowsLooked rows of the content of the window titled `title`, as the screen shows
+    // them; `width` their width.
+    std::vector<unsigned long> topRows(const std::string& title, int* width)
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area window;
+        if (!screen.open() || !screen.place(screen.find(title), &window))
+            return {};
+        const auto [x, y] = contentPoint(log_, title, 0, 0);
+        const ScreenPixels::Area area{x, y, window.x + window.width - x, kRowsLooked};
+        *width = area.width;
+        return screen.pixels(area);
+    }
+    // How many pixels of rows [from, from + rows) now differ from rows [was, was + rows) before.
+    static std::size_t changedPixels(const std::vector<unsigned long>& now, int from, const std::vector<unsigned long>& before, int was,
+                                     int rows, int width)
+    {
+        std::size_t count = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x)
+                count += now[std::size_t((from + y) * width + x)] != before[std::size_t((was + y) * width + x)];
+        return count;
+    }
+    // Whether rows [from, from + rows) now show what rows [was, was + rows) showed before, but for a
+    // few pixels (a caret).
+    static bool sameRows(const std::vector<unsigned long>& now, int from, const std::vector<unsigned long>& before, int was, int rows,
+                         int width)
+    {
+        return now.size() == before.size() && changedPixels(now, from, before, was, rows, width) <= std::size_t(rows * width / 100);
+    }
+    // Folded: waits until the rows under the strip stand higher than before and answers the top
+    // they have then. Not folded: waits until the whole top is as it was and answers 0. -1 when
+    // neither came.
+    int waitForTop(const std::string& title, const std::vector<unsigned long>& before, int width, bool folded,
+                   std::vector<unsigned long>* now)
+    {
+        const int rows = folded ? kRowsLooked - kToolStripHeight : kRowsLooked;
+        for (int tries = 0; tries < 50; ++tries) {
+            int nowWidth = 0;
+            *now = topRows(title, &nowWidth);
+            if (nowWidth == width && now->size() == before.size()) {
+                if (!folded && sameRows(*now, 0, before, 0, rows, width))
+                    return 0;
+                for (int top = 1; folded && top < kToolStripHeight; ++top)
+                    if (sameRows(*now, top, before, kToolStripHeight, rows, width))
+                        return top;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return -1;
+    }
+    // Clicks the Hide button at (hideH, 15) of `title`'s strip and expects the panes under the
+    // strip to stand `folded` pixels from the top; then clicks the grow icon at (growH, growV) and
+    // expects the window's top as it was.
+    void expectHideAndGrow(const std::string& title, int hideH, int folded, int growH, int growV, const std::string& shots)
+    {
+        int width = 0;
+        const std::vector<unsigned long> shown = topRows(title, &width);
+        ASSERT_EQ(shown.size(), std::size_t(width * kRowsLooked)) << readFile(log_);
+        clickAt(title, hideH, 15);
+        std::vector<unsigned long> hidden;
+        const int top = waitForTop(title, shown, width, true, &hidden);
+        rootShot(shots + "-folded.png");
+        EXPECT_EQ(top, folded) << "the panes under the strip moved up into its place\n" << readFile(log_);
+        ASSERT_EQ(hidden.size(), shown.size());
+        EXPECT_GT(changedPixels(hidden, 0, shown, 0, folded, width), std::size_t(width)) << "the strip's buttons are gone";
+
+        clickAt(title, growH, growV);
+        std::vector<unsigned long> again;
+        EXPECT_EQ(waitForTop(title, shown, width, false, &again), 0) << "the strip came back as it was\n" << readFile(log_);
+        rootShot(shots + "-grown.png");
+    }
+};
+
+TEST_F(WindowCommands, HideEndsTheSequenceWindowsMapRow)
+{
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("window-commands-map", "read-1", "ACGTTGCAAGAATTCGTTGCAACGTAAGCTTCCTTGGATCCAA", editor));
+    // The strip's first button (10 to 130): the map in place of the bases, with the map's row of
+    // Bases (10 to 80), Enzymes (86 to 176), Map Options (182 to 292) and Hide (about 305 to 365).
+    clickAt("read-1", 60, 16);
+    std::this_thread::sleep_for(700ms);
+    rootShot("window-commands-map-shown.png");
+    // Folded, the bar's grow icon sits at its left.
+    ASSERT_NO_FATAL_FAILURE(expectHideAndGrow("read-1", 328, kSequenceFoldedBar, 30, 8, "window-commands-map"));
+    // The map's row came back with the strip: its Bases button shows the bases again.
+    clickAt("read-1", 45, 16);
+    std::this_thread::sleep_for(300ms);
+    clickAt("read-1", 10, 30 + 16 + 6);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "40", "t"});
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "TACGTTGCAAGAATTCGTTGCAACGTAAGCTTCCTTGGATCCAA"),
+              "TACGTTGCAAGAATTCGTTGCAACGTAAGCTTCCTTGGATCCAA")
+        << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(WindowCommands, HideFoldsTheVarianceWindowsStrip)
+{
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("window-commands-variance").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
+        std::this_thread::sleep_for(100ms);
+    xdotool({"windowactivate", "--sync", window});
+    clickFirstRow(log_, "sample.rwp");
+    // Assemble > Compare Bases to Top Sequence, the third item from the bottom.
+    openMenu("sample.rwp", "Assemble");
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    const std::string title = "Compare Bases to Top Sequence";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    const std::string table = windowNamed(title);
+    ASSERT_FALSE(table.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", table});
+    std::this_thread::sleep_for(700ms);
+    rootShot("window-commands-variance-shown.png");
+    // Hide is the row's last button (about 617 to 673), after the six of the table; the collapsed
+    // strip's grow icon stands at its left.
+    ASSERT_NO_FATAL_FAILURE(expectHideAndGrow(title, 645, kVarianceFoldedStrip, 12, 3, "window-commands-variance"));
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+TEST_F(WindowCommands, ShowChromatogramBringsTheOpenTraceWindowForward)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(launchForTools("window-commands-trace"));
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string name = client({"get", "name", "fragment", "1"});
+    ASSERT_FALSE(name.empty());
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
+    const std::string editor = windowNamed(name);
+    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(chooseNamedInWindow(name, "Display", "Show Chromatogram")) << readFile(log_);
+    const std::string title = "{Experimental Data} " + name;
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    const std::string traceWindow = windowNamed(title);
+    ASSERT_FALSE(traceWindow.empty());
+    const auto active = [&] {
+        std::string window = run({"/usr/bin/xdotool", "getactivewindow"});
+        return window.substr(0, window.find_first_of("\r\n"));
+    };
+    for (int tries = 0; tries < 50 && active() != traceWindow; ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(active(), traceWindow) << "the new trace window comes up in front";
+
+    // The sequence window in front again, over the trace; the same command brings the trace window
+    // there is forward, and makes no second one.
+    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_EQ(active(), editor);
+    ASSERT_TRUE(chooseNamedInWindow(name, "Display", "Show Chromatogram")) << readFile(log_);
+    for (int tries = 0; tries < 50 && active() != traceWindow; ++tries)
+        std::this_thread::sleep_for(100ms);
+    rootShot("window-commands-trace.png");
+    EXPECT_EQ(active(), traceWindow) << "the trace window came forward\n" << readFile(log_);
+    EXPECT_EQ(countOf(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", wholeTitlePattern(title)}), "\n"), 1u);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForward)
+{
+    std::string bases;
+    for (int group = 0; group < 30; ++group)
+        bases += "ACGTTGCAAC";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("window-commands-fit", "read-1", bases, editor));
+    // A letter typed one line down from the first base (the first line right under the strip and
+    // the header, no ruler in a new user's window) lands after the first line's bases: where, is
+    // the length of the window's lines.
+    const auto lineLength = [&](char letter) {
+        const std::string before = client({"get", "bases", "fragment", "1"});
+        xdotool({"windowactivate", "--sync", editor});
+        clickAt("read-1", 10, 30 + 16 + 6);
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "Down"});
+        xdotool({"type", std::string(1, letter)});
+        std::string after = before;
+        for (int tries = 0; tries < 50 && (after = client({"get", "bases", "fragment", "1"})).size() == before.size(); ++tries)
+            std::this_thread::sleep_for(100ms);
+        std::size_t at = 0;
+        while (at < before.size() && before[at] == after[at])
+            ++at;
+        return after.size() == before.size() + 1 ? int(at) : -1;
+    };
+    const int opened = lineLength('t');
+    EXPECT_EQ(opened, 40) << "the Format Ruler page's bases per line\n" << readFile(log_);
+
+    // Preferences over the sequence window open at Format Ruler; the box (item 6, in the page area
+    // that starts at 180, 10) ticked, then OK.
+    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    std::this_thread::sleep_for(800ms);
+    rootShot("window-commands-fit-preferences.png");
+    clickAt("Preferences", 180 + 20, 10 + 301);
+    std::this_thread::sleep_for(300ms);
+    rootShot("window-commands-fit-ticked.png");
+    clickAt("Preferences", 550, 395);
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+
+    // Back in front, the window's lines fill its width: more bases a line, whole groups of ten.
+    const int fitted = lineLength('g');
+    rootShot("window-commands-fit-fitted.png");
+    EXPECT_GT(fitted, opened + 10) << readFile(log_);
+    EXPECT_EQ(fitted % 10, 0) << fitted;
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
