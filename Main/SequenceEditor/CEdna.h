@@ -149,6 +149,11 @@ public:
     void Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw) override;
     // The grid's rows for the bases as they are now, and the scroll bar with them.
     void UpdateRows();
+    // The window's zoom asks how much wider and taller the pane would like to be: wide enough for a
+    // whole line up to the right end of its text (but not narrower than the window's row of
+    // buttons), tall enough for every row and two more, each at most 30000 pixels. It always has
+    // an ideal size.
+    bool GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv) override;
     void DoMouseWheel(long delta) override;
     // Scrolls the fewest rows that bring the row into view.
     void RevealRow(std::int32_t row);

@@ -293,6 +293,21 @@ void CMoleculeDoc::BuildCodonStrip()
     overviewButtons_->Hide();
 }
 
+SInt16 CMoleculeDoc::ButtonRowWidth() const
+{
+    std::int32_t right = 0;
+    if (mapView_ && mapView_->GetStrip() && mapView_->GetStrip()->IsVisible())
+        for (CButtonGroupPane* row : {mapView_->GetButtons(false), mapView_->GetButtons(true), codonButtons_, mapHideButton_, overviewButtons_})
+            if (row && row->IsVisible()) {
+                LongRect frame{};
+                row->GetFrame(&frame);
+                Rect inWindow{};
+                row->FrameToWindowRect(&frame, &inWindow);
+                right = std::max<std::int32_t>(right, inWindow.right);
+            }
+    return SInt16(right > 0 ? right + 6 : 0);
+}
+
 void CMoleculeDoc::DoMouseWheel(long amount)
 {
     if (overview_)

@@ -7,7 +7,8 @@
 // through the window command it answers itself (11025), rather than passing it to the sequence
 // window, which would stay in front. The Format Ruler page's fit-to-window box, ticked, reaches a
 // sequence window already open as it comes to the front: its lines fit its width (before, the
-// box was stored and read by nothing).
+// box was stored and read by nothing). The window's zoom, asked for by a script, sizes a sequence
+// window to show its every row and two more, whatever its size was, and keeps its row of buttons.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -252,6 +253,38 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
     rootShot("window-commands-fit-fitted.png");
     EXPECT_GT(fitted, opened + 10) << readFile(log_);
     EXPECT_EQ(fitted % 10, 0) << fitted;
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(WindowCommands, TheZoomShowsEveryRowOfTheSequenceWindow)
+{
+    // 50 rows of 40 bases.
+    std::string bases;
+    for (int i = 0; i < 2000; ++i)
+        bases += "ACGT"[(i * 7 + i / 13) % 4];
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("window-commands-zoom", "read-1", bases, editor));
+    ASSERT_EQ(client({"get", "name", "window", "1"}), "read-1");
+    const auto zoomedFrom = [&](const std::string& bottom, const std::string& rightEdge) {
+        EXPECT_EQ(client({"set-bounds", "80", "40", bottom, rightEdge, "window", "1"}), "");
+        EXPECT_EQ(client({"set", "pzum", "true", "window", "1"}), "");
+        std::istringstream bounds(client({"get", "pbnd", "window", "1"}));
+        int top = 0, left = 0, low = 0, right = 0;
+        bounds >> top >> left >> low >> right;
+        return std::pair<int, int>{right - left, low - top};
+    };
+    const auto [lowWidth, lowHeight] = zoomedFrom("300", "440");
+    const auto [tallWidth, tallHeight] = zoomedFrom("700", "900");
+    std::this_thread::sleep_for(700ms);
+    rootShot("window-commands-zoom.png");
+    EXPECT_EQ(lowHeight, tallHeight) << "the zoomed height follows the rows, not the window's own";
+    EXPECT_EQ(lowWidth, tallWidth);
+    EXPECT_GT(lowHeight, 700) << "50 rows and two more are taller than the window was";
+    // A line of 40 bases is narrower than the row of buttons, which the zoom does not cut: the row
+    // ends with Hide at 692.
+    EXPECT_GE(lowWidth, 692) << readFile(log_);
+    EXPECT_LT(lowWidth, 800);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
