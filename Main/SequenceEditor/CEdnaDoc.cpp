@@ -14,9 +14,13 @@
 #include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CEdnaHeaderPane.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Platform/Resources.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <cstring>
 #include <string>
 
 void CEdnaDoc::ShowFrequencyReport(bool histogram)
@@ -63,7 +67,18 @@ void CEdnaDoc::PrintPage(SInt16 page)
     if (IsItemAttached() && !GetItem().GetName().empty())
         printing.SetPrintTitle(GetItem().GetName());
     const Rect printable = printing.GetPrimaryRect();
+    // The header's first "[Strand]" says which strand the page shows, as the window's header does
+    // with nothing selected.
+    const std::string header = printing.GetHeaderText();
+    const std::size_t strandAt = header.find(kStrandPlaceholder);
+    if (strandAt != std::string::npos && IsItemAttached()) {
+        Str255 strand{0};
+        GetIndString(strand, CEdnaHeaderPane::kStrings, GetItem().GetData()->IsComplemented() ? 2 : 1);
+        printing.SetHeaderText(header.substr(0, strandAt) + std::string(reinterpret_cast<const char*>(strand + 1), strand[0]) +
+                               header.substr(strandAt + std::strlen(kStrandPlaceholder)));
+    }
     printing.PrintBands(page, CDocument::CountPages(), printable);
+    printing.SetHeaderText(header);
     // The pane prints from its page's top-left: inside the margins, below the header band.
     SetOrigin(SInt16(-printable.left), SInt16(-(printable.top + printing.GetHeaderHeight() / 2)));
     CDocument::PrintPage(page);

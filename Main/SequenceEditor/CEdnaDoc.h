@@ -7,7 +7,9 @@
 //
 // Printing: the window prints the pane it shows page by page as a plain document (the bases in
 // whole rows to the page's height), not through the printable document's layout, between the
-// header and footer bands every printed page of the program has; Print Options edits those.
+// header and footer bands every printed page of the program has; Print Options edits those. A
+// "[Strand]" in the header text stands for the strand the page shows ('STR#' 900: the sequence as
+// stored, or complemented), besides the placeholders every page header has.
 #pragma once
 
 #include "Main/Documents/CAlignmentDocument.h"
@@ -20,6 +22,8 @@ class CEdnaDoc : public CAlignmentDocument {
 public:
     static constexpr long cmdReadSelectionOneByOne = 2060, cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178,
                           cmdShuffledCopy = 11179, cmdItemInfo = 11201, cmdItemComment = 11202;
+
+    static constexpr const char* kStrandPlaceholder = "[Strand]";
 
     CEdnaDoc(CPersistentAlignment& item, bool counted) : CAlignmentDocument(item, counted) {}
 

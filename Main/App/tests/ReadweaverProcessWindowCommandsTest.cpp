@@ -9,6 +9,7 @@
 // sequence window already open as it comes to the front: its lines fit its width (before, the
 // box was stored and read by nothing). The window's zoom, asked for by a script, sizes a sequence
 // window to show its every row and two more, whatever its size was, and keeps its row of buttons.
+// A "[Strand]" typed into the header of File > Print Options… prints as the strand the pages show.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -285,6 +286,37 @@ TEST_F(WindowCommands, TheZoomShowsEveryRowOfTheSequenceWindow)
     // ends with Hide at 692.
     EXPECT_GE(lowWidth, 692) << readFile(log_);
     EXPECT_LT(lowWidth, 800);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(WindowCommands, TheStrandInThePageHeaderSaysWhichStrandIsPrinted)
+{
+    const fs::path documents = folder_ / "documents";
+    fs::create_directories(documents);
+    std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("window-commands-strand", "read-1", "ACGTTGCAACGTAAGGCCTTACGTTGCAAC", editor));
+    // The header field (84 to 520, 12 to 44) takes the new text; OK.
+    ASSERT_TRUE(chooseNamedInWindow("read-1", "File", "Print Options\xE2\x80\xA6")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Print Options")});
+    std::this_thread::sleep_for(500ms);
+    clickAt("Print Options", 300, 28);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "30", "[Strand], page <page>"});
+    std::this_thread::sleep_for(300ms);
+    rootShot("window-commands-strand-options.png");
+    clickAt("Print Options", 480, 430);
+    ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);
+    // Turned round, the read is stored complemented.
+    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(chooseNamedInWindow("read-1", "Project", "Reverse Complement")) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GTTGCAACGTAAGGCCTTACGTTGCAACGT"), "GTTGCAACGTAAGGCCTTACGTTGCAACGT")
+        << readFile(log_);
+    const std::string printed = printFrontWindow(editor, documents / "read-1.pdf");
+    EXPECT_NE(printed.find("Complemented sequence, page 1"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("[Strand]"), std::string::npos) << printed;
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
