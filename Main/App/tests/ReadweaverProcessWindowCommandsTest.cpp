@@ -10,9 +10,7 @@
 // box was stored and read by nothing). The window's zoom, asked for by a script, sizes a sequence
 // window to show its every row and two more, whatever its size was, and keeps its row of buttons.
 // A "[Strand]" typed into the header of File > Print Options… prints as the strand the pages show.
-#include "Main/App/tests/ReadweaverProcessFixture.h"
-
-#include "Platform/Screen/tests/ScreenPixels.h"
+#include "Main/App/tests/ReadweaverWindowRoad.h"
 
 namespace {
 
@@ -25,50 +23,8 @@ RW_WITH_WINDOW_MANAGER();
 // variance window's tool pane collapses to its strip of 6, whose frame lines take 2 more.
 constexpr int kToolStripHeight = 30, kSequenceFoldedBar = 16, kVarianceFoldedStrip = 8, kRowsLooked = 90;
 
-class WindowCommands : public ReadweaverToolProcess {
+class WindowCommands : public ReadweaverWindowRoad {
 protected:
-    // The X server's own pixels of the whole screen, kept in the folder RW_KEEP_ROOTSHOTS names
-    // (for a person to look at), when it names one.
-    void rootShot(const std::string& name)
-    {
-        const char* keep = std::getenv("RW_KEEP_ROOTSHOTS");
-        const char* binaries = std::getenv("RW_BINARY_DIR");
-        if (!keep || !*keep || !binaries)
-            return;
-        int status = -1;
-        (void)run({(fs::path(binaries) / "tools" / "rwrootshot").string(), (fs::path(keep) / name).string()}, &status);
-        EXPECT_EQ(status, 0) << name;
-    }
-    // The top kRowsLooked rows of the content of the window titled `title`, as the screen shows
-    // them; `width` their width.
-    std::vector<unsigned long> topRows(const std::string& title, int* width)
-    {
-        ScreenPixels::XScreen screen;
-        ScreenPixels::Area window;
-        if (!screen.open() || !screen.place(screen.find(title), &window))
-            return {};
-        const auto [x, y] = contentPoint(log_, title, 0, 0);
-        const ScreenPixels::Area area{x, y, window.x + window.width - x, kRowsLooked};
-        *width = area.width;
-        return screen.pixels(area);
-    }
-    // How many pixels of rows [from, from + rows) now differ from rows [was, was + rows) before.
-    static std::size_t changedPixels(const std::vector<unsigned long>& now, int from, const std::vector<unsigned long>& before, int was,
-                                     int rows, int width)
-    {
-        std::size_t count = 0;
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < width; ++x)
-                count += now[std::size_t((from + y) * width + x)] != before[std::size_t((was + y) * width + x)];
-        return count;
-    }
-    // Whether rows [from, from + rows) now show what rows [was, was + rows) showed before, but for a
-    // few pixels (a caret).
-    static bool sameRows(const std::vector<unsigned long>& now, int from, const std::vector<unsigned long>& before, int was, int rows,
-                         int width)
-    {
-        return now.size() == before.size() && changedPixels(now, from, before, was, rows, width) <= std::size_t(rows * width / 100);
-    }
     // Folded: waits until the rows under the strip stand higher than before and answers the top
     // they have then. Not folded: waits until the whole top is as it was and answers 0. -1 when
     // neither came.
@@ -78,7 +34,7 @@ protected:
         const int rows = folded ? kRowsLooked - kToolStripHeight : kRowsLooked;
         for (int tries = 0; tries < 50; ++tries) {
             int nowWidth = 0;
-            *now = topRows(title, &nowWidth);
+            *now = topRows(title, kRowsLooked, &nowWidth);
             if (nowWidth == width && now->size() == before.size()) {
                 if (!folded && sameRows(*now, 0, before, 0, rows, width))
                     return 0;
@@ -96,7 +52,7 @@ protected:
     void expectHideAndGrow(const std::string& title, int hideH, int folded, int growH, int growV, const std::string& shots)
     {
         int width = 0;
-        const std::vector<unsigned long> shown = topRows(title, &width);
+        const std::vector<unsigned long> shown = topRows(title, kRowsLooked, &width);
         ASSERT_EQ(shown.size(), std::size_t(width * kRowsLooked)) << readFile(log_);
         clickAt(title, hideH, 15);
         std::vector<unsigned long> hidden;
@@ -139,23 +95,10 @@ TEST_F(WindowCommands, HideEndsTheSequenceWindowsMapRow)
 
 TEST_F(WindowCommands, HideFoldsTheVarianceWindowsStrip)
 {
-    const fs::path runtime = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("window-commands-variance").string()});
-    const std::string window = projectWindow();
-    ASSERT_FALSE(window.empty()) << readFile(log_);
-    for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
-        std::this_thread::sleep_for(100ms);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-    // Assemble > Compare Bases to Top Sequence, the third item from the bottom.
-    openMenu("sample.rwp", "Assemble");
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    const std::string title = "Compare Bases to Top Sequence";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    const std::string table = windowNamed(title);
+    std::string window;
+    const std::string table = openTopSequenceTable("window-commands-variance", &window);
     ASSERT_FALSE(table.empty()) << readFile(log_);
+    const std::string title = kTopSequenceTable;
     xdotool({"windowactivate", "--sync", table});
     std::this_thread::sleep_for(700ms);
     rootShot("window-commands-variance-shown.png");
@@ -169,19 +112,10 @@ TEST_F(WindowCommands, HideFoldsTheVarianceWindowsStrip)
 
 TEST_F(WindowCommands, ShowChromatogramBringsTheOpenTraceWindowForward)
 {
-    const fs::path trace = realTrace("3100.ab1");
-    if (trace.empty())
+    std::string editor;
+    const std::string name = openRealTraceRead("3100.ab1", "window-commands-trace", &editor);
+    if (name.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
-    ASSERT_NO_FATAL_FAILURE(launchForTools("window-commands-trace"));
-    EXPECT_EQ(client({"open", trace.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    const std::string name = client({"get", "name", "fragment", "1"});
-    ASSERT_FALSE(name.empty());
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
-    const std::string editor = windowNamed(name);
-    xdotool({"windowactivate", "--sync", editor});
     ASSERT_TRUE(chooseNamedInWindow(name, "Display", "Show Chromatogram")) << readFile(log_);
     const std::string title = "{Experimental Data} " + name;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
