@@ -120,8 +120,7 @@ CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, 
     const CellTextFormat format = CurrentCellTextFormat();
     preferredBasesPerLine_ = std::clamp<std::int16_t>(format.basesPerLine, kMinimumBasesPerLine, kMaximumBasesPerLine);
     SetLeftMargin(std::max(kPresetLeftMargin, GetMinimumLeftMargin()));
-    const std::int16_t groups = groupSize_ > 0 ? std::int16_t(preferredBasesPerLine_ / groupSize_) : std::int16_t(0);
-    SetRightMargin(std::int16_t(leftMargin_ + preferredBasesPerLine_ + groups));
+    SetPreferredRightMargin();
     // Dragging past the pane scrolls nothing sideways.
     SetFlags(std::uint16_t(GetFlags() & ~kAutoScrollHorizontal));
     ComputeBasesPerLine();
@@ -678,6 +677,20 @@ void CEdna::UpdateRows()
         scrollPane_->Calibrate();
         scrollPane_->UpdateThumbs();
     }
+}
+
+void CEdna::SetPreferredRightMargin()
+{
+    const std::int16_t groups = groupSize_ > 0 ? std::int16_t(preferredBasesPerLine_ / groupSize_) : std::int16_t(0);
+    SetRightMargin(std::int16_t(leftMargin_ + preferredBasesPerLine_ + groups));
+}
+
+void CEdna::UsePreferredLineLength()
+{
+    SetPreferredRightMargin();
+    Reformat();
+    if (ruler_)
+        ruler_->InvalidateMeasure();
 }
 
 bool CEdna::GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv)

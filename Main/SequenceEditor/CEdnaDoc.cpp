@@ -127,8 +127,13 @@ std::uint8_t CEdnaDoc::FitToWindowSwitch()
 
 void CEdnaDoc::AdjustLineLength(std::uint8_t flag)
 {
-    if (edna_ && flag != FitToWindowSwitch())
+    if (!edna_ || flag == FitToWindowSwitch())
+        return;
+    // Switched off, the lines go back to the page's bases per line rather than stay fitted.
+    if (FitToWindowSwitch())
         edna_->FitRightMarginToFrame();
+    else
+        edna_->UsePreferredLineLength();
 }
 
 void CEdnaDoc::Activate()

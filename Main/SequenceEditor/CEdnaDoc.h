@@ -42,11 +42,12 @@ public:
     CEdna* GetSequencePane() const { return edna_; }
 
     // The ruler preferences' fit-to-window switch (the Format Ruler page's box). A window reads it
-    // when it opens and whenever it is activated: one that finds it changed since it last looked
-    // fits its lines to its width again (AdjustLineLength), so that the page's change reaches the
-    // windows already open as each comes to the front.
+    // when it opens (on, its lines fit its width) and whenever it is activated: one that finds it
+    // changed since it last looked lays its lines out again (AdjustLineLength), so that the page's
+    // change reaches the windows already open as each comes to the front.
     static std::uint8_t FitToWindowSwitch();
-    // When `flag` differs from the switch, the bases' right margin goes to the pane's width again.
+    // When `flag` differs from the switch: switched on, the bases' right margin goes to the pane's
+    // width; switched off, back to the Format Ruler page's bases per line.
     void AdjustLineLength(std::uint8_t flag);
     void Activate() override;
 

@@ -205,6 +205,9 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
     if (!EmptyRect(&lastSize))
         window_->ChangeSize(SInt16(lastSize.right - lastSize.left), SInt16(lastSize.bottom - lastSize.top));
+    // With the ruler preferences' fit-to-window switch on, the lines fill the window's width.
+    if (fitToWindowSeen_)
+        edna_->FitRightMarginToFrame();
     // The bases take the keys whenever the window comes to the front, before any click: a new
     // window, and one coming back from a dialog, used to leave typed letters to the document,
     // which dropped them.

@@ -6,7 +6,8 @@
 // Chromatogram in a sequence window whose trace window is open brings that trace window forward
 // through the window command it answers itself (11025), rather than passing it to the sequence
 // window, which would stay in front. The Format Ruler page's fit-to-window box, ticked, reaches a
-// sequence window already open as it comes to the front: its lines fit its width (before, the
+// sequence window already open as it comes to the front: its lines fit its width, as they do in
+// a window opened afterwards, and cleared, they are the page's bases per line again (before, the
 // box was stored and read by nothing). The window's zoom, asked for by a script, sizes a sequence
 // window to show its every row and two more, whatever its size was, and keeps its row of buttons.
 // A "[Strand]" typed into the header of File > Print Options… prints as the strand the pages show.
@@ -172,22 +173,45 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
     EXPECT_EQ(opened, 40) << "the Format Ruler page's bases per line\n" << readFile(log_);
 
     // Preferences over the sequence window open at Format Ruler; the box (item 6, in the page area
-    // that starts at 180, 10) ticked, then OK.
-    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    std::this_thread::sleep_for(800ms);
-    rootShot("window-commands-fit-preferences.png");
-    clickAt("Preferences", 180 + 20, 10 + 301);
-    std::this_thread::sleep_for(300ms);
-    rootShot("window-commands-fit-ticked.png");
-    clickAt("Preferences", 550, 395);
-    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    // that starts at 180, 10) clicked, then OK.
+    const auto clickFitBox = [&](const std::string& shot) {
+        xdotool({"windowactivate", "--sync", editor});
+        const int dialogs = occurrences(log_, "shown \"Preferences\"");
+        xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"Preferences\"", dialogs)) << readFile(log_);
+        std::this_thread::sleep_for(800ms);
+        clickAt("Preferences", 180 + 20, 10 + 301);
+        std::this_thread::sleep_for(300ms);
+        rootShot(shot);
+        clickAt("Preferences", 550, 395);
+        ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    };
+    ASSERT_NO_FATAL_FAILURE(clickFitBox("window-commands-fit-ticked.png"));
 
     // Back in front, the window's lines fill its width: more bases a line, whole groups of ten.
     const int fitted = lineLength('g');
     rootShot("window-commands-fit-fitted.png");
     EXPECT_GT(fitted, opened + 10) << readFile(log_);
     EXPECT_EQ(fitted % 10, 0) << fitted;
+
+    // Closed (the question whether its bases become its experimental data answered No) and opened
+    // again, the window fits its lines from the start.
+    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    ASSERT_TRUE(waitForText(log_, "shown \"\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("read-1")) << readFile(log_);
+    const int shown = occurrences(log_, "shown \"read-1\"");
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForMore(log_, "shown \"read-1\"", shown)) << readFile(log_);
+    // The closed window's X window may linger unmapped under the same name: the shown one.
+    editor = searchWindow({"--sync", "--onlyvisible", "--name", wholeTitlePattern("read-1")});
+    EXPECT_EQ(lineLength('c'), fitted) << readFile(log_);
+
+    // The box cleared: the lines are the page's 40 bases again.
+    ASSERT_NO_FATAL_FAILURE(clickFitBox("window-commands-fit-cleared.png"));
+    EXPECT_EQ(lineLength('a'), opened) << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
