@@ -240,6 +240,7 @@ TEST_F(WindowCommands, TheZoomShowsEveryRowOfTheSequenceWindow)
     EXPECT_EQ(lowHeight, tallHeight) << "the zoomed height follows the rows, not the window's own";
     EXPECT_EQ(lowWidth, tallWidth);
     EXPECT_GT(lowHeight, 700) << "50 rows and two more are taller than the window was";
+    EXPECT_LT(lowHeight, 1000) << "and shorter than the screen, which the zoom filled before";
     // A line of 40 bases is narrower than the row of buttons, which the zoom does not cut: the row
     // ends with Hide at 692.
     EXPECT_GE(lowWidth, 692) << readFile(log_);
