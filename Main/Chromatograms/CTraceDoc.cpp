@@ -366,6 +366,11 @@ void CTraceDoc::HandleCommand(long command)
     case cmdFrequencyHistogram: ShowFrequencyReport(true); break;
     case cmdCallSecondaryPeaks: CallSecondaryPeaks(); break;
     case cmdBaseFrequencyReport: ShowFrequencyReport(false); break;
+    // The window commands every document answers for its own window: passed on to the sequence
+    // editor they would bring the sequence window forward instead of this one.
+    case cmdHideToolPane:
+    case cmdShowToolPane:
+    case cmdBringWindowForward: CAlignmentDocument::HandleCommand(command); break;
     default:
         // The commands of the item's sequence editor work from its trace window too.
         if (CView* editor = EditorPane())

@@ -22,6 +22,7 @@
 #include "Main/SequenceEditor/CCellsRulerPane.h"
 #include "Main/SequenceEditor/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/SequenceEditor/EditorSounds.h"
 #include "Main/SequenceEditor/SequenceEditCommands.h"
 #include "Main/Translation/GeneticCode.h"
@@ -119,8 +120,7 @@ CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, 
     const CellTextFormat format = CurrentCellTextFormat();
     preferredBasesPerLine_ = std::clamp<std::int16_t>(format.basesPerLine, kMinimumBasesPerLine, kMaximumBasesPerLine);
     SetLeftMargin(std::max(kPresetLeftMargin, GetMinimumLeftMargin()));
-    const std::int16_t groups = groupSize_ > 0 ? std::int16_t(preferredBasesPerLine_ / groupSize_) : std::int16_t(0);
-    SetRightMargin(std::int16_t(leftMargin_ + preferredBasesPerLine_ + groups));
+    SetPreferredRightMargin();
     // Dragging past the pane scrolls nothing sideways.
     SetFlags(std::uint16_t(GetFlags() & ~kAutoScrollHorizontal));
     ComputeBasesPerLine();
@@ -677,6 +677,49 @@ void CEdna::UpdateRows()
         scrollPane_->Calibrate();
         scrollPane_->UpdateThumbs();
     }
+}
+
+void CEdna::SetPreferredRightMargin()
+{
+    const std::int16_t groups = groupSize_ > 0 ? std::int16_t(preferredBasesPerLine_ / groupSize_) : std::int16_t(0);
+    SetRightMargin(std::int16_t(leftMargin_ + preferredBasesPerLine_ + groups));
+}
+
+void CEdna::UsePreferredLineLength()
+{
+    SetPreferredRightMargin();
+    Reformat();
+    if (ruler_)
+        ruler_->InvalidateMeasure();
+}
+
+bool CEdna::GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv)
+{
+    constexpr std::int32_t kLargestIdealSize = 30000;
+    const std::int32_t n = std::max<std::int16_t>(basesPerLine_, 1);
+    // The right edge of a whole line's cells (its last letter and the column after it), wherever
+    // the view is scrolled.
+    const std::int32_t lineEnd = (leftMargin_ + BaseToColumn(n - 1, groupSize_) + 1) * CharacterWidth();
+    const std::int32_t rows = std::max<std::int32_t>((Length() + n - 1) / n, 1);
+    const std::int64_t tall = std::int64_t(rows + 2) * RowHeight() + HistogramHeight();
+    const std::int32_t width = std::min(lineEnd, kLargestIdealSize);
+    const std::int32_t height = std::int32_t(std::min<std::int64_t>(tall, kLargestIdealSize));
+    if (hasH)
+        *hasH = true;
+    std::int32_t widthChange = width - (frame_.right - frame_.left);
+    // Narrower, the window would cut the row of buttons over the bases.
+    if (document_ && document_->GetWindow()) {
+        LongRect window{};
+        document_->GetWindow()->GetFrame(&window);
+        widthChange = std::max<std::int32_t>(widthChange, document_->ButtonRowWidth() - (window.right - window.left));
+    }
+    if (dh)
+        *dh = SInt16(widthChange);
+    if (hasV)
+        *hasV = true;
+    if (dv)
+        *dv = SInt16(height - (frame_.bottom - frame_.top));
+    return true;
 }
 
 void CEdna::RevealRow(std::int32_t row)

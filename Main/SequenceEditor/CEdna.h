@@ -149,6 +149,14 @@ public:
     void Scroll(std::int32_t columnDelta, std::int32_t rowDelta, bool redraw) override;
     // The grid's rows for the bases as they are now, and the scroll bar with them.
     void UpdateRows();
+    // The window's zoom asks how much wider and taller the pane would like to be: wide enough for a
+    // whole line up to the right end of its text (but not narrower than the window's row of
+    // buttons), tall enough for every row and two more, each at most 30000 pixels. It always has
+    // an ideal size.
+    bool GetZoomDelta(bool* hasH, SInt16* dh, bool* hasV, SInt16* dv) override;
+    // The lines as long as the Format Ruler page's bases per line again (as a new window has them),
+    // after they were fitted to the pane's width.
+    void UsePreferredLineLength();
     void DoMouseWheel(long delta) override;
     // Scrolls the fewest rows that bring the row into view.
     void RevealRow(std::int32_t row);
@@ -326,6 +334,8 @@ private:
     mutable bool lettersStale_ = true;
     std::int16_t basesPerLine_ = 40;
     SInt16 lineHeight_ = 0;
+    // The right margin that gives a line the preference's bases per line.
+    void SetPreferredRightMargin();
     std::int16_t preferredBasesPerLine_ = 40;
     std::uint16_t paneFlags_ = 0;
     bool readOnly_ = false;

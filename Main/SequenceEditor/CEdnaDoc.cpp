@@ -7,14 +7,20 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/Reports/ReportViewer.h"
 #include "Main/SequenceEditor/CEdna.h"
+#include "Main/SequenceEditor/CEdnaHeaderPane.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Platform/Resources.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <cstring>
 #include <string>
 
 void CEdnaDoc::ShowFrequencyReport(bool histogram)
@@ -61,7 +67,18 @@ void CEdnaDoc::PrintPage(SInt16 page)
     if (IsItemAttached() && !GetItem().GetName().empty())
         printing.SetPrintTitle(GetItem().GetName());
     const Rect printable = printing.GetPrimaryRect();
+    // The header's first "[Strand]" says which strand the page shows, as the window's header does
+    // with nothing selected.
+    const std::string header = printing.GetHeaderText();
+    const std::size_t strandAt = header.find(kStrandPlaceholder);
+    if (strandAt != std::string::npos && IsItemAttached()) {
+        Str255 strand{0};
+        GetIndString(strand, CEdnaHeaderPane::kStrings, GetItem().GetData()->IsComplemented() ? 2 : 1);
+        printing.SetHeaderText(header.substr(0, strandAt) + std::string(reinterpret_cast<const char*>(strand + 1), strand[0]) +
+                               header.substr(strandAt + std::strlen(kStrandPlaceholder)));
+    }
     printing.PrintBands(page, CDocument::CountPages(), printable);
+    printing.SetHeaderText(header);
     // The pane prints from its page's top-left: inside the margins, below the header band.
     SetOrigin(SInt16(-printable.left), SInt16(-(printable.top + printing.GetHeaderHeight() / 2)));
     CDocument::PrintPage(page);
@@ -100,6 +117,30 @@ void CEdnaDoc::HandleCommand(long command)
     case cmdItemComment: item.Windows().ShowNotes(Point{0, 0}); return;
     default: CAlignmentDocument::HandleCommand(command);
     }
+}
+
+std::uint8_t CEdnaDoc::FitToWindowSwitch()
+{
+    CPreferenceMgr* manager = ThePreferenceManager();
+    return manager && manager->Record().Byte(LegacyOffset::kRulerFlag) != 0 ? 1 : 0;
+}
+
+void CEdnaDoc::AdjustLineLength(std::uint8_t flag)
+{
+    if (!edna_ || flag == FitToWindowSwitch())
+        return;
+    // Switched off, the lines go back to the page's bases per line rather than stay fitted.
+    if (FitToWindowSwitch())
+        edna_->FitRightMarginToFrame();
+    else
+        edna_->UsePreferredLineLength();
+}
+
+void CEdnaDoc::Activate()
+{
+    CAlignmentDocument::Activate();
+    AdjustLineLength(fitToWindowSeen_);
+    fitToWindowSeen_ = FitToWindowSwitch();
 }
 
 void CEdnaDoc::EnableCommands()

@@ -7,10 +7,14 @@
 //
 // Printing: the window prints the pane it shows page by page as a plain document (the bases in
 // whole rows to the page's height), not through the printable document's layout, between the
-// header and footer bands every printed page of the program has; Print Options edits those.
+// header and footer bands every printed page of the program has; Print Options edits those. A
+// "[Strand]" in the header text stands for the strand the page shows ('STR#' 900: the sequence as
+// stored, or complemented), besides the placeholders every page header has.
 #pragma once
 
 #include "Main/Documents/CAlignmentDocument.h"
+
+#include <cstdint>
 
 class CEdna;
 
@@ -18,6 +22,8 @@ class CEdnaDoc : public CAlignmentDocument {
 public:
     static constexpr long cmdReadSelectionOneByOne = 2060, cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178,
                           cmdShuffledCopy = 11179, cmdItemInfo = 11201, cmdItemComment = 11202;
+
+    static constexpr const char* kStrandPlaceholder = "[Strand]";
 
     CEdnaDoc(CPersistentAlignment& item, bool counted) : CAlignmentDocument(item, counted) {}
 
@@ -35,6 +41,16 @@ public:
 
     CEdna* GetSequencePane() const { return edna_; }
 
+    // The ruler preferences' fit-to-window switch (the Format Ruler page's box). A window reads it
+    // when it opens (on, its lines fit its width) and whenever it is activated: one that finds it
+    // changed since it last looked lays its lines out again (AdjustLineLength), so that the page's
+    // change reaches the windows already open as each comes to the front.
+    static std::uint8_t FitToWindowSwitch();
+    // When `flag` differs from the switch: switched on, the bases' right margin goes to the pane's
+    // width; switched off, back to the Format Ruler page's bases per line.
+    void AdjustLineLength(std::uint8_t flag);
+    void Activate() override;
+
     // The item's two frequency reports, shown in the report viewer.
     void ShowFrequencyHistogramReport() { ShowFrequencyReport(true); }
     void ShowBaseFrequencyReport() { ShowFrequencyReport(false); }
@@ -44,6 +60,8 @@ public:
 
 protected:
     CEdna* edna_ = nullptr;
+    // The switch as the window last read it.
+    std::uint8_t fitToWindowSeen_ = FitToWindowSwitch();
 
 private:
     void ShowFrequencyReport(bool histogram);

@@ -205,6 +205,9 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
     if (!EmptyRect(&lastSize))
         window_->ChangeSize(SInt16(lastSize.right - lastSize.left), SInt16(lastSize.bottom - lastSize.top));
+    // With the ruler preferences' fit-to-window switch on, the lines fill the window's width.
+    if (fitToWindowSeen_)
+        edna_->FitRightMarginToFrame();
     // The bases take the keys whenever the window comes to the front, before any click: a new
     // window, and one coming back from a dialog, used to leave typed letters to the document,
     // which dropped them.
@@ -274,6 +277,14 @@ void CMoleculeDoc::BuildCodonStrip()
     mapView_->GetButtons(false)->GetFrame(&row);
     codonButtons_->GetFrame(&box);
     codonButtons_->MoveBy(row.right + 6 - box.left, 0, false);
+    // The map view's row (the map's own buttons) ends with Hide as well; it shows with that row.
+    mapHideButton_ = new CButtonGroupPane;
+    mapHideButton_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
+                                    {{0, kHideButton, std::int16_t(cmdHideToolBar), 0, "Hides the tool bar."}});
+    mapView_->GetButtons(true)->GetFrame(&row);
+    mapHideButton_->GetFrame(&box);
+    mapHideButton_->MoveBy(row.right + 6 - box.left, 0, false);
+    mapHideButton_->Hide();
     // The overview's own row, in the strip while the overview shows.
     overviewButtons_ = new CButtonGroupPane;
     overviewButtons_->InitButtonGroup(mapView_->GetStrip(), this, 8, false, false, -1,
@@ -283,6 +294,21 @@ void CMoleculeDoc::BuildCodonStrip()
                                        {0, kInfoButton, std::int16_t(cmdItemInfo), 0, "Shows the sequence's information."},
                                        {0, kHideButton, std::int16_t(cmdHideToolBar), 0, "Hides the tool bar."}});
     overviewButtons_->Hide();
+}
+
+SInt16 CMoleculeDoc::ButtonRowWidth() const
+{
+    std::int32_t right = 0;
+    if (mapView_ && mapView_->GetStrip() && mapView_->GetStrip()->IsVisible())
+        for (CButtonGroupPane* row : {mapView_->GetButtons(false), mapView_->GetButtons(true), codonButtons_, mapHideButton_, overviewButtons_})
+            if (row && row->IsVisible()) {
+                LongRect frame{};
+                row->GetFrame(&frame);
+                Rect inWindow{};
+                row->FrameToWindowRect(&frame, &inWindow);
+                right = std::max<std::int32_t>(right, inWindow.right);
+            }
+    return SInt16(right > 0 ? right + 6 : 0);
 }
 
 void CMoleculeDoc::DoMouseWheel(long amount)
@@ -466,10 +492,13 @@ void CMoleculeDoc::FollowMapView()
 {
     if (!codonButtons_ || !mapView_)
         return;
-    if (mapView_->IsMapShown())
+    if (mapView_->IsMapShown()) {
         codonButtons_->Hide();
-    else
+        mapHideButton_->Show();
+    } else {
+        mapHideButton_->Hide();
         codonButtons_->Show();
+    }
 }
 
 void CMoleculeDoc::SetReadOnly(bool readOnly)
@@ -874,9 +903,13 @@ void CMoleculeDoc::ShowExperimentalData()
             SysBeep(1);
             return;
         }
-        // The item's window link makes the window (or brings the one there is forward) and
-        // reports a failure to make it.
-        item.Windows().ShowTraceWindow();
+        // A trace window there is already comes forward (expanded when it was collapsed) by the
+        // window command it answers; otherwise the item's window link makes one and reports a
+        // failure to make it.
+        if (auto* shown = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow()))
+            shown->HandleCommand(CDocumentExt::cmdBringWindowForward);
+        else
+            item.Windows().ShowTraceWindow();
         auto* trace = dynamic_cast<CTraceDoc*>(item.Windows().GetTraceWindow());
         if (trace && item.GetSelectionStart() != item.GetSelectionEnd())
             trace->ShowRange(item.GetSelectionStart(), item.GetSelectionEnd());

@@ -190,7 +190,10 @@ public:
     bool IsOverviewShown() const { return overview_ != nullptr; }
     COverviewPane* GetOverviewPane() const { return overview_; }
     CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
-    // Hide (10030, the last button of the bases' and the overview's rows, so that the others keep
+    // How far right the strip's shown row of buttons reaches, with a little room after it: the
+    // window's zoom keeps at least this width, so that it never cuts the row.
+    SInt16 ButtonRowWidth() const;
+    // Hide (10030, the last button of the bases', the map's and the overview's rows, so that the others keep
     // their places) folds the strip of buttons into a thin bar whose grow icon (10031) unfolds it
     // again; the window's other panes take the strip's height meanwhile. Switching the view
     // unfolds it first.
@@ -244,6 +247,8 @@ private:
     bool codonShown_ = false;
     CCellsRulerPane* ruler_ = nullptr;
     CButtonGroupPane* overviewButtons_ = nullptr;
+    // Hide at the end of the map view's row, shown with that row.
+    CButtonGroupPane* mapHideButton_ = nullptr;
     CPane* foldedBar_ = nullptr;
     CScrollPane* overviewScroll_ = nullptr;
     COverviewPane* overview_ = nullptr;

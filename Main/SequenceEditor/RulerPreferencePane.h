@@ -1,10 +1,11 @@
 // The Format Ruler page of the Preferences dialog: the bases per line of formatted base text, the
-// ruler setting that sequence windows read when they open, and the layout of formatted cells
+// fit-to-window switch that sequence windows read when they open and when they come to the front
+// (one that finds it changed fits its lines to its width again), and the layout of formatted cells
 // (strands and translation, grouping, spacing, case, font and size) chosen on a live example, a
 // ruler over cells that describe their own format in words.
 //
-// The cell format is written whenever the example's ruler changes it, the ruler setting on its
-// box's command, the bases per line when the page is left (and only a value the field accepts,
+// The cell format is written whenever the example's ruler changes it, the switch on its box's
+// command, the bases per line when the page is left (and only a value the field accepts,
 // 3 to 200; anything else keeps the stored one). The page lives here because its example is the
 // sequence editor's ruler and cells; InstallRulerPreferencePane registers it for the dialog.
 #pragma once

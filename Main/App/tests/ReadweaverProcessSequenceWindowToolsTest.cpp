@@ -3,9 +3,7 @@
 // and the panes below move up into its place; the bar's grow icon brings the strip back as it
 // was (judged by the X server's pixels). Project > Comments… opens the read's comment window, a
 // comment typed there and Ctrl+W closes it, keeping what was typed.
-#include "Main/App/tests/ReadweaverProcessFixture.h"
-
-#include "Platform/Screen/tests/ScreenPixels.h"
+#include "Main/App/tests/ReadweaverWindowRoad.h"
 
 namespace {
 
@@ -17,31 +15,9 @@ constexpr const char* kBases = "ACGTTGCAACGTTGCAACGTTGCAACGTAAGGCCTT";
 // The strip is 30 pixels high; folded, a bar of 16 with the grow icon at its left.
 constexpr int kStripHeight = 30, kFoldedHeight = 16, kLooked = 90;
 
-class SequenceWindowTools : public ReadweaverToolProcess {
+class SequenceWindowTools : public ReadweaverWindowRoad {
 protected:
-    // The top of the window's content as the screen shows it, kLooked rows.
-    std::vector<unsigned long> topOfWindow(int* width)
-    {
-        ScreenPixels::XScreen screen;
-        ScreenPixels::Area window;
-        if (!screen.open() || !screen.place(screen.find("read-1"), &window))
-            return {};
-        // The content starts under the window's own menu bar.
-        const auto [x, y] = contentPoint(log_, "read-1", 0, 0);
-        const ScreenPixels::Area area{x, y, window.x + window.width - x, kLooked};
-        *width = area.width;
-        return screen.pixels(area);
-    }
-    // How many pixels of rows [from, from + rows) now differ from rows [was, was + rows) before.
-    static std::size_t differing(const std::vector<unsigned long>& now, int from, const std::vector<unsigned long>& before, int was,
-                                 int rows, int width)
-    {
-        std::size_t count = 0;
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < width; ++x)
-                count += now[std::size_t((from + y) * width + x)] != before[std::size_t((was + y) * width + x)];
-        return count;
-    }
+    std::vector<unsigned long> topOfWindow(int* width) { return topRows("read-1", kLooked, width); }
     // Waits until the top of the window shows rows [from, from + rows) as rows [was, was + rows)
     // showed before, but for a few pixels (the caret); the pixels then.
     std::vector<unsigned long> waitForTop(const std::vector<unsigned long>& before, int from, int was, int rows, int width)
@@ -51,7 +27,7 @@ protected:
             int nowWidth = 0;
             now = topOfWindow(&nowWidth);
             if (nowWidth == width && now.size() == before.size()
-                && differing(now, from, before, was, rows, width) <= std::size_t(rows * width / 100))
+                && changedPixels(now, from, before, was, rows, width) <= std::size_t(rows * width / 100))
                 break;
             std::this_thread::sleep_for(100ms);
         }
@@ -74,15 +50,15 @@ TEST_F(SequenceWindowTools, HideFoldsTheStripAndCtrlWClosesTheCommentWindow)
     std::vector<unsigned long> folded = waitForTop(shown, kFoldedHeight, kStripHeight, rows, width);
     screenshot("sequence-tools-1.png");
     ASSERT_EQ(folded.size(), shown.size());
-    EXPECT_LE(differing(folded, kFoldedHeight, shown, kStripHeight, rows, width), std::size_t(rows * width / 100))
+    EXPECT_LE(changedPixels(folded, kFoldedHeight, shown, kStripHeight, rows, width), std::size_t(rows * width / 100))
         << "the panes under the strip moved up by " << rise << " pixels\n" << readFile(log_);
-    EXPECT_GT(differing(folded, 0, shown, 0, kFoldedHeight, width), std::size_t(width)) << "the strip's buttons are gone";
+    EXPECT_GT(changedPixels(folded, 0, shown, 0, kFoldedHeight, width), std::size_t(width)) << "the strip's buttons are gone";
 
     // The grow icon at the bar's left brings the strip back.
     clickAt("read-1", 30, 8);
     const std::vector<unsigned long> again = waitForTop(shown, 0, 0, kLooked, width);
     ASSERT_EQ(again.size(), shown.size());
-    EXPECT_LE(differing(again, 0, shown, 0, kLooked, width), std::size_t(kLooked * width / 100))
+    EXPECT_LE(changedPixels(again, 0, shown, 0, kLooked, width), std::size_t(kLooked * width / 100))
         << "the strip came back as it was\n" << readFile(log_);
     ASSERT_TRUE(chooseNamedInWindow("read-1", "Project", "Comments")) << readFile(log_);
     const std::string comments = "{Comments} read-1";

@@ -202,8 +202,9 @@ TEST_F(FormatRulerPage, TheExamplesRulerWritesTheCellFormat)
     EXPECT_EQ(reread.Record().Text(kCellFontName, 63), font);
 }
 
-// The ruler setting follows its box at once; the bases per line are written when the page is left,
-// and a typed value outside 3 to 200 is not (the field's own check or the arrows bring it in).
+// The fit-to-window switch follows its box at once; the bases per line are written when the page
+// is left, and a typed value outside 3 to 200 is not (the field's own check or the arrows bring it
+// in).
 TEST_F(FormatRulerPage, RulerSettingAtOnceBasesPerLineOnLeavingAndOnlyInRange)
 {
     Record().SetByte(kRulerFlag, 0);

@@ -315,7 +315,7 @@ TEST_F(SequenceEditorPane, TheHeaderDescribesTheSelection)
     CEdnaHeaderPane& header = *molecule->GetHeaderPane();
     EXPECT_EQ(header.FormatResidueText(), "Residue: " + item->GetPositionString(0, true));
     EXPECT_EQ(header.FormatLengthText(), "Sequence Length: 10");
-    EXPECT_EQ(header.FormatCentreText(), "Click or drag among the bases to select them");
+    EXPECT_EQ(header.FormatCentreText(), "Sequence as stored");
 
     Drag(*pane, 0, 4);
     EXPECT_EQ(header.FormatLengthText(), "Selection Length: 4");

@@ -60,8 +60,8 @@ bool CVarianceReviewMgr::OpenTable(std::int32_t kind, const CAlignmentList& item
 {
     VarianceDoc*& slot = translated ? translatedTable_ : basesTable_;
     if (slot && !slot->MatchesComparison(kind, items)) {
-        if (CWindow* window = slot->GetWindow())
-            window->Select();
+        // The table there is comes forward (expanded when collapsed) while the question is asked.
+        slot->HandleCommand(CDocumentExt::cmdBringWindowForward);
         const std::string question = ReplaceTableQuestion(translated, dataWording);
         const bool replace = askToReplace ? askToReplace(question) : StandardAlertFromString(kAlertCautionAlert, false, true, question);
         if (!replace)

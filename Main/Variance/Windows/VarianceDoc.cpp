@@ -43,7 +43,9 @@
 
 namespace {
 
-constexpr long cmdShowToolStrip = 10031;
+constexpr long cmdShowToolStrip = 10031, cmdHideToolStrip = 10030;
+// The Hide button every tool strip of the program ends with.
+constexpr std::int16_t kHideStripButton = 5000;
 constexpr SInt16 kToolStripHeight = 30;
 const std::string kCannotReview = "The table cannot be reviewed, because:  ";
 using VarianceDialogItems::kButtonRowLayout;
@@ -249,8 +251,12 @@ void VarianceDoc::OpenWindow(CApplication* application, CCollaborator* project)
 
 void VarianceDoc::BuildButtonBar(const std::vector<ButtonDescriptor>& buttons)
 {
+    // The row ends with Hide, which folds the strip to its grow icon (10031 brings it back): the
+    // table then takes the strip's height. Last, so that the other buttons keep their places.
+    std::vector<ButtonDescriptor> row = buttons;
+    row.push_back({0, kHideStripButton, std::int16_t(cmdHideToolStrip), 0, "Hides the tool bar."});
     buttons_ = new CButtonGroupPane;
-    buttons_->InitButtonGroup(toolPane_->GetContentArea(), this, kButtonRowLayout, false, false, -1, buttons);
+    buttons_->InitButtonGroup(toolPane_->GetContentArea(), this, kButtonRowLayout, false, false, -1, row);
 }
 
 VarianceAdapterBase* VarianceDoc::GetAdapterBase()
