@@ -115,10 +115,10 @@ TEST_F(ReadweaverVarianceGrid, ArrowKeysMoveTheSelectedHeader)
 // Escape while a reviewed table is compared again (its Refresh button) cancels the comparison
 // quietly: the table and the review stay as they were, no message is left on the screen, and the
 // program goes on (the cancel used to escape every handler and end the program).
-TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
+// Enough bases for the comparison to take a while: 40 reads of 10,000, each differing from the
+// first read at one place of its own.
+std::vector<PlacedRead> slowToCompareReads()
 {
-    // Enough bases for the comparison to take a while: 40 reads of 10,000, each differing from the
-    // first read at one place of its own.
     std::mt19937 random(55);
     std::string first(10000, 'A');
     for (char& base : first)
@@ -130,7 +130,30 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
         changed = changed == 'A' ? 'C' : 'A';
         reads.push_back({(read < 10 ? "read-0" : "read-") + std::to_string(read), copy, 0});
     }
-    ASSERT_NO_FATAL_FAILURE(openTableOver(reads, "variance-cancel"));
+    return reads;
+}
+
+// Ticking Review compares the table again first; Escape during that comparison leaves the table as
+// it was, without a review editor, and the program answering (before, the cancel escaped the
+// review's start and the program stopped answering).
+TEST_F(ReadweaverVarianceGrid, EscapeWhileReviewStartsLeavesTheTableUnreviewed)
+{
+    ASSERT_NO_FATAL_FAILURE(openTableOver(slowToCompareReads(), "variance-review-cancel"));
+    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    auto [bx, by] = contentPoint(log_, kTable, 32, 15);
+    pointerTo(bx, by);
+    xdotool({"click", "1", "key", "Escape"});
+    EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 20s), "read-40")
+        << "the program did not survive the cancel\n"
+        << readFile(log_);
+    EXPECT_FALSE(windowNamed(kTable).empty()) << readFile(log_);
+    EXPECT_TRUE(windowNamed("Contig[0001]").empty()) << "the cancelled start still opened the review editor";
+    quit();
+}
+
+TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
+{
+    ASSERT_NO_FATAL_FAILURE(openTableOver(slowToCompareReads(), "variance-cancel"));
     ASSERT_NO_FATAL_FAILURE(startReview());
     xdotool({"windowactivate", "--sync", windowNamed(kTable)});
     std::this_thread::sleep_for(500ms);

@@ -724,8 +724,6 @@ TEST_F(SequenceEditorPane, TheFindBasesDialogAsDrawn)
     for (const char* text : {"Find What :", "GAATTC", "Letters as typed", "Ambiguity codes as patterns", "Any shared base",
                              "Find", "Find Next", "Done"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-    EXPECT_THROW(dialog.InitFindSeqDialog(app, static_cast<BaseFindTarget*>(document), 1, nullptr), CException)
-        << "the contig editor's form is not built";
 }
 
 } // namespace

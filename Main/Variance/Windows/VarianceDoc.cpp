@@ -23,6 +23,7 @@
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/StaticTexts.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
@@ -395,6 +396,13 @@ void VarianceDoc::StartReview()
             CloseWaitNotice();
             if (buttons_)
                 buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+            return;
+        } catch (const UserAbortedException&) {
+            // The person cancelled the comparison: no review, and nothing to tell them.
+            CloseWaitNotice();
+            if (buttons_)
+                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+            UpdateReviewButton();
             return;
         }
         CloseWaitNotice();
