@@ -362,20 +362,152 @@ protected:
         return project;
     }
 
-    // Types a path into the file dialog the program shows and accepts it.
+    // What the screen trace says of the file dialog of that kind ("open", "save", "folder") that is
+    // up now: none is when the last one said open has been answered. The rest is that dialog's: its
+    // name field's place, whether the field has the keyboard, what it held when typing last paused,
+    // and whether the completion list (under the field) or the type list's entries show.
+    struct FileDialogState {
+        bool open = false, nameFocus = false, completionShown = false, typeListShown = false, nameSaid = false;
+        std::string name;
+        std::array<int, 4> namePlace{};  // x, y, width, height; zero until said
+    };
+    static FileDialogState fileDialogState(const fs::path& log, const std::string& kind)
+    {
+        const std::string text = readFile(log), prefix = "screen: file dialog ";
+        const std::size_t opened = text.rfind("\n" + prefix + kind + " open\n");
+        FileDialogState state;
+        if (opened == std::string::npos)
+            return state;
+        state.open = true;
+        std::istringstream lines(text.substr(opened + 1));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(prefix, 0) != 0)
+                continue;
+            const std::string said = line.substr(prefix.size());
+            if (said == kind + " cancelled" || said.rfind(kind + " chose ", 0) == 0)
+                return FileDialogState{};
+            if (said == "name field focus")
+                state.nameFocus = true;
+            else if (said == "name field focus lost")
+                state.nameFocus = false;
+            else if (said == "completion list shown")
+                state.completionShown = true;
+            else if (said == "completion list hidden")
+                state.completionShown = false;
+            else if (said == "type list shown")
+                state.typeListShown = true;
+            else if (said == "type list hidden")
+                state.typeListShown = false;
+            else if (said.rfind("name field at ", 0) == 0) {
+                std::istringstream numbers(said.substr(14));
+                numbers >> state.namePlace[0] >> state.namePlace[1] >> state.namePlace[2] >> state.namePlace[3];
+            } else if (said.size() >= 7 && said.rfind("name \"", 0) == 0 && said.back() == '"') {
+                state.name = said.substr(6, said.size() - 7);
+                state.nameSaid = true;
+            }
+        }
+        return state;
+    }
+    // Waits until the trace's state of the open dialog of that kind answers `holds`; whether it did.
+    bool fileDialogBecomes(const fs::path& log, const std::string& kind, const std::function<bool(const FileDialogState&)>& holds,
+                           std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!holds(fileDialogState(log, kind))) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        return true;
+    }
+    // Gives the name field of the open file dialog of that kind the keyboard: it has it once the
+    // dialog has taken the activation, or else after a click into it, as a person clicks.
+    void focusNameField(const fs::path& log, const std::string& kind)
+    {
+        auto focused = [](const FileDialogState& s) { return s.nameFocus; };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (fileDialogBecomes(log, kind, focused, attempt == 0 ? 10s : 5s))
+                return;
+            const FileDialogState now = fileDialogState(log, kind);
+            ASSERT_TRUE(now.open) << "the file dialog went\n" << readFile(log);
+            ASSERT_GT(now.namePlace[2], 0) << "the name field's place was never said\n" << readFile(log);
+            pointerTo(now.namePlace[0] + now.namePlace[2] / 2, now.namePlace[1] + now.namePlace[3] / 2);
+            xdotool({"click", "1"});
+        }
+        ASSERT_TRUE(fileDialogBecomes(log, kind, focused, 5s)) << "the name field never took the keyboard\n" << readFile(log);
+    }
+    // Types a path (or a name) into the name field of the open file dialog of that kind, as a
+    // person does: once the field has the keyboard, the field selected whole and the text typed
+    // over it, until the field holds exactly the text. Letters typed before the field has the
+    // keyboard, or while the dialog is still laying itself out on a loaded machine, are lost, and
+    // Return would then answer with another path. A completion list still open under the field is
+    // closed with Escape, which it takes for itself. Return is the caller's.
+    void typeIntoFileDialog(const fs::path& log, const std::string& kind, const std::string& text)
+    {
+        ASSERT_TRUE(fileDialogBecomes(log, kind, [](const FileDialogState& s) { return s.open; }, 30s))
+            << "no file dialog " << kind << " open\n" << readFile(log);
+        auto holdsText = [&](const FileDialogState& s) { return s.nameSaid && s.name == text; };
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(focusNameField(log, kind));
+            xdotool({"key", "--clearmodifiers", "ctrl+a"});
+            xdotool({"type", "--delay", "10", text});
+            typed = fileDialogBecomes(log, kind, holdsText, 10s);
+        }
+        ASSERT_TRUE(typed) << "the name field never held " << text << "\n" << readFile(log);
+        closeCompletionList(log, kind);
+    }
+    // Cancels the open file dialog of that kind with Escape, once no completion list shows under
+    // the name field (it would take the Escape) and the field has the keyboard (the dialog has it).
+    void cancelFileDialog(const fs::path& log, const std::string& kind)
+    {
+        const std::string cancelled = "file dialog " + kind + " cancelled";
+        const int before = occurrences(log, cancelled);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!fileDialogState(log, kind).open)
+                break;
+            closeCompletionList(log, kind);
+            ASSERT_NO_FATAL_FAILURE(focusNameField(log, kind));
+            xdotool({"key", "Escape"});
+            if (ProcessDriver::waitForMore(log, cancelled, before, 5s))
+                return;
+        }
+        ASSERT_GT(occurrences(log, cancelled), before) << "the file dialog was not cancelled\n" << readFile(log);
+    }
+    // Escape to a completion list that shows under the name field, until it has gone; the text in
+    // the field stays as it was.
+    void closeCompletionList(const fs::path& log, const std::string& kind)
+    {
+        for (int attempt = 0; attempt < 3 && fileDialogState(log, kind).completionShown; ++attempt) {
+            xdotool({"key", "Escape"});
+            if (fileDialogBecomes(log, kind, [](const FileDialogState& s) { return !s.completionShown; }, 5s))
+                return;
+        }
+        EXPECT_FALSE(fileDialogState(log, kind).completionShown) << "the completion list stays\n" << readFile(log);
+    }
+    // Types a path into the file dialog the program shows and accepts it with Return. The
+    // completion list may still come up late (once its folder has been read) and take the Return:
+    // it is then closed and Return pressed again, the field holding the path all along.
     void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
     {
-        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " open")) << readFile(log);
-        // On a loaded machine the dialog may still be laying itself out when the first letters
-        // arrive and lose some: the field is then selected whole and typed again.
+        ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log, kind, path.string()));
         const std::string chose = "file dialog " + kind + " chose " + path.string();
+        const int before = occurrences(log, chose);
         bool chosen = false;
         for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-            if (attempt > 0)
-                xdotool({"key", "--clearmodifiers", "ctrl+a"});
-            xdotool({"type", "--delay", "10", path.string()});
+            if (attempt > 0) {
+                const FileDialogState now = fileDialogState(log, kind);
+                if (!now.open) {
+                    // Answered after all, or answered with another path than the one typed.
+                    chosen = occurrences(log, chose) > before;
+                    break;
+                }
+                if (!now.nameSaid || now.name != path.string())
+                    ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log, kind, path.string()));
+                closeCompletionList(log, kind);
+            }
             xdotool({"key", "Return"});
-            chosen = waitForText(log, chose, 10s);
+            chosen = ProcessDriver::waitForMore(log, chose, before, 10s);
         }
         ASSERT_TRUE(chosen) << readFile(log);
     }
