@@ -8,8 +8,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "Platform/Screen/tests/ScreenPixels.h"
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -77,27 +75,6 @@ protected:
         pointerTo(now.namePlace[0] + now.namePlace[2] / 2, now.namePlace[1] + now.namePlace[3] / 2);
         xdotool({"click", "1"});
         ASSERT_NO_FATAL_FAILURE(focusNameField(log_, kind));
-    }
-    // Return to the alert that has come (the program's untitled window), once it has the
-    // activation, until it has gone: a key sent while the window manager is still handing it the
-    // activation reaches the window behind, and the alert stays in the way of what follows.
-    void answerAlertWithReturn()
-    {
-        ScreenPixels::XScreen screen;
-        ASSERT_TRUE(screen.open());
-        unsigned long alert = 0;
-        for (int tries = 0; tries < 100 && !(alert = screen.find("")); ++tries)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_NE(alert, 0ul) << "no alert on the screen\n" << readFile(log_);
-        for (int attempt = 0; attempt < 3 && alert; ++attempt) {
-            xdotool({"windowactivate", "--sync", std::to_string(alert)});
-            xdotool({"key", "Return"});
-            for (int tries = 0; tries < 50 && screen.find("") == alert; ++tries)
-                std::this_thread::sleep_for(100ms);
-            if (screen.find("") != alert)
-                return;
-        }
-        ADD_FAILURE() << "the alert stays after Return\n" << readFile(log_);
     }
     bool listingBecomes(const std::string& wanted)
     {

@@ -322,6 +322,20 @@ protected:
     // The first X window whose whole name is the title, once one is there.
     std::string windowNamed(const std::string& title) { return searchWindow({"--sync", "--name", wholeTitlePattern(title)}); }
 
+    // The X window named exactly `title` once the X server shows it, within `limit`; empty when it
+    // did not come. The program asks the window manager to activate a window it brings forward in
+    // the same go as it maps it, so once the window shows, an activation asked for afterwards
+    // (another window brought forward to take a key) comes after the program's and keeps it.
+    std::string shownWindowNamed(const std::string& title, std::chrono::seconds limit = 30s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string found;
+        while ((found = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", wholeTitlePattern(title)}))).empty()
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        return found;
+    }
+
     // Chooses the item of that title from the project window's menu (see walkMenuTo) and brings
     // the dialog it opens to the front; the dialog's X window, empty when it did not come.
     std::string dialogFromMenu(const std::string& window, const std::string& menu, const std::string& item, const std::string& dialog)
@@ -693,6 +707,58 @@ protected:
         return false;
     }
 
+    // The program's alert that the X server shows, or empty: the program's one shown window whose
+    // own name is empty (Qt gives it the program's name as its desktop name, which xdotool matches,
+    // so the name is read with xprop).
+    std::string alertOnScreen()
+    {
+        int status = -1;
+        std::istringstream windows(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "^Readweaver$"}, &status));
+        for (std::string window; std::getline(windows, window);) {
+            if (window.empty() || !std::all_of(window.begin(), window.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                continue;
+            std::string name = run({"/usr/bin/xprop", "-id", window, "WM_NAME"});
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+                name.pop_back();
+            // "WM_NAME(STRING) = " when empty, "WM_NAME(STRING) = \"Untitled Project\"" when not.
+            if (name.size() >= 2 && (name.back() == '=' || name.compare(name.size() - 2, 2, "\"\"") == 0))
+                return window;
+        }
+        return {};
+    }
+    // Whether no alert of the program is on the screen any more, within ten seconds. The program
+    // hands the activation on to its next front window in the same go as it takes an alert down,
+    // so once the X server no longer shows the alert, a window activated afterwards keeps it.
+    bool alertGone()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!alertOnScreen().empty()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+    // Return to the alert that has come, once it has the activation, until it has gone: a key
+    // sent while the window manager is still handing it the activation reaches the window behind,
+    // and the alert stays in the way of what follows.
+    void answerAlertWithReturn()
+    {
+        std::string alert;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while ((alert = alertOnScreen()).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_FALSE(alert.empty()) << "no alert on the screen\n" << readFile(log_);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // Not xdotool(): the alert may go between the look and the activation.
+            (void)run({"/usr/bin/xdotool", "windowactivate", "--sync", alert});
+            xdotool({"key", "Return"});
+            if (alertGone())
+                return;
+        }
+        ADD_FAILURE() << "the alert stays after Return\n" << readFile(log_);
+    }
+
     // The X window of the project window, once it is shown.
     std::string projectWindow()
     {
@@ -909,6 +975,24 @@ protected:
         return true;
     }
     std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
+    // The X window of the program's window named `title` once it has come forward as the program
+    // brings it forward, so that a window activated afterwards keeps the activation; empty when it
+    // did not come. The window manager gives a new window the activation as it maps it, but the
+    // program asks for it once more only when it hears of the map itself, which on a loaded
+    // machine may be seconds later: a question over the scripting socket, answered from the
+    // program's run loop, comes back after the program has handled what it heard before.
+    std::string windowBroughtForward(const std::string& title)
+    {
+        const std::string window = shownWindowNamed(title);
+        if (window.empty())
+            return {};
+        (void)client({"count", "fragments"});
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"})) != window && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        return window;
+    }
+
     // What the socket answers once it says the wanted thing (runs end after their dialogs), or
     // the last answer when the time is up (a question left on the screen keeps it from answering).
     std::string eventually(const std::vector<std::string>& words, const std::string& wanted,

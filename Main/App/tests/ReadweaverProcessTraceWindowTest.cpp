@@ -118,8 +118,8 @@ protected:
         ASSERT_TRUE(chooseInWindow(name_, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
         title_ = "{Experimental Data} " + name_;
         ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
-        traceWindow_ = windowNamed(title_);
-        ASSERT_FALSE(traceWindow_.empty());
+        traceWindow_ = windowBroughtForward(title_);
+        ASSERT_FALSE(traceWindow_.empty()) << readFile(log_);
         xdotool({"windowactivate", "--sync", traceWindow_});
         std::this_thread::sleep_for(700ms);
     }
@@ -140,11 +140,24 @@ protected:
         return GrabScreen(area.x + kMargin, area.y, area.width - kMargin - 16, area.height);
     }
 
-    // The X server's whole screen kept beside the case's pictures, for a person to look at.
+    // The X server's whole screen kept beside the case's pictures, for a person to look at, as a
+    // plain PPM picture of its pixels. (xwd, which wrote these before, is not among the packages
+    // the tests install, and shows Qt's windows black.)
     void screenDump(const std::string& name)
     {
-        const fs::path dump = screenshotPath(name).replace_extension(".xwd");
-        run({"/usr/bin/xwd", "-root", "-silent", "-out", dump.string()});
+        int width = 0, height = 0;
+        if (Display* display = XOpenDisplay(nullptr)) {
+            width = DisplayWidth(display, DefaultScreen(display));
+            height = DisplayHeight(display, DefaultScreen(display));
+            XCloseDisplay(display);
+        }
+        const ScreenArea screen = GrabScreen(0, 0, width, height);
+        if (screen.pixels.empty())
+            return;
+        std::ofstream dump(screenshotPath(name).replace_extension(".ppm"), std::ios::binary);
+        dump << "P6\n" << screen.width << " " << screen.height << "\n255\n";
+        for (const unsigned long pixel : screen.pixels)
+            dump << char(pixel >> 16 & 0xFF) << char(pixel >> 8 & 0xFF) << char(pixel & 0xFF);
     }
 
     // Ctrl+W in the X window until the window of that title is gone: on a busy machine the key
@@ -284,8 +297,8 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     std::this_thread::sleep_for(700ms);
     screenDump("trace-keys-alert");
     // Return answers Open: the sequence window comes back, and the letter changed nothing.
-    xdotool({"key", "Return"});
-    const std::string reopened = windowNamed(name_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    const std::string reopened = windowBroughtForward(name_);
     EXPECT_FALSE(reopened.empty()) << readFile(log_);
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
 
