@@ -1217,7 +1217,9 @@ void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
                 if (QDir(folder) == dialog->directory())
                     QTimer::singleShot(100, dialog, [dialog] { trace("file dialog lists " + listedNames(dialog)); });
             });
-            QObject::connect(dialog, &QFileDialog::directoryEntered, dialog, [dialog, loaded](const QString& folder) {
+            // The dialog goes into a folder typed in its name field by setting the model's root,
+            // which says so.
+            QObject::connect(files, &QFileSystemModel::rootPathChanged, dialog, [dialog, loaded](const QString& folder) {
                 if (loaded->count(QDir(folder).absolutePath()))
                     QTimer::singleShot(100, dialog, [dialog] { trace("file dialog lists " + listedNames(dialog)); });
             });
@@ -1306,29 +1308,56 @@ void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
     });
 }
 
-// A list that drops down over the file dialog (the completion list that typing opens under the
-// name field, the type list's entries) takes the keys for itself while it shows: Escape closes it
-// rather than the dialog, the arrow keys walk it. A test that types there needs to know whether
-// it is up: "file dialog <list> shown", "... hidden".
-class DroppedListWatch : public QObject {
+// What a test needs to hear of the file dialog's parts as they happen: a list that drops down over
+// the dialog (the completion list that typing opens under the name field, the type list's entries)
+// takes the keys for itself while it shows, Escape closing it rather than the dialog; and the
+// name field, clicked to give it the keyboard, moves with the dialog.
+class FileDialogWatch : public QObject {
 public:
-    DroppedListWatch(QObject* parent, std::string list) : QObject(parent), list_(std::move(list)) {}
+    FileDialogWatch(QObject* parent, std::function<void(QEvent::Type)> heard) : QObject(parent), heard_(std::move(heard)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Show)
-            trace("file dialog " + list_ + " shown");
-        else if (e->type() == QEvent::Hide)
-            trace("file dialog " + list_ + " hidden");
+        heard_(e->type());
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    std::string list_;
+    std::function<void(QEvent::Type)> heard_;
 };
 
+// "file dialog <list> shown", "... hidden".
+void followDroppedList(QFileDialog* dialog, QWidget* list, const std::string& name)
+{
+    list->installEventFilter(new FileDialogWatch(dialog, [name](QEvent::Type type) {
+        if (type == QEvent::Show)
+            trace("file dialog " + name + " shown");
+        else if (type == QEvent::Hide)
+            trace("file dialog " + name + " hidden");
+    }));
+}
+
 QLineEdit* nameFieldOf(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// Where the type list lies on the screen, for tests that choose a type with the mouse: the
+// dialog keeps the list out of its Tab order.
+void sayTypeListPlace(QFileDialog* dialog)
+{
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!types || !types->isVisible() || types->count() < 2)
+        return;
+    const QPoint at = types->mapToGlobal(QPoint(0, 0));
+    trace("file dialog type list at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(types->width()) + " "
+        + std::to_string(types->height()));
+}
+
+void sayNameFieldPlace(QLineEdit* field)
+{
+    const QPoint at = field->mapToGlobal(QPoint(0, 0));
+    trace("file dialog name field at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(field->width()) + " "
+        + std::to_string(field->height()));
+}
 
 // The name field as a test that types into it needs to see it: when it takes the keyboard and
 // gives it up, and what it holds once typing has paused for a moment (letters lost while the
@@ -1357,7 +1386,15 @@ void followNameField(QFileDialog* dialog, const std::shared_ptr<bool>& opened)
             trace("file dialog name \"" + field->text().toStdString() + "\"");
     });
     if (QCompleter* completer = field->completer())
-        completer->popup()->installEventFilter(new DroppedListWatch(dialog, "completion list"));
+        followDroppedList(dialog, completer->popup(), "completion list");
+    // The window manager may place the dialog after it has said where the field lies.
+    dialog->installEventFilter(new FileDialogWatch(dialog, [dialog, field, opened](QEvent::Type type) {
+        if (*opened && (type == QEvent::Move || type == QEvent::Resize))
+            QTimer::singleShot(0, dialog, [dialog, field] {
+                sayNameFieldPlace(field);
+                sayTypeListPlace(dialog);
+            });
+    }));
 }
 
 // The name field's state when the dialog says it is open: where it lies (for a test that clicks
@@ -1369,9 +1406,7 @@ void sayNameField(QFileDialog* dialog, const std::shared_ptr<bool>& opened)
     QLineEdit* field = nameFieldOf(dialog);
     if (!field || !field->isVisible())
         return;
-    const QPoint at = field->mapToGlobal(QPoint(0, 0));
-    trace("file dialog name field at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(field->width()) + " "
-        + std::to_string(field->height()));
+    sayNameFieldPlace(field);
     if (field->hasFocus())
         trace("file dialog name field focus");
 }
@@ -1409,14 +1444,10 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
             dialog->activateWindow();
             trace("file dialog " + kind + " open");
             sayNameField(dialog, opened);
-            // Where the type list lies on the screen, for tests that choose a type with the
-            // mouse: the dialog keeps the list out of its Tab order.
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             if (types && types->isVisible() && types->count() > 1) {
-                types->view()->window()->installEventFilter(new DroppedListWatch(dialog, "type list"));
-                const QPoint at = types->mapToGlobal(QPoint(0, 0));
-                trace("file dialog type list at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " "
-                    + std::to_string(types->width()) + " " + std::to_string(types->height()));
+                followDroppedList(dialog, types->view()->window(), "type list");
+                sayTypeListPlace(dialog);
             }
         });
         if (dialog->exec() == QDialog::Accepted)

@@ -322,10 +322,9 @@ protected:
     // The first X window whose whole name is the title, once one is there.
     std::string windowNamed(const std::string& title) { return searchWindow({"--sync", "--name", wholeTitlePattern(title)}); }
 
-    // The X window named exactly `title` once the X server shows it, within `limit`; empty when it
-    // did not come. The program asks the window manager to activate a window it brings forward in
-    // the same go as it maps it, so once the window shows, an activation asked for afterwards
-    // (another window brought forward to take a key) comes after the program's and keeps it.
+    // The X window named exactly `title` once the X server shows it (the window manager has mapped
+    // it), within `limit`; empty when it did not come. Found by its first window number: a window
+    // that goes while xdotool looks adds an X error's lines to the answer.
     std::string shownWindowNamed(const std::string& title, std::chrono::seconds limit = 30s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -455,18 +454,23 @@ protected:
     // over it, until the field holds exactly the text. Letters typed before the field has the
     // keyboard, or while the dialog is still laying itself out on a loaded machine, are lost, and
     // Return would then answer with another path. A completion list still open under the field is
-    // closed with Escape, which it takes for itself. Return is the caller's.
+    // closed. Return is the caller's.
     void typeIntoFileDialog(const fs::path& log, const std::string& kind, const std::string& text)
     {
         ASSERT_TRUE(fileDialogBecomes(log, kind, [](const FileDialogState& s) { return s.open; }, 30s))
             << "no file dialog " << kind << " open\n" << readFile(log);
         auto holdsText = [&](const FileDialogState& s) { return s.nameSaid && s.name == text; };
+        const std::string focusLost = "screen: file dialog name field focus lost";
         bool typed = false;
         for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
             ASSERT_NO_FATAL_FAILURE(focusNameField(log, kind));
+            const int lostBefore = occurrences(log, focusLost);
             xdotool({"key", "--clearmodifiers", "ctrl+a"});
             xdotool({"type", "--delay", "10", text});
-            typed = fileDialogBecomes(log, kind, holdsText, 10s);
+            // Typed while the field had the keyboard all along: the dialog selects in its browser
+            // what the field names only then, and a selection left from a part of the path (the
+            // folder above) would answer in place of the field.
+            typed = fileDialogBecomes(log, kind, holdsText, 10s) && occurrences(log, focusLost) == lostBefore;
         }
         ASSERT_TRUE(typed) << "the name field never held " << text << "\n" << readFile(log);
         closeCompletionList(log, kind);
@@ -488,20 +492,25 @@ protected:
         }
         ASSERT_GT(occurrences(log, cancelled), before) << "the file dialog was not cancelled\n" << readFile(log);
     }
-    // Escape to a completion list that shows under the name field, until it has gone; the text in
-    // the field stays as it was.
+    // Closes a completion list that shows under the name field with a click into the field, as a
+    // person does, until it has gone; the text in the field stays as it was. (Escape closes it too,
+    // but cancels the whole dialog should the list have gone by itself just before.)
     void closeCompletionList(const fs::path& log, const std::string& kind)
     {
-        for (int attempt = 0; attempt < 3 && fileDialogState(log, kind).completionShown; ++attempt) {
-            xdotool({"key", "Escape"});
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const FileDialogState now = fileDialogState(log, kind);
+            if (!now.completionShown)
+                return;
+            pointerTo(now.namePlace[0] + now.namePlace[2] / 2, now.namePlace[1] + now.namePlace[3] / 2);
+            xdotool({"click", "1"});
             if (fileDialogBecomes(log, kind, [](const FileDialogState& s) { return !s.completionShown; }, 5s))
                 return;
         }
         EXPECT_FALSE(fileDialogState(log, kind).completionShown) << "the completion list stays\n" << readFile(log);
     }
-    // Types a path into the file dialog the program shows and accepts it with Return. The
-    // completion list may still come up late (once its folder has been read) and take the Return:
-    // it is then closed and Return pressed again, the field holding the path all along.
+    // Types a path into the file dialog the program shows and accepts it with Return. Should the
+    // dialog stay (the Return lost on a loaded machine), the field is checked again, typed again
+    // when it no longer holds the path, and Return pressed once more.
     void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
     {
         ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log, kind, path.string()));
@@ -727,8 +736,9 @@ protected:
         return {};
     }
     // Whether no alert of the program is on the screen any more, within ten seconds. The program
-    // hands the activation on to its next front window in the same go as it takes an alert down,
-    // so once the X server no longer shows the alert, a window activated afterwards keeps it.
+    // asks for its next front window's activation as it takes an alert down (that window is mapped
+    // already, so the request goes at once): once the X server no longer shows the alert, a window
+    // activated afterwards keeps the activation.
     bool alertGone()
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
