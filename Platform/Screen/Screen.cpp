@@ -24,6 +24,7 @@
 #include "Platform/UI/detail/QtSupport.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,11 +36,13 @@
 #include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -76,6 +79,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1204,11 +1208,22 @@ void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
         filter = new CallerFilterModel(question.lists);
         dialog->setProxyModel(filter);
         // A folder's entries arrive after the dialog shows it; the trace names them once they have.
-        if (auto* files = qobject_cast<QFileSystemModel*>(filter->sourceModel()))
-            QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog, [dialog](const QString& folder) {
+        // A folder whose entries were read before the dialog went into it (the completion list
+        // reads the folders of a path being typed) loads no more: it is named when entered.
+        if (auto* files = qobject_cast<QFileSystemModel*>(filter->sourceModel())) {
+            auto loaded = std::make_shared<std::set<QString>>();
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog, [dialog, loaded](const QString& folder) {
+                loaded->insert(QDir(folder).absolutePath());
                 if (QDir(folder) == dialog->directory())
                     QTimer::singleShot(100, dialog, [dialog] { trace("file dialog lists " + listedNames(dialog)); });
             });
+            // The dialog goes into a folder typed in its name field by setting the model's root,
+            // which says so.
+            QObject::connect(files, &QFileSystemModel::rootPathChanged, dialog, [dialog, loaded](const QString& folder) {
+                if (loaded->count(QDir(folder).absolutePath()))
+                    QTimer::singleShot(100, dialog, [dialog] { trace("file dialog lists " + listedNames(dialog)); });
+            });
+        }
     }
     if (!question.fileTypes.empty()) {
         QStringList names;
@@ -1293,6 +1308,109 @@ void addCallersPart(QFileDialog* dialog, const HostQuestion& question)
     });
 }
 
+// What a test needs to hear of the file dialog's parts as they happen: a list that drops down over
+// the dialog (the completion list that typing opens under the name field, the type list's entries)
+// takes the keys for itself while it shows, Escape closing it rather than the dialog; and the
+// name field, clicked to give it the keyboard, moves with the dialog.
+class FileDialogWatch : public QObject {
+public:
+    FileDialogWatch(QObject* parent, std::function<void(QEvent::Type)> heard) : QObject(parent), heard_(std::move(heard)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        heard_(e->type());
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void(QEvent::Type)> heard_;
+};
+
+// "file dialog <list> shown", "... hidden".
+void followDroppedList(QFileDialog* dialog, QWidget* list, const std::string& name)
+{
+    list->installEventFilter(new FileDialogWatch(dialog, [name](QEvent::Type type) {
+        if (type == QEvent::Show)
+            trace("file dialog " + name + " shown");
+        else if (type == QEvent::Hide)
+            trace("file dialog " + name + " hidden");
+    }));
+}
+
+QLineEdit* nameFieldOf(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// Where the type list lies on the screen, for tests that choose a type with the mouse: the
+// dialog keeps the list out of its Tab order.
+void sayTypeListPlace(QFileDialog* dialog)
+{
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!types || !types->isVisible() || types->count() < 2)
+        return;
+    const QPoint at = types->mapToGlobal(QPoint(0, 0));
+    trace("file dialog type list at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(types->width()) + " "
+        + std::to_string(types->height()));
+}
+
+void sayNameFieldPlace(QLineEdit* field)
+{
+    const QPoint at = field->mapToGlobal(QPoint(0, 0));
+    trace("file dialog name field at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(field->width()) + " "
+        + std::to_string(field->height()));
+}
+
+// The name field as a test that types into it needs to see it: when it takes the keyboard and
+// gives it up, and what it holds once typing has paused for a moment (letters lost while the
+// dialog came up on a loaded machine show there, and the test types again). Nothing of it is said
+// before the dialog has said it is open (`opened`, see sayNameField), so that what a test reads
+// after that line is this dialog's.
+void followNameField(QFileDialog* dialog, const std::shared_ptr<bool>& opened)
+{
+    QLineEdit* field = nameFieldOf(dialog);
+    if (!field)
+        return;
+    QObject::connect(qApp, &QApplication::focusChanged, dialog, [field, opened](QWidget* before, QWidget* now) {
+        if (!*opened)
+            return;
+        if (now == field)
+            trace("file dialog name field focus");
+        else if (before == field)
+            trace("file dialog name field focus lost");
+    });
+    auto* settled = new QTimer(dialog);
+    settled->setSingleShot(true);
+    settled->setInterval(150);
+    QObject::connect(field, &QLineEdit::textChanged, settled, qOverload<>(&QTimer::start));
+    QObject::connect(settled, &QTimer::timeout, dialog, [field, opened] {
+        if (*opened)
+            trace("file dialog name \"" + field->text().toStdString() + "\"");
+    });
+    if (QCompleter* completer = field->completer())
+        followDroppedList(dialog, completer->popup(), "completion list");
+    // The window manager may place the dialog after it has said where the field lies.
+    dialog->installEventFilter(new FileDialogWatch(dialog, [dialog, field, opened](QEvent::Type type) {
+        if (*opened && (type == QEvent::Move || type == QEvent::Resize))
+            QTimer::singleShot(0, dialog, [dialog, field] {
+                sayNameFieldPlace(field);
+                sayTypeListPlace(dialog);
+            });
+    }));
+}
+
+// The name field's state when the dialog says it is open: where it lies (for a test that clicks
+// it to give it the keyboard) and whether it has the keyboard already. What it holds is said only
+// once somebody types there.
+void sayNameField(QFileDialog* dialog, const std::shared_ptr<bool>& opened)
+{
+    *opened = true;
+    QLineEdit* field = nameFieldOf(dialog);
+    if (!field || !field->isVisible())
+        return;
+    sayNameFieldPlace(field);
+    if (field->hasFocus())
+        trace("file dialog name field focus");
+}
+
 std::optional<std::string> hostAnswer(const HostQuestion& question)
 {
     ScreenState& s = screenState();
@@ -1313,23 +1431,23 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
         if (mode == QFileDialog::Directory)
             dialog->setOption(QFileDialog::ShowDirsOnly, true);
         addCallersPart(dialog, question);
+        const auto opened = std::make_shared<bool>(false);
+        followNameField(dialog, opened);
         if (accept == QFileDialog::AcceptSave)
             dialog->selectFile(where);
         QStringList chosen;
         const std::string kind = accept == QFileDialog::AcceptSave ? "save" : mode == QFileDialog::Directory ? "folder" : "open";
         // Asked from a window that keeps the keyboard (a modal dialog, the menu bar just left),
         // the window manager may leave the focus there: the dialog asks for it.
-        QTimer::singleShot(300, dialog, [dialog, kind] {
+        QTimer::singleShot(300, dialog, [dialog, kind, opened] {
             dialog->raise();
             dialog->activateWindow();
             trace("file dialog " + kind + " open");
-            // Where the type list lies on the screen, for tests that choose a type with the
-            // mouse: the dialog keeps the list out of its Tab order.
+            sayNameField(dialog, opened);
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             if (types && types->isVisible() && types->count() > 1) {
-                const QPoint at = types->mapToGlobal(QPoint(0, 0));
-                trace("file dialog type list at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " "
-                    + std::to_string(types->width()) + " " + std::to_string(types->height()));
+                followDroppedList(dialog, types->view()->window(), "type list");
+                sayTypeListPlace(dialog);
             }
         });
         if (dialog->exec() == QDialog::Accepted)

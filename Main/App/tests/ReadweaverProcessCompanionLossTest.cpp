@@ -90,18 +90,22 @@ TEST_F(ReadweaverCompanionLoss, ReportsTheWebViewCannotShowAreRefusedAndTheCompa
         SCOPED_TRACE("request " + std::to_string(request));
         viewReport(report);
         // The companion, started with the program, may still be coming up on a machine of two cores.
-        const std::string box = visibleWindow("FastQC Reports", 120s);
+        // Its first window number: a window that goes while xdotool looks adds an X error's lines
+        // to the answer, which were taken for the box.
+        const std::string box = shownWindowNamed("FastQC Reports", 120s);
         ASSERT_FALSE(box.empty()) << readFile(companionLog()) << readFile(log_);
         EXPECT_FALSE(companions().empty()) << "the companion is still running";
-        std::this_thread::sleep_for(500ms);
-        // A box just mapped may refuse the activation for a moment.
+        // A box just mapped refuses the activation until the window manager has taken it in
+        // (xdotool finds no desktop of it before), which on a loaded machine takes a while.
         int status = -1;
-        for (int attempt = 0; attempt < 10 && status != 0; ++attempt) {
-            if (attempt > 0)
-                std::this_thread::sleep_for(300ms);
-            run({"/usr/bin/xdotool", "windowactivate", "--sync", box}, &status);
+        std::string said;
+        const auto managed = std::chrono::steady_clock::now() + 30s;
+        while (status != 0 && std::chrono::steady_clock::now() < managed) {
+            said = run({"/usr/bin/xdotool", "windowactivate", "--sync", box}, &status);
+            if (status != 0)
+                std::this_thread::sleep_for(200ms);
         }
-        EXPECT_EQ(status, 0) << "the box takes the activation";
+        EXPECT_EQ(status, 0) << "the box takes the activation: " << said;
         xdotool({"key", "Return"});
         ASSERT_TRUE(windowGone("FastQC Reports")) << readFile(companionLog());
         std::this_thread::sleep_for(1s);

@@ -51,9 +51,7 @@ TEST_F(ReadweaverProcess, TheExternalDataPageReadsWholeStartsInDocumentsAndStore
     EXPECT_EQ(edge, 1) << "a line runs into the texts' right edge";
 
     clickAt("Preferences", kBrowseH, kBrowseV);
-    ASSERT_TRUE(waitForText(log_, "file dialog folder open")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"type", "--delay", "20", chosen.filename().string()});
+    ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log_, "folder", chosen.filename().string()));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "file dialog folder chose " + chosen.string()))
         << "the dialog starts in the Documents folder: " << readFile(log_);

@@ -49,26 +49,32 @@ protected:
         }
         return place;
     }
-    // Chooses a type from the dialog's type list as a person does: a click opens the list, the
-    // arrow keys walk `steps` entries from the current one (down, or up when negative) and Return
-    // takes it. Then a click gives the name field, just above the list, the keyboard again. Done
-    // before anything is typed: the completion list that typing opens comes up late, over the
-    // type list, and would take the click.
-    void chooseType(int steps, const std::string& type)
+    // Chooses a type from the type list of the open dialog of that kind as a person does: a click
+    // drops the list down (clicked again while the list has not come), the arrow keys walk `steps`
+    // entries from the current one (down, or up when negative) and Return takes it. Then a click
+    // into the name field gives it the keyboard again. Done before anything is typed: the
+    // completion list that typing opens comes up late, over the type list, and would take the click.
+    void chooseType(const std::string& kind, int steps, const std::string& type)
     {
         const auto [x, y, w, h] = typeListPlace();
         const std::string chosen = "file dialog type \"" + type + "\"";
         const int before = occurrences(log_, chosen);
-        pointerTo(x + w / 2, y + h / 2);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(500ms);  // the list drops down
+        bool dropped = false;
+        for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+            pointerTo(x + w / 2, y + h / 2);
+            xdotool({"click", "1"});
+            dropped = fileDialogBecomes(log_, kind, [](const FileDialogState& s) { return s.typeListShown; }, 5s);
+        }
+        ASSERT_TRUE(dropped) << "the type list did not drop down\n" << readFile(log_);
         for (int press = 0; press < std::abs(steps); ++press)
             xdotool({"key", steps > 0 ? "Down" : "Up"});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, chosen, before)) << readFile(log_);
-        pointerTo(x + w / 2, y - 18);
+        ASSERT_TRUE(fileDialogBecomes(log_, kind, [](const FileDialogState& s) { return !s.typeListShown; }, 10s)) << readFile(log_);
+        const FileDialogState now = fileDialogState(log_, kind);
+        pointerTo(now.namePlace[0] + now.namePlace[2] / 2, now.namePlace[1] + now.namePlace[3] / 2);
         xdotool({"click", "1"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_NO_FATAL_FAILURE(focusNameField(log_, kind));
     }
     bool listingBecomes(const std::string& wanted)
     {
@@ -103,9 +109,7 @@ TEST_P(ImportFolderOption, TheFolderDialogsBoxBringsTextFiles)
 
     choose("File", "Import Folder");
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import Folder")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "file dialog folder open")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"type", "--delay", "10", folder.string()});
+    ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log_, "folder", folder.string()));
     if (row.untickTheBox) {
         ASSERT_TRUE(tabTo("file dialog focus \"Include text files\"")) << readFile(log_);
         xdotool({"key", "space"});
@@ -116,8 +120,7 @@ TEST_P(ImportFolderOption, TheFolderDialogsBoxBringsTextFiles)
     ASSERT_TRUE(waitForText(log_, "file dialog folder chose " + folder.string())) << readFile(log_);
     // "2 files in the folder can be imported. Import them into the project?": Import.
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(eventually({"count", "fragments"}, row.fragments, 60s), row.fragments) << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
@@ -136,12 +139,7 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
     std::ofstream(sets / "notes.txt") << "a text beside the set\n";
     ASSERT_NO_FATAL_FAILURE(launchForTools("ambiguity-open"));
 
-    // Display > Ambiguity Codes, the third enabled item from the bottom with nothing selected.
-    xdotool({"windowactivate", "--sync", window_});
-    openMenu(windowTitle_, "Display");
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
+    choose("Display", "Ambiguity Codes");
     ASSERT_TRUE(waitForText(log_, "shown \"Ambiguity Codes\"")) << readFile(log_);
     xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
     std::this_thread::sleep_for(500ms);
@@ -153,33 +151,15 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
         ASSERT_TRUE(waitForMore(log_, "file dialog open open", opened)) << readFile(log_);
         EXPECT_TRUE(waitForText(log_, "file dialog types \"Ambiguity Files\" \"All Documents\"")) << readFile(log_);
         if (allDocuments)
-            ASSERT_NO_FATAL_FAILURE(chooseType(1, "All Documents"));
+            ASSERT_NO_FATAL_FAILURE(chooseType("open", 1, "All Documents"));
         const std::string wanted = allDocuments ? "mine.amb, notes.txt, older/" : "mine.amb, older/";
 
-        // The folder typed into the name field and entered with Return; typed again when letters
-        // were lost while the dialog laid itself out.
-        std::this_thread::sleep_for(500ms);
-        bool entered = false;
-        for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
-            if (attempt > 0 || allDocuments)
-                xdotool({"key", "--clearmodifiers", "ctrl+a"});
-            // No closing "/": typed, it made the list follow into the folder while the completion
-            // list was still open over the field, which then took the Return and the Escape.
-            xdotool({"type", "--delay", "10", sets.string()});
-            std::this_thread::sleep_for(300ms);
-            xdotool({"key", "Return"});
-            entered = listingBecomes(wanted);
-        }
-        EXPECT_TRUE(entered) << lastListing() << "\n" << readFile(log_);
-
-        // A completion list still open takes the first Escape itself.
-        const int cancelledBefore = occurrences(log_, "file dialog open cancelled");
-        bool cancelled = false;
-        for (int attempt = 0; attempt < 3 && !cancelled; ++attempt) {
-            xdotool({"key", "Escape"});
-            cancelled = waitForMore(log_, "file dialog open cancelled", cancelledBefore, 3s);
-        }
-        ASSERT_TRUE(cancelled) << readFile(log_);
+        // The folder typed into the name field (without a closing "/", which would make the
+        // completion list follow into the folder) and entered with Return: the dialog goes into it.
+        ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log_, "open", sets.string()));
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(listingBecomes(wanted)) << lastListing() << "\n" << readFile(log_);
+        ASSERT_NO_FATAL_FAILURE(cancelFileDialog(log_, "open"));
         xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
         std::this_thread::sleep_for(500ms);
     }
@@ -209,17 +189,12 @@ TEST_F(ReadweaverFileDialog, SaveAsWritesACopyInTheOlderFormatChosenFromTheTypeL
 
     // The type, then the name in place of the one offered; Return saves.
     const fs::path copy = folder_ / "older.rwp";
-    std::this_thread::sleep_for(500ms);
-    ASSERT_NO_FATAL_FAILURE(chooseType(1, "Readweaver 4.0 Project"));
-    xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    xdotool({"type", "--delay", "10", copy.string()});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(chooseType("save", 1, "Readweaver 4.0 Project"));
     const int alertsBefore = occurrences(log_, "shown \"\"");
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "file dialog save chose " + copy.string())) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "save", copy));
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the copy's alert, \"A copy of this project has been saved...\"\n"
                                                                << readFile(log_);
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     FSSpec spec{};
     ASSERT_EQ(FSSpecFromPOSIXPath(copy.string(), &spec), noErr);

@@ -322,6 +322,19 @@ protected:
     // The first X window whose whole name is the title, once one is there.
     std::string windowNamed(const std::string& title) { return searchWindow({"--sync", "--name", wholeTitlePattern(title)}); }
 
+    // The X window named exactly `title` once the X server shows it (the window manager has mapped
+    // it), within `limit`; empty when it did not come. Found by its first window number: a window
+    // that goes while xdotool looks adds an X error's lines to the answer.
+    std::string shownWindowNamed(const std::string& title, std::chrono::seconds limit = 30s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string found;
+        while ((found = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", wholeTitlePattern(title)}))).empty()
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        return found;
+    }
+
     // Chooses the item of that title from the project window's menu (see walkMenuTo) and brings
     // the dialog it opens to the front; the dialog's X window, empty when it did not come.
     std::string dialogFromMenu(const std::string& window, const std::string& menu, const std::string& item, const std::string& dialog)
@@ -362,20 +375,162 @@ protected:
         return project;
     }
 
-    // Types a path into the file dialog the program shows and accepts it.
+    // What the screen trace says of the file dialog of that kind ("open", "save", "folder") that is
+    // up now: none is when the last one said open has been answered. The rest is that dialog's: its
+    // name field's place, whether the field has the keyboard, what it held when typing last paused,
+    // and whether the completion list (under the field) or the type list's entries show.
+    struct FileDialogState {
+        bool open = false, nameFocus = false, completionShown = false, typeListShown = false, nameSaid = false;
+        std::string name;
+        std::array<int, 4> namePlace{};  // x, y, width, height; zero until said
+    };
+    static FileDialogState fileDialogState(const fs::path& log, const std::string& kind)
+    {
+        const std::string text = readFile(log), prefix = "screen: file dialog ";
+        const std::size_t opened = text.rfind("\n" + prefix + kind + " open\n");
+        FileDialogState state;
+        if (opened == std::string::npos)
+            return state;
+        state.open = true;
+        std::istringstream lines(text.substr(opened + 1));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(prefix, 0) != 0)
+                continue;
+            const std::string said = line.substr(prefix.size());
+            if (said == kind + " cancelled" || said.rfind(kind + " chose ", 0) == 0)
+                return FileDialogState{};
+            if (said == "name field focus")
+                state.nameFocus = true;
+            else if (said == "name field focus lost")
+                state.nameFocus = false;
+            else if (said == "completion list shown")
+                state.completionShown = true;
+            else if (said == "completion list hidden")
+                state.completionShown = false;
+            else if (said == "type list shown")
+                state.typeListShown = true;
+            else if (said == "type list hidden")
+                state.typeListShown = false;
+            else if (said.rfind("name field at ", 0) == 0) {
+                std::istringstream numbers(said.substr(14));
+                numbers >> state.namePlace[0] >> state.namePlace[1] >> state.namePlace[2] >> state.namePlace[3];
+            } else if (said.size() >= 7 && said.rfind("name \"", 0) == 0 && said.back() == '"') {
+                state.name = said.substr(6, said.size() - 7);
+                state.nameSaid = true;
+            }
+        }
+        return state;
+    }
+    // Waits until the trace's state of the open dialog of that kind answers `holds`; whether it did.
+    bool fileDialogBecomes(const fs::path& log, const std::string& kind, const std::function<bool(const FileDialogState&)>& holds,
+                           std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!holds(fileDialogState(log, kind))) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        return true;
+    }
+    // Gives the name field of the open file dialog of that kind the keyboard: it has it once the
+    // dialog has taken the activation, or else after a click into it, as a person clicks.
+    void focusNameField(const fs::path& log, const std::string& kind)
+    {
+        auto focused = [](const FileDialogState& s) { return s.nameFocus; };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (fileDialogBecomes(log, kind, focused, attempt == 0 ? 10s : 5s))
+                return;
+            const FileDialogState now = fileDialogState(log, kind);
+            ASSERT_TRUE(now.open) << "the file dialog went\n" << readFile(log);
+            ASSERT_GT(now.namePlace[2], 0) << "the name field's place was never said\n" << readFile(log);
+            pointerTo(now.namePlace[0] + now.namePlace[2] / 2, now.namePlace[1] + now.namePlace[3] / 2);
+            xdotool({"click", "1"});
+        }
+        ASSERT_TRUE(fileDialogBecomes(log, kind, focused, 5s)) << "the name field never took the keyboard\n" << readFile(log);
+    }
+    // Types a path (or a name) into the name field of the open file dialog of that kind, as a
+    // person does: once the field has the keyboard, the field selected whole and the text typed
+    // over it, until the field holds exactly the text. Letters typed before the field has the
+    // keyboard, or while the dialog is still laying itself out on a loaded machine, are lost, and
+    // Return would then answer with another path. A completion list still open under the field is
+    // closed. Return is the caller's.
+    void typeIntoFileDialog(const fs::path& log, const std::string& kind, const std::string& text)
+    {
+        ASSERT_TRUE(fileDialogBecomes(log, kind, [](const FileDialogState& s) { return s.open; }, 30s))
+            << "no file dialog " << kind << " open\n" << readFile(log);
+        auto holdsText = [&](const FileDialogState& s) { return s.nameSaid && s.name == text; };
+        const std::string focusLost = "screen: file dialog name field focus lost";
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(focusNameField(log, kind));
+            const int lostBefore = occurrences(log, focusLost);
+            xdotool({"key", "--clearmodifiers", "ctrl+a"});
+            xdotool({"type", "--delay", "10", text});
+            // Typed while the field had the keyboard all along: the dialog selects in its browser
+            // what the field names only then, and a selection left from a part of the path (the
+            // folder above) would answer in place of the field.
+            typed = fileDialogBecomes(log, kind, holdsText, 10s) && occurrences(log, focusLost) == lostBefore;
+        }
+        ASSERT_TRUE(typed) << "the name field never held " << text << "\n" << readFile(log);
+        closeCompletionList(log, kind);
+    }
+    // Cancels the open file dialog of that kind with Escape, once no completion list shows under
+    // the name field (it would take the Escape) and the field has the keyboard (the dialog has it).
+    void cancelFileDialog(const fs::path& log, const std::string& kind)
+    {
+        const std::string cancelled = "file dialog " + kind + " cancelled";
+        const int before = occurrences(log, cancelled);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!fileDialogState(log, kind).open)
+                break;
+            closeCompletionList(log, kind);
+            ASSERT_NO_FATAL_FAILURE(focusNameField(log, kind));
+            xdotool({"key", "Escape"});
+            if (ProcessDriver::waitForMore(log, cancelled, before, 5s))
+                return;
+        }
+        ASSERT_GT(occurrences(log, cancelled), before) << "the file dialog was not cancelled\n" << readFile(log);
+    }
+    // Closes a completion list that shows under the name field with a click into the field, as a
+    // person does, until it has gone; the text in the field stays as it was. (Escape closes it too,
+    // but cancels the whole dialog should the list have gone by itself just before.)
+    void closeCompletionList(const fs::path& log, const std::string& kind)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const FileDialogState now = fileDialogState(log, kind);
+            if (!now.completionShown)
+                return;
+            pointerTo(now.namePlace[0] + now.namePlace[2] / 2, now.namePlace[1] + now.namePlace[3] / 2);
+            xdotool({"click", "1"});
+            if (fileDialogBecomes(log, kind, [](const FileDialogState& s) { return !s.completionShown; }, 5s))
+                return;
+        }
+        EXPECT_FALSE(fileDialogState(log, kind).completionShown) << "the completion list stays\n" << readFile(log);
+    }
+    // Types a path into the file dialog the program shows and accepts it with Return. Should the
+    // dialog stay (the Return lost on a loaded machine), the field is checked again, typed again
+    // when it no longer holds the path, and Return pressed once more.
     void answerFileDialog(const fs::path& log, const std::string& kind, const fs::path& path)
     {
-        ASSERT_TRUE(waitForText(log, "file dialog " + kind + " open")) << readFile(log);
-        // On a loaded machine the dialog may still be laying itself out when the first letters
-        // arrive and lose some: the field is then selected whole and typed again.
+        ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log, kind, path.string()));
         const std::string chose = "file dialog " + kind + " chose " + path.string();
+        const int before = occurrences(log, chose);
         bool chosen = false;
         for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-            if (attempt > 0)
-                xdotool({"key", "--clearmodifiers", "ctrl+a"});
-            xdotool({"type", "--delay", "10", path.string()});
+            if (attempt > 0) {
+                const FileDialogState now = fileDialogState(log, kind);
+                if (!now.open) {
+                    // Answered after all, or answered with another path than the one typed.
+                    chosen = occurrences(log, chose) > before;
+                    break;
+                }
+                if (!now.nameSaid || now.name != path.string())
+                    ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log, kind, path.string()));
+                closeCompletionList(log, kind);
+            }
             xdotool({"key", "Return"});
-            chosen = waitForText(log, chose, 10s);
+            chosen = ProcessDriver::waitForMore(log, chose, before, 10s);
         }
         ASSERT_TRUE(chosen) << readFile(log);
     }
@@ -559,6 +714,59 @@ protected:
             std::this_thread::sleep_for(50ms);
         } while (std::chrono::steady_clock::now() < deadline);
         return false;
+    }
+
+    // The program's alert that the X server shows, or empty: the program's one shown window whose
+    // own name is empty (Qt gives it the program's name as its desktop name, which xdotool matches,
+    // so the name is read with xprop).
+    std::string alertOnScreen()
+    {
+        int status = -1;
+        std::istringstream windows(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "^Readweaver$"}, &status));
+        for (std::string window; std::getline(windows, window);) {
+            if (window.empty() || !std::all_of(window.begin(), window.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                continue;
+            std::string name = run({"/usr/bin/xprop", "-id", window, "WM_NAME"});
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+                name.pop_back();
+            // "WM_NAME(STRING) = " when empty, "WM_NAME(STRING) = \"Untitled Project\"" when not.
+            if (name.size() >= 2 && (name.back() == '=' || name.compare(name.size() - 2, 2, "\"\"") == 0))
+                return window;
+        }
+        return {};
+    }
+    // Whether no alert of the program is on the screen any more, within ten seconds. The program
+    // asks for its next front window's activation as it takes an alert down (that window is mapped
+    // already, so the request goes at once): once the X server no longer shows the alert, a window
+    // activated afterwards keeps the activation.
+    bool alertGone()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!alertOnScreen().empty()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+    // Return to the alert that has come, once it has the activation, until it has gone: a key
+    // sent while the window manager is still handing it the activation reaches the window behind,
+    // and the alert stays in the way of what follows.
+    void answerAlertWithReturn()
+    {
+        std::string alert;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while ((alert = alertOnScreen()).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_FALSE(alert.empty()) << "no alert on the screen\n" << readFile(log_);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // Not xdotool(): the alert may go between the look and the activation.
+            (void)run({"/usr/bin/xdotool", "windowactivate", "--sync", alert});
+            xdotool({"key", "Return"});
+            if (alertGone())
+                return;
+        }
+        ADD_FAILURE() << "the alert stays after Return\n" << readFile(log_);
     }
 
     // The X window of the project window, once it is shown.
@@ -791,6 +999,24 @@ protected:
         return true;
     }
     std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
+    // The X window of the program's window named `title` once it has come forward as the program
+    // brings it forward, so that a window activated afterwards keeps the activation; empty when it
+    // did not come. The window manager gives a new window the activation as it maps it, but the
+    // program asks for it once more only when it hears of the map itself, which on a loaded
+    // machine may be seconds later: a question over the scripting socket, answered from the
+    // program's run loop, comes back after the program has handled what it heard before.
+    std::string windowBroughtForward(const std::string& title)
+    {
+        const std::string window = shownWindowNamed(title);
+        if (window.empty())
+            return {};
+        (void)client({"count", "fragments"});
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"})) != window && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        return window;
+    }
+
     // What the socket answers once it says the wanted thing (runs end after their dialogs), or
     // the last answer when the time is up (a question left on the screen keeps it from answering).
     std::string eventually(const std::vector<std::string>& words, const std::string& wanted,

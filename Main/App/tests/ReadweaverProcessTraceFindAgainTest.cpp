@@ -71,7 +71,8 @@ TEST_F(TraceFindAgain, FindAgainInTheTraceWindowSelectsTheNextCopyInItsRead)
     ASSERT_TRUE(chooseNamedInWindow(name, "Display", "Show Chromatogram")) << readFile(log_);
     const std::string title = "{Experimental Data} " + name;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    const std::string traceWindow = windowNamed(title);
+    const std::string traceWindow = windowBroughtForward(title);
+    ASSERT_FALSE(traceWindow.empty()) << readFile(log_);
     // Closed from its own menu bar: a key could reach the trace window, which has just come up.
     xdotool({"windowactivate", "--sync", editor});
     ASSERT_TRUE(chooseNamedInWindow(name, "File", "Close Window")) << readFile(log_);
@@ -89,7 +90,9 @@ TEST_F(TraceFindAgain, FindAgainInTheTraceWindowSelectsTheNextCopyInItsRead)
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("trace-find-again-2.png");
-    xdotool({"key", "Return"});
+    // Gone before the project window is brought forward: taking the alert down, the program gives
+    // the trace window the activation back, and would raise it over the project window's row.
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // The sequence window again: a letter typed replaces the copy the trace window selected.
     const int shown = occurrences(log_, "shown \"" + name + "\"");

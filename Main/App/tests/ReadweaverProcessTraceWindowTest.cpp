@@ -118,8 +118,8 @@ protected:
         ASSERT_TRUE(chooseInWindow(name_, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
         title_ = "{Experimental Data} " + name_;
         ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
-        traceWindow_ = windowNamed(title_);
-        ASSERT_FALSE(traceWindow_.empty());
+        traceWindow_ = windowBroughtForward(title_);
+        ASSERT_FALSE(traceWindow_.empty()) << readFile(log_);
         xdotool({"windowactivate", "--sync", traceWindow_});
         std::this_thread::sleep_for(700ms);
     }
@@ -283,8 +283,8 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     std::this_thread::sleep_for(700ms);
     screenDump("trace-keys-alert");
     // Return answers Open: the sequence window comes back, and the letter changed nothing.
-    xdotool({"key", "Return"});
-    const std::string reopened = windowNamed(name_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    const std::string reopened = windowBroughtForward(name_);
     EXPECT_FALSE(reopened.empty()) << readFile(log_);
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
 
