@@ -14,6 +14,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
+#include "Platform/UI/EventTargets.h"
 #include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -539,18 +540,14 @@ void ContentWidget::mouseMoveEvent(QMouseEvent* e)
 
 void ContentWidget::wheelEvent(QWheelEvent* e)
 {
-    // The wheel scrolls as the arrow keys of the scroll bars would: one line per notch, as
-    // Page Up and Page Down keys are the program's own.
+    // Each notch is an event of its own, which the program hands to its wheel handler (one line
+    // a notch, as Page Up and Page Down keys are the program's own).
     QPoint notches = e->angleDelta() / 120;
     noteModifiers(e->modifiers(), false);
     Point where = classicPoint(e->position().toPoint());
     SetMouseLocation(where);
-    for (int i = 0; i < std::abs(notches.y()); ++i) {
-        UInt32 key = notches.y() > 0 ? 126 : 125;
-        UInt32 ch = notches.y() > 0 ? 0x1E : 0x1F;
-        postAt(keyDown, where, (key << 8) | ch);
-    }
-    // Sideways the arrow keys would move a selection: the movement goes as an event of its own.
+    for (int i = 0; i < std::abs(notches.y()); ++i)
+        postAt(osEvt, where, VerticalWheelEventMessage(notches.y() > 0 ? 1 : -1));
     if (notches.x() != 0)
         postAt(osEvt, where, HorizontalWheelEventMessage(notches.x()));
 }
@@ -595,6 +592,12 @@ bool classicKey(const QKeyEvent* e, UInt32* keyCode, UInt32* character)
 void ContentWidget::keyPressEvent(QKeyEvent* e)
 {
     noteModifiers(e->modifiers(), false);
+    // The Help key is the application's help command, not a key of the window.
+    if (owner_ && e->key() == Qt::Key_Help) {
+        if (!e->isAutoRepeat())
+            postAt(osEvt, MouseLocation(), CommandEventMessage(kHICommandAppHelp));
+        return;
+    }
     UInt32 code = 0, ch = 0;
     if (!owner_ || !classicKey(e, &code, &ch))
         return;
