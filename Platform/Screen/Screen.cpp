@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -105,6 +107,7 @@ struct ScreenState {
     QSocketNotifier* screenshotNotifier = nullptr;
     int screenshotsTaken = 0;
     FileDropHandler dropHandler = nullptr;
+    DragTrackingHandler dragTracker = nullptr;
     bool reconciling = false;
     unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
 };
@@ -409,13 +412,42 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
-        if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty())
+        if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty()) {
             e->acceptProposedAction();
-        else
+            trackDrag(kDragTrackingEnterHandler, e->pos());
+            trackDrag(kDragTrackingEnterWindow, e->pos());
+            trackDrag(kDragTrackingInWindow, e->pos());
+        } else {
             e->ignore();
+        }
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override
+    {
+        e->acceptProposedAction();
+        trackDrag(kDragTrackingInWindow, e->pos());
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override
+    {
+        e->accept();
+        trackDrag(kDragTrackingLeaveWindow, QPoint());
+        trackDrag(kDragTrackingLeaveHandler, QPoint());
+    }
+    // The program's tracking handler, told where the drag is (global classic coordinates).
+    void trackDrag(short message, const QPoint& at)
+    {
+        DragTrackingHandler handler = screenState().dragTracker;
+        if (!handler || !window_ || !IsLiveWindow(window_))
+            return;
+        const Rect c = contentBounds(window_);
+        const QPoint local = content_->mapFrom(this, at);
+        handler(message, window_, Point{SInt16(c.top + local.y()), SInt16(c.left + local.x())});
+        if (message == kDragTrackingEnterWindow || message == kDragTrackingLeaveWindow)
+            trace(std::string(message == kDragTrackingEnterWindow ? "drag entered" : "drag left") + " \"" + windowTitle().toStdString() + "\"");
     }
     void dropEvent(QDropEvent* e) override
     {
+        trackDrag(kDragTrackingLeaveWindow, QPoint());
+        trackDrag(kDragTrackingLeaveHandler, QPoint());
         std::vector<std::string> paths = droppedPaths(e->mimeData());
         FileDropHandler handler = screenState().dropHandler;
         if (!handler || paths.empty() || !window_ || !IsLiveWindow(window_)) {
@@ -1607,6 +1639,7 @@ void StopScreen()
 bool ScreenStarted() { return screenState().app != nullptr; }
 
 void SetFileDropHandler(FileDropHandler handler) { screenState().dropHandler = handler; }
+void SetDragTrackingHandler(DragTrackingHandler handler) { screenState().dragTracker = handler; }
 
 bool WriteScreenshot(const std::string& path)
 {
