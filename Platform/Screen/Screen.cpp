@@ -695,7 +695,11 @@ void ClassicWindow::closeEvent(QCloseEvent* e)
     if (!IsLiveWindow(window_))
         return;
     if (!window_->goAwayFlag) {
-        // A dialog without a close box: the close button is its cancel key.
+        // A dialog without a close box: the close button is its cancel key, which would go to a
+        // modal dialog in front of it and cancel that one instead.
+        WindowPtr front = FrontWindow();
+        if (front && front != window_ && IsWindowVisible(front) && isModalKind(front))
+            return;
         postAt(keyDown, MouseLocation(), (53u << 8) | 0x1B);
         return;
     }
