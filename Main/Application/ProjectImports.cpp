@@ -687,6 +687,9 @@ CFinderView* dropTargetView(WindowRecord* window)
 // A frame two pixels wide just inside the part of the view that shows.
 void drawDropHighlight(CFinderView& view)
 {
+    // Drawn inside the event wait: the port the program had stays current afterwards.
+    GrafPtr savedPort = nullptr;
+    GetPort(&savedPort);
     view.Prepare();
     LongRect aperture{};
     view.GetAperture(&aperture);
@@ -699,6 +702,8 @@ void drawDropHighlight(CFinderView& view)
     FrameRect(&shown);
     PenNormal();
     RGBForeColor(&saved);
+    SetPort(savedPort);
+    CView::ForgetPreparedView();
 }
 
 } // namespace
