@@ -3,6 +3,7 @@
 #include "Main/App/ReadweaverStart.h"
 
 #include "Main/Application/CGelApp.h"
+#include "Main/Application/ProjectImports.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
@@ -153,6 +154,7 @@ int RunReadweaver(int argc, char** argv)
         BridgeStart();
         startScripting();
         Platform::SetFileDropHandler(receiveDroppedFiles);
+        Platform::SetDragTrackingHandler(ProjectDragTracker);
         sendStartupEvent(paths);
         app->RunEventLoop();
     } catch (const CException& e) {
@@ -164,6 +166,7 @@ int RunReadweaver(int argc, char** argv)
         hideDialogWindows();
     }
     Platform::SetFileDropHandler(nullptr);
+    Platform::SetDragTrackingHandler(nullptr);
     Platform::StopAppleEventSocket();
     BridgeStop();
     app->Exit();

@@ -17,6 +17,7 @@
 #include "Platform/Resources.h"
 #include "Platform/Sound.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/WindowModality.h"
 
 #include <algorithm>
 #include <atomic>
@@ -291,6 +292,8 @@ void CUsesEditorApp::MakeSwitchboard()
     switchboard_->InitAppleEvents();
 }
 
+void CUsesEditorApp::MakeDesktop() { gDesktop = new DesktopWithModalClick(this); }
+
 void CUsesEditorApp::ProcessOneEvent()
 {
     // Processes that asked for a step at the next event go before the event, so that what they
@@ -437,5 +440,53 @@ void CMultiSwitchboard::RouteEvent(EventRecord* event)
             NoteUserActivity(TickCount());
         break;
     default: break;
+    }
+}
+
+// ---- DesktopWithModalClick ----
+
+namespace {
+
+// Read by the screen when the window shows: a modal window shown or selected here hears the
+// clicks on other windows, which this desktop then routes.
+void hearClicksOutsideWhenModal(CWindow* window)
+{
+    if (window && window->IsModal() && window->GetMacWindow())
+        (void)SetWindowHearsClicksOutside(window->GetMacWindow(), true);
+}
+
+} // namespace
+
+void DesktopWithModalClick::SelectWindow(CWindow* window)
+{
+    hearClicksOutsideWhenModal(window);
+    CDesktop::SelectWindow(window);
+}
+
+void DesktopWithModalClick::ShowWindow(CWindow* window)
+{
+    hearClicksOutsideWhenModal(window);
+    CDesktop::ShowWindow(window);
+}
+
+bool DesktopWithModalClick::KeepsClickOutsideModal(CWindow* modal, CWindow* hit, WindowPartCode part, EventRecord* event)
+{
+    if (WindowPtr modalWindow = modal->GetMacWindow())
+        ::BringToFront(modalWindow);
+    if (!modal->IsActive())
+        modal->Activate();
+    const bool letGo = modal->ClickOutsideModal(event);
+    switch (part) {
+    case inContent:
+        if (letGo)
+            return false;
+        // Selected behind the running dialog, it stays inactive (CDesktop::SelectWindow).
+        hit->Select();
+        return true;
+    case inDrag:
+    case inGrow:
+    case inZoomIn:
+    case inZoomOut: return false;
+    default: return true;
     }
 }

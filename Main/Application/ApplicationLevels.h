@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CSwitchboard.h"
 
 #include <cstddef>
@@ -100,8 +101,9 @@ public:
     void RunEventLoop() override;
     // Removes the desktop and the menu bar's keeper after the levels below.
     void Exit() override;
-    // The application's switchboard (CMultiSwitchboard).
+    // The application's switchboard (CMultiSwitchboard) and desktop (DesktopWithModalClick).
     void MakeSwitchboard() override;
+    void MakeDesktop() override;
     // The event step: the processes due at this step, the autosave timer when due, then the
     // framework's step (the event, urgent chores).
     void ProcessOneEvent() override;
@@ -127,4 +129,21 @@ class CMultiSwitchboard : public CSwitchboard {
 public:
     bool GetNextEvent(EventRecord* event) override;
     void RouteEvent(EventRecord* event) override;
+};
+
+// The application's desktop: a click on another window while a modal dialog is the top window
+// brings the dialog forward (activated when it was not), lets it answer the click (a beep, or a
+// find dialog that ends) and is then still handled: the window clicked comes forward as far as
+// the place behind the dialog, so that it is the one in front once the dialog ends, and it may be
+// dragged, resized or zoomed. Its close box and, unless the dialog let the click go, its content
+// take nothing while the dialog runs: either would change the window the dialog may be working
+// for. Every modal window hears such clicks (the window system would otherwise swallow them).
+class DesktopWithModalClick : public CDesktop {
+public:
+    using CDesktop::CDesktop;
+    void SelectWindow(CWindow* window) override;
+    void ShowWindow(CWindow* window) override;
+
+protected:
+    bool KeepsClickOutsideModal(CWindow* modal, CWindow* hit, WindowPartCode part, EventRecord* event) override;
 };

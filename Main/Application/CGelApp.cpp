@@ -303,6 +303,7 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     fQuitting = false;
     MakeStartupProject();
     InitUsesEditorApp();
+    InstallEventTargetHandlers();
     MakeRestEnzMgr(folderPath);
     CWindowStagger::Create();
     // The preferences on disk: read now, written when the application quits. The file-format
@@ -685,6 +686,7 @@ void CGelApp::Exit()
         return;
     WriteLogEntry(kLogEndedEntry);
     fLog.reset();
+    RemoveEventTargetHandlers();
     // A report viewer this application launched goes with it.
     (void)quitReportViewer();
     SetProject(HXCounted<CProject>());

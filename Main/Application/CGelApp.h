@@ -25,6 +25,8 @@
 #include "Main/Application/ApplicationLevels.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
+struct PlatformEvent;
+
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -85,6 +87,15 @@ public:
     bool IsQuitting() const { return fQuitting; }
     // Releases the project, then the levels below.
     void Exit() override;
+
+    // The handlers the application installs on its event target (and the Help menu's): the wheel
+    // goes to the front window (a contig editor also takes the sideways wheel); the application
+    // menu's Help, Quit and Preferences become commands 10099 (to the current target), 1 and 2000.
+    // Anything else answers eventNotHandledErr, which leaves the sender's own handling.
+    static OSStatus HandleMouseWheelEvent(const PlatformEvent& event, void* userData);
+    static OSStatus HandleCommandEvent(const PlatformEvent& event, void* userData);
+    void InstallEventTargetHandlers();
+    void RemoveEventTargetHandlers();
     // 'oapp' and New (command 2): the open project closes first, with its save question, then an
     // untitled project shows in a fresh project window. A refused close raises CException -128
     // (userCanceledErr) and leaves the project as it was: only scripting sends command 2, and

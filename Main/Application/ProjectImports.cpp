@@ -4,6 +4,8 @@
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
+#include "Main/Application/ProjectViews/CFinderView.h"
+#include "Main/Framework/CWindow.h"
 #include "Main/Assembly/CProjectParamMgr.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -34,6 +36,7 @@
 #include "Platform/CFString.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Windows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -664,6 +667,85 @@ bool ProjectDragMove(ProjectDragState& state, Point local, const Rect& portBound
     const bool inside = local.v >= area.top && local.v < area.bottom && local.h >= area.left && local.h < area.right;
     state.highlighted = inside;
     return inside;
+}
+
+namespace {
+
+ProjectDragState gProjectDrag;
+const RGBColor kDropHighlightColour{0x3333, 0x6666, 0xCCCC};
+
+// The item view shown in the project window, when `window` is that window.
+CFinderView* dropTargetView(WindowRecord* window)
+{
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    CWindow* projectWindow = doc ? doc->GetWindow() : nullptr;
+    if (!projectWindow || projectWindow->GetMacWindow() != window || !doc->GetItemPane())
+        return nullptr;
+    return doc->GetItemPane()->GetCurrentView();
+}
+
+// A frame two pixels wide just inside the part of the view that shows.
+void drawDropHighlight(CFinderView& view)
+{
+    // Drawn inside the event wait: the port the program had stays current afterwards.
+    GrafPtr savedPort = nullptr;
+    GetPort(&savedPort);
+    view.Prepare();
+    LongRect aperture{};
+    view.GetAperture(&aperture);
+    Rect shown{};
+    view.FrameToDrawingRect(&aperture, &shown);
+    RGBColor saved{};
+    GetForeColor(&saved);
+    PenSize(2, 2);
+    RGBForeColor(&kDropHighlightColour);
+    FrameRect(&shown);
+    PenNormal();
+    RGBForeColor(&saved);
+    SetPort(savedPort);
+    CView::ForgetPreparedView();
+}
+
+} // namespace
+
+void ProjectDragTracker(short message, WindowRecord* window, Point globalWhere)
+{
+    CFinderView* view = dropTargetView(window);
+    if (!view)
+        return;
+    constexpr short kEnterHandler = 1, kEnterWindow = 2, kInWindow = 3, kLeaveWindow = 4;
+    if (message == kEnterHandler) {
+        ProjectDragEnter(gProjectDrag, {});
+        return;
+    }
+    if (!gProjectDrag.accept)
+        return;
+    if (message == kEnterWindow) {
+        gProjectDrag.highlighted = false;
+        return;
+    }
+    const bool wasHighlighted = gProjectDrag.highlighted;
+    if (message == kInWindow) {
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPort(GetWindowPort(window));
+        SetOrigin(0, 0);
+        Point local = globalWhere;
+        GlobalToLocal(&local);
+        Rect portBounds{};
+        GetWindowPortBounds(window, &portBounds);
+        SetPort(saved);
+        CView::ForgetPreparedView();
+        const bool inside = ProjectDragMove(gProjectDrag, local, portBounds, true);
+        if (inside && !wasHighlighted)
+            drawDropHighlight(*view);
+        else if (!inside && wasHighlighted)
+            view->InvalidateFrame();
+        return;
+    }
+    // Gone or dropped: the highlight goes, and the next drag into the window starts afresh.
+    if (message == kLeaveWindow && wasHighlighted)
+        view->InvalidateFrame();
 }
 
 // ---- a folder, an assembly file, UW project files ----

@@ -85,3 +85,9 @@ struct ProjectDragState {
 void ProjectDragEnter(ProjectDragState& state, const std::vector<bool>& itemsCarryFiles);
 // True when the highlight is to be shown after this move.
 bool ProjectDragMove(ProjectDragState& state, Point local, const Rect& portBounds, bool leftSourceWindow);
+// The drag tracking handler of the project window (the screen's messages: 1 enter handler,
+// 2 enter window, 3 in window at a global point, 4 leave window, 5 leave handler). The drags
+// the screen tracks carry files only and come from outside the program. It shows the drop
+// highlight inside the item view while the mouse is in the target area and takes it away when
+// the mouse leaves it, the window or the drop; drags over other windows are not its business.
+void ProjectDragTracker(short message, WindowRecord* window, Point globalWhere);

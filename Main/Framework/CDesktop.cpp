@@ -129,19 +129,24 @@ void CDesktop::SelectWindow(CWindow* window)
     }
     bool anyShown = false;
     CWindow* modal = FindFrontModalWindow(&anyShown);
-    ::SelectWindow(window->GetMacWindow());
-    if (windows_->Contains(window))
-        windows_->MoveTo(window, 1);
-    window->Show();
-    // Behind a shown modal window a window comes forward but stays inactive.
+    // Behind a shown modal window a window comes forward only as far as the place behind it and
+    // stays inactive. Put first in the list, it hid the modal window from the next look for one,
+    // and the window selected after it was activated over the running dialog.
     if (modal && anyShown && !window->IsModal()) {
+        if (windows_->Contains(window))
+            windows_->MoveTo(window, GetWindowIndex(modal) + 1);
+        if (window->GetMacWindow() && modal->GetMacWindow())
+            ::SendBehind(window->GetMacWindow(), modal->GetMacWindow());
+        window->Show();
         ::HiliteWindow(window->GetMacWindow(), false);
-        if (modal->GetMacWindow())
-            ::BringToFront(modal->GetMacWindow());
         if (window->IsActive())
             window->Deactivate();
         return;
     }
+    ::SelectWindow(window->GetMacWindow());
+    if (windows_->Contains(window))
+        windows_->MoveTo(window, 1);
+    window->Show();
     activateTop(window);
 }
 
@@ -340,15 +345,19 @@ void CDesktop::Deactivate()
         top_->Deactivate();
 }
 
+bool CDesktop::KeepsClickOutsideModal(CWindow* modal, CWindow*, WindowPartCode part, EventRecord* event)
+{
+    // A modal window that lets the click go on (a find dialog, which closes) lets it into the other
+    // window's content only: a close box there would close the window under the running dialog.
+    return !modal->ClickOutsideModal(event) || part != inContent;
+}
+
 void CDesktop::DispatchClick(EventRecord* event)
 {
     WindowPtr hitMac = nullptr;
     WindowPartCode part = FindWindow(event->where, &hitMac);
     CWindow* hit = FindWindowObject(hitMac);
-    // A modal window that lets the click go on (a find dialog, which closes) lets it into the other
-    // window's content only: a close box there would close the window under the running dialog.
-    if (hit && hit != top_ && top_ && top_->IsModal() && part != inMenuBar
-        && (!top_->ClickOutsideModal(event) || part != inContent))
+    if (hit && hit != top_ && top_ && top_->IsModal() && part != inMenuBar && KeepsClickOutsideModal(top_, hit, part, event))
         return;
     // A window whose sheet is up holds still for it: it can be dragged, nothing more.
     if (hitMac && IsWindowBlockedBySheet(hitMac) && part != inDrag && part != inMenuBar) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Main/Framework/CView.h"
+#include "Platform/UI/Windows.h"
 
 template <typename T>
 class CList;
@@ -53,6 +54,13 @@ public:
     void Prepare() override;
 
     CWindow* GetTopFloatingWindow() const { return topFloating_; }
+
+protected:
+    // Asked for a click on another framework window (not in the menu bar) while `modal` is the
+    // top window: true ends the click there. This desktop lets the modal window answer it
+    // (ClickOutsideModal: a beep, or a find dialog that ends) and lets only the content click of
+    // a window that answered go on.
+    virtual bool KeepsClickOutsideModal(CWindow* modal, CWindow* hit, WindowPartCode part, EventRecord* event);
 
 private:
     void activateTop(CWindow* newTop);

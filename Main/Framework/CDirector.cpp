@@ -197,7 +197,7 @@ void CDirector::SetWindowTitle(const unsigned char* pascalTitle)
         window_->SetTitle(pascalTitle);
 }
 
-void CDirector::DoMouseWheel(long) {}
+void CDirector::DoMouseWheel(long amount) { CView::ScrollTargetByArrowKeys(amount); }
 void CDirector::WindowResized(bool) {}
 bool CDirector::TitleClick(EventRecord*, Point) { return false; }
 

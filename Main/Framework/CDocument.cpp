@@ -198,6 +198,8 @@ void CDocument::DoMouseWheel(long amount)
 {
     if (mainPane_)
         mainPane_->DoMouseWheel(amount);
+    else
+        CDirector::DoMouseWheel(amount);
 }
 
 // ---- printing

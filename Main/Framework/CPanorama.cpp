@@ -554,10 +554,16 @@ void CScrollPane::Calibrate()
     vStep_ = std::max(vStep_, vFactor_);
     std::int32_t ph, pv;
     panorama_->GetPosition(&ph, &pv);
-    if (hBar_)
+    // A bar draws itself as its values change, in the port as it was last prepared: after a
+    // scroll that is the panorama's, and the bar then showed again among the panorama's rows.
+    if (hBar_) {
+        hBar_->Prepare();
         hBar_->SetMaxValue(short(std::max(ph, hExtent_ - hSpan_) / hFactor_));
-    if (vBar_)
+    }
+    if (vBar_) {
+        vBar_->Prepare();
         vBar_->SetMaxValue(short(std::max(pv, vExtent_ - vSpan_) / vFactor_));
+    }
 }
 
 void CScrollPane::UpdateThumbs()
@@ -566,10 +572,14 @@ void CScrollPane::UpdateThumbs()
         return;
     std::int32_t ph, pv;
     panorama_->GetPosition(&ph, &pv);
-    if (hBar_ && hBar_->GetMacControl())
+    if (hBar_ && hBar_->GetMacControl()) {
+        hBar_->Prepare();
         SetControlValue(hBar_->GetMacControl(), short(ph / hFactor_));
-    if (vBar_ && vBar_->GetMacControl())
+    }
+    if (vBar_ && vBar_->GetMacControl()) {
+        vBar_->Prepare();
         SetControlValue(vBar_->GetMacControl(), short(pv / vFactor_));
+    }
 }
 
 std::int32_t CScrollPane::amountFor(short part, SInt16 step, SInt16 span, SInt16 overlap, std::int32_t position, std::int32_t extent)

@@ -6,12 +6,14 @@
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/HorizontalWheel.h"
+#include "Platform/UI/EventTargets.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Windows.h"
 #include "Platform/WheelEvents.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -138,6 +140,44 @@ void HorizontalWheel(const EventRecord* event)
 
 } // namespace
 
+void CSwitchboard::DoCommandEvent(EventRecord* event)
+{
+    PlatformEvent command;
+    command.eventClass = kEventClassCommand;
+    command.kind = kEventCommandProcess;
+    command.commandID = CommandOfEventMessage(event->message);
+    command.where = event->where;
+    command.modifiers = event->modifiers;
+    if (command.commandID != 0)
+        (void)SendEventToEventTarget(command, EventTarget::Application);
+}
+
+void CSwitchboard::DoWheel(EventRecord* event)
+{
+    const bool horizontal = ((event->message >> 24) & 0xFF) == horizontalWheelMessage;
+    PlatformEvent wheel;
+    wheel.eventClass = kEventClassMouse;
+    wheel.kind = kEventMouseWheelMoved;
+    wheel.wheelAxis = horizontal ? kEventMouseWheelAxisX : kEventMouseWheelAxisY;
+    wheel.wheelDelta = WheelNotches(event->message);
+    wheel.where = event->where;
+    wheel.modifiers = event->modifiers;
+    if (SendEventToEventTarget(wheel, EventTarget::Application) != eventNotHandledErr)
+        return;
+    if (horizontal) {
+        HorizontalWheel(event);
+        return;
+    }
+    // Untaken, the vertical wheel is the scroll bars' arrow keys, a key a notch.
+    const int notches = WheelNotches(event->message);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        EventRecord key = *event;
+        key.what = keyDown;
+        key.message = notches > 0 ? (126u << 8) | 0x1E : (125u << 8) | 0x1F;
+        OnKey(&key);
+    }
+}
+
 HorizontalWheelHandler InstallHorizontalWheelHandler(HorizontalWheelHandler handler)
 {
     HorizontalWheelHandler previous = gHorizontalWheelHandler;
@@ -169,8 +209,10 @@ void CSwitchboard::RouteEvent(EventRecord* event)
             (event->message & resumeFlag) ? DoResume(event) : DoSuspend(event);
         else if (kind == mouseMovedMessage)
             DoIdle(event);
-        else if (kind == horizontalWheelMessage)
-            HorizontalWheel(event);
+        else if (kind == horizontalWheelMessage || kind == verticalWheelMessage)
+            DoWheel(event);
+        else if (kind == commandEventMessage)
+            DoCommandEvent(event);
         break;
     }
     case kHighLevelEvent: DoHighLevelEvent(event); break;

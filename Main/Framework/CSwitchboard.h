@@ -31,6 +31,13 @@ public:
     virtual void DoMouseDown(EventRecord* event);
     virtual void DoMouseUp(EventRecord* event);
     virtual void OnKey(EventRecord* event);
+    // A wheel movement (Platform/WheelEvents.h): offered to the application's event target
+    // first; untaken, the vertical wheel goes as arrow keys and the horizontal one to the
+    // installed horizontal wheel handler (HorizontalWheel.h).
+    virtual void DoWheel(EventRecord* event);
+    // A command event the screen posted (the Help key): to the application's event target;
+    // untaken, it does nothing.
+    virtual void DoCommandEvent(EventRecord* event);
     virtual void DoDiskEvent(EventRecord*) {}
     virtual void DoUpdate(EventRecord* event);
     virtual void DoActivate(EventRecord* event);

@@ -2,12 +2,15 @@
 
 #include "Main/Framework/CArray.h"
 #include "Main/ObjectStore/CException.h"
+#include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/TextEdit.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 CView* gLastViewHit = nullptr;
 short gClickCount = 0;
@@ -217,7 +220,20 @@ void CView::DispatchClick(EventRecord* event)
 void CView::HandleClick(Point, EventModifiers, UInt32) {}
 bool CView::AcceptsMultiClick(Point, Point) { return true; }
 void CView::HandleMouseUp(EventRecord*) {}
-void CView::DoMouseWheel(long) {}
+void CView::DoMouseWheel(long delta) { ScrollTargetByArrowKeys(delta); }
+
+void CView::ScrollTargetByArrowKeys(long delta)
+{
+    for (long notch = 0; notch < std::abs(delta) && gTarget; ++notch) {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = delta > 0 ? (126u << 8) | 0x1E : (125u << 8) | 0x1F;
+        key.where = Platform::MouseLocation();
+        key.when = TickCount();
+        key.modifiers = Platform::CurrentModifiers();
+        gTarget->HandleKeyDown(char(key.message & 0xFF), std::uint8_t((key.message >> 8) & 0xFF), &key);
+    }
+}
 
 void CView::CountClicks(CView* view, const EventRecord* event)
 {

@@ -58,7 +58,10 @@ public:
     virtual void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when);
     virtual bool AcceptsMultiClick(Point previous, Point current);
     virtual void HandleMouseUp(EventRecord* event);
+    // The wheel, `delta` notches (positive away from the person). A view without a wheel
+    // operation of its own scrolls as the scroll bars' arrow keys would: they go to the target.
     virtual void DoMouseWheel(long delta);
+    static void ScrollTargetByArrowKeys(long delta);
     virtual void DispatchCursor(Point windowPoint, RgnHandle mouseRegion);
     virtual void SetViewCursor(Point windowPoint, RgnHandle mouseRegion);
     virtual short GetWindowAttribute();

@@ -14,6 +14,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
+#include "Platform/UI/EventTargets.h"
 #include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -108,6 +111,7 @@ struct ScreenState {
     QSocketNotifier* screenshotNotifier = nullptr;
     int screenshotsTaken = 0;
     FileDropHandler dropHandler = nullptr;
+    DragTrackingHandler dragTracker = nullptr;
     bool reconciling = false;
     unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
 };
@@ -412,13 +416,42 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
-        if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty())
+        if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty()) {
             e->acceptProposedAction();
-        else
+            trackDrag(kDragTrackingEnterHandler, e->pos());
+            trackDrag(kDragTrackingEnterWindow, e->pos());
+            trackDrag(kDragTrackingInWindow, e->pos());
+        } else {
             e->ignore();
+        }
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override
+    {
+        e->acceptProposedAction();
+        trackDrag(kDragTrackingInWindow, e->pos());
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override
+    {
+        e->accept();
+        trackDrag(kDragTrackingLeaveWindow, QPoint());
+        trackDrag(kDragTrackingLeaveHandler, QPoint());
+    }
+    // The program's tracking handler, told where the drag is (global classic coordinates).
+    void trackDrag(short message, const QPoint& at)
+    {
+        DragTrackingHandler handler = screenState().dragTracker;
+        if (!handler || !window_ || !IsLiveWindow(window_))
+            return;
+        const Rect c = contentBounds(window_);
+        const QPoint local = content_->mapFrom(this, at);
+        handler(message, window_, Point{SInt16(c.top + local.y()), SInt16(c.left + local.x())});
+        if (message == kDragTrackingEnterWindow || message == kDragTrackingLeaveWindow)
+            trace(std::string(message == kDragTrackingEnterWindow ? "drag entered" : "drag left") + " \"" + windowTitle().toStdString() + "\"");
     }
     void dropEvent(QDropEvent* e) override
     {
+        trackDrag(kDragTrackingLeaveWindow, QPoint());
+        trackDrag(kDragTrackingLeaveHandler, QPoint());
         std::vector<std::string> paths = droppedPaths(e->mimeData());
         FileDropHandler handler = screenState().dropHandler;
         if (!handler || paths.empty() || !window_ || !IsLiveWindow(window_)) {
@@ -543,18 +576,14 @@ void ContentWidget::mouseMoveEvent(QMouseEvent* e)
 
 void ContentWidget::wheelEvent(QWheelEvent* e)
 {
-    // The wheel scrolls as the arrow keys of the scroll bars would: one line per notch, as
-    // Page Up and Page Down keys are the program's own.
+    // Each notch is an event of its own, which the program hands to its wheel handler (one line
+    // a notch, as Page Up and Page Down keys are the program's own).
     QPoint notches = e->angleDelta() / 120;
     noteModifiers(e->modifiers(), false);
     Point where = classicPoint(e->position().toPoint());
     SetMouseLocation(where);
-    for (int i = 0; i < std::abs(notches.y()); ++i) {
-        UInt32 key = notches.y() > 0 ? 126 : 125;
-        UInt32 ch = notches.y() > 0 ? 0x1E : 0x1F;
-        postAt(keyDown, where, (key << 8) | ch);
-    }
-    // Sideways the arrow keys would move a selection: the movement goes as an event of its own.
+    for (int i = 0; i < std::abs(notches.y()); ++i)
+        postAt(osEvt, where, VerticalWheelEventMessage(notches.y() > 0 ? 1 : -1));
     if (notches.x() != 0)
         postAt(osEvt, where, HorizontalWheelEventMessage(notches.x()));
 }
@@ -599,6 +628,12 @@ bool classicKey(const QKeyEvent* e, UInt32* keyCode, UInt32* character)
 void ContentWidget::keyPressEvent(QKeyEvent* e)
 {
     noteModifiers(e->modifiers(), false);
+    // The Help key is the application's help command, not a key of the window.
+    if (owner_ && e->key() == Qt::Key_Help) {
+        if (!e->isAutoRepeat())
+            postAt(osEvt, MouseLocation(), CommandEventMessage(kHICommandAppHelp));
+        return;
+    }
     UInt32 code = 0, ch = 0;
     if (!owner_ || !classicKey(e, &code, &ch))
         return;
@@ -664,7 +699,11 @@ void ClassicWindow::closeEvent(QCloseEvent* e)
     if (!IsLiveWindow(window_))
         return;
     if (!window_->goAwayFlag) {
-        // A dialog without a close box: the close button is its cancel key.
+        // A dialog without a close box: the close button is its cancel key, which would go to a
+        // modal dialog in front of it and cancel that one instead.
+        WindowPtr front = FrontWindow();
+        if (front && front != window_ && IsWindowVisible(front) && isModalKind(front))
+            return;
         postAt(keyDown, MouseLocation(), (53u << 8) | 0x1B);
         return;
     }
@@ -1722,6 +1761,7 @@ void StopScreen()
 bool ScreenStarted() { return screenState().app != nullptr; }
 
 void SetFileDropHandler(FileDropHandler handler) { screenState().dropHandler = handler; }
+void SetDragTrackingHandler(DragTrackingHandler handler) { screenState().dragTracker = handler; }
 
 bool WriteScreenshot(const std::string& path)
 {

@@ -16,6 +16,8 @@
 // cursors, drags out of the program. The scrap's text is the system clipboard's, both ways.
 #pragma once
 
+#include "Platform/MacTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -52,5 +54,19 @@ bool WriteScreenshot(const std::string& path);
 // refused. Null removes the handler.
 using FileDropHandler = void (*)(WindowRecord* window, const std::vector<std::string>& paths);
 void SetFileDropHandler(FileDropHandler handler);
+
+// Such a drag over a window, as the drag manager's tracking messages: when it comes in, enter
+// handler, enter window and in window; in window at every move; leave window and leave handler
+// when it goes out or is dropped (before the drop handler runs). The point is global. Only drags
+// the windows accept (see above) are tracked; the handler runs inside the program's event wait.
+enum : short {
+    kDragTrackingEnterHandler = 1,
+    kDragTrackingEnterWindow = 2,
+    kDragTrackingInWindow = 3,
+    kDragTrackingLeaveWindow = 4,
+    kDragTrackingLeaveHandler = 5,
+};
+using DragTrackingHandler = void (*)(short message, WindowRecord* window, Point globalWhere);
+void SetDragTrackingHandler(DragTrackingHandler handler);
 
 }  // namespace Platform

@@ -669,6 +669,12 @@ void CFinderPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt
     CPane::HandleClick(drawingPoint, modifiers, when);
 }
 
+void CFinderPane::DoMouseWheel(long delta)
+{
+    if (current_)
+        current_->DoMouseWheel(delta);
+}
+
 bool CFinderPane::SelectByTypedName(char character, std::uint8_t keyCode)
 {
     if (!current_ || !root_)

@@ -118,6 +118,8 @@ public:
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    // The wheel scrolls the view shown (its panorama), leaving the selection as it is.
+    void DoMouseWheel(long delta) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void Draw(const Rect* area) override;
     // Printed, the pane is the page's header strip only: the views below it print as their own

@@ -79,7 +79,9 @@ CIconPanorama::CIconPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
     SetBounds(&empty);
     scrollPane_->SetSteps(SInt16(kIconScrollStep), SInt16(kIconScrollStep));
     scrollPane_->SetPanorama(this);
-    FitToEnclosureFrame(true, true);
+    // Inside the scroll bars: over them, the view hid them and scrolling moved their pixels
+    // along with its rows.
+    FitToEnclosureInterior(true, true);
     scrollPane_->Hide();
 }
 

@@ -130,7 +130,9 @@ CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
     SetBounds(&empty);
     scrollPane_->SetSteps(SInt16(kListScrollStep), rowHeight_);
     scrollPane_->SetPanorama(this);
-    FitToEnclosureFrame(true, true);
+    // Inside the scroll bars: over them, the view hid them and scrolling moved their pixels
+    // along with its rows.
+    FitToEnclosureInterior(true, true);
     LayoutColumns();
     SetListBounds();
     // Only now that the columns exist may the header's width changes reach the view.

@@ -1,0 +1,67 @@
+// A click on another window while a modal dialog runs, as a person makes one: the window system
+// used to swallow it, so the window clicked stayed behind the read's window and the read's window
+// came forward again when the dialog ended. Now the dialog comes forward and keeps the keys, and
+// the project window clicked is the one in front once the dialog ends (issue 52).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverModalClick : public ReadweaverToolProcess {
+protected:
+    // The X window that has the keyboard, once it is `window` (within ten seconds); the last one
+    // seen otherwise.
+    std::string activeWindowBecomes(const std::string& window)
+    {
+        std::string active;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            int status = -1;
+            active = firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"}, &status));
+            if (active == window)
+                break;
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return active;
+    }
+};
+
+TEST_F(ReadweaverModalClick, AClickBehindADialogBringsTheDialogForwardAndTheWindowBehindIt)
+{
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("modal-click", "read-1 a read", "ACGTACGTTTGACCA", editor));
+    // The project window's Rename Item… runs its dialog over the project window, the read's
+    // window behind them.
+    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
+    const std::string dialog = windowNamed("Name");
+    ASSERT_FALSE(dialog.empty());
+    ASSERT_EQ(activeWindowBecomes(dialog), dialog) << readFile(log_);
+
+    // A click on the read's window, below the project window: the program hears it (the window
+    // system no longer swallows it), and the dialog is in front with the keyboard.
+    const std::string down = "in \"read-1\"";
+    const int downs = occurrences(log_, down);
+    clickAt("read-1", 60, 450);
+    ASSERT_TRUE(waitForMore(log_, down, downs)) << readFile(log_);
+    EXPECT_EQ(activeWindowBecomes(dialog), dialog) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    screenshot("modal-click-1.png");
+
+    // The dialog keeps the keys and ends with Escape, the name unchanged; the read's window,
+    // clicked while it ran, is the one in front.
+    xdotool({"type", "x"});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    EXPECT_EQ(activeWindowBecomes(editor), editor) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "name", "window", "1"}, "read-1"), "read-1") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "read-1");
+    screenshot("modal-click-2.png");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace

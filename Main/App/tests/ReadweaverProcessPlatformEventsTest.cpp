@@ -1,0 +1,85 @@
+// The events the application takes from the window system itself, as a person makes them: the
+// wheel over the project window's list scrolls the rows and leaves the selection alone (it used
+// to arrive as the arrow keys, which moved the selection down the list instead), and the
+// keyboard's Help key opens the project window's help page (it did nothing). Issue 52.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ReadweaverPlatformEvents : public ReadweaverProcess {
+protected:
+    std::string script(const std::vector<std::string>& words) { return scriptClient(runtime_, words, false); }
+    fs::path runtime_;
+};
+
+TEST_F(ReadweaverPlatformEvents, TheWheelScrollsTheProjectListAndKeepsTheSelection)
+{
+    // Sixty reads below the sample's contig and lone read: more rows than the window shows.
+    std::vector<std::pair<std::string, std::string>> reads;
+    for (int i = 1; i <= 60; ++i)
+        reads.emplace_back("wheel read " + std::string(i < 10 ? "0" : "") + std::to_string(i), "ACGTTGCA");
+    ASSERT_NO_FATAL_FAILURE(makeProject(project_, reads));
+    runtime_ = privateRuntime();
+    const std::string window = launchWithSocket(runtime_, "wheel");
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+
+    clickFirstRow(log_, "sample.rwp");
+    ASSERT_EQ(script({"get", "selected", "contig", "1"}), "true") << readFile(log_);
+    screenshot("wheel-1.png");
+    auto [x, y] = contentPoint(log_, "sample.rwp", 200, 200);
+    pointerTo(x, y);
+    xdotool({"click", "--repeat", "6", "--delay", "100", "5"});
+    std::this_thread::sleep_for(1s);
+    screenshot("wheel-2.png");
+    EXPECT_EQ(script({"get", "selected", "contig", "1"}), "true") << "the wheel moved the selection";
+    EXPECT_EQ(script({"get", "selected", "fragment", "lone read"}), "false") << "the wheel moved the selection";
+
+    // The first row shown is now a read further down: a click there selects it.
+    clickFirstRow(log_, "sample.rwp");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(script({"get", "selected", "contig", "1"}), "false") << "the list did not scroll";
+    bool aReadSelected = false;
+    for (const auto& [name, letters] : reads)
+        aReadSelected = aReadSelected || script({"get", "selected", "fragment", name}) == "true";
+    EXPECT_TRUE(aReadSelected) << "the first row shown is no wheel read";
+
+    // Turned back, the list shows its first row again.
+    pointerTo(x, y);
+    xdotool({"click", "--repeat", "6", "--delay", "100", "4"});
+    std::this_thread::sleep_for(1s);
+    clickFirstRow(log_, "sample.rwp");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(script({"get", "selected", "contig", "1"}), "true") << readFile(log_);
+    screenshot("wheel-3.png");
+
+    EXPECT_EQ(script({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverPlatformEvents, TheHelpKeyOpensTheProjectWindowsHelpPage)
+{
+    // The desktop's opener, a stand-in that notes the page it was given.
+    const fs::path bin = folder_ / "bin", opened = folder_ / "opened.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    runtime_ = privateRuntime();
+    const std::string window = launchWithSocket(runtime_, "help-key", {"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")});
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    // By its keysym: xdotool reads the word "Help" as a request for its own usage.
+    xdotool({"key", "0xff6a"});
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (readFile(opened).find("x_project_window") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(readFile(opened).find("x_project_window"), std::string::npos) << readFile(opened) << "\n" << readFile(log_);
+
+    EXPECT_EQ(script({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+} // namespace
