@@ -43,7 +43,6 @@ public:
     struct Word {
         std::uint32_t code = 0;
         std::int32_t start = 0;
-        bool operator<(const Word& other) const { return code != other.code ? code < other.code : start < other.start; }
     };
     struct FirstWords {
         std::int32_t length = 0;
