@@ -332,6 +332,13 @@ std::size_t CountersOfTask(const PassWordIndex& index, std::size_t length1, cons
     return counters;
 }
 
+// A walk of the first item's words costs about what four pairs cost counted one by one; with fewer
+// partners in the block (the shared-word filter leaves few), the pairs are counted one by one.
+bool WorthCountingTogether(std::size_t partnersInBlock)
+{
+    return 8 * partnersInBlock >= PassWordIndex::kBlockItems;
+}
+
 // One item's side of Dirty Data comparisons, read on the assembly's thread before the workers
 // start: the items' data are not read from two threads at once.
 struct PreparedItem {
@@ -432,8 +439,10 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         if (const std::int32_t wordLength = SharedWordFilterLength(sequences))
             candidates = std::make_unique<SharedWordPairs>(sequences, group.size(), wordLength);
     }
+    // Under the shared-word filter an item's partners are few and spread over the blocks, and
+    // counted one by one they cost less than the index would.
     std::unique_ptr<PassWordIndex> passWords;
-    {
+    if (!candidates) {
         PhaseTimer timer(&AssemblyPhaseTimes::index);
         std::vector<const std::vector<std::uint8_t>*> sequences;
         std::vector<const std::vector<std::uint8_t>*> complements;
@@ -497,7 +506,8 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
                 const std::size_t block = PassWordIndex::BlockOf(partners[begin]);
                 bool wordsCounted = false;
                 try {
-                    if (passWords && CountersOfTask(*passWords, f.bases.size(), partners, begin, end) <= kMostTaskCounters) {
+                    if (passWords && WorthCountingTogether(end - begin) &&
+                        CountersOfTask(*passWords, f.bases.size(), partners, begin, end) <= kMostTaskCounters) {
                         if (AssemblyCancelRequested())
                             throw CException(kComparisonCancelled);
                         std::uint8_t wanted[PassWordIndex::kBlockItems] = {};
@@ -515,7 +525,11 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
                     const PreparedItem& t = prepared[partners[n]];
                     const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement};
                     const std::size_t slot = partners[n] % PassWordIndex::kBlockItems;
-                    const std::vector<std::int32_t>* strands[2] = {&counts.forward[slot], &counts.reverse[slot]};
+                    const std::vector<std::int32_t>* strands[2] = {};
+                    if (wordsCounted) {
+                        strands[0] = &counts.forward[slot];
+                        strands[1] = &counts.reverse[slot];
+                    }
                     try {
                         FindPairOverlap(0, false, f.side, t.side, bases, nullptr, findings[n],
                                         wordsCounted ? strands : nullptr);
