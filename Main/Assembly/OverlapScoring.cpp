@@ -191,7 +191,9 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
                 for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
                     spanHits += counters[d];
             }
-            const std::int64_t leastOverlap = std::min(overlapAt(centre), overlapAt(blockEnd));
+            // The overlap grows with the centre up to -4 and falls after: the least is at the
+            // block's start before, at its end after.
+            const std::int64_t leastOverlap = centre <= -4 ? overlapAt(centre) : overlapAt(blockEnd);
             if (spanHits * bestOverlap <= bestHits * leastOverlap) {
                 centre = blockEnd + 1;
                 continue;
