@@ -782,26 +782,13 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
     thread_local std::vector<std::int32_t> previous;
     latest.assign(std::size_t(kMask) + 1, -1);
     previous.assign(std::size_t(std::max(length1, 0)), -1);
-    const auto forEachWord = [](const std::uint8_t* s, std::int32_t length, auto&& visit) {
-        std::uint32_t code = 0;
-        std::int32_t run = 0;
-        for (std::int32_t k = 0; k < length; ++k) {
-            const std::int32_t base = SingleBaseIndex(s[k]);
-            if (base < 0) {
-                run = 0;
-                continue;
-            }
-            code = (code << 2 | std::uint32_t(base)) & kMask;
-            if (++run >= kBoundWord)
-                visit(code, k - (kBoundWord - 1));
-        }
-    };
-    forEachWord(s1, length1, [&](std::uint32_t code, std::int32_t start) {
+    static_assert(kBoundWord == 6, "the band's words are the finder's");
+    ForEachPlainWord(s1, length1, [&](std::int32_t start, std::uint32_t code) {
         previous[std::size_t(start)] = latest[code];
         latest[code] = start;
     });
     std::int32_t shared = 0;
-    forEachWord(s2, length2, [&](std::uint32_t code, std::int32_t start) {
+    ForEachPlainWord(s2, length2, [&](std::int32_t start, std::uint32_t code) {
         for (std::int32_t p = latest[code]; p >= 0; p = previous[std::size_t(p)])
             shared += std::int32_t(p - start >= g && p - start <= h);
     });

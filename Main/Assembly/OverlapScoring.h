@@ -127,6 +127,26 @@ inline std::int32_t SingleBaseIndex(std::uint8_t code)
     }
 }
 
+// Calls visit(start, code) for every run of six plain bases in bases[0, end), in order; the code
+// has two bits a base (A 0, C 1, G 2, T 3), the first base highest.
+template <typename Visit> void ForEachPlainWord(const std::uint8_t* bases, std::int32_t end, Visit&& visit)
+{
+    constexpr std::int32_t kWordLength = 6;
+    constexpr std::uint32_t kCodeMask = (1u << (2 * kWordLength)) - 1;
+    std::uint32_t code = 0;
+    std::int32_t run = 0;
+    for (std::int32_t position = 0; position < end; ++position) {
+        const std::int32_t base = SingleBaseIndex(bases[position]);
+        if (base < 0) {
+            run = 0;
+            continue;
+        }
+        code = (code << 2 | std::uint32_t(base)) & kCodeMask;
+        if (++run >= kWordLength)
+            visit(position - (kWordLength - 1), code);
+    }
+}
+
 template <typename Visit>
 std::int32_t WordIndex::ForEachSharedWord(const std::uint8_t* s2, std::int32_t length2, Visit&& visit) const
 {

@@ -8,28 +8,9 @@
 namespace {
 constexpr std::int32_t kPassWord = 6;
 constexpr std::size_t kPassWordCodes = 4096; // 4^6
-constexpr std::uint32_t kPassWordMask = kPassWordCodes - 1;
 constexpr std::uint32_t kPositionBits = 27;
 constexpr std::uint32_t kPositionMask = (1u << kPositionBits) - 1;
 static_assert(PassWordIndex::kBlockItems <= (std::size_t(1) << (32 - kPositionBits)), "a slot fits an entry's top bits");
-
-// Calls visit(start, code) for every run of six plain bases in bases[0, end), in order; the code
-// has two bits a base, the first base highest.
-template <typename Visit> void ForEachPassWord(const std::uint8_t* bases, std::int32_t end, Visit&& visit)
-{
-    std::uint32_t code = 0;
-    std::int32_t run = 0;
-    for (std::int32_t position = 0; position < end; ++position) {
-        const std::int32_t base = SingleBaseIndex(bases[position]);
-        if (base < 0) {
-            run = 0;
-            continue;
-        }
-        code = (code << 2 | std::uint32_t(base)) & kPassWordMask;
-        if (++run >= kPassWord)
-            visit(position - (kPassWord - 1), code);
-    }
-}
 
 // The code of each word's reverse complement: the bases in reverse order, each b turned into 3 - b.
 const std::array<std::uint16_t, kPassWordCodes>& ReverseWords()
@@ -88,7 +69,7 @@ PassWordIndex::PassWordIndex(const std::vector<const std::vector<std::uint8_t>*>
     fStarts.assign(blocks * kPassWordCodes + 1, 0);
     for (std::size_t k = 0; k < items; ++k) {
         std::uint32_t* counts = fStarts.data() + BlockOf(k) * kPassWordCodes + 1;
-        ForEachPassWord(sequences[k]->data(), fLengths[k], [&](std::int32_t, std::uint32_t code) { ++counts[code]; });
+        ForEachPlainWord(sequences[k]->data(), fLengths[k], [&](std::int32_t, std::uint32_t code) { ++counts[code]; });
     }
     for (std::size_t c = 1; c < fStarts.size(); ++c)
         fStarts[c] += fStarts[c - 1];
@@ -97,7 +78,7 @@ PassWordIndex::PassWordIndex(const std::vector<const std::vector<std::uint8_t>*>
     for (std::size_t k = 0; k < items; ++k) {
         std::uint32_t* at = filled.data() + BlockOf(k) * kPassWordCodes;
         const std::uint32_t slot = std::uint32_t(k % kBlockItems) << kPositionBits;
-        ForEachPassWord(sequences[k]->data(), fLengths[k],
+        ForEachPlainWord(sequences[k]->data(), fLengths[k],
                         [&](std::int32_t start, std::uint32_t code) { fEntries[at[code]++] = slot | std::uint32_t(start); });
     }
     fUsable = true;
@@ -111,7 +92,7 @@ PassWordIndex::FirstWords PassWordIndex::WordsOfFirst(const std::uint8_t* s1, st
     // L1 - 6), and the counts must be the same.
     const std::array<std::uint16_t, kPassWordCodes>& reverseWords = ReverseWords();
     std::vector<Word> words;
-    ForEachPassWord(s1, first.length - 1, [&](std::int32_t start, std::uint32_t code) { words.push_back({code, start}); });
+    ForEachPlainWord(s1, first.length - 1, [&](std::int32_t start, std::uint32_t code) { words.push_back({code, start}); });
     // Placed by a count of each code (the codes have 12 bits), which keeps the starts of a code in
     // order; sorting the words by comparison took 20 times as long.
     const auto placeByCode = [&](std::vector<Word>& out, bool turned) {
