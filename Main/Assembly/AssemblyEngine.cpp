@@ -7,6 +7,7 @@
 #include "Main/Assembly/CleanDataComparison.h"
 #include "Main/Assembly/LargeGapComparison.h"
 #include "Main/Assembly/OverlapScoring.h"
+#include "Main/Assembly/PassWordIndex.h"
 #include "Main/Assembly/SharedWordPairs.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ReAligner.h"
@@ -197,9 +198,11 @@ struct PairBases {
     const std::vector<std::uint8_t>* secondComplement = nullptr;
 };
 
-// Returns false for an algorithm number that compares nothing.
+// Returns false for an algorithm number that compares nothing. `counted`, for Dirty Data, holds the
+// pair's shared words on the second item's two strands, counted beforehand (PassWordIndex).
 bool FindPairOverlap(std::int16_t algorithm, bool referenceMode, const ComparedSide& f, const ComparedSide& t,
-                     const PairBases& bases, CAssemblyStatistic* statistic, PairFinding& finding)
+                     const PairBases& bases, CAssemblyStatistic* statistic, PairFinding& finding,
+                     const std::vector<std::int32_t>* const* counted = nullptr)
 {
     std::int32_t best = 0;
     for (std::int32_t s = 0; s <= 1; ++s) {
@@ -211,8 +214,10 @@ bool FindPairOverlap(std::int16_t algorithm, bool referenceMode, const ComparedS
             std::shared_ptr<OverlapList> regions;
             switch (algorithm) {
             case 0:
-                beat = CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, bases.firstComplemented, s2.data(),
-                                        std::int32_t(s2.size()), best, result);
+                beat = counted ? CompareDirtyDataOnCounts(*counted[s], s1.data(), std::int32_t(s1.size()), s2.data(),
+                                                          std::int32_t(s2.size()), best, result)
+                               : CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, bases.firstComplemented,
+                                                  s2.data(), std::int32_t(s2.size()), best, result);
                 break;
             case 2:
                 // Each orientation gets a list of its own; the record keeps the winner's.
@@ -312,6 +317,26 @@ std::int32_t SharedWordFilterLength(const std::vector<const std::vector<std::uin
     const std::int32_t length = GuaranteedWordLength(GetProjectMinOverlap(), GetProjectMinMatchPercentage(),
                                                      std::int32_t(std::min<std::size_t>(longest, INT32_MAX)));
     return length >= kShortestUsefulWord ? length : 0;
+}
+
+// The counters a worker's histograms of one task hold: two of L1 + L2 - 1 for each partner. Past
+// kMostTaskCounters (long contigs against each other) the task's pairs count their words one by
+// one, a histogram at a time, as before the pass had its word index.
+constexpr std::size_t kMostTaskCounters = std::size_t(1) << 23;
+std::size_t CountersOfTask(const PassWordIndex& index, std::size_t length1, const std::vector<std::uint32_t>& partners,
+                           std::size_t begin, std::size_t end)
+{
+    std::size_t counters = 0;
+    for (std::size_t n = begin; n < end; ++n)
+        counters += 2 * (length1 + std::size_t(index.Length(partners[n])));
+    return counters;
+}
+
+// A walk of the first item's words costs about what four pairs cost counted one by one; with fewer
+// partners in the block (the shared-word filter leaves few), the pairs are counted one by one.
+bool WorthCountingTogether(std::size_t partnersInBlock)
+{
+    return 8 * partnersInBlock >= PassWordIndex::kBlockItems;
 }
 
 // One item's side of Dirty Data comparisons, read on the assembly's thread before the workers
@@ -414,7 +439,23 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         if (const std::int32_t wordLength = SharedWordFilterLength(sequences))
             candidates = std::make_unique<SharedWordPairs>(sequences, group.size(), wordLength);
     }
+    // Under the shared-word filter an item's partners are few and spread over the blocks, and
+    // counted one by one they cost less than the index would.
+    std::unique_ptr<PassWordIndex> passWords;
+    if (!candidates) {
+        PhaseTimer timer(&AssemblyPhaseTimes::index);
+        std::vector<const std::vector<std::uint8_t>*> sequences;
+        std::vector<const std::vector<std::uint8_t>*> complements;
+        for (const PreparedItem& item : prepared) {
+            sequences.push_back(&item.bases);
+            complements.push_back(&item.complement);
+        }
+        passWords = std::make_unique<PassWordIndex>(sequences, complements);
+        if (!passWords->IsUsable())
+            passWords.reset();
+    }
     std::vector<std::uint32_t> everyPartner;
+    std::vector<std::size_t> taskStarts;
     PairWorkers workers(threads);
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (AssemblyCancelRequested()) {
@@ -434,28 +475,72 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         }
         const std::vector<std::uint32_t>& partners = candidates ? candidates->PartnersAfter(i) : everyPartner;
         const std::size_t pairs = partners.size();
+        // A worker takes the partners of one block of the pass's word index at a time, whose shared
+        // words with the item it counts in one walk of the item's words.
+        taskStarts.clear();
+        for (std::size_t n = 0; n < pairs; ++n)
+            if (n == 0 || PassWordIndex::BlockOf(partners[n]) != PassWordIndex::BlockOf(partners[n - 1]))
+                taskStarts.push_back(n);
+        taskStarts.push_back(pairs);
+        const std::size_t tasks = taskStarts.size() - 1;
+        const PassWordIndex::FirstWords firstWords =
+            passWords ? PassWordIndex::WordsOfFirst(prepared[i].bases.data(), std::int32_t(prepared[i].bases.size()))
+                      : PassWordIndex::FirstWords{};
         std::vector<PairFinding> findings(pairs);
         std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> firstFailed{pairs};
         std::vector<std::exception_ptr> failures(pairs);
         const std::function<void()> work = [&] {
             ScopedComparingWorker worker;
-            for (std::size_t n; (n = next++) < pairs;) {
-                const PreparedItem& f = prepared[i];
-                const PreparedItem& t = prepared[partners[n]];
-                const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement};
+            thread_local PassWordIndex::BlockCounts counts;
+            const PreparedItem& f = prepared[i];
+            const auto fail = [&](std::size_t n) {
+                failures[n] = std::current_exception();
+                for (std::size_t seen = firstFailed; n < seen && !firstFailed.compare_exchange_weak(seen, n);) {
+                }
+                next = tasks;
+            };
+            for (std::size_t task; (task = next++) < tasks;) {
+                const std::size_t begin = taskStarts[task];
+                const std::size_t end = taskStarts[task + 1];
+                const std::size_t block = PassWordIndex::BlockOf(partners[begin]);
+                bool wordsCounted = false;
                 try {
-                    FindPairOverlap(0, false, f.side, t.side, bases, nullptr, findings[n]);
-                } catch (...) {
-                    failures[n] = std::current_exception();
-                    for (std::size_t seen = firstFailed; n < seen && !firstFailed.compare_exchange_weak(seen, n);) {
+                    if (passWords && WorthCountingTogether(end - begin) &&
+                        CountersOfTask(*passWords, f.bases.size(), partners, begin, end) <= kMostTaskCounters) {
+                        if (AssemblyCancelRequested())
+                            throw CException(kComparisonCancelled);
+                        std::uint8_t wanted[PassWordIndex::kBlockItems] = {};
+                        for (std::size_t n = begin; n < end; ++n)
+                            wanted[partners[n] % PassWordIndex::kBlockItems] = 1;
+                        PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
+                        passWords->CountBlock(firstWords, block, wanted, counts);
+                        wordsCounted = true;
                     }
-                    next = pairs;
+                } catch (...) {
+                    fail(begin);
                     return;
+                }
+                for (std::size_t n = begin; n < end; ++n) {
+                    const PreparedItem& t = prepared[partners[n]];
+                    const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement};
+                    const std::size_t slot = partners[n] % PassWordIndex::kBlockItems;
+                    const std::vector<std::int32_t>* strands[2] = {};
+                    if (wordsCounted) {
+                        strands[0] = &counts.forward[slot];
+                        strands[1] = &counts.reverse[slot];
+                    }
+                    try {
+                        FindPairOverlap(0, false, f.side, t.side, bases, nullptr, findings[n],
+                                        wordsCounted ? strands : nullptr);
+                    } catch (...) {
+                        fail(n);
+                        return;
+                    }
                 }
             }
         };
-        if (pairs > 0)
+        if (tasks > 0)
             workers.RunOnAll(work);
 
         const std::size_t complete = firstFailed;
@@ -506,32 +591,16 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
     statistic.SetComparing();
     statistic.Notify();
     comparisonCount = 0;
-    if (comparison.Algorithm() == 0 && !comparison.ReferenceMode() && GetAssemblyThreads() > 1)
+    // Dirty Data without references takes the pass's word index, on one thread too.
+    if (comparison.Algorithm() == 0 && !comparison.ReferenceMode())
         return CompareAllPairsOnWorkers(overlaps, group, others, comparisonCount, statistic, cancelled,
                                         GetAssemblyThreads());
     const std::size_t total = group.size() + others.size();
     const auto itemAt = [&](std::size_t k) -> CPersistentAlignment& {
         return k < group.size() ? *group[k] : *others[k - group.size()];
     };
-    std::unique_ptr<SharedWordPairs> candidates;
-    std::vector<std::uint8_t> isPartner;
-    if (comparison.Algorithm() == 0 && !comparison.ReferenceMode() && GetSharedWordFilter()) {
-        std::vector<std::vector<std::uint8_t>> bases(total);
-        std::vector<const std::vector<std::uint8_t>*> sequences(total);
-        for (std::size_t k = 0; k < total; ++k) {
-            bases[k] = itemAt(k).GetData()->GetKeptBases();
-            sequences[k] = &bases[k];
-        }
-        if (const std::int32_t wordLength = SharedWordFilterLength(sequences)) {
-            candidates = std::make_unique<SharedWordPairs>(sequences, group.size(), wordLength);
-            isPartner.assign(total, 0);
-        }
-    }
     for (std::size_t i = 0; i < group.size(); ++i) {
         CPersistentAlignment& first = *group[i];
-        if (candidates)
-            for (const std::uint32_t k : candidates->PartnersAfter(i))
-                isPartner[k] = 1;
         for (std::size_t k = i + 1; k < total; ++k) {
             CPersistentAlignment& second = itemAt(k);
             if (AssemblyCancelRequested()) {
@@ -543,14 +612,6 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
             SpinAssemblyCursor();
             if (comparison.ReferenceMode() && IsOrHoldsReference(first) == IsOrHoldsReference(second))
                 continue;
-            if (candidates && !isPartner[k]) {
-                // No word in common: counted as compared, as on the workers.
-                statistic.CountComparison();
-                statistic.CountComparison();
-                statistic.Notify();
-                comparisonCount += 2;
-                continue;
-            }
             try {
                 if (comparison.CompareOrientations(first, second, &statistic))
                     overlaps.Add(&first, comparison.Record());
@@ -562,9 +623,6 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
             }
             comparisonCount += 2;
         }
-        if (candidates)
-            for (const std::uint32_t k : candidates->PartnersAfter(i))
-                isPartner[k] = 0;
     }
     ReleaseWordIndex();
     return true;

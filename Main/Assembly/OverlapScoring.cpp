@@ -140,6 +140,103 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
 }
 
 namespace {
+// The second step of WordIndex::FindDiagonal, on the histogram of shared words: the densest window
+// of seven diagonals.
+RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram, std::int32_t length1,
+                                                  std::int32_t length2, std::int32_t& diagonal, std::int32_t& density)
+{
+    if (std::int64_t(length1) + length2 <= 10)
+        return 0;
+
+    double best = 0;
+    std::int32_t bestDiagonal = -1;
+    // The best density as the fraction hits / overlap. Below 2^24 bases two different fractions
+    // differ by more than a rounding step of their densities, so comparing the fractions exactly
+    // (in 64-bit products) chooses what comparing the rounded densities chooses, without a
+    // division per window; longer sequences compare the densities themselves.
+    const bool exact = std::int64_t(length1) + length2 < (std::int64_t(1) << 24);
+    std::int64_t bestHits = 0;
+    std::int64_t bestOverlap = 1;
+    // The windows' indices stay inside the histogram: the first window covers counters 0 to 6,
+    // the last ends 4 counters before its end (the window scan runs only when L1 + L2 > 10).
+    const std::int32_t* counters = histogram + (length2 - 1);
+    const std::int32_t first = 4 - length2;
+    const std::int32_t last = length1 - 7;
+    const auto overlapAt = [&](std::int32_t centre) {
+        const std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
+                                                    : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
+        return overlap == 0 ? std::int64_t(1) : overlap;
+    };
+    // The windows go in blocks of 16 centres. With exact fractions a block is passed over when the
+    // hits of all the counters its windows cover, over its smallest overlap, do not beat the best:
+    // no window of it has more hits or a smaller overlap, so none would win. Unrelated pairs have few
+    // hits, and most blocks go after one sum. Blocks do not straddle the change of overlap formula
+    // at centre -3, so the overlap is monotone in each and its ends hold the smallest.
+    constexpr std::int32_t kBlock = 16;
+    for (std::int32_t centre = first; centre <= last;) {
+        std::int32_t blockEnd = std::min(last, centre + kBlock - 1);
+        if (centre <= -4)
+            blockEnd = std::min(blockEnd, -4);
+        if (exact) {
+            std::int64_t spanHits = 0;
+            if (blockEnd - centre + 1 == kBlock) {
+                // A whole block's span has a fixed length, which the compiler unrolls into vector adds,
+                // in 32 bits: below 2^24 bases a counter holds less than 2^24 hits, so 22 of them fit.
+                const std::int32_t* span = counters + (centre - 3);
+                std::int32_t blockHits = 0;
+                for (std::int32_t k = 0; k < kBlock + 6; ++k)
+                    blockHits += span[k];
+                spanHits = blockHits;
+            } else {
+                for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
+                    spanHits += counters[d];
+            }
+            // The overlap grows with the centre up to -4 and falls after: the least is at the
+            // block's start before, at its end after.
+            const std::int64_t leastOverlap = centre <= -4 ? overlapAt(centre) : overlapAt(blockEnd);
+            if (spanHits * bestOverlap <= bestHits * leastOverlap) {
+                centre = blockEnd + 1;
+                continue;
+            }
+        }
+        std::int64_t sum = 0;
+        for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
+            sum += counters[d];
+        for (const std::int32_t blockStart = centre; centre <= blockEnd; ++centre) {
+            if (centre > blockStart)
+                sum += counters[centre + 3] - counters[centre - 4];
+            const std::int64_t overlap = overlapAt(centre);
+            const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
+            if (hits == 0)
+                continue; // a density of 0 never beats the best
+            if (exact) {
+                if (hits * bestOverlap > bestHits * overlap) {
+                    bestHits = hits;
+                    bestOverlap = overlap;
+                    bestDiagonal = centre;
+                }
+                continue;
+            }
+            const double value = 1000.0 * double(hits) / double(overlap);
+            if (value > best) {
+                best = value;
+                bestDiagonal = centre;
+            }
+        }
+    }
+    if (exact)
+        best = 1000.0 * double(bestHits) / double(bestOverlap);
+    diagonal = bestDiagonal;
+    density = std::int32_t(best);
+    return 0;
+}
+RW_VECTOR_BUILDS(std::int32_t, DensestDiagonalIn,
+                 (const std::int32_t* histogram, std::int32_t length1, std::int32_t length2, std::int32_t& diagonal,
+                  std::int32_t& density),
+                 (histogram, length1, length2, diagonal, density))
+} // namespace
+
+namespace {
 // WordIndex::FindDiagonal on an index's tables: its block sums and word codes run on wider vectors
 // where the processor has them.
 RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord, const std::int32_t* previous,
@@ -220,88 +317,7 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord,
             }
         }
     }
-    if (std::int64_t(length1) + length2 <= 10)
-        return 0;
-
-    double best = 0;
-    std::int32_t bestDiagonal = -1;
-    // The best density as the fraction hits / overlap. Below 2^24 bases two different fractions
-    // differ by more than a rounding step of their densities, so comparing the fractions exactly
-    // (in 64-bit products) chooses what comparing the rounded densities chooses, without a
-    // division per window; longer sequences compare the densities themselves.
-    const bool exact = std::int64_t(length1) + length2 < (std::int64_t(1) << 24);
-    std::int64_t bestHits = 0;
-    std::int64_t bestOverlap = 1;
-    // The windows' indices stay inside the histogram: the first window covers counters 0 to 6,
-    // the last ends 4 counters before its end (the window scan runs only when L1 + L2 > 10).
-    const std::int32_t* counters = histogram.data() + (length2 - 1);
-    const std::int32_t first = 4 - length2;
-    const std::int32_t last = length1 - 7;
-    const auto overlapAt = [&](std::int32_t centre) {
-        const std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
-                                                    : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
-        return overlap == 0 ? std::int64_t(1) : overlap;
-    };
-    // The windows go in blocks of 16 centres. With exact fractions a block is passed over when the
-    // hits of all the counters its windows cover, over its smallest overlap, do not beat the best:
-    // no window of it has more hits or a smaller overlap, so none would win. Unrelated pairs have few
-    // hits, and most blocks go after one sum. Blocks do not straddle the change of overlap formula
-    // at centre -3, so the overlap is monotone in each and its ends hold the smallest.
-    constexpr std::int32_t kBlock = 16;
-    for (std::int32_t centre = first; centre <= last;) {
-        std::int32_t blockEnd = std::min(last, centre + kBlock - 1);
-        if (centre <= -4)
-            blockEnd = std::min(blockEnd, -4);
-        if (exact) {
-            std::int64_t spanHits = 0;
-            if (blockEnd - centre + 1 == kBlock) {
-                // A whole block's span has a fixed length, which the compiler unrolls into vector adds,
-                // in 32 bits: below 2^24 bases a counter holds less than 2^24 hits, so 22 of them fit.
-                const std::int32_t* span = counters + (centre - 3);
-                std::int32_t blockHits = 0;
-                for (std::int32_t k = 0; k < kBlock + 6; ++k)
-                    blockHits += span[k];
-                spanHits = blockHits;
-            } else {
-                for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
-                    spanHits += counters[d];
-            }
-            const std::int64_t leastOverlap = std::min(overlapAt(centre), overlapAt(blockEnd));
-            if (spanHits * bestOverlap <= bestHits * leastOverlap) {
-                centre = blockEnd + 1;
-                continue;
-            }
-        }
-        std::int64_t sum = 0;
-        for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
-            sum += counters[d];
-        for (const std::int32_t blockStart = centre; centre <= blockEnd; ++centre) {
-            if (centre > blockStart)
-                sum += counters[centre + 3] - counters[centre - 4];
-            const std::int64_t overlap = overlapAt(centre);
-            const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
-            if (hits == 0)
-                continue; // a density of 0 never beats the best
-            if (exact) {
-                if (hits * bestOverlap > bestHits * overlap) {
-                    bestHits = hits;
-                    bestOverlap = overlap;
-                    bestDiagonal = centre;
-                }
-                continue;
-            }
-            const double value = 1000.0 * double(hits) / double(overlap);
-            if (value > best) {
-                best = value;
-                bestDiagonal = centre;
-            }
-        }
-    }
-    if (exact)
-        best = 1000.0 * double(bestHits) / double(bestOverlap);
-    diagonal = bestDiagonal;
-    density = std::int32_t(best);
-    return 0;
+    return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density);
 }
 RW_VECTOR_BUILDS(std::int32_t, FindDiagonalIn,
                  (const std::int32_t* latestOfWord, const std::int32_t* previous, std::int32_t length1,
@@ -318,6 +334,14 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     if (!fBuilt)
         return -108;
     return FindDiagonalIn(fLatestOfWord.data(), fPrevious.data(), fLength, s2, length2, diagonal, density, histogram);
+}
+
+void DensestDiagonal(const std::vector<std::int32_t>& histogram, std::int32_t length1, std::int32_t length2,
+                     std::int32_t& diagonal, std::int32_t& density)
+{
+    diagonal = -1;
+    density = 0;
+    (void)DensestDiagonalIn(histogram.data(), length1, length2, diagonal, density);
 }
 
 namespace {
@@ -758,26 +782,13 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
     thread_local std::vector<std::int32_t> previous;
     latest.assign(std::size_t(kMask) + 1, -1);
     previous.assign(std::size_t(std::max(length1, 0)), -1);
-    const auto forEachWord = [](const std::uint8_t* s, std::int32_t length, auto&& visit) {
-        std::uint32_t code = 0;
-        std::int32_t run = 0;
-        for (std::int32_t k = 0; k < length; ++k) {
-            const std::int32_t base = SingleBaseIndex(s[k]);
-            if (base < 0) {
-                run = 0;
-                continue;
-            }
-            code = (code << 2 | std::uint32_t(base)) & kMask;
-            if (++run >= kBoundWord)
-                visit(code, k - (kBoundWord - 1));
-        }
-    };
-    forEachWord(s1, length1, [&](std::uint32_t code, std::int32_t start) {
+    static_assert(kBoundWord == 6, "the band's words are the finder's");
+    ForEachPlainWord(s1, length1, [&](std::int32_t start, std::uint32_t code) {
         previous[std::size_t(start)] = latest[code];
         latest[code] = start;
     });
     std::int32_t shared = 0;
-    forEachWord(s2, length2, [&](std::uint32_t code, std::int32_t start) {
+    ForEachPlainWord(s2, length2, [&](std::int32_t start, std::uint32_t code) {
         for (std::int32_t p = latest[code]; p >= 0; p = previous[std::size_t(p)])
             shared += std::int32_t(p - start >= g && p - start <= h);
     });
@@ -1159,4 +1170,19 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
     PairDiagonal found;
     return FindPairDiagonal(s1, length1, owner, complemented, s2, length2, found) &&
            AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
+}
+
+bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const std::uint8_t* s1, std::int32_t length1,
+                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+{
+    const std::int32_t minimumOverlap = GetProjectMinOverlap();
+    if (length1 < minimumOverlap || length2 < minimumOverlap)
+        return false;
+    PairDiagonal found;
+    {
+        PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
+        DensestDiagonal(histogram, length1, length2, found.diagonal, found.density);
+    }
+    found.histogram = &histogram;
+    return AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }

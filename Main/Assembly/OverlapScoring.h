@@ -79,6 +79,12 @@ private:
     bool fBuilt = false;
 };
 
+// FindDiagonal's second step alone, for a caller that counted the shared words itself
+// (PassWordIndex): the densest diagonal of `histogram` (L1 + L2 - 1 counters, index d + L2 - 1, as
+// FindDiagonal fills it), or -1 with density 0.
+void DensestDiagonal(const std::vector<std::int32_t>& histogram, std::int32_t length1, std::int32_t length2,
+                     std::int32_t& diagonal, std::int32_t& density);
+
 // Time spent in each phase of the comparisons, summed while enabled (the benchmark driver reads
 // it); off by default, so the comparisons do not read the clock. PhaseTimes() holds the calling
 // thread's time and that of the comparing threads that have ended.
@@ -118,6 +124,26 @@ inline std::int32_t SingleBaseIndex(std::uint8_t code)
     case 4: return 2;
     case 8: return 3;
     default: return -1;
+    }
+}
+
+// Calls visit(start, code) for every run of six plain bases in bases[0, end), in order; the code
+// has two bits a base (A 0, C 1, G 2, T 3), the first base highest.
+template <typename Visit> void ForEachPlainWord(const std::uint8_t* bases, std::int32_t end, Visit&& visit)
+{
+    constexpr std::int32_t kWordLength = 6;
+    constexpr std::uint32_t kCodeMask = (1u << (2 * kWordLength)) - 1;
+    std::uint32_t code = 0;
+    std::int32_t run = 0;
+    for (std::int32_t position = 0; position < end; ++position) {
+        const std::int32_t base = SingleBaseIndex(bases[position]);
+        if (base < 0) {
+            run = 0;
+            continue;
+        }
+        code = (code << 2 | std::uint32_t(base)) & kCodeMask;
+        if (++run >= kWordLength)
+            visit(position - (kWordLength - 1), code);
     }
 }
 
@@ -186,6 +212,11 @@ struct PairOverlap {
 // CException with the index's or finder's code.
 bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
                       const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result);
+
+// The same on the pair's shared words counted beforehand (`histogram` as FindDiagonal fills it,
+// PassWordIndex::CountBlock): no index of S1 is built.
+bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const std::uint8_t* s1, std::int32_t length1,
+                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result);
 
 // The first steps of a comparison: S1 indexed (unless the index is its own already), S2's densest
 // diagonal found. False when a sequence is shorter than the minimum overlap; CException with the
