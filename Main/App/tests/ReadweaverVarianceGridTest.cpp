@@ -147,7 +147,7 @@ TEST_F(ReadweaverVarianceGrid, EscapeWhileReviewStartsLeavesTheTableUnreviewed)
         << "the program did not survive the cancel\n"
         << readFile(log_);
     EXPECT_FALSE(windowNamed(kTable).empty()) << readFile(log_);
-    EXPECT_TRUE(windowNamed("Contig[0001]").empty()) << "the cancelled start still opened the review editor";
+    EXPECT_TRUE(shownWindowNamed("Contig[0001]", 10s).empty()) << "the cancelled start still opened the review editor";
     quit();
 }
 
