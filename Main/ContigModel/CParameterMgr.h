@@ -35,7 +35,6 @@ struct AssemblyPreferenceValues {
     bool exprIsDelimiter = false;
     std::array<std::string, 8> handleNames;
     std::int32_t binningMode = 0;
-    std::string reportFolder; // "MRUforReports": where the last assembly report was saved
     std::string templateProjectPath;       // "TemplateDefaultProjectBlob": the template new projects copy
 };
 AssemblyPreferenceValues& AssemblyPreferences();
