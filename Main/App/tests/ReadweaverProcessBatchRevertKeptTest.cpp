@@ -9,22 +9,8 @@ using namespace ReadweaverProcessTesting;
 
 RW_WITH_WINDOW_MANAGER();
 
-class BatchRevertKept : public ReadweaverToolProcess {
+class BatchRevertKept : public ReadweaverTrimmedTraceRoad {
 protected:
-    // The fragment selected in the project window titled `title`, its ends trimmed with
-    // Assemble > Trim Ends Now; its bases before and after the trim.
-    std::pair<std::string, std::string> trimTheRead(const std::string& title)
-    {
-        const std::string whole = client({"get", "bases", "fragment", "1"});
-        xdotool({"windowactivate", "--sync", windowNamed(title)});
-        clickFirstRow(log_, title);
-        EXPECT_EQ(eventually({"get", "selected", "fragment", "1"}, "true"), "true");
-        EXPECT_TRUE(chooseNamedInWindow(title, "Assemble", "Trim Ends Now")) << readFile(log_);
-        std::string kept;
-        for (int tries = 0; tries < 100 && (kept = client({"get", "bases", "fragment", "1"})) == whole; ++tries)
-            std::this_thread::sleep_for(200ms);
-        return {whole, kept};
-    }
     // Assemble > Batch Revert Trim Ends… over the window titled `title`; the dialog is shown.
     void openTheDialog(const std::string& title)
     {
