@@ -340,6 +340,8 @@ TEST_F(AssemblyDialogs, DetailDialogShowsPartialGroupsAndSavesTheReport)
     // The folder is remembered in the preference store, where the next start finds it.
     const std::unique_ptr<ExtendedAttributeStore> store = ExtendedAttributeStore::FromText("");
     ThePreferenceTable().SetUserStore(store.get());
+    // Taken back however the case ends: the table must not keep a store that is gone.
+    const std::shared_ptr<void> storeBack(nullptr, [](void*) { ThePreferenceTable().SetUserStore(nullptr); });
 
     Platform::SetResponderScript("save dialog -> cancel\nsave dialog -> \"" + chosen + "\"\n");
     detail.HandleCommand(kCommandSaveAssemblyReport);
@@ -362,7 +364,6 @@ TEST_F(AssemblyDialogs, DetailDialogShowsPartialGroupsAndSavesTheReport)
     ASSERT_FALSE(Platform::ResponderLog().empty());
     EXPECT_NE(Platform::ResponderLog().back().find("Assembly_Report_"), std::string::npos)
         << Platform::ResponderLog().back();
-    ThePreferenceTable().SetUserStore(nullptr);
     std::filesystem::remove_all(folder);
 }
 
