@@ -684,7 +684,7 @@ void CopyAssemblyParameters(const CParameterMgr& from, CParameterMgr& to)
         to.GetRecord()->SetAttributeString("AssemblyUserParseRules", from.GetRecord()->GetAttributeString("AssemblyUserParseRules"));
     for (std::int32_t index = 0; index < 8; ++index)
         to.SetHandleName(index, from.GetHandleName(index));
-    to.SetBatchRevertSettings(from.GetBatchRevertSettings());
+    to.SetBatchRevertEnds(from.GetBatchRevertEnds());
     to.GetRecord()->SetAttributeInteger("BinningMode", from.GetBinningMode());
     to.Write();
 }

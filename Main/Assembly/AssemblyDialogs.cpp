@@ -4,6 +4,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/DateTimeUtils.h"
@@ -19,6 +20,9 @@
 #include <ctime>
 
 namespace {
+
+// The variance exports save their reports from the same preference.
+constexpr const char* kAssemblyReportFolderKey = "MRUforReports";
 constexpr long kMaxTableLines = 500;
 constexpr std::uint32_t kRefreshTicks = 20; // at most three refreshes a second
 
@@ -403,10 +407,11 @@ void SaveAssemblyReport(HXCounted<CAssembler> assembler)
 {
     const FileTypeFilterList filters{FileTypeFilter("Text Files", {"txt"}, {FOUR_CHAR_CODE("TEXT")}),
                                      FileTypeFilter("All Documents", {"*"}, {})};
-    std::string& remembered = AssemblyPreferences().reportFolder;
-    Path start(remembered);
-    if (remembered.empty() || !start.isDirectory())
-        start = Path();
+    // The folder is the preference store's, shared with the variance exports and kept across
+    // restarts (issue 58: it used to live only in the running program's assembly values).
+    Path start = ThePreferenceTable().GetFolder(kAssemblyReportFolderKey);
+    if (!start.isDirectory())
+        start = DocumentsFolderPath();
     UInt32 seconds = 0;
     GetDateTime(&seconds);
     DateTimeRec date{};
@@ -418,7 +423,7 @@ void SaveAssemblyReport(HXCounted<CAssembler> assembler)
     const Path chosen = ChooseSaveFile(filters, start, MakeReportFileName(local) + ".txt");
     if (chosen.empty())
         return;
-    remembered = chosen.parent().asString();
+    ThePreferenceTable().SetPath(kAssemblyReportFolderKey, chosen.parent());
     const std::string written = WriteAssemblyReport(std::move(assembler), chosen.asString());
     FSSpec spec;
     if (FSSpecFromPOSIXPath(written, &spec) == noErr) {

@@ -1,4 +1,5 @@
 #include "Main/ContigModel/CParameterMgr.h"
+#include "Main/ContigModel/CProject.h"
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
@@ -52,7 +53,7 @@ CParameterMgr::CParameterMgr(const CParameterMgr& other, CHXNeoDatabase* databas
     SetActiveAssemblyHandle(other.GetActiveAssemblyHandle());
     if (other.fRecord->HasAttribute("AssemblyUserParseRules"))
         SetUserParseRules(other.fRecord->GetAttributeString("AssemblyUserParseRules"));
-    SetBatchRevertSettings(other.GetBatchRevertSettings());
+    SetBatchRevertEnds(other.GetBatchRevertEnds());
     for (std::int32_t index = 0; index < 8; ++index)
         SetHandleName(index, other.GetHandleName(index));
     Write();
@@ -141,31 +142,26 @@ void CParameterMgr::Write()
     fRecord->MarkDirty(2);
 }
 
-namespace {
-constexpr const char* kBatchRevertKeys[4] = {"BatchRevertFivePrimeEndEnabled", "BatchRevertFivePrimeEndSize",
-                                             "BatchRevertThreePrimeEndEnabled", "BatchRevertThreePrimeEndSize"};
-} // namespace
-
-BatchRevertSettings CParameterMgr::GetBatchRevertSettings() const
+BatchRevertEndsSettings CParameterMgr::GetBatchRevertEnds() const
 {
-    BatchRevertSettings settings;
+    BatchRevertEndsSettings settings;
     const auto read = [&](const char* key, std::int32_t fallback) {
         return fRecord && fRecord->HasAttribute(key) ? fRecord->GetAttributeInteger(key) : fallback;
     };
-    settings.fivePrimeEnabled = read(kBatchRevertKeys[0], 1) != 0;
-    settings.fivePrimeSize = read(kBatchRevertKeys[1], 10);
-    settings.threePrimeEnabled = read(kBatchRevertKeys[2], 1) != 0;
-    settings.threePrimeSize = read(kBatchRevertKeys[3], 10);
+    settings.fivePrimeEnabled = read(kBatchRevertKeys[0], settings.fivePrimeEnabled) != 0 ? 1 : 0;
+    settings.fivePrimeSize = read(kBatchRevertKeys[1], settings.fivePrimeSize);
+    settings.threePrimeEnabled = read(kBatchRevertKeys[2], settings.threePrimeEnabled) != 0 ? 1 : 0;
+    settings.threePrimeSize = read(kBatchRevertKeys[3], settings.threePrimeSize);
     return settings;
 }
 
-void CParameterMgr::SetBatchRevertSettings(const BatchRevertSettings& settings)
+void CParameterMgr::SetBatchRevertEnds(const BatchRevertEndsSettings& settings)
 {
     if (!fRecord)
         return;
-    fRecord->SetAttributeInteger(kBatchRevertKeys[0], settings.fivePrimeEnabled ? 1 : 0);
+    fRecord->SetAttributeInteger(kBatchRevertKeys[0], settings.fivePrimeEnabled != 0 ? 1 : 0);
     fRecord->SetAttributeInteger(kBatchRevertKeys[1], settings.fivePrimeSize);
-    fRecord->SetAttributeInteger(kBatchRevertKeys[2], settings.threePrimeEnabled ? 1 : 0);
+    fRecord->SetAttributeInteger(kBatchRevertKeys[2], settings.threePrimeEnabled != 0 ? 1 : 0);
     fRecord->SetAttributeInteger(kBatchRevertKeys[3], settings.threePrimeSize);
     KeepAttributes();
 }
@@ -393,4 +389,16 @@ const char* AlgorithmName(std::int16_t algorithm)
     case 2: return "Large Gap";
     default: return "???";
     }
+}
+
+BatchRevertEndsSettings GetBatchRevertEndsSettings(const CProject& project)
+{
+    const CParameterMgr* parameters = project.GetParameterManager();
+    return parameters ? parameters->GetBatchRevertEnds() : BatchRevertEndsSettings{};
+}
+
+void SetBatchRevertEndsSettings(const BatchRevertEndsSettings& settings, CProject& project)
+{
+    if (CParameterMgr* parameters = project.GetParameterManager())
+        parameters->SetBatchRevertEnds(settings);
 }

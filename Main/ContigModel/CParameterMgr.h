@@ -11,12 +11,15 @@
 // header's counters and window settings (the project object holds the header record directly).
 #pragma once
 
+#include "Main/UIExtensions/SequenceDataHelpers.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class CDBParameter;
+class CProject;
 class CHXNeoDatabase;
 
 // The preference store's assembly values (the defaults a new project's set is filled from).
@@ -35,19 +38,10 @@ struct AssemblyPreferenceValues {
     bool exprIsDelimiter = false;
     std::array<std::string, 8> handleNames;
     std::int32_t binningMode = 0;
-    std::string reportFolder; // "MRUforReports": where the last assembly report was saved
     std::string templateProjectPath;       // "TemplateDefaultProjectBlob": the template new projects copy
 };
 AssemblyPreferenceValues& AssemblyPreferences();
 
-// How the batch revert of trimmed ends starts: which ends it reverts and by how many bases.
-struct BatchRevertSettings {
-    bool fivePrimeEnabled = true;
-    std::int32_t fivePrimeSize = 10;
-    bool threePrimeEnabled = true;
-    std::int32_t threePrimeSize = 10;
-    bool operator==(const BatchRevertSettings&) const = default;
-};
 
 class CParameterMgr {
 public:
@@ -105,8 +99,8 @@ public:
     std::int32_t GetBinningMode() const;
     void SetBinningMode(std::int32_t mode);
     // Each setting read only when stored, else its default (on, 10, on, 10); all four written.
-    BatchRevertSettings GetBatchRevertSettings() const;
-    void SetBatchRevertSettings(const BatchRevertSettings& settings);
+    BatchRevertEndsSettings GetBatchRevertEnds() const;
+    void SetBatchRevertEnds(const BatchRevertEndsSettings& settings);
 
 private:
     CParameterMgr() = default;
@@ -148,3 +142,8 @@ void SetEffectiveExprIsDelimiter(bool value);
 
 // "Dirty Data", "Clean Data" or "Large Gap" (the report writes "???" for another number).
 const char* AlgorithmName(std::int16_t algorithm);
+
+// The batch revert criteria of a project, kept in its parameter set: the defaults (both ends, 10
+// bases) for a key it never stored; a project without a set reads the defaults and stores nothing.
+BatchRevertEndsSettings GetBatchRevertEndsSettings(const CProject& project);
+void SetBatchRevertEndsSettings(const BatchRevertEndsSettings& settings, CProject& project);

@@ -14,6 +14,7 @@ struct BatchRevertEndsSettings {
     std::int32_t fivePrimeSize = 10;
     std::int32_t threePrimeEnabled = 1;
     std::int32_t threePrimeSize = 10;
+    bool operator==(const BatchRevertEndsSettings&) const = default;
 };
 
 inline constexpr const char* kBatchRevertKeys[4] = {"BatchRevertFivePrimeEndEnabled", "BatchRevertFivePrimeEndSize",

@@ -11,7 +11,7 @@ using namespace ReadweaverProcessTesting;
 
 RW_WITH_WINDOW_MANAGER();
 
-class BatchRevert : public ReadweaverToolProcess {};
+class BatchRevert : public ReadweaverTrimmedTraceRoad {};
 
 TEST_F(BatchRevert, TheDialogsRestoredDefaultsBringBackTenBasesAtEachEnd)
 {
@@ -21,17 +21,8 @@ TEST_F(BatchRevert, TheDialogsRestoredDefaultsBringBackTenBasesAtEachEnd)
     ASSERT_NO_FATAL_FAILURE(launchForTools("batch-revert"));
     EXPECT_EQ(client({"open", trace.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    const std::string whole = client({"get", "bases", "fragment", "1"});
-    const std::string name = client({"get", "name", "fragment", "1"});
-    ASSERT_GT(whole.size(), 300u) << name;
-
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project");
-    ASSERT_EQ(eventually({"get", "selected", "fragment", "1"}, "true"), "true") << name;
-    ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Trim Ends Now"));
-    std::string kept;
-    for (int tries = 0; tries < 100 && (kept = client({"get", "bases", "fragment", "1"})) == whole; ++tries)
-        std::this_thread::sleep_for(200ms);
+    const auto [whole, kept] = trimTheRead("Untitled Project");
+    ASSERT_GT(whole.size(), 300u);
     // The trim keeps one stretch of the read, with room for ten more bases at either end.
     const std::size_t from = whole.find(kept);
     ASSERT_NE(kept, whole) << readFile(log_);

@@ -1333,4 +1333,24 @@ protected:
     }
 };
 
+// A road over one real trace opened into a new project, whose ends it cuts with Trim Ends Now.
+class ReadweaverTrimmedTraceRoad : public ReadweaverToolProcess {
+protected:
+    // The project window's only fragment selected with a click on its row, then Assemble > Trim
+    // Ends Now over that window; its bases before and after the trim (the same when nothing was
+    // cut within twenty seconds).
+    std::pair<std::string, std::string> trimTheRead(const std::string& title)
+    {
+        const std::string whole = client({"get", "bases", "fragment", "1"});
+        xdotool({"windowactivate", "--sync", windowNamed(title)});
+        clickFirstRow(log_, title);
+        EXPECT_EQ(eventually({"get", "selected", "fragment", "1"}, "true"), "true");
+        EXPECT_TRUE(chooseNamedInWindow(title, "Assemble", "Trim Ends Now")) << readFile(log_);
+        std::string kept;
+        for (int tries = 0; tries < 100 && (kept = client({"get", "bases", "fragment", "1"})) == whole; ++tries)
+            std::this_thread::sleep_for(200ms);
+        return {whole, kept};
+    }
+};
+
 } // namespace ReadweaverProcessTesting

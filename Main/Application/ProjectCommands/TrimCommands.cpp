@@ -233,20 +233,14 @@ void BatchRevertTrimEnds(CProjectGelsDoc& document)
                                "if selected.");
         return;
     }
-    CParameterMgr* parameters = CurrentProject().GetParameterManager();
-    const BatchRevertSettings stored = parameters ? parameters->GetBatchRevertSettings() : BatchRevertSettings{};
-    BatchRevertEndsSettings settings{stored.fivePrimeEnabled ? 1 : 0, stored.fivePrimeSize,
-                                     stored.threePrimeEnabled ? 1 : 0, stored.threePrimeSize};
+    BatchRevertEndsSettings settings = GetBatchRevertEndsSettings(CurrentProject());
     {
         BatchRevertEndsDialog dialog(TheGelApp(), settings);
         if (dialog.RunModal(kCommandOK) != kCommandOK)
             return;
     }
-    if (parameters) {
-        parameters->SetBatchRevertSettings(
-            {settings.fivePrimeEnabled != 0, settings.fivePrimeSize, settings.threePrimeEnabled != 0, settings.threePrimeSize});
-        MarkProjectModified(&CurrentProjectRoot(), 2);
-    }
+    SetBatchRevertEndsSettings(settings, CurrentProject());
+    MarkProjectModified(&CurrentProjectRoot(), 2);
     const std::int32_t five = settings.fivePrimeEnabled ? settings.fivePrimeSize : 0;
     const std::int32_t three = settings.threePrimeEnabled ? settings.threePrimeSize : 0;
     CAlignmentList notReverted;

@@ -11,6 +11,8 @@
 #include "Main/Framework/CText.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/Events.h"
 #include "Platform/Files.h"
@@ -335,12 +337,16 @@ TEST_F(AssemblyDialogs, DetailDialogShowsPartialGroupsAndSavesTheReport)
     char folder[] = "/tmp/rw-assembly-report-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string chosen = std::string(folder) + "/Plate 7 report";
-    AssemblyPreferences().reportFolder.clear();
+    // The folder is remembered in the preference store, where the next start finds it.
+    const std::unique_ptr<ExtendedAttributeStore> store = ExtendedAttributeStore::FromText("");
+    ThePreferenceTable().SetUserStore(store.get());
+    // Taken back however the case ends: the table must not keep a store that is gone.
+    const std::shared_ptr<void> storeBack(nullptr, [](void*) { ThePreferenceTable().SetUserStore(nullptr); });
 
     Platform::SetResponderScript("save dialog -> cancel\nsave dialog -> \"" + chosen + "\"\n");
     detail.HandleCommand(kCommandSaveAssemblyReport);
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing written on cancel";
-    EXPECT_TRUE(AssemblyPreferences().reportFolder.empty());
+    EXPECT_FALSE(store->Has("MRUforReports"));
 
     detail.HandleCommand(kCommandSaveAssemblyReport);
     std::ifstream in(chosen + ".txt", std::ios::binary);
@@ -348,7 +354,7 @@ TEST_F(AssemblyDialogs, DetailDialogShowsPartialGroupsAndSavesTheReport)
     std::stringstream written;
     written << in.rdbuf();
     EXPECT_EQ(written.str(), CAssemblyReport(assembler).GetText() + "\n");
-    EXPECT_EQ(AssemblyPreferences().reportFolder, std::string(folder));
+    EXPECT_EQ(ThePreferenceTable().GetFolder("MRUforReports").asString(), std::string(folder));
     FSSpec spec;
     ASSERT_EQ(FSSpecFromPOSIXPath(chosen + ".txt", &spec), noErr);
     FInfo info{};
@@ -358,7 +364,6 @@ TEST_F(AssemblyDialogs, DetailDialogShowsPartialGroupsAndSavesTheReport)
     ASSERT_FALSE(Platform::ResponderLog().empty());
     EXPECT_NE(Platform::ResponderLog().back().find("Assembly_Report_"), std::string::npos)
         << Platform::ResponderLog().back();
-    AssemblyPreferences().reportFolder.clear();
     std::filesystem::remove_all(folder);
 }
 

@@ -114,14 +114,14 @@ TEST(ProjectParameters, BatchRevertSettingsAndACopyOfAnotherProjectsSet)
     FSSpec spec{};
     (void)FSSpecFromPOSIXPath((folder / "revert.rwp").string(), &spec);
     CProjectFactory factory;
-    const BatchRevertSettings changed{false, 25, true, 4};
+    const BatchRevertEndsSettings changed{0, 25, 1, 4};
     {
         HXCounted<CProject> project;
         NewProject(factory, project, -1);
         ASSERT_TRUE(project);
         CParameterMgr* parameters = project->GetParameterManager();
-        EXPECT_EQ(parameters->GetBatchRevertSettings(), BatchRevertSettings{}) << "none stored: the defaults";
-        parameters->SetBatchRevertSettings(changed);
+        EXPECT_EQ(parameters->GetBatchRevertEnds(), BatchRevertEndsSettings{}) << "none stored: the defaults";
+        parameters->SetBatchRevertEnds(changed);
         parameters->SetMinOverlap(37);
         parameters->Write();
         ASSERT_TRUE(project->GetDatabase()->Save(&spec));
@@ -130,14 +130,14 @@ TEST(ProjectParameters, BatchRevertSettingsAndACopyOfAnotherProjectsSet)
     bool readOnly = true;
     OpenProject(factory, opened, -1, spec, readOnly, false);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->GetParameterManager()->GetBatchRevertSettings(), changed);
+    EXPECT_EQ(opened->GetParameterManager()->GetBatchRevertEnds(), changed);
 
     HXCounted<CProject> other;
     NewProject(factory, other, -1);
     ASSERT_TRUE(other);
     CParameterMgr* target = other->GetParameterManager();
     target->CopyStoredFrom(*opened->GetDatabase());
-    EXPECT_EQ(target->GetBatchRevertSettings(), changed);
+    EXPECT_EQ(target->GetBatchRevertEnds(), changed);
     EXPECT_EQ(target->GetMinOverlap(), 37);
     opened = HXCounted<CProject>();
     other = HXCounted<CProject>();

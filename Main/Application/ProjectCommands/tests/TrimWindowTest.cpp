@@ -665,7 +665,7 @@ TEST_F(TrimWindowTest, BatchRevertBringsTrimmedEndsBack)
     edited->GetRecord()->SetTrimmedLength(100);
 
     CParameterMgr& parameters = *Project().GetParameterManager();
-    parameters.SetBatchRevertSettings({true, 15, true, 25});
+    parameters.SetBatchRevertEnds({1, 15, 1, 25});
     Select({contig.Get(), trace, edited});
 
     // Cancel in the dialog: nothing changes.
@@ -683,7 +683,7 @@ TEST_F(TrimWindowTest, BatchRevertBringsTrimmedEndsBack)
     EventRecord pending{};
     EXPECT_FALSE(EventAvail(keyDownMask, &pending)) << "the question about the edited read took the Escape";
     EXPECT_EQ(edited->GetRecord()->GetTrimStart(), 5) << "Cancel left it untouched";
-    EXPECT_EQ(parameters.GetBatchRevertSettings(), (BatchRevertSettings{true, 15, true, 25}));
+    EXPECT_EQ(parameters.GetBatchRevertEnds(), (BatchRevertEndsSettings{1, 15, 1, 25}));
     EXPECT_EQ(NotRevertedQuestion(1).substr(0, 13), "1 sequence wa");
 
     // Only the trace selected: Revert, and no question is asked (the second key stays queued).
