@@ -142,7 +142,11 @@ TEST_F(ReadweaverVarianceGrid, EscapeWhileReviewStartsLeavesTheTableUnreviewed)
     xdotool({"windowactivate", "--sync", windowNamed(kTable)});
     auto [bx, by] = contentPoint(log_, kTable, 32, 15);
     pointerTo(bx, by);
-    xdotool({"click", "1", "key", "Escape"});
+    // Escape once the comparison's wait notice is up, so that it reaches the comparison itself.
+    const int shownBefore = occurrences(log_, "shown \"\"");
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", shownBefore)) << "no wait notice\n" << readFile(log_);
+    xdotool({"key", "Escape"});
     EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 20s), "read-40")
         << "the program did not survive the cancel\n"
         << readFile(log_);
