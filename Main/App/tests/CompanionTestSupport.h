@@ -39,15 +39,16 @@ inline std::vector<std::pair<pid_t, std::string>> runningChildren(pid_t parent)
 }
 
 // The first visible X window whose name matches the pattern (anchored at its start), once there is
-// one within the limit; empty when none came.
+// one within the limit; empty when none came. A window that went while xdotool looked (a splash, a
+// closing box) puts an X error's lines in its answer, and those lines were taken for the window.
 inline std::string visibleWindowMatching(const std::string& pattern, std::chrono::seconds limit = std::chrono::seconds(60))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = -1;
-        const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + pattern}, &status);
+        const std::string found = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + pattern}, &status));
         if (!found.empty())
-            return found.substr(0, found.find('\n'));
+            return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     return {};

@@ -172,8 +172,7 @@ TEST_F(ReadweaverDesktopFrames, ARefrigeratorWindowOpensAtAUsableSize)
     EXPECT_EQ(client({"menu", "Select All Items"}), "");
     std::thread put([this] { (void)client({"menu", "Put into Refrigerator"}); });
     const bool warned = waitForText(log_, "shown \"\"");
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
+    answerAlertWithReturn();
     const bool asked = waitForText(log_, "shown \"Name\"");
     std::this_thread::sleep_for(500ms);
     xdotool({"type", "--delay", "20", "Fridge"});

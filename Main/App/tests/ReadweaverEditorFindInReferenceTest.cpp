@@ -55,9 +55,7 @@ TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
     const int alerts = occurrences(log_, "shown \"\"");
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // The switch below the search modes, then Find Next again: found, no alert.
     xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});

@@ -130,7 +130,7 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
     std::this_thread::sleep_for(300ms);
     screenshot("find-enzymes-2.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // Any enzyme of the table by name, case ignored: EcoRI's GAATTC, found from the first base.
     ASSERT_NO_FATAL_FAILURE(nameEnzyme("ecori"));
     std::this_thread::sleep_for(300ms);

@@ -40,7 +40,7 @@ TEST_F(ReadweaverProcess, AssemblyParametersShowChromatogramAndTheAutomaticButto
     ASSERT_TRUE(waitForMore(log_, untitled, alerts)) << readFile(log_);
     std::this_thread::sleep_for(1s);
     screenshot("assembly-commands-1.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // One item selected: the automatic assembly wants two and says so; nothing is assembled.
     std::this_thread::sleep_for(1s);
@@ -54,8 +54,7 @@ TEST_F(ReadweaverProcess, AssemblyParametersShowChromatogramAndTheAutomaticButto
     std::this_thread::sleep_for(1s);
     screenshot("assembly-commands-2.png");
     EXPECT_EQ(readFile(log_).find("shown \"Assembly Completed\""), std::string::npos) << "Assemble Selection ran";
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();

@@ -37,8 +37,7 @@ TEST_F(ReadweaverProcess, TheDeveloperMenuIsThereInDeveloperModeOnly)
     ASSERT_TRUE(waitForMore(second, "shown \"\"", untitled)) << readFile(second);
     std::this_thread::sleep_for(1s);
     screenshot(second, "developer-2.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit(second);

@@ -62,7 +62,7 @@ TEST_F(EditorFindAgain, CtrlGRepeatsTheBaseSearchInTheEditor)
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("editor-find-again-2.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

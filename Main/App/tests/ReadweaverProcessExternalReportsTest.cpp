@@ -45,8 +45,7 @@ TEST_F(ReadweaverProcess, ARunsItemOffersItsReportsAndSaysWhenOneIsMissing)
     ASSERT_TRUE(waitForText(log_, "shown \"\"", 60s)) << readFile(log_);
     std::this_thread::sleep_for(1s);
     screenshot("external-reports-1.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();

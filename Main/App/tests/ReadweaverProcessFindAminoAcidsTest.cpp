@@ -62,7 +62,7 @@ TEST_F(ReadweaverToolProcess, FindAminoAcidsSelectsTheCodonsAndFindAgainTheNextO
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
     screenshot("find-amino-acids-3.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     clickAt("Find Amino Acids", 430, 140);
     ASSERT_TRUE(windowGone("Find Amino Acids")) << readFile(log_);
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, second), second) << readFile(log_);

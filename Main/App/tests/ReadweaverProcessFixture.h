@@ -280,16 +280,6 @@ protected:
         return window;
     }
 
-    // The first window number of xdotool's answer: a window that went while it searched adds an X
-    // error's lines, which are no window.
-    static std::string firstWindowNumber(const std::string& answer)
-    {
-        std::istringstream lines(answer);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-                return line;
-        return {};
-    }
     // A window search, asked again while its answer holds no window: xdotool gives up its whole
     // search when a window it looks at goes meanwhile (the start-up splash, a closing dialog).
     std::string searchWindow(const std::vector<std::string>& searchWords)

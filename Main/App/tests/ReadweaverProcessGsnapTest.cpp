@@ -28,28 +28,18 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
     clickAt(dialog, 19 + 80, 55 + 10);
     answerFileDialog(log_, "open", reads);
-    const auto fileDialogsOpened = [&] {
-        const std::string text = readFile(log_);
-        std::size_t count = 0;
-        for (std::size_t at = text.find("file dialog open open"); at != std::string::npos;
-             at = text.find("file dialog open open", at + 1))
-            ++count;
-        return count;
-    };
-    const std::size_t opened = fileDialogsOpened();
+    const int opened = occurrences(log_, "file dialog open open");
     // The analysis buttons lie in the enclosure from (20, 165), 20 apart; the SNP chooser at (40, 208).
     clickAt(dialog, 20 + 60, 185 + 10);
     clickAt(dialog, 20 + 60, 185 + 10);
     std::this_thread::sleep_for(300ms);
     screenshot("gsnap-1.png");
     clickAt(dialog, 40 + 80, 208 + 10);
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    while (fileDialogsOpened() == opened && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_GT(fileDialogsOpened(), opened) << "the SNP chooser was dimmed: the second click left no analysis\n"
-                                           << readFile(log_);
-    xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitForText(log_, "file dialog open cancelled")) << readFile(log_);
+    ASSERT_TRUE(ProcessDriver::waitForMore(log_, "file dialog open open", opened, 20s))
+        << "the SNP chooser was dimmed: the second click left no analysis\n" << readFile(log_);
+    // Escape while the chooser's completion list shows, or before it has the keyboard, closed
+    // the list or went to the GSNAP dialog, and the chooser stayed in the way of the run.
+    ASSERT_NO_FATAL_FAILURE(cancelFileDialog(log_, "open"));
     clickAt(dialog, 20 + 60, 165 + 10); // back to "Standard alignment" for the run
     // "None" under "View Results Using" (no outside viewer here).
     clickAt(dialog, 10 + 270 + 8, 515 + 19 + 7);

@@ -33,7 +33,7 @@ TEST_F(ReadweaverProcess, AnOlderProjectIsConvertedIntoANewProjectOnOpen)
     ASSERT_TRUE(waitForMore(second, "shown \"\"", 1, 30s)) << readFile(second);
     std::this_thread::sleep_for(1s);
     screenshot(second, "older-1.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_TRUE(waitForText(second, "shown \"older.rwp\"")) << readFile(second);
     waitForSocket();
     EXPECT_EQ(client({"count", "contigs"}), "1");

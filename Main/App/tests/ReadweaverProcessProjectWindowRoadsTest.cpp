@@ -130,8 +130,7 @@ TEST_F(ProjectFindAgain, CtrlGFindsTheNextItemOfTheNameAndTheRefrigeratorFindsIt
     xdotool({"key", "--clearmodifiers", "ctrl+g"});
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
     shot();
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(selectedAtTop(), "read3");
 
     // The refrigerator, the first row, opened with a double click.

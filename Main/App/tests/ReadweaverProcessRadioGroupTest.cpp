@@ -46,8 +46,7 @@ TEST_P(RadioGroupClicks, TheFindKindClickedDecidesWhatIsFound)
     xdotool({"key", "Return"});
     if (!row.found) {
         ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the nothing-found alert\n" << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Return"});
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }
     xdotool({"key", "Escape"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);

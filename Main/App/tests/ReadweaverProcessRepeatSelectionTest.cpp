@@ -38,9 +38,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Navigate\" chose " + item)) << readFile(log_);
         ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Return"});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     };
     // The walk passes over the items that are off: the sequence window's start-stop search from
     // the top (Next Ambiguity, the editor's too, comes next), and at first the repeat from the end.
@@ -58,8 +56,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
         std::this_thread::sleep_for(500ms);
         if (!shot.empty())
             screenshot(shot);
-        xdotool({"key", "Return"});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     };
     spaceAndDismiss("space", "repeat-selection-2.png");
     spaceAndDismiss("shift+space", "");
@@ -99,8 +96,7 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
         xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Return"});
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
         if (tipComes) {
             ASSERT_TRUE(waitForMore(log_, tip, tipsBefore)) << readFile(log_);
             std::this_thread::sleep_for(500ms);
@@ -119,9 +115,7 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
     xdotool({"windowactivate", "--sync", editor});
     xdotool({"key", "space"});
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the space bar searched again\n" << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(occurrences(log_, tip), 1);
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "ACGTACGTTTGACCAGGTACCA"), "ACGTACGTTTGACCAGGTACCA")
         << "the space bar typed nothing";

@@ -185,8 +185,7 @@ TEST_F(ReadweaverSelectItems, EditDaysFromTheTypedDateOrAPhrase)
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("select-items-3.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     done();
     EXPECT_EQ(selected(), "");
     quit();

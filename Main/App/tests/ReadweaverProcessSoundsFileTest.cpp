@@ -58,8 +58,7 @@ TEST_F(SoundsFile, TheApplicationMenuChoosesTheSoundsFileAndPlaysTheTestSound)
     ASSERT_TRUE(waitForMore(log_, message, alerts)) << readFile(log_);
     std::this_thread::sleep_for(800ms);
     screenshot("sounds-file-1.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // The program's own sounds file: taken, nothing said.
     alerts = occurrences(log_, message);

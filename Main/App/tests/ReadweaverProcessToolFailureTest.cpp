@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
         std::this_thread::sleep_for(500ms);
         screenshot(std::string(GetParam().name) + "-1.png"); // the picture after the first, at start-up
-        xdotool({"key", "Return"});
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }
     // Every line of the run folders' logs.
     std::string runLogs()

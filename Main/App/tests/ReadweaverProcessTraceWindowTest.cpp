@@ -317,15 +317,20 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-zoom"));
-    // The ink of the first row's traces, below its 32 pixels of letters.
-    const auto ink = [&] {
+    // The ink of the first row's traces, below its 32 pixels of letters, and whether the screen
+    // shows the row painted: the plot is white under its curves, while a window the X server shows
+    // before the program has drawn into it is black. That black was taken for the traces at their
+    // first zoom on a loaded machine (85804 dark pixels of the row, against 9835 for the traces
+    // made taller), and the taller traces then looked lower.
+    const auto ink = [&](bool* painted) {
         const ScreenArea plot = plotPixels();
-        int dark = 0;
+        int dark = 0, counted = 0;
         for (int y = 33; y < rowHeight_ - 2 && y < plot.height; ++y)
-            for (int x = 0; x < plot.width; ++x) {
+            for (int x = 0; x < plot.width; ++x, ++counted) {
                 const unsigned long pixel = plot.at(x, y);
                 dark += ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 600;
             }
+        *painted = counted > 0 && dark * 2 < counted;
         return dark;
     };
     // The slider: 5 pixels in, from 29 pixels down, 46 high; its thumb starts in the middle (100%).
@@ -340,13 +345,16 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
         xdotool({"mouseup", "1"});
         std::this_thread::sleep_for(1500ms);
     };
-    // What the screen shows once it shows what is asked (a busy machine draws late).
+    // What the screen shows once it shows the row painted and what is asked (a busy machine
+    // draws late).
     const auto inkOnceSo = [&](const std::function<bool(int)>& wanted) {
-        int now = ink();
-        for (int tries = 0; tries < 50 && !wanted(now); ++tries) {
+        bool painted = false;
+        int now = ink(&painted);
+        for (int tries = 0; tries < 100 && !(painted && wanted(now)); ++tries) {
             std::this_thread::sleep_for(100ms);
-            now = ink();
+            now = ink(&painted);
         }
+        EXPECT_TRUE(painted) << "the screen never showed the traces' row painted";
         return now;
     };
     const int normal = inkOnceSo([](int dark) { return dark > 0; });

@@ -86,7 +86,7 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore, 60s)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("variant-calling-2.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(client({"count", "contigs"}), "1") << "variant calling adds nothing to the project";
     EXPECT_EQ(client({"count", "fragments"}), "1");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -72,7 +72,7 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("vector-entry-3.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_FALSE(fs::exists(nowhere));
 
     scriptClient(runtime, {"quit", "discard"});

@@ -206,7 +206,7 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("variance-removed-1.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
     screenshot("variance-removed-2.png");
     quit();

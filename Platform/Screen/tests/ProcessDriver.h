@@ -166,6 +166,17 @@ inline bool waitForMore(const fs::path& path, const std::string& text, int befor
     return false;
 }
 
+// The first window number of xdotool's answer: a window that went while it searched adds an X
+// error's lines ("X Error of failed request: BadWindow ..."), which are no window.
+inline std::string firstWindowNumber(const std::string& answer)
+{
+    std::istringstream lines(answer);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+            return line;
+    return {};
+}
+
 inline bool sanitizerReported(const std::string& log)
 {
     return log.find("AddressSanitizer") != std::string::npos || log.find("runtime error:") != std::string::npos

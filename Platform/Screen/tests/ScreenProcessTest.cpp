@@ -69,8 +69,7 @@ protected:
             env.push_back(std::string("RW_SCREENSHOT=") + keep + "/probe-" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
         start(probe_, {RW_SCREEN_PROBE}, environmentWith(env), log_);
         ASSERT_TRUE(waitForText(log_, "shown \"Probe\"")) << readFile(log_);
-        std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe$"});
-        window_ = found.substr(0, found.find('\n'));
+        window_ = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe$"}));
         ASSERT_FALSE(window_.empty());
         xdotool({"windowactivate", "--sync", window_});
     }
@@ -166,6 +165,45 @@ protected:
         std::vector<int> bar = titlePlace("File");
         return {x, bar.empty() ? y : bar[1] + bar[3]};
     }
+    // The probe's alert as the X server shows it, or empty: its one shown window without a name,
+    // once there is one within ten seconds.
+    std::string alertOnScreen()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            std::istringstream windows(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(probe_.pid)}));
+            for (std::string window; std::getline(windows, window);)
+                // Qt names an untitled window after the program for the desktop (_NET_WM_NAME,
+                // which xdotool reads); its own name stays empty: "WM_NAME(STRING) = " or "= \"\"".
+                if (window == firstWindowNumber(window)) {
+                    const std::string name = run({"/usr/bin/xprop", "-id", window, "WM_NAME"});
+                    const std::size_t equals = name.find(" = ");
+                    if (equals != std::string::npos && name.find_first_not_of("\" \n", equals + 3) == std::string::npos)
+                        return window;
+                }
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return {};
+    }
+    // Return to the alert once the window manager has given it the activation, again until the
+    // probe says the alert was answered: a Return sent while the activation is still on its way
+    // reaches the window behind, and the alert waits on.
+    void answerAlertWithReturn()
+    {
+        const int answered = occurrences(log_, "\nalert ");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (occurrences(log_, "\nalert ") > answered)
+                return;  // the Return before came through after all
+            const std::string alert = alertOnScreen();
+            ASSERT_FALSE(alert.empty()) << "no alert on the screen\n" << readFile(log_);
+            // Not xdotool(): the alert may go between the look and the activation.
+            (void)run({"/usr/bin/xdotool", "windowactivate", "--sync", alert});
+            xdotool({"key", "Return"});
+            if (waitForMore(log_, "\nalert ", answered, 5s))
+                return;
+        }
+        ADD_FAILURE() << "the alert stays after Return\n" << readFile(log_);
+    }
     void expectQuit()
     {
         ASSERT_TRUE(waitForText(log_, "\nquit\n")) << readFile(log_);
@@ -227,8 +265,7 @@ TEST_F(ScreenProbe, TheFrameCloseButtonIsTheCloseBox)
     xdotool({"key", "--clearmodifiers", "alt+F4"});
     EXPECT_TRUE(waitForText(log_, "\nclosed\n")) << readFile(log_);
     EXPECT_TRUE(waitForText(log_, "menu bar window shown")) << readFile(log_);
-    std::string bar = run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"});
-    bar = bar.substr(0, bar.find('\n'));
+    const std::string bar = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Readweaver$"}));
     ASSERT_FALSE(bar.empty());
     xdotool({"windowactivate", "--sync", bar});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
@@ -260,14 +297,10 @@ TEST_F(ScreenProbe, OnlyDocumentWindowsCarryTheMenuBarAndContentIsTheResourcesSi
         ASSERT_TRUE(waitForText(log_, std::string("shown \"") + c.title + "\"")) << readFile(log_);
         EXPECT_EQ(contentSize(c.title), (std::vector<int>{c.width, c.height})) << readFile(log_);
         std::string window;
-        if (*c.title) {
-            std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", std::string("^") + c.title + "$"});
-            window = found.substr(0, found.find('\n'));
-        } else {
-            std::this_thread::sleep_for(500ms);  // the alert is made the active window
-            std::string found = run({"/usr/bin/xdotool", "getactivewindow"});
-            window = found.substr(0, found.find('\n'));
-        }
+        if (*c.title)
+            window = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--name", std::string("^") + c.title + "$"}));
+        else
+            window = alertOnScreen();
         ASSERT_FALSE(window.empty());
         if (std::getenv("RW_KEEP_SCREENSHOTS")) {
             ::kill(probe_.pid, SIGUSR1);  // a picture of each window as it opens, to look at
@@ -284,7 +317,7 @@ TEST_F(ScreenProbe, OnlyDocumentWindowsCarryTheMenuBarAndContentIsTheResourcesSi
             EXPECT_EQ(readFile(log_).find(std::string("bar \"") + c.title + "\" "), std::string::npos) << readFile(log_);
         }
     }
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(waitForText(log_, "\nalert 1\n")) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();
@@ -300,8 +333,7 @@ TEST_F(ScreenProbe, ASheetHoldsOnlyItsParent)
     ASSERT_TRUE(waitForText(log_, "\nsheet shown\n")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "sheet of \"Probe\"")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Probe Sheet\"")) << readFile(log_);
-    std::string found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe Sheet$"});
-    std::string sheet = found.substr(0, found.find('\n'));
+    const std::string sheet = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe Sheet$"}));
     ASSERT_FALSE(sheet.empty()) << readFile(log_);
     EXPECT_NE(run({"/usr/bin/xprop", "-id", sheet, "WM_TRANSIENT_FOR"}).find("window id"), std::string::npos)
         << "the window system keeps the sheet with its parent";
@@ -317,8 +349,7 @@ TEST_F(ScreenProbe, ASheetHoldsOnlyItsParent)
 
     // The other window comes forward (the sheet brought its parent up over it) and takes a click.
     const int activated = occurrences(log_, "\nactivate\n");
-    found = run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe 2$"});
-    xdotool({"windowactivate", "--sync", found.substr(0, found.find('\n'))});
+    xdotool({"windowactivate", "--sync", firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--name", "^Probe 2$"}))});
     ASSERT_TRUE(waitForMore(log_, "\nactivate\n", activated)) << "the other window stayed behind\n" << readFile(log_);
     clickAt(other[0] + other[2] / 2, other[1] + other[3] - 10);
     ASSERT_TRUE(waitForText(log_, "click at ")) << "the other window took no click while the sheet showed\n" << readFile(log_);
@@ -377,7 +408,7 @@ TEST_F(ScreenProbe, AnAlertGrowsToShowItsWholeText)
         ::kill(probe_.pid, SIGUSR1);
         std::this_thread::sleep_for(1s);
     }
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(waitForText(log_, "\nalert 1\n")) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();
