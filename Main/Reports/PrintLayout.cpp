@@ -3,6 +3,7 @@
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CPrinter.h"
+#include "Main/UIExtensions/CHXStaticText.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
@@ -25,6 +26,10 @@ void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest
 {
     if (auto* paged = dynamic_cast<CPageRegionPane*>(pane)) {
         paged->DrawPageRegion(dest, h, v);
+        return;
+    }
+    if (auto* text = dynamic_cast<CHXStaticText*>(pane)) {
+        text->DrawPageArea(dest.left, dest.top, LongRect{v, h, v + (dest.bottom - dest.top), h + (dest.right - dest.left)});
         return;
     }
     DrawPaneAreaOnPage(pane, h, v, dest);
@@ -76,6 +81,13 @@ void PageUnits(const CPane* pane, SInt16* h, SInt16* v)
 {
     if (const auto* units = dynamic_cast<const CPageBreakUnits*>(pane)) {
         units->GetPageBreakUnits(h, v);
+        *h = std::max<SInt16>(*h, 1);
+        *v = std::max<SInt16>(*v, 1);
+        return;
+    }
+    // A text's pages break between its lines.
+    if (auto* text = dynamic_cast<CHXStaticText*>(const_cast<CPane*>(pane))) {
+        text->GetScrollStep(h, v);
         *h = std::max<SInt16>(*h, 1);
         *v = std::max<SInt16>(*v, 1);
         return;

@@ -119,7 +119,8 @@ bool PrintingInProgress();
 // The pane's scale units (its panorama's scales, 1 for other panes), never less than 1.
 void PaneScales(const CPane* pane, SInt16* h, SInt16* v);
 // Draws the pane's area whose top-left in pane pixels is (h, v) into dest of the current port.
-// A pane that lays itself out for its page (CPageRegionPane) draws its part itself.
+// A pane that lays itself out for its page (CPageRegionPane) draws its part itself, and a static
+// text (CHXStaticText) its page area of whole lines.
 void PrintPaneArea(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest);
 // PrintPaneArea without asking the pane: the drawing a CPageRegionPane's DrawPageRegion ends with.
 void DrawPaneAreaOnPage(CPane* pane, std::int32_t h, std::int32_t v, const Rect& dest);

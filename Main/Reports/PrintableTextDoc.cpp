@@ -8,6 +8,7 @@
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/UIExtensions/CHXStaticText.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/SafeSaves.h"
@@ -53,7 +54,8 @@ PrintableTextDoc::PrintableTextDoc(const std::string& title, const std::string& 
     const SInt16 width = SInt16(frame.right - frame.left);
     const SInt16 height = SInt16(frame.bottom - frame.top);
     scrollPane_ = new CScrollPane(content, this, width, height, 0, 0, kSizeElastic, kSizeElastic, true, true, true);
-    textPane_ = new CStaticText(scrollPane_, this, SInt16(width - 16), SInt16(height - 16), 0, 0, kSizeElastic, kSizeElastic, -1);
+    // Selectable for copying, and printed laid out to the page in whole lines.
+    textPane_ = new CHXStaticText(scrollPane_, this, SInt16(width - 16), SInt16(height - 16), 0, 0, kSizeElastic, kSizeElastic, -1);
     scrollPane_->SetPanorama(textPane_);
     textPane_->SetFontNumber(kMonospacedFont);
     const std::string shown = ShownReportText(text_);

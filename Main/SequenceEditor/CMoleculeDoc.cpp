@@ -128,7 +128,12 @@ SequenceVectorScreen InstallSequenceVectorScreen(SequenceVectorScreen screen)
 
 const SequenceVectorScreen& TheSequenceVectorScreen() { return InstalledVectorScreen(); }
 
-CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CEdnaDoc(item, false) {}
+CMoleculeDoc::CMoleculeDoc(CPersistentAlignment& item) : CEdnaDoc(item, false)
+{
+    // Whatever header the Report preferences give, a sequence window's pages say first which
+    // strand they show; Print Options can change it for the window.
+    GetLayoutPrinting().SetHeaderText(kStrandPlaceholder);
+}
 
 CMoleculeDoc::~CMoleculeDoc()
 {

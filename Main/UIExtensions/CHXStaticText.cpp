@@ -1,6 +1,10 @@
 #include "Main/UIExtensions/CHXStaticText.h"
 
 #include "Main/Framework/CPrinter.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+
+#include <algorithm>
 
 CHXStaticText::CHXStaticText()
 {
@@ -56,4 +60,57 @@ void CHXStaticText::FinishPrinting()
     }
     if (printer_)
         printer_->ClearStrips();
+}
+
+void CHXStaticText::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
+{
+    if (!printer)
+        return;
+    LongRect pageRect{};
+    printer->GetPageRect(page, &pageRect);
+    DrawPageArea(0, 0, pageRect);
+}
+
+void CHXStaticText::DrawPageArea(SInt16 h, SInt16 v, const LongRect& area)
+{
+    if (!record_)
+        return;
+    LongRect drawn = area;
+    SInt16 across = 1, lineHeight = 1;
+    GetScrollStep(&across, &lineHeight);
+    // Drawn to the area's bottom, a line it cuts would print its top half here and whole again
+    // at the head of the next page.
+    if (equalLineHeights_ && lineHeight > 1) {
+        const std::int32_t height = area.bottom - area.top;
+        if (height >= lineHeight)
+            drawn.bottom -= height % lineHeight;
+    }
+    GrafPtr printPort = nullptr;
+    ::GetPort(&printPort);
+    {
+        // Scrolling to the area prepares the text in the current port: done in a port of its own,
+        // it leaves the page's clip and origin alone.
+        Platform::RecordingCanvas discarded;
+        GrafPort scratch;
+        OpenPort(&scratch);
+        scratch.canvas = &discarded;
+        SInt16 hScale = 1, vScale = 1;
+        GetScales(&hScale, &vScale);
+        LongPoint position{drawn.top / std::max<SInt16>(vScale, 1), drawn.left / std::max<SInt16>(hScale, 1)};
+        ScrollTo(&position, false);
+        ClosePort(&scratch);
+        SetPort(printPort);
+    }
+    if (!printPort)
+        return;
+    // The page's (h, v) is the top-left the area prints from.
+    const SInt16 left = printPort->portRect.left, top = printPort->portRect.top;
+    SetOrigin(SInt16(left - h), SInt16(top - v));
+    try {
+        PrintAreaOnPage(&drawn);
+    } catch (...) {
+        SetOrigin(left, top);
+        throw;
+    }
+    SetOrigin(left, top);
 }

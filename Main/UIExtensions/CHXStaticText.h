@@ -1,7 +1,8 @@
 // CHXStaticText: a text the user can click and select in but never edit, which prints laid out to
 // the page: for printing its frame takes the page's width (the lines wrap again there and the page
 // breaks fall between lines), and it goes back to its own width when the printing finishes. The
-// user notice window and the printable text documents show their texts in it.
+// user notice window and the printable text documents show their texts in it. A page shows whole
+// lines only: with lines of one height, a line the page's bottom would cut is left to the next.
 #pragma once
 
 #include "Main/Framework/CText.h"
@@ -22,6 +23,13 @@ public:
     void DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeight) override;
     // Only while printing: the frame gets its own width back and the printer forgets the breaks.
     void FinishPrinting() override;
+
+    // Each page of the document's own printing is drawn as a page area from the page's top-left.
+    void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
+    // Draws the text's area (frame coordinates) into the current port with its top-left at (h, v),
+    // clipped to the area; the text is laid out to the area meanwhile, and with lines of one
+    // height the area's bottom is raised to the last whole line.
+    void DrawPageArea(SInt16 h, SInt16 v, const LongRect& area);
 
     SInt16 GetWidthChange() const { return widthChange_; }
 

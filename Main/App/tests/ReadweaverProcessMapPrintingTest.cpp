@@ -48,9 +48,9 @@ TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
         if (std::isupper(static_cast<unsigned char>(c)))
             letters += c;
     EXPECT_NE(letters.find("GAATTCGGTACC"), std::string::npos) << bases;
-    // Above the rows, the read's name and the page number.
+    // Above the rows, the read's name and the strand they show.
     EXPECT_NE(bases.find("read-1"), std::string::npos) << bases;
-    EXPECT_NE(bases.find("Page 1 of 1"), std::string::npos) << bases;
+    EXPECT_NE(bases.find("Sequence as stored"), std::string::npos) << bases;
 
     // File > Print Options…: a header of the person's own (the field at the dialog's top), on the
     // next print.
@@ -64,7 +64,7 @@ TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
     ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);
     const std::string headed = printAndRead("printed-header");
     EXPECT_NE(headed.find("Clone 1"), std::string::npos) << headed;
-    EXPECT_EQ(headed.find("Page 1 of 1"), std::string::npos) << headed;
+    EXPECT_EQ(headed.find("Sequence as stored"), std::string::npos) << headed;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -110,8 +110,8 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
 
 // A long read's window prints as a person prints it: Ctrl+P in front of it opens the print
 // dialog offering a PDF named after the window, Return prints every row of bases once, in order,
-// each with its first base's number, over several pages, each under the read's name and its page
-// number. On the screen, Page Down brings the rows
+// each with its first base's number, over several pages, each under the read's name and the
+// strand it shows. On the screen, Page Down brings the rows
 // where the first page ends into view, the last of them underlined by a dashed page-break mark
 // (seen in the picture).
 TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesBreak)
@@ -142,7 +142,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesB
     const int pages = std::stoi(info.substr(pagesAt + 6));
     EXPECT_GE(pages, 2) << "100 rows take more than a page";
     // Each row once: its number, then its bases in groups of ten; above the rows of each page the
-    // read's name and "Page n of N", below them the date.
+    // read's name and the strand the page shows (a sequence window's own header), below them the
+    // date.
     std::string line, printedBases;
     int row = 0, headers = 0;
     while (std::getline(lines, line)) {
@@ -151,8 +152,10 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesB
         if (!(words >> word))
             continue;
         if (!std::isdigit(static_cast<unsigned char>(word[0]))) {
-            if (word == "Page")
-                EXPECT_EQ(line.substr(line.find("Page")), "Page " + std::to_string(++headers) + " of " + std::to_string(pages));
+            if (word == "Sequence") {
+                EXPECT_EQ(line.substr(line.find("Sequence")), "Sequence as stored");
+                ++headers;
+            }
             continue;
         }
         EXPECT_EQ(word, std::to_string(row * 40 + 1)) << "row " << row + 1;
