@@ -431,6 +431,15 @@ public:
         GetClip(saved_);
         ClipRect(&rect);
     }
+    // Clips to the part of `area` inside `within`; false when there is none (nothing is drawn then).
+    OverviewClip(const Rect& within, const Rect& area) : saved_(NewRgn())
+    {
+        GetClip(saved_);
+        Rect common{};
+        inside_ = SectRect(&within, &area, &common) != 0;
+        ClipRect(&common);
+    }
+    explicit operator bool() const { return inside_; }
     ~OverviewClip()
     {
         SetClip(saved_);
@@ -441,6 +450,7 @@ public:
 
 private:
     RgnHandle saved_;
+    bool inside_ = true;
 };
 } // namespace
 
@@ -453,10 +463,9 @@ void COverviewPane::DrawFragmentFeatures(CPersistentAlignment& item, const Rect&
     CFeatureList* list = data.GetFeatureList();
     if (!list)
         return;
-    Rect clip{};
-    if (!SectRect(&fragmentArea_, &area, &clip))
+    OverviewClip clipping(fragmentArea_, area);
+    if (!clipping)
         return;
-    OverviewClip clipping(clip);
     const std::int64_t span = rect.right - rect.left;
     for (const HXCounted<CFeature>& feature : list->GetFeaturesSortedInRange()) {
         if (!feature->IsShown())
@@ -486,10 +495,9 @@ void COverviewPane::DrawFragmentMotifs(CPersistentAlignment& item, const Rect& r
     (void)data.ReadBases(codes.data(), 0, length, false);
     if (!MarkMotifColours(TheMotifManager->GetRecord(), codes.data(), length, colours.data()))
         return;
-    Rect clip{};
-    if (!SectRect(&fragmentArea_, &area, &clip))
+    OverviewClip clipping(fragmentArea_, area);
+    if (!clipping)
         return;
-    OverviewClip clipping(clip);
     const std::int64_t span = rect.right - rect.left;
     // 1 is no motif; each run of one colour is one bar, however few pixels its bases share.
     for (std::int32_t start = 0; start < length;) {
