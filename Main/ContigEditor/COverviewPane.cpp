@@ -15,6 +15,8 @@
 #include "Main/ObjectStore/UI/SaveDialog.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/Features/MotifSearch.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -367,6 +369,13 @@ bool COverviewPane::ShowsFeatures()
     return !preferences || preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
 }
 
+bool COverviewPane::ShowsMotifs()
+{
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionB) != 0 && TheMotifManager &&
+           ::AnyMotifDefined(TheMotifManager->GetRecord());
+}
+
 const FeatureRows& COverviewPane::GetFeatureRows()
 {
     if (!featureRows_) {
@@ -422,6 +431,15 @@ public:
         GetClip(saved_);
         ClipRect(&rect);
     }
+    // Clips to the part of `area` inside `within`; false when there is none (nothing is drawn then).
+    OverviewClip(const Rect& within, const Rect& area) : saved_(NewRgn())
+    {
+        GetClip(saved_);
+        Rect common{};
+        inside_ = SectRect(&within, &area, &common) != 0;
+        ClipRect(&common);
+    }
+    explicit operator bool() const { return inside_; }
     ~OverviewClip()
     {
         SetClip(saved_);
@@ -432,6 +450,7 @@ public:
 
 private:
     RgnHandle saved_;
+    bool inside_ = true;
 };
 } // namespace
 
@@ -444,10 +463,9 @@ void COverviewPane::DrawFragmentFeatures(CPersistentAlignment& item, const Rect&
     CFeatureList* list = data.GetFeatureList();
     if (!list)
         return;
-    Rect clip{};
-    if (!SectRect(&fragmentArea_, &area, &clip))
+    OverviewClip clipping(fragmentArea_, area);
+    if (!clipping)
         return;
-    OverviewClip clipping(clip);
     const std::int64_t span = rect.right - rect.left;
     for (const HXCounted<CFeature>& feature : list->GetFeaturesSortedInRange()) {
         if (!feature->IsShown())
@@ -459,6 +477,40 @@ void COverviewPane::DrawFragmentFeatures(CPersistentAlignment& item, const Rect&
         EraseRect(&box);
         UseFeatureColor(feature->GetColor());
         FrameRect(&box);
+    }
+    ForeColor(blackColor);
+    PenNormal();
+}
+
+void COverviewPane::DrawFragmentMotifs(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area)
+{
+    if (!ShowsMotifs())
+        return;
+    CPersistentAlignmentData& data = *item.GetData();
+    const std::int32_t length = data.GetLength(false);
+    if (length <= 0)
+        return;
+    const auto count = static_cast<std::size_t>(length);
+    std::vector<std::uint8_t> codes(count), colours(count);
+    (void)data.ReadBases(codes.data(), 0, length, false);
+    if (!MarkMotifColours(TheMotifManager->GetRecord(), codes.data(), length, colours.data()))
+        return;
+    OverviewClip clipping(fragmentArea_, area);
+    if (!clipping)
+        return;
+    const std::int64_t span = rect.right - rect.left;
+    // 1 is no motif; each run of one colour is one bar, however few pixels its bases share.
+    for (std::int32_t start = 0; start < length;) {
+        std::int32_t end = start + 1;
+        while (end < length && colours[std::size_t(end)] == colours[std::size_t(start)])
+            ++end;
+        if (const std::uint8_t colour = colours[std::size_t(start)]; colour != 1) {
+            const Rect bar{rect.top, SInt16(rect.left + start * span / length - 1), SInt16(rect.top + (thick ? 4 : 3)),
+                           SInt16(rect.left + end * span / length + 1)};
+            UseFeatureColor(colour);
+            PaintRect(&bar);
+        }
+        start = end;
     }
     ForeColor(blackColor);
     PenNormal();
@@ -937,6 +989,7 @@ void COverviewPane::DrawFragmentRow(std::int32_t row, const Rect& rect, bool sel
     PenNormal();
     ForeColor(blackColor);
     DrawFragmentFeatures(*item, rect, inRange, lastDrawArea_);
+    DrawFragmentMotifs(*item, rect, inRange, lastDrawArea_);
 }
 
 void COverviewPane::DrawCoverage(const Rect& area)

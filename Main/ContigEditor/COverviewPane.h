@@ -37,7 +37,8 @@
 // thick rows and highlighted names of the selection and the frame of the visible stretch. A
 // drawing error on the screen is reported once; while printing it goes to the print command.
 //
-// Not supported: motif marks.
+// While the show-motifs switch is on and the motif manager holds a pattern, every occurrence of a
+// motif in a row's bases is a bar of the motif's colour over the row's arrow.
 #pragma once
 
 #include "Main/Framework/CChore.h"
@@ -204,6 +205,7 @@ public:
 
     // The show-features switch of the preference record (on without a preference manager).
     static bool ShowsFeatures();
+    static bool ShowsMotifs();
     // The contig's feature rows, laid out once until ResetAndRedraw.
     const FeatureRows& GetFeatureRows();
     // The band of the feature rows (empty while none are shown) and, after a draw, what was
@@ -272,6 +274,7 @@ private:
     void DrawFragmentRow(std::int32_t row, const Rect& rect, bool selected);
     void DrawCoverage(const Rect& area);
     void DrawFragmentFeatures(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area);
+    void DrawFragmentMotifs(CPersistentAlignment& item, const Rect& rect, bool thick, const Rect& area);
     void DrawFeatureRows(const Rect& area);
     void DrawReadingFrames(const Rect& area);
     void DrawLegend(const Rect& area);

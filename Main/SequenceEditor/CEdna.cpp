@@ -512,23 +512,14 @@ std::vector<bool> CEdna::BoxedBases(std::int32_t first, std::int32_t count) cons
         return boxed;
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(to - from));
     (void)item_->GetData()->ReadBases(codes.data(), from, to - from, false);
-    // A base matches a site letter when all it may be is allowed there; gaps and unknowns never.
-    const auto matches = [&](std::uint8_t base, std::uint8_t site) {
-        const std::uint8_t code = base & 0x0F;
-        return (base & 0x30) == 0 && code != 0 && (code & site) == code;
-    };
-    for (std::int32_t start = 0; start + length <= to - from; ++start) {
-        bool site = true;
-        for (std::int32_t k = 0; k < length && site; ++k)
-            site = matches(codes[std::size_t(start + k)], enzymeSite_[std::size_t(k)]);
-        if (!site)
-            continue;
-        for (std::int32_t k = 0; k < length; ++k) {
-            const std::int32_t index = from + start + k;
-            if (index >= first && index < first + count)
-                boxed[std::size_t(index - first)] = true;
-        }
-    }
+    // A base lies in a site when all it may be is allowed there (a gap never, an N only where the
+    // site allows any base); the marks take the style bit the drawing boxes.
+    constexpr std::uint8_t kBoxedStyle = 0x40;
+    std::vector<std::uint8_t> styles(codes.size(), 0);
+    MarkPatternAttributes(codes.data(), styles.data(), to - from, enzymeSite_.data(), length, kBoxedStyle, false);
+    for (std::int32_t k = 0; k < count; ++k)
+        if (const std::int32_t at = first + k - from; at >= 0 && at < to - from)
+            boxed[std::size_t(k)] = (styles[std::size_t(at)] & kBoxedStyle) != 0;
     return boxed;
 }
 
