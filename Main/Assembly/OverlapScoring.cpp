@@ -743,6 +743,32 @@ RW_VECTOR_BUILDS(BandAlignment, AlignInBand32,
                   std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
                  (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
+// AlignInBand's early stop on rows of costs alone, whose low 13 bits count the gap steps: whether
+// no path through row j (r) or the one before (r1) can still end on a diagonal not finished yet
+// with an overlap that passes, by the cheapest cell against the longest such overlap, then cell by
+// cell against the overlap a path through it can end on (PassBound::OverlapThrough).
+template <typename OverlapOf>
+[[gnu::always_inline]] inline bool CostRowsRuleOutRest(std::int32_t j, std::int32_t first, std::int32_t h,
+                                                       std::int32_t length1, int r, int r1, const PassBound& bound,
+                                                       std::int32_t* const* line, const std::int32_t* lineFirst,
+                                                       const std::int32_t* lineLast, const OverlapOf& overlapOf)
+{
+    const std::int32_t nextLast = std::min(h, length1 - 2 - j);
+    const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
+    const std::int32_t longest = overlapOf(nearest);
+    std::int32_t cheapest = std::numeric_limits<std::int32_t>::max();
+    for (const int row : {r, r1})
+        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
+            cheapest = std::min(cheapest, line[row][d]);
+    if (double(cheapest) >= bound.Cost(longest) + 1.0)
+        return true;
+    for (const int row : {r, r1})
+        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
+            if (bound.MayPass(line[row][d], line[row][d] & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest)))
+                return false;
+    return true;
+}
+
 // AlignInBand in 32 bits under 8,192 rows, where a cost's low 13 bits count its gap steps: the
 // cells hold costs alone, and each keeps which predecessor it took in a byte, so that the chosen
 // diagonal's path is followed back once to split its gaps between S1 and S2 (the offset), instead
@@ -853,24 +879,9 @@ template <bool kGapInS1Step, bool kGapInS2Step>
             finish(d, out[d]);
         }
         // AlignInBand's early stop, on the same rows.
-        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
-            const std::int32_t nextLast = std::min(h, length1 - 2 - j);
-            const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
-            const std::int32_t longest = overlapOf(nearest);
-            CostT cheapest = std::numeric_limits<CostT>::max();
-            for (const int row : {r, r1})
-                for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
-                    cheapest = std::min(cheapest, line[row][d]);
-            if (double(cheapest) >= bound.Cost(longest) + 1.0)
-                return {};
-            bool mayStillPass = false;
-            for (const int row : {r, r1})
-                for (std::int32_t d = lineFirst[row]; !mayStillPass && d <= lineLast[row]; ++d)
-                    mayStillPass = bound.MayPass(line[row][d], line[row][d] & 0x1FFF,
-                                                 bound.OverlapThrough(overlapOf(d), longest));
-            if (!mayStillPass)
-                return {};
-        }
+        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow &&
+            CostRowsRuleOutRest(j, first, h, length1, r, r1, bound, line, lineFirst, lineLast, overlapOf))
+            return {};
     }
 
     BandAlignment result;
@@ -1143,24 +1154,9 @@ template <bool kTurned>
             return {};
         // The early stop of AlignInBand, on the same rows (with the words, on the rows they are
         // weighed on: theirs seldom leaves this one anything to stop).
-        if (bound.active && !mayPass && rowIndex >= (words ? 16 : 2) && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
-            const std::int32_t nextLast = std::min(h, length1 - 2 - j);
-            const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
-            const std::int32_t longest = overlapOf(nearest);
-            CostT cheapest = std::numeric_limits<CostT>::max();
-            for (const int row : {r, r1})
-                for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
-                    cheapest = std::min(cheapest, line[row][d]);
-            if (double(cheapest) >= bound.Cost(longest) + 1.0)
-                return {};
-            bool mayStillPass = false;
-            for (const int row : {r, r1})
-                for (std::int32_t d = lineFirst[row]; !mayStillPass && d <= lineLast[row]; ++d)
-                    mayStillPass =
-                        bound.MayPass(line[row][d], line[row][d] & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest));
-            if (!mayStillPass)
-                return {};
-        }
+        if (bound.active && !mayPass && rowIndex >= (words ? 16 : 2) && j > -g && (rowIndex & 7) == 0 && j < lastRow &&
+            CostRowsRuleOutRest(j, first, h, length1, r, r1, bound, line, lineFirst, lineLast, overlapOf))
+            return {};
     }
 
     // Every diagonal of the band has finished by now: its last cell, where S1 or S2 runs out, lies
