@@ -743,6 +743,209 @@ RW_VECTOR_BUILDS(BandAlignment, AlignInBand32,
                   std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
                  (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
+// AlignInBand's early stop on rows of costs alone, whose low 13 bits count the gap steps: whether
+// no path through row j (r) or the one before (r1) can still end on a diagonal not finished yet
+// with an overlap that passes, by the cheapest cell against the longest such overlap, then cell by
+// cell against the overlap a path through it can end on (PassBound::OverlapThrough).
+template <typename OverlapOf>
+[[gnu::always_inline]] inline bool CostRowsRuleOutRest(std::int32_t j, std::int32_t first, std::int32_t h,
+                                                       std::int32_t length1, int r, int r1, const PassBound& bound,
+                                                       std::int32_t* const* line, const std::int32_t* lineFirst,
+                                                       const std::int32_t* lineLast, const OverlapOf& overlapOf)
+{
+    const std::int32_t nextLast = std::min(h, length1 - 2 - j);
+    const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
+    const std::int32_t longest = overlapOf(nearest);
+    std::int32_t cheapest = std::numeric_limits<std::int32_t>::max();
+    for (const int row : {r, r1})
+        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
+            cheapest = std::min(cheapest, line[row][d]);
+    if (double(cheapest) >= bound.Cost(longest) + 1.0)
+        return true;
+    for (const int row : {r, r1})
+        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
+            if (bound.MayPass(line[row][d], line[row][d] & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest)))
+                return false;
+    return true;
+}
+
+// AlignInBand in 32 bits under 8,192 rows, where a cost's low 13 bits count its gap steps: the
+// cells hold costs alone, and each keeps which predecessor it took in a byte, so that the chosen
+// diagonal's path is followed back once to split its gaps between S1 and S2 (the offset), instead
+// of every cell carrying both gap counts. The costs, choices, early stop and result are
+// AlignInBand's: a predecessor is chosen by the same comparisons of the same costs.
+constexpr std::uint8_t kGapInS1 = 1; // from back2[d + 1]: an S2 base against a gap in S1
+constexpr std::uint8_t kGapInS2 = 2; // from back1[d - 1]: an S1 base against a gap in S2
+
+template <bool kGapInS1Step, bool kGapInS2Step>
+[[gnu::always_inline]] inline void TracedCells(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
+                                               const std::int32_t* __restrict back2,
+                                               const std::int32_t* __restrict tableCosts, std::int32_t* __restrict out,
+                                               std::uint8_t* __restrict steps)
+{
+    constexpr std::int32_t kStep = std::int32_t(OverlapCost::kGapStep);
+    for (std::int32_t d = from; d <= to; ++d) {
+        // A gap step replaces the choice when its cost plus the gap units is below it, that is
+        // when its cost plus the whole step is no more; the gap in S2, weighed last, wins a
+        // three-way tie.
+        std::int32_t chosen = back1[d];
+        std::uint8_t step = 0;
+        if constexpr (kGapInS1Step) {
+            const std::int32_t gap = back2[d + 1] + kStep;
+            step = gap <= chosen ? kGapInS1 : step;
+            chosen = std::min(chosen, gap);
+        }
+        if constexpr (kGapInS2Step) {
+            const std::int32_t gap = back1[d - 1] + kStep;
+            step = gap <= chosen ? kGapInS2 : step;
+            chosen = std::min(chosen, gap);
+        }
+        out[d] = chosen + tableCosts[d];
+        steps[d] = step;
+    }
+}
+
+[[gnu::always_inline]] inline BandAlignment TracedBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                        std::int32_t length1, const std::uint8_t* s2,
+                                                        std::int32_t length2, std::int32_t minimumOverlap,
+                                                        const PassBound& bound)
+{
+    using CostT = std::int32_t;
+    using Rows = BandRows<CostT, std::uint32_t, false>;
+    thread_local Rows rows;
+    const std::int32_t width = h - g + 1;
+    const std::int32_t firstRow = std::max(0, -h);
+    const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
+    rows.Prepare(std::size_t(width), s1, length1);
+    CostT* line[3] = {rows.cost[0].data() + 1 - g, rows.cost[1].data() + 1 - g, rows.cost[2].data() + 1 - g};
+    std::int32_t lineFirst[3] = {1, 1, 1};
+    std::int32_t lineLast[3] = {0, 0, 0};
+    // One byte a cell of every row, by row and diagonal; only the cells of each row's own range
+    // are written and read.
+    const std::size_t rowBytes = std::size_t(width);
+    thread_local std::vector<std::uint8_t> stepBytes;
+    if (stepBytes.size() < rowBytes * std::size_t(std::max(lastRow - firstRow + 1, 0)))
+        stepBytes.resize(rowBytes * std::size_t(lastRow - firstRow + 1));
+    const auto stepsOfRow = [&](std::int32_t j) { return stepBytes.data() + rowBytes * std::size_t(j - firstRow) - g; };
+    thread_local std::vector<CostT> resultCost;
+    thread_local std::vector<char> finished;
+    resultCost.assign(std::size_t(width), 0);
+    finished.assign(std::size_t(width), 0);
+    CostT* results = resultCost.data() - g;
+    char* done = finished.data() - g;
+    const std::int32_t shorter = std::min(length1, length2);
+    const auto overlapOf = [&](std::int32_t d) { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); };
+    bool mayPass = false; // a finished diagonal could still pass the match percentage
+    const auto finish = [&](std::int32_t d, CostT cost) {
+        results[d] = cost;
+        done[d] = 1;
+        const std::int32_t n = overlapOf(d);
+        if (n >= minimumOverlap && bound.MayPass(cost, cost & 0x1FFF, n))
+            mayPass = true;
+    };
+    int r = 0;
+    int r1 = 2;
+    int r2 = 1;
+    for (std::int32_t j = firstRow; j <= lastRow; ++j, std::swap(r1, r2), std::swap(r, r1)) {
+        const std::int32_t rowIndex = j - firstRow;
+        const std::int32_t first = std::max(g, -j);
+        const std::int32_t last = std::min(h, length1 - 1 - j);
+        lineFirst[r] = first;
+        lineLast[r] = last;
+        CostT* out = line[r];
+        const CostT* back1 = line[r1];
+        const CostT* back2 = line[r2];
+        std::uint8_t* steps = stepsOfRow(j);
+        const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1, j + first, j + last + 1) + j;
+        // The predecessors AlignInBand's cells look at, row by row and by place in the row.
+        if (rowIndex == 0) {
+            TracedCells<false, false>(first, last, back1, back2, tableCosts, out, steps);
+        } else if (rowIndex == 1) {
+            TracedCells<false, false>(first, first, back1, back2, tableCosts, out, steps);
+            if (last > first)
+                TracedCells<false, true>(first + 1, last, back1, back2, tableCosts, out, steps);
+        } else if (first == last) {
+            TracedCells<false, false>(first, first, back1, back2, tableCosts, out, steps);
+        } else {
+            TracedCells<true, false>(first, first, back1, back2, tableCosts, out, steps);
+            if (last - 1 > first)
+                TracedCells<true, true>(first + 1, last - 1, back1, back2, tableCosts, out, steps);
+            TracedCells<false, true>(last, last, back1, back2, tableCosts, out, steps);
+        }
+        if (j == length2 - 1) {
+            for (std::int32_t d = first; d <= last; ++d)
+                finish(d, out[d]);
+        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
+            finish(d, out[d]);
+        }
+        // AlignInBand's early stop, on the same rows.
+        if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow &&
+            CostRowsRuleOutRest(j, first, h, length1, r, r1, bound, line, lineFirst, lineLast, overlapOf))
+            return {};
+    }
+
+    BandAlignment result;
+    double best = 0;
+    std::int32_t bestDiagonal = 0;
+    bool found = false;
+    for (std::int32_t d = g; d <= h; ++d) {
+        if (!done[d])
+            continue;
+        const std::int32_t overlap = overlapOf(d);
+        if (overlap < minimumOverlap)
+            continue;
+        const double score = 10000.0 - 100.0 * double(std::int64_t(results[d]) >> 13) / double(overlap);
+        if (score > best) {
+            best = score;
+            bestDiagonal = d;
+            found = true;
+        }
+    }
+    if (!found)
+        return result;
+    // The chosen diagonal's path, back from its last cell to where it began: a cell whose
+    // predecessor lies outside its row's range (or before the first row) began it, as such a
+    // predecessor reads as empty.
+    std::int32_t s1Gaps = 0;
+    std::int32_t s2Gaps = 0;
+    std::int32_t j = std::min(length2 - 1, length1 - 1 - bestDiagonal);
+    std::int32_t d = bestDiagonal;
+    while (true) {
+        const std::uint8_t step = stepsOfRow(j)[d];
+        if (step == kGapInS1) {
+            ++s1Gaps;
+            j -= 2;
+            ++d;
+        } else if (step == kGapInS2) {
+            ++s2Gaps;
+            --j;
+            --d;
+        } else {
+            --j;
+        }
+        if (j < firstRow || d < std::max(g, -j) || d > std::min(h, length1 - 1 - j))
+            break;
+    }
+    const std::int64_t cost = std::int64_t(results[bestDiagonal]);
+    result.offset = bestDiagonal + s1Gaps - s2Gaps;
+    result.overlap = overlapOf(bestDiagonal);
+    result.gaps = s1Gaps + s2Gaps;
+    result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
+                                     std::uint64_t(OverlapCost::kMismatch));
+    result.score = std::int32_t(best);
+    return result;
+}
+RW_VECTOR_BODY BandAlignment AlignTracedBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                   std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                   std::int32_t minimumOverlap, const PassBound& bound)
+{
+    return TracedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+RW_VECTOR_BUILDS(BandAlignment, AlignTracedBand32,
+                 (std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
+                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
+                 (g, h, s1, length1, s2, length2, minimumOverlap, bound))
+
 // What the band's two sequences share, for an early stop that also counts the errors the rows not
 // yet aligned must hold. A path that aligns R more bases of the row sequence with e mismatches and
 // gap steps leaves at least R - q + 1 - q e of their q-base words untouched, each equal to the
@@ -951,24 +1154,9 @@ template <bool kTurned>
             return {};
         // The early stop of AlignInBand, on the same rows (with the words, on the rows they are
         // weighed on: theirs seldom leaves this one anything to stop).
-        if (bound.active && !mayPass && rowIndex >= (words ? 16 : 2) && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
-            const std::int32_t nextLast = std::min(h, length1 - 2 - j);
-            const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
-            const std::int32_t longest = overlapOf(nearest);
-            CostT cheapest = std::numeric_limits<CostT>::max();
-            for (const int row : {r, r1})
-                for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
-                    cheapest = std::min(cheapest, line[row][d]);
-            if (double(cheapest) >= bound.Cost(longest) + 1.0)
-                return {};
-            bool mayStillPass = false;
-            for (const int row : {r, r1})
-                for (std::int32_t d = lineFirst[row]; !mayStillPass && d <= lineLast[row]; ++d)
-                    mayStillPass =
-                        bound.MayPass(line[row][d], line[row][d] & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest));
-            if (!mayStillPass)
-                return {};
-        }
+        if (bound.active && !mayPass && rowIndex >= (words ? 16 : 2) && j > -g && (rowIndex & 7) == 0 && j < lastRow &&
+            CostRowsRuleOutRest(j, first, h, length1, r, r1, bound, line, lineFirst, lineLast, overlapOf))
+            return {};
     }
 
     // Every diagonal of the band has finished by now: its last cell, where S1 or S2 runs out, lies
@@ -1090,6 +1278,11 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
             if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
                 return {};
         }
+        // The traced band keeps a byte a cell of the whole band; the gap words are the fallback for
+        // bands too long for that or for a cost's gap bits.
+        const std::int64_t cells = std::int64_t(h - g + 1) * std::min(length2, length1 - g);
+        if (length2 < 0x2000 && cells <= (std::int64_t(1) << 24))
+            return AlignTracedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
         return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
     }
     return AlignInBand64(g, h, s1, length1, s2, length2, minimumOverlap, bound);

@@ -137,6 +137,10 @@ TEST(OverlapFastPath, BandMatchesThePlainTable)
         std::int32_t halfWidth;
         int errorsPerThousand;
         bool withGaps;
+        // A short-period repeat instead of random bases: its paths tie in cost with different splits
+        // of their gaps between the two sequences, and so with different offsets, which only the
+        // order in which a cell weighs its predecessors decides.
+        const char* repeatUnit = nullptr;
     } cases[] = {
         {"clean overlap", 300, 120, 100, 0, false},
         {"noisy overlap", 500, 200, 100, 60, false},
@@ -145,10 +149,17 @@ TEST(OverlapFastPath, BandMatchesThePlainTable)
         {"gap codes in both", 300, 90, 100, 40, true},
         {"band wider than S2", 60, 20, 100, 80, false},
         {"unrelated", 350, 0, 100, 1000, false},
+        {"dinucleotide repeat with indels", 300, 60, 100, 80, false, "AC"},
+        {"triplet repeat, S2 first", 300, -90, 100, 80, false, "CAG"},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 4; ++round) {
-            const std::string genome = RandomBases(c.length * 2, unsigned(random()));
+            std::string genome = RandomBases(c.length * 2, unsigned(random()));
+            if (c.repeatUnit) {
+                const std::string unit = c.repeatUnit;
+                for (std::size_t i = 0; i < genome.size(); ++i)
+                    genome[i] = random() % 50 == 0 ? genome[i] : unit[i % unit.size()];
+            }
             const std::size_t start2 = std::size_t(std::max(c.shift, 0));
             std::string a = genome.substr(std::size_t(std::max(-c.shift, 0)), c.length);
             std::string b = Mutate(genome.substr(start2, c.length), random, c.errorsPerThousand);
@@ -173,6 +184,57 @@ TEST(OverlapFastPath, BandMatchesThePlainTable)
             EXPECT_EQ(fast.score, plain.score) << what;
             EXPECT_EQ(fast.gaps, plain.gaps) << what;
             EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+        }
+    }
+}
+
+// S2 begins inside a tandem repeat of S1 that it holds fewer copies of, so that its start can be
+// placed a part of a repeat unit to either side of the diagonal the rest lies on, the gaps taken
+// in S1 on one side and in S2 on the other, at the same cost: the offset then depends on the order
+// in which each cell weighs its predecessors alone, which the fast band must keep.
+TEST(OverlapFastPath, TiedPathsAcrossARepeatTakeThePlainBandsOffset)
+{
+    std::mt19937 random(20261228);
+    struct Case {
+        const char* name;
+        const char* unit;
+        int s1Copies;
+        int s2Copies;
+        const char* tailOfS1Repeat; // the start of a unit that ends S1's repeat
+    } cases[] = {
+        {"four-base unit", "ACGT", 10, 5, "AC"},
+        {"four-base unit, whole copies", "ACGT", 9, 4, ""},
+        {"three-base unit", "CAG", 12, 6, "C"},
+        {"two-base unit", "AC", 15, 8, "A"},
+        {"six-base unit", "AACGTT", 6, 3, "AAC"},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 6; ++round) {
+            std::string s1Repeat;
+            for (int k = 0; k < c.s1Copies; ++k)
+                s1Repeat += c.unit;
+            s1Repeat += c.tailOfS1Repeat;
+            std::string s2Repeat;
+            for (int k = 0; k < c.s2Copies; ++k)
+                s2Repeat += c.unit;
+            const std::string head = RandomBases(std::size_t(60 + 20 * round), unsigned(random()));
+            const std::string tail = RandomBases(std::size_t(150 + 10 * round), unsigned(random()));
+            const std::vector<std::uint8_t> s1 = Codes(head + s1Repeat + tail);
+            const std::vector<std::uint8_t> s2 = Codes(s2Repeat + tail.substr(0, tail.size() - std::size_t(round)));
+            // The diagonal the tails lie on.
+            const std::int32_t tailDiagonal = std::int32_t(head.size() + s1Repeat.size() - s2Repeat.size());
+            for (const std::int32_t centre : {tailDiagonal, tailDiagonal + 5}) {
+                const BandAlignment fast = AlignOverlapInBand(centre, 100, s1.data(), std::int32_t(s1.size()),
+                                                              s2.data(), std::int32_t(s2.size()), 20);
+                const BandAlignment plain = PlainBand(centre, 100, s1, s2, 20);
+                const std::string what = std::string(c.name) + " round " + std::to_string(round) + " centre " +
+                                         std::to_string(centre - tailDiagonal);
+                EXPECT_EQ(fast.offset, plain.offset) << what;
+                EXPECT_EQ(fast.overlap, plain.overlap) << what;
+                EXPECT_EQ(fast.score, plain.score) << what;
+                EXPECT_EQ(fast.gaps, plain.gaps) << what;
+                EXPECT_EQ(fast.mismatches, plain.mismatches) << what;
+            }
         }
     }
 }
