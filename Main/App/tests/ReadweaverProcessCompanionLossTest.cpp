@@ -155,7 +155,9 @@ TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSav
     ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore + 1, 60s)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     screenshot("companion-loss-2.png"); // the save question
-    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    // One Return, not answerAlertWithReturn: its Save opens the save dialog at once, and a second
+    // Return there would take the offered name.
+    xdotool({"key", "Return"});
     answerFileDialog(log_, "save", saved);
     expectCleanExit();
     ASSERT_TRUE(fs::exists(saved)) << readFile(log_);

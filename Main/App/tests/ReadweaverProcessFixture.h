@@ -729,10 +729,21 @@ protected:
     // asks for its next front window's activation as it takes an alert down (that window is mapped
     // already, so the request goes at once): once the X server no longer shows the alert, a window
     // activated afterwards keeps the activation.
-    bool alertGone()
+    // Whether the X server still shows that window of the program's. Asked of the one alert
+    // answered rather than of "an untitled window": the save dialog a Save button opens is
+    // untitled too, and a second Return meant for the alert would answer it with its offered name.
+    bool stillShown(const std::string& window)
+    {
+        std::istringstream windows(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "^Readweaver$"}));
+        for (std::string line; std::getline(windows, line);)
+            if (line == window)
+                return true;
+        return false;
+    }
+    bool alertGone(const std::string& alert)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!alertOnScreen().empty()) {
+        while (stillShown(alert)) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
             std::this_thread::sleep_for(50ms);
@@ -753,7 +764,7 @@ protected:
             // Not xdotool(): the alert may go between the look and the activation.
             (void)run({"/usr/bin/xdotool", "windowactivate", "--sync", alert});
             xdotool({"key", "Return"});
-            if (alertGone())
+            if (alertGone(alert))
                 return;
         }
         ADD_FAILURE() << "the alert stays after Return\n" << readFile(log_);
