@@ -115,12 +115,12 @@ TEST_F(ReadweaverVarianceGrid, ArrowKeysMoveTheSelectedHeader)
 // Escape while a reviewed table is compared again (its Refresh button) cancels the comparison
 // quietly: the table and the review stay as they were, no message is left on the screen, and the
 // program goes on (the cancel used to escape every handler and end the program).
-// Enough bases for the comparison to take a while: 40 reads of 10,000, each differing from the
+// Enough bases for the comparison to take a while on any machine: 40 reads of 30,000, each differing from the
 // first read at one place of its own.
 std::vector<PlacedRead> slowToCompareReads()
 {
     std::mt19937 random(55);
-    std::string first(10000, 'A');
+    std::string first(30000, 'A');
     for (char& base : first)
         base = "ACGT"[random() % 4];
     std::vector<PlacedRead> reads{{"read-01", first, 0}};
