@@ -111,9 +111,9 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
         }
         // The companion's data browser, brought forward two seconds into the run, may lie over
         // Close: the monitor is raised before each click.
-        const std::string shown = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"});
+        const std::string shown = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"}));
         if (!shown.empty())
-            xdotool({"windowactivate", "--sync", shown.substr(0, shown.find('\n'))});
+            xdotool({"windowactivate", "--sync", shown});
         clickAt(monitor, 650 + 50, 340 + 10);
     }
     if (contigs != "2")

@@ -54,8 +54,9 @@ TEST_F(PrintedPages, EveryLineOfTheNoticeWindowPrintsOnce)
     }
     ASSERT_NO_FATAL_FAILURE(launchForTools("printed-pages-notices"));
     EXPECT_EQ(client({"open", reads.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, std::to_string(kReads)), std::to_string(kReads)) << readFile(log_);
+    // The import tells its notices before it answers the script again.
     ASSERT_TRUE(waitForText(log_, "shown \"Notices\"")) << readFile(log_);
+    ASSERT_EQ(eventually({"count", "fragments"}, std::to_string(kReads), 60s), std::to_string(kReads)) << readFile(log_);
     const std::string notices = windowNamed("Notices");
     ASSERT_FALSE(notices.empty());
     std::this_thread::sleep_for(500ms);

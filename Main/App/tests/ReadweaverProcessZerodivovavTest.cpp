@@ -131,9 +131,11 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             int status = -1;
-            const std::string found = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + prefix}, &status);
+            // The first window number: a window that goes while xdotool looks adds an X error's
+            // lines to the answer.
+            const std::string found = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + prefix}, &status));
             if (!found.empty())
-                return found.substr(0, found.find('\n'));
+                return found;
             std::this_thread::sleep_for(250ms);
         }
         return {};
