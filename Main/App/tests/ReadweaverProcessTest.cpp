@@ -448,8 +448,7 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     for (int tries = 0; tries < 100 && active != report; ++tries) {
         std::this_thread::sleep_for(100ms);
         int status = -1;
-        active = run({"/usr/bin/xdotool", "getactivewindow"}, &status);
-        active = active.substr(0, active.find('\n'));
+        active = firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"}, &status));
     }
     EXPECT_EQ(active, report) << "the report gives the focus back";
     xdotool({"key", "Return"});

@@ -38,8 +38,7 @@ protected:
         ASSERT_FALSE(window.empty()) << title;
         const std::string browser = windowNamed("Readweaver External Data Browser");
         ASSERT_FALSE(browser.empty()) << "the companion's browser is up\n" << readFile(companionLog());
-        std::string active = run({"/usr/bin/xdotool", "getactivewindow"});
-        active = active.substr(0, active.find('\n'));
+        const std::string active = firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"}));
         EXPECT_EQ(active, window) << title << " keeps the activation";
         const std::vector<unsigned long> order = stacking();
         const auto place = [&](const std::string& id) {
