@@ -750,10 +750,11 @@ protected:
         }
         return true;
     }
-    // Return to the alert that has come, once it has the activation, until it has gone: a key
-    // sent while the window manager is still handing it the activation reaches the window behind,
-    // and the alert stays in the way of what follows.
-    void answerAlertWithReturn()
+    // A key (Return, Escape) to the alert that has come, once it has the activation, until it has
+    // gone: a key sent while the window manager is still handing it the activation reaches the
+    // window behind, and the alert stays in the way of what follows.
+    void answerAlertWithReturn() { answerAlertWith("Return"); }
+    void answerAlertWith(const std::string& key)
     {
         std::string alert;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -763,11 +764,11 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt) {
             // Not xdotool(): the alert may go between the look and the activation.
             (void)run({"/usr/bin/xdotool", "windowactivate", "--sync", alert});
-            xdotool({"key", "Return"});
+            xdotool({"key", key});
             if (alertGone(alert))
                 return;
         }
-        ADD_FAILURE() << "the alert stays after Return\n" << readFile(log_);
+        ADD_FAILURE() << "the alert stays after " << key << "\n" << readFile(log_);
     }
 
     // The X window of the project window, once it is shown.

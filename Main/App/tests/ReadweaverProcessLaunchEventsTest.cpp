@@ -43,9 +43,8 @@ TEST_F(LaunchEvents, LaunchReplacesTheProjectOnlyThroughItsSaveQuestion)
     const int questions = occurrences(log_, "shown \"\"");
     std::future<std::string> refused = launchEvent();
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", questions)) << readFile(log_);
-    std::this_thread::sleep_for(800ms);
     screenshot("launch-events-1.png");
-    xdotool({"key", "Escape"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
     ASSERT_EQ(refused.wait_for(30s), std::future_status::ready);
     const std::string answer = refused.get();
     EXPECT_NE(answer.find("-128"), std::string::npos) << "a refused close is no success: " << answer;
