@@ -142,9 +142,13 @@ protected:
         place >> r[0] >> r[1] >> r[2] >> r[3];
         return r;
     }
+    // xdotool's --sync waits for a motion, so a move to where the pointer already is would sit
+    // out its whole timeout (16 s): a second click at one point does not move.
     void clickAt(int x, int y, int repeat = 1)
     {
-        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        const std::string here = run({"/usr/bin/xdotool", "getmouselocation"});
+        if (here.rfind("x:" + std::to_string(x) + " y:" + std::to_string(y) + " ", 0) != 0)
+            xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
         if (repeat > 1)
             xdotool({"click", "--repeat", std::to_string(repeat), "--delay", "80", "1"});
         else
