@@ -1354,4 +1354,14 @@ protected:
     }
 };
 
+// Maq reads at most 63 bases: each simulated read as its two halves of 50, one FASTQ record each.
+inline void writeHalfReads(const SimulatedSample& simulation, const fs::path& readsFile)
+{
+    std::ofstream out(readsFile);
+    for (std::size_t read = 0; read < simulation.reads.size(); ++read)
+        for (std::size_t half = 0; half < 2; ++half)
+            out << "@read" << read << "_" << half << "\n" << simulation.reads[read].substr(half * 50, 50) << "\n+\n"
+                << std::string(50, 'I') << "\n";
+}
+
 } // namespace ReadweaverProcessTesting

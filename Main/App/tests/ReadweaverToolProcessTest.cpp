@@ -97,13 +97,7 @@ TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoThePro
     const fs::path genomeFile = folder_ / "genome.fasta";
     const fs::path reads = folder_ / "short.fq";
     simulation.write(genomeFile, folder_ / "unused.fq");
-    {
-        std::ofstream out(reads);
-        for (std::size_t read = 0; read < simulation.reads.size(); ++read)
-            for (std::size_t half = 0; half < 2; ++half)
-                out << "@read" << read << "_" << half << "\n" << simulation.reads[read].substr(half * 50, 50) << "\n+\n"
-                    << std::string(50, 'I') << "\n";
-    }
+    writeHalfReads(simulation, reads);
     launchForTools("maq");
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
