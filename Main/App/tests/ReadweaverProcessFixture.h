@@ -1364,4 +1364,35 @@ inline void writeHalfReads(const SimulatedSample& simulation, const fs::path& re
                 << std::string(50, 'I') << "\n";
 }
 
+// A road in multiplex mode: two samples of one genome behind barcodes of their own in one reads
+// file, and the toolbar's binning pop-up set to "Multiplex Binning (MID)".
+class ReadweaverMultiplexRoad : public ReadweaverToolProcess {
+protected:
+    // The reads of the two samples in turn, the first's behind ACGTAC, the second's behind TGCATG;
+    // the barcode file names them S1 and S2, and a third barcode S3 that no read carries.
+    void writeMultiplexedReads(const SimulatedSample& first, const SimulatedSample& second, const fs::path& reads,
+                               const fs::path& barcodes)
+    {
+        std::ofstream out(reads);
+        for (std::size_t read = 0; read < first.reads.size(); ++read)
+            for (const auto& [sample, barcode] : {std::pair{&first, "ACGTAC"}, std::pair{&second, "TGCATG"}})
+                out << "@" << barcode << "_read" << read << "\n"
+                    << barcode << sample->reads[read] << "\n+\n"
+                    << std::string(sample->reads[read].size() + 6, 'I') << "\n";
+        std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
+    }
+    // The toolbar's binning pop-up, right of the 90-pixel parameters button; its third item.
+    void chooseMultiplexBinning()
+    {
+        clickAt("Untitled Project", 4 + 90 + 5 + 80, 4 + 11);
+        ASSERT_TRUE(waitForText(log_, "menu \"Binning\" open")) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Down"});
+        xdotool({"key", "Down"});
+        xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Multiplex Binning (MID)")) << readFile(log_);
+    }
+};
+
 } // namespace ReadweaverProcessTesting
