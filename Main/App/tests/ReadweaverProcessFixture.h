@@ -1364,6 +1364,29 @@ inline void writeHalfReads(const SimulatedSample& simulation, const fs::path& re
                 << std::string(50, 'I') << "\n";
 }
 
+// A road through Maq: the simulated genome opened into a new project and selected, Assemble > Maq
+// Alignment, and the reads' halves chosen as reads file 1 in its dialog.
+class ReadweaverMaqRoad : public ReadweaverToolProcess {
+protected:
+    static constexpr const char* kMaqDialog = "Align Using Maq";
+    void openMaqDialogWithReads(const SimulatedSample& simulation, const std::string& shotName)
+    {
+        const fs::path genomeFile = folder_ / "genome.fasta";
+        const fs::path reads = folder_ / "short.fq";
+        simulation.write(genomeFile, folder_ / "unused.fq");
+        writeHalfReads(simulation, reads);
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shotName));
+        EXPECT_EQ(client({"open", genomeFile.string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+        selectAll();
+        choose("Assemble", "Maq Alignment");
+        ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kMaqDialog + "\"", 60s)) << readFile(log_);
+        clickAt(kMaqDialog, 29 + 80, 27 + 10); // "Select Reads File 1"
+        answerFileDialog(log_, "open", reads);
+    }
+};
+
 // A road in multiplex mode: two samples of one genome behind barcodes of their own in one reads
 // file, and the toolbar's binning pop-up set to "Multiplex Binning (MID)".
 class ReadweaverMultiplexRoad : public ReadweaverToolProcess {

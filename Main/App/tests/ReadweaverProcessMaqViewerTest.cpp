@@ -18,7 +18,7 @@ fs::path MaqRunFolder(const fs::path& folder)
     return {};
 }
 
-class ReadweaverMaqViewer : public ReadweaverToolProcess {
+class ReadweaverMaqViewer : public ReadweaverMaqRoad {
 protected:
     static constexpr const char* kAlertShown = "shown \"\"";
     // The next message, looked at and answered; the run's markers as they are then.
@@ -39,20 +39,8 @@ protected:
 TEST_F(ReadweaverMaqViewer, AMissingViewerIsToldAndTheRunStaysFinished)
 {
     const SimulatedSample simulation;
-    const fs::path genomeFile = folder_ / "genome.fasta";
-    const fs::path reads = folder_ / "short.fq";
-    simulation.write(genomeFile, folder_ / "unused.fq");
-    writeHalfReads(simulation, reads);
-    launchForTools("maq-viewer");
-    EXPECT_EQ(client({"open", genomeFile.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    selectAll();
-    choose("Assemble", "Maq Alignment");
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
-    const std::string dialog = "Align Using Maq";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    clickAt(dialog, 29 + 80, 27 + 10); // "Select Reads File 1"
-    answerFileDialog(log_, "open", reads);
+    ASSERT_NO_FATAL_FAILURE(openMaqDialogWithReads(simulation, "maq-viewer"));
+    const std::string dialog = kMaqDialog;
     clickAt(dialog, 20 + 140 + 8, 180 + 19 + 7); // "Maqview" under "View Results Using"
     std::this_thread::sleep_for(500ms);
     screenshot("maq-viewer-1.png");

@@ -90,25 +90,13 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
 // Maq: the genome selected, Assemble > Maq Alignment, reads file 1 through the file chooser, no
 // viewer, Align; the real maq maps the simulated reads cut into 50-base halves
 // (its reads are short) and the consensus that joins the project holds the planted SNPs.
-TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoTheProject)
+TEST_F(ReadweaverMaqRoad, MaqFromTheAssembleMenuBringsItsConsensusIntoTheProject)
 {
     const SimulatedSample simulation;
     const std::string& sample = simulation.sample;
-    const fs::path genomeFile = folder_ / "genome.fasta";
-    const fs::path reads = folder_ / "short.fq";
-    simulation.write(genomeFile, folder_ / "unused.fq");
-    writeHalfReads(simulation, reads);
-    launchForTools("maq");
-    EXPECT_EQ(client({"open", genomeFile.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    selectAll();
-    choose("Assemble", "Maq Alignment");
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
-    const std::string dialog = "Align Using Maq";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    // "Select Reads File 1", then "None" under "View Results Using" (no outside viewer here).
-    clickAt(dialog, 29 + 80, 27 + 10);
-    answerFileDialog(log_, "open", reads);
+    ASSERT_NO_FATAL_FAILURE(openMaqDialogWithReads(simulation, "maq"));
+    // "None" under "View Results Using" (no outside viewer here).
+    const std::string dialog = kMaqDialog;
     clickAt(dialog, 20 + 270 + 8, 180 + 19 + 7);
     std::this_thread::sleep_for(500ms);
     screenshot("maq-1.png");
