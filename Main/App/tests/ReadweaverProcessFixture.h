@@ -1176,6 +1176,17 @@ protected:
             << "every read appears once as a primary record";
         EXPECT_EQ(misplaced, 0u);
     }
+    // The project as the program holds it, exported to a copy, the program quit and the copy
+    // opened here: what a save would have kept.
+    HXCounted<CProject> quitKeepingACopy()
+    {
+        const fs::path copy = folder_ / "copy.rwp";
+        EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
+        EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+        expectCleanExit();
+        project_ = copy;
+        return savedProject();
+    }
     fs::path runtime_;
     // The project window whose menus choose() walks, and its title.
     std::string window_;
@@ -1415,6 +1426,16 @@ protected:
         xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Multiplex Binning (MID)")) << readFile(log_);
+    }
+    // A click on the bins monitor's Close (dim, and so deaf, until every bin has run). The
+    // companion's data browser, brought forward two seconds into the run, may lie over Close: the
+    // monitor is raised before each click.
+    void clickClose(const std::string& monitor)
+    {
+        const std::string shown = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"}));
+        if (!shown.empty())
+            xdotool({"windowactivate", "--sync", shown});
+        clickAt(monitor, 650 + 50, 340 + 10);
     }
 };
 

@@ -93,12 +93,7 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
             screenshot(shots + "-2.png");
             shot = true;
         }
-        // The companion's data browser, brought forward two seconds into the run, may lie over
-        // Close: the monitor is raised before each click.
-        const std::string shown = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"}));
-        if (!shown.empty())
-            xdotool({"windowactivate", "--sync", shown});
-        clickAt(monitor, 650 + 50, 340 + 10);
+        clickClose(monitor);
     }
     if (contigs != "2")
         screenshot(shots + "-3.png"); // the monitor's rows say which bin did not come back

@@ -55,11 +55,7 @@ TEST_F(ReadweaverMultiplexRoad, VelvetAssemblesEachSampleOfMultiplexedReads)
             screenshot("velvet-mid-2.png");
             shot = true;
         }
-        // The companion's data browser may lie over Close: the monitor is raised before each click.
-        const std::string shown = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"}));
-        if (!shown.empty())
-            xdotool({"windowactivate", "--sync", shown});
-        clickAt(monitor, 650 + 50, 340 + 10);
+        clickClose(monitor);
     }
     ASSERT_GT(count, 0) << readFile(log_);
     // The socket answers only between events: the count settles once every bin's contigs are in.
@@ -71,15 +67,9 @@ TEST_F(ReadweaverMultiplexRoad, VelvetAssemblesEachSampleOfMultiplexedReads)
         bases.push_back(client({"get", "bases", "fragment", std::to_string(index)}));
     }
     screenshot("velvet-mid-3.png");
-    const fs::path copy = folder_ / "copy.rwp";
-    EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-
     // Each contig by the MID its notes name: a piece of that sample (on either strand), and each
     // sample's contigs cover most of it.
-    project_ = copy;
-    HXCounted<CProject> saved = savedProject();
+    HXCounted<CProject> saved = quitKeepingACopy();
     ASSERT_NE(saved.Get(), nullptr);
     CPersistentAlignment& root = *saved->GetRootFolder();
     ASSERT_EQ(root.CountChildren(), count);

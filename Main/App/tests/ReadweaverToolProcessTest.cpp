@@ -77,12 +77,7 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
     expectReadsPlacedAsSimulated(simulation);
     screenshot("bwa-mem-2.png");
-    const fs::path copy = folder_ / "copy.rwp";
-    EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    project_ = copy;
-    HXCounted<CProject> saved = savedProject();
+    HXCounted<CProject> saved = quitKeepingACopy();
     ASSERT_NE(saved.Get(), nullptr);
     ExpectConsensusKeepsItsBases(*saved, "BWA Consensus To genome");
 }
@@ -170,13 +165,8 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     }
     EXPECT_GT(assembled, 2500u) << "the contigs cover most of the sample";
     screenshot("velvet-2.png");
-    const fs::path copy = folder_ / "copy.rwp";
-    EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
     // Each contig is dated when it was made (they showed the calendar's start, 1904).
-    project_ = copy;
-    HXCounted<CProject> saved = savedProject();
+    HXCounted<CProject> saved = quitKeepingACopy();
     ASSERT_NE(saved.Get(), nullptr);
     for (std::int32_t index = 1; index <= saved->GetRootFolder()->CountChildren(); ++index)
         ExpectDatedNow(*saved->GetRootFolder()->GetChild(index));
