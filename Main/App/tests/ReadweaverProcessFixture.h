@@ -1177,6 +1177,17 @@ protected:
             << "every read appears once as a primary record";
         EXPECT_EQ(misplaced, 0u);
     }
+    // The project as the program holds it, exported to a copy, the program quit and the copy
+    // opened here: what a save would have kept.
+    HXCounted<CProject> quitKeepingACopy()
+    {
+        const fs::path copy = folder_ / "copy.rwp";
+        EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
+        EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+        expectCleanExit();
+        project_ = copy;
+        return savedProject();
+    }
     fs::path runtime_;
     // The project window whose menus choose() walks, and its title.
     std::string window_;
@@ -1352,6 +1363,80 @@ protected:
         for (int tries = 0; tries < 100 && (kept = client({"get", "bases", "fragment", "1"})) == whole; ++tries)
             std::this_thread::sleep_for(200ms);
         return {whole, kept};
+    }
+};
+
+// Maq reads at most 63 bases: each simulated read as its two halves of 50, one FASTQ record each.
+inline void writeHalfReads(const SimulatedSample& simulation, const fs::path& readsFile)
+{
+    std::ofstream out(readsFile);
+    for (std::size_t read = 0; read < simulation.reads.size(); ++read)
+        for (std::size_t half = 0; half < 2; ++half)
+            out << "@read" << read << "_" << half << "\n" << simulation.reads[read].substr(half * 50, 50) << "\n+\n"
+                << std::string(50, 'I') << "\n";
+}
+
+// A road through Maq: the simulated genome opened into a new project and selected, Assemble > Maq
+// Alignment, and the reads' halves chosen as reads file 1 in its dialog.
+class ReadweaverMaqRoad : public ReadweaverToolProcess {
+protected:
+    static constexpr const char* kMaqDialog = "Align Using Maq";
+    void openMaqDialogWithReads(const SimulatedSample& simulation, const std::string& shotName)
+    {
+        const fs::path genomeFile = folder_ / "genome.fasta";
+        const fs::path reads = folder_ / "short.fq";
+        simulation.write(genomeFile, folder_ / "unused.fq");
+        writeHalfReads(simulation, reads);
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shotName));
+        EXPECT_EQ(client({"open", genomeFile.string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+        selectAll();
+        choose("Assemble", "Maq Alignment");
+        ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kMaqDialog + "\"", 60s)) << readFile(log_);
+        clickAt(kMaqDialog, 29 + 80, 27 + 10); // "Select Reads File 1"
+        answerFileDialog(log_, "open", reads);
+    }
+};
+
+// A road in multiplex mode: two samples of one genome behind barcodes of their own in one reads
+// file, and the toolbar's binning pop-up set to "Multiplex Binning (MID)".
+class ReadweaverMultiplexRoad : public ReadweaverToolProcess {
+protected:
+    // The reads of the two samples in turn, the first's behind ACGTAC, the second's behind TGCATG;
+    // the barcode file names them S1 and S2, and a third barcode S3 that no read carries.
+    void writeMultiplexedReads(const SimulatedSample& first, const SimulatedSample& second, const fs::path& reads,
+                               const fs::path& barcodes)
+    {
+        std::ofstream out(reads);
+        for (std::size_t read = 0; read < first.reads.size(); ++read)
+            for (const auto& [sample, barcode] : {std::pair{&first, "ACGTAC"}, std::pair{&second, "TGCATG"}})
+                out << "@" << barcode << "_read" << read << "\n"
+                    << barcode << sample->reads[read] << "\n+\n"
+                    << std::string(sample->reads[read].size() + 6, 'I') << "\n";
+        std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
+    }
+    // The toolbar's binning pop-up, right of the 90-pixel parameters button; its third item.
+    void chooseMultiplexBinning()
+    {
+        clickAt("Untitled Project", 4 + 90 + 5 + 80, 4 + 11);
+        ASSERT_TRUE(waitForText(log_, "menu \"Binning\" open")) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Down"});
+        xdotool({"key", "Down"});
+        xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Multiplex Binning (MID)")) << readFile(log_);
+    }
+    // A click on the bins monitor's Close (dim, and so deaf, until every bin has run). The
+    // companion's data browser, brought forward two seconds into the run, may lie over Close: the
+    // monitor is raised before each click.
+    void clickClose(const std::string& monitor)
+    {
+        const std::string shown = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"}));
+        if (!shown.empty())
+            xdotool({"windowactivate", "--sync", shown});
+        clickAt(monitor, 650 + 50, 340 + 10);
     }
 };
 

@@ -36,7 +36,7 @@ struct MultiplexMapper {
     std::vector<std::pair<const char*, const char*>> stored; // integer preferences the run stores
 };
 
-class MultiplexedMapping : public ReadweaverToolProcess, public testing::WithParamInterface<MultiplexMapper> {};
+class MultiplexedMapping : public ReadweaverMultiplexRoad, public testing::WithParamInterface<MultiplexMapper> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Mappers, MultiplexedMapping,
@@ -58,31 +58,15 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
     const fs::path genomeFile = folder_ / "genome.fasta";
     first.write(genomeFile, folder_ / "plain.fq");
     const fs::path reads = folder_ / "multiplexed.fq";
-    {
-        std::ofstream out(reads);
-        for (std::size_t read = 0; read < first.reads.size(); ++read)
-            for (const auto& [sample, barcode] : {std::pair{&first, "ACGTAC"}, std::pair{&second, "TGCATG"}})
-                out << "@" << barcode << "_read" << read << "\n"
-                    << barcode << sample->reads[read] << "\n+\n"
-                    << std::string(sample->reads[read].size() + 6, 'I') << "\n";
-    }
     const fs::path barcodes = folder_ / "barcodes.txt";
-    std::ofstream(barcodes) << "S1\tACGTAC\nS2\tTGCATG\nS3\tGGGGGG\n";
+    writeMultiplexedReads(first, second, reads, barcodes);
 
     launchForTools(shots);
     EXPECT_EQ(client({"open", genomeFile.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
 
-    // The toolbar's binning pop-up, right of the 90-pixel parameters button; its third item.
-    clickAt("Untitled Project", 4 + 90 + 5 + 80, 4 + 11);
-    ASSERT_TRUE(waitForText(log_, "menu \"Binning\" open")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Down"});
-    xdotool({"key", "Down"});
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Multiplex Binning (MID)")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(chooseMultiplexBinning());
 
     choose("Assemble", mapper.item);
     ASSERT_TRUE(waitForText(log_, std::string("menu \"Assemble\" chose ") + mapper.item)) << readFile(log_);
@@ -109,12 +93,7 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
             screenshot(shots + "-2.png");
             shot = true;
         }
-        // The companion's data browser, brought forward two seconds into the run, may lie over
-        // Close: the monitor is raised before each click.
-        const std::string shown = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + monitor + "$"}));
-        if (!shown.empty())
-            xdotool({"windowactivate", "--sync", shown});
-        clickAt(monitor, 650 + 50, 340 + 10);
+        clickClose(monitor);
     }
     if (contigs != "2")
         screenshot(shots + "-3.png"); // the monitor's rows say which bin did not come back

@@ -77,12 +77,7 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
     EXPECT_GE(found, 4u) << "the planted SNPs lie in the consensus";
     expectReadsPlacedAsSimulated(simulation);
     screenshot("bwa-mem-2.png");
-    const fs::path copy = folder_ / "copy.rwp";
-    EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    project_ = copy;
-    HXCounted<CProject> saved = savedProject();
+    HXCounted<CProject> saved = quitKeepingACopy();
     ASSERT_NE(saved.Get(), nullptr);
     ExpectConsensusKeepsItsBases(*saved, "BWA Consensus To genome");
 }
@@ -90,31 +85,13 @@ TEST_F(ReadweaverToolProcess, BwaMemFromTheAssembleMenuBringsItsContigIntoThePro
 // Maq: the genome selected, Assemble > Maq Alignment, reads file 1 through the file chooser, no
 // viewer, Align; the real maq maps the simulated reads cut into 50-base halves
 // (its reads are short) and the consensus that joins the project holds the planted SNPs.
-TEST_F(ReadweaverToolProcess, MaqFromTheAssembleMenuBringsItsConsensusIntoTheProject)
+TEST_F(ReadweaverMaqRoad, MaqFromTheAssembleMenuBringsItsConsensusIntoTheProject)
 {
     const SimulatedSample simulation;
     const std::string& sample = simulation.sample;
-    const fs::path genomeFile = folder_ / "genome.fasta";
-    const fs::path reads = folder_ / "short.fq";
-    simulation.write(genomeFile, folder_ / "unused.fq");
-    {
-        std::ofstream out(reads);
-        for (std::size_t read = 0; read < simulation.reads.size(); ++read)
-            for (std::size_t half = 0; half < 2; ++half)
-                out << "@read" << read << "_" << half << "\n" << simulation.reads[read].substr(half * 50, 50) << "\n+\n"
-                    << std::string(50, 'I') << "\n";
-    }
-    launchForTools("maq");
-    EXPECT_EQ(client({"open", genomeFile.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    selectAll();
-    choose("Assemble", "Maq Alignment");
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Maq Alignment")) << readFile(log_);
-    const std::string dialog = "Align Using Maq";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    // "Select Reads File 1", then "None" under "View Results Using" (no outside viewer here).
-    clickAt(dialog, 29 + 80, 27 + 10);
-    answerFileDialog(log_, "open", reads);
+    ASSERT_NO_FATAL_FAILURE(openMaqDialogWithReads(simulation, "maq"));
+    // "None" under "View Results Using" (no outside viewer here).
+    const std::string dialog = kMaqDialog;
     clickAt(dialog, 20 + 270 + 8, 180 + 19 + 7);
     std::this_thread::sleep_for(500ms);
     screenshot("maq-1.png");
@@ -188,13 +165,8 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     }
     EXPECT_GT(assembled, 2500u) << "the contigs cover most of the sample";
     screenshot("velvet-2.png");
-    const fs::path copy = folder_ / "copy.rwp";
-    EXPECT_EQ(client({"export-project", copy.string()}), "") << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
     // Each contig is dated when it was made (they showed the calendar's start, 1904).
-    project_ = copy;
-    HXCounted<CProject> saved = savedProject();
+    HXCounted<CProject> saved = quitKeepingACopy();
     ASSERT_NE(saved.Get(), nullptr);
     for (std::int32_t index = 1; index <= saved->GetRootFolder()->CountChildren(); ++index)
         ExpectDatedNow(*saved->GetRootFolder()->GetChild(index));

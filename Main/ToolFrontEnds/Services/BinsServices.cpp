@@ -105,5 +105,11 @@ std::unique_ptr<BasicDataService> VelvetBins::MakeBinService()
     VelvetOptions binOptions(fOptions.InputFolder(), fBins.currentReads(), fOptions.HashLength(), fOptions.IsStrandSpecific(),
                              fOptions.Viewer(), ServiceSettings("Velvet", fOptions.RootFolder()));
     const BinRecord bin = CurrentBinRecord();
-    return std::make_unique<BinnedVelvetService>(binOptions, bin.unbinnedReads, bin.mid, bin.barcode);
+    // A Velvet service makes its options the defaults as it is made, the viewer among them; the
+    // "with MID" form offers no viewer, so the one the user chose last is kept, as the run's own
+    // options keep it.
+    std::unique_ptr<BasicDataService> service;
+    SaveKeepingViewerPreference(
+        [&] { service = std::make_unique<BinnedVelvetService>(binOptions, bin.unbinnedReads, bin.mid, bin.barcode); });
+    return service;
 }

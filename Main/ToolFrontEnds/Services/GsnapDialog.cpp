@@ -224,7 +224,7 @@ void GsnapDialog::RestoreDefaults()
 {
     // The multiplexed form offers no viewer, so its preference stays as it is.
     const bool multiplexed = dlg.barcodes != nullptr;
-    GsnapOptions::ResetPreferences(!multiplexed);
+    GsnapOptions::ResetPreferencesToDefaults(!multiplexed);
     const GsnapOptions stored = GsnapOptions::FromPreferences(fInitial.RootFolder());
     ShowOptions(stored);
     if (!multiplexed)

@@ -85,17 +85,11 @@ std::string GsnapOptions::Describe() const
     return text.str();
 }
 
-void GsnapOptions::ResetPreferences(bool viewerToo)
+void GsnapOptions::ResetPreferencesToDefaults(bool viewerToo)
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
-    if (!table)
-        return;
-    table->SetInteger("GsnapQualityEncoding", 2);
-    table->SetInteger("GsnapAnalysisType", 0);
-    table->SetInteger("GsnapUnalignedReadsOption", 0);
-    table->SetInteger("SAMinsertThreshold", 10);
+    RestoreDefaultIntegers({"GsnapQualityEncoding", "GsnapAnalysisType", "GsnapUnalignedReadsOption", "SAMinsertThreshold"});
     if (viewerToo)
-        table->SetInteger("ViewGsnapResultsUsing", 1);
+        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
 }
 
 GsnapOptions GsnapOptions::FromPreferences(const Path& rootFolder)
@@ -143,16 +137,10 @@ std::string BwaMemOptions::Describe() const
 
 void BwaMemOptions::ResetPreferences(bool viewerToo)
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
-    if (!table)
-        return;
-    table->SetInteger("BwaMemMatchScore", 1);
-    table->SetInteger("BwaMemMismatchPenalty", 4);
-    table->SetInteger("BwaMemGapOpenPenalty", 6);
-    table->SetInteger("BwaMemGapExtensionPenalty", 1);
-    table->SetInteger("SAMinsertThreshold", 10);
+    RestoreDefaultIntegers({"BwaMemMatchScore", "BwaMemMismatchPenalty", "BwaMemGapOpenPenalty", "BwaMemGapExtensionPenalty",
+                            "SAMinsertThreshold"});
     if (viewerToo)
-        table->SetInteger("ViewGsnapResultsUsing", 1);
+        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
 }
 
 BwaMemOptions BwaMemOptions::FromPreferences(const Path& rootFolder)

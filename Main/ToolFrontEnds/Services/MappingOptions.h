@@ -26,9 +26,9 @@ public:
 
     // The stored choices, in a new run under `rootFolder`; reads, database and SNP file empty.
     static GsnapOptions FromPreferences(const Path& rootFolder);
-    // Writes the defaults (Sanger encoding, standard analysis, no unaligned reads, insert threshold
-    // 10) to the preferences, and with `viewerToo` the viewer (Tablet); no-op without a store.
-    static void ResetPreferences(bool viewerToo);
+    // Puts the default document's encoding, analysis, unaligned-reads choice and insert threshold
+    // over the stored ones, and with `viewerToo` its viewer; no-op without a store.
+    static void ResetPreferencesToDefaults(bool viewerToo);
 
     const Path& DatabasePath() const { return fDatabasePath; }
     const ReadsInput& Reads() const { return fReads; }
@@ -62,8 +62,8 @@ public:
     void SaveAsDefaults() override;
     std::string Describe() const override;
     static BwaMemOptions FromPreferences(const Path& rootFolder);
-    // Writes the defaults of the four scores and the insert filter (1, 4, 6, 1, 10) to the
-    // preferences, and with `viewerToo` the viewer (Tablet) as well; no-op without a store.
+    // Puts the default document's four scores and insert filter over the stored ones, and with
+    // `viewerToo` its viewer as well; no-op without a store.
     static void ResetPreferences(bool viewerToo);
 
     const Path& GetIndexPath() const { return fIndexPath; }

@@ -83,7 +83,7 @@ void MaqDialog::OnReadsFileChosen(int which, const Path& path)
 
 void MaqDialog::RestoreDefaults()
 {
-    MaqOptions::ResetPreferences();
+    MaqOptions::ResetPreferencesToDefaults();
     const MaqOptions stored = MaqOptions::FromPreferences(fInitial.RootFolder());
     dlg.analysisBox.SetAnalysisType(stored.AnalysisType());
     dlg.viewResultsBox.Select(stored.Viewer());

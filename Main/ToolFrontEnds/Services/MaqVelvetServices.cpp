@@ -57,12 +57,9 @@ std::string MaqOptions::Describe() const
     return text;
 }
 
-void MaqOptions::ResetPreferences()
+void MaqOptions::ResetPreferencesToDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetInteger("MaqAnalysisType", 0);
-        table->SetInteger("ViewMaqResultsUsing", 1);
-    }
+    RestoreDefaultIntegers({"MaqAnalysisType", "ViewMaqResultsUsing"});
 }
 
 MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
@@ -98,14 +95,14 @@ std::string VelvetOptions::Describe() const
     return text.str();
 }
 
-void VelvetOptions::ResetPreferences(bool viewerToo)
+void VelvetOptions::ResetPreferencesToDefaults(bool viewerToo)
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetInteger("VelvetHashLength", kLargestVelvetHashLength);
-        table->SetFlag("VelvetStrandSpecific", false);
-        if (viewerToo)
-            table->SetInteger("ViewGsnapResultsUsing", 1);
-    }
+    RestoreDefaultIntegers({"VelvetHashLength", "VelvetStrandSpecific"});
+    if (viewerToo)
+        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
+    // The default document's 35 lies above what velveth takes, as FromPreferences says.
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetInteger("VelvetHashLength", std::min(table->GetInteger("VelvetHashLength"), kLargestVelvetHashLength));
 }
 
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)

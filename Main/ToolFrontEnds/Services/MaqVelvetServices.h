@@ -24,8 +24,8 @@ public:
     void SaveAsDefaults() override;
     std::string Describe() const override;
     static MaqOptions FromPreferences(const Path& rootFolder);
-    // Writes the defaults (no SNP analysis, Tablet) to the preferences; no-op without a store.
-    static void ResetPreferences();
+    // Puts the default document's analysis and viewer over the stored ones; no-op without a store.
+    static void ResetPreferencesToDefaults();
 
     const Path& ReadsFile1() const { return fReadsFile1; }
     const Path& ReadsFile2() const { return fReadsFile2; }
@@ -51,9 +51,9 @@ public:
     void SaveAsDefaults() override;
     std::string Describe() const override;
     static VelvetOptions FromPreferences(const Path& rootFolder);
-    // Writes the defaults (hash length 35, not strand specific) to the preferences, and with
-    // `viewerToo` the viewer (Tablet) as well; no-op without a store.
-    static void ResetPreferences(bool viewerToo);
+    // Puts the default document's hash length (at most the longest velveth takes) and strand
+    // setting over the stored ones, and with `viewerToo` its viewer as well; no-op without a store.
+    static void ResetPreferencesToDefaults(bool viewerToo);
 
     const ReadsInput& Reads() const { return fReads; }
     bool IsPaired() const { return fReads.isPaired; }

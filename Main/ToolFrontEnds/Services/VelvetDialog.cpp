@@ -90,7 +90,7 @@ void VelvetDialog::RestoreDefaults()
 {
     // The multiplexed form offers no viewer, so its preference stays as it is.
     const bool multiplexed = dlg.barcodes != nullptr;
-    VelvetOptions::ResetPreferences(!multiplexed);
+    VelvetOptions::ResetPreferencesToDefaults(!multiplexed);
     const VelvetOptions stored = VelvetOptions::FromPreferences(fInitial.RootFolder());
     dlg.ShowOptions(stored);
     if (!multiplexed)

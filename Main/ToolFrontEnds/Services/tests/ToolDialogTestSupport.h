@@ -7,6 +7,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/DialogKit.h"
@@ -51,6 +52,8 @@ protected:
         ASSERT_TRUE(startApplication());
         store = ExtendedAttributeStore::FromText("");
         ThePreferenceTable().SetUserStore(store.get());
+        defaults = ExtendedAttributeStore::FromText(std::string(CPreferenceMgr::DefaultPreferenceDocument()));
+        ThePreferenceTable().SetDefaultsStore(defaults.get());
         reference = ContigTest::ItemOf("ACGTACGTAC");
         reference->Rename("Genome", false);
         std::ofstream(home / "in" / "a.fq") << "@r\nACGT\n+\nIIII\n";
@@ -61,6 +64,7 @@ protected:
     {
         reference = {};
         ThePreferenceTable().SetUserStore(nullptr);
+        ThePreferenceTable().SetDefaultsStore(nullptr);
         stopApplication();
         Platform::ResetResponder();
         std::filesystem::remove_all(home);
@@ -89,5 +93,7 @@ protected:
 
     std::filesystem::path home;
     std::unique_ptr<ExtendedAttributeStore> store;
+    // The built-in default document, which "Restore Defaults" copies from.
+    std::unique_ptr<ExtendedAttributeStore> defaults;
     HXCounted<CPersistentAlignment> reference;
 };

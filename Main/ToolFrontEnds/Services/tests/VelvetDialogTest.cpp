@@ -90,7 +90,7 @@ TEST_F(VelvetDialogTest, TheHashLengthOfferedIsOneVelvethTakes)
     EXPECT_EQ(VelvetOptions::FromPreferences(Path(home.string())).HashLength(), kLargestVelvetHashLength);
     preferences.SetInteger("VelvetHashLength", 21);
     EXPECT_EQ(VelvetOptions::FromPreferences(Path(home.string())).HashLength(), 21) << "a shorter one is kept";
-    VelvetOptions::ResetPreferences(false);
+    VelvetOptions::ResetPreferencesToDefaults(false);
     EXPECT_EQ(VelvetOptions::FromPreferences(Path(home.string())).HashLength(), kLargestVelvetHashLength);
 
     VelvetDialog dialog(0, app, Initial());
