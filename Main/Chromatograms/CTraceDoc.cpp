@@ -288,17 +288,6 @@ void CTraceDoc::CallSecondaryPeaks()
         shown->InvalidateFrame();
 }
 
-void CTraceDoc::ShowFrequencyReport(bool histogram)
-{
-    if (!IsItemAttached())
-        return;
-    CAlignmentList items;
-    items.Append(&GetItem());
-    Path report;
-    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
-    ShowReportInViewer(report);
-}
-
 void CTraceDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 
 bool CTraceDoc::PrintItemWindow(std::int16_t flag)
@@ -363,9 +352,10 @@ void CTraceDoc::HandleCommand(long command)
         break;
     case cmdHelp:
     case cmdHelpToo: OpenHelpTopic(kHelpTopic); break;
-    case cmdFrequencyHistogram: ShowFrequencyReport(true); break;
+    case cmdFrequencyHistogram: ShowItemFrequencyReport(true); break;
     case cmdCallSecondaryPeaks: CallSecondaryPeaks(); break;
-    case cmdBaseFrequencyReport: ShowFrequencyReport(false); break;
+    case cmdBaseFrequencyReport: ShowItemFrequencyReport(false); break;
+    case cmdShuffledCopy: AddShuffledCopyOfItem(); break;
     // The window commands every document answers for its own window: passed on to the sequence
     // editor they would bring the sequence window forward instead of this one.
     case cmdHideToolPane:
@@ -429,7 +419,7 @@ void CTraceDoc::EnableCommands()
     if (CWrappedABIPlot* plot = GetPlot())
         plot->EnablePlotCommands();
     for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo, cmdHelp, cmdHelpToo,
-                               cmdFrequencyHistogram, cmdBaseFrequencyReport})
+                               cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdShuffledCopy})
         gBartender->EnableCommand(command);
     // Reference Sequence shows whether the item is its contig's reference.
     const bool reference = IsItemAttached() && GetItem().GetData()->IsReferenceSequence();

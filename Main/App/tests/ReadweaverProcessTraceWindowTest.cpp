@@ -308,6 +308,30 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     expectCleanExit();
 }
 
+// The trace window makes a shuffled copy of its read itself (Project > Add Shuffled Copies to
+// Project), also once the read's sequence window is closed: a second read with the same bases in
+// another order.
+TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyOfItsRead)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-shuffled"));
+    ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", traceWindow_});
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Add Shuffled Copies to Project")) << readFile(log_);
+    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << "no copy came\n" << readFile(log_);
+    std::string copied = client({"get", "bases", "fragment", "2"}), original = original_;
+    EXPECT_NE(copied, original) << "the copy keeps the read's order";
+    std::sort(copied.begin(), copied.end());
+    std::sort(original.begin(), original.end());
+    EXPECT_EQ(copied, original) << "the copy has other bases than the read";
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_) << "the read itself changed";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // The zoom slider of the controller strip: up makes the traces taller, down lower (the ink the
 // screen shows under the calls of the first row grows and shrinks); a channel's switch hides its
 // trace when released over it.
