@@ -1,6 +1,7 @@
 #include "Main/Chromatograms/CTraceDoc.h"
 
 #include "Main/Chromatograms/CABIPlotController.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/Documents/ItemPathMenu.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/HeterozygoteDialog.h"
@@ -164,8 +165,9 @@ void CTraceDoc::MakePlot()
     const Rect content = ContentOf(*window_);
     const SInt16 width = SInt16(content.right - content.left - kMarginWidth);
     const SInt16 height = SInt16(content.bottom - content.top);
-    // One line scrolls sideways, wrapped rows up and down, by 20 pixels or by a row.
-    scroll_ = new CScrollPane(window_, this, width, height, kMarginWidth, 0, kSizeElastic, kSizeElastic, oneLine_, !oneLine_, true);
+    // One line scrolls sideways, wrapped rows up and down, by 20 pixels or by whole rows: a page
+    // down never leaves a row cut at the top.
+    scroll_ = new CDiscreteScrollPane(window_, this, width, height, kMarginWidth, 0, kSizeElastic, kSizeElastic, oneLine_, !oneLine_, true);
     scroll_->SetSteps(oneLine_ ? 20 : 1, oneLine_ ? 0 : RowHeight());
     const SInt16 plotWidth = SInt16(width - (oneLine_ ? 0 : kScrollBarWidth));
     const SInt16 plotHeight = SInt16(height - (oneLine_ ? kScrollBarWidth : 0));

@@ -159,6 +159,13 @@ protected:
         return false;
     }
 
+    // The read's sequence window closed with its key, the trace window in front again.
+    void closeTheSequenceWindow()
+    {
+        ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
+        xdotool({"windowactivate", "--sync", traceWindow_});
+    }
+
     // The program's viewable window of that title (an alert has none), or 0.
     static unsigned long screenOf(const std::string& title)
     {
@@ -247,8 +254,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-keys"));
-    ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", traceWindow_});
+    ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
     clickInTrace(400, kFragmentBand);
 
     const ScreenArea top = plotPixels();
@@ -308,6 +314,74 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     expectCleanExit();
 }
 
+// The wrapped trace scrolls by whole rows: in a window taller than two rows and shorter than
+// three, Page Down moves the trace as far as some turns of the wheel (a row each) do, so that no
+// row is left cut at the window's top.
+TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-rows"));
+    // The pixels once two looks in a row agree, after they left `from` (when given).
+    const auto settledAfter = [this](const ScreenArea* from) {
+        ScreenArea last = plotPixels();
+        for (int tries = 0; tries < 60; ++tries) {
+            std::this_thread::sleep_for(150ms);
+            ScreenArea now = plotPixels();
+            if (now.pixels == last.pixels && (!from || now.pixels != from->pixels))
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    };
+    const auto differing = [](const ScreenArea& a, const ScreenArea& b) {
+        if (a.pixels.size() != b.pixels.size())
+            return std::max(a.pixels.size(), b.pixels.size());
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            count += a.pixels[i] != b.pixels[i];
+        return count;
+    };
+    // Two rows of 108 and 60 pixels more, under the window's menu bar.
+    xdotool({"windowsize", traceWindow_, std::to_string(traceArea().width), std::to_string(2 * rowHeight_ + 60 + 24)});
+    for (int tries = 0; tries < 50 && traceArea().height <= 2 * rowHeight_ + 20; ++tries)
+        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowactivate", "--sync", traceWindow_});
+    // The first key after the window manager's resize goes nowhere (the resize reaches the
+    // program as a drag of its grow box); a Page Down and Home that change nothing take it.
+    xdotool({"key", "Next"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Home"});
+    const ScreenArea top = settledAfter(nullptr);
+    ASSERT_FALSE(top.pixels.empty());
+    ASSERT_GT(top.height, 2 * rowHeight_ + 20) << "the window did not grow";
+    xdotool({"key", "Next"});
+    const ScreenArea paged = settledAfter(&top);
+    screenDump("trace-rows-paged");
+    ASSERT_GT(differing(paged, top), top.pixels.size() / 50) << "Page Down did not scroll the trace\n" << readFile(log_);
+
+    xdotool({"key", "Home"});
+    ScreenArea wheeled = settledAfter(&paged);
+    ASSERT_LE(differing(wheeled, top), top.pixels.size() / 100) << "Home did not bring the first row back\n" << readFile(log_);
+    const ScreenPixels::Area area = traceArea();
+    pointerTo(area.x + area.width / 2, area.y + area.height / 2);
+    // A notch at a time, each seen to scroll, so that the next is not taken for the last.
+    int rows = 0;
+    while (rows < 4 && differing(wheeled, paged) > top.pixels.size() / 100) {
+        xdotool({"click", "5"});
+        ++rows;
+        wheeled = settledAfter(&wheeled);
+    }
+    screenDump("trace-rows-wheeled");
+    EXPECT_LE(differing(wheeled, paged), top.pixels.size() / 100)
+        << "a page is not a number of whole rows (" << rows << " rows tried)\n" << readFile(log_);
+    EXPECT_EQ(rows, 2) << "a page is the rows the window shows whole";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // The trace window makes a shuffled copy of its read itself (Project > Add Shuffled Copies to
 // Project), also once the read's sequence window is closed: a second read with the same bases in
 // another order.
@@ -317,8 +391,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyO
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-shuffled"));
-    ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", traceWindow_});
+    ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Add Shuffled Copies to Project")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << "no copy came\n" << readFile(log_);

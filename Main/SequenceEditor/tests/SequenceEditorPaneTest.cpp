@@ -3,7 +3,7 @@
 // cut, copy, paste and select through the Edit menu's keys, Command-Z undoes and redoes, and a
 // closed editor takes its Undo step with it.
 #include "Main/SequenceEditor/CCellsRulerPane.h"
-#include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
