@@ -159,6 +159,38 @@ protected:
         return false;
     }
 
+    // Two copies of the real trace (read-a, and read-b with its called base 300 changed, well past
+    // the columns the roads use) imported, assembled into one contig and its editor opened from
+    // the project window, in front.
+    void openContigOfTwoCopies(const fs::path& trace, const std::string& shot)
+    {
+        fs::copy_file(trace, folder_ / "read-a.ab1");
+        const std::string changed = WithCalledBaseChanged(readFile(trace), 300);
+        ASSERT_FALSE(changed.empty());
+        std::ofstream(folder_ / "read-b.ab1", std::ios::binary) << changed;
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
+        for (const char* name : {"read-a.ab1", "read-b.ab1"})
+            EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
+        EXPECT_EQ(client({"select-sequences"}), "");
+        EXPECT_EQ(client({"assemble"}), "");
+        ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+        std::this_thread::sleep_for(500ms);
+    }
+    // Display > Show Chromatogram in the contig editor: the chromatogram window, in front.
+    void showChromatograms()
+    {
+        ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+        const std::string title = std::string("Chromatograms from ") + kEditorTitle;
+        ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(title)});
+        std::this_thread::sleep_for(1500ms);
+    }
+
     // The read's sequence window closed with its key, the trace window in front again.
     void closeTheSequenceWindow()
     {
@@ -535,6 +567,38 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
     expectCleanExit();
 }
 
+// In the chromatogram window of a contig of two reads, a Ctrl-drag from the second pane's traces
+// onto the first pane puts that read first in the contig, and the panes follow.
+TEST_F(ReadweaverTraceWindow, ACtrlDragOfAPaneOntoAnotherPutsItsReadThereInTheContig)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openContigOfTwoCopies(trace, "multi-trace-order"));
+    const std::string firstRead = client({"get", "name", "fragment", "1", "of", "contig", "1"}),
+                      secondRead = client({"get", "name", "fragment", "2", "of", "contig", "1"});
+    ASSERT_NE(firstRead, secondRead);
+    ASSERT_NO_FATAL_FAILURE(showChromatograms());
+    const std::string title = std::string("Chromatograms from ") + kEditorTitle;
+    // From low in the second pane's traces to the middle of the first pane, a few pixels a step.
+    auto [fromX, fromY] = contentPoint(log_, title, 400, rowHeight_ + 80);
+    pointerTo(fromX, fromY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"mousedown", "1"});
+    for (int y = fromY - 4; y > fromY - rowHeight_; y -= 4)
+        pointerTo(fromX, y);
+    std::this_thread::sleep_for(200ms);
+    xdotool({"mouseup", "1"});
+    xdotool({"keyup", "ctrl"});
+    EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, secondRead), secondRead)
+        << "the dragged read is not first in the contig\n" << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), firstRead);
+    std::this_thread::sleep_for(500ms);
+    screenDump("multi-trace-order");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // Two copies of a real trace assembled into a contig; eight bases of the second read dragged over
 // in the contig editor and Display > Show Chromatogram chosen: each pane of the chromatogram
 // window names its read in its header line and shows the editor's selected bases inverted. Then
@@ -548,25 +612,8 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     const fs::path trace = realTrace("3730.ab1");
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
-    fs::copy_file(trace, folder_ / "read-a.ab1");
-    // The second read differs from the first in one called base, well past the columns used
-    // first.
-    const std::string changed = WithCalledBaseChanged(readFile(trace), 300);
-    ASSERT_FALSE(changed.empty());
-    std::ofstream(folder_ / "read-b.ab1", std::ios::binary) << changed;
-    ASSERT_NO_FATAL_FAILURE(launchForTools("multi-trace"));
-    for (const char* name : {"read-a.ab1", "read-b.ab1"})
-        EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
-    EXPECT_EQ(client({"select-sequences"}), "");
-    EXPECT_EQ(client({"assemble"}), "");
-    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openContigOfTwoCopies(trace, "multi-trace"));
     const std::string editor = windowNamed(kEditorTitle);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
 
     // Columns 40 to 47 of the second read.
     auto [fromX, fromY] = cellPoint(2, 40);
@@ -578,12 +625,9 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     pointerTo(toX, toY);
     xdotool({"mouseup", "1"});
     std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     const std::string title = std::string("Chromatograms from ") + kEditorTitle;
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(showChromatograms());
     const std::string traces = windowNamed(title);
-    xdotool({"windowactivate", "--sync", traces});
-    std::this_thread::sleep_for(1500ms);
     screenDump("multi-trace");
 
     // Each pane: the controller strip's 28 pixels, then the plot, 108 pixels a pane.
