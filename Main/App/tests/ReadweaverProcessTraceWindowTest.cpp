@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -189,6 +190,44 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
         xdotool({"windowactivate", "--sync", windowNamed(title)});
         std::this_thread::sleep_for(1500ms);
+    }
+
+    // The print dialog answered with `pdf`; once the PDF is whole, pdfinfo's account of it, and
+    // the page as a picture beside the case's screenshots (`picture`, a PNG at 40 dots an inch).
+    std::string printedTo(const fs::path& pdf, const std::string& picture)
+    {
+        (void)answerPrintDialog(pdf);
+        // A long trace prints slowly on a busy machine: the PDF is read once it is whole.
+        int status = -1;
+        std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        for (int tries = 0; tries < 120 && status != 0; ++tries) {
+            std::this_thread::sleep_for(500ms);
+            info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        }
+        (void)run({"/usr/bin/pdftoppm", "-r", "40", "-png", "-singlefile", pdf.string(),
+                   screenshotPath(picture).replace_extension().string()});
+        return info;
+    }
+    // How many pixels of the PDF's first page, drawn at 60 dots an inch, are yellow.
+    std::size_t yellowPixelsOf(const fs::path& pdf)
+    {
+        const fs::path stem = folder_ / "page";
+        (void)run({"/usr/bin/pdftoppm", "-r", "60", "-singlefile", pdf.string(), stem.string()});
+        const std::string ppm = readFile(fs::path(stem.string() + ".ppm"));
+        // "P6", width, height, the maximum value, one white-space byte, then RGB bytes.
+        std::istringstream header(ppm);
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        header >> magic >> width >> height >> maximum;
+        if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255)
+            return 0;
+        const std::size_t start = std::size_t(header.tellg()) + 1;
+        std::size_t yellow = 0;
+        for (std::size_t at = start; at + 2 < ppm.size(); at += 3) {
+            const int red = std::uint8_t(ppm[at]), green = std::uint8_t(ppm[at + 1]), blue = std::uint8_t(ppm[at + 2]);
+            yellow += red > 200 && green > 200 && blue < 100;
+        }
+        return yellow;
     }
 
     // The read's sequence window closed with its key, the trace window in front again.
@@ -842,23 +881,9 @@ TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsTheP
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-print"));
-    // The print dialog answered, and the PDF's page size.
-    const auto printed = [&](const fs::path& pdf) {
-        (void)answerPrintDialog(pdf);
-        // A long trace prints slowly on a busy machine: the PDF is read once it is whole.
-        int status = -1;
-        std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
-        for (int tries = 0; tries < 120 && status != 0; ++tries) {
-            std::this_thread::sleep_for(500ms);
-            info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
-        }
-        (void)run({"/usr/bin/pdftoppm", "-r", "40", "-png", "-singlefile", pdf.string(),
-                   screenshotPath("printed-" + pdf.stem().string().substr(0, 5)).replace_extension().string()});
-        return info;
-    };
     const fs::path documents = folder_ / "documents";
     ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
-    const std::string traceInfo = printed(documents / (title_ + ".pdf"));
+    const std::string traceInfo = printedTo(documents / (title_ + ".pdf"), "printed-trace");
     EXPECT_NE(traceInfo.find("792 x 612 pts"), std::string::npos) << "not landscape:\n" << traceInfo;
     // Scaled to fit, the whole trace is on one page.
     const std::size_t pagesAt = traceInfo.find("Pages:");
@@ -868,8 +893,41 @@ TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsTheP
 
     xdotool({"windowactivate", "--sync", window_});
     xdotool({"key", "--clearmodifiers", "ctrl+p"});
-    const std::string projectInfo = printed(documents / "Untitled Project.pdf");
+    const std::string projectInfo = printedTo(documents / "Untitled Project.pdf", "printed-project");
     EXPECT_NE(projectInfo.find("612 x 792 pts"), std::string::npos) << "the page setup stayed landscape:\n" << projectInfo;
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Bases selected in the trace window print on a yellow band under their letters (on the screen
+// they are inverted, which paper cannot show); nothing is yellow on the page without a selection.
+TEST_F(ReadweaverTraceWindow, ThePrintedTraceShowsTheSelectedBasesInYellow)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-print-selection"));
+    const fs::path documents = folder_ / "documents";
+    ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
+    // The dialog offers the window's title as the file's name each time.
+    const fs::path pdf = documents / (title_ + ".pdf");
+    (void)printedTo(pdf, "printed-plain");
+    EXPECT_EQ(yellowPixelsOf(pdf), 0u) << "yellow on a page without a selection";
+    fs::remove(pdf);
+
+    // A drag along the first row's letters, from the plot's left to past its middle.
+    auto [fromX, fromY] = contentPoint(log_, title_, kMargin + 40, kFragmentBand);
+    pointerTo(fromX, fromY);
+    xdotool({"mousedown", "1"});
+    for (int x = fromX + 4; x <= fromX + 600; x += 4)
+        pointerTo(x, fromY);
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(500ms);
+    screenDump("trace-print-selected");
+    ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
+    (void)printedTo(pdf, "printed-selected");
+    EXPECT_GT(yellowPixelsOf(pdf), 100u) << "the selected bases are not yellow on the page\n" << readFile(log_);
+    EXPECT_EQ(screenOf(""), 0ul) << "a printing error\n" << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
