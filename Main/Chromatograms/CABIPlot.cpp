@@ -1,5 +1,7 @@
 #include "Main/Chromatograms/CABIPlot.h"
 
+#include "Main/Documents/CAlignmentDocument.h"
+
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 #include "Main/Chromatograms/TraceDisplaySettings.h"
@@ -866,7 +868,11 @@ void CABIPlot::SelectFragmentBases(std::int32_t anchor, std::int32_t base)
     }
     if (fragment_->GetSelectionStart() == first && fragment_->GetSelectionEnd() == end)
         return;
-    fragment_->SetSelection(first, end);
+    // The window showing the item selects the bases in it, as its own clicks would.
+    if (auto* document = dynamic_cast<CAlignmentDocument*>(document_); document && &document->GetItem() == fragment_.Get())
+        document->SelectBases(*fragment_, first, end - 1);
+    else
+        fragment_->SetSelection(first, end);
     InvalidateBand(kTopBand, false);
 }
 

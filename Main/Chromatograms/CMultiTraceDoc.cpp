@@ -3,6 +3,7 @@
 
 #include "Main/Chromatograms/CABIPlotController.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/Documents/ItemPathMenu.h"
 #include "Main/Chromatograms/TracePlotScale.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
@@ -409,7 +410,8 @@ void CMultiTraceDoc::MakeWindow()
     window_ = new CWindow(&bounds, false, documentProc, false, true, this);
     Rect content = GetWindowPort(window_->GetMacWindow())->portRect;
     const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
-    scroll_ = new CScrollPane(window_, this, width, height, 0, 0, kSizeElastic, kSizeElastic, false, true, true);
+    // The traces scroll by whole panes.
+    scroll_ = new CDiscreteScrollPane(window_, this, width, height, 0, 0, kSizeElastic, kSizeElastic, false, true, true);
     panorama_ = new CMultiTracePanorama(scroll_, this, SInt16(width - kMultiTraceScrollBar), height);
     scroll_->SetPanorama(panorama_);
     scroll_->SetSteps(5, TraceHeight(LegacyPreferenceRecord().traceSize));

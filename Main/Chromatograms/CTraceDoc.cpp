@@ -1,6 +1,7 @@
 #include "Main/Chromatograms/CTraceDoc.h"
 
 #include "Main/Chromatograms/CABIPlotController.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/Documents/ItemPathMenu.h"
 #include "Main/Chromatograms/CWrappedABIPlot.h"
 #include "Main/Chromatograms/HeterozygoteDialog.h"
@@ -164,8 +165,9 @@ void CTraceDoc::MakePlot()
     const Rect content = ContentOf(*window_);
     const SInt16 width = SInt16(content.right - content.left - kMarginWidth);
     const SInt16 height = SInt16(content.bottom - content.top);
-    // One line scrolls sideways, wrapped rows up and down, by 20 pixels or by a row.
-    scroll_ = new CScrollPane(window_, this, width, height, kMarginWidth, 0, kSizeElastic, kSizeElastic, oneLine_, !oneLine_, true);
+    // One line scrolls sideways, wrapped rows up and down, by 20 pixels or by whole rows: a page
+    // down never leaves a row cut at the top.
+    scroll_ = new CDiscreteScrollPane(window_, this, width, height, kMarginWidth, 0, kSizeElastic, kSizeElastic, oneLine_, !oneLine_, true);
     scroll_->SetSteps(oneLine_ ? 20 : 1, oneLine_ ? 0 : RowHeight());
     const SInt16 plotWidth = SInt16(width - (oneLine_ ? 0 : kScrollBarWidth));
     const SInt16 plotHeight = SInt16(height - (oneLine_ ? kScrollBarWidth : 0));
@@ -288,17 +290,6 @@ void CTraceDoc::CallSecondaryPeaks()
         shown->InvalidateFrame();
 }
 
-void CTraceDoc::ShowFrequencyReport(bool histogram)
-{
-    if (!IsItemAttached())
-        return;
-    CAlignmentList items;
-    items.Append(&GetItem());
-    Path report;
-    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
-    ShowReportInViewer(report);
-}
-
 void CTraceDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }
 
 bool CTraceDoc::PrintItemWindow(std::int16_t flag)
@@ -363,9 +354,10 @@ void CTraceDoc::HandleCommand(long command)
         break;
     case cmdHelp:
     case cmdHelpToo: OpenHelpTopic(kHelpTopic); break;
-    case cmdFrequencyHistogram: ShowFrequencyReport(true); break;
+    case cmdFrequencyHistogram: ShowItemFrequencyReport(true); break;
     case cmdCallSecondaryPeaks: CallSecondaryPeaks(); break;
-    case cmdBaseFrequencyReport: ShowFrequencyReport(false); break;
+    case cmdBaseFrequencyReport: ShowItemFrequencyReport(false); break;
+    case cmdShuffledCopy: AddShuffledCopyOfItem(); break;
     // The window commands every document answers for its own window: passed on to the sequence
     // editor they would bring the sequence window forward instead of this one.
     case cmdHideToolPane:
@@ -429,7 +421,7 @@ void CTraceDoc::EnableCommands()
     if (CWrappedABIPlot* plot = GetPlot())
         plot->EnablePlotCommands();
     for (const long command : {cmdPrintChromatogram, cmdToggleLineMode, cmdRedrawTrace, cmdRedrawTraceToo, cmdHelp, cmdHelpToo,
-                               cmdFrequencyHistogram, cmdBaseFrequencyReport})
+                               cmdFrequencyHistogram, cmdBaseFrequencyReport, cmdShuffledCopy})
         gBartender->EnableCommand(command);
     // Reference Sequence shows whether the item is its contig's reference.
     const bool reference = IsItemAttached() && GetItem().GetData()->IsReferenceSequence();

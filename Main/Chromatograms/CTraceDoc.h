@@ -22,7 +22,8 @@
 // window, then, unless the user asked not to be asked again, how many bases will change, and the
 // bases are called again from the trace (over the item's selection when asked).
 //
-// Not here yet: shuffled copies.
+// The item's frequency reports (11177, 11178) and a shuffled copy of it (11179) come from the
+// trace window itself, whether or not its sequence window is open.
 #pragma once
 
 #include "Main/Documents/CAlignmentDocument.h"
@@ -40,7 +41,7 @@ public:
     static constexpr long cmdRedrawTrace = 11601;
     static constexpr long cmdRedrawTraceToo = 11602;
     static constexpr long cmdHelp = 10099, cmdHelpToo = 200101;
-    static constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178;
+    static constexpr long cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178, cmdShuffledCopy = 11179;
     static constexpr long cmdCallSecondaryPeaks = 11405;
     static constexpr long cmdReferenceSequence = 11180;
     static constexpr short kBasesWillChangeDialog = 2810;
@@ -128,8 +129,6 @@ private:
     // The mode buttons (made once; a click on one must not delete it) show the current mode.
     void MakeModeButtons();
     void PressModeButton();
-    // Writes one of the two frequency reports of the fragment and shows it in the report viewer.
-    void ShowFrequencyReport(bool histogram);
     void CallSecondaryPeaks();
     // The item's sequence editor pane when its editor is open, else null.
     CView* EditorPane() const;

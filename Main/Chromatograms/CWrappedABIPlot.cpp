@@ -179,6 +179,10 @@ void CWrappedABIPlot::Draw(const Rect* area)
         }
         if (!showBases_)
             continue;
+        // On paper the selection lies in yellow under its letters; on screen it is inverted
+        // over them.
+        if (printing_ && !IsSelectingCalledBases())
+            HighlightRowSelection(row, top, bases);
         DrawRowCalledBases(row, top);
         DrawRowFragmentBases(row, top, bases);
         if (!printing_ && !IsSelectingCalledBases())
@@ -256,7 +260,7 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
     // The plot's called bases are the trace's, index for index (both read the original data's
     // called positions), so the selection picks the trace's letters directly.
     const std::int32_t letters = std::int32_t(std::min(trace_.peaks.size(), trace_.bases.size()));
-    const bool highlight = IsSelectingCalledBases() && !printing_;
+    const bool highlight = IsSelectingCalledBases();
     const auto selected = [&](std::int32_t b) { return highlight && b >= GetSelectionStart() && b <= GetSelectionEnd(); };
     const auto x = [&](std::int32_t b) { return SampleX(trace_.peaks[std::size_t(b)]); };
     const auto inRow = [&](std::int32_t b) { return x(b) >= linearLeft && x(b) < linearRight; };
@@ -280,7 +284,10 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
     if (left < right) {
         const Rect block{SInt16(top + kCalledBandTop), SInt16(std::max(left - linearLeft, 0)), SInt16(top + kCalledBandBottom),
                          SInt16(std::min(right - linearLeft, rowSamples_))};
-        PaintRect(&block);
+        if (printing_)
+            PrintHighlight(block);
+        else
+            PaintRect(&block);
     }
     // The Chromatogram page may hide the called letters; the rule and the selection stay.
     const bool lettersHidden = LegacyPreferenceRecord().traceCalledBasesHidden;
@@ -290,7 +297,7 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
         char letter = trace_.bases[std::size_t(b)];
         // A reversed read shows its complement strand's letters in lower case.
         letter = char(IsShownForward() ? std::toupper(std::uint8_t(letter)) : std::tolower(std::uint8_t(letter)));
-        if (selected(b))
+        if (selected(b) && !printing_)
             RGBForeColor(&kInvertedLetter);
         else
             ForeColor(CalledBaseColour(letter));
@@ -409,7 +416,24 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     const std::int32_t margin = 5 * GetHorizontalScale();
     const Rect band{SInt16(top + kSelectionBandTop), SInt16(std::max(left - linearLeft - margin, 0)), SInt16(top + kRule + 1),
                     SInt16(std::min(right - linearLeft + margin, rowSamples_))};
-    InvertRect(&band);
+    if (printing_)
+        PrintHighlight(band);
+    else
+        InvertRect(&band);
+}
+
+void CWrappedABIPlot::PrintHighlight(const Rect& area)
+{
+    // Inverting means nothing on paper: yellow, framed where the traces are drawn in patterns
+    // (a page for a printer without colours), filled otherwise.
+    RGBColor saved;
+    GetForeColor(&saved);
+    ForeColor(yellowColor);
+    if (LegacyPreferenceRecord().tracePatternMode)
+        FrameRect(&area);
+    else
+        PaintRect(&area);
+    RGBForeColor(&saved);
 }
 
 bool CWrappedABIPlot::SelectedBaseRange(std::int32_t* first, std::int32_t* last)

@@ -139,6 +139,8 @@ private:
     void DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases);
     // The fragment's own selection, inverted over its letters, when no called bases are selected.
     void HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases);
+    // A selected band on a printed page.
+    void PrintHighlight(const Rect& area);
 
     Trace trace_;
     SInt16 rowHeight_ = kRowHeight;

@@ -1,14 +1,22 @@
 #include "Main/Documents/CAlignmentDocument.h"
 
 #include "Main/Documents/ItemPathMenu.h"
+#include "Main/Assembly/AssemblyProject.h"
+#include "Main/Assembly/BaseComposition.h"
+#include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/ProjectRecords/ItemLimit.h"
+#include "Main/Reports/FrequencyReports.h"
+#include "Main/Reports/ReportViewer.h"
 #include "Main/Translation/AminoAcidQuery.h"
 #include "Main/Translation/ItemNameSearch.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Platform/Events.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -32,6 +40,39 @@ CAlignmentDocument::~CAlignmentDocument()
     DeleteItemWindow(this, window_);
     if (counted_)
         item_->Release();
+}
+
+void CAlignmentDocument::ShowItemFrequencyReport(bool histogram)
+{
+    if (!IsItemAttached())
+        return;
+    CAlignmentList items;
+    items.Append(&GetItem());
+    Path report;
+    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
+    ShowReportInViewer(report);
+}
+
+void CAlignmentDocument::AddShuffledCopyOfItem()
+{
+    if (!IsItemAttached())
+        return;
+    CursorAnimator::Spin();
+    ItemList copies = MakeShuffledCopies({HXCounted<CPersistentAlignment>::Share(&GetItem())});
+    // New items go to the project's top level, else to the top of the item's folders.
+    CPersistentAlignment* top = HasAssemblyProjectRoot() ? &GetAssemblyProjectRoot() : &GetItem();
+    while (!HasAssemblyProjectRoot() && top->GetParent())
+        top = top->GetParent();
+    if (CDBAlignment* record = top->GetRecord(); record && RemainingItemCapacity(*record) < 1) {
+        CursorAnimator::ShowArrow();
+        ShowMessageAlertString("Exceeded the project limit of 32,700 items.  0 of 1 sequences were added to the project.");
+        return;
+    }
+    for (const HXCounted<CPersistentAlignment>& copy : copies)
+        if (copy && !copy->GetParent())
+            top->AppendChild(copy.Get(), false, true);
+    top->AnnounceChildrenChanged();
+    CursorAnimator::ShowArrow();
 }
 
 void CAlignmentDocument::MakeItemWindow(SInt16 width, SInt16 height, const Rect& frame, const std::string& title)

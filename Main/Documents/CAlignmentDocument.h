@@ -64,6 +64,12 @@ public:
     virtual void SetCutMapShown(bool shown) { (void)shown; }
     virtual CContigSelection* GetContigSelection() { return nullptr; }
 
+    // The item's frequency histogram (or its base frequency report), shown in the report viewer.
+    void ShowItemFrequencyReport(bool histogram);
+    // A shuffled copy of the item (its bases in a random order, its name marked) at the project's
+    // top level; the project's limit of items says when there is no room.
+    void AddShuffledCopyOfItem();
+
 protected:
     void SetReadOnlyFlag(bool readOnly) { readOnly_ = readOnly; }
     // A window of the given size (placed at `frame` when it is not empty, else at 60, 60),

@@ -20,7 +20,7 @@
 #include "Platform/UI/Scrap.h"
 #include "Main/Framework/CTask.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
-#include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/SequenceEditor/EditorSounds.h"

@@ -1,18 +1,11 @@
 #include "Main/SequenceEditor/CEdnaDoc.h"
 
-#include "Main/Assembly/BaseComposition.h"
-#include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
-#include "Main/ContigModel/CursorAnimator.h"
-#include "Main/Assembly/AssemblyProject.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
-#include "Main/ProjectRecords/ItemLimit.h"
-#include "Main/Reports/FrequencyReports.h"
 #include "Main/Reports/PrintOptionsDialog.h"
-#include "Main/Reports/ReportViewer.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -22,35 +15,6 @@
 
 #include <cstring>
 #include <string>
-
-void CEdnaDoc::ShowFrequencyReport(bool histogram)
-{
-    CAlignmentList items;
-    items.Append(&GetItem());
-    Path report;
-    (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
-    ShowReportInViewer(report);
-}
-
-void CEdnaDoc::AddShuffledCopy()
-{
-    CursorAnimator::Spin();
-    ItemList copies = MakeShuffledCopies({HXCounted<CPersistentAlignment>::Share(&GetItem())});
-    // New items go to the project's top level, else to the top of the item's folders.
-    CPersistentAlignment* top = HasAssemblyProjectRoot() ? &GetAssemblyProjectRoot() : &GetItem();
-    while (!HasAssemblyProjectRoot() && top->GetParent())
-        top = top->GetParent();
-    if (CDBAlignment* record = top->GetRecord(); record && RemainingItemCapacity(*record) < 1) {
-        CursorAnimator::ShowArrow();
-        ShowMessageAlertString("Exceeded the project limit of 32,700 items.  0 of 1 sequences were added to the project.");
-        return;
-    }
-    for (const HXCounted<CPersistentAlignment>& copy : copies)
-        if (copy && !copy->GetParent())
-            top->AppendChild(copy.Get(), false, true);
-    top->AnnounceChildrenChanged();
-    CursorAnimator::ShowArrow();
-}
 
 void CEdnaDoc::FitPrintedPageSize(SInt16* width, SInt16* height)
 {
@@ -109,9 +73,9 @@ void CEdnaDoc::HandleCommand(long command)
         if (edna_)
             edna_->ReadSelectionAloud();
         return;
-    case cmdFrequencyHistogram: ShowFrequencyHistogramReport(); return;
-    case cmdBaseFrequencyReport: ShowBaseFrequencyReport(); return;
-    case cmdShuffledCopy: AddShuffledCopy(); return;
+    case cmdFrequencyHistogram: ShowItemFrequencyReport(true); return;
+    case cmdBaseFrequencyReport: ShowItemFrequencyReport(false); return;
+    case cmdShuffledCopy: AddShuffledCopyOfItem(); return;
     // The edited item's windows (the project window's commands do not reach a sequence window).
     case cmdItemInfo: item.Windows().ShowInfoWindow(); return;
     case cmdItemComment: item.Windows().ShowNotes(Point{0, 0}); return;

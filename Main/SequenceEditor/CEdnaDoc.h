@@ -51,18 +51,9 @@ public:
     void AdjustLineLength(std::uint8_t flag);
     void Activate() override;
 
-    // The item's two frequency reports, shown in the report viewer.
-    void ShowFrequencyHistogramReport() { ShowFrequencyReport(true); }
-    void ShowBaseFrequencyReport() { ShowFrequencyReport(false); }
-    // A shuffled copy of the item (its bases in a random order, its name marked) at the project's
-    // top level; the project's limit of items says when there is no room.
-    void AddShuffledCopy();
-
 protected:
     CEdna* edna_ = nullptr;
     // The switch as the window last read it.
     std::uint8_t fitToWindowSeen_ = FitToWindowSwitch();
 
-private:
-    void ShowFrequencyReport(bool histogram);
 };

@@ -2,9 +2,9 @@
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
-#include "Main/Framework/CTask.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/LegacyPreferences.h"
+#include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Resources.h"
@@ -39,16 +39,6 @@ std::string Percent(std::int32_t count, std::int32_t total)
     std::snprintf(text, sizeof text, "%.1f", total > 0 ? double(count) * 100.0 / double(total) : 0.0);
     return text;
 }
-
-class HandleDrag : public CMouseTask {
-public:
-    HandleDrag(CEdnaHeaderPane& header, std::int32_t startV) : header_(header), startV_(startV) {}
-    void EndTracking(LongPoint* current, LongPoint*, LongPoint*) override { header_.ResizeToolPane(current->v - startV_); }
-
-private:
-    CEdnaHeaderPane& header_;
-    std::int32_t startV_;
-};
 
 } // namespace
 
@@ -180,7 +170,7 @@ void CEdnaHeaderPane::Draw(const Rect* area)
     DrawTexts(FormatResidueText(), FormatCentreText(), FormatLengthText());
     if (readOnly_)
         DrawSmallIcon(kLockIcons, 1, kLockPlace);
-    if (toolPane_) {
+    if (HasVisibleToolPane()) {
         const Rect handle{SInt16(headerHeight_ - 3), SInt16(width_ - 15), headerHeight_, SInt16(width_)};
         PaintRect(&handle);
     }
@@ -204,9 +194,11 @@ void CEdnaHeaderPane::FlashLockIcon()
     DrawSmallIcon(kLockIcons, 1, kLockPlace);
 }
 
+bool CEdnaHeaderPane::HasVisibleToolPane() const { return toolPane_ && toolPane_->IsVisible(); }
+
 bool CEdnaHeaderPane::InResizeBand(Point drawingPoint) const
 {
-    return toolPane_ && drawingPoint.v >= headerHeight_ - 4 && drawingPoint.v <= headerHeight_;
+    return HasVisibleToolPane() && drawingPoint.v >= headerHeight_ - 4 && drawingPoint.v <= headerHeight_;
 }
 
 void CEdnaHeaderPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
@@ -214,22 +206,31 @@ void CEdnaHeaderPane::HandleClick(Point drawingPoint, EventModifiers modifiers, 
     (void)modifiers, (void)when;
     if (!InResizeBand(drawingPoint))
         return;
-    HandleDrag drag(*this, drawingPoint.v);
-    LongPoint start{drawingPoint.v, drawingPoint.h};
-    // The handle moves up and down only, as far as the ruler's limits let it.
+    // The bar moves up and down only, as far as the tool pane's limits let it; its outline runs
+    // over the tool pane below, outside the header's own frame.
     const SInt16 height = toolPane_->GetContentHeight();
-    LongRect pin{drawingPoint.v - (height - minimumHeight_), drawingPoint.h, drawingPoint.v + (maximumHeight_ - height) + 1,
-                 drawingPoint.h + 1};
-    TrackMouse(&drag, &start, &pin);
+    Prepare();
+    const Rect bar{SInt16(headerHeight_ - 2), 0, SInt16(headerHeight_ + 1), SInt16(width_)};
+    const Rect limit{SInt16(bar.top - std::max(height - minimumHeight_, 0)), 0,
+                     SInt16(bar.bottom + std::max(maximumHeight_ - height, 0)), SInt16(width_)};
+    ClipRect(&limit);
+    Point start = drawingPoint;
+    const std::int32_t offset = DragRectOutline(&start, bar, limit, kDragVertical);
+    ForgetPreparedView();
+    ResizeToolPane(std::int16_t(std::uint32_t(offset) >> 16));
 }
 
 void CEdnaHeaderPane::ResizeToolPane(std::int32_t dv)
 {
     if (!toolPane_)
         return;
-    const std::int32_t height = std::clamp<std::int32_t>(toolPane_->GetContentHeight() + dv, minimumHeight_, maximumHeight_);
-    if (height != toolPane_->GetContentHeight())
-        toolPane_->SetContentHeight(SInt16(height));
+    const SInt16 before = toolPane_->GetContentHeight();
+    const std::int32_t height = std::clamp<std::int32_t>(before + dv, minimumHeight_, maximumHeight_);
+    if (height == before)
+        return;
+    toolPane_->SetContentHeight(SInt16(height));
+    if (toolPaneResized_)
+        toolPaneResized_(SInt16(toolPane_->GetContentHeight() - before));
 }
 
 void CEdnaHeaderPane::SetViewCursor(Point windowPoint, RgnHandle mouseRegion)

@@ -8,6 +8,7 @@
 #include "Main/Framework/CPane.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CPersistentAlignment;
@@ -56,13 +57,19 @@ public:
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // A key typed into a read-only pane: the lock blinks.
     void FlashLockIcon();
-    // Ends a drag of the handle that moved it by dv pixels.
+    // Ends a drag of the handle that moved it by dv pixels: the tool pane's height changes by as
+    // much as its limits allow, and the window hears by how much, to move what lies below it.
     void ResizeToolPane(std::int32_t dv);
+    void SetToolPaneResized(std::function<void(SInt16 change)> resized) { toolPaneResized_ = std::move(resized); }
+    // Only a shown tool pane has the handle.
     bool InResizeBand(Point drawingPoint) const;
 
 private:
+    bool HasVisibleToolPane() const;
+
     CPersistentAlignment* item_ = nullptr;
     CToolPane* toolPane_ = nullptr;
+    std::function<void(SInt16)> toolPaneResized_;
     SInt16 minimumHeight_ = 0, maximumHeight_ = 0;
     bool readOnly_ = false;
 };

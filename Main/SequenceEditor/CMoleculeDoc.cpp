@@ -41,7 +41,7 @@
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
-#include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdnaHeaderPane.h"
 #include "Main/SequenceEditor/CEdna.h"
 #include "Main/SequenceEditor/VectorScreenHook.h"
@@ -193,7 +193,9 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     ruler_->InitRulerPane(window_, this, edna_, false);
     ruler_->MoveBy(0, headerHeight, false);
     header_ = new CEdnaHeaderPane;
-    header_->InitEdnaHeaderPane(window_, this, &GetItem(), nullptr, 0, 0);
+    // The header's bottom edge makes the ruler taller or shorter; the bases make room.
+    header_->InitEdnaHeaderPane(window_, this, &GetItem(), ruler_, CCellsRulerPane::kHeight, kTallestRulerHeight);
+    header_->SetToolPaneResized([this](SInt16 change) { RulerHeightChanged(change); });
     SetMainPane(edna_);
     // File > Print prints the bases, page by page.
     SetUpPrinting();
@@ -459,7 +461,7 @@ void CMoleculeDoc::SetRulerShown(bool shown)
     if (shown != IsRulerShown()) {
         // The bases take the ruler's height from above while it is hidden; the ruler keeps its
         // place (the reading-frame map strip moves it with the bases).
-        const SInt16 room = shown ? CCellsRulerPane::kHeight : SInt16(-CCellsRulerPane::kHeight);
+        const SInt16 room = shown ? ruler_->GetContentHeight() : SInt16(-ruler_->GetContentHeight());
         const Rect fromAbove{room, 0, 0, 0};
         scroll_->ResizeByDelta(&fromAbove, false);
         if (shown)
@@ -471,6 +473,19 @@ void CMoleculeDoc::SetRulerShown(bool shown)
     }
     if (codonButtons_)
         codonButtons_->SetCheckBoxValue(kRulerBox, shown);
+}
+
+void CMoleculeDoc::RulerHeightChanged(SInt16 change)
+{
+    if (!ruler_ || !scroll_ || change == 0)
+        return;
+    // The ruler's content grew inside it; the ruler's own frame follows, and the bases' top moves
+    // by as much, their bottom staying.
+    const Rect taller{0, 0, change, 0}, fromAbove{change, 0, 0, 0};
+    ruler_->ResizeByDelta(&taller, false);
+    scroll_->ResizeByDelta(&fromAbove, false);
+    if (window_ && window_->GetMacWindow())
+        window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
 }
 
 void CMoleculeDoc::UpdateRevertButtons()

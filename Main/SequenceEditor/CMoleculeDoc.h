@@ -174,11 +174,15 @@ public:
     CCellsRulerPane* GetRulerPane() const { return ruler_; }
     void SetRulerShown(bool shown);
     bool IsRulerShown();
+    // The header's handle makes the ruler up to twice its own height.
+    static constexpr SInt16 kTallestRulerHeight = 52;
     CEdnaHeaderPane* GetHeaderPane() const { return header_; }
     // The restriction map tab (its strip of view buttons is built with the window).
     RestrictionMapView* GetMapView() const { return mapView_.get(); }
     // The header's texts follow the selection and the bases.
     void RefreshHeader();
+    // The ruler is `change` pixels taller: the bases below give up as much from their top.
+    void RulerHeightChanged(SInt16 change);
     // Shows or hides the reading-frame map strip; not while the restriction map is shown.
     void SetCodonMapShown(bool shown);
     bool IsCodonMapShown() const { return codonShown_; }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -159,6 +160,83 @@ protected:
         return false;
     }
 
+    // Two copies of the real trace (read-a, and read-b with its called base 300 changed, well past
+    // the columns the roads use) imported, assembled into one contig and its editor opened from
+    // the project window, in front.
+    void openContigOfTwoCopies(const fs::path& trace, const std::string& shot)
+    {
+        fs::copy_file(trace, folder_ / "read-a.ab1");
+        const std::string changed = WithCalledBaseChanged(readFile(trace), 300);
+        ASSERT_FALSE(changed.empty());
+        std::ofstream(folder_ / "read-b.ab1", std::ios::binary) << changed;
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
+        for (const char* name : {"read-a.ab1", "read-b.ab1"})
+            EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
+        ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
+        EXPECT_EQ(client({"select-sequences"}), "");
+        EXPECT_EQ(client({"assemble"}), "");
+        ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+        std::this_thread::sleep_for(500ms);
+    }
+    // Display > Show Chromatogram in the contig editor: the chromatogram window, in front.
+    void showChromatograms()
+    {
+        ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+        const std::string title = std::string("Chromatograms from ") + kEditorTitle;
+        ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(title)});
+        std::this_thread::sleep_for(1500ms);
+    }
+
+    // The print dialog answered with `pdf`; once the PDF is whole, pdfinfo's account of it, and
+    // the page as a picture beside the case's screenshots (`picture`, a PNG at 40 dots an inch).
+    std::string printedTo(const fs::path& pdf, const std::string& picture)
+    {
+        (void)answerPrintDialog(pdf);
+        // A long trace prints slowly on a busy machine: the PDF is read once it is whole.
+        int status = -1;
+        std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        for (int tries = 0; tries < 120 && status != 0; ++tries) {
+            std::this_thread::sleep_for(500ms);
+            info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
+        }
+        (void)run({"/usr/bin/pdftoppm", "-r", "40", "-png", "-singlefile", pdf.string(),
+                   screenshotPath(picture).replace_extension().string()});
+        return info;
+    }
+    // How many pixels of the PDF's first page, drawn at 60 dots an inch, are yellow.
+    std::size_t yellowPixelsOf(const fs::path& pdf)
+    {
+        const fs::path stem = folder_ / "page";
+        (void)run({"/usr/bin/pdftoppm", "-r", "60", "-singlefile", pdf.string(), stem.string()});
+        const std::string ppm = readFile(fs::path(stem.string() + ".ppm"));
+        // "P6", width, height, the maximum value, one white-space byte, then RGB bytes.
+        std::istringstream header(ppm);
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        header >> magic >> width >> height >> maximum;
+        if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255)
+            return 0;
+        const std::size_t start = std::size_t(header.tellg()) + 1;
+        std::size_t yellow = 0;
+        for (std::size_t at = start; at + 2 < ppm.size(); at += 3) {
+            const int red = std::uint8_t(ppm[at]), green = std::uint8_t(ppm[at + 1]), blue = std::uint8_t(ppm[at + 2]);
+            yellow += red > 200 && green > 200 && blue < 100;
+        }
+        return yellow;
+    }
+
+    // The read's sequence window closed with its key, the trace window in front again.
+    void closeTheSequenceWindow()
+    {
+        ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
+        xdotool({"windowactivate", "--sync", traceWindow_});
+    }
+
     // The program's viewable window of that title (an alert has none), or 0.
     static unsigned long screenOf(const std::string& title)
     {
@@ -247,8 +325,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-keys"));
-    ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", traceWindow_});
+    ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
     clickInTrace(400, kFragmentBand);
 
     const ScreenArea top = plotPixels();
@@ -304,6 +381,97 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     const int shown = occurrences(log_, "shown \"" + name_ + "\"");
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitForMore(log_, "shown \"" + name_ + "\"", shown)) << "the read's window did not open\n" << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The wrapped trace scrolls by whole rows: in a window taller than two rows and shorter than
+// three, Page Down moves the trace as far as some turns of the wheel (a row each) do, so that no
+// row is left cut at the window's top.
+TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-rows"));
+    // The pixels once two looks in a row agree, after they left `from` (when given).
+    const auto settledAfter = [this](const ScreenArea* from) {
+        ScreenArea last = plotPixels();
+        for (int tries = 0; tries < 60; ++tries) {
+            std::this_thread::sleep_for(150ms);
+            ScreenArea now = plotPixels();
+            if (now.pixels == last.pixels && (!from || now.pixels != from->pixels))
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    };
+    const auto differing = [](const ScreenArea& a, const ScreenArea& b) {
+        if (a.pixels.size() != b.pixels.size())
+            return std::max(a.pixels.size(), b.pixels.size());
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            count += a.pixels[i] != b.pixels[i];
+        return count;
+    };
+    // Two rows of 108 and 60 pixels more, under the window's menu bar.
+    xdotool({"windowsize", traceWindow_, std::to_string(traceArea().width), std::to_string(2 * rowHeight_ + 60 + 24)});
+    for (int tries = 0; tries < 50 && traceArea().height <= 2 * rowHeight_ + 20; ++tries)
+        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"windowactivate", "--sync", traceWindow_});
+    // The first key after the window manager's resize goes nowhere (the resize reaches the
+    // program as a drag of its grow box); a Page Down and Home that change nothing take it.
+    xdotool({"key", "Next"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Home"});
+    const ScreenArea top = settledAfter(nullptr);
+    ASSERT_FALSE(top.pixels.empty());
+    ASSERT_GT(top.height, 2 * rowHeight_ + 20) << "the window did not grow";
+    xdotool({"key", "Next"});
+    const ScreenArea paged = settledAfter(&top);
+    screenDump("trace-rows-paged");
+    ASSERT_GT(differing(paged, top), top.pixels.size() / 50) << "Page Down did not scroll the trace\n" << readFile(log_);
+
+    xdotool({"key", "Home"});
+    ScreenArea wheeled = settledAfter(&paged);
+    ASSERT_LE(differing(wheeled, top), top.pixels.size() / 100) << "Home did not bring the first row back\n" << readFile(log_);
+    const ScreenPixels::Area area = traceArea();
+    pointerTo(area.x + area.width / 2, area.y + area.height / 2);
+    // A notch at a time, each seen to scroll, so that the next is not taken for the last.
+    int rows = 0;
+    while (rows < 4 && differing(wheeled, paged) > top.pixels.size() / 100) {
+        xdotool({"click", "5"});
+        ++rows;
+        wheeled = settledAfter(&wheeled);
+    }
+    screenDump("trace-rows-wheeled");
+    EXPECT_LE(differing(wheeled, paged), top.pixels.size() / 100)
+        << "a page is not a number of whole rows (" << rows << " rows tried)\n" << readFile(log_);
+    EXPECT_EQ(rows, 2) << "a page is the rows the window shows whole";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The trace window makes a shuffled copy of its read itself (Project > Add Shuffled Copies to
+// Project), also once the read's sequence window is closed: a second read with the same bases in
+// another order.
+TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyOfItsRead)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-shuffled"));
+    ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Add Shuffled Copies to Project")) << readFile(log_);
+    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << "no copy came\n" << readFile(log_);
+    std::string copied = client({"get", "bases", "fragment", "2"}), original = original_;
+    EXPECT_NE(copied, original) << "the copy keeps the read's order";
+    std::sort(copied.begin(), copied.end());
+    std::sort(original.begin(), original.end());
+    EXPECT_EQ(copied, original) << "the copy has other bases than the read";
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_) << "the read itself changed";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
@@ -438,6 +606,38 @@ TEST_F(ReadweaverTraceWindow, ATraceWhoseDirectoryRepeatsAnEntryImportsFromTheFi
     expectCleanExit();
 }
 
+// In the chromatogram window of a contig of two reads, a Ctrl-drag from the second pane's traces
+// onto the first pane puts that read first in the contig, and the panes follow.
+TEST_F(ReadweaverTraceWindow, ACtrlDragOfAPaneOntoAnotherPutsItsReadThereInTheContig)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openContigOfTwoCopies(trace, "multi-trace-order"));
+    const std::string firstRead = client({"get", "name", "fragment", "1", "of", "contig", "1"}),
+                      secondRead = client({"get", "name", "fragment", "2", "of", "contig", "1"});
+    ASSERT_NE(firstRead, secondRead);
+    ASSERT_NO_FATAL_FAILURE(showChromatograms());
+    const std::string title = std::string("Chromatograms from ") + kEditorTitle;
+    // From low in the second pane's traces to the middle of the first pane, a few pixels a step.
+    auto [fromX, fromY] = contentPoint(log_, title, 400, rowHeight_ + 80);
+    pointerTo(fromX, fromY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"mousedown", "1"});
+    for (int y = fromY - 4; y > fromY - rowHeight_; y -= 4)
+        pointerTo(fromX, y);
+    std::this_thread::sleep_for(200ms);
+    xdotool({"mouseup", "1"});
+    xdotool({"keyup", "ctrl"});
+    EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, secondRead), secondRead)
+        << "the dragged read is not first in the contig\n" << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), firstRead);
+    std::this_thread::sleep_for(500ms);
+    screenDump("multi-trace-order");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // Two copies of a real trace assembled into a contig; eight bases of the second read dragged over
 // in the contig editor and Display > Show Chromatogram chosen: each pane of the chromatogram
 // window names its read in its header line and shows the editor's selected bases inverted. Then
@@ -451,25 +651,8 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     const fs::path trace = realTrace("3730.ab1");
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
-    fs::copy_file(trace, folder_ / "read-a.ab1");
-    // The second read differs from the first in one called base, well past the columns used
-    // first.
-    const std::string changed = WithCalledBaseChanged(readFile(trace), 300);
-    ASSERT_FALSE(changed.empty());
-    std::ofstream(folder_ / "read-b.ab1", std::ios::binary) << changed;
-    ASSERT_NO_FATAL_FAILURE(launchForTools("multi-trace"));
-    for (const char* name : {"read-a.ab1", "read-b.ab1"})
-        EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
-    EXPECT_EQ(client({"select-sequences"}), "");
-    EXPECT_EQ(client({"assemble"}), "");
-    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openContigOfTwoCopies(trace, "multi-trace"));
     const std::string editor = windowNamed(kEditorTitle);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
 
     // Columns 40 to 47 of the second read.
     auto [fromX, fromY] = cellPoint(2, 40);
@@ -481,12 +664,9 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     pointerTo(toX, toY);
     xdotool({"mouseup", "1"});
     std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     const std::string title = std::string("Chromatograms from ") + kEditorTitle;
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(showChromatograms());
     const std::string traces = windowNamed(title);
-    xdotool({"windowactivate", "--sync", traces});
-    std::this_thread::sleep_for(1500ms);
     screenDump("multi-trace");
 
     // Each pane: the controller strip's 28 pixels, then the plot, 108 pixels a pane.
@@ -701,23 +881,9 @@ TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsTheP
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-print"));
-    // The print dialog answered, and the PDF's page size.
-    const auto printed = [&](const fs::path& pdf) {
-        (void)answerPrintDialog(pdf);
-        // A long trace prints slowly on a busy machine: the PDF is read once it is whole.
-        int status = -1;
-        std::string info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
-        for (int tries = 0; tries < 120 && status != 0; ++tries) {
-            std::this_thread::sleep_for(500ms);
-            info = run({"/usr/bin/pdfinfo", pdf.string()}, &status);
-        }
-        (void)run({"/usr/bin/pdftoppm", "-r", "40", "-png", "-singlefile", pdf.string(),
-                   screenshotPath("printed-" + pdf.stem().string().substr(0, 5)).replace_extension().string()});
-        return info;
-    };
     const fs::path documents = folder_ / "documents";
     ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
-    const std::string traceInfo = printed(documents / (title_ + ".pdf"));
+    const std::string traceInfo = printedTo(documents / (title_ + ".pdf"), "printed-trace");
     EXPECT_NE(traceInfo.find("792 x 612 pts"), std::string::npos) << "not landscape:\n" << traceInfo;
     // Scaled to fit, the whole trace is on one page.
     const std::size_t pagesAt = traceInfo.find("Pages:");
@@ -727,8 +893,41 @@ TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsTheP
 
     xdotool({"windowactivate", "--sync", window_});
     xdotool({"key", "--clearmodifiers", "ctrl+p"});
-    const std::string projectInfo = printed(documents / "Untitled Project.pdf");
+    const std::string projectInfo = printedTo(documents / "Untitled Project.pdf", "printed-project");
     EXPECT_NE(projectInfo.find("612 x 792 pts"), std::string::npos) << "the page setup stayed landscape:\n" << projectInfo;
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Bases selected in the trace window print on a yellow band under their letters (on the screen
+// they are inverted, which paper cannot show); nothing is yellow on the page without a selection.
+TEST_F(ReadweaverTraceWindow, ThePrintedTraceShowsTheSelectedBasesInYellow)
+{
+    const fs::path trace = realTrace("3100.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-print-selection"));
+    const fs::path documents = folder_ / "documents";
+    ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
+    // The dialog offers the window's title as the file's name each time.
+    const fs::path pdf = documents / (title_ + ".pdf");
+    (void)printedTo(pdf, "printed-plain");
+    EXPECT_EQ(yellowPixelsOf(pdf), 0u) << "yellow on a page without a selection";
+    fs::remove(pdf);
+
+    // A drag along the first row's letters, from the plot's left to past its middle.
+    auto [fromX, fromY] = contentPoint(log_, title_, kMargin + 40, kFragmentBand);
+    pointerTo(fromX, fromY);
+    xdotool({"mousedown", "1"});
+    for (int x = fromX + 4; x <= fromX + 600; x += 4)
+        pointerTo(x, fromY);
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(500ms);
+    screenDump("trace-print-selected");
+    ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
+    (void)printedTo(pdf, "printed-selected");
+    EXPECT_GT(yellowPixelsOf(pdf), 100u) << "the selected bases are not yellow on the page\n" << readFile(log_);
+    EXPECT_EQ(screenOf(""), 0ul) << "a printing error\n" << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

@@ -426,8 +426,10 @@ TEST_F(TraceWindow, FollowsTheItemsSelection)
     EXPECT_EQ(top(), 0);
     item->SetSelection(100, 101); // sample 402, x 804: row 1, in view
     EXPECT_EQ(top(), 0);
-    item->SetSelection(200, 202); // sample 802, x 1604: row 2
-    EXPECT_EQ(top(), 2 * CWrappedABIPlot::kRowHeight);
+    // Sample 802, x 1604: row 2, the last; the rows scroll in whole steps and the last page ends
+    // with the last row, so rows 1 and 2 are shown.
+    item->SetSelection(200, 202);
+    EXPECT_EQ(top(), CWrappedABIPlot::kRowHeight);
     item->SetSelection(3, 4);
     EXPECT_EQ(top(), 0);
     trace->CloseWindow(trace->GetWindow());

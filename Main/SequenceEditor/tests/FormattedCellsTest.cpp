@@ -3,7 +3,7 @@
 // margin markers, the window commands of the document, arrow and page clicks on a stepped bar.
 #include "Main/SequenceEditor/CCellsFormatted.h"
 #include "Main/SequenceEditor/CCellsRulerPane.h"
-#include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/Documents/CDocumentExt.h"
 
 #include "Main/Framework/CWindow.h"

@@ -3,7 +3,7 @@
 // cut, copy, paste and select through the Edit menu's keys, Command-Z undoes and redoes, and a
 // closed editor takes its Undo step with it.
 #include "Main/SequenceEditor/CCellsRulerPane.h"
-#include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/ReadingFrameMap.h"
@@ -358,11 +358,17 @@ TEST_F(SequenceEditorPane, TheHeaderHandleResizesTheToolPaneWithinItsLimits)
         EventRecord down{};
         down.what = mouseDown;
         down.where = from;
+        // The bar's outline follows the mouse moving with the button down, as the pointer does.
+        EventRecord moved{};
+        moved.what = osEvt;
+        moved.message = mouseMovedMessage << 24;
+        moved.where = to;
         EventRecord up{};
         up.what = mouseUp;
         up.where = to;
         Platform::SetMouseLocation(to);
         ASSERT_EQ(Platform::PostEventRecord(down), noErr);
+        ASSERT_EQ(Platform::PostEventRecord(moved), noErr);
         ASSERT_EQ(Platform::PostEventRecord(up), noErr);
         Process();
         Platform::AdvanceVirtualClock(120);

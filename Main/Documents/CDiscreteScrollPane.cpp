@@ -1,4 +1,4 @@
-#include "Main/SequenceEditor/CDiscreteScrollPane.h"
+#include "Main/Documents/CDiscreteScrollPane.h"
 
 #include "Platform/DateTimeUtils.h"
 
