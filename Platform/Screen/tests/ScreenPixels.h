@@ -193,3 +193,4 @@ private:
 #undef False
 #undef Always
 #undef Success
+#undef CursorShape
