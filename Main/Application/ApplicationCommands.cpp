@@ -72,6 +72,7 @@
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -746,6 +747,12 @@ long CGelApp::ReverseSelectCommand(long command)
     case 15562: return 15570;
     default: return command;
     }
+}
+
+void CGelApp::AdjustSleep(long* sleep)
+{
+    if (sleep)
+        *sleep = long(GetCaretTime());
 }
 
 void CGelApp::RecordSelectCommand(long command)

@@ -196,6 +196,11 @@ public:
     static constexpr long kRepeatSelectCommand = 15576;
     static constexpr long kFirstSelectCommand = 15557, kLastSelectCommand = 15562;
     static constexpr SInt16 kSpacebarTipDialog = 1421;
+    // The application's answer in the idle pass (AdjustSleep): the next wait sleeps no longer
+    // than one caret blink, so a caret anywhere blinks on time.
+    void Idle(long* maxSleep) override { AdjustSleep(maxSleep); }
+    static void AdjustSleep(long* sleep);
+
     // Every menu command on its way to the target (chosen with the mouse or a command key).
     void NoteMenuCommand(long command) override { RecordSelectCommand(command); }
     void RecordSelectCommand(long command);
