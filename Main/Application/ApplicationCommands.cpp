@@ -274,7 +274,10 @@ bool CGelApp::ReceiveFilesDropped(WindowRecord* window, const std::vector<std::s
 void CGelApp::RevertToSaved()
 {
     CProjectGelsDoc* doc = TheProjectGelsDoc();
-    const std::string path = ProjectFilePath(*this);
+    // A project without a file of its own that was converted from an older one goes back to
+    // that file, converted again.
+    const std::string path = ProjectRevertPath(*this);
+    const bool reconvert = ProjectFilePath(*this).empty();
     if (!doc || path.empty())
         return;
     struct stat info {};
@@ -296,7 +299,7 @@ void CGelApp::RevertToSaved()
             still->SetAskOnClose(true);
         return;
     }
-    (void)OpenProjectFile(*this, spec, true);
+    (void)OpenProjectFile(*this, spec, true, !reconvert);
     if (!TheProjectGelsDoc())
         CreateUntitledProject(*this);
 }
@@ -1258,7 +1261,7 @@ void CGelApp::EnableCommands()
             gBartender->EnableCommand(command);
         gBartender->EnableCommand(kReferenceFillsHolesCommand);
         if (CPersistentAlignment* root = fProject->GetRootFolder();
-            root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
+            root && root->GetData()->IsModifiedInTree() && !ProjectRevertPath(*this).empty())
             gBartender->EnableCommand(Cmd::kRevert);
         RebuildWindowMenus();
         if (CanSaveTraceLayout())
