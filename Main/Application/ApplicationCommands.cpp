@@ -498,29 +498,35 @@ constexpr SInt16 kVolumeOffAlert = 1160;
 constexpr SInt16 kTextAlert = 129;
 } // namespace
 
-void CGelApp::ChooseSoundsFile()
+bool CGelApp::OpenSoundsFile(const FSSpec& spec)
 {
     const short previous = CurResFile();
-    static const OSType kSoundsFileTypes[] = {FOUR_CHAR_CODE("\xA4Snd"), 0};
-    FSSpec spec{};
-    if (ChooseFileOfTypeCodes(&spec, kSoundsFileTypes)) {
-        const short file = FSpOpenResFile(&spec, fsRdPerm);
-        if (file > 0) {
-            SetSoundsFile(file);
-            // The next start opens the same file: by its name when it lies beside the program,
-            // else by its whole path.
-            std::string path;
-            if (FSSpecToPOSIXPath(&spec, &path) == noErr && !path.empty()) {
-                const std::string folder = fProgramFolder.empty() || fProgramFolder.back() == '/' ? fProgramFolder
-                                                                                                 : fProgramFolder + "/";
-                const bool beside = !folder.empty() && path.compare(0, folder.size(), folder) == 0
-                                    && path.find('/', folder.size()) == std::string::npos;
-                RememberSoundsFile(beside ? path.substr(folder.size()) : path);
-            }
-        } else
-            (void)ShowAlertWithCStringParams(kTextAlert, "Could not open sound file.");
+    const short file = FSpOpenResFile(&spec, fsRdPerm);
+    if (file <= 0) {
+        UseResFile(previous);
+        return false;
+    }
+    SetSoundsFile(file);
+    // The next start opens the same file: by its name when it lies beside the program, else by
+    // its whole path.
+    std::string path;
+    if (FSSpecToPOSIXPath(&spec, &path) == noErr && !path.empty()) {
+        const std::string folder = fProgramFolder.empty() || fProgramFolder.back() == '/' ? fProgramFolder
+                                                                                         : fProgramFolder + "/";
+        const bool beside = !folder.empty() && path.compare(0, folder.size(), folder) == 0
+                            && path.find('/', folder.size()) == std::string::npos;
+        RememberSoundsFile(beside ? path.substr(folder.size()) : path);
     }
     UseResFile(previous);
+    return true;
+}
+
+void CGelApp::ChooseSoundsFile()
+{
+    static const OSType kSoundsFileTypes[] = {FOUR_CHAR_CODE("\xA4Snd"), 0};
+    FSSpec spec{};
+    if (ChooseFileOfTypeCodes(&spec, kSoundsFileTypes) && !OpenSoundsFile(spec))
+        (void)ShowAlertWithCStringParams(kTextAlert, "Could not open sound file.");
 }
 
 void CGelApp::PlayTestSound()

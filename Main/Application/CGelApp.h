@@ -159,6 +159,8 @@ public:
     void RevertToSaved();
     // Command 2074: a sounds file chosen in the open dialog replaces the current one.
     void ChooseSoundsFile();
+    // The sounds file from now on, and at the next start: false when it does not open as one.
+    bool OpenSoundsFile(const FSSpec& spec);
     // Command 2077: the test sound "WhoAmI"; with the volume off, alert 1160 asks to play it at a
     // middle volume, after which the volume is off again.
     void PlayTestSound();
