@@ -16,6 +16,7 @@
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/FileFormats/Formats/AmbiguitySetFile.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Application/detail/ImportDriverCalls.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -48,6 +49,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -431,6 +433,24 @@ void LoadVectorSitesFrom(const std::string& path)
     }
 }
 
+// The project's ambiguity set replaced by the file's, kept with the project and shown by every
+// window, as the Ambiguity Codes dialog's OK does; a file that cannot be read is reported and
+// changes nothing.
+void LoadAmbiguitySetFrom(CProject& project, const std::string& path)
+{
+    CAmbiguityMgr* current = project.GetAmbiguityManager();
+    if (!current)
+        return;
+    auto read = std::make_unique<CAmbiguityMgr>(*current);
+    ReadAmbiguitySetFile(*read, path);
+    if (AmbiguitySetFile::MakeImage(read->GetSet()) == AmbiguitySetFile::MakeImage(current->GetSet()))
+        return;
+    if (CHXNeoDatabase* database = project.GetDatabase(); database && !project.IsReadOnly())
+        read->AddToDatabase(*database);
+    project.SetAmbiguityManager(std::move(read));
+    AnnounceGeneticCodeChange(nullptr);
+}
+
 } // namespace
 
 
@@ -485,8 +505,8 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     }
     if (type == Own("Amb")) {
         ShowProgress("Ambiguities", name, progress, "");
-        if (CAmbiguityMgr* ambiguities = project ? project->GetAmbiguityManager() : nullptr)
-            ReadAmbiguitySetFile(*ambiguities, PathOfSpec(file));
+        if (project)
+            LoadAmbiguitySetFrom(*project, PathOfSpec(file));
         CloseWaitNotice();
         return 0;
     }
