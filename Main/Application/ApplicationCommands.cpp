@@ -72,6 +72,7 @@
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -273,7 +274,10 @@ bool CGelApp::ReceiveFilesDropped(WindowRecord* window, const std::vector<std::s
 void CGelApp::RevertToSaved()
 {
     CProjectGelsDoc* doc = TheProjectGelsDoc();
-    const std::string path = ProjectFilePath(*this);
+    // A project without a file of its own that was converted from an older one goes back to
+    // that file, converted again.
+    const std::string path = ProjectRevertPath(*this);
+    const bool reconvert = ProjectFilePath(*this).empty();
     if (!doc || path.empty())
         return;
     struct stat info {};
@@ -295,7 +299,7 @@ void CGelApp::RevertToSaved()
             still->SetAskOnClose(true);
         return;
     }
-    (void)OpenProjectFile(*this, spec, true);
+    (void)OpenProjectFile(*this, spec, true, !reconvert);
     if (!TheProjectGelsDoc())
         CreateUntitledProject(*this);
 }
@@ -494,29 +498,35 @@ constexpr SInt16 kVolumeOffAlert = 1160;
 constexpr SInt16 kTextAlert = 129;
 } // namespace
 
-void CGelApp::ChooseSoundsFile()
+bool CGelApp::OpenSoundsFile(const FSSpec& spec)
 {
     const short previous = CurResFile();
-    static const OSType kSoundsFileTypes[] = {FOUR_CHAR_CODE("\xA4Snd"), 0};
-    FSSpec spec{};
-    if (ChooseFileOfTypeCodes(&spec, kSoundsFileTypes)) {
-        const short file = FSpOpenResFile(&spec, fsRdPerm);
-        if (file > 0) {
-            SetSoundsFile(file);
-            // The next start opens the same file: by its name when it lies beside the program,
-            // else by its whole path.
-            std::string path;
-            if (FSSpecToPOSIXPath(&spec, &path) == noErr && !path.empty()) {
-                const std::string folder = fProgramFolder.empty() || fProgramFolder.back() == '/' ? fProgramFolder
-                                                                                                 : fProgramFolder + "/";
-                const bool beside = !folder.empty() && path.compare(0, folder.size(), folder) == 0
-                                    && path.find('/', folder.size()) == std::string::npos;
-                RememberSoundsFile(beside ? path.substr(folder.size()) : path);
-            }
-        } else
-            (void)ShowAlertWithCStringParams(kTextAlert, "Could not open sound file.");
+    const short file = FSpOpenResFile(&spec, fsRdPerm);
+    if (file <= 0) {
+        UseResFile(previous);
+        return false;
+    }
+    SetSoundsFile(file);
+    // The next start opens the same file: by its name when it lies beside the program, else by
+    // its whole path.
+    std::string path;
+    if (FSSpecToPOSIXPath(&spec, &path) == noErr && !path.empty()) {
+        const std::string folder = fProgramFolder.empty() || fProgramFolder.back() == '/' ? fProgramFolder
+                                                                                         : fProgramFolder + "/";
+        const bool beside = !folder.empty() && path.compare(0, folder.size(), folder) == 0
+                            && path.find('/', folder.size()) == std::string::npos;
+        RememberSoundsFile(beside ? path.substr(folder.size()) : path);
     }
     UseResFile(previous);
+    return true;
+}
+
+void CGelApp::ChooseSoundsFile()
+{
+    static const OSType kSoundsFileTypes[] = {FOUR_CHAR_CODE("\xA4Snd"), 0};
+    FSSpec spec{};
+    if (ChooseFileOfTypeCodes(&spec, kSoundsFileTypes) && !OpenSoundsFile(spec))
+        (void)ShowAlertWithCStringParams(kTextAlert, "Could not open sound file.");
 }
 
 void CGelApp::PlayTestSound()
@@ -746,6 +756,12 @@ long CGelApp::ReverseSelectCommand(long command)
     case 15562: return 15570;
     default: return command;
     }
+}
+
+void CGelApp::AdjustSleep(long* sleep)
+{
+    if (sleep)
+        *sleep = long(GetCaretTime());
 }
 
 void CGelApp::RecordSelectCommand(long command)
@@ -1251,7 +1267,7 @@ void CGelApp::EnableCommands()
             gBartender->EnableCommand(command);
         gBartender->EnableCommand(kReferenceFillsHolesCommand);
         if (CPersistentAlignment* root = fProject->GetRootFolder();
-            root && root->GetData()->IsModifiedInTree() && !ProjectFilePath(*this).empty())
+            root && root->GetData()->IsModifiedInTree() && !ProjectRevertPath(*this).empty())
             gBartender->EnableCommand(Cmd::kRevert);
         RebuildWindowMenus();
         if (CanSaveTraceLayout())

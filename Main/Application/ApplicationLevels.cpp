@@ -248,7 +248,43 @@ void CJukeBoxApp::Exit()
 
 void CMultiProcessApp::Exit() { CJukeBoxApp::Exit(); }
 
-void CUsesEditorApp::InitUsesEditorApp() { Initialize(); }
+CUsesEditorApp::CUsesEditorApp() = default;
+CUsesEditorApp::~CUsesEditorApp() = default;
+
+void CUsesEditorApp::InitUsesEditorApp()
+{
+    Initialize();
+    refresher_ = std::make_unique<CRefresherProcess>(this);
+    refresher_->Start();
+    refresherTimerDue_ = TickCount();
+}
+
+void CUsesEditorApp::RefreshPaneLater(CPane* pane)
+{
+    // The refresher marks the frame once the drawing is over, before the next wait, and once
+    // however often the pane asked during it.
+    if (refresher_)
+        refresher_->QueuePane(pane);
+    else
+        CMultiProcessApp::RefreshPaneLater(pane);
+}
+
+void CUsesEditorApp::ForgetPaneRefresh(CPane* pane)
+{
+    if (refresher_)
+        refresher_->ForgetPane(pane);
+}
+
+void CUsesEditorApp::FireRefresherTimerIfDue()
+{
+    if (!refresher_)
+        return;
+    const UInt32 now = TickCount();
+    if (std::int32_t(refresherTimerDue_ - now) > 0)
+        return;
+    refresher_->Step();
+    refresherTimerDue_ = now + CRefresherProcess::kPeriod;
+}
 
 void CUsesEditorApp::RunEventLoop()
 {
@@ -272,6 +308,8 @@ void CUsesEditorApp::RunEventLoop()
 void CUsesEditorApp::Exit()
 {
     bool first = !HasExited();
+    // The panes still queued go with their windows below; nothing is to draw them now.
+    refresher_.reset();
     CMultiProcessApp::Exit();
     if (!first)
         return;
@@ -299,6 +337,7 @@ void CUsesEditorApp::ProcessOneEvent()
     // Processes that asked for a step at the next event go before the event, so that what they
     // do (a redraw, a save) is done before the next wait.
     StepNextStepProcesses();
+    FireRefresherTimerIfDue();
     (void)FireAutoSaveTimerIfDue();
     AdvanceSounds();
     CApplication::ProcessOneEvent();
@@ -410,6 +449,9 @@ bool CMultiSwitchboard::GetNextEvent(EventRecord* event)
 {
     // The wait ends in time for the autosave timer, which has no thread of its own.
     long sleep = std::max(0L, gSleepTime);
+    // A process waiting for the next event step (a pane to draw again) must not wait for an event.
+    if (!NextStepProcesses().empty())
+        sleep = 0;
     if (const UInt32 due = AutoSaveTimerDueTick()) {
         const UInt32 now = TickCount();
         sleep = due <= now ? 0 : std::min<long>(sleep, long(due - now));

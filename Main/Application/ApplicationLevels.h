@@ -5,7 +5,8 @@
 // undoes what it set up and then calls the level below, so CGelApp::Exit tears the whole
 // application down in the opposite order of its making.
 //
-// Not here yet: the refresher process and its timer.
+// CUsesEditorApp keeps the one refresher, which draws again the panes whose layout changed while
+// they drew; its timer fires at start-up and then every hour.
 #pragma once
 
 #include "Main/Framework/CApplication.h"
@@ -14,10 +15,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CButton;
+class CRefresherProcess;
 
 class CMacApp : public CApplication {
 public:
@@ -107,6 +110,13 @@ public:
     // The event step: the processes due at this step, the autosave timer when due, then the
     // framework's step (the event, urgent chores).
     void ProcessOneEvent() override;
+    // The panes go to the refresher, made and started at initialisation and gone at exit.
+    void RefreshPaneLater(CPane* pane) override;
+    void ForgetPaneRefresh(CPane* pane) override;
+    CRefresherProcess* GetRefresher() const { return refresher_.get(); }
+
+    CUsesEditorApp();
+    ~CUsesEditorApp() override;
 
     // What a script asks of the user interface. A menu choice and a button click are remembered
     // and carried out once the script has its answer (PerformScriptedActions, after the event);
@@ -118,6 +128,11 @@ public:
     void PerformScriptedActions();
 
 private:
+    // The refresher's timer: due at once, then one period after each firing.
+    void FireRefresherTimerIfDue();
+
+    std::unique_ptr<CRefresherProcess> refresher_;
+    UInt32 refresherTimerDue_ = 0;
     long scriptedCommand_ = 0;
     short scriptedMenu_ = 0;
     CButton* scriptedButton_ = nullptr;

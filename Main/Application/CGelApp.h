@@ -159,6 +159,8 @@ public:
     void RevertToSaved();
     // Command 2074: a sounds file chosen in the open dialog replaces the current one.
     void ChooseSoundsFile();
+    // The sounds file from now on, and at the next start: false when it does not open as one.
+    bool OpenSoundsFile(const FSSpec& spec);
     // Command 2077: the test sound "WhoAmI"; with the volume off, alert 1160 asks to play it at a
     // middle volume, after which the volume is off again.
     void PlayTestSound();
@@ -196,6 +198,11 @@ public:
     static constexpr long kRepeatSelectCommand = 15576;
     static constexpr long kFirstSelectCommand = 15557, kLastSelectCommand = 15562;
     static constexpr SInt16 kSpacebarTipDialog = 1421;
+    // The application's answer in the idle pass (AdjustSleep): the next wait sleeps no longer
+    // than one caret blink, so a caret anywhere blinks on time.
+    void Idle(long* maxSleep) override { AdjustSleep(maxSleep); }
+    static void AdjustSleep(long* sleep);
+
     // Every menu command on its way to the target (chosen with the mouse or a command key).
     void NoteMenuCommand(long command) override { RecordSelectCommand(command); }
     void RecordSelectCommand(long command);

@@ -291,6 +291,23 @@ std::string ProjectFilePath(CGelApp& app)
     return project && project->GetDatabase() ? project->GetDatabase()->GetPath() : std::string();
 }
 
+std::string ProjectRevertPath(CGelApp& app)
+{
+    std::string path = ProjectFilePath(app);
+    if (!path.empty())
+        return path;
+    CProject* project = app.GetProject();
+    CPersistentAlignment* root = project ? project->GetRootFolder() : nullptr;
+    Str255 source{};
+    if (!root || !root->GetData()->GetSourceFileName(source))
+        return {};
+    path = PascalToString(source);
+    std::error_code error;
+    if (path.empty() || path.front() != '/' || !std::filesystem::is_regular_file(path, error))
+        return {};
+    return path;
+}
+
 // ---- new ----
 
 void CreateUntitledProject(CGelApp& app)
@@ -411,7 +428,7 @@ bool ProjectFileOpens(CGelApp& app, const FSSpec& file, bool interactive)
     return result == 0;
 }
 
-std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
+std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive, bool askToConvert)
 {
     const std::string fileName = FileNameOf(file);
     CProjectGelsDoc* doc = CreateProjectDocument(app);
@@ -438,7 +455,8 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
     if (result == RecordCodes::kOlderKindNeedsReadOnly) {
         result = 0;
         CloseWaitNotice();
-        if (interactive && ShowAlertWithCStringParams(kConvertOlderAlert, fileName.c_str()) == kConvertCancelItem) {
+        if (interactive && askToConvert &&
+            ShowAlertWithCStringParams(kConvertOlderAlert, fileName.c_str()) == kConvertCancelItem) {
             result = -128;
         } else {
             HXCounted<CProject> fresh;
@@ -447,9 +465,14 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive)
             doc->ShowProjectRoot();
             result = ImportFromProject(app, file, interactive, true);
             if (result == 0) {
+                // The root remembers the whole path, so that Revert to Saved converts the same file
+                // again (a path too long for the record keeps the name alone).
                 if (CPersistentAlignment* root = app.GetProject()->GetRootFolder()) {
+                    std::string whole;
+                    if (FSSpecToPOSIXPath(&file, &whole) != noErr || whole.size() > 255)
+                        whole = fileName;
                     Str255 source;
-                    StringToPascal(fileName, source);
+                    StringToPascal(whole, source);
                     root->GetData()->SetSourceFileName(source);
                 }
                 converted = true;

@@ -53,8 +53,10 @@ bool CloseProject(CGelApp& app, bool force);
 
 // Opens the project file as the current project in a new project window. 0 on success; any
 // failure closes the window again (without the save question) and, when interactive, is shown
-// (alert 2018 for a file that is not a project).
-std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive);
+// (alert 2018 for a file that is not a project). A file of an older format is converted into a
+// new project after alert 2201 asks (without the question when askToConvert is false); its root
+// remembers the file's whole path.
+std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive, bool askToConvert = true);
 
 // Whether the file opens as a project, asked before the open project closes for it: a damaged
 // file is then reported under its name (when interactive) and the user's project stays.
@@ -105,3 +107,6 @@ void CheckContigCounter(CProject& project);
 
 // The path of the current project's file; empty when it has none.
 std::string ProjectFilePath(CGelApp& app);
+// What Revert to Saved goes back to: the project's file, else the file an older project was
+// converted from (its root's source file, when it names one that exists); empty for neither.
+std::string ProjectRevertPath(CGelApp& app);

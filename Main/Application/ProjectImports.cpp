@@ -8,11 +8,15 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Assembly/CProjectParamMgr.h"
 #include "Main/ContigModel/CAlignmentList.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/CursorAnimator.h"
+#include "Main/Features/Dialogs/MotifManager.h"
+#include "Main/FileFormats/Formats/AmbiguitySetFile.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Application/detail/ImportDriverCalls.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -45,6 +49,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -408,6 +413,47 @@ void ImportFromProjectFile(CProjectGelsDoc& doc)
 
 // ---- open by type ----
 
+namespace {
+
+// An enzyme file read by the enzyme manager, vector sites by the vector manager; their failures
+// are shown.
+void LoadEnzymesFrom(CGelApp& app, const std::string& path)
+{
+    if (CRestEnzMgr* enzymes = app.GetRestEnzMgr())
+        if (const std::int16_t code = enzymes->LoadEnzymeFile(path); code != 0)
+            ReportErrorCode(code);
+}
+
+void LoadVectorSitesFrom(const std::string& path)
+{
+    try {
+        TheVectorMgr().ImportSitesFile(path, kVectorSitesFileType);
+    } catch (const std::exception& failure) {
+        (void)ReportException(&failure, 4004, 11);
+    }
+}
+
+// The project's ambiguity set replaced by the file's, kept with the project and shown by every
+// window, as the Ambiguity Codes dialog's OK does; a file that cannot be read is reported and
+// changes nothing.
+void LoadAmbiguitySetFrom(CProject& project, const std::string& path)
+{
+    CAmbiguityMgr* current = project.GetAmbiguityManager();
+    if (!current)
+        return;
+    auto read = std::make_unique<CAmbiguityMgr>(*current);
+    ReadAmbiguitySetFile(*read, path);
+    if (AmbiguitySetFile::MakeImage(read->GetSet()) == AmbiguitySetFile::MakeImage(current->GetSet()))
+        return;
+    if (CHXNeoDatabase* database = project.GetDatabase(); database && !project.IsReadOnly())
+        read->AddToDatabase(*database);
+    project.SetAmbiguityManager(std::move(read));
+    AnnounceGeneticCodeChange(nullptr);
+}
+
+} // namespace
+
+
 std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,
                             HXCounted<CPersistentAlignment>& batchFolder, bool& reported)
 {
@@ -450,12 +496,46 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
         }
         return code;
     }
-    static const OSType kManagedTypes[] = {Own("Rst"), Type("REnz"), Own("Amb"), Own("Mt2"), Own("Mot"),
-                                           Own("Mtf"), Type("Mtf0"), Own("Snd"), Own("tSd"), Own("Vc5"), Own("Vct")};
-    if (std::find(std::begin(kManagedTypes), std::end(kManagedTypes), type) != std::end(kManagedTypes)) {
-        // Their managers do not load files dropped or opened here yet: say so rather than lose
-        // the file without a word.
-        NoticeLine(heading, kNotLoadedHeading, quoted + " is a settings file that this version of Readweaver does not load.");
+    // Settings files go to what keeps those settings.
+    if (type == Own("Rst") || type == Type("REnz")) {
+        ShowProgress("Restriction Enzyme File", name, progress, "");
+        LoadEnzymesFrom(app, PathOfSpec(file));
+        CloseWaitNotice();
+        return 0;
+    }
+    if (type == Own("Amb")) {
+        ShowProgress("Ambiguities", name, progress, "");
+        if (project)
+            LoadAmbiguitySetFrom(*project, PathOfSpec(file));
+        CloseWaitNotice();
+        return 0;
+    }
+    if (type == Own("Mt2") || type == Own("Mot") || type == Own("Mtf") || type == Type("Mtf0")) {
+        ShowProgress("Motifs", name, progress, "");
+        OpenMotifManager(&app);
+        if (TheMotifManager) {
+            TheMotifManager->ReadMotifFile(PathOfSpec(file));
+            TheMotifManager->ShowManager();
+        }
+        CloseWaitNotice();
+        return 0;
+    }
+    if (type == Own("Snd")) {
+        ShowProgress("Sound File", name, progress, "");
+        if (app.OpenSoundsFile(file))
+            (void)app.PlaySoundNow(0, "WhoAmI", 0);
+        CloseWaitNotice();
+        return 0;
+    }
+    if (type == Own("Vc5") || type == Own("Vct")) {
+        ShowProgress("Vector Sites", name, progress, "");
+        LoadVectorSitesFrom(PathOfSpec(file));
+        CloseWaitNotice();
+        return 0;
+    }
+    if (type == Own("tSd")) {
+        // No tablet on this system has sounds of its own.
+        NoticeLine(heading, kNotLoadedHeading, quoted + " holds tablet sounds, which this version of Readweaver does not use.");
         reported = true;
         return 0;
     }
@@ -528,16 +608,11 @@ static bool OpenManagerFile(CGelApp& app, const Path& path)
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".vct") {
-        try {
-            TheVectorMgr().ImportSitesFile(path.utf8(), kVectorSitesFileType);
-        } catch (const std::exception& failure) {
-            (void)ReportException(&failure, 4004, 11);
-        }
+        LoadVectorSitesFrom(path.utf8());
         return true;
     }
     if (extension == ".rst" && app.GetRestEnzMgr()) {
-        if (const std::int16_t code = app.GetRestEnzMgr()->LoadEnzymeFile(path.utf8()); code != 0)
-            ReportErrorCode(code);
+        LoadEnzymesFrom(app, path.utf8());
         return true;
     }
     return false;

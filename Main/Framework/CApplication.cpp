@@ -6,6 +6,7 @@
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CDocument.h"
+#include "Main/Framework/CPane.h"
 #include "Main/Framework/CSwitchboard.h"
 #include "Main/Framework/CTask.h"
 #include "Main/Framework/CWindow.h"
@@ -336,6 +337,12 @@ void CApplication::ProcessOneEvent()
 }
 
 void CApplication::PerformStartupAction() { StartupAction(0); }
+
+void CApplication::RefreshPaneLater(CPane* pane)
+{
+    if (pane)
+        pane->InvalidateFrame();
+}
 
 void CApplication::StartupAction(short documentCount)
 {

@@ -16,6 +16,7 @@
 
 class CAppleEvent;
 class CChore;
+class CPane;
 class CSwitchboard;
 class CTask;
 
@@ -103,6 +104,11 @@ public:
     // After a selection command has run: an application may tell the user of the space bar.
     virtual void ShowSelectNextSpacebarTip() {}
     virtual void OpenDocumentFile(const FSSpec* file) { (void)file; }
+    // A pane whose layout changed while it drew wants to be drawn whole once this drawing is
+    // over. Here its frame is marked at once; an application with a refresher marks it at the next
+    // event step instead, and forgets a pane that goes before then.
+    virtual void RefreshPaneLater(CPane* pane);
+    virtual void ForgetPaneRefresh(CPane* pane) { (void)pane; }
     virtual void OpenOrPrintDocuments(const AppleEvent* event, bool print);
     virtual void AddIdleChore(CChore* chore);
     virtual void RemoveIdleChore(CChore* chore);

@@ -2,6 +2,7 @@
 
 #include "Main/Framework/CPrinter.h"
 
+#include "Main/Framework/CApplication.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CEnvirons.h"
 #include "Main/Framework/CPaneBorder.h"
@@ -40,6 +41,8 @@ CPane::CPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 hei
 
 CPane::~CPane()
 {
+    if (gApplication)
+        gApplication->ForgetPaneRefresh(this);
     delete environment_;
     environment_ = nullptr;
     delete border_;
@@ -720,6 +723,14 @@ void CPane::RefreshArea(const Rect* area)
 }
 
 void CPane::InvalidateFrame() { InvalidateLongRect(&frame_); }
+
+void CPane::RefreshLater()
+{
+    if (gApplication)
+        gApplication->RefreshPaneLater(this);
+    else
+        InvalidateFrame();
+}
 
 void CPane::InvalidateQDRect(const Rect* rect)
 {

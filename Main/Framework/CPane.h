@@ -85,6 +85,9 @@ public:
     virtual void DrawWithin(const Rect* area);
     virtual void RefreshArea(const Rect* area);
     virtual void InvalidateFrame();
+    // For a pane whose layout changed while it drew: the whole frame is drawn again once the
+    // drawing is over (the application's refresher does it at the next event step).
+    void RefreshLater();
     virtual void InvalidateQDRect(const Rect* rect);
     virtual void InvalidateLongRect(const LongRect* rect);
     virtual void InvalidateBorder();

@@ -563,7 +563,8 @@ void CMeasureArea::DrawCells(const Rect& update)
         }
     }
     if (moved) {
-        InvalidateFrame();
+        // The markers are drawn at their new places once this drawing is over.
+        RefreshLater();
         cells_->Reformat();
         return;
     }

@@ -1,5 +1,7 @@
 #include "Main/Variance/TranslationComparison.h"
 
+#include "Main/Variance/CodonTables.h"
+
 #include "Main/Features/FeatureFilterDescription.h"
 
 #include <algorithm>
@@ -46,45 +48,15 @@ std::vector<CodonIndexPair> IndexPairsOf(CPersistentAlignment& item, const Range
     return pairs;
 }
 
-std::vector<CodonIndexPair> Shifted(std::vector<CodonIndexPair> pairs, std::int32_t delta)
-{
-    for (CodonIndexPair& pair : pairs) {
-        pair.first += delta;
-        pair.last += delta;
-    }
-    return pairs;
-}
-
-// The column stretches over which an item has bases: a contig's covered stretches (where it has
-// members), any other item's own extent.
-std::vector<CodonIndexPair> SegmentsOf(CPersistentAlignment& item)
-{
-    if (!item.IsContig()) {
-        const std::int32_t offset = ColumnOffsetOf(item);
-        const std::int32_t length = ItemLengthOf(item);
-        if (length <= 0)
-            return {};
-        return {{offset, offset + length - 1}};
-    }
-    std::vector<CodonIndexPair> segments = IndexPairsOf(item, CoveredRanges(item));
-    // Stretches that touch are one segment.
-    std::vector<CodonIndexPair> merged;
-    for (const CodonIndexPair& segment : segments) {
-        if (!merged.empty() && segment.first <= merged.back().last + 1)
-            merged.back().last = std::max(merged.back().last, segment.last);
-        else
-            merged.push_back(segment);
-    }
-    return merged;
-}
-
 std::array<CPosition, 3> BasePositionsOf(CPersistentAlignment* item, const CCodon& codon)
 {
     std::array<CPosition, 3> positions{};
     if (!item)
         return positions;
-    for (int i = 0; i < 3; ++i)
-        positions[std::size_t(i)] = item->GetData()->GetPosition(codon.GetPosition(i));
+    std::array<BasePositionRange, 3> bases;
+    CodonBasePositions(bases, codon, *item);
+    for (std::size_t i = 0; i < 3; ++i)
+        positions[i] = bases[i].start;
     return positions;
 }
 
@@ -93,10 +65,7 @@ std::array<CPosition, 3> BasePositionsOf(CPersistentAlignment* item, const CCodo
 struct TranslationComparisonCollection::ReadCodons {
     CPersistentAlignment* item = nullptr;
     std::int32_t columnOffset = 0;
-    std::vector<CodonIndexPair> columnPairs; // the comparison ranges as columns
-    std::optional<CCodonContainer> codons;   // none when nothing of the item is compared
-
-    std::int32_t ColumnOf(const CCodon& codon) const { return codon.GetPosition(0) + columnOffset; }
+    std::optional<CCodonContainer> codons; // none when nothing of the item is compared
 };
 
 CodonDifference::CodonDifference(const CPosition& position, const CCodon& referenceCodon, const CCodon& sequenceCodon,
@@ -190,7 +159,6 @@ TranslationComparisonCollection::ReadReferenceCodons(CPersistentAlignment& refer
     read->item = &reference;
     read->columnOffset = ColumnOffsetOf(reference);
     const std::vector<CodonIndexPair> pairs = IndexPairsOf(reference, fComparisonRanges);
-    read->columnPairs = Shifted(pairs, read->columnOffset);
     if (pairs.empty())
         return read; // a range that misses the reference reads no codons
     const std::vector<std::uint8_t> codes = ReadAllBases(reference);
@@ -217,38 +185,19 @@ void TranslationComparisonCollection::CompareItem(const ReadCodons& reference, C
     if (!reference.codons || reference.codons->size() == 0)
         return;
     const CCodonContainer& referenceCodons = *reference.codons;
-    const std::vector<std::uint8_t> codes = ReadAllBases(item);
-    if (codes.empty())
-        return;
-    const std::int32_t length = std::int32_t(codes.size());
-    const std::int32_t itemOffset = ColumnOffsetOf(item);
-    for (const CodonIndexPair& segment : SegmentsOf(item)) {
-        // The segment's first reference codon: the first whose first base lies in it.
-        const auto first = std::find_if(referenceCodons.begin(), referenceCodons.end(), [&](const CCodon& codon) {
-            return reference.ColumnOf(codon) >= segment.first;
-        });
-        if (first == referenceCodons.end() || reference.ColumnOf(*first) > segment.last)
+    // One table per stretch the item can be translated over, each paired from its first
+    // reference codon on.
+    CodonTableList tables;
+    CodonTableBuilder::Build(tables, referenceCodons, reference.columnOffset, item);
+    for (const std::unique_ptr<CodonTable>& table : tables.tables) {
+        if (table->pastEnd || table->count == 0)
             continue;
-        // The item's bases over the same ranges, cut to the segment, in the frame of that codon.
-        std::vector<CodonIndexPair> pairs;
-        for (const CodonIndexPair& columns : reference.columnPairs) {
-            const std::int32_t from = std::max({columns.first, segment.first, itemOffset});
-            const std::int32_t to = std::min({columns.last, segment.last, itemOffset + length - 1});
-            if (from <= to)
-                pairs.push_back({from - itemOffset, to - itemOffset});
-        }
-        const std::int32_t start = reference.ColumnOf(*first) - itemOffset;
-        if (pairs.empty() || start < 0 || start >= length)
-            continue;
-        const CCodonContainer itemCodons = CCodonContainer::FromStart(codes.data(), length, start, length, pairs, true);
-        const std::size_t remaining = std::size_t(referenceCodons.end() - first);
-        const std::size_t count = std::min(itemCodons.size(), remaining);
-        if (count == 0)
-            continue;
+        const auto first = table->firstCodon;
+        const std::size_t count = table->count;
         if (pass == 1)
             entry.coverage = MergeRangeLists(entry.coverage, MakeRangeListFromEnds(referenceCodons.GetProteinPosition(first),
                                                                                    referenceCodons.GetProteinPosition(first + std::ptrdiff_t(count) - 1)));
-        auto itemCodon = itemCodons.begin();
+        auto itemCodon = table->codons->begin();
         for (std::size_t k = 0; k < count; ++k, ++itemCodon) {
             const auto referenceCodon = first + std::ptrdiff_t(k);
             Pair(pass, referenceCodons.GetProteinPosition(referenceCodon), *referenceCodon, *itemCodon, *reference.item, item);

@@ -721,3 +721,4 @@ OSErr TEToScrap()
 }
 
 UInt32 GetDblTime() { return 30; }
+UInt32 GetCaretTime() { return 32; }

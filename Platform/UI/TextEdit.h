@@ -100,6 +100,8 @@ long TEGetScrapLength();
 OSErr TEFromScrap();
 OSErr TEToScrap();
 UInt32 GetDblTime();
+// Ticks between two blinks of a text caret.
+UInt32 GetCaretTime();
 
 // TEKey's special characters.
 enum : SInt16 { kBackspaceCharCode = 8, kReturnCharCode = 13, kEnterCharCode = 3, kTabCharCode = 9, kEscapeCharCode = 27, kLeftArrowCharCode = 28, kRightArrowCharCode = 29, kUpArrowCharCode = 30, kDownArrowCharCode = 31, kDeleteCharCode = 127 };

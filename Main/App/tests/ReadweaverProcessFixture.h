@@ -1440,4 +1440,21 @@ protected:
     }
 };
 
+// Whether the process holds the file open (an open resource file keeps its data fork open), asked
+// again for up to five seconds while the answer is no when `wait` is set.
+inline bool processHoldsOpen(pid_t pid, const fs::path& file, bool wait = true)
+{
+    const fs::path wanted = fs::canonical(file);
+    for (int tries = 0; tries < (wait ? 25 : 1); ++tries) {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "fd", ignored)) {
+            std::error_code unreadable;
+            if (fs::read_symlink(entry.path(), unreadable) == wanted)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
 } // namespace ReadweaverProcessTesting

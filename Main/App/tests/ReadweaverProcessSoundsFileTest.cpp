@@ -24,22 +24,7 @@ protected:
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Readweaver\" chose " + item, before)) << readFile(log_);
     }
-    // Whether the program holds the file open (an open resource file keeps its data fork open),
-    // asked again for up to five seconds while the answer is no when `wait` is set.
-    bool holdsOpen(const fs::path& file, bool wait = true)
-    {
-        const fs::path wanted = fs::canonical(file);
-        for (int tries = 0; tries < (wait ? 25 : 1); ++tries) {
-            std::error_code ignored;
-            for (const auto& entry : fs::directory_iterator(fs::path("/proc") / std::to_string(program_.pid) / "fd", ignored)) {
-                std::error_code unreadable;
-                if (fs::read_symlink(entry.path(), unreadable) == wanted)
-                    return true;
-            }
-            std::this_thread::sleep_for(200ms);
-        }
-        return false;
-    }
+    bool holdsOpen(const fs::path& file, bool wait = true) { return processHoldsOpen(program_.pid, file, wait); }
 };
 
 TEST_F(SoundsFile, TheApplicationMenuChoosesTheSoundsFileAndPlaysTheTestSound)

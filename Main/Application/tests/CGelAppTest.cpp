@@ -9,6 +9,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
@@ -19,6 +20,7 @@
 #include "Main/UIExtensions/Path.h"
 #include "Platform/UI/Printing.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/TextEdit.h"
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
@@ -231,8 +233,15 @@ protected:
         if (Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres") == 0)
             return false;
         Platform::SetScreenCanvas(&screen);
-        app = programsOwn ? new CGelApp : new CApplication;
-        app->Initialize();
+        if (programsOwn) {
+            auto* own = new CGelApp;
+            app = own;
+            // The program's own levels: the framework's services and the refresher.
+            own->InitUsesEditorApp();
+        } else {
+            app = new CApplication;
+            app->Initialize();
+        }
         Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
         return true;
     }
@@ -407,3 +416,54 @@ TEST_F(StartedApplication, QuitGoesAheadOnlyWhenEveryWindowAgrees)
 }
 
 } // namespace
+
+namespace {
+
+// A pane that counts how often its frame is marked for drawing.
+class FrameMarkCountingPane : public CPane {
+public:
+    void InvalidateFrame() override { ++marks; }
+    int marks = 0;
+};
+
+} // namespace
+
+// A pane whose layout changed while it drew (the ruler's measure, when its margins left the
+// page) asks to be drawn whole again: the program marks it once at the next event step, however
+// often it asked, and forgets a pane that goes before then; the framework alone marks it at once.
+TEST_F(StartedApplication, APaneAskingToBeDrawnAgainIsMarkedOnceAtTheNextEventStep)
+{
+    ASSERT_TRUE(start(true));
+    FrameMarkCountingPane kept;
+    kept.RefreshLater();
+    kept.RefreshLater();
+    {
+        FrameMarkCountingPane gone;
+        gone.RefreshLater();
+    }
+    EXPECT_EQ(kept.marks, 0) << "not while the pane still draws";
+    app->ProcessOneEvent();
+    EXPECT_EQ(kept.marks, 1);
+    app->ProcessOneEvent();
+    EXPECT_EQ(kept.marks, 1) << "asked for once, drawn once";
+    stop();
+
+    ASSERT_TRUE(start(false));
+    FrameMarkCountingPane bare;
+    bare.RefreshLater();
+    EXPECT_EQ(bare.marks, 1);
+}
+
+// The idle pass: the program's own answer keeps the next wait to one caret blink, where the
+// framework alone sleeps up to ten seconds.
+TEST_F(StartedApplication, TheIdlePassSleepsNoLongerThanACaretBlink)
+{
+    for (const auto& [programsOwn, sleep] : {std::pair<bool, long>{true, long(GetCaretTime())}, {false, 600L}}) {
+        SCOPED_TRACE(programsOwn);
+        ASSERT_TRUE(start(programsOwn));
+        gTarget = app;
+        app->IdleAndSleepTime();
+        EXPECT_EQ(gSleepTime, sleep);
+        stop();
+    }
+}

@@ -287,6 +287,25 @@ TEST(TranslationComparison, ContigsAgainstTheirOwnReferences)
     EXPECT_EQ(collection.GetDifferenceCount(), 1);
 }
 
+// A contig is compared only where its reads cover the reference's coding stretch: where only
+// the reference lies (between two reads here) the consensus has nothing of its own to translate.
+TEST(TranslationComparison, AContigIsComparedOnlyWhereItsReadsCover)
+{
+    Contig contig("ATGGCTAAAGGTTTTCCC");
+    contig.Add("ATGGCT", 0, "start");
+    contig.Add("TTACCC", 12, "end");
+    contig.Settle();
+    CAlignmentList contigs;
+    contigs.Append(contig.contig.Get());
+    const TranslationComparisonCollection collection(contigs, TranslationComparisonOptions{});
+    EXPECT_EQ(RowTexts(collection), (std::vector<std::string>{"5"})) << "TTT -> TTA is F -> L, in the second read";
+    EXPECT_EQ(RowsOf(collection, contig.contig.Get()), (Rows{{"5", true}}));
+    const RangeList covered = collection.GetSequenceRanges(contig.contig.Get());
+    ASSERT_EQ(covered.ranges.size(), 2u) << "codons 1-2 and 5-6, none between";
+    EXPECT_EQ(Text(covered.ranges[0].from) + "-" + Text(covered.ranges[0].to), "1-2");
+    EXPECT_EQ(Text(covered.ranges[1].from) + "-" + Text(covered.ranges[1].to), "5-6");
+}
+
 } // namespace translation_test
 
 #include "Main/Variance/TranslationExport.h"

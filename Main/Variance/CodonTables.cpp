@@ -1,4 +1,4 @@
-#include "Main/Application/CodonTables.h"
+#include "Main/Variance/CodonTables.h"
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 

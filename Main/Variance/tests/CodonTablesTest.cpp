@@ -1,7 +1,7 @@
 // Codon tables of items against a reference read in frame 0: a read gives one table over its whole
 // length, a contig one table per stretch its members cover inside the coding ranges (split where
 // they leave a gap), and a stretch beyond the reference's last codon a table past end with no codons.
-#include "Main/Application/CodonTables.h"
+#include "Main/Variance/CodonTables.h"
 
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 
