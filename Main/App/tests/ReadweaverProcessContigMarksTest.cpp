@@ -1,0 +1,148 @@
+// What the contig editor shows back to a person while they edit, judged by the X server's pixels
+// and the contig's bases: a base typed against the other reads is marked as a conflict in the
+// base map at once and the mark goes with Undo; after End the horizontal scroll bar's thumb stands
+// at the right end of its track; and the gaps of the selected bases gather at either end from the
+// rows' own menu (the right button over the selection).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ReadweaverContigMarks : public ReadweaverContigClickRoad {
+protected:
+    // Dark pixels of an area of the editor's content (left, top from the content's corner).
+    int darkPixels(int left, int top, int width, int height)
+    {
+        const auto content = editorContent();
+        const int x = content[0], y = content[1];
+        ScreenPixels::XScreen screen;
+        if (!screen.open())
+            return -1;
+        int dark = 0;
+        for (unsigned long pixel : screen.pixels(ScreenPixels::Area{x + left, y + top, width, height})) {
+            const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+            dark += r + g + b < 3 * 110;
+        }
+        return dark;
+    }
+    // The same once it has held for half a second (the rows redraw after a key), or after five.
+    int settledDarkPixels(int left, int top, int width, int height)
+    {
+        int last = darkPixels(left, top, width, height);
+        for (int tries = 0; tries < 20; ++tries) {
+            std::this_thread::sleep_for(250ms);
+            const int now = darkPixels(left, top, width, height);
+            if (now == last && tries >= 1)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+    void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
+    std::string fragmentBases(int row) { return client({"get", "bases", "fragment", std::to_string(row), "of", "contig", "1"}); }
+
+    // The base map's lines lie between the consensus row and the scroll bar at the window's foot.
+    static constexpr int kMapTopAboveBottom = 64, kMapBottomAboveBottom = 18;
+    // The horizontal bar is the content's last 16 pixels; its inside lies between its borders.
+    static constexpr int kBarInsideAboveBottom = 12, kBarInsideHeight = 8, kArrowsWidth = 24;
+};
+
+// Three reads agree at every column; a base typed into the first makes column 6 a conflict, which
+// the base map under the consensus row marks without waiting for a redraw of the whole window.
+TEST_F(ReadweaverContigMarks, ATypedConflictShowsInTheBaseMapUntilUndone)
+{
+    const std::string bases = "ACGTACGTTTGACCAGGTACCA";
+    ASSERT_FALSE(openContigProject("contig-marks-map", {{"read-1", bases, 0}, {"read-2", bases, 0}, {"read-3", bases, 0}}).empty());
+    const int height = editorContent()[3];
+    const int column = 6;
+    const auto mapInk = [&] {
+        return settledDarkPixels(kRowsLeft + column * kCellWidth - 1, height - kMapTopAboveBottom, kCellWidth + 2,
+                                 kMapTopAboveBottom - kMapBottomAboveBottom);
+    };
+    clickCell(1, column);
+    const int agreed = mapInk();
+    rootShot("contig-marks-map-1");
+    xdotool({"type", "t"});
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "ACGTACTTTTGACCAGGTACCA"), "ACGTACTTTTGACCAGGTACCA")
+        << readFile(log_);
+    const int conflict = mapInk();
+    rootShot("contig-marks-map-2");
+    EXPECT_GT(conflict, agreed + 4) << agreed << " dark pixels in the map's column before, " << conflict << " after the conflict";
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, bases), bases) << readFile(log_);
+    const int undone = mapInk();
+    rootShot("contig-marks-map-3");
+    EXPECT_LT(undone, agreed + 4) << agreed << " dark pixels in the map's column before, " << undone << " after Undo";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// A contig longer than the window: a click on a base, then End, brings the rows to the contig's
+// last columns, and the horizontal bar at the window's foot shows its thumb at the track's right
+// end. The thumb is the black part of the white track, looked for in the track's two halves; drawn
+// under the rows' clip it stayed at the left.
+TEST_F(ReadweaverContigMarks, AfterEndTheScrollBarsThumbStandsAtTheRight)
+{
+    std::string read(3000, 'A');
+    for (std::size_t k = 0; k < read.size(); ++k)
+        read[k] = "ACGT"[(k * 7 + k / 5) % 4];
+    ASSERT_FALSE(openContigProject("contig-marks-end", {{"read-1", read, 0}, {"read-2", read.substr(0, 2000), 0}}).empty());
+    const auto content = editorContent();
+    const int width = content[2], height = content[3];
+    // The thumb is the only dark fill of the bar's inside; its borders and arrows are left out.
+    const auto thumbInk = [&](bool rightHalf) {
+        const int inside = width - 2 * kArrowsWidth, half = inside / 2;
+        return settledDarkPixels(kArrowsWidth + (rightHalf ? half : 0), height - kBarInsideAboveBottom, half, kBarInsideHeight);
+    };
+    const int startLeft = thumbInk(false), startRight = thumbInk(true);
+    rootShot("contig-marks-end-1");
+    EXPECT_GT(startLeft, startRight + 40) << "at the start the thumb stands left: " << startLeft << " dark pixels left, " << startRight << " right";
+    clickCell(1, 3);
+    xdotool({"key", "End"});
+    std::this_thread::sleep_for(500ms);
+    const int endLeft = thumbInk(false), endRight = thumbInk(true);
+    rootShot("contig-marks-end-2");
+    EXPECT_GT(endRight, endLeft + 40) << "after End the thumb stands right: " << endLeft << " dark pixels left, " << endRight << " right";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The selected bases' gaps gathered at the right end, and after Undo at the left, from the menu
+// the right button opens over the selection (from its foot: Add to Motifs, Export Selected Bases…,
+// Deselect All, Select as Consensus Columns, Select to the End and to the Start, the two gap
+// insertions and the two deletions, then Gather Gaps at the Right and at the Left).
+TEST_F(ReadweaverContigMarks, TheRowsMenuGathersTheSelectedGaps)
+{
+    ASSERT_FALSE(openContigProject("contig-marks-gather", {{"read-1", "AC:G:TACGT", 0}, {"read-2", "ACAGATACGT", 0}}).empty());
+    const auto gather = [&](int ups, const std::string& item) {
+        clickCell(1, 1);
+        clickCell(1, 5, true);
+        auto [x, y] = cellPoint(1, 3);
+        pointerTo(x, y);
+        const int opened = occurrences(log_, "menu \"Contig\" open");
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < ups; ++press)
+            xdotool({"key", "Up"});
+        rootShot("contig-marks-gather-" + std::to_string(ups));
+        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
+    };
+    ASSERT_NO_FATAL_FAILURE(gather(11, "Gather Gaps at the Right"));
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "ACGT::ACGT"), "ACGT::ACGT") << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+z"});
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "AC:G:TACGT"), "AC:G:TACGT") << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(gather(12, "Gather Gaps at the Left"));
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "A::CGTACGT"), "A::CGTACGT") << readFile(log_);
+    EXPECT_EQ(fragmentBases(2), "ACAGATACGT");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
