@@ -1,7 +1,8 @@
 // What the contig editor shows back to a person while they edit, judged by the X server's pixels
 // and the contig's bases: a base typed against the other reads is marked as a conflict in the
 // base map at once and the mark goes with Undo; after End the horizontal scroll bar's thumb stands
-// at the right end of its track; and the gaps of the selected bases gather at either end from the
+// at the right end of its track; the names column keeps beside its reads when the confidence
+// histogram doubles the rows; and the gaps of the selected bases gather at either end from the
 // rows' own menu (the right button over the selection).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -49,6 +50,8 @@ protected:
     static constexpr int kMapTopAboveBottom = 64, kMapBottomAboveBottom = 18;
     // The horizontal bar is the content's last 16 pixels; its inside lies between its borders.
     static constexpr int kBarInsideAboveBottom = 12, kBarInsideHeight = 8, kArrowsWidth = 24;
+    // The names' text starts right of the strand arrow.
+    static constexpr int kNamesInkLeft = 18;
 };
 
 // Three reads agree at every column; a base typed into the first makes column 6 a conflict, which
@@ -141,6 +144,29 @@ TEST_F(ReadweaverContigMarks, TheRowsMenuGathersTheSelectedGaps)
     ASSERT_NO_FATAL_FAILURE(gather(12, "Gather Gaps at the Left"));
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "A::CGTACGT"), "A::CGTACGT") << readFile(log_);
     EXPECT_EQ(fragmentBases(2), "ACAGATACGT");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Display > Confidence Histogram doubles the fragment rows for the bars over the letters, and the
+// names column doubles with them: the third read's name stands beside the third doubled row,
+// where before the names kept their single rows and sat beside other reads.
+TEST_F(ReadweaverContigMarks, TheNamesFollowTheDoubledRowsOfTheHistogram)
+{
+    const std::string bases = "ACGTACGTTTGACCAGGTACCA";
+    ASSERT_FALSE(openContigProject("contig-marks-histogram", {{"read-1", bases, 0}, {"read-2", bases, 0}, {"read-3", bases, 0}}).empty());
+    const auto band = [&](int left, int width, int rowHeight, int row) {
+        return settledDarkPixels(left, kFirstRowTop + (row - 1) * rowHeight, width, rowHeight);
+    };
+    const int namesWidth = kRowsLeft - kNamesInkLeft - 6, basesWidth = int(bases.size()) * kCellWidth;
+    EXPECT_EQ(band(kNamesInkLeft, namesWidth, 2 * kCellHeight, 3), 0) << "nothing below the three single rows";
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Confidence Histogram")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    const int thirdName = band(kNamesInkLeft, namesWidth, 2 * kCellHeight, 3);
+    const int thirdBases = band(kRowsLeft, basesWidth, 2 * kCellHeight, 3);
+    rootShot("contig-marks-histogram");
+    EXPECT_GT(thirdBases, 40) << "the third read's bases are not in the third doubled row";
+    EXPECT_GT(thirdName, 15) << "the third read's name is not beside its doubled row";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
