@@ -2,7 +2,7 @@
 // and the contig's bases: a base typed against the other reads is marked as a conflict in the
 // base map at once and the mark goes with Undo; after End the horizontal scroll bar's thumb stands
 // at the right end of its track; the names column keeps beside its reads when the confidence
-// histogram doubles the rows; and the gaps of the selected bases gather at either end from the
+// histogram doubles the rows; the reference row's frame, edits and Colour Bases; and the gaps of the selected bases gather at either end from the
 // rows' own menu (the right button over the selection).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -15,33 +15,34 @@ using namespace std::chrono_literals;
 
 class ReadweaverContigMarks : public ReadweaverContigClickRoad {
 protected:
-    // Dark pixels of an area of the editor's content (left, top from the content's corner).
-    int darkPixels(int left, int top, int width, int height)
+    // Pixels of an area of the editor's content (left, top from the content's corner) whose
+    // colour is wanted, once the count has held for half a second (the rows redraw after a key or
+    // a menu), or whatever it was after five.
+    int settledPixels(int left, int top, int width, int height, const std::function<bool(int, int, int)>& wanted)
     {
         const auto content = editorContent();
-        const int x = content[0], y = content[1];
-        ScreenPixels::XScreen screen;
-        if (!screen.open())
-            return -1;
-        int dark = 0;
-        for (unsigned long pixel : screen.pixels(ScreenPixels::Area{x + left, y + top, width, height})) {
-            const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-            dark += r + g + b < 3 * 110;
-        }
-        return dark;
-    }
-    // The same once it has held for half a second (the rows redraw after a key), or after five.
-    int settledDarkPixels(int left, int top, int width, int height)
-    {
-        int last = darkPixels(left, top, width, height);
+        const auto count = [&] {
+            ScreenPixels::XScreen screen;
+            if (!screen.open())
+                return -1;
+            int found = 0;
+            for (unsigned long pixel : screen.pixels(ScreenPixels::Area{content[0] + left, content[1] + top, width, height}))
+                found += wanted(int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF));
+            return found;
+        };
+        int last = count();
         for (int tries = 0; tries < 20; ++tries) {
             std::this_thread::sleep_for(250ms);
-            const int now = darkPixels(left, top, width, height);
+            const int now = count();
             if (now == last && tries >= 1)
                 return now;
             last = now;
         }
         return last;
+    }
+    int settledDarkPixels(int left, int top, int width, int height)
+    {
+        return settledPixels(left, top, width, height, [](int r, int g, int b) { return r + g + b < 3 * 110; });
     }
     void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
     std::string fragmentBases(int row) { return client({"get", "bases", "fragment", std::to_string(row), "of", "contig", "1"}); }
@@ -167,6 +168,46 @@ TEST_F(ReadweaverContigMarks, TheNamesFollowTheDoubledRowsOfTheHistogram)
     rootShot("contig-marks-histogram");
     EXPECT_GT(thirdBases, 40) << "the third read's bases are not in the third doubled row";
     EXPECT_GT(thirdName, 15) << "the third read's name is not beside its doubled row";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The base rows' own marks, each counted in its colour on the X server: the reference sequence's
+// row framed in grey over the contig's columns, a typed base on magenta once the selection has left it,
+// and Display > Colour Bases painting the letters in their ambiguity colours.
+TEST_F(ReadweaverContigMarks, TheBaseRowsFrameTheReferenceMarkEditsAndColourBases)
+{
+    const std::string bases = "ACGTACGTTTGACCAGGTACCA";
+    ASSERT_FALSE(openContigProject("contig-marks-rows", {{"reference", bases, 0}, {"read-2", bases, 0}}, 1).empty());
+    const int width = editorContent()[2];
+    const int rowsWidth = width - kRowsLeft - 20;
+    const auto rowPixels = [&](int row, const std::function<bool(int, int, int)>& wanted) {
+        return settledPixels(kRowsLeft - 1, kFirstRowTop + (row - 1) * kCellHeight, rowsWidth, kCellHeight, wanted);
+    };
+    const auto frameGrey = [](int r, int g, int b) { return r == 0x7F && g == 0x7F && b == 0x7F; };
+    const auto magenta = [](int r, int g, int b) { return r > 160 && g < 100 && b > 160; };
+    const auto coloured = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 80; };
+
+    // The frame's top and bottom lines run over the contig's columns.
+    EXPECT_GT(rowPixels(1, frameGrey), 2 * int(bases.size()) * kCellWidth - 10) << "the reference row has no frame";
+    EXPECT_LT(rowPixels(2, frameGrey), 20) << "a read's row is framed";
+
+    const int plainEdits = rowPixels(2, magenta);
+    clickCell(2, 3);
+    xdotool({"type", "g"});
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "2", "of", "contig", "1"}, "ACGGACGTTTGACCAGGTACCA"), "ACGGACGTTTGACCAGGTACCA")
+        << readFile(log_);
+    clickCell(1, 15);
+    const int edits = rowPixels(2, magenta);
+    rootShot("contig-marks-rows-1");
+    EXPECT_GT(edits, plainEdits + 10) << plainEdits << " magenta pixels before the edit, " << edits << " after";
+
+    const int plainColours = rowPixels(2, coloured) + rowPixels(1, coloured);
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Colour Bases")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    const int colours = rowPixels(2, coloured) + rowPixels(1, coloured);
+    rootShot("contig-marks-rows-2");
+    EXPECT_GT(colours, plainColours + 2 * int(bases.size()) * 5) << plainColours << " coloured pixels before, " << colours << " after";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
