@@ -128,6 +128,12 @@ void CentralizedPreferenceManager::SetAssemblyUserHandleName(std::int32_t index,
     SetString("AssemblyUserHandleName" + std::to_string(index + 1), name.substr(0, kAssemblyHandleNameLimit));
 }
 
+std::string CentralizedPreferenceManager::GetClustalCommandLineAddition() const
+{
+    const std::string stored = fUserStore ? GetString("ClustalCommandLineAddition") : std::string();
+    return stored.empty() ? DefaultClustalCommandLineAddition() : stored;
+}
+
 std::int32_t CentralizedPreferenceManager::GetVarianceTableExportFormat() const
 {
     constexpr std::int32_t kVarianceTableReport = 2558;

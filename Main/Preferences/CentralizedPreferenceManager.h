@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -330,6 +331,15 @@ public:
     void SetDontShowAgainCallSecondaryPeaks() { SetFlag("DontShowAgainCallSecondaryPeaks", true); }
     bool GetDontShowAgainMultipleRefSeqsForClustal() const { return GetFlag("DontShowAgainMultipleRefSeqsForClustal"); }
     void SetDontShowAgainMultipleRefSeqsForClustal() { SetFlag("DontShowAgainMultipleRefSeqsForClustal", true); }
+
+    // The options added to the ClustalW command line ("ClustalCommandLineAddition"): the stored
+    // text, or while none (or an empty one) is stored the option text of the default ClustalW
+    // parameters, which is not stored by reading it. That text belongs to the tool services,
+    // which lie above this library: they install its source; without one the default is empty.
+    std::string GetClustalCommandLineAddition() const;
+    void SetClustalCommandLineAddition(const std::string& text) { SetString("ClustalCommandLineAddition", text); }
+    void ResetClustalCommandLineAddition() { SetClustalCommandLineAddition(DefaultClustalCommandLineAddition()); }
+    void SetClustalDefaultAdditionSource(std::function<std::string()> source) { fClustalDefaultAddition = std::move(source); }
     bool GetDontShowAgainDissolveContig() const { return GetFlag("DontShowAgainDissolveContig"); }
     void SetDontShowAgainDissolveContig() { SetFlag("DontShowAgainDissolveContig", true); }
     bool GetDontShowAgainOpenMultipleWindows() const { return GetFlag("DontShowAgainOpenMultipleWindows"); }
@@ -395,8 +405,11 @@ private:
     CentralizedPreferenceManager(const CentralizedPreferenceManager&) = delete;
     CentralizedPreferenceManager& operator=(const CentralizedPreferenceManager&) = delete;
 
+    std::string DefaultClustalCommandLineAddition() const { return fClustalDefaultAddition ? fClustalDefaultAddition() : std::string(); }
+
     ExtendedAttributeStore* fUserStore = nullptr;
     ExtendedAttributeStore* fDefaultsStore = nullptr;
+    std::function<std::string()> fClustalDefaultAddition;
 };
 
 inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }

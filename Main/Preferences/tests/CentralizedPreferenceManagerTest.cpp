@@ -115,6 +115,23 @@ TEST_F(PreferenceTable, AssemblyParametersAreClampedAsTheyAreStored)
     EXPECT_EQ(table.GetAssemblyUserHandleName(-1), "");
 }
 
+// The ClustalW addition: an empty or absent text reads as the installed default's, which reading
+// does not store; Reset stores it.
+TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
+{
+    Use("<HXExtendedAttributes><element key=\"ClustalCommandLineAddition\" type=\"string\"></element></HXExtendedAttributes>");
+    table.SetClustalDefaultAdditionSource({});
+    EXPECT_EQ(table.GetClustalCommandLineAddition(), "") << "no default installed";
+    table.SetClustalDefaultAdditionSource([] { return std::string(" -QUICKTREE"); });
+    EXPECT_EQ(table.GetClustalCommandLineAddition(), " -QUICKTREE");
+    EXPECT_EQ(store->GetString("ClustalCommandLineAddition"), "") << "reading stores nothing";
+    table.SetClustalCommandLineAddition(" -KTUPLE=3");
+    EXPECT_EQ(table.GetClustalCommandLineAddition(), " -KTUPLE=3");
+    table.ResetClustalCommandLineAddition();
+    EXPECT_EQ(store->GetString("ClustalCommandLineAddition"), " -QUICKTREE");
+    table.SetClustalDefaultAdditionSource({});
+}
+
 // The trim log's limit in bytes, and the variance table's export kind before one was chosen.
 TEST_F(PreferenceTable, TrimLogBytesAndTheVarianceExportKindFollowTheirRules)
 {
