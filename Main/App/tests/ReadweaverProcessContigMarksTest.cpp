@@ -2,7 +2,8 @@
 // and the contig's bases: a base typed against the other reads is marked as a conflict in the
 // base map at once and the mark goes with Undo; after End the horizontal scroll bar's thumb stands
 // at the right end of its track; the names column keeps beside its reads when the confidence
-// histogram doubles the rows; the reference row's frame, edits and Colour Bases; and the gaps of the selected bases gather at either end from the
+// histogram doubles the rows; the reference row's frame, edits and Colour Bases; typing that moves
+// on after each base; and the gaps of the selected bases gather at either end from the
 // rows' own menu (the right button over the selection).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -208,6 +209,23 @@ TEST_F(ReadweaverContigMarks, TheBaseRowsFrameTheReferenceMarkEditsAndColourBase
     const int colours = rowPixels(2, coloured) + rowPixels(1, coloured);
     rootShot("contig-marks-rows-2");
     EXPECT_GT(colours, plainColours + 2 * int(bases.size()) * 5) << plainColours << " coloured pixels before, " << colours << " after";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Display > Typing Replaces and Moves On: each typed base replaces the selected one and the
+// selection moves to the next, so two keys change two bases in a row; Typing Replaces Bases
+// then keeps the selection where it is.
+TEST_F(ReadweaverContigMarks, TypingThatMovesOnReplacesOneBaseAfterAnother)
+{
+    ASSERT_FALSE(openContigProject("contig-marks-advance", {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}}).empty());
+    clickCell(1, 3);
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Typing Replaces and Moves On")) << readFile(log_);
+    xdotool({"type", "--delay", "150", "gg"});
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "ACGGGCGTTTGACCA"), "ACGGGCGTTTGACCA") << readFile(log_);
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Typing Replaces Bases")) << readFile(log_);
+    xdotool({"type", "--delay", "150", "ct"});
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "ACGGGTGTTTGACCA"), "ACGGGTGTTTGACCA") << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
