@@ -14,7 +14,7 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverContigMarks : public ReadweaverContigClickRoad {
+class ReadweaverContigMarks : public ReadweaverContigMenuRoad {
 protected:
     // Pixels of an area of the editor's content (left, top from the content's corner) whose
     // colour is wanted, once the count has held for half a second (the rows redraw after a key or
@@ -123,21 +123,12 @@ TEST_F(ReadweaverContigMarks, AfterEndTheScrollBarsThumbStandsAtTheRight)
 TEST_F(ReadweaverContigMarks, TheRowsMenuGathersTheSelectedGaps)
 {
     ASSERT_FALSE(openContigProject("contig-marks-gather", {{"read-1", "AC:G:TACGT", 0}, {"read-2", "ACAGATACGT", 0}}).empty());
+    int shots = 0; // the program numbers its pictures after the first
     const auto gather = [&](int ups, const std::string& item) {
         clickCell(1, 1);
         clickCell(1, 5, true);
         auto [x, y] = cellPoint(1, 3);
-        pointerTo(x, y);
-        const int opened = occurrences(log_, "menu \"Contig\" open");
-        xdotool({"click", "3"});
-        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < ups; ++press)
-            xdotool({"key", "Up"});
-        rootShot("contig-marks-gather-" + std::to_string(ups));
-        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
+        chooseFromContigMenuAt(x, y, ups, item, "contig-marks-gather-" + std::to_string(++shots) + ".png");
     };
     ASSERT_NO_FATAL_FAILURE(gather(11, "Gather Gaps at the Right"));
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, "ACGT::ACGT"), "ACGT::ACGT") << readFile(log_);

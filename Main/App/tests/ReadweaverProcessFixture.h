@@ -1354,4 +1354,27 @@ protected:
     }
 };
 
+// The contig editor's own menu ("Contig"), as the right button opens it at a screen point (over
+// the status line, or over the selected bases), walked up from its foot over the enabled items
+// and chosen with Return; the program's picture of it first when a name is given.
+class ReadweaverContigMenuRoad : public ReadweaverContigClickRoad {
+protected:
+    void chooseFromContigMenuAt(int x, int y, int upPresses, const std::string& item, const std::string& shot = {})
+    {
+        pointerTo(x, y);
+        const int opened = occurrences(log_, "menu \"Contig\" open");
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < upPresses; ++press)
+            xdotool({"key", "Up"});
+        if (!shot.empty())
+            screenshot(shot);
+        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
+        std::this_thread::sleep_for(400ms);
+    }
+};
+
 } // namespace ReadweaverProcessTesting
