@@ -221,4 +221,68 @@ TEST_F(ReadweaverContigMarks, TypingThatMovesOnReplacesOneBaseAfterAnother)
     expectCleanExit();
 }
 
+// Command-down and Command-up in the rows step the selected base to the last and to the first
+// column the contig's chromatogram window shows: two copies of a real trace assembled, a base of
+// the second selected, Display > Show Chromatogram, then Ctrl+Down (Ctrl is the command key here)
+// and a typed N, which lands past the base first clicked; Ctrl+Up steps back before it.
+TEST_F(ReadweaverContigMarks, CommandArrowsStepThroughTheColumnsTheChromatogramsShow)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    fs::copy_file(trace, folder_ / "read-a.ab1");
+    fs::copy_file(trace, folder_ / "read-b.ab1");
+    ASSERT_NO_FATAL_FAILURE(launchForTools("contig-marks-traces"));
+    for (const char* name : {"read-a.ab1", "read-b.ab1"})
+        EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
+    EXPECT_EQ(client({"select-sequences"}), "");
+    EXPECT_EQ(client({"assemble"}), "");
+    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 2);
+    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
+    const std::string editor = windowNamed(kEditorTitle);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+    const std::string original = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
+    ASSERT_FALSE(original.empty());
+
+    const int clicked = 60;
+    clickCell(2, clicked);
+    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+    const std::string title = std::string("Chromatograms from ") + kEditorTitle;
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
+    std::this_thread::sleep_for(1500ms);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(500ms);
+    // Where a typed N went, as an index of the second read's bases; -1 when it went nowhere.
+    const auto typedAt = [&](const std::string& before) {
+        xdotool({"type", "n"});
+        std::string after = before;
+        for (int wait = 0; wait < 30 && after == before; ++wait, std::this_thread::sleep_for(200ms))
+            after = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
+        for (std::size_t k = 0; k < std::min(before.size(), after.size()); ++k)
+            if (before[k] != after[k])
+                return int(k);
+        return -1;
+    };
+    xdotool({"key", "--clearmodifiers", "ctrl+Down"});
+    std::this_thread::sleep_for(800ms);
+    rootShot("contig-marks-traces-1");
+    const int down = typedAt(original);
+    ASSERT_GE(down, 0) << readFile(log_);
+    // The window shows some twenty bases around the selection, three kept clear at each edge.
+    EXPECT_GT(down, clicked + 3) << "Ctrl+Down stayed at the clicked base";
+    const std::string stepped = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
+    xdotool({"key", "--clearmodifiers", "ctrl+Up"});
+    std::this_thread::sleep_for(800ms);
+    rootShot("contig-marks-traces-2");
+    const int up = typedAt(stepped);
+    EXPECT_GE(up, 0);
+    EXPECT_LT(up, down) << "Ctrl+Up did not step back";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace
