@@ -14,7 +14,7 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverContigMarks : public ReadweaverContigMenuRoad {
+class ReadweaverContigMarks : public ReadweaverContigTraceRoad {
 protected:
     // Pixels of an area of the editor's content (left, top from the content's corner) whose
     // colour is wanted, once the count has held for half a second (the rows redraw after a key or
@@ -232,19 +232,8 @@ TEST_F(ReadweaverContigMarks, CommandArrowsStepThroughTheColumnsTheChromatograms
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     fs::copy_file(trace, folder_ / "read-a.ab1");
     fs::copy_file(trace, folder_ / "read-b.ab1");
-    ASSERT_NO_FATAL_FAILURE(launchForTools("contig-marks-traces"));
-    for (const char* name : {"read-a.ab1", "read-b.ab1"})
-        EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
-    EXPECT_EQ(client({"select-sequences"}), "");
-    EXPECT_EQ(client({"assemble"}), "");
-    ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
-    const std::string editor = windowNamed(kEditorTitle);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
+    const std::string editor = assembleTracesAndOpenEditor("contig-marks-traces", {folder_ / "read-a.ab1", folder_ / "read-b.ab1"});
+    ASSERT_FALSE(editor.empty());
     const std::string original = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
     ASSERT_FALSE(original.empty());
 
