@@ -490,50 +490,44 @@ void InstallPreferenceHooks(CGelApp& app)
     };
 }
 
-namespace {
-std::int16_t ClampedMaxLoopSize(std::int32_t value) { return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 0, 6)); }
-std::int16_t ClampedMinOverlap(std::int32_t value) { return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 1, 500)); }
-std::int16_t ClampedMinMatch(std::int32_t value) { return std::int16_t(std::clamp<std::int32_t>(value, 60, 100)); }
-constexpr std::size_t kHandleNameLimit = 31;
-} // namespace
-
 void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table)
 {
+    // Stored values out of range (an older or hand-edited file) are taken as the setters would
+    // have clamped them.
     AssemblyPreferenceValues& values = AssemblyPreferences();
-    values.algorithm = std::int16_t(table.GetInteger("AssemblyAlgorithm"));
-    values.maxLoopSize = ClampedMaxLoopSize(table.GetInteger("AssemblyMaxLoopSize"));
-    values.useRealigner = table.GetFlag("AssemblyUseRealigner");
-    values.prefer3PrimeGap = table.GetFlag("AssemblyPrefer3PrimeGap");
-    values.minMatchPercentage = ClampedMinMatch(table.GetInteger("AssemblyMinMatchPercentage"));
-    values.minOverlap = ClampedMinOverlap(table.GetInteger("AssemblyMinOverlap"));
-    values.activeHandle = std::uint16_t(table.GetInteger("AssemblyActiveAssemblyHandle"));
-    values.ruleComplex = table.GetFlag("AssemblyUserParseRuleComplex");
-    values.exprIsDelimiter = table.GetFlag("AssemblyExprIsDelimiter");
-    values.userParseRules = table.GetString("AssemblyUserParseRules");
+    values.algorithm = table.GetAssemblyAlgorithm();
+    values.maxLoopSize = CentralizedPreferenceManager::ClampedAssemblyMaxLoopSize(table.GetAssemblyMaxLoopSize());
+    values.useRealigner = table.GetAssemblyUseRealigner();
+    values.prefer3PrimeGap = table.GetAssemblyPrefer3PrimeGap();
+    values.minMatchPercentage = std::int16_t(CentralizedPreferenceManager::ClampedAssemblyMinMatchPercentage(table.GetAssemblyMinMatchPercentage()));
+    values.minOverlap = CentralizedPreferenceManager::ClampedAssemblyMinOverlap(table.GetAssemblyMinOverlap());
+    values.activeHandle = std::uint16_t(table.GetAssemblyActiveAssemblyHandle());
+    values.ruleComplex = table.GetAssemblyUserParseRuleComplex();
+    values.exprIsDelimiter = table.GetAssemblyExprIsDelimiter();
+    values.userParseRules = table.GetAssemblyUserParseRules();
     values.binningMode = table.GetBinningMode();
     values.templateProjectPath = table.GetTemplateDefaultProjectBlob().utf8();
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
         values.handleNames[index] =
-            table.GetString("AssemblyUserHandleName" + std::to_string(index + 1)).substr(0, kHandleNameLimit);
+            table.GetAssemblyUserHandleName(std::int32_t(index)).substr(0, CentralizedPreferenceManager::kAssemblyHandleNameLimit);
 }
 
 void StoreAssemblyPreferences(CentralizedPreferenceManager& table)
 {
     const AssemblyPreferenceValues& values = AssemblyPreferences();
-    table.SetInteger("AssemblyAlgorithm", values.algorithm);
-    table.SetInteger("AssemblyMaxLoopSize", ClampedMaxLoopSize(values.maxLoopSize));
-    table.SetFlag("AssemblyUseRealigner", values.useRealigner);
-    table.SetFlag("AssemblyPrefer3PrimeGap", values.prefer3PrimeGap);
-    table.SetInteger("AssemblyMinMatchPercentage", ClampedMinMatch(values.minMatchPercentage));
-    table.SetInteger("AssemblyMinOverlap", ClampedMinOverlap(values.minOverlap));
-    table.SetInteger("AssemblyActiveAssemblyHandle", values.activeHandle);
-    table.SetFlag("AssemblyUserParseRuleComplex", values.ruleComplex);
-    table.SetFlag("AssemblyExprIsDelimiter", values.exprIsDelimiter);
-    table.SetString("AssemblyUserParseRules", values.userParseRules);
+    table.SetAssemblyAlgorithm(values.algorithm);
+    table.SetAssemblyMaxLoopSize(values.maxLoopSize);
+    table.SetAssemblyUseRealigner(values.useRealigner);
+    table.SetAssemblyPrefer3PrimeGap(values.prefer3PrimeGap);
+    table.SetAssemblyMinMatchPercentage(values.minMatchPercentage);
+    table.SetAssemblyMinOverlap(values.minOverlap);
+    table.SetAssemblyActiveAssemblyHandle(values.activeHandle);
+    table.SetAssemblyUserParseRuleComplex(values.ruleComplex);
+    table.SetAssemblyExprIsDelimiter(values.exprIsDelimiter);
+    table.SetAssemblyUserParseRules(values.userParseRules);
     table.SetBinningMode(values.binningMode);
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
-        table.SetString("AssemblyUserHandleName" + std::to_string(index + 1),
-                        values.handleNames[index].substr(0, kHandleNameLimit));
+        table.SetAssemblyUserHandleName(std::int32_t(index), values.handleNames[index]);
 }
 
 void FollowAssemblyPreferences(CPreferenceMgr& preferences)

@@ -162,6 +162,16 @@ public:
         return window && window->IsShown();
     }
     void DestroyTraceWindow() override { delete CMultiTraceDoc::Current(); }
+    bool GetShownRange(std::int32_t* first, std::int32_t* last) const override
+    {
+        const CMultiTraceDoc* window = CMultiTraceDoc::Current();
+        if (!window || !window->IsShown() || !window->GetPanorama() || window->CountPanes() == 0)
+            return false;
+        *first = 100000000;
+        *last = -1;
+        window->GetShownRange(first, last);
+        return *first <= *last;
+    }
     bool HasUsableSavedFrame() const override
     {
         Rect saved{};

@@ -5,6 +5,7 @@
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CNamesList.h"
+#include "Main/ContigEditor/MultiTraceWindowHook.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -884,9 +885,23 @@ bool CContigSelection::HandleArrowKey(char character, EventRecord* event)
         end = std::min(end, length - 1);
         start = std::min(start, end);
     } else {
-        // Up and down take the same columns to the row above or below; consensus columns and the
-        // trace window's steps (Command) are not answered here.
-        if (command || kind_ == kConsensus)
+        // With Command, up and down step to the first or the last column the shown trace window
+        // shows (widened to hold the selection), which the window then follows; without a shown
+        // window the key is not answered.
+        if (command) {
+            std::int32_t first = 0, last = 0;
+            MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
+            if (!traces || !traces->IsTraceWindowShown() || !traces->GetShownRange(&first, &last))
+                return false;
+            const std::int32_t position = std::clamp(key == kUpArrowChar ? std::min(first, start_) : std::max(last, end_), 0, length - 1);
+            if (position == start_)
+                return false;
+            SelectRange(item, position, position);
+            ScrollToSelection(true, true);
+            return true;
+        }
+        // Without Command the same columns go to the row above or below; consensus columns stay.
+        if (kind_ == kConsensus)
             return false;
         const std::int32_t rows = contig_->CountChildren();
         const std::int32_t row = std::clamp(RowOfItem(item_) + (key == kUpArrowChar ? -1 : 1), 1, std::max(rows, 1));

@@ -15,8 +15,8 @@
 // The base rows scroll to the selection (ScrollToSelection, CenterSelection, ScrollToCell) and a row
 // selection answers the arrows, Return and Enter (HandleRowKey).
 //
-// Not supported yet: the trace window's steps (Command-up and -down), and the next and previous
-// searches.
+// Not supported yet: the next and previous searches (the document runs them), and keeping the trace
+// window in step through the legacy record's flag (the window follows every selection already).
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"

@@ -27,6 +27,13 @@ public:
     virtual bool HasUsableSavedFrame() const { return false; }
     // The window closed and its document deleted (the next request makes a new one).
     virtual void DestroyTraceWindow() {}
+    // The contig columns the shown window's traces show; false while it shows none.
+    virtual bool GetShownRange(std::int32_t* first, std::int32_t* last) const
+    {
+        (void)first;
+        (void)last;
+        return false;
+    }
 };
 
 // Null removes it; answers the one installed before.

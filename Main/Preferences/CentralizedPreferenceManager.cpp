@@ -84,6 +84,56 @@ std::int32_t CentralizedPreferenceManager::GetTrimLogSizeBytes() const
     return std::int32_t(std::clamp<std::int64_t>(bytes, 0, INT32_MAX));
 }
 
+std::int16_t CentralizedPreferenceManager::ClampedAssemblyMaxLoopSize(std::int32_t value)
+{
+    return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 0, 6));
+}
+
+std::int32_t CentralizedPreferenceManager::ClampedAssemblyMinMatchPercentage(std::int32_t value)
+{
+    return std::clamp<std::int32_t>(value, 60, 100);
+}
+
+std::int16_t CentralizedPreferenceManager::ClampedAssemblyMinOverlap(std::int32_t value)
+{
+    return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 1, 500));
+}
+
+void CentralizedPreferenceManager::SetAssemblyMaxLoopSize(std::int32_t value)
+{
+    SetInteger("AssemblyMaxLoopSize", ClampedAssemblyMaxLoopSize(value));
+}
+
+void CentralizedPreferenceManager::SetAssemblyMinMatchPercentage(std::int32_t value)
+{
+    SetInteger("AssemblyMinMatchPercentage", ClampedAssemblyMinMatchPercentage(value));
+}
+
+void CentralizedPreferenceManager::SetAssemblyMinOverlap(std::int32_t value)
+{
+    SetInteger("AssemblyMinOverlap", ClampedAssemblyMinOverlap(value));
+}
+
+std::string CentralizedPreferenceManager::GetAssemblyUserHandleName(std::int32_t index) const
+{
+    if (index < 0 || index >= kAssemblyHandleNames)
+        return {};
+    return GetString("AssemblyUserHandleName" + std::to_string(index + 1));
+}
+
+void CentralizedPreferenceManager::SetAssemblyUserHandleName(std::int32_t index, const std::string& name)
+{
+    if (index < 0 || index >= kAssemblyHandleNames)
+        return;
+    SetString("AssemblyUserHandleName" + std::to_string(index + 1), name.substr(0, kAssemblyHandleNameLimit));
+}
+
+std::string CentralizedPreferenceManager::GetClustalCommandLineAddition() const
+{
+    const std::string stored = fUserStore ? GetString("ClustalCommandLineAddition") : std::string();
+    return stored.empty() ? DefaultClustalCommandLineAddition() : stored;
+}
+
 std::int32_t CentralizedPreferenceManager::GetVarianceTableExportFormat() const
 {
     constexpr std::int32_t kVarianceTableReport = 2558;

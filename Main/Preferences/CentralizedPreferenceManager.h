@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,6 +236,41 @@ public:
     Rect GetSequenceEditorSize() const { return GetSingleRect("SequenceEditorSize"); }
     void SetSequenceEditorSize(Rect rect) { SetRect("SequenceEditorSize", rect); }
 
+    // The assembly parameters new blank projects start from, and which a project without a
+    // parameter record of its own works with. The setters of the loop size (0 to 6), the match
+    // percentage (60 to 100) and the overlap (1 to 500) clamp, as the assembly engine's own do, so
+    // that the preferences never hold a value a project could not; the 16-bit ones are narrowed
+    // first. Handle names are addressed 0 to 7 ("AssemblyUserHandleName1" to 8) and kept to their
+    // first 31 characters; other indexes read empty and write nothing.
+    std::int16_t GetAssemblyAlgorithm() const { return std::int16_t(GetInteger("AssemblyAlgorithm")); }
+    void SetAssemblyAlgorithm(std::int32_t value) { SetInteger("AssemblyAlgorithm", std::int16_t(value)); }
+    std::int16_t GetAssemblyMaxLoopSize() const { return std::int16_t(GetInteger("AssemblyMaxLoopSize")); }
+    void SetAssemblyMaxLoopSize(std::int32_t value);
+    std::int32_t GetAssemblyMinMatchPercentage() const { return GetInteger("AssemblyMinMatchPercentage"); }
+    void SetAssemblyMinMatchPercentage(std::int32_t value);
+    std::int16_t GetAssemblyMinOverlap() const { return std::int16_t(GetInteger("AssemblyMinOverlap")); }
+    void SetAssemblyMinOverlap(std::int32_t value);
+    std::int32_t GetAssemblyActiveAssemblyHandle() const { return GetInteger("AssemblyActiveAssemblyHandle"); }
+    void SetAssemblyActiveAssemblyHandle(std::int32_t value) { SetInteger("AssemblyActiveAssemblyHandle", value); }
+    bool GetAssemblyUseRealigner() const { return GetFlag("AssemblyUseRealigner"); }
+    void SetAssemblyUseRealigner(bool value) { SetFlag("AssemblyUseRealigner", value); }
+    bool GetAssemblyPrefer3PrimeGap() const { return GetFlag("AssemblyPrefer3PrimeGap"); }
+    void SetAssemblyPrefer3PrimeGap(bool value) { SetFlag("AssemblyPrefer3PrimeGap", value); }
+    bool GetAssemblyUserParseRuleComplex() const { return GetFlag("AssemblyUserParseRuleComplex"); }
+    void SetAssemblyUserParseRuleComplex(bool value) { SetFlag("AssemblyUserParseRuleComplex", value); }
+    bool GetAssemblyExprIsDelimiter() const { return GetFlag("AssemblyExprIsDelimiter"); }
+    void SetAssemblyExprIsDelimiter(bool value) { SetFlag("AssemblyExprIsDelimiter", value); }
+    std::string GetAssemblyUserParseRules() const { return GetString("AssemblyUserParseRules"); }
+    void SetAssemblyUserParseRules(const std::string& value) { SetString("AssemblyUserParseRules", value); }
+    std::string GetAssemblyUserHandleName(std::int32_t index) const;
+    void SetAssemblyUserHandleName(std::int32_t index, const std::string& name);
+    static constexpr std::int32_t kAssemblyHandleNames = 8;
+    static constexpr std::size_t kAssemblyHandleNameLimit = 31;
+    // The setters' clamping, for values that come from elsewhere (an older or hand-edited file).
+    static std::int16_t ClampedAssemblyMaxLoopSize(std::int32_t value);
+    static std::int32_t ClampedAssemblyMinMatchPercentage(std::int32_t value);
+    static std::int16_t ClampedAssemblyMinOverlap(std::int32_t value);
+
     // How a project's reads are grouped when the project names none: 0 not at all, 1 by name (the
     // "Handle" column shows), 2 by MID barcodes (the "MID" column shows). Read from "BinningMode",
     // else 1 when the older "AssemblyUseAssemblyByName" is set; the setter writes both.
@@ -295,6 +331,15 @@ public:
     void SetDontShowAgainCallSecondaryPeaks() { SetFlag("DontShowAgainCallSecondaryPeaks", true); }
     bool GetDontShowAgainMultipleRefSeqsForClustal() const { return GetFlag("DontShowAgainMultipleRefSeqsForClustal"); }
     void SetDontShowAgainMultipleRefSeqsForClustal() { SetFlag("DontShowAgainMultipleRefSeqsForClustal", true); }
+
+    // The options added to the ClustalW command line ("ClustalCommandLineAddition"): the stored
+    // text, or while none (or an empty one) is stored the option text of the default ClustalW
+    // parameters, which is not stored by reading it. That text belongs to the tool services,
+    // which lie above this library: they install its source; without one the default is empty.
+    std::string GetClustalCommandLineAddition() const;
+    void SetClustalCommandLineAddition(const std::string& text) { SetString("ClustalCommandLineAddition", text); }
+    void ResetClustalCommandLineAddition() { SetClustalCommandLineAddition(DefaultClustalCommandLineAddition()); }
+    void SetClustalDefaultAdditionSource(std::function<std::string()> source) { fClustalDefaultAddition = std::move(source); }
     bool GetDontShowAgainDissolveContig() const { return GetFlag("DontShowAgainDissolveContig"); }
     void SetDontShowAgainDissolveContig() { SetFlag("DontShowAgainDissolveContig", true); }
     bool GetDontShowAgainOpenMultipleWindows() const { return GetFlag("DontShowAgainOpenMultipleWindows"); }
@@ -360,8 +405,11 @@ private:
     CentralizedPreferenceManager(const CentralizedPreferenceManager&) = delete;
     CentralizedPreferenceManager& operator=(const CentralizedPreferenceManager&) = delete;
 
+    std::string DefaultClustalCommandLineAddition() const { return fClustalDefaultAddition ? fClustalDefaultAddition() : std::string(); }
+
     ExtendedAttributeStore* fUserStore = nullptr;
     ExtendedAttributeStore* fDefaultsStore = nullptr;
+    std::function<std::string()> fClustalDefaultAddition;
 };
 
 inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }

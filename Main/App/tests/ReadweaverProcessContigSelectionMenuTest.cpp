@@ -11,7 +11,7 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverContigSelectionMenu : public ReadweaverContigClickRoad {
+class ReadweaverContigSelectionMenu : public ReadweaverContigMenuRoad {
 protected:
     void openContig(const std::string& shots, const std::vector<PlacedRead>& reads, bool withReference)
     {
@@ -30,19 +30,7 @@ protected:
     {
         const auto [left, top, width, height] = editorContent();
         (void)width;
-        pointerTo(left + 30, top + height - 30);
-        const int opened = occurrences(log_, "menu \"Contig\" open");
-        xdotool({"click", "3"});
-        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < upPresses; ++press)
-            xdotool({"key", "Up"});
-        if (!shot.empty())
-            screenshot(shot);
-        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
-        std::this_thread::sleep_for(400ms);
+        chooseFromContigMenuAt(left + 30, top + height - 30, upPresses, item, shot);
     }
     std::string fragmentBases(int row)
     {

@@ -1457,4 +1457,63 @@ inline bool processHoldsOpen(pid_t pid, const fs::path& file, bool wait = true)
     return false;
 }
 
+// The contig editor's own menu ("Contig"), as the right button opens it at a screen point (over
+// the status line, or over the selected bases), walked up from its foot over the enabled items
+// and chosen with Return; the program's picture of it first when a name is given.
+class ReadweaverContigMenuRoad : public ReadweaverContigClickRoad {
+protected:
+    void chooseFromContigMenuAt(int x, int y, int upPresses, const std::string& item, const std::string& shot = {})
+    {
+        pointerTo(x, y);
+        const int opened = occurrences(log_, "menu \"Contig\" open");
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
+        std::this_thread::sleep_for(300ms);
+        for (int press = 0; press < upPresses; ++press)
+            xdotool({"key", "Up"});
+        if (!shot.empty())
+            screenshot(shot);
+        const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
+        std::this_thread::sleep_for(400ms);
+    }
+};
+
+// Trace files opened into a new project, assembled into one contig, and that contig's editor
+// opened with a double click on the project window's first row and brought forward; the editor's
+// X window, empty (with the failure told) when something on the way did not come.
+class ReadweaverContigTraceRoad : public ReadweaverContigMenuRoad {
+protected:
+    std::string assembleTracesAndOpenEditor(const std::string& shot, const std::vector<fs::path>& traces)
+    {
+        launchForTools(shot);
+        if (window_.empty())
+            return {};
+        for (const fs::path& trace : traces)
+            EXPECT_EQ(client({"open", trace.string()}), "");
+        const std::string count = std::to_string(traces.size());
+        if (eventually({"count", "fragments"}, count) != count) {
+            ADD_FAILURE() << "the traces were not all opened: " << readFile(log_);
+            return {};
+        }
+        EXPECT_EQ(client({"select-sequences"}), "");
+        EXPECT_EQ(client({"assemble"}), "");
+        if (eventually({"count", "contigs"}, "1") != "1") {
+            ADD_FAILURE() << "no contig came: " << readFile(log_);
+            return {};
+        }
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        if (!waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) {
+            ADD_FAILURE() << "the editor did not open: " << readFile(log_);
+            return {};
+        }
+        const std::string editor = windowNamed(kEditorTitle);
+        xdotool({"windowactivate", "--sync", editor});
+        std::this_thread::sleep_for(500ms);
+        return editor;
+    }
+};
+
 } // namespace ReadweaverProcessTesting

@@ -94,7 +94,7 @@ std::string WithCalledBaseChanged(std::string bytes, std::uint32_t index)
     return any ? bytes : std::string();
 }
 
-class ReadweaverTraceWindow : public ReadweaverContigRoad {
+class ReadweaverTraceWindow : public ReadweaverContigTraceRoad {
 protected:
     // The plot lies right of the 29-pixel margin of the controller strip; in each row of the trace
     // the fragment's letters stand 10 to 21 pixels below the row's top and the sequencer's calls
@@ -169,18 +169,7 @@ protected:
         const std::string changed = WithCalledBaseChanged(readFile(trace), 300);
         ASSERT_FALSE(changed.empty());
         std::ofstream(folder_ / "read-b.ab1", std::ios::binary) << changed;
-        ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
-        for (const char* name : {"read-a.ab1", "read-b.ab1"})
-            EXPECT_EQ(client({"open", (folder_ / name).string()}), "");
-        ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
-        EXPECT_EQ(client({"select-sequences"}), "");
-        EXPECT_EQ(client({"assemble"}), "");
-        ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
-        xdotool({"windowactivate", "--sync", window_});
-        clickFirstRow(log_, "Untitled Project", 2);
-        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_FALSE(assembleTracesAndOpenEditor(shot, {folder_ / "read-a.ab1", folder_ / "read-b.ab1"}).empty());
     }
     // Display > Show Chromatogram in the contig editor: the chromatogram window, in front.
     void showChromatograms()

@@ -79,6 +79,59 @@ TEST_F(PreferenceTable, IntegersAndFlagsReadAsTheStoreHoldsThem)
     EXPECT_EQ(table.GetExportSubprojectFormat(), 19050);
 }
 
+// The assembly setters clamp what the engine could not take, and only that; handle names are
+// addressed 0 to 7 and cut to 31 characters.
+TEST_F(PreferenceTable, AssemblyParametersAreClampedAsTheyAreStored)
+{
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    struct Case {
+        void (CentralizedPreferenceManager::*set)(std::int32_t);
+        const char* key;
+        std::int32_t given, stored;
+    };
+    using T = CentralizedPreferenceManager;
+    for (const Case& c : {Case{&T::SetAssemblyMinOverlap, "AssemblyMinOverlap", 0, 1}, Case{&T::SetAssemblyMinOverlap, "AssemblyMinOverlap", 501, 500},
+                          Case{&T::SetAssemblyMinOverlap, "AssemblyMinOverlap", 20, 20},
+                          // Taken as 16 bits first: 65556 is 20.
+                          Case{&T::SetAssemblyMinOverlap, "AssemblyMinOverlap", 65556, 20},
+                          Case{&T::SetAssemblyMinMatchPercentage, "AssemblyMinMatchPercentage", 59, 60},
+                          Case{&T::SetAssemblyMinMatchPercentage, "AssemblyMinMatchPercentage", 101, 100},
+                          Case{&T::SetAssemblyMaxLoopSize, "AssemblyMaxLoopSize", 7, 6}, Case{&T::SetAssemblyMaxLoopSize, "AssemblyMaxLoopSize", -1, 0},
+                          Case{&T::SetAssemblyAlgorithm, "AssemblyAlgorithm", 7, 7},
+                          Case{&T::SetAssemblyActiveAssemblyHandle, "AssemblyActiveAssemblyHandle", 70000, 70000}}) {
+        (table.*c.set)(c.given);
+        EXPECT_EQ(store->GetString(c.key), std::to_string(c.stored)) << c.key << " given " << c.given;
+    }
+    EXPECT_EQ(table.GetAssemblyMinOverlap(), 20);
+
+    table.SetAssemblyUserHandleName(0, std::string(40, 'h'));
+    EXPECT_EQ(store->GetString("AssemblyUserHandleName1"), std::string(31, 'h'));
+    table.SetAssemblyUserHandleName(7, "Well");
+    EXPECT_EQ(table.GetAssemblyUserHandleName(7), "Well");
+    EXPECT_FALSE(store->Has("AssemblyUserHandleName9"));
+    table.SetAssemblyUserHandleName(8, "Nowhere");
+    EXPECT_FALSE(store->Has("AssemblyUserHandleName9"));
+    EXPECT_EQ(table.GetAssemblyUserHandleName(8), "");
+    EXPECT_EQ(table.GetAssemblyUserHandleName(-1), "");
+}
+
+// The ClustalW addition: an empty or absent text reads as the installed default's, which reading
+// does not store; Reset stores it.
+TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
+{
+    Use("<HXExtendedAttributes><element key=\"ClustalCommandLineAddition\" type=\"string\"></element></HXExtendedAttributes>");
+    table.SetClustalDefaultAdditionSource({});
+    EXPECT_EQ(table.GetClustalCommandLineAddition(), "") << "no default installed";
+    table.SetClustalDefaultAdditionSource([] { return std::string(" -QUICKTREE"); });
+    EXPECT_EQ(table.GetClustalCommandLineAddition(), " -QUICKTREE");
+    EXPECT_EQ(store->GetString("ClustalCommandLineAddition"), "") << "reading stores nothing";
+    table.SetClustalCommandLineAddition(" -KTUPLE=3");
+    EXPECT_EQ(table.GetClustalCommandLineAddition(), " -KTUPLE=3");
+    table.ResetClustalCommandLineAddition();
+    EXPECT_EQ(store->GetString("ClustalCommandLineAddition"), " -QUICKTREE");
+    table.SetClustalDefaultAdditionSource({});
+}
+
 // The trim log's limit in bytes, and the variance table's export kind before one was chosen.
 TEST_F(PreferenceTable, TrimLogBytesAndTheVarianceExportKindFollowTheirRules)
 {

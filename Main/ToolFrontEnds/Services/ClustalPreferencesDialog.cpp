@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kArgumentsKey = "ClustalCommandLineAddition";
 constexpr long kOKCommand = 100;
 constexpr short kBadNumberMessage = 4;
 constexpr long kAbsolute = 301002, kPercent = 301003, kIUB = 301004, kCLUSTALW = 301005, kEndGapsOn = 301000,
@@ -59,16 +58,24 @@ void SetPopUpActive(CPopUpMenuExt& popUp, bool on)
 
 } // namespace
 
-std::string StoredClustalArgumentText()
+namespace {
+// The table's default addition comes from the ClustalW parameters' own defaults.
+CentralizedPreferenceManager& ClustalPreferences()
 {
     CentralizedPreferenceManager& preferences = ThePreferenceTable();
-    const std::string text = preferences.GetUserStore() ? preferences.GetString(kArgumentsKey) : std::string();
-    return text.empty() ? ClustalWArgumentText(ClustalWParameters()) : text;
+    preferences.SetClustalDefaultAdditionSource([] { return ClustalWArgumentText(ClustalWParameters()); });
+    return preferences;
+}
+} // namespace
+
+std::string StoredClustalArgumentText()
+{
+    return ClustalPreferences().GetClustalCommandLineAddition();
 }
 
 void StoreClustalArgumentText(const std::string& text)
 {
-    ThePreferenceTable().SetString(kArgumentsKey, text);
+    ClustalPreferences().SetClustalCommandLineAddition(text);
 }
 
 bool FloatingPointText::ParseValue(double& value)
@@ -287,7 +294,7 @@ void ClustalPreferencesController::HandleCommand(long command)
         ShowArgumentText();
         return;
     case kDefaultsCommand:
-        StoreClustalArgumentText(ClustalWArgumentText(ClustalWParameters()));
+        ClustalPreferences().ResetClustalCommandLineAddition();
         FillFromArgumentText(StoredClustalArgumentText());
         ShowArgumentText();
         return;
