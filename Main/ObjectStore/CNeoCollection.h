@@ -15,6 +15,7 @@
 class CNeoDatabase;
 class CNeoFreeList;
 class CNeoIterator;
+struct NeoEntryValues;
 struct NeoNodeEnds;
 class CNeoSelect;
 class CNeoStream;
@@ -45,6 +46,10 @@ enum : NeoClassID {
 // between them and the leaf itself must be searched.
 bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* select, int16_t& index, int16_t& relation,
                           int16_t& match);
+// The same answer from the two end entries' values, with no probe leaf: 1 answered, 0 the key falls
+// between them, -1 the select cannot compare values (ask NeoLocateBetweenEnds).
+int NeoLocateBetweenEndValues(const NeoEntryValues& first, const NeoEntryValues& last, int16_t count,
+                              CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
 
 // The probe leaf of class Leaf for NeoLocateBetweenEnds. A leaf is a few hundred bytes to clear and
 // tear down, and searches ask ends at every step: one probe of each class serves them all, and a
@@ -109,6 +114,9 @@ public:
     virtual int16_t GetSize() const { return GetCount(); }
     virtual void* GetEntry(int16_t index) = 0;
     virtual bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value);
+    // The entry as plain values for a select to compare (see NeoEntryValues); false for a node
+    // whose entries are objects or blocks.
+    virtual bool GetEntryValues(int16_t /*index*/, NeoEntryValues& /*values*/) const { return false; }
     virtual CNeoCollection* FirstLeaf() { return this; }
     virtual CNeoCollection* LastLeaf() { return this; }
     virtual int16_t GetCapacity() const = 0;

@@ -219,6 +219,14 @@ bool CNeoIDIndex::GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* va
     return CNeoCollection::GetEntryValue(index, tag, type, value);
 }
 
+bool CNeoIDIndex::GetEntryValues(int16_t index, NeoEntryValues& values) const
+{
+    values = NeoEntryValues{};
+    values.id = fEntries[index].id;
+    values.objectsHoldRest = true;
+    return true;
+}
+
 bool CNeoIDIndex::GetEnds(NeoNodeEnds& ends) const
 {
     if (fCount == 0)
@@ -234,6 +242,13 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
     // Another select may compare what only the objects hold, which the probe's entries cannot load.
     if (select->GetKind() != kNeoIDTag)
         return false;
+    NeoEntryValues first, last;
+    first.id = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
+    last.id = static_cast<NeoID>(static_cast<uint32_t>(ends.last));
+    first.objectsHoldRest = last.objectsHoldRest = true;
+    const int answered = NeoLocateBetweenEndValues(first, last, ends.count, select, index, relation, match);
+    if (answered >= 0)
+        return answered == 1;
     NeoEndsProbe<CNeoIDIndex> held;
     CNeoIDIndex& probe = held.Get();
     probe.fCount = 2;

@@ -18,6 +18,7 @@ public:
     void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag) override;
     void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
     int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
+    bool CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match) override;
     NeoTag GetKind() const override { return Kind; }
 
     Value GetValue() const { return fValue; }
