@@ -4,8 +4,14 @@
 
 #include "Main/ObjectStore/CNeoComplexSelect.h"
 
+#include <cstring>
+#include <type_traits>
+
 constexpr NeoTag kNeoLongType = NeoFourCC("long");
 constexpr NeoTag kNeoULongType = NeoFourCC("ulng");
+
+// The database's current key tag (CNeoDatabase::GetCurrentKeyTag), for the selects' inline compares.
+NeoTag NeoCurrentKeyTag();
 
 // A select on one 32-bit value, signed or unsigned by Value, of the value type Kind. Its two
 // forms are defined and instantiated in CNeoLongSelect.cpp.
@@ -86,6 +92,37 @@ public:
     }
     ValueSelect& GetValueTerm() { return fValueTerm; }
     CNeoIDSelect& GetIDTerm() { return fIDTerm; }
+
+    // The key as filing and finding by key make it (the two member terms, each wanting equality,
+    // the value under the current key tag) is compared here without a call per term; any other
+    // form as an AND select compares it.
+    bool CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match) override
+    {
+        constexpr NeoTag kind = std::is_signed_v<Value> ? kNeoLongType : kNeoULongType;
+        if (fTermCount != 2 || fTerms[0] != &fValueTerm || fTerms[1] != &fIDTerm || fMask != kNeoEqual ||
+            fValueTerm.GetMask() != kNeoEqual || fIDTerm.GetMask() != kNeoEqual || entry.keyType != kind ||
+            fValueTerm.GetType() == kNeoIDTag || fValueTerm.GetType() != NeoCurrentKeyTag())
+            return CNeoAndSelect::CompareValues(entry, relation, match);
+        int16_t termMatch = kNeoEqual;
+        if (!fValueTerm.MatchesAny()) {
+            Value key = 0;
+            std::memcpy(&key, &entry.key, sizeof key);
+            const Value wanted = fValueTerm.GetValue();
+            termMatch = key == wanted ? kNeoEqual : key < wanted ? kNeoBelow : kNeoAbove;
+        }
+        int16_t ordered = termMatch;
+        if (termMatch == kNeoEqual) {
+            if (!fIDTerm.MatchesAny()) {
+                const NeoID wanted = fIDTerm.GetID();
+                termMatch = entry.id == wanted ? kNeoEqual : entry.id < wanted ? kNeoBelow : kNeoAbove;
+            }
+            if (GetPrefixCount() >= 2)
+                ordered = termMatch;
+        }
+        relation = ordered;
+        match = termMatch;
+        return true;
+    }
 
 private:
     ValueSelect fValueTerm;
