@@ -1,11 +1,14 @@
 // The ID index: entries that load, write, purge and drop the objects of one class.
 #include "Main/ObjectStore/CNeoIDIndex.h"
 
+#include <cassert>
+
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIDList.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -242,9 +245,51 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
     // Another select may compare what only the objects hold, which the probe's entries cannot load.
     if (select->GetKind() != kNeoIDTag)
         return false;
+    const NeoID firstID = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
+    const NeoID lastID = static_cast<NeoID>(static_cast<uint32_t>(ends.last));
+    // An ID select on the ID tag compares an ID as its CompareValues would, here without a call:
+    // NeoLocateBetweenEnds step for step.
+    CNeoIDSelect* byID = select->AsIDSelect();
+    if (byID && byID->GetType() == kNeoIDTag) {
+#ifndef NDEBUG
+        // The probe leaf's answer, which this must equal.
+        NeoEndsProbe<CNeoIDIndex> checked;
+        CNeoIDIndex& check = checked.Get();
+        check.fCount = 2;
+        check.fEntries[0].id = firstID;
+        check.fEntries[1].id = lastID;
+        int16_t checkIndex = 0, checkRelation = relation, checkMatch = match;
+        const bool inEnds = NeoLocateBetweenEnds(check, ends.count, select, checkIndex, checkRelation, checkMatch);
+        const auto same = [&](bool answered) {
+            return answered == inEnds && (!answered || (checkIndex == index && checkRelation == relation &&
+                                                        checkMatch == match));
+        };
+#else
+        const auto same = [](bool) { return true; };
+#endif
+        index = 0;
+        relation = match = byID->CompareID(firstID);
+        bool answered = true;
+        if (relation == kNeoBelow) {
+            if (ends.count == 1) {
+                index = 1;
+            } else {
+                const int16_t lastRelation = byID->CompareID(lastID);
+                if (lastRelation == kNeoAbove) {
+                    answered = false;
+                } else {
+                    index = lastRelation == kNeoEqual ? static_cast<int16_t>(ends.count - 1) : ends.count;
+                    relation = match = lastRelation;
+                }
+            }
+        }
+        assert(same(answered));
+        (void)same;
+        return answered;
+    }
     NeoEntryValues first, last;
-    first.id = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
-    last.id = static_cast<NeoID>(static_cast<uint32_t>(ends.last));
+    first.id = firstID;
+    last.id = lastID;
     first.objectsHoldRest = last.objectsHoldRest = true;
     const int answered = NeoLocateBetweenEndValues(first, last, ends.count, select, index, relation, match);
     if (answered >= 0)

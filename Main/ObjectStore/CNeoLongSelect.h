@@ -56,6 +56,14 @@ public:
     CNeoSelect* Copy() const override;
 
     NeoID GetID() const { return fValue; }
+    CNeoIDSelect* AsIDSelect() override { return this; }
+    // CompareValues for an ID alone, inline: an ID index's searches make most of the store's compares.
+    int16_t CompareID(NeoID id) const
+    {
+        if (fMatchAny)
+            return Resolve(kNeoEqual);
+        return Resolve(id == fValue ? kNeoEqual : id < fValue ? kNeoBelow : kNeoAbove);
+    }
     void SetID(NeoID id)
     {
         fValue = id;

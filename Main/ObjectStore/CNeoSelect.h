@@ -16,6 +16,7 @@ class CNeoCollection;
 class CNeoFormat;
 class CNeoFreeSpaceSelect;
 class CNeoAndSelect;
+class CNeoIDSelect;
 
 inline constexpr NeoTag kNeoIDTag = NeoFourCC("ID  ");
 
@@ -77,6 +78,7 @@ public:
     // The select as an AND of terms, or null (asked at every search: a dynamic_cast cost more
     // than choosing the key it serves).
     virtual CNeoAndSelect* AsAndSelect() { return nullptr; }
+    virtual CNeoIDSelect* AsIDSelect() { return nullptr; }
     // The kind code under which the record is stored ("rvrs", "AND ", a value type ...).
     virtual NeoTag GetKind() const = 0;
     // A new select of the same kind and value (stores never share selects between owners).
