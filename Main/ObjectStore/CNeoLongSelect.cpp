@@ -38,11 +38,6 @@ bool gStaticSlotInUse = false;
 
 } // namespace
 
-NeoTag NeoCurrentKeyTag()
-{
-    return CNeoDatabase::GetCurrentKeyTag();
-}
-
 template <class Value, NeoTag Kind>
 TNeoLongSelect<Value, Kind>::TNeoLongSelect(NeoTag tag, Value value) : CNeoTypeSelect(tag), fValue(value)
 {

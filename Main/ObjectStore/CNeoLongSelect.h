@@ -3,15 +3,13 @@
 #pragma once
 
 #include "Main/ObjectStore/CNeoComplexSelect.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
 
 #include <cstring>
 #include <type_traits>
 
 constexpr NeoTag kNeoLongType = NeoFourCC("long");
 constexpr NeoTag kNeoULongType = NeoFourCC("ulng");
-
-// The database's current key tag (CNeoDatabase::GetCurrentKeyTag), for the selects' inline compares.
-NeoTag NeoCurrentKeyTag();
 
 // A select on one 32-bit value, signed or unsigned by Value, of the value type Kind. Its two
 // forms are defined and instantiated in CNeoLongSelect.cpp.
@@ -109,7 +107,7 @@ public:
         constexpr NeoTag kind = std::is_signed_v<Value> ? kNeoLongType : kNeoULongType;
         if (fTermCount != 2 || fTerms[0] != &fValueTerm || fTerms[1] != &fIDTerm || fMask != kNeoEqual ||
             fValueTerm.GetMask() != kNeoEqual || fIDTerm.GetMask() != kNeoEqual || entry.keyType != kind ||
-            fValueTerm.GetType() == kNeoIDTag || fValueTerm.GetType() != NeoCurrentKeyTag())
+            fValueTerm.GetType() == kNeoIDTag || fValueTerm.GetType() != CNeoDatabase::GetCurrentKeyTag())
             return CNeoAndSelect::CompareValues(entry, relation, match);
         int16_t termMatch = kNeoEqual;
         if (!fValueTerm.MatchesAny()) {
