@@ -408,47 +408,20 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
 bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* select, int16_t& index, int16_t& relation,
                           int16_t& match)
 {
-    index = 0;
-    match = select->Compare(&probe, 0, relation);
-    if (relation != kNeoBelow)
+    const auto inProbe = [&](int16_t end, int16_t& endRelation, int16_t& endMatch) {
+        endMatch = select->Compare(&probe, end, endRelation);
         return true;
-    if (count == 1) {
-        index = 1;
-        return true;
-    }
-    int16_t lastRelation = kNeoBetween;
-    const int16_t lastMatch = select->Compare(&probe, 1, lastRelation);
-    if (lastRelation == kNeoAbove)
-        return false;
-    index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
-    relation = lastRelation;
-    match = lastMatch;
-    return true;
+    };
+    return NeoLocateBetweenEndsBy(count, inProbe, index, relation, match) == 1;
 }
 
 int NeoLocateBetweenEndValues(const NeoEntryValues& first, const NeoEntryValues& last, int16_t count,
                               CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
-    // NeoLocateBetweenEnds step for step, each compare made from the entry's values.
-    index = 0;
-    if (!select->CompareValues(first, relation, match))
-        return -1;
-    if (relation != kNeoBelow)
-        return 1;
-    if (count == 1) {
-        index = 1;
-        return 1;
-    }
-    int16_t lastRelation = kNeoBetween;
-    int16_t lastMatch = kNeoBetween;
-    if (!select->CompareValues(last, lastRelation, lastMatch))
-        return -1;
-    if (lastRelation == kNeoAbove)
-        return 0;
-    index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
-    relation = lastRelation;
-    match = lastMatch;
-    return 1;
+    const auto byValues = [&](int16_t end, int16_t& endRelation, int16_t& endMatch) {
+        return select->CompareValues(end == 0 ? first : last, endRelation, endMatch);
+    };
+    return NeoLocateBetweenEndsBy(count, byValues, index, relation, match);
 }
 
 CNeoCollection* CNeoCollection::LocateExact(CNeoCollection* collection, CNeoSelect* select, int16_t& index)

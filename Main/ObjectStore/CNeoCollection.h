@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Main/ObjectStore/CNeoPersist.h"
+#include "Main/ObjectStore/CNeoSelect.h"
 
 class CNeoDatabase;
 class CNeoFreeList;
@@ -50,6 +51,32 @@ bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* sele
 // between them, -1 the select cannot compare values (ask NeoLocateBetweenEnds).
 int NeoLocateBetweenEndValues(const NeoEntryValues& first, const NeoEntryValues& last, int16_t count,
                               CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
+// The steps of both over any compare of the two ends: compare(end, relation, match), end 0 the
+// first and 1 the last, sets the relation and the match, or answers false when it cannot tell.
+// 1 answered, 0 the key falls between the ends, -1 a compare could not tell.
+template <class CompareEnd>
+int NeoLocateBetweenEndsBy(int16_t count, CompareEnd&& compare, int16_t& index, int16_t& relation, int16_t& match)
+{
+    index = 0;
+    if (!compare(int16_t(0), relation, match))
+        return -1;
+    if (relation != kNeoBelow)
+        return 1;
+    if (count == 1) {
+        index = 1;
+        return 1;
+    }
+    int16_t lastRelation = kNeoBetween;
+    int16_t lastMatch = kNeoBetween;
+    if (!compare(int16_t(1), lastRelation, lastMatch))
+        return -1;
+    if (lastRelation == kNeoAbove)
+        return 0;
+    index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
+    relation = lastRelation;
+    match = lastMatch;
+    return 1;
+}
 
 // The probe leaf of class Leaf for NeoLocateBetweenEnds. A leaf is a few hundred bytes to clear and
 // tear down, and searches ask ends at every step: one probe of each class serves them all, and a

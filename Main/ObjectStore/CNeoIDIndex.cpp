@@ -247,8 +247,7 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
         return false;
     const NeoID firstID = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
     const NeoID lastID = static_cast<NeoID>(static_cast<uint32_t>(ends.last));
-    // An ID select on the ID tag compares an ID as its CompareValues would, here without a call:
-    // NeoLocateBetweenEnds step for step.
+    // An ID select on the ID tag compares an ID as its CompareValues would, here without a call.
     CNeoIDSelect* byID = select->AsIDSelect();
     if (byID && byID->GetType() == kNeoIDTag) {
 #ifndef NDEBUG
@@ -267,22 +266,11 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
 #else
         const auto same = [](bool) { return true; };
 #endif
-        index = 0;
-        relation = match = byID->CompareID(firstID);
-        bool answered = true;
-        if (relation == kNeoBelow) {
-            if (ends.count == 1) {
-                index = 1;
-            } else {
-                const int16_t lastRelation = byID->CompareID(lastID);
-                if (lastRelation == kNeoAbove) {
-                    answered = false;
-                } else {
-                    index = lastRelation == kNeoEqual ? static_cast<int16_t>(ends.count - 1) : ends.count;
-                    relation = match = lastRelation;
-                }
-            }
-        }
+        const auto byIDs = [&](int16_t end, int16_t& endRelation, int16_t& endMatch) {
+            endRelation = endMatch = byID->CompareID(end == 0 ? firstID : lastID);
+            return true;
+        };
+        const bool answered = NeoLocateBetweenEndsBy(ends.count, byIDs, index, relation, match) == 1;
         assert(same(answered));
         (void)same;
         return answered;
