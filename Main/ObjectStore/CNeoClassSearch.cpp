@@ -462,7 +462,7 @@ bool CNeoClass::ChooseKey(CNeoClass* node, int16_t i, const NeoClassID* searched
                           CNeoSelect* select, int16_t& keyIndex, NeoClassID& ownerClass)
 {
     const Entry& entry = node->fEntries[i];
-    auto* andSelect = dynamic_cast<CNeoAndSelect*>(select);
+    auto* andSelect = select ? select->AsAndSelect() : nullptr;
     const bool reorder = andSelect && andSelect->GetReorder();
     const int16_t prefix = andSelect ? andSelect->GetPrefixCount() : 0;
     const int16_t whole = andSelect ? std::max<int16_t>(prefix, 1) : 1;

@@ -2,6 +2,7 @@
 // entries between nodes and navigation between the leaves of one tree.
 #include "Main/ObjectStore/CNeoCollection.h"
 
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -249,7 +250,22 @@ CNeoCollection* CNeoCollection::Locate(CNeoSelect* select, int16_t& index, int16
         match = kNeoEqual;
         return this;
     }
-    match = select->Compare(this, 0, relation);
+    // An entry of plain values is compared by the select from its values (see NeoEntryValues);
+    // any other through this collection.
+    NeoEntryValues values;
+    auto compare = [&](int16_t at, int16_t& entryRelation) -> int16_t {
+        int16_t entryMatch = kNeoBetween;
+        if (GetEntryValues(at, values) && select->CompareValues(values, entryRelation, entryMatch)) {
+#ifndef NDEBUG
+            int16_t checkRelation = entryRelation;
+            const int16_t checkMatch = select->Compare(this, at, checkRelation);
+            assert(checkRelation == entryRelation && checkMatch == entryMatch);
+#endif
+            return entryMatch;
+        }
+        return select->Compare(this, at, entryRelation);
+    };
+    match = compare(0, relation);
     if (relation != kNeoBelow)
         return this; // the key lies at or before the first entry
     if (count == 1) {
@@ -257,7 +273,7 @@ CNeoCollection* CNeoCollection::Locate(CNeoSelect* select, int16_t& index, int16
         return this;
     }
     index = count - 1;
-    match = select->Compare(this, index, relation);
+    match = compare(index, relation);
     if (relation == kNeoEqual)
         return this;
     if (relation != kNeoAbove) {
@@ -277,7 +293,7 @@ CNeoCollection* CNeoCollection::Locate(CNeoSelect* select, int16_t& index, int16
         int16_t middle = static_cast<int16_t>((low + high) / 2);
         index = middle;
         int16_t probeRelation = kNeoBetween;
-        select->Compare(this, middle, probeRelation);
+        compare(middle, probeRelation);
         if (probeRelation == kNeoBetween)
             break;
         if (probeRelation == kNeoEqual) {
@@ -392,22 +408,20 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
 bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* select, int16_t& index, int16_t& relation,
                           int16_t& match)
 {
-    index = 0;
-    match = select->Compare(&probe, 0, relation);
-    if (relation != kNeoBelow)
+    const auto inProbe = [&](int16_t end, int16_t& endRelation, int16_t& endMatch) {
+        endMatch = select->Compare(&probe, end, endRelation);
         return true;
-    if (count == 1) {
-        index = 1;
-        return true;
-    }
-    int16_t lastRelation = kNeoBetween;
-    const int16_t lastMatch = select->Compare(&probe, 1, lastRelation);
-    if (lastRelation == kNeoAbove)
-        return false;
-    index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
-    relation = lastRelation;
-    match = lastMatch;
-    return true;
+    };
+    return NeoLocateBetweenEndsBy(count, inProbe, index, relation, match) == 1;
+}
+
+int NeoLocateBetweenEndValues(const NeoEntryValues& first, const NeoEntryValues& last, int16_t count,
+                              CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+{
+    const auto byValues = [&](int16_t end, int16_t& endRelation, int16_t& endMatch) {
+        return select->CompareValues(end == 0 ? first : last, endRelation, endMatch);
+    };
+    return NeoLocateBetweenEndsBy(count, byValues, index, relation, match);
 }
 
 CNeoCollection* CNeoCollection::LocateExact(CNeoCollection* collection, CNeoSelect* select, int16_t& index)

@@ -11,10 +11,12 @@
 #include <optional>
 
 #include "Main/ObjectStore/CNeoPersist.h"
+#include "Main/ObjectStore/CNeoSelect.h"
 
 class CNeoDatabase;
 class CNeoFreeList;
 class CNeoIterator;
+struct NeoEntryValues;
 struct NeoNodeEnds;
 class CNeoSelect;
 class CNeoStream;
@@ -45,6 +47,36 @@ enum : NeoClassID {
 // between them and the leaf itself must be searched.
 bool NeoLocateBetweenEnds(CNeoCollection& probe, int16_t count, CNeoSelect* select, int16_t& index, int16_t& relation,
                           int16_t& match);
+// The same answer from the two end entries' values, with no probe leaf: 1 answered, 0 the key falls
+// between them, -1 the select cannot compare values (ask NeoLocateBetweenEnds).
+int NeoLocateBetweenEndValues(const NeoEntryValues& first, const NeoEntryValues& last, int16_t count,
+                              CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
+// The steps of both over any compare of the two ends: compare(end, relation, match), end 0 the
+// first and 1 the last, sets the relation and the match, or answers false when it cannot tell.
+// 1 answered, 0 the key falls between the ends, -1 a compare could not tell.
+template <class CompareEnd>
+int NeoLocateBetweenEndsBy(int16_t count, CompareEnd&& compare, int16_t& index, int16_t& relation, int16_t& match)
+{
+    index = 0;
+    if (!compare(int16_t(0), relation, match))
+        return -1;
+    if (relation != kNeoBelow)
+        return 1;
+    if (count == 1) {
+        index = 1;
+        return 1;
+    }
+    int16_t lastRelation = kNeoBetween;
+    int16_t lastMatch = kNeoBetween;
+    if (!compare(int16_t(1), lastRelation, lastMatch))
+        return -1;
+    if (lastRelation == kNeoAbove)
+        return 0;
+    index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
+    relation = lastRelation;
+    match = lastMatch;
+    return 1;
+}
 
 // The probe leaf of class Leaf for NeoLocateBetweenEnds. A leaf is a few hundred bytes to clear and
 // tear down, and searches ask ends at every step: one probe of each class serves them all, and a
@@ -109,6 +141,9 @@ public:
     virtual int16_t GetSize() const { return GetCount(); }
     virtual void* GetEntry(int16_t index) = 0;
     virtual bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value);
+    // The entry as plain values for a select to compare (see NeoEntryValues); false for a node
+    // whose entries are objects or blocks.
+    virtual bool GetEntryValues(int16_t /*index*/, NeoEntryValues& /*values*/) const { return false; }
     virtual CNeoCollection* FirstLeaf() { return this; }
     virtual CNeoCollection* LastLeaf() { return this; }
     virtual int16_t GetCapacity() const = 0;

@@ -147,6 +147,26 @@ int16_t CNeoAndSelect::Compare(CNeoPersist* target, int16_t index, int16_t& rela
     return Resolve(match);
 }
 
+bool CNeoAndSelect::CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match)
+{
+    // As Compare, term by term; a term that cannot compare values leaves the whole to Compare.
+    const int16_t ordering = std::max<int16_t>(fPrefixCount, 1);
+    int16_t termMatch = kNeoEqual;
+    int16_t ordered = relation;
+    for (int16_t i = 0; i < fTermCount; ++i) {
+        int16_t termRelation = kNeoBetween;
+        if (!fTerms[i]->CompareValues(entry, termRelation, termMatch))
+            return false;
+        if (i < ordering)
+            ordered = termMatch;
+        if (termMatch != kNeoEqual)
+            break;
+    }
+    relation = ordered;
+    match = Resolve(termMatch);
+    return true;
+}
+
 CNeoSelect* CNeoAndSelect::Copy() const
 {
     auto* copy = new CNeoAndSelect;

@@ -46,6 +46,8 @@ class CNeoAndSelect : public CNeoComplexSelect {
 public:
     explicit CNeoAndSelect(CNeoSelect* firstTerm = nullptr);
     int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
+    bool CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match) override;
+    CNeoAndSelect* AsAndSelect() override { return this; }
     CNeoSelect* Copy() const override;
 
     // The number of leading terms that the chosen index serves: the relation reported follows

@@ -30,9 +30,6 @@ namespace {
 CNeoDatabase* gCurrent = nullptr;
 CNeoDatabase* gRingHead = nullptr;
 CNeoDatabase* gIndexDatabase = nullptr;
-NeoClassID gObjectClass = 0;
-NeoClassID gNodeClass = 0;
-NeoTag gKeyTag = kNeoNullTag;
 
 constexpr NeoClassID kClassRootClass = 3;
 constexpr NeoClassID kFreeListClass = 5;
@@ -188,12 +185,6 @@ bool CNeoDatabase::IsInRing(const CNeoDatabase* database)
 }
 CNeoDatabase* CNeoDatabase::GetIndexDatabase() { return gIndexDatabase; }
 void CNeoDatabase::SetIndexDatabase(CNeoDatabase* database) { gIndexDatabase = database; }
-NeoClassID CNeoDatabase::GetCurrentObjectClass() { return gObjectClass; }
-void CNeoDatabase::SetCurrentObjectClass(NeoClassID classID) { gObjectClass = classID; }
-NeoClassID CNeoDatabase::GetCurrentNodeClass() { return gNodeClass; }
-void CNeoDatabase::SetCurrentNodeClass(NeoClassID classID) { gNodeClass = classID; }
-NeoTag CNeoDatabase::GetCurrentKeyTag() { return gKeyTag; }
-void CNeoDatabase::SetCurrentKeyTag(NeoTag tag) { gKeyTag = tag; }
 
 void CNeoDatabase::ResetFields()
 {

@@ -217,14 +217,20 @@ public:
     // Store-wide scoped values, restored by their scope guards also when an exception passes.
     static CNeoDatabase* GetIndexDatabase();
     static void SetIndexDatabase(CNeoDatabase* database);
-    static NeoClassID GetCurrentObjectClass();
-    static void SetCurrentObjectClass(NeoClassID classID);
-    static NeoClassID GetCurrentNodeClass();
-    static void SetCurrentNodeClass(NeoClassID classID);
-    static NeoTag GetCurrentKeyTag();
-    static void SetCurrentKeyTag(NeoTag tag);
+    // Inline: every step of a search asks them.
+    static NeoClassID GetCurrentObjectClass() { return sObjectClass; }
+    static void SetCurrentObjectClass(NeoClassID classID) { sObjectClass = classID; }
+    static NeoClassID GetCurrentNodeClass() { return sNodeClass; }
+    static void SetCurrentNodeClass(NeoClassID classID) { sNodeClass = classID; }
+    static NeoTag GetCurrentKeyTag() { return sKeyTag; }
+    static void SetCurrentKeyTag(NeoTag tag) { sKeyTag = tag; }
 
     CNeoDatabase* fNextDatabase = nullptr;
+
+private:
+    static inline NeoClassID sObjectClass = 0;
+    static inline NeoClassID sNodeClass = 0;
+    static inline NeoTag sKeyTag = kNeoNullTag;
 
 protected:
     void CloseCleanUp();

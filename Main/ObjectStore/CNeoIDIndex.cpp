@@ -1,11 +1,14 @@
 // The ID index: entries that load, write, purge and drop the objects of one class.
 #include "Main/ObjectStore/CNeoIDIndex.h"
 
+#include <cassert>
+
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoIDList.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -219,6 +222,14 @@ bool CNeoIDIndex::GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* va
     return CNeoCollection::GetEntryValue(index, tag, type, value);
 }
 
+bool CNeoIDIndex::GetEntryValues(int16_t index, NeoEntryValues& values) const
+{
+    values = NeoEntryValues{};
+    values.id = fEntries[index].id;
+    values.objectsHoldRest = true;
+    return true;
+}
+
 bool CNeoIDIndex::GetEnds(NeoNodeEnds& ends) const
 {
     if (fCount == 0)
@@ -234,6 +245,43 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
     // Another select may compare what only the objects hold, which the probe's entries cannot load.
     if (select->GetKind() != kNeoIDTag)
         return false;
+    const NeoID firstID = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
+    const NeoID lastID = static_cast<NeoID>(static_cast<uint32_t>(ends.last));
+    // An ID select on the ID tag compares an ID as its CompareValues would, here without a call.
+    CNeoIDSelect* byID = select->AsIDSelect();
+    if (byID && byID->GetType() == kNeoIDTag) {
+#ifndef NDEBUG
+        // The probe leaf's answer, which this must equal.
+        NeoEndsProbe<CNeoIDIndex> checked;
+        CNeoIDIndex& check = checked.Get();
+        check.fCount = 2;
+        check.fEntries[0].id = firstID;
+        check.fEntries[1].id = lastID;
+        int16_t checkIndex = 0, checkRelation = relation, checkMatch = match;
+        const bool inEnds = NeoLocateBetweenEnds(check, ends.count, select, checkIndex, checkRelation, checkMatch);
+        const auto same = [&](bool answered) {
+            return answered == inEnds && (!answered || (checkIndex == index && checkRelation == relation &&
+                                                        checkMatch == match));
+        };
+#else
+        const auto same = [](bool) { return true; };
+#endif
+        const auto byIDs = [&](int16_t end, int16_t& endRelation, int16_t& endMatch) {
+            endRelation = endMatch = byID->CompareID(end == 0 ? firstID : lastID);
+            return true;
+        };
+        const bool answered = NeoLocateBetweenEndsBy(ends.count, byIDs, index, relation, match) == 1;
+        assert(same(answered));
+        (void)same;
+        return answered;
+    }
+    NeoEntryValues first, last;
+    first.id = firstID;
+    last.id = lastID;
+    first.objectsHoldRest = last.objectsHoldRest = true;
+    const int answered = NeoLocateBetweenEndValues(first, last, ends.count, select, index, relation, match);
+    if (answered >= 0)
+        return answered == 1;
     NeoEndsProbe<CNeoIDIndex> held;
     CNeoIDIndex& probe = held.Get();
     probe.fCount = 2;

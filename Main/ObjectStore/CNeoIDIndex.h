@@ -34,6 +34,7 @@ public:
     int16_t IndexOf(const CNeoPersist* object) const override;
     void* GetEntry(int16_t index) override { return &fEntries[index]; }
     bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value) override;
+    bool GetEntryValues(int16_t index, NeoEntryValues& values) const override;
     CNeoPersist* GetEntryObject(int16_t index) override;
     CNeoCollection* AddObject(int16_t index, CNeoPersist* object) override;
     bool HoldsObjects() const override { return true; }

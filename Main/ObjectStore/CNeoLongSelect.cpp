@@ -1,10 +1,12 @@
 // Selects on signed and unsigned 32-bit property values and on the object ID.
 #include "Main/ObjectStore/CNeoLongSelect.h"
 
+#include <cstring>
 #include <new>
 #include <type_traits>
 
 #include "Main/ObjectStore/CNeoCollection.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoStream.h"
 
 namespace {
@@ -80,6 +82,28 @@ int16_t TNeoLongSelect<Value, Kind>::Compare(CNeoPersist* target, int16_t index,
         raw = Order(FetchValue<Value>(target, index, fType, Kind), fValue);
     relation = Resolve(raw);
     return relation;
+}
+
+template <class Value, NeoTag Kind>
+bool TNeoLongSelect<Value, Kind>::CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match)
+{
+    // The value as the entry's GetProperty gives it: the ID under "ID  ", the key under the current
+    // key tag, nothing (0) for any other tag, unless the objects hold the other properties.
+    Value value = 0;
+    if (!fMatchAny) {
+        if (fType == kNeoIDTag) {
+            std::memcpy(&value, &entry.id, sizeof value);
+        } else if (entry.keyType != 0 && fType == CNeoDatabase::GetCurrentKeyTag()) {
+            if (entry.keyType != Kind)
+                return false;  // converted between types: Compare does it
+            std::memcpy(&value, &entry.key, sizeof value);
+        } else if (entry.objectsHoldRest) {
+            return false;
+        }
+    }
+    relation = Resolve(fMatchAny ? int16_t(kNeoEqual) : Order(value, fValue));
+    match = relation;
+    return true;
 }
 
 template class TNeoLongSelect<int32_t, kNeoLongType>;

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "Main/ObjectStore/CNeoComplexSelect.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+
+#include <cstring>
+#include <type_traits>
 
 constexpr NeoTag kNeoLongType = NeoFourCC("long");
 constexpr NeoTag kNeoULongType = NeoFourCC("ulng");
@@ -18,6 +22,7 @@ public:
     void ReadSelect(CNeoStream& stream, NeoTag type, int32_t mask, NeoTag tag) override;
     void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
     int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
+    bool CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match) override;
     NeoTag GetKind() const override { return Kind; }
 
     Value GetValue() const { return fValue; }
@@ -49,6 +54,14 @@ public:
     CNeoSelect* Copy() const override;
 
     NeoID GetID() const { return fValue; }
+    CNeoIDSelect* AsIDSelect() override { return this; }
+    // CompareValues for an ID alone, inline: an ID index's searches make most of the store's compares.
+    int16_t CompareID(NeoID id) const
+    {
+        if (fMatchAny)
+            return Resolve(kNeoEqual);
+        return Resolve(id == fValue ? kNeoEqual : id < fValue ? kNeoBelow : kNeoAbove);
+    }
     void SetID(NeoID id)
     {
         fValue = id;
@@ -85,6 +98,37 @@ public:
     }
     ValueSelect& GetValueTerm() { return fValueTerm; }
     CNeoIDSelect& GetIDTerm() { return fIDTerm; }
+
+    // The key as filing and finding by key make it (the two member terms, each wanting equality,
+    // the value under the current key tag) is compared here without a call per term; any other
+    // form as an AND select compares it.
+    bool CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match) override
+    {
+        constexpr NeoTag kind = std::is_signed_v<Value> ? kNeoLongType : kNeoULongType;
+        if (fTermCount != 2 || fTerms[0] != &fValueTerm || fTerms[1] != &fIDTerm || fMask != kNeoEqual ||
+            fValueTerm.GetMask() != kNeoEqual || fIDTerm.GetMask() != kNeoEqual || entry.keyType != kind ||
+            fValueTerm.GetType() == kNeoIDTag || fValueTerm.GetType() != CNeoDatabase::GetCurrentKeyTag())
+            return CNeoAndSelect::CompareValues(entry, relation, match);
+        int16_t termMatch = kNeoEqual;
+        if (!fValueTerm.MatchesAny()) {
+            Value key = 0;
+            std::memcpy(&key, &entry.key, sizeof key);
+            const Value wanted = fValueTerm.GetValue();
+            termMatch = key == wanted ? kNeoEqual : key < wanted ? kNeoBelow : kNeoAbove;
+        }
+        int16_t ordered = termMatch;
+        if (termMatch == kNeoEqual) {
+            if (!fIDTerm.MatchesAny()) {
+                const NeoID wanted = fIDTerm.GetID();
+                termMatch = entry.id == wanted ? kNeoEqual : entry.id < wanted ? kNeoBelow : kNeoAbove;
+            }
+            if (GetPrefixCount() >= 2)
+                ordered = termMatch;
+        }
+        relation = ordered;
+        match = termMatch;
+        return true;
+    }
 
 private:
     ValueSelect fValueTerm;

@@ -179,7 +179,7 @@ CNeoMetaSelect* FindMetaSelect(NeoTag kind)
 
 int16_t MatchLeadingTerms(CNeoSelect* select, const NeoTag* tags)
 {
-    auto* andSelect = dynamic_cast<CNeoAndSelect*>(select);
+    auto* andSelect = select ? select->AsAndSelect() : nullptr;
     if (!andSelect)
         return 0;
     andSelect->SetPrefixCount(0);
@@ -193,7 +193,7 @@ int16_t MatchLeadingTerms(CNeoSelect* select, const NeoTag* tags)
         for (int16_t k = served; k < termCount; ++k) {
             CNeoSelect* term = andSelect->GetTerm(k);
             const bool fits = term->GetType() == tags[t] ||
-                              (dynamic_cast<CNeoAndSelect*>(term) && MatchLeadingTerms(term, &tags[t]) != 0);
+                              (term && term->AsAndSelect() && MatchLeadingTerms(term, &tags[t]) != 0);
             if (!fits)
                 continue;
             if (k != served) {

@@ -15,6 +15,8 @@ class CNeoStream;
 class CNeoCollection;
 class CNeoFormat;
 class CNeoFreeSpaceSelect;
+class CNeoAndSelect;
+class CNeoIDSelect;
 
 inline constexpr NeoTag kNeoIDTag = NeoFourCC("ID  ");
 
@@ -30,6 +32,17 @@ enum : int16_t {
 // accepted; otherwise the relation itself when the mask accepts equality (so a search still knows
 // which way to go), else the direction that leads towards the accepted side.
 int16_t NeoResolve(int16_t relation, int32_t mask);
+
+// An entry of an index that keeps plain values (an ID index, an ID list, a long or unsigned long
+// index) as a select compares it: its ID and, in a value index, its key. A search asks a select
+// about such entries directly, without a leaf holding them: a compare through the leaf went through
+// three virtual calls and the key tag's look-up, and searches compare dozens of entries each.
+struct NeoEntryValues {
+    NeoID id = 0;
+    uint32_t key = 0;      // the key's bits, of keyType
+    NeoTag keyType = 0;    // "long" or "ulng"; 0 for an entry that keeps no key
+    bool objectsHoldRest = false;  // any other property is the object's own (read from it)
+};
 
 class CNeoSelect {
 public:
@@ -47,6 +60,12 @@ public:
     // Compares entry `index` of the collection `target`, or, for a negative index, the object
     // `target` itself. Sets `relation` and returns the match (2 = wanted).
     virtual int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) = 0;
+    // Compares an entry given by its values, answering as Compare answers for that entry in its
+    // leaf; false when the values alone cannot tell (the caller then compares the leaf's entry).
+    virtual bool CompareValues(const NeoEntryValues& /*entry*/, int16_t& /*relation*/, int16_t& /*match*/)
+    {
+        return false;
+    }
     virtual CNeoSelect* GetLeadSelect();
     virtual bool IsReversed() const { return false; }
     // Whether a leaf changes under the search (the free list merges a released block into its
@@ -56,6 +75,10 @@ public:
     // The select as the one that places a released block, or null: the free list asks every
     // select it is searched with, and a dynamic_cast compared type names each time.
     virtual CNeoFreeSpaceSelect* AsFreeSpaceSelect() { return nullptr; }
+    // The select as an AND of terms, or null (asked at every search: a dynamic_cast cost more
+    // than choosing the key it serves).
+    virtual CNeoAndSelect* AsAndSelect() { return nullptr; }
+    virtual CNeoIDSelect* AsIDSelect() { return nullptr; }
     // The kind code under which the record is stored ("rvrs", "AND ", a value type ...).
     virtual NeoTag GetKind() const = 0;
     // A new select of the same kind and value (stores never share selects between owners).
@@ -67,7 +90,13 @@ public:
     void SetMask(int32_t mask) { fMask = mask; }
     bool MatchesAny() const { return fMatchAny; }
     void SetMatchAny(bool matchAny) { fMatchAny = matchAny; }
-    int16_t Resolve(int16_t relation) const { return NeoResolve(relation, fMask); }
+    // NeoResolve, with the usual mask (equality wanted) answered here: searches resolve every compare.
+    int16_t Resolve(int16_t relation) const
+    {
+        if (fMask == kNeoEqual)
+            return (relation & kNeoEqual) != 0 ? int16_t(kNeoEqual) : relation;
+        return NeoResolve(relation, fMask);
+    }
 
     // Reads one select record from the stream: kind, mask, type, the counted list and the body.
     // Throws CException 28787 for an unknown kind or a record nested too deeply.

@@ -11,6 +11,7 @@
 #include "Main/ObjectStore/NeoIndexEntry.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -60,6 +61,11 @@ public:
     {
         return fEntries[index].GetProperty(tag, type, value);
     }
+    bool GetEntryValues(int16_t index, NeoEntryValues& values) const override
+    {
+        values = NeoValuesOf(fEntries[index]);
+        return true;
+    }
     // The object is looked up by ID; the index keeps no reference to it.
     CNeoPersist* GetEntryObject(int16_t index) override
     {
@@ -106,6 +112,29 @@ protected:
     static bool LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
                              int16_t& match)
     {
+        Entry first, last;
+        std::memcpy(static_cast<void*>(&first), &ends.first, sizeof(Entry));
+        std::memcpy(static_cast<void*>(&last), &ends.last, sizeof(Entry));
+        const int answered = NeoLocateBetweenEndValues(NeoValuesOf(first), NeoValuesOf(last), ends.count, select,
+                                                       index, relation, match);
+        if (answered >= 0) {
+#ifndef NDEBUG
+            int16_t checkIndex = 0, checkRelation = relation, checkMatch = match;
+            const bool checked = LocateInProbe<Leaf>(ends, select, checkIndex, checkRelation, checkMatch);
+            assert(checked == (answered == 1) && checkIndex == index && checkRelation == relation &&
+                   checkMatch == match);
+#endif
+            return answered == 1;
+        }
+        return LocateInProbe<Leaf>(ends, select, index, relation, match);
+    }
+
+    // The answer through a leaf of class Leaf holding the two ends, for selects that compare only
+    // what a leaf's entries give.
+    template <class Leaf>
+    static bool LocateInProbe(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
+                              int16_t& match)
+    {
         NeoEndsProbe<Leaf> probe;
         TNeoValueIndex& held = probe.Get();
         held.fCount = 2;
@@ -137,6 +166,25 @@ struct NeoIDEntry {
     }
     void Write(CNeoStream& stream) const { stream.WriteLong(id); }
 };
+
+// The entries of the value leaves as a select compares them (see NeoEntryValues).
+inline NeoEntryValues NeoValuesOf(const NeoIDEntry& entry)
+{
+    NeoEntryValues values;
+    values.id = entry.id;
+    return values;
+}
+
+template <class Value>
+NeoEntryValues NeoValuesOf(const TNeoValueEntry<Value>& entry)
+{
+    static_assert(sizeof(Value) == sizeof(uint32_t));
+    NeoEntryValues values;
+    values.id = entry.id;
+    std::memcpy(&values.key, &entry.key, sizeof values.key);
+    values.keyType = std::is_signed_v<Value> ? kNeoLongType : kNeoULongType;
+    return values;
+}
 
 // The key callback of the value indexes: "ngky" makes the (value, ID) select of an object under
 // the current key tag, none when the object has no such value; "ncsp" answers how many leading

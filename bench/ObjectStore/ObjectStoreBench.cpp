@@ -20,8 +20,17 @@
 // ahead, so the resident memory follows the budget. Each such write-out read, journaled and wrote
 // every page with calls of its own; neighbouring pages now go in one call each (at 10^5 objects
 // 7,400 writes instead of 16,800), and at 10^6 removing and adding again took 9 and 18 per cent
-// less CPU time in two runs side by side, still about 1.7 times SQLite's. A third argument gives another budget (the
-// goal is printed against it all the same); a run that fails names the phase.
+// less CPU time in two runs side by side, still about 1.7 times SQLite's. Most compares of a search
+// went through a leaf (a probe leaf holding a child's two ends, or the leaf itself), three virtual
+// calls and a look-up of the key tag each; the selects now compare an ID or value index's entries
+// from their values: at 10^5 and 3x10^5 objects the store's run takes a quarter fewer instructions
+// under callgrind (8.73 G to 6.59 G, 28.9 G to 21.8 G), removing and adding again a sixth fewer
+// (3.45 G to 2.88 G, 11.5 G to 9.5 G). At 10^6 two runs side by side on a loaded machine gave that
+// phase 16.6 s of CPU before and 13.4 s after, then 23.9 s and 23.7 s: there the reads and spills
+// to the budget weigh more, and it is still about twice SQLite's. What is left is spread over the
+// searches of the three trees and the spilling to the budget. A third argument
+// gives another budget (the goal is printed against it all the same); a run that fails names the
+// phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]

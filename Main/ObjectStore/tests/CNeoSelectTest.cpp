@@ -5,11 +5,16 @@
 #include "Main/ObjectStore/CNeoClassSelect.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoIDList.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoObjectSelect.h"
 #include "Main/ObjectStore/CNeoReverseSelect.h"
 #include "NeoTestDatabase.h"
 #include "NeoTreeTestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 using namespace neotest;
 
@@ -89,6 +94,90 @@ TEST(CNeoSelect, LongAndUnsignedSelectsCompareInTheirOwnOrder)
     EXPECT_EQ(any.Compare(signedLeaf, 0, relation), kNeoEqual);
     leaf->Release();
     signedLeaf->Release();
+}
+
+// Searches ask a select about an ID or value index's entry from the entry's values alone; wherever
+// a select answers so, it must answer as its compare of the entry in its leaf: every select kind,
+// mask and term order a search makes, over signed, unsigned and ID-only entries.
+TEST(CNeoSelect, AnEntrysValuesCompareAsTheEntryInItsLeaf)
+{
+    NeoKeyTagScope keyTag(kKeyTag);
+    auto* longs = new CNeoLongIndex;
+    const NeoLongEntry longEntries[] = {{3, -1}, {5, 10}, {7, 10}, {9, 40}};
+    for (int16_t i = 0; i < 4; ++i)
+        longs->InsertEntry(i, &longEntries[i], false);
+    auto* ulongs = new CNeoULongIndex;
+    const NeoULongEntry ulongEntries[] = {{3, 10}, {5, 0xFFFFFFFFu}};
+    for (int16_t i = 0; i < 2; ++i)
+        ulongs->InsertEntry(i, &ulongEntries[i], false);
+    auto* ids = new CNeoIDList;
+    const NeoIDEntry idEntries[] = {{-4}, {5}, {8}};
+    for (int16_t i = 0; i < 3; ++i)
+        ids->InsertEntry(i, &idEntries[i], false);
+
+    struct Case {
+        const char* name;
+        std::function<CNeoSelect*()> make;
+        bool answersLongs;  // whether the values suffice for the signed index
+    };
+    const auto masked = [](CNeoSelect* select, int32_t mask) {
+        select->SetMask(mask);
+        return select;
+    };
+    const auto concat = [](int16_t prefix) {
+        auto* select = new CNeoLongConcatSelect(kKeyTag, 10, 5);
+        select->SetPrefixCount(prefix);
+        return static_cast<CNeoSelect*>(select);
+    };
+    const Case cases[] = {
+        {"key", [] { return new CNeoLongSelect(kKeyTag, 10); }, true},
+        {"key, equal or above", [&] { return masked(new CNeoLongSelect(kKeyTag, 10), kNeoEqual | kNeoAbove); }, true},
+        {"key, below only", [&] { return masked(new CNeoLongSelect(kKeyTag, 10), kNeoBelow); }, true},
+        {"key, any", [] { auto* s = new CNeoLongSelect(kKeyTag, 10); s->SetMatchAny(true); return s; }, true},
+        {"unsigned key", [] { return new CNeoULongSelect(kKeyTag, 10); }, false},
+        {"another tag", [] { return new CNeoLongSelect(kTagA, 10); }, true},
+        {"ID", [] { return new CNeoIDSelect(5); }, true},
+        {"any ID", [] { return new CNeoIDSelect(0); }, true},
+        {"key and ID", [&] { return concat(2); }, true},
+        {"key and ID, ordered by the key", [&] { return concat(1); }, true},
+        {"key and ID, below only", [&] { return masked(concat(2), kNeoBelow); }, true},
+        {"unsigned key and ID", [] { return new CNeoULongConcatSelect(kKeyTag, 10, 5); }, false},
+        {"key and a filter", [] {
+             auto* select = new CNeoAndSelect(new CNeoLongSelect(kKeyTag, 10));
+             select->AddTerm(new CNeoIDSelect(7));
+             return select;
+         }, true},
+        {"either", [] {
+             auto* select = new CNeoOrSelect(new CNeoLongSelect(kKeyTag, 10));
+             select->AddTerm(new CNeoIDSelect(7));
+             return select;
+         }, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CNeoSelect> select(c.make());
+        for (CNeoCollection* leaf : {static_cast<CNeoCollection*>(longs), static_cast<CNeoCollection*>(ulongs),
+                                     static_cast<CNeoCollection*>(ids)}) {
+            for (int16_t i = 0; i < leaf->GetCount(); ++i) {
+                SCOPED_TRACE(std::string(c.name) + ", leaf of class " + std::to_string(leaf->GetClassID()) +
+                             ", entry " + std::to_string(i));
+                NeoEntryValues values;
+                ASSERT_TRUE(leaf->GetEntryValues(i, values));
+                int16_t fastRelation = 7, fastMatch = -1;
+                const bool answered = select->CompareValues(values, fastRelation, fastMatch);
+                if (leaf == longs)
+                    EXPECT_EQ(answered, c.answersLongs);
+                if (!answered)
+                    continue;
+                int16_t relation = 7;
+                const int16_t match = select->Compare(leaf, i, relation);
+                EXPECT_EQ(fastRelation, relation);
+                EXPECT_EQ(fastMatch, match);
+            }
+        }
+    }
+    longs->Release();
+    ulongs->Release();
+    ids->Release();
 }
 
 TEST(CNeoSelect, CombinationsReportTheirTermsRelations)
