@@ -83,10 +83,11 @@ bool AnyMotifDefined()
     return anyMotifDefined;
 }
 
-bool& ShowMotifsSwitch()
+bool ShowMotifsSwitch()
 {
-    static bool on = false;
-    return on;
+    // The same byte Display > Show Motifs toggles and the base displays read before marking.
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionB) != 0;
 }
 
 MotifDefaultStyle StoredMotifDefaultStyle()

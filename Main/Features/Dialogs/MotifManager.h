@@ -45,7 +45,7 @@ extern CMotifMgrDoc* TheMotifManager;
 bool AnyMotifDefined();
 // The display switch that shows motifs in the base displays (command 10154); the manager shows
 // its reminder (item 4) only while it is off.
-bool& ShowMotifsSwitch();
+bool ShowMotifsSwitch();
 // The default motif colour command and lower-case and underline flags of the legacy preference
 // record; black and plain without one.
 MotifDefaultStyle StoredMotifDefaultStyle();
