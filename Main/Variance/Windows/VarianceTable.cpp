@@ -20,6 +20,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Variance/VarianceTableReport.h"
+#include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -121,13 +122,28 @@ public:
         if (!EditCell(static_cast<std::uint8_t>(character), keyCode))
             CSelectTable::HandleKeyDown(character, keyCode, event);
     }
-    // A click selects one cell whatever the modifiers, bar the control key's context menu.
+    // A click selects one cell whatever the modifiers, bar the control key's context menu. A drag
+    // let go outside the grid keeps the cells it reached there and beeps.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override
     {
+        const bool contextual = (modifiers & controlKey) != 0 || gClickCount == 2;
         CSelectTable::HandleClick(drawingPoint, EventModifiers(modifiers & controlKey), when);
+        if (!contextual && !ReleasedInside())
+            SysBeep(1);
     }
 
 private:
+    bool ReleasedInside()
+    {
+        Prepare();
+        Point where = Platform::MouseLocation();
+        GlobalToLocal(&where);
+        LongPoint at;
+        DrawingToFramePoint(where, &at);
+        LongRect aperture;
+        GetAperture(&aperture);
+        return PtInLongRect(&at, &aperture);
+    }
     // True when the key was an arrow: the selected cell moved, or the move would leave the table
     // (a beep) or there is more than one selected cell (nothing).
     bool MoveByArrow(std::uint8_t character, std::uint8_t keyCode, const EventRecord* event)
@@ -605,7 +621,17 @@ void VarianceTableBase::LayoutSubPanes()
     PlacePane(corner_, right, bottom, kRowFooterWidth, kStripHeight);
     PlacePane(message_, RowHeaderWidth(), kStripHeight, gridWidth, 3 * kStripHeight);
     messageText_->FitToEnclosureFrame(true, true);
+    // A bar with nothing to scroll would stand as an empty frame beside or under the footers.
+    ShowBarWhen(columnFooterScroll_->GetHorizontalBar(), columns > roomWidth);
+    ShowBarWhen(rowFooterScroll_->GetVerticalBar(), adapter_.GetPositionCount() > 0 && rows > roomHeight);
     CalibrateScrollBars();
+}
+
+void VarianceTableBase::ShowBarWhen(CScrollBar* bar, bool needed)
+{
+    if (!bar || bar->IsVisible() == needed)
+        return;
+    needed ? bar->Show() : bar->Hide();
 }
 
 void VarianceTableBase::CalibrateScrollBars()
