@@ -5,6 +5,7 @@
 
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Features/MotifLibrary.h"
+#include "Main/Features/MotifSearch.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
@@ -374,6 +375,22 @@ CPane* CMotifMgrDoc::MakeDialogItem(SInt16 item, const Rect* rect, CView* enclos
         return table_;
     default: return nullptr;
     }
+}
+
+void CMotifMgrDoc::MarkMotifs(const std::uint8_t* run, std::uint8_t* colorIndices, std::uint8_t* textFaces,
+                              std::uint8_t* letterCases, std::int32_t length) const
+{
+    ::MarkMotifs(*record_, run, colorIndices, textFaces, letterCases, length);
+}
+
+void CMotifMgrDoc::MarkMotifAttributes(const std::uint8_t* run, std::uint8_t* attributes, std::int32_t length) const
+{
+    ::MarkMotifAttributes(*record_, run, attributes, length);
+}
+
+bool CMotifMgrDoc::MarkMotifColours(const std::uint8_t* run, std::int32_t length, std::uint8_t* colours) const
+{
+    return ::MarkMotifColours(*record_, run, length, colours);
 }
 
 void CMotifMgrDoc::ShowReminder()
