@@ -109,9 +109,9 @@ constexpr RGBColor kUncoveredPink{0xFFFF, 0xA700, 0xBF00};
 // in pink. The arrow keys move the one selected cell; with Option they jump to the next changed
 // cell that was compared. While a review runs, typing into the one selected cell of a bases table
 // corrects that sequence there (an undoable task).
-class VarianceDataGrid : public CSelectTable {
+class CVarianceDataTable : public CSelectTable {
 public:
-    VarianceDataGrid(CView* enclosure, CBureaucrat* supervisor)
+    CVarianceDataTable(CView* enclosure, CBureaucrat* supervisor)
         : CSelectTable(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic)
     {
     }
@@ -301,9 +301,9 @@ private:
 // adapter: 0 narrow (room for "M", or for a codon's "MMM"), 1 wide (room for "MMMMM"), 2 fitted
 // to its title; the header's width toggle cycles a column through them, the Width button all
 // columns to the mode after the first column's.
-class VarianceColumnHeader final : public CTableHeaders {
+class CVarianceHeader final : public CTableHeaders {
 public:
-    VarianceColumnHeader(CView* enclosure, CBureaucrat* supervisor, ColumnWidthListener* listener, VarianceAdapterBase& adapter,
+    CVarianceHeader(CView* enclosure, CBureaucrat* supervisor, ColumnWidthListener* listener, VarianceAdapterBase& adapter,
                          bool codons)
         : CTableHeaders(enclosure, supervisor, false, kSizeFixedTop, listener, true), adapter_(adapter), codons_(codons)
     {
@@ -564,7 +564,7 @@ void VarianceTableBase::CreateSubPanes(const std::string& title)
                                           false, false);
     columnFooter_ = new CTableHeaders(columnFooterScroll_, this, false, kSizeFixedBottom, this, false);
     columnFooterScroll_->SetPanorama(columnFooter_);
-    columnHeader_ = new VarianceColumnHeader(this, this, this, adapter_, dynamic_cast<TranslationComparisonAdapter*>(&adapter_) != nullptr);
+    columnHeader_ = new CVarianceHeader(this, this, this, adapter_, dynamic_cast<TranslationComparisonAdapter*>(&adapter_) != nullptr);
     rowFooterScroll_ = new CScrollPane(this, this, kRowFooterWidth + kBarWidth + 2, 100, 0, 0, kSizeFixedRight, kSizeElastic, false,
                                        true, false);
     rowFooter_ = new CTableHeaders(rowFooterScroll_, this, true, kSizeFixedRight, this, false);
@@ -577,7 +577,7 @@ void VarianceTableBase::CreateSubPanes(const std::string& title)
     messageText_->SetStyle(0, 12, 1);
     messageText_->SetJustification(42);
     messageText_->SetText("No Differences");
-    data_ = new VarianceDataGrid(this, this);
+    data_ = new CVarianceDataTable(this, this);
     titleButton_ = new TableButton(this, this, title, cmdSortRowsByPositionDescending, kSizeFixedLeft, kSizeFixedTop);
     sortRowsButton_ = new TableButton(this, this, "#", cmdSortRowsByCountDescending, kSizeFixedRight, kSizeFixedTop);
     columnWidthButton_ = new TableButton(this, this, "Width", cmdCycleColumnWidths, kSizeFixedLeft, kSizeFixedBottom);
@@ -675,7 +675,7 @@ void VarianceTableBase::DataChanged()
         // The widths are the samples', not the places': while they come back one by one the
         // others still stand at the old places and must not be copied over the samples' own.
         restoringWidths_ = true;
-        static_cast<VarianceColumnHeader*>(columnHeader_)->RestoreColumnWidths();
+        static_cast<CVarianceHeader*>(columnHeader_)->RestoreColumnWidths();
         restoringWidths_ = false;
         KeepColumnWidthsInAdapter();
     }
