@@ -28,20 +28,7 @@ protected:
         }
         return ink;
     }
-    // The ink once it has stayed the same for half a second (the window redraws after a menu
-    // closes and after the switch's redraw reaches it), or whatever it was after ten seconds.
-    int settledReminderInk()
-    {
-        int last = reminderInk();
-        for (int tries = 0; tries < 40; ++tries) {
-            std::this_thread::sleep_for(250ms);
-            const int now = reminderInk();
-            if (now == last && tries >= 1)
-                return now;
-            last = now;
-        }
-        return last;
-    }
+    int settledInk() { return settledMeasure([this] { return reminderInk(); }); }
 };
 
 TEST_F(ReadweaverMotifReminder, TheReminderStandsOnlyWhileShowMotifsIsOff)
@@ -50,18 +37,18 @@ TEST_F(ReadweaverMotifReminder, TheReminderStandsOnlyWhileShowMotifsIsOff)
     ASSERT_NO_FATAL_FAILURE(openReadWindow("motif-reminder", "read-1 one EcoRI site", "ACGTGAATTCAAGGTTACCA", editor));
     ASSERT_TRUE(chooseNamedInWindow("read-1", "Display", "Motif Manager\u2026")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-    const int off = settledReminderInk();
+    const int off = settledInk();
     screenshot("motif-reminder-1.png");
     // A line of some sixty letters, each some ten dark pixels.
     EXPECT_GT(off, 300) << "no reminder while Show Motifs is off";
 
     ASSERT_TRUE(chooseNamedInWindow("read-1", "Display", "Show Motifs")) << readFile(log_);
-    const int on = settledReminderInk();
+    const int on = settledInk();
     screenshot("motif-reminder-2.png");
     EXPECT_LT(on, 20) << "the reminder stays while Show Motifs is on (" << off << " dark pixels while off)";
 
     ASSERT_TRUE(chooseNamedInWindow("read-1", "Display", "Show Motifs")) << readFile(log_);
-    const int offAgain = settledReminderInk();
+    const int offAgain = settledInk();
     EXPECT_GT(offAgain, 300) << "the reminder did not come back when Show Motifs went off";
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -32,14 +32,8 @@ TEST_F(ReadweaverTranslatedFilter, TheTranslatedReportNamesTheRangeOfTheTableItC
     const std::string bases = "Compare Bases to Top Sequence";
     ASSERT_NO_FATAL_FAILURE(openTable(bases));
 
-    clickAt(bases, 390, 14);
-    ASSERT_TRUE(waitForText(log_, "shown \"Comparison Range\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
-    clickAt("Comparison Range", 30, 44);
-    std::this_thread::sleep_for(500ms);
-    clickAt("Comparison Range", 400, 316);
-    EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(turnOnTheFilter(bases));
+    acceptTheRange();
 
     const std::string translated = "Compare Translation to Top Sequence";
     xdotool({"windowactivate", "--sync", windowNamed(bases)});
@@ -49,21 +43,8 @@ TEST_F(ReadweaverTranslatedFilter, TheTranslatedReportNamesTheRangeOfTheTableItC
     std::this_thread::sleep_for(1s);
     screenshot("translated-filter-1.png");
 
-    // Printing: the message about Save as Text (Return), then the reports dialog, whose default
-    // button is Save as Text.
-    const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
-    xdotool({"key", "--clearmodifiers", "ctrl+p"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Translated Variance Table Report\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
-    const fs::path saved = folder_ / "translated-filtered.txt";
-    answerFileDialog(log_, "save", saved);
-    for (int tries = 0; tries < 100 && readFile(saved).find("Comparison Range:") == std::string::npos; ++tries)
-        std::this_thread::sleep_for(100ms);
-    const std::string report = readFile(saved);
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(translated, "Translated Variance Table Report"));
+    const std::string report = saveReportAsText(folder_ / "translated-filtered.txt");
     EXPECT_NE(report.find("Comparison Range:\tFiltered by g1\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("Unfiltered"), std::string::npos) << report;
 

@@ -60,16 +60,9 @@ TEST_F(ReadweaverVarianceFill, FillingEveryCellShowsInTheTableAndThePopulationRe
     // sample3's G at 7, drawn grey as a cell without a change (the first cell is the selected one).
     EXPECT_GT(greyInk(table, 0, 2), 15) << "sample3's cell at 7 is still blank";
 
-    // Ctrl+P: the hint about the reports (Return), then the dialog; Population Report is the
-    // pop-up's fourth entry.
-    const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
-    xdotool({"key", "--clearmodifiers", "ctrl+p"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
+    // Population Report is the format pop-up's fourth entry.
     const std::string dialog = "Variance Table Reports";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, dialog));
     clickAt(dialog, 200, 115);
     std::this_thread::sleep_for(700ms);
     for (int press = 0; press < 4; ++press)

@@ -94,6 +94,47 @@ protected:
         ASSERT_FALSE(window_.empty()) << readFile(log_);
         windowTitle_ = "sample.rwp";
     }
+    // The table's Comparison Range button, then the dialog's "Filter Comparison by:" clicked, which
+    // offers the first key's ranges with the first chosen.
+    void turnOnTheFilter(const std::string& table)
+    {
+        clickAt(table, 390, 14);
+        ASSERT_TRUE(waitForText(log_, "shown \"Comparison Range\"")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+        clickAt("Comparison Range", 30, 44);
+        std::this_thread::sleep_for(500ms);
+    }
+    // The Comparison Range dialog's OK; the table is compared again over the range.
+    void acceptTheRange()
+    {
+        clickAt("Comparison Range", 400, 316);
+        EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+    }
+    // Ctrl+P over the table's window: the hint about the reports (Return), then the reports dialog
+    // of that title.
+    void openReportsDialog(const std::string& table, const std::string& dialog)
+    {
+        const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
+        const std::size_t dialogsBefore = countOf(readFile(log_), "shown \"" + dialog + "\"");
+        xdotool({"windowactivate", "--sync", windowNamed(table)});
+        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", dialogsBefore)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+    }
+    // Return in the reports dialog saves the report as text, into `path` in the save dialog; the
+    // text once its header is written.
+    std::string saveReportAsText(const fs::path& path)
+    {
+        xdotool({"key", "Return"});
+        answerFileDialog(log_, "save", path);
+        for (int tries = 0; tries < 100 && readFile(path).find("Comparison Range:") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return readFile(path);
+    }
     void key(const std::string& keys)
     {
         xdotool({"key", "--clearmodifiers", keys});
