@@ -111,9 +111,12 @@ TEST_F(ReadweaverFeatureNaming, ChoosingAKeyTakesItsNameAndLook)
     auto [left, top] = contentPoint(log_, kDialog, 84, 19);
     ScreenPixels::XScreen screen;
     ASSERT_TRUE(screen.open());
-    int ink = 0;
-    for (unsigned long pixel : screen.pixels(ScreenPixels::Area{left, top, 30, 10}))
-        ink += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 100;
+    const int ink = settledMeasure([&, left = left, top = top] {
+        int dark = 0;
+        for (unsigned long pixel : screen.pixels(ScreenPixels::Area{left, top, 30, 10}))
+            dark += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 100;
+        return dark;
+    });
     EXPECT_GT(ink, 30) << "the closed pop-up shows the key after its indent (" << ink << " dark pixels at its left)";
     const std::string features = okAndFeatures("Name : CDS");
     EXPECT_NE(features.find("Name : CDS"), std::string::npos) << features;

@@ -58,7 +58,7 @@ TEST_F(ReadweaverVarianceFill, FillingEveryCellShowsInTheTableAndThePopulationRe
     std::this_thread::sleep_for(1s);
     screenshot("variance-fill-2.png");
     // sample3's G at 7, drawn grey as a cell without a change (the first cell is the selected one).
-    EXPECT_GT(greyInk(table, 0, 2), 15) << "sample3's cell at 7 is still blank";
+    EXPECT_GT(settledMeasure([&] { return greyInk(table, 0, 2); }), 15) << "sample3's cell at 7 is still blank";
 
     // Population Report is the format pop-up's fourth entry.
     const std::string dialog = "Variance Table Reports";

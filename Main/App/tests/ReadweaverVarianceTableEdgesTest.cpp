@@ -61,6 +61,10 @@ protected:
 TEST_F(ReadweaverVarianceTableEdges, AGridThatFitsHasNoBars)
 {
     ASSERT_NO_FATAL_FAILURE(openTableWithChanges("variance-bars-few", 3, 2));
+    // The counts under the columns are drawn, so the strips below and beside are drawn too.
+    auto [x, y] = contentPoint(log_, kTable, kBasesGrid.left, kBasesGrid.top + 3 * kBasesGrid.rowHeight + 2);
+    EXPECT_GT(settledMeasure([&, x = x, y = y] { return pixelsWhere(dark, x, y, kColumns * kBasesGrid.columnWidth, 16); }), 20)
+        << "the table is not drawn";
     screenshot("variance-bars-few-1.png");
     EXPECT_EQ(underTheFooter(3 * kBasesGrid.rowHeight), 0) << "an empty bar stands under the Width row";
     EXPECT_EQ(besideTheCounts(), 0) << "an empty bar stands beside the counts";
@@ -72,7 +76,7 @@ TEST_F(ReadweaverVarianceTableEdges, RowsBeyondTheRoomTakeTheVerticalBar)
 {
     ASSERT_NO_FATAL_FAILURE(openTableWithChanges("variance-bars-rows", 3, 60));
     screenshot("variance-bars-rows-1.png");
-    EXPECT_GT(besideTheCounts(), 20) << "no vertical bar beside rows that do not fit";
+    EXPECT_GT(settledMeasure([this] { return besideTheCounts(); }), 20) << "no vertical bar beside rows that do not fit";
     quit();
 }
 
@@ -81,7 +85,8 @@ TEST_F(ReadweaverVarianceTableEdges, ColumnsBeyondTheRoomTakeTheHorizontalBar)
 {
     ASSERT_NO_FATAL_FAILURE(openTableWithChanges("variance-bars-columns", 16, 2));
     screenshot("variance-bars-columns-1.png");
-    EXPECT_GT(underTheFooter(3 * kBasesGrid.rowHeight), 100) << "no horizontal bar under columns that do not fit";
+    EXPECT_GT(settledMeasure([this] { return underTheFooter(3 * kBasesGrid.rowHeight); }), 100)
+        << "no horizontal bar under columns that do not fit";
     quit();
 }
 
