@@ -175,20 +175,7 @@ TEST_F(ReadweaverVarianceFeatures, TheMotifManagersStyleMenuOpensTheHighlighterS
     // From the bottom of the Display menu: the two frequency reports, Genetic Code, Ambiguity
     // Codes, then Motif Manager.
     ASSERT_TRUE(chooseInWindow("read-1", "Display", "Up", 5, "Motif Manager\xE2\x80\xA6")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Motifs")});
-    std::this_thread::sleep_for(1s);
-
-    // The Style pop-up (item 2 of the window) opens under the pointer; Up goes to its last item.
-    const int opened = occurrences(log_, "menu \"Style\" open");
-    clickAt("Motifs", 395, 20);
-    ASSERT_TRUE(waitForMore(log_, "menu \"Style\" open", opened)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Style\" chose Highlighter Settings")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Highlighter Settings\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openHighlighterSettingsFromTheMotifManager());
     EXPECT_GT(coloursOf("Highlighter Settings"), 2) << "the dialog is not drawn";
     screenshot("highlighter-1.png");
     xdotool({"key", "Escape"});

@@ -19,12 +19,9 @@ protected:
     // Grey ink in a cell of the grid (an unchanged cell's letter, smoothed at its edges).
     int greyInk(const std::string& title, int row, int column)
     {
-        auto [x, y] = contentPoint(log_, title, kBasesGrid.left + column * kBasesGrid.columnWidth + 2, kBasesGrid.top + row * kBasesGrid.rowHeight + 2);
-        return pixelsWhere(
-            [](const Rgb& pixel) {
-                return std::abs(pixel.red - pixel.green) < 12 && std::abs(pixel.green - pixel.blue) < 12 && pixel.red > 80 && pixel.red < 230;
-            },
-            x, y, kBasesGrid.columnWidth - 4, kBasesGrid.rowHeight - 4);
+        return cellPixelsWhere(title, kBasesGrid, row, column, [](const Rgb& pixel) {
+            return std::abs(pixel.red - pixel.green) < 12 && std::abs(pixel.green - pixel.blue) < 12 && pixel.red > 80 && pixel.red < 230;
+        });
     }
 };
 

@@ -17,12 +17,9 @@ protected:
     // Pixels of about the default highlight colour (0x8A00, 0x2B00, 0xE200) in a cell.
     int highlightPixels(const std::string& table, int row, int column)
     {
-        auto [x, y] = contentPoint(log_, table, kBasesGrid.left + column * kBasesGrid.columnWidth + 2, kBasesGrid.top + row * kBasesGrid.rowHeight + 2);
-        return pixelsWhere(
-            [](const Rgb& pixel) {
-                return std::abs(pixel.red - 0x8A) <= 24 && std::abs(pixel.green - 0x2B) <= 24 && std::abs(pixel.blue - 0xE2) <= 24;
-            },
-            x, y, kBasesGrid.columnWidth - 4, kBasesGrid.rowHeight - 4);
+        return cellPixelsWhere(table, kBasesGrid, row, column, [](const Rgb& pixel) {
+            return std::abs(pixel.red - 0x8A) <= 24 && std::abs(pixel.green - 0x2B) <= 24 && std::abs(pixel.blue - 0xE2) <= 24;
+        });
     }
 };
 
@@ -37,18 +34,7 @@ TEST_F(ReadweaverVarianceHighlight, TheAmbiguousCellTakesTheHighlightColour)
     EXPECT_EQ(highlightPixels(table, 0, 1), 0) << "highlighted before the highlighter is on";
 
     ASSERT_TRUE(chooseNamedInWindow(table, "Display", "Motif Manager\u2026")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Motifs")});
-    std::this_thread::sleep_for(1s);
-    // The Style pop-up opens under the pointer; Up goes to its last item.
-    const int opened = occurrences(log_, "menu \"Style\" open");
-    clickAt("Motifs", 395, 20);
-    ASSERT_TRUE(waitForMore(log_, "menu \"Style\" open", opened)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Highlighter Settings\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openHighlighterSettingsFromTheMotifManager());
     clickAt("Highlighter Settings", kHighlightBoxH, kHighlightBoxV);
     clickAt("Highlighter Settings", kAmbiguousBoxH, kAmbiguousBoxV);
     std::this_thread::sleep_for(300ms);
