@@ -8,7 +8,6 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Features/MotifLibrary.h"
-#include "Main/Features/MotifSearch.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 
@@ -88,7 +87,19 @@ BaseRunAttributes ComputeBaseRunAttributes(CPersistentAlignment& item, std::int3
             TakeStyleColours(styles, colours);
         }
     if (on.motifs && TheMotifManager && ::AnyMotifDefined(TheMotifManager->GetRecord())) {
-        MarkMotifAttributes(TheMotifManager->GetRecord(), codes.data(), styles.data(), to - from);
+        // The editor's own layout: a motif's colour replaces the style's (a base no motif covers
+        // keeps kNoMotif), its underline and lower case join the style's.
+        constexpr std::uint8_t kNoMotif = 0xFF;
+        std::vector<std::uint8_t> motifColours(window, kNoMotif), faces(window, 0), cases(window, 1);
+        TheMotifManager->MarkMotifs(codes.data(), motifColours.data(), faces.data(), cases.data(), to - from);
+        for (std::size_t k = 0; k < window; ++k) {
+            if (motifColours[k] != kNoMotif)
+                styles[k] = std::uint8_t((styles[k] & ~FeatureStyle::kColorMask) | motifColours[k]);
+            if (faces[k] & 4)
+                styles[k] |= FeatureStyle::kUnderline;
+            if (cases[k] == 0)
+                styles[k] |= FeatureStyle::kInvertCase;
+        }
         TakeStyleColours(styles, colours);
     }
     for (std::size_t k = 0; k < window; ++k) {

@@ -16,7 +16,7 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Features/Dialogs/MotifManager.h"
-#include "Main/Features/MotifSearch.h"
+#include "Main/Features/MotifLibrary.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -493,7 +493,7 @@ void COverviewPane::DrawFragmentMotifs(CPersistentAlignment& item, const Rect& r
     const auto count = static_cast<std::size_t>(length);
     std::vector<std::uint8_t> codes(count), colours(count);
     (void)data.ReadBases(codes.data(), 0, length, false);
-    if (!MarkMotifColours(TheMotifManager->GetRecord(), codes.data(), length, colours.data()))
+    if (!TheMotifManager->MarkMotifColours(codes.data(), length, colours.data()))
         return;
     OverviewClip clipping(fragmentArea_, area);
     if (!clipping)

@@ -140,47 +140,30 @@ void CDifferenceReport::Write(std::ostream& out)
 
 // ---- the single difference report ----
 
-const CSequenceInfo& CSingleDifferenceReport::Proxy::TargetInfo() const
-{
-    return swapped ? adapter->GetSequenceInfo(column) : adapter->GetReferenceInfo();
-}
+namespace SingleDiffReport {
 
-const CSequenceInfo& CSingleDifferenceReport::Proxy::SubjectInfo() const
+std::string VarianceTableDataProxy::SequenceBase(std::int32_t position) const
 {
-    return swapped ? adapter->GetReferenceInfo() : adapter->GetSequenceInfo(column);
-}
-
-std::string CSingleDifferenceReport::Proxy::SequenceBaseText(std::int32_t row) const
-{
-    if (const CDifference* difference = adapter->GetDifference(row, column))
+    if (const CDifference* difference = fAdapter.GetDifference(position, fSequence))
         return BaseCodeText(difference->GetSequenceBase());
-    return adapter->GetReferenceBaseText(row);
+    return fAdapter.GetReferenceBaseText(position);
 }
 
-std::string CSingleDifferenceReport::Proxy::TargetBaseText(std::int32_t row) const
+std::string VarianceTableDataProxy::Edit(std::int32_t position, bool editSequence) const
 {
-    return swapped ? SequenceBaseText(row) : adapter->GetReferenceBaseText(row);
+    const CDifference* difference = fAdapter.GetDifference(position, fSequence);
+    return difference ? difference->Describe(editSequence) : "No difference";
 }
 
-std::string CSingleDifferenceReport::Proxy::SubjectBaseText(std::int32_t row) const
-{
-    return swapped ? adapter->GetReferenceBaseText(row) : SequenceBaseText(row);
-}
-
-std::string CSingleDifferenceReport::Proxy::RequiredEdit(std::int32_t row) const
-{
-    const CDifference* difference = adapter->GetDifference(row, column);
-    return difference ? difference->Describe(!swapped) : "No difference";
-}
+} // namespace SingleDiffReport
 
 CSingleDifferenceReport::CSingleDifferenceReport(const CVarianceAdapter& adapter, std::int32_t column, ReportContext context)
-    : fContext(std::move(context))
+    : fUsualRoles(adapter, column), fSwapRoles(adapter, column), fProxy(&fUsualRoles), fContext(std::move(context))
 {
-    fProxy.adapter = &adapter;
-    fProxy.column = column;
     if (column < 0 || column >= adapter.GetSequenceCount())
         return; // a sequence outside the table has no entries
-    fProxy.swapped = adapter.GetReferenceInfo().kind == 1 && adapter.GetSequenceInfo(column).kind == 0;
+    if (adapter.GetReferenceInfo().kind == 1 && adapter.GetSequenceInfo(column).kind == 0)
+        fProxy = &fSwapRoles;
     for (std::int32_t row = 0; row < adapter.GetPositionCount(); ++row) {
         if (adapter.GetDifference(row, column)
             || (fContext.includeAmbiguousMatches && adapter.IsPositionInSequenceRange(row, column) && adapter.IsReferenceBaseAmbiguous(row)))
@@ -190,7 +173,7 @@ CSingleDifferenceReport::CSingleDifferenceReport(const CVarianceAdapter& adapter
 
 void CSingleDifferenceReport::Write(std::ostream& out)
 {
-    if (fProxy.column < 0 || fProxy.column >= fProxy.adapter->GetSequenceCount())
+    if (fProxy->Sequence() < 0 || fProxy->Sequence() >= fProxy->Adapter().GetSequenceCount())
         return;
     WriteTitle(out);
     WriteColumnHeadings(out);
@@ -206,13 +189,13 @@ std::string CSingleDifferenceReport::CountText() const
 void CSingleDifferenceReport::WriteFilterLines(std::ostream& out) const
 {
     out << "Comparison Range: Filtered on " << fContext.filterDescription << "\n"
-        << "Base Positions: " << RangesText(fProxy.adapter->GetCollection().GetBaseRanges()) << "\n";
+        << "Base Positions: " << RangesText(fProxy->Adapter().GetCollection().GetBaseRanges()) << "\n";
 }
 
 void CLegacyReadweaver4DifferenceReport::WriteTitle(std::ostream& out)
 {
-    const std::string subject = fProxy.SubjectInfo().name;
-    const std::string target = TargetIsContig() ? "the consensus" : fProxy.TargetInfo().name;
+    const std::string subject = fProxy->ChangedSequenceInfo().name;
+    const std::string target = TargetIsContig() ? "the consensus" : fProxy->MatchedSequenceInfo().name;
     const char* first = TargetIsContig() ? "Seq" : "Seq 1";
     const char* second = TargetIsContig() ? "Con" : "Seq 2";
     out << CountText() << subject << " and " << target << ".\n";
@@ -240,14 +223,14 @@ void CLegacyReadweaver4DifferenceReport::WriteColumnHeadings(std::ostream& out)
 void CLegacyReadweaver4DifferenceReport::WriteRows(std::ostream& out)
 {
     for (std::int32_t row : fRows)
-        out << std::setw(9) << std::right << fProxy.adapter->GetPositionText(row) << " \t   " << fProxy.SubjectBaseText(row) << "    \t   "
-            << fProxy.TargetBaseText(row) << "    \t" << fProxy.RequiredEdit(row) << "   \n";
+        out << std::setw(9) << std::right << fProxy->Adapter().GetPositionText(row) << " \t   " << fProxy->ChangedBase(row) << "    \t   "
+            << fProxy->MatchedBase(row) << "    \t" << fProxy->RequiredEdit(row) << "   \n";
 }
 
 void CReadweaverForensicsDifferenceReport::WriteTitle(std::ostream& out)
 {
     const std::time_t now = fContext.now ? fContext.now : std::time(nullptr);
-    out << CountText() << fProxy.SubjectInfo().name << " and " << fProxy.TargetInfo().name << "\n"
+    out << CountText() << fProxy->ChangedSequenceInfo().name << " and " << fProxy->MatchedSequenceInfo().name << "\n"
         << FormatTimeWithPattern(now, "%m/%d/%Y %H:%M") << "\n";
     if (fContext.filtered)
         WriteFilterLines(out);
@@ -264,9 +247,9 @@ void CReadweaverForensicsDifferenceReport::WriteRows(std::ostream& out)
     // "Ref" is the table's reference and "Con" the sample whichever of them the roles make the
     // subject, so that the columns read as their headings say.
     for (std::int32_t row : fRows) {
-        const std::string reference = fProxy.swapped ? fProxy.SubjectBaseText(row) : fProxy.TargetBaseText(row);
-        const std::string sample = fProxy.swapped ? fProxy.TargetBaseText(row) : fProxy.SubjectBaseText(row);
-        out << std::setw(9) << std::right << fProxy.adapter->GetPositionText(row) << std::setw(5) << reference << std::setw(5) << sample
-            << "   " << fProxy.RequiredEdit(row) << "\n";
+        const std::string reference = RolesSwapped() ? fProxy->ChangedBase(row) : fProxy->MatchedBase(row);
+        const std::string sample = RolesSwapped() ? fProxy->MatchedBase(row) : fProxy->ChangedBase(row);
+        out << std::setw(9) << std::right << fProxy->Adapter().GetPositionText(row) << std::setw(5) << reference << std::setw(5) << sample
+            << "   " << fProxy->RequiredEdit(row) << "\n";
     }
 }

@@ -78,25 +78,65 @@ private:
     std::int32_t fKind;
 };
 
-// One sequence of the table against the table's reference, in one of two roles.
+namespace SingleDiffReport {
+
+// One compared sequence of a variance table and the table's reference, as the side that matches
+// and the side that changed: the required edit makes the changed side equal the matched one.
+class VarianceTableDataProxy {
+public:
+    virtual const CSequenceInfo& MatchedSequenceInfo() const = 0;
+    virtual const CSequenceInfo& ChangedSequenceInfo() const = 0;
+    virtual std::string MatchedBase(std::int32_t position) const = 0;
+    virtual std::string ChangedBase(std::int32_t position) const = 0;
+    virtual std::string RequiredEdit(std::int32_t position) const = 0;
+
+    const CVarianceAdapter& Adapter() const { return fAdapter; }
+    std::int32_t Sequence() const { return fSequence; }
+
+protected:
+    VarianceTableDataProxy(const CVarianceAdapter& adapter, std::int32_t sequence) : fAdapter(adapter), fSequence(sequence) {}
+    ~VarianceTableDataProxy() = default;
+    // The sequence's base where it differs, else the reference's.
+    std::string SequenceBase(std::int32_t position) const;
+    std::string ReferenceBase(std::int32_t position) const { return fAdapter.GetReferenceBaseText(position); }
+    // The difference's edit with the sequence (true) or the reference as the side to edit.
+    std::string Edit(std::int32_t position, bool editSequence) const;
+
+    const CVarianceAdapter& fAdapter;
+    std::int32_t fSequence;
+};
+
+// The reference matches, the sequence changed.
+class VarianceTableDataProxy_UsualRoles final : public VarianceTableDataProxy {
+public:
+    VarianceTableDataProxy_UsualRoles(const CVarianceAdapter& adapter, std::int32_t sequence) : VarianceTableDataProxy(adapter, sequence) {}
+    const CSequenceInfo& MatchedSequenceInfo() const override { return fAdapter.GetReferenceInfo(); }
+    const CSequenceInfo& ChangedSequenceInfo() const override { return fAdapter.GetSequenceInfo(fSequence); }
+    std::string MatchedBase(std::int32_t position) const override { return ReferenceBase(position); }
+    std::string ChangedBase(std::int32_t position) const override { return SequenceBase(position); }
+    std::string RequiredEdit(std::int32_t position) const override { return Edit(position, true); }
+};
+
+// The sequence (a contig) matches, the reference changed.
+class VarianceTableDataProxy_SwapRoles final : public VarianceTableDataProxy {
+public:
+    VarianceTableDataProxy_SwapRoles(const CVarianceAdapter& adapter, std::int32_t sequence) : VarianceTableDataProxy(adapter, sequence) {}
+    const CSequenceInfo& MatchedSequenceInfo() const override { return fAdapter.GetSequenceInfo(fSequence); }
+    const CSequenceInfo& ChangedSequenceInfo() const override { return fAdapter.GetReferenceInfo(); }
+    std::string MatchedBase(std::int32_t position) const override { return SequenceBase(position); }
+    std::string ChangedBase(std::int32_t position) const override { return ReferenceBase(position); }
+    std::string RequiredEdit(std::int32_t position) const override { return Edit(position, false); }
+};
+
+} // namespace SingleDiffReport
+
+// One sequence of the table against the table's reference, through the proxy of its roles: the
+// swapped ones when the reference is a plain sequence and the compared sequence a contig.
 class CSingleDifferenceReport : public CReportBase {
 public:
-    // The reference and the chosen sequence, as target and subject of the report.
-    struct Proxy {
-        const CVarianceAdapter* adapter = nullptr;
-        std::int32_t column = 0;
-        bool swapped = false; // the reference is the subject, the sequence the target
-        const CSequenceInfo& TargetInfo() const;
-        const CSequenceInfo& SubjectInfo() const;
-        std::string TargetBaseText(std::int32_t row) const;
-        std::string SubjectBaseText(std::int32_t row) const;
-        std::string RequiredEdit(std::int32_t row) const;
-
-    private:
-        std::string SequenceBaseText(std::int32_t row) const;
-    };
-
     CSingleDifferenceReport(const CVarianceAdapter& adapter, std::int32_t column, ReportContext context = {});
+    CSingleDifferenceReport(const CSingleDifferenceReport&) = delete;
+    CSingleDifferenceReport& operator=(const CSingleDifferenceReport&) = delete;
     void WriteReport(std::ostream& out) override { Write(out); }
     void Write(std::ostream& out);
     const std::vector<std::int32_t>& GetRows() const { return fRows; }
@@ -108,8 +148,11 @@ protected:
     virtual void WriteRows(std::ostream& out) = 0;
     std::string CountText() const;
     void WriteFilterLines(std::ostream& out) const;
+    bool RolesSwapped() const { return fProxy == &fSwapRoles; }
 
-    Proxy fProxy;
+    SingleDiffReport::VarianceTableDataProxy_UsualRoles fUsualRoles;
+    SingleDiffReport::VarianceTableDataProxy_SwapRoles fSwapRoles;
+    const SingleDiffReport::VarianceTableDataProxy* fProxy;
     std::vector<std::int32_t> fRows;
     ReportContext fContext;
 };
@@ -122,7 +165,7 @@ private:
     void WriteTitle(std::ostream& out) override;
     void WriteColumnHeadings(std::ostream& out) override;
     void WriteRows(std::ostream& out) override;
-    bool TargetIsContig() const { return fProxy.TargetInfo().kind == 0; }
+    bool TargetIsContig() const { return fProxy->MatchedSequenceInfo().kind == 0; }
 };
 
 class CReadweaverForensicsDifferenceReport final : public CSingleDifferenceReport {

@@ -114,6 +114,7 @@ struct ScreenState {
     DragTrackingHandler dragTracker = nullptr;
     bool reconciling = false;
     unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
+    int beepsSounded = 0;                 // of the system beeps the program made (SysBeep)
 };
 
 ScreenState& screenState()
@@ -1049,6 +1050,11 @@ void reconcile()
     if (!s.app || s.reconciling)
         return;
     s.reconciling = true;
+    // The beeps the program made since it last looked: each sounds and is one line of the trace.
+    for (const int made = BeepCount(); s.beepsSounded < made; ++s.beepsSounded) {
+        QApplication::beep();
+        trace("beep");
+    }
     // Gone windows first, so that a serial never meets a stale widget.
     for (auto it = s.windows.begin(); it != s.windows.end();) {
         WindowPtr w = it->second->window();
@@ -1699,6 +1705,7 @@ ScreenMode StartScreen(int& argc, char** argv, std::string* why)
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     s.app = new QApplication(argc, argv);
+    s.beepsSounded = BeepCount();
     s.ownsApp = true;
     s.mode = mode;
     QApplication::setQuitOnLastWindowClosed(false);

@@ -9,7 +9,8 @@
 // is a grow-box drag, the close button a click in the close box, activation selects the window.
 // A menu title clicked in a window's bar is a click in the classic menu bar, so the program runs
 // its menu enabling and calls MenuSelect, which shows the menu and answers the choice. Ctrl is the
-// command key and Alt the option key.
+// command key and Alt the option key. Each system beep the program makes (SysBeep) sounds through
+// the window system.
 //
 // Not supported: sharpness beyond one device pixel per point, printing on a printer (a printer
 // chosen in the print dialog gets nothing), custom-area controls in file dialogs, animated

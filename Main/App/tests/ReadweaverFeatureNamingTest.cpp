@@ -4,6 +4,8 @@
 // typed with the markings clicked, or the look and name of the key chosen in the key pop-up.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Platform/Screen/tests/ScreenPixels.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -104,6 +106,18 @@ TEST_F(ReadweaverFeatureNaming, ChoosingAKeyTakesItsNameAndLook)
     xdotool({"key", "Return"});
     std::this_thread::sleep_for(500ms);
     screenshot("feature-naming-key-1.png");
+    // Closed, the pop-up reads "CDS" from its left edge (80 to 377 across, 15 to 33 down): the
+    // indent that places the key under its parent in the open menu is not shown there.
+    auto [left, top] = contentPoint(log_, kDialog, 84, 19);
+    ScreenPixels::XScreen screen;
+    ASSERT_TRUE(screen.open());
+    const int ink = settledMeasure([&, left = left, top = top] {
+        int dark = 0;
+        for (unsigned long pixel : screen.pixels(ScreenPixels::Area{left, top, 30, 10}))
+            dark += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 100;
+        return dark;
+    });
+    EXPECT_GT(ink, 30) << "the closed pop-up shows the key after its indent (" << ink << " dark pixels at its left)";
     const std::string features = okAndFeatures("Name : CDS");
     EXPECT_NE(features.find("Name : CDS"), std::string::npos) << features;
     EXPECT_NE(features.find("Color : Blue"), std::string::npos) << features;

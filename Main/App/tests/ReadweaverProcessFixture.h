@@ -1516,4 +1516,20 @@ protected:
     }
 };
 
+// What a measure of the screen gives once it has stayed the same for half a second (a window
+// redraws after a menu closes and again when a change reaches it), or whatever it gave after ten
+// seconds.
+inline int settledMeasure(const std::function<int()>& measure)
+{
+    int last = measure();
+    for (int tries = 0; tries < 40; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const int now = measure();
+        if (now == last && tries >= 1)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 } // namespace ReadweaverProcessTesting

@@ -61,15 +61,7 @@ protected:
     // menu closes), or whatever they were after ten seconds.
     int settledRedPixels(const std::string& title = kEditorTitle)
     {
-        int last = redPixels(title);
-        for (int tries = 0; tries < 40; ++tries) {
-            std::this_thread::sleep_for(250ms);
-            const int now = redPixels(title);
-            if (now == last && tries >= 1)
-                return now;
-            last = now;
-        }
-        return last;
+        return settledMeasure([&] { return redPixels(title); });
     }
 };
 

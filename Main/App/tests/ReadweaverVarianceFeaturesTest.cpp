@@ -10,12 +10,14 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include "Main/App/tests/ReadweaverVarianceTableRoad.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverVarianceFeatures : public ReadweaverToolProcess {
+class ReadweaverVarianceFeatures : public ReadweaverVarianceTableRoad {
 protected:
     // How many colours the X server shows inside the window with that title (1: never drawn).
     int coloursOf(const std::string& title)
@@ -173,20 +175,7 @@ TEST_F(ReadweaverVarianceFeatures, TheMotifManagersStyleMenuOpensTheHighlighterS
     // From the bottom of the Display menu: the two frequency reports, Genetic Code, Ambiguity
     // Codes, then Motif Manager.
     ASSERT_TRUE(chooseInWindow("read-1", "Display", "Up", 5, "Motif Manager\xE2\x80\xA6")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Motifs")});
-    std::this_thread::sleep_for(1s);
-
-    // The Style pop-up (item 2 of the window) opens under the pointer; Up goes to its last item.
-    const int opened = occurrences(log_, "menu \"Style\" open");
-    clickAt("Motifs", 395, 20);
-    ASSERT_TRUE(waitForMore(log_, "menu \"Style\" open", opened)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Style\" chose Highlighter Settings")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Highlighter Settings\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openHighlighterSettingsFromTheMotifManager());
     EXPECT_GT(coloursOf("Highlighter Settings"), 2) << "the dialog is not drawn";
     screenshot("highlighter-1.png");
     xdotool({"key", "Escape"});
@@ -260,20 +249,11 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
                           gene->SetEnd(7, false);
                       });
     ASSERT_NO_FATAL_FAILURE(launchSaved("filtered-table"));
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp");
-    choose("Assemble", "Compare Bases to Top Sequence");
     const std::string table = "Compare Bases to Top Sequence";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + table + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(table)});
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openTable(table));
     screenshot("filtered-table-1.png");
 
-    clickAt(table, 390, 14);
-    ASSERT_TRUE(waitForText(log_, "shown \"Comparison Range\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
-    clickAt("Comparison Range", 30, 44);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(turnOnTheFilter(table));
     screenshot("filtered-table-2.png");
     {
         // The note under the flanking bases ends on a second line ("range."), not cut off.
@@ -282,24 +262,12 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
         auto [x, y] = contentPoint(log_, "Comparison Range", 16, 288);
         EXPECT_GT(screen.colours(ScreenPixels::Area{x, y, 40, 10}, 1), 1) << "the note's last word is cut off";
     }
-    clickAt("Comparison Range", 400, 316);
-    EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    acceptTheRange();
     screenshot("filtered-table-3.png");
 
     // The reports dialog's Return saves the table's report as text.
-    const fs::path saved = folder_ / "filtered.txt";
-    xdotool({"windowactivate", "--sync", windowNamed(table)});
-    xdotool({"key", "--clearmodifiers", "ctrl+p"});
-    std::this_thread::sleep_for(1s);
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Variance Table Reports\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
-    answerFileDialog(log_, "save", saved);
-    for (int tries = 0; tries < 100 && readFile(saved).find("Comparison Range:") == std::string::npos; ++tries)
-        std::this_thread::sleep_for(100ms);
-    const std::string report = readFile(saved);
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, "Variance Table Reports"));
+    const std::string report = saveReportAsText(folder_ / "filtered.txt");
     EXPECT_NE(report.find("Comparison Range:\tFiltered by g1"), std::string::npos) << report;
     EXPECT_EQ(report.find("Unfiltered"), std::string::npos) << report;
 

@@ -1,6 +1,6 @@
 // The bases table's grid and header as a person moves through them: column widths that follow
-// their samples when the columns are sorted, the arrow keys in the header strip, and Escape
-// pressed while a reviewed table is being compared again. Each is judged by the X server's pixels
+// their samples when the columns are sorted, the arrow keys in the header strip, Escape pressed
+// while a reviewed table is being compared again, and a review refused when nothing is left to review. Each is judged by the X server's pixels
 // or by the program still answering.
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
 
@@ -209,6 +209,48 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
     screenshot("variance-removed-2.png");
+    quit();
+}
+
+// The one changed read taken out of the contig in its editor (its name clicked, Ctrl+K, Return)
+// while the table still lists its change: ticking Review compares the table again, finds nothing
+// to review and says so in a message; after Return the box is clear again and no review editor
+// came.
+TEST_F(ReadweaverVarianceGrid, ReviewOfATableLeftWithoutChangesIsRefused)
+{
+    const std::string top = "ACGTACGTTTGACCAGGTACCATTGACAGGTAC";
+    std::string second = top;
+    second[5] = 'T';
+    ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", top, 0}, {"read-2", second, 0}, {"read-3", top, 0}}, "variance-review-refused"));
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    clickAt(kEditorTitle, 30, kFirstRowTop + kCellHeight + kCellHeight / 2);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "--clearmodifiers", "ctrl+k"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    EXPECT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+
+    const int editors = occurrences(log_, std::string("shown \"") + kEditorTitle + "\"");
+    const int alerts = occurrences(log_, "shown \"\"");
+    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    clickAt(kTable, 32, 15);
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variance-review-refused-1.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    std::this_thread::sleep_for(500ms);
+    screenshot("variance-review-refused-2.png");
+    // The box's inside (13 to 20 across, 10 to 18 down) holds no cross.
+    auto [bx, by] = contentPoint(log_, kTable, 13, 10);
+    EXPECT_EQ(settledMeasure([&, bx = bx, by = by] {
+                  return pixelsWhere([](const Rgb& pixel) { return pixel.red + pixel.green + pixel.blue < 3 * 100; }, bx, by, 7, 8);
+              }),
+              0)
+        << "the Review box stayed ticked";
+    EXPECT_EQ(occurrences(log_, std::string("shown \"") + kEditorTitle + "\""), editors) << "a review editor came";
     quit();
 }
 

@@ -27,15 +27,17 @@ inline constexpr Rgb kPink{0xFF, 0xA7, 0xBF};
 
 class ReadweaverVarianceTableRoad : public ReadweaverContigRoad {
 protected:
+    // A test for pixels of about that colour.
+    static auto near(const Rgb& colour)
+    {
+        return [colour](const Rgb& pixel) {
+            return std::abs(pixel.red - colour.red) <= 4 && std::abs(pixel.green - colour.green) <= 4 && std::abs(pixel.blue - colour.blue) <= 4;
+        };
+    }
     // How many pixels of about that colour the screen shows in the rectangle.
     static int pixelsOf(const Rgb& colour, int left, int top, int width, int height)
     {
-        return pixelsWhere(
-            [&colour](const Rgb& pixel) {
-                return std::abs(pixel.red - colour.red) <= 4 && std::abs(pixel.green - colour.green) <= 4 &&
-                       std::abs(pixel.blue - colour.blue) <= 4;
-            },
-            left, top, width, height);
+        return pixelsWhere(near(colour), left, top, width, height);
     }
     // How many pixels of the rectangle the test takes.
     template <class Test>
@@ -58,11 +60,17 @@ protected:
         XCloseDisplay(display);
         return count;
     }
-    // The pixels of that colour inside a cell of the grid (its inner part, clear of the lines).
-    int cellPixels(const std::string& title, const VarianceGrid& grid, const Rgb& colour, int row, int column)
+    // The pixels inside a cell of the grid (its inner part, clear of the lines) that the test takes.
+    template <class Test>
+    int cellPixelsWhere(const std::string& title, const VarianceGrid& grid, int row, int column, const Test& test)
     {
         auto [x, y] = contentPoint(log_, title, grid.left + column * grid.columnWidth + 2, grid.top + row * grid.rowHeight + 2);
-        return pixelsOf(colour, x, y, grid.columnWidth - 4, grid.rowHeight - 4);
+        return pixelsWhere(test, x, y, grid.columnWidth - 4, grid.rowHeight - 4);
+    }
+    // The pixels of that colour inside a cell of the grid.
+    int cellPixels(const std::string& title, const VarianceGrid& grid, const Rgb& colour, int row, int column)
+    {
+        return cellPixelsWhere(title, grid, row, column, near(colour));
     }
     // The dark pixels of a cell: a selected cell is drawn inverted.
     int darkPixels(const std::string& title, const VarianceGrid& grid, int row, int column)
@@ -93,6 +101,64 @@ protected:
         window_ = projectWindow();
         ASSERT_FALSE(window_.empty()) << readFile(log_);
         windowTitle_ = "sample.rwp";
+    }
+    // The table's Comparison Range button, then the dialog's "Filter Comparison by:" clicked, which
+    // offers the first key's ranges with the first chosen.
+    void turnOnTheFilter(const std::string& table)
+    {
+        clickAt(table, 390, 14);
+        ASSERT_TRUE(waitForText(log_, "shown \"Comparison Range\"")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+        clickAt("Comparison Range", 30, 44);
+        std::this_thread::sleep_for(500ms);
+    }
+    // The Comparison Range dialog's OK; the table is compared again over the range.
+    void acceptTheRange()
+    {
+        clickAt("Comparison Range", 400, 316);
+        EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+    }
+    // Once the motif manager has come: its window forward, its Style pop-up (item 2, which opens
+    // under the pointer) clicked and its last item chosen with Up; the Highlighter Settings dialog.
+    void openHighlighterSettingsFromTheMotifManager()
+    {
+        ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Motifs")});
+        std::this_thread::sleep_for(1s);
+        const int opened = occurrences(log_, "menu \"Style\" open");
+        clickAt("Motifs", 395, 20);
+        ASSERT_TRUE(waitForMore(log_, "menu \"Style\" open", opened)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"Style\" chose Highlighter Settings")) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, "shown \"Highlighter Settings\"")) << readFile(log_);
+        std::this_thread::sleep_for(1s);
+    }
+    // Ctrl+P over the table's window: the hint about the reports (Return), then the reports dialog
+    // of that title.
+    void openReportsDialog(const std::string& table, const std::string& dialog)
+    {
+        const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
+        const std::size_t dialogsBefore = countOf(readFile(log_), "shown \"" + dialog + "\"");
+        xdotool({"windowactivate", "--sync", windowNamed(table)});
+        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", dialogsBefore)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+    }
+    // Return in the reports dialog saves the report as text, into `path` in the save dialog; the
+    // text once its header is written.
+    std::string saveReportAsText(const fs::path& path)
+    {
+        xdotool({"key", "Return"});
+        answerFileDialog(log_, "save", path);
+        for (int tries = 0; tries < 100 && readFile(path).find("Comparison Range:") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return readFile(path);
     }
     void key(const std::string& keys)
     {

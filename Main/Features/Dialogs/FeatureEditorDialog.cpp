@@ -107,10 +107,37 @@ CFeatureKeyChooser::CFeatureKeyChooser(CView* enclosure, CBureaucrat* supervisor
                                        bool indent)
     : CPopUpMenuExt(enclosure, supervisor, width, height, h, v,
                     BuildMenu(keys, FeatureKeyListHierarchical(), indent), kFeatureKeyChooserMenuID),
-      keys_(std::move(keys)), hierarchical_(FeatureKeyListHierarchical())
+      keys_(std::move(keys)), hierarchical_(FeatureKeyListHierarchical()),
+      indentedTexts_(FeatureKeyMenuTexts(keys_, hierarchical_, indent))
 {
     if (ControlHandle control = GetMacControl())
         SetControlMaximum(control, SInt16(std::min<std::size_t>(keys_.size(), 32767)));
+    ShowIndents(false);
+}
+
+void CFeatureKeyChooser::ShowIndents(bool shown)
+{
+    MenuHandle menu = GetMenu();
+    if (!menu)
+        return;
+    for (std::size_t index = 0; index < indentedTexts_.size() && index < std::size_t(CountMenuItems(menu)); ++index) {
+        const std::string& text = indentedTexts_[index];
+        Str255 item;
+        ToPString(shown ? text : text.substr(std::min(text.size(), text.find_first_not_of('\xCA'))), item);
+        SetMenuItemText(menu, SInt16(index + 1), item);
+    }
+}
+
+void CFeatureKeyChooser::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
+{
+    ShowIndents(true);
+    CPopUpMenuExt::HandleClick(drawingPoint, modifiers, when);
+    ShowIndents(false);
+    // The choice was drawn while the menu still held the indents.
+    if (GetMacControl()) {
+        Prepare();
+        Draw(nullptr);
+    }
 }
 
 CFeatureKeyChooser* CFeatureKeyChooser::MakeForAllKeys(CView* enclosure, CBureaucrat* supervisor, SInt16 width,

@@ -56,6 +56,8 @@ public:
     void SetValue(short item) override;
     virtual void OnValueChanged();
     void DoGoodClick(short part) override;
+    // The indents show while the menu is open; closed, the chosen key reads without them.
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     bool IsHierarchical() const { return hierarchical_; }
     // The chooser the feature dialogs put in a user item: every key of the manager and the empty
     // key last, indented by level.
@@ -64,9 +66,12 @@ public:
 
 private:
     static MenuHandle BuildMenu(const std::vector<const CFeatureKey*>& keys, bool hierarchical, bool indent);
+    void ShowIndents(bool shown);
 
     std::vector<const CFeatureKey*> keys_;
     bool hierarchical_;
+    // The items' texts as the open menu shows them, indented by level.
+    std::vector<std::string> indentedTexts_;
 };
 
 // One row per feature that passes the list's filter, in list order, showing its name. A feature

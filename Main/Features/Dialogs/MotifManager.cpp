@@ -5,6 +5,7 @@
 
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Features/MotifLibrary.h"
+#include "Main/Features/MotifSearch.h"
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
@@ -83,10 +84,11 @@ bool AnyMotifDefined()
     return anyMotifDefined;
 }
 
-bool& ShowMotifsSwitch()
+bool ShowMotifsSwitch()
 {
-    static bool on = false;
-    return on;
+    // The same byte Display > Show Motifs toggles and the base displays read before marking.
+    CPreferenceMgr* preferences = ThePreferenceManager();
+    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionB) != 0;
 }
 
 MotifDefaultStyle StoredMotifDefaultStyle()
@@ -373,6 +375,22 @@ CPane* CMotifMgrDoc::MakeDialogItem(SInt16 item, const Rect* rect, CView* enclos
         return table_;
     default: return nullptr;
     }
+}
+
+void CMotifMgrDoc::MarkMotifs(const std::uint8_t* run, std::uint8_t* colorIndices, std::uint8_t* textFaces,
+                              std::uint8_t* letterCases, std::int32_t length) const
+{
+    ::MarkMotifs(*record_, run, colorIndices, textFaces, letterCases, length);
+}
+
+void CMotifMgrDoc::MarkMotifAttributes(const std::uint8_t* run, std::uint8_t* attributes, std::int32_t length) const
+{
+    ::MarkMotifAttributes(*record_, run, attributes, length);
+}
+
+bool CMotifMgrDoc::MarkMotifColours(const std::uint8_t* run, std::int32_t length, std::uint8_t* colours) const
+{
+    return ::MarkMotifColours(*record_, run, length, colours);
 }
 
 void CMotifMgrDoc::ShowReminder()

@@ -45,7 +45,7 @@ extern CMotifMgrDoc* TheMotifManager;
 bool AnyMotifDefined();
 // The display switch that shows motifs in the base displays (command 10154); the manager shows
 // its reminder (item 4) only while it is off.
-bool& ShowMotifsSwitch();
+bool ShowMotifsSwitch();
 // The default motif colour command and lower-case and underline flags of the legacy preference
 // record; black and plain without one.
 MotifDefaultStyle StoredMotifDefaultStyle();
@@ -138,6 +138,16 @@ public:
     void ShowManager();
 
     const MotifDefinitionRecord& GetRecord() const { return *record_; }
+    // The base displays mark the occurrences of the manager's motifs through it, each in its own
+    // layout of per-base attributes (run and arrays of `length` bases).
+    // The contig editor's: colour index, text face (|= 4 underlined), letter case (0 lower).
+    void MarkMotifs(const std::uint8_t* run, std::uint8_t* colorIndices, std::uint8_t* textFaces,
+                    std::uint8_t* letterCases, std::int32_t length) const;
+    // One byte a base (the sequence window, the contig summary): low three bits the colour
+    // index, | 0x80 underlined, | 0x08 lower case.
+    void MarkMotifAttributes(const std::uint8_t* run, std::uint8_t* attributes, std::int32_t length) const;
+    // The overview's: every colour 1, then the colour index over occurrences; true when any.
+    bool MarkMotifColours(const std::uint8_t* run, std::int32_t length, std::uint8_t* colours) const;
     CDLOGMotifMgr* GetDialogView() const { return dialog_; }
     CMotifEntryTable* GetEntryTable() const { return table_; }
     void ForgetEntryTable(const CMotifEntryTable* table)

@@ -20,6 +20,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
 #include "Main/Variance/VarianceTableReport.h"
+#include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Quickdraw.h"
 
@@ -108,9 +109,9 @@ constexpr RGBColor kUncoveredPink{0xFFFF, 0xA700, 0xBF00};
 // in pink. The arrow keys move the one selected cell; with Option they jump to the next changed
 // cell that was compared. While a review runs, typing into the one selected cell of a bases table
 // corrects that sequence there (an undoable task).
-class VarianceDataGrid : public CSelectTable {
+class CVarianceDataTable : public CSelectTable {
 public:
-    VarianceDataGrid(CView* enclosure, CBureaucrat* supervisor)
+    CVarianceDataTable(CView* enclosure, CBureaucrat* supervisor)
         : CSelectTable(enclosure, supervisor, 100, 100, 0, 0, kSizeElastic, kSizeElastic)
     {
     }
@@ -121,13 +122,28 @@ public:
         if (!EditCell(static_cast<std::uint8_t>(character), keyCode))
             CSelectTable::HandleKeyDown(character, keyCode, event);
     }
-    // A click selects one cell whatever the modifiers, bar the control key's context menu.
+    // A click selects one cell whatever the modifiers, bar the control key's context menu. A drag
+    // let go outside the grid keeps the cells it reached there and beeps.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override
     {
+        const bool contextual = (modifiers & controlKey) != 0 || gClickCount == 2;
         CSelectTable::HandleClick(drawingPoint, EventModifiers(modifiers & controlKey), when);
+        if (!contextual && !ReleasedInside())
+            SysBeep(1);
     }
 
 private:
+    bool ReleasedInside()
+    {
+        Prepare();
+        Point where = Platform::MouseLocation();
+        GlobalToLocal(&where);
+        LongPoint at;
+        DrawingToFramePoint(where, &at);
+        LongRect aperture;
+        GetAperture(&aperture);
+        return PtInLongRect(&at, &aperture);
+    }
     // True when the key was an arrow: the selected cell moved, or the move would leave the table
     // (a beep) or there is more than one selected cell (nothing).
     bool MoveByArrow(std::uint8_t character, std::uint8_t keyCode, const EventRecord* event)
@@ -285,9 +301,9 @@ private:
 // adapter: 0 narrow (room for "M", or for a codon's "MMM"), 1 wide (room for "MMMMM"), 2 fitted
 // to its title; the header's width toggle cycles a column through them, the Width button all
 // columns to the mode after the first column's.
-class VarianceColumnHeader final : public CTableHeaders {
+class CVarianceHeader final : public CTableHeaders {
 public:
-    VarianceColumnHeader(CView* enclosure, CBureaucrat* supervisor, ColumnWidthListener* listener, VarianceAdapterBase& adapter,
+    CVarianceHeader(CView* enclosure, CBureaucrat* supervisor, ColumnWidthListener* listener, VarianceAdapterBase& adapter,
                          bool codons)
         : CTableHeaders(enclosure, supervisor, false, kSizeFixedTop, listener, true), adapter_(adapter), codons_(codons)
     {
@@ -548,7 +564,7 @@ void VarianceTableBase::CreateSubPanes(const std::string& title)
                                           false, false);
     columnFooter_ = new CTableHeaders(columnFooterScroll_, this, false, kSizeFixedBottom, this, false);
     columnFooterScroll_->SetPanorama(columnFooter_);
-    columnHeader_ = new VarianceColumnHeader(this, this, this, adapter_, dynamic_cast<TranslationComparisonAdapter*>(&adapter_) != nullptr);
+    columnHeader_ = new CVarianceHeader(this, this, this, adapter_, dynamic_cast<TranslationComparisonAdapter*>(&adapter_) != nullptr);
     rowFooterScroll_ = new CScrollPane(this, this, kRowFooterWidth + kBarWidth + 2, 100, 0, 0, kSizeFixedRight, kSizeElastic, false,
                                        true, false);
     rowFooter_ = new CTableHeaders(rowFooterScroll_, this, true, kSizeFixedRight, this, false);
@@ -561,7 +577,7 @@ void VarianceTableBase::CreateSubPanes(const std::string& title)
     messageText_->SetStyle(0, 12, 1);
     messageText_->SetJustification(42);
     messageText_->SetText("No Differences");
-    data_ = new VarianceDataGrid(this, this);
+    data_ = new CVarianceDataTable(this, this);
     titleButton_ = new TableButton(this, this, title, cmdSortRowsByPositionDescending, kSizeFixedLeft, kSizeFixedTop);
     sortRowsButton_ = new TableButton(this, this, "#", cmdSortRowsByCountDescending, kSizeFixedRight, kSizeFixedTop);
     columnWidthButton_ = new TableButton(this, this, "Width", cmdCycleColumnWidths, kSizeFixedLeft, kSizeFixedBottom);
@@ -605,7 +621,17 @@ void VarianceTableBase::LayoutSubPanes()
     PlacePane(corner_, right, bottom, kRowFooterWidth, kStripHeight);
     PlacePane(message_, RowHeaderWidth(), kStripHeight, gridWidth, 3 * kStripHeight);
     messageText_->FitToEnclosureFrame(true, true);
+    // A bar with nothing to scroll would stand as an empty frame beside or under the footers.
+    ShowBarWhen(columnFooterScroll_->GetHorizontalBar(), columns > roomWidth);
+    ShowBarWhen(rowFooterScroll_->GetVerticalBar(), adapter_.GetPositionCount() > 0 && rows > roomHeight);
     CalibrateScrollBars();
+}
+
+void VarianceTableBase::ShowBarWhen(CScrollBar* bar, bool needed)
+{
+    if (!bar || bar->IsVisible() == needed)
+        return;
+    needed ? bar->Show() : bar->Hide();
 }
 
 void VarianceTableBase::CalibrateScrollBars()
@@ -649,7 +675,7 @@ void VarianceTableBase::DataChanged()
         // The widths are the samples', not the places': while they come back one by one the
         // others still stand at the old places and must not be copied over the samples' own.
         restoringWidths_ = true;
-        static_cast<VarianceColumnHeader*>(columnHeader_)->RestoreColumnWidths();
+        static_cast<CVarianceHeader*>(columnHeader_)->RestoreColumnWidths();
         restoringWidths_ = false;
         KeepColumnWidthsInAdapter();
     }

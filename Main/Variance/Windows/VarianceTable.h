@@ -25,6 +25,7 @@
 #include <vector>
 
 class CButton;
+class CScrollBar;
 class CScrollPane;
 class SimpleStaticText;
 class SingleCellTable;
@@ -103,6 +104,7 @@ private:
     void LayoutSubPanes();
     // The bars' ranges from the grid's extent, their thumbs at its position.
     void CalibrateScrollBars();
+    static void ShowBarWhen(CScrollBar* bar, bool needed);
     // After the grids reloaded, quietly: the adapter's current cell, selected and scrolled into
     // view; else its selected rows or columns; else what the grid kept, or the first cell.
     void RestoreSelection();

@@ -2,6 +2,7 @@
 // a set of selected sequences, line for line; the single difference report in both layouts; and
 // the table model's order, selection and counts they rest on.
 #include "Main/Variance/DifferenceReport.h"
+#include "Main/Variance/VarianceController.h"
 
 #include "ReportTestSupport.h"
 
@@ -220,3 +221,40 @@ TEST(VarianceAdapter, OrderSelectionAndCurrentCell)
 }
 
 } // namespace
+
+// A contig compared to a reference sequence (Compare Consensus to Reference): the contig's
+// consensus is the side that matches and the reference the side to edit, so the legacy layout
+// reads "reference and the consensus", a gap in the consensus asks to delete the reference's base
+// (the usual roles would insert it), and the forensic layout keeps the reference under "Ref".
+TEST(SingleDifferenceReport, AContigAgainstAReferenceSequenceSwapsTheRoles)
+{
+    Table first("ACGTACGTAC", {{"ACGT:CGTAC", 0}, {"ACGT:CGTAC", 0}});
+    CAlignmentList contigs;
+    contigs.Append(first.contig.Get());
+    VarianceControllerBaseMultiContig controller(3, contigs, ComparisonOptions{});
+    const CVarianceAdapter& adapter = *controller.GetAdapter();
+    ASSERT_EQ(adapter.GetSequenceCount(), 1);
+    ASSERT_EQ(adapter.GetReferenceInfo().kind, 1);
+    ASSERT_EQ(adapter.GetSequenceInfo(0).kind, 0);
+    EXPECT_EQ(Written(CLegacyReadweaver4DifferenceReport(adapter, 0, Context())),
+              "1 difference between \n"
+              "reference and the consensus.\n"
+              "\n"
+              "LEGEND:\n"
+              "Pos - Offset in reference.\n"
+              "Seq - Base in reference.\n"
+              "Con - Base in the consensus.\n"
+              "Required Edit - Change needed in reference\n"
+              "to match corresponding base in the consensus.\n"
+              "\n"
+              "      Pos \t  Seq   \t  Con   \tRequired Edit \n"
+              "\n"
+              "        5 \t   A    \t   :    \tDelete base   \n");
+    const std::string forensic = Written(CReadweaverForensicsDifferenceReport(adapter, 0, Context()));
+    EXPECT_EQ(forensic.substr(0, forensic.find('\n') + 1), "1 difference between \n");
+    ASSERT_NE(forensic.find("      Pos"), std::string::npos) << forensic;
+    EXPECT_EQ(forensic.substr(forensic.find("      Pos")),
+              "      Pos   Ref  Con  Required Edit\n"
+              "\n"
+              "        5    A    :   Delete base\n");
+}
