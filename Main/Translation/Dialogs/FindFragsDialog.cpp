@@ -1,5 +1,6 @@
 // The select items dialog (see the header).
 #include "Main/Translation/Dialogs/FindFragsDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
@@ -171,7 +172,11 @@ void CFindFragsDialog::InitFindFragsDialog(CDirectorOwner* supervisor, ItemSelec
     SetRememberedTarget(text_);
 }
 
-long CFindFragsDialog::RunDialog() { return RunModal(CFindSeqDialog::kSelectCommand); }
+long CFindFragsDialog::RunDialog()
+{
+    const WindowBoxesWhileFinding boxes(window_);
+    return RunModal(CFindSeqDialog::kSelectCommand);
+}
 
 std::string CFindFragsDialog::GetStatusText() const { return status_ ? status_->GetTextAsString() : std::string(); }
 
