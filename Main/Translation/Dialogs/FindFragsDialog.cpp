@@ -7,6 +7,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/EnhancedControls.h"
@@ -108,17 +109,9 @@ SelectItemsType SelectItemsTypeFor(long type)
     }
 }
 
-bool& SelectItemsCaseSensitive()
-{
-    static bool caseSensitive = false;
-    return caseSensitive;
-}
+bool& SelectItemsCaseSensitive() { return LegacyPreferenceRecord().selectItemsCaseSensitive; }
 
-bool& SelectItemsAllDaysSince()
-{
-    static bool allDaysSince = false;
-    return allDaysSince;
-}
+bool& SelectItemsAllDaysSince() { return LegacyPreferenceRecord().selectItemsAllDaysSince; }
 
 CFindFragsDialog::~CFindFragsDialog()
 {
