@@ -94,10 +94,7 @@ TEST_F(ReadweaverProcess, WithoutItsFontTheEnzymeDialogSaysAResourceIsMissing)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Project");
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Select All Items"));
     const int messages = occurrences(log_, "shown \"Readweaver\"");
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Restriction Enzymes"));
     ASSERT_TRUE(waitForMore(log_, "shown \"Readweaver\"", messages)) << readFile(log_);
