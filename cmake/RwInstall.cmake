@@ -6,6 +6,7 @@
 #   Readweaver/libVXRBridge.so                        the bridge library, found through $ORIGIN
 #   Readweaver/Readweaver.rwres                       the main application's compiled resources
 #   Readweaver/Readweaver Sounds                      the shipped sounds file, rendered at build time
+#   Readweaver/DNA.ttf                                the enzyme editor's font, made at build time
 #   Readweaver/PlugIns/Calltally                      the consensus tool the runners start
 #   Readweaver/PlugIns/CorvantServer/CorvantServer    the companion server (its bundle's parent is
 #                                                     the plug-ins folder, where its editors look
@@ -155,12 +156,16 @@ function(rw_place_programs)
   if(TARGET ReadweaverSounds AND TARGET Readweaver)
     add_dependencies(Readweaver ReadweaverSounds)
   endif()
+  # And activates the fonts beside itself.
+  if(TARGET ReadweaverFonts AND TARGET Readweaver)
+    add_dependencies(Readweaver ReadweaverFonts)
+  endif()
 
   # The whole layout, for tests that run the installed programs together.
   get_property(targets GLOBAL PROPERTY RW_PLACED_TARGETS)
   add_custom_target(PlacedLayout)
   add_dependencies(PlacedLayout ${targets})
-  foreach(extra DefaultArguments PlacedResources ReadweaverSounds)
+  foreach(extra DefaultArguments PlacedResources ReadweaverSounds ReadweaverFonts)
     if(TARGET ${extra})
       add_dependencies(PlacedLayout ${extra})
     endif()

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "Main/Application/ApplicationLog.h"
 #include "Main/UIExtensions/AboutBox.h"
+#include "Main/UIExtensions/BundleFonts.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/UI/Responder.h"
 
@@ -330,6 +331,12 @@ void CGelApp::InitGelApp(const std::string& folderPath)
     });
     // The abbreviations and the genetic code the user chose last time.
     InitTranslationTables();
+    // The fonts shipped beside the program: the enzyme editor's DNA. A font that cannot be read is
+    // left out; the editor says so when it opens without its font.
+    try {
+        ActivateBundleFonts();
+    } catch (const std::exception&) {
+    }
     // The sounds file the user chose last, else the program's own beside its other files (which
     // is then kept as the choice); without one every sound is silent.
     const std::string remembered = RememberedSoundsFile();

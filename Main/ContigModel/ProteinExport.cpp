@@ -10,6 +10,7 @@
 #include "Main/UIExtensions/SafeSaves.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -34,14 +35,15 @@ ProteinTranslation TranslateForExport(CPersistentAlignment& item, std::int32_t f
         end = std::clamp(first + std::max(count, 0), start, length);
     }
     ProteinTranslation translation{kLabels[choice], {}};
-    const std::int16_t style = GetAminoAcidNameStyle();
     const AminoAcidTable& acids = TheAminoAcidTable();
+    std::ostringstream text;
     for (std::int32_t i = start; i + 3 <= end; i += 3) {
         const std::uint8_t* codon = bases.data() + i;
         if (IsInsertedSpace(codon[0]) && IsInsertedSpace(codon[1]) && IsInsertedSpace(codon[2]))
             continue;
-        translation.text += AminoAcidText(TranslateBaseCodes(acids, codon[0], codon[1], codon[2]), style);
+        text << TranslateBaseCodes(acids, codon[0], codon[1], codon[2]);
     }
+    translation.text = text.str();
     return translation;
 }
 

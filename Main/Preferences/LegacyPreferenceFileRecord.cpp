@@ -334,6 +334,8 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
     values.useMultiTraceFrame = Int16(kUseMultiTraceFrame) != 0;
     values.overviewOptionsWord = std::uint32_t(Int32(kOverviewLayoutBits));
     values.findAlsoInReference = Byte(kFindTextOption) != 0;
+    values.selectItemsCaseSensitive = Byte(kFindFragmentsOptions) != 0;
+    values.selectItemsAllDaysSince = Byte(kFindFragmentsOptions + 1) != 0;
     for (std::size_t entry = 0; entry < values.aminoAcidCodes.size() / 4; ++entry) {
         const auto word = std::uint32_t(Int32(kAminoAcidCodes + 4 * entry));
         for (std::size_t byte = 0; byte < 4; ++byte)
@@ -382,6 +384,8 @@ void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& value
     SetInt16(kUseMultiTraceFrame, values.useMultiTraceFrame ? 1 : 0);
     SetInt32(kOverviewLayoutBits, std::int32_t(values.overviewOptionsWord));
     SetByte(kFindTextOption, values.findAlsoInReference ? 1 : 0);
+    SetByte(kFindFragmentsOptions, values.selectItemsCaseSensitive ? 1 : 0);
+    SetByte(kFindFragmentsOptions + 1, values.selectItemsAllDaysSince ? 1 : 0);
     for (std::size_t entry = 0; entry < values.aminoAcidCodes.size() / 4; ++entry) {
         std::uint32_t word = 0;
         for (std::size_t byte = 0; byte < 4; ++byte)

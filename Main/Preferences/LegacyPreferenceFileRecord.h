@@ -114,6 +114,8 @@ constexpr std::size_t kOrfMinimumStopToStop = 1944;  // orfOptionC
 constexpr std::size_t kMinimumOrfLength = 1946;
 constexpr std::size_t kSequenceDisplayBits = 1948;  // the contig summary's options
 constexpr std::size_t kOverviewLayoutBits = 1952;   // the contig overview's options
+// The select items dialog's two switches, 8-bit each: Case Sensitive, then And All Days Since.
+constexpr std::size_t kFindFragmentsOptions = 1956;
 constexpr std::size_t kConfidenceRedrawFlag = 1958;
 constexpr std::size_t kHighConfidence = 1965;
 constexpr std::size_t kFindTextOption = 1969; // the find bases dialog's "also in the reference" switch

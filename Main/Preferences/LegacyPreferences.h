@@ -70,6 +70,10 @@ struct LegacyPreferenceValues {
     // The find bases dialog's switch in the contig editor: a pattern searched in a contig's
     // consensus is also searched in the contig's reference sequence.
     bool findAlsoInReference = false;
+    // The select items dialog's switches: text criteria match with case, and an edit day takes
+    // every later day too.
+    bool selectItemsCaseSensitive = false;
+    bool selectItemsAllDaysSince = false;
     // The user's amino acid abbreviations in their exchange form: per amino acid in table order
     // its three abbreviation characters, then its letter. All zeros until a set was stored.
     std::array<std::uint8_t, 88> aminoAcidCodes{};

@@ -5,6 +5,7 @@
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/ErrorAlerts.h"
+#include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
@@ -13,6 +14,7 @@
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ContextMenus.h"
+#include "Main/UIExtensions/DialogKit.h"
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/FileDialogs.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
@@ -33,6 +35,12 @@
 namespace {
 
 constexpr SInt16 kMonacoFont = 4;
+// The recognition site's own font, shipped beside the program; the message when it is missing.
+constexpr const char* kSiteFontName = "DNA";
+constexpr const char* kMissingSiteFontMessage =
+    "Readweaver was unable to locate an application resource.\r\rDisplay of the restriction enzyme recognition "
+    "sequence in the Restriction Enzyme editor may be affected. Other parts of Readweaver are unaffected.\r\r"
+    "Reinstalling Readweaver may fix this issue.\r\rClick Continue to return to Readweaver.";
 constexpr SInt16 kRowHeight = 13;
 constexpr SInt16 kMarkColumn = 15;
 // Typing starts afresh after this pause (twice the usual key-repeat threshold of 30 ticks).
@@ -292,8 +300,11 @@ CPane* CREnzDlog::CreateEditTextItem(const Rect* rect, ConstStr255Param text, CV
     fSiteField = new CRecogSeqText;
     fSiteField->InitDialogText(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v,
                                kSizeFixed, kSizeFixed, -1);
-    // Letters of one width, so that the cut graph's marks fall between them.
-    fSiteField->SetFontNumber(kMonacoFont);
+    // Letters of one width, so that the cut graph's marks fall between them: the program's own
+    // font DNA, or Monaco when the program was installed without it. At 12 pixels, as DNA's
+    // letters at 16 reach below the field's 20 pixels.
+    const SInt16 dna = GetFontNumberFromCString(kSiteFontName);
+    fSiteField->SetFontNumber(dna >= 0 ? dna : kMonacoFont);
     fSiteField->SetFontSize(12);
     fSiteField->SetTextString(text);
     // The cut sliders reach from 12 pixels left of the field to 8 right of it, the top one from 26
@@ -871,6 +882,10 @@ bool CRestEnzMgr::ChooseEnzymes(EnzymeSet& set, const std::string& firstName)
 {
     try {
         SelectEnzymes(set);
+        if (GetFontNumberFromCString(kSiteFontName) == -1) {
+            SimpleOkDialog missing(this, "Readweaver", kMissingSiteFontMessage, "Continue");
+            (void)missing.RunModal(kCommandOK);
+        }
         auto dialog = std::make_unique<CREnzDlogDirector>(this, firstName, std::string());
         if (dialog->RunModal(100) != 100)
             return false;

@@ -1,5 +1,6 @@
 #include "Main/Translation/AminoAcids.h"
 
+#include <ostream>
 #include <stdexcept>
 
 CAminoAcid::CAminoAcid(const std::string& abbreviation, char letter) : fLetter(letter)
@@ -112,4 +113,20 @@ std::string AminoAcidText(const CAminoAcid& acid, std::int16_t nameStyle)
     if (nameStyle == 1 || nameStyle == 2)
         return std::string(1, acid.GetLetter());
     return acid.GetAbbreviation();
+}
+
+namespace {
+AminoAcidNameStyleReader& InstalledNameStyleReader()
+{
+    static AminoAcidNameStyleReader reader = nullptr;
+    return reader;
+}
+} // namespace
+
+void InstallAminoAcidNameStyleReader(AminoAcidNameStyleReader reader) { InstalledNameStyleReader() = reader; }
+
+std::ostream& operator<<(std::ostream& out, const CAminoAcid& acid)
+{
+    const AminoAcidNameStyleReader reader = InstalledNameStyleReader();
+    return out << AminoAcidText(acid, reader ? reader() : std::int16_t(3));
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 constexpr std::uint8_t kMethionine = 12;
@@ -76,3 +77,10 @@ const NamedAminoAcid& AminoAcidAt(const AminoAcidTable& table, std::size_t numbe
 // The amino acid as the naming style writes it: its one-letter code for styles 1 and 2, its
 // three-letter abbreviation for any other.
 std::string AminoAcidText(const CAminoAcid& acid, std::int16_t nameStyle);
+
+// The name style lives in the preference record, above this library: the program installs its
+// reader at start-up. Without one the three-letter style is written.
+using AminoAcidNameStyleReader = std::int16_t (*)();
+void InstallAminoAcidNameStyleReader(AminoAcidNameStyleReader reader);
+// Writes the amino acid as the current name style has it (AminoAcidText).
+std::ostream& operator<<(std::ostream& out, const CAminoAcid& acid);

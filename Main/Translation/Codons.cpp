@@ -17,6 +17,26 @@ bool CCodon::HasSameBases(const CCodon& other) const
     return true;
 }
 
+namespace {
+CodonLetterDecoder& InstalledCodonLetterDecoder()
+{
+    static CodonLetterDecoder decoder = nullptr;
+    return decoder;
+}
+} // namespace
+
+void InstallCodonLetterDecoder(CodonLetterDecoder decoder) { InstalledCodonLetterDecoder() = decoder; }
+
+std::string CCodon::GetText() const
+{
+    const CodonLetterDecoder decoder = InstalledCodonLetterDecoder();
+    if (!decoder)
+        return "???";
+    std::uint8_t letters[3] = {fCodes[0], fCodes[1], fCodes[2]};
+    decoder(letters, 3);
+    return std::string(letters, letters + 3);
+}
+
 std::uint8_t CCodon::GetAminoAcidNumber() const
 {
     return TranslateCodon(fCodes);

@@ -24,6 +24,8 @@ public:
     CCodon& operator=(const CCodon&) = default;
 
     const std::uint8_t* GetBases() const { return fCodes; }
+    // The three bases as upper-case DNA letters, through the installed decoder.
+    std::string GetText() const;
     std::int32_t GetPosition(int which) const { return fPositions[which]; }
     bool IsAllGaps() const;
     bool HasSameBases(const CCodon& other) const;
@@ -33,6 +35,12 @@ private:
     std::int32_t fPositions[3] = {0, 0, 0};
     std::uint8_t fCodes[3] = {0, 0, 0};
 };
+
+// The letters of base codes come from the ambiguity set, which the contig model above this library
+// keeps: the program installs its decoder (upper case, DNA) at start-up. Without one a codon's
+// text is "???".
+using CodonLetterDecoder = void (*)(std::uint8_t* codes, std::int32_t count);
+void InstallCodonLetterDecoder(CodonLetterDecoder decoder);
 
 class CodonOperation {
 public:

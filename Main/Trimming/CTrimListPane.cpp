@@ -401,7 +401,13 @@ void CTrimListPane::DrawBases(const TrimRow& row, const Rect& cell)
     TextSize(9);
     PenSize(1, 1);
     const SInt16 unit = std::max<SInt16>(CharWidth('m'), 1);
-    const std::int32_t perThird = ((cell.right - cell.left) / unit - 4) / 3;
+    // The width of "m" as a run of letters is drawn: one letter's width is rounded to whole
+    // pixels, and a fraction lost there, times a third of the row, ran the trimmed bases past
+    // the row's edges.
+    constexpr SInt16 kSampleLetters = 100;
+    const std::string sample(std::size_t(kSampleLetters), 'm');
+    const std::int32_t sampleWidth = std::max<std::int32_t>(TextWidth(sample.data(), 0, kSampleLetters), 1);
+    const std::int32_t perThird = ((cell.right - cell.left) * kSampleLetters / sampleWidth - 4) / 3;
     const TrimRowBases bases = TrimRowBasesText(row, perThird);
     const SInt16 y = SInt16(cell.bottom - 20);
     const SInt16 c = SInt16((cell.left + cell.right) / 2);

@@ -226,7 +226,7 @@ void TranslationComparisonCollection::Pair(int pass, const CPosition& position, 
     fDifferencePositions.insert(position);
     SequenceEntry& entry = fSequenceTable[&item];
     entry.differences.push_back(std::make_unique<CodonDifference>(position, referenceCodon, itemCodon, &reference, &item));
-    if (!entry.differences.back()->IsSynonymous()) {
+    if (!entry.differences.back()->IsSameAminoAcid()) {
         ++fTotal;
         ++entry.count;
         ++row.count;
@@ -260,7 +260,7 @@ CPosition TranslationComparisonCollection::GetDisplayPosition(const CPosition& p
 bool TranslationComparisonCollection::HasDifference(const CPosition& position, CPersistentAlignment* item) const
 {
     const CodonDifference* difference = FindCodonDifference(position, item);
-    return difference && !difference->IsSynonymous();
+    return difference && !difference->IsSameAminoAcid();
 }
 
 CodonDifference* TranslationComparisonCollection::FindCodonDifference(const CPosition& position, CPersistentAlignment* item) const

@@ -57,7 +57,7 @@ public:
     CPersistentAlignment* GetReference() const { return fReference.Get(); }
     CPersistentAlignment* GetSequence() const { return fSequence.Get(); }
     // Same known amino acid, or the same three base codes.
-    bool IsSynonymous() const { return CodonsTranslateAlike(fSequenceCodon, fReferenceCodon); }
+    bool IsSameAminoAcid() const { return CodonsTranslateAlike(fSequenceCodon, fReferenceCodon); }
 
 private:
     CPosition fPosition;

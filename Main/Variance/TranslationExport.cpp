@@ -52,9 +52,7 @@ std::string TranslationComparisonTitle(std::int32_t kind)
 
 std::string CodonLettersText(const CCodon& codon)
 {
-    std::uint8_t letters[3] = {codon.GetBases()[0], codon.GetBases()[1], codon.GetBases()[2]};
-    CAmbiguityMgr::Instance()->DecodeToLetters(letters, 3, true, false);
-    return std::string(letters, letters + 3);
+    return codon.GetText();
 }
 
 std::string CodonAminoAcidText(const CCodon& codon, std::int16_t nameStyle)

@@ -359,6 +359,27 @@ public:
         }
     }
 
+    // The window system's close and minimise buttons follow the classic window's close and
+    // collapse boxes. A window whose boxes never changed keeps the frame it was made with; a
+    // change goes to the shown window in place (the widget is not made again).
+    void followBoxes()
+    {
+        UInt32 attributes = 0;
+        if (GetWindowAttributes(window_, &attributes) != noErr || attributes == appliedBoxes_ || !windowHandle() || !isVisible())
+            return;
+        appliedBoxes_ = attributes;
+        const bool close = (attributes & kWindowCloseBoxAttribute) != 0;
+        const bool collapse = (attributes & kWindowCollapseBoxAttribute) != 0;
+        Qt::WindowFlags flags = windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowMaximizeButtonHint;
+        flags.setFlag(Qt::WindowCloseButtonHint, close);
+        flags.setFlag(Qt::WindowMinimizeButtonHint, collapse);
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
+        trace(std::string("boxes of \"") + windowTitle().toStdString() + "\"" + (close ? " close" : "") +
+              (collapse ? " collapse" : "") + (close || collapse ? "" : " none"));
+    }
+
     void markDirty(const QRect& area) { content_->update(area); }
 
     // Read just before the window shows (Qt takes a window's modality when it shows). A sheet is
@@ -491,6 +512,7 @@ private:
     int appliedBar_ = -1;
     bool following_ = false;
     bool growWanted_ = false;
+    UInt32 appliedBoxes_ = kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute;
     std::string barSignature_;
     std::string tracedBar_;
 };
@@ -1073,6 +1095,7 @@ void reconcile()
         ClassicWindow* shown = windowFor(w);
         followMenuBar(shown);  // first: the bar's height is part of the window's size
         shown->follow();
+        shown->followBoxes();
         shown->traceBar();
         anyDocument = anyDocument || (shown->bar() && shown->isVisible());
     }

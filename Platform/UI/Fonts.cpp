@@ -169,6 +169,16 @@ std::vector<std::string> FontContainerFamilies(ATSFontContainerRef container)
     return families;
 }
 
+bool FontFamilyActivated(const std::string& family)
+{
+    const QString wanted = QString::fromStdString(family);
+    for (const auto& [ref, fonts] : containers().active)
+        for (const ActiveFont& font : fonts)
+            if (QFontDatabase::applicationFontFamilies(font.applicationFontId).contains(wanted))
+                return true;
+    return false;
+}
+
 std::vector<std::string> ActivatedFontFiles()
 {
     std::vector<std::string> files;

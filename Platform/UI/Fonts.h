@@ -43,5 +43,7 @@ namespace Platform {
 std::vector<std::string> FontContainerFamilies(ATSFontContainerRef container);
 // Every font file active in this process through the calls above, in activation order.
 std::vector<std::string> ActivatedFontFiles();
+// Whether a font of that family is active in this process through the calls above.
+bool FontFamilyActivated(const std::string& family);
 
 }  // namespace Platform

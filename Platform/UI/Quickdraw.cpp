@@ -7,6 +7,7 @@
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/detail/PictureCodec.h"
 #include "Platform/UI/detail/QuickdrawState.h"
 #include "Platform/UI/detail/RegionMath.h"
@@ -794,6 +795,7 @@ constexpr FontName kFontNames[] = {
     {systemFont, "Chicago"}, {applFont, "Geneva"}, {kFontIDNewYork, "New York"}, {kFontIDGeneva, "Geneva"},
     {kFontIDMonaco, "Monaco"}, {kFontIDTimes, "Times"}, {kFontIDHelvetica, "Helvetica"}, {kFontIDCourier, "Courier"},
 };
+constexpr const char* kShippedDNAFont = "DNA";
 }  // namespace
 
 void GetFNum(ConstStr255Param name, SInt16* familyID)
@@ -809,6 +811,8 @@ void GetFNum(ConstStr255Param name, SInt16* familyID)
             *familyID = f.id;
             return;
         }
+    if (wanted == kShippedDNAFont && Platform::FontFamilyActivated(kShippedDNAFont))
+        *familyID = kFontIDDNA;
 }
 
 void GetFontName(SInt16 familyID, Str255 name)
@@ -816,6 +820,11 @@ void GetFontName(SInt16 familyID, Str255 name)
     if (!name)
         return;
     name[0] = 0;
+    if (familyID == kFontIDDNA) {
+        name[0] = static_cast<unsigned char>(std::strlen(kShippedDNAFont));
+        std::memcpy(name + 1, kShippedDNAFont, name[0]);
+        return;
+    }
     for (const FontName& f : kFontNames)
         if (f.id == familyID) {
             std::size_t n = std::strlen(f.name);

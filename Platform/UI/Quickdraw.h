@@ -42,6 +42,9 @@ enum : SInt16 {
 
 // Font numbers.
 enum : SInt16 { systemFont = 0, applFont = 1, kFontIDNewYork = 2, kFontIDGeneva = 3, kFontIDMonaco = 4, kFontIDTimes = 20, kFontIDHelvetica = 21, kFontIDCourier = 22 };
+// A font the program ships beside itself rather than one of the system's: it has a number only
+// while it is activated (Fonts.h). "DNA" is the enzyme editor's.
+enum : SInt16 { kFontIDDNA = 1024 };
 
 // Old-style colours for ForeColor/BackColor.
 enum : long { blackColor = 33, whiteColor = 30, redColor = 205, greenColor = 341, blueColor = 409, cyanColor = 273, magentaColor = 137, yellowColor = 69 };

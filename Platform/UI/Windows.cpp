@@ -332,6 +332,7 @@ WindowPtr NewWindow(void* storage, const Rect* boundsRect, ConstStr255Param titl
     w->windowKind = userKind;
     w->procID = procID;
     w->goAwayFlag = goAwayFlag;
+    w->attributes = kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute;
     w->refCon = refCon;
     w->strucRgn = NewRgn();
     w->contRgn = NewRgn();
@@ -690,6 +691,24 @@ OSStatus CollapseWindow(WindowPtr w, Boolean collapse)
 }
 
 Boolean IsWindowCollapsed(WindowPtr w) { return liveOrNull(w) && w->collapsed; }
+
+OSStatus ChangeWindowAttributes(WindowPtr w, UInt32 setTheseAttributes, UInt32 clearTheseAttributes)
+{
+    constexpr UInt32 known = kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute;
+    if (!liveOrNull(w) || ((setTheseAttributes | clearTheseAttributes) & ~known) != 0 ||
+        (setTheseAttributes & clearTheseAttributes) != 0)
+        return paramErr;
+    w->attributes = (w->attributes | setTheseAttributes) & ~clearTheseAttributes;
+    return noErr;
+}
+
+OSStatus GetWindowAttributes(WindowPtr w, UInt32* attributes)
+{
+    if (!liveOrNull(w) || !attributes)
+        return paramErr;
+    *attributes = w->attributes;
+    return noErr;
+}
 
 void DrawGrowIcon(WindowPtr w)
 {

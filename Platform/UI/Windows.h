@@ -43,6 +43,7 @@ struct WindowRecord {
     Rect stdState;
     UInt32 serial;
     Boolean ownsStorage;
+    UInt32 attributes; // the window's close and collapse boxes (ChangeWindowAttributes)
 };
 
 // FindWindow part codes.
@@ -97,6 +98,11 @@ Boolean TrackBox(WindowPtr window, Point thePt, WindowPartCode partCode);
 Boolean TrackGoAway(WindowPtr window, Point thePt);
 void ZoomWindow(WindowPtr window, WindowPartCode partCode, Boolean front);
 OSStatus CollapseWindow(WindowPtr window, Boolean collapse);
+// The boxes of a window's frame that can come and go after it is made. Every window starts with
+// both, as its frame shows them; the screen follows a change with the window system's buttons.
+enum : UInt32 { kWindowNoAttributes = 0, kWindowCloseBoxAttribute = 1, kWindowCollapseBoxAttribute = 8 };
+OSStatus ChangeWindowAttributes(WindowPtr window, UInt32 setTheseAttributes, UInt32 clearTheseAttributes);
+OSStatus GetWindowAttributes(WindowPtr window, UInt32* attributes);
 Boolean IsWindowCollapsed(WindowPtr window);
 void DrawGrowIcon(WindowPtr window);
 

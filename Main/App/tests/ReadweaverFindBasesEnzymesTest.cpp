@@ -29,6 +29,30 @@ void askWindowToClose(const std::string& window)
     XCloseDisplay(display);
 }
 
+
+// The close and minimise buttons the window system offers a window, from its _MOTIF_WM_HINTS
+// ("= flags, functions, decorations, ..."): the functions field lists them (close 32, minimise 8),
+// or, with its first bit set, lists the ones taken away; no field offers every button.
+struct OfferedButtons {
+    bool close = true;
+    bool minimise = true;
+};
+OfferedButtons offeredButtons(const std::string& window)
+{
+    const std::string hints = run({"/usr/bin/xprop", "-id", window, "_MOTIF_WM_HINTS"});
+    const std::size_t equals = hints.find(" = ");
+    if (equals == std::string::npos)
+        return {};
+    std::istringstream fields(hints.substr(equals + 3));
+    unsigned long flags = 0, functions = 0;
+    char comma = 0;
+    fields >> std::hex >> flags >> comma >> functions;
+    if (!(flags & 1))
+        return {};
+    const bool inverted = (functions & 1) != 0;
+    return {((functions & 32) != 0) != inverted, ((functions & 8) != 0) != inverted};
+}
+
 class ReadweaverFindDialogs : public ReadweaverToolProcess {
 protected:
     void openFindBases()
@@ -174,6 +198,52 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     clickAt("Genetic Code", 302, 338);
     ASSERT_TRUE(windowGone("Genetic Code")) << readFile(log_);
     EXPECT_EQ(bases(), third);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// While a find dialog is up the other windows offer neither a close nor a minimise button, and the
+// dialog a close button; once it ends (Escape, or a click on the read's window, presses Done) every
+// window offers both again. The
+// buttons are read from what the window system is told of each window (the suite's openbox reads
+// that only when a window is mapped, so its frames keep their buttons meanwhile).
+TEST_F(ReadweaverFindDialogs, OtherWindowsLoseTheirBoxesWhileAFindDialogIsUp)
+{
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("find-boxes", "read-1 a read", "ACGTGGATCCAAGAATTCGGTTACCA", editor));
+    const std::string project = windowNamed("Untitled Project");
+    ASSERT_FALSE(project.empty()) << readFile(log_);
+    // Whether the window comes to offer (or not) both buttons within a few seconds.
+    const auto offers = [](const std::string& window, bool both) {
+        for (int tries = 0; tries < 50; ++tries) {
+            const OfferedButtons buttons = offeredButtons(window);
+            if (buttons.close == both && buttons.minimise == both)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    for (const std::string& window : {editor, project})
+        EXPECT_TRUE(offers(window, true)) << window;
+
+    const auto whileUp = [&](const std::string& dialog, const std::string& shot, const std::function<void()>& end) {
+        for (const std::string& window : {editor, project})
+            EXPECT_TRUE(offers(window, false)) << dialog << " " << window << "\n" << readFile(log_);
+        screenshot(shot);
+        EXPECT_TRUE(offeredButtons(windowNamed(dialog)).close) << dialog;
+        end();
+        ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+        for (const std::string& window : {editor, project})
+            EXPECT_TRUE(offers(window, true)) << dialog << " " << window << "\n" << readFile(log_);
+    };
+    ASSERT_NO_FATAL_FAILURE(openFindBases());
+    ASSERT_NO_FATAL_FAILURE(whileUp("Find Bases", "find-boxes-1.png", [&] { xdotool({"key", "Escape"}); }));
+    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "Display", "Find Amino Acids"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Find Amino Acids\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Find Amino Acids")});
+    ASSERT_NO_FATAL_FAILURE(whileUp("Find Amino Acids", "find-boxes-2.png", [&] { clickAt("read-1", 200, 60); }));
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

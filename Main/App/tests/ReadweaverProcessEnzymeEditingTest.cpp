@@ -79,4 +79,36 @@ TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
     expectCleanExit();
 }
 
+// The program installed without its font DNA (its resources read from a folder that lacks the
+// font beside them): Project > Restriction Enzymes… first says that a resource is missing, and
+// Continue (Return) goes on to the enzyme dialog. Installed whole, as in the case above, the
+// dialog opens at once.
+TEST_F(ReadweaverProcess, WithoutItsFontTheEnzymeDialogSaysAResourceIsMissing)
+{
+    const fs::path runtime = privateRuntime();
+    const fs::path resources = folder_ / "resources";
+    fs::create_directories(resources);
+    fs::copy_file(fs::path(RW_BINARY_DIR) / "Resources" / "Readweaver.rwres", resources / "Readweaver.rwres");
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_RESOURCE_FILE=" + (resources / "Readweaver.rwres").string(),
+            "RW_SCREENSHOT=" + screenshotPath("enzyme-font").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Select All Items"));
+    const int messages = occurrences(log_, "shown \"Readweaver\"");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Restriction Enzymes"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Readweaver\"", messages)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("enzyme-font-1.png");
+    EXPECT_EQ(occurrences(log_, "shown \"Restriction Enzymes\""), 0) << "the enzyme dialog came before the message";
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Restriction Enzymes")});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Restriction Enzymes")) << readFile(log_);
+
+    scriptClient(runtime, {"quit", "discard"});
+    expectCleanExit();
+}
+
 } // namespace

@@ -191,4 +191,42 @@ TEST_F(ReadweaverSelectItems, EditDaysFromTheTypedDateOrAPhrase)
     quit();
 }
 
+// The two check boxes outlive the run: Case Sensitive ticked in the comments form and And All Days
+// Since in the date form, the program quit; the preference record holds both at 1956 and 1957,
+// and after a restart the boxes come up ticked and Case Sensitive still decides the match.
+TEST_F(ReadweaverSelectItems, TheCheckBoxesAreKeptInThePreferenceRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(openSelectDialog(6, "Select Items Whose Comments Contain", "All Items Whose Comments Contain"));
+    clickAt(title_, 110, 58);
+    std::this_thread::sleep_for(300ms);
+    done();
+    ASSERT_NO_FATAL_FAILURE(openSelectDialog(10, "Select Items Edited On", "All Items Edited On"));
+    clickAt(title_, 110, 58);
+    std::this_thread::sleep_for(300ms);
+    done();
+    quit();
+    const std::string record = readFile(preferenceFile());
+    constexpr std::size_t kFindFragmentsOptions = 1956;
+    ASSERT_GT(record.size(), kFindFragmentsOptions + 1);
+    EXPECT_EQ(record[kFindFragmentsOptions], 1) << "Case Sensitive";
+    EXPECT_EQ(record[kFindFragmentsOptions + 1], 1) << "And All Days Since";
+
+    fs::remove(log_);
+    window_ = launchWithSocket(runtime_, "select-items-again");
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    shownBefore_.clear();
+    ASSERT_NO_FATAL_FAILURE(openSelectDialog(6, "Select Items Whose Comments Contain", "All Items Whose Comments Contain"));
+    std::this_thread::sleep_for(300ms);
+    screenshot("select-items-again-1.png");
+    clickAt(title_, 295, 135);
+    std::this_thread::sleep_for(300ms);
+    clickAt(title_, 200, 24);
+    xdotool({"type", "--delay", "40", "abc"});
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(1s);
+    done();
+    EXPECT_EQ(selected(), "beta");
+    quit();
+}
+
 } // namespace

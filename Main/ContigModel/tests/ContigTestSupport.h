@@ -8,6 +8,8 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
+#include "Main/Preferences/LegacyPreferences.h"
+#include "Main/Translation/Codons.h"
 #include "Main/Translation/GeneticCode.h"
 
 #include <array>
@@ -120,5 +122,19 @@ struct ConsensusMethodScope {
     ConsensusMethodScope(const ConsensusMethodScope&) = delete;
     ConsensusMethodScope& operator=(const ConsensusMethodScope&) = delete;
 };
+
+} // namespace ContigTest
+
+namespace ContigTest {
+
+// What the program installs at start-up: amino acids written to a text follow the preference
+// record's name style, and codons spell their bases through the ambiguity set.
+inline const bool kTranslationReadersInstalled = [] {
+    InstallAminoAcidNameStyleReader([] { return GetAminoAcidNameStyle(); });
+    InstallCodonLetterDecoder([](std::uint8_t* codes, std::int32_t count) {
+        CAmbiguityMgr::Instance()->DecodeToLetters(codes, count, true, false);
+    });
+    return true;
+}();
 
 } // namespace ContigTest

@@ -147,12 +147,16 @@ TEST_F(EnzymeDialog, TypingJumpsToTheFirstNameAtOrAfterTheLetters)
 TEST_F(EnzymeDialog, ChooseEnzymesAnswersTheMarksWithOKAndKeepsTheTableWithCancel)
 {
     EnzymeSet set{{"EcoRI", "NotAnEnzyme"}, true};
+    // No font is activated here, so the message about the missing DNA font comes first each
+    // time: Return continues to the dialog.
+    Key(13);
     Key(13);
     ASSERT_TRUE(manager->ChooseEnzymes(set, ""));
     EXPECT_EQ(set.names, std::vector<std::string>{"EcoRI"}) << "a name the table lacks is dropped";
     EXPECT_TRUE(set.present);
 
     EnzymeSet other{{"BamHI"}, true};
+    Key(13);
     Key(27, 53);
     EXPECT_FALSE(manager->ChooseEnzymes(other, ""));
     EXPECT_EQ(manager->GetSelectedNames().names, std::vector<std::string>{"BamHI"})

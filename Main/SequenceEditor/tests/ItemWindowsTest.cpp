@@ -810,6 +810,8 @@ TEST_F(ItemWindows, TheMapTabShowsTheRestrictionMapInPlaceOfTheBases)
     EventRecord ok{};
     ok.what = keyDown;
     ok.message = 13 | (36u << 8);
+    // The first Return continues past the message about the DNA font, which no test activates.
+    ASSERT_EQ(Platform::PostEventRecord(ok), noErr);
     ASSERT_EQ(Platform::PostEventRecord(ok), noErr);
     molecule->HandleCommand(RestrictionMapView::cmdChooseEnzymes);
     EXPECT_EQ(map->Labels().size(), 2u);

@@ -1,5 +1,6 @@
 // The find amino acids dialog.
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 
 #include "Main/Translation/Dialogs/TextAlert.h"
 #include "Platform/PascalStrings.h"
@@ -127,8 +128,7 @@ long FindAminoAcidDialog::Run()
 
 long FindAminoAcidDialog::RunModal(long defaultCommand)
 {
-    // The platform keeps no close-box or collapse-box attributes to take away from the windows
-    // behind the dialog; the modal loop already keeps them from closing.
+    const WindowBoxesWhileFinding boxes(&dlg);
     return FindDialogController::RunModal(defaultCommand);
 }
 

@@ -5,6 +5,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Platform/UI/WindowModality.h"
+#include "Platform/UI/Windows.h"
 
 void DeleteDialogWindowFirst(CWindow*& window, const CBureaucrat* director)
 {
@@ -13,6 +14,23 @@ void DeleteDialogWindowFirst(CWindow*& window, const CBureaucrat* director)
         window = nullptr;
         delete gone;
     }
+}
+
+WindowBoxesWhileFinding::WindowBoxesWhileFinding(const CWindow* dialog)
+{
+    constexpr UInt32 boxes = kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute;
+    const WindowPtr own = dialog ? dialog->GetMacWindow() : nullptr;
+    for (WindowPtr window = GetWindowList(); window; window = GetNextWindow(window))
+        if (window != own)
+            (void)ChangeWindowAttributes(window, kWindowNoAttributes, boxes);
+    if (own)
+        (void)ChangeWindowAttributes(own, kWindowCloseBoxAttribute, kWindowNoAttributes);
+}
+
+WindowBoxesWhileFinding::~WindowBoxesWhileFinding()
+{
+    for (WindowPtr window = GetWindowList(); window; window = GetNextWindow(window))
+        (void)ChangeWindowAttributes(window, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, kWindowNoAttributes);
 }
 
 void CDLOGFindWindow::InitFindWindow(SInt16 dlogID, CDirector* supervisor)

@@ -11,6 +11,17 @@ class CWindow;
 // show without owning them go.
 void DeleteDialogWindowFirst(CWindow*& window, const CBureaucrat* director);
 
+// While a find or select dialog runs no other window offers its close box or collapse box, and
+// the dialog's own window has a close box; when it ends every open window has both, also one that
+// had none before.
+class WindowBoxesWhileFinding {
+public:
+    explicit WindowBoxesWhileFinding(const CWindow* dialog);
+    ~WindowBoxesWhileFinding();
+    WindowBoxesWhileFinding(const WindowBoxesWhileFinding&) = delete;
+    WindowBoxesWhileFinding& operator=(const WindowBoxesWhileFinding&) = delete;
+};
+
 class CDLOGFindWindow : public CDLOGDialog {
 public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;

@@ -1,11 +1,13 @@
 // The select items dialog (see the header).
 #include "Main/Translation/Dialogs/FindFragsDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DateUtilities.h"
 #include "Main/UIExtensions/EnhancedControls.h"
@@ -107,17 +109,9 @@ SelectItemsType SelectItemsTypeFor(long type)
     }
 }
 
-bool& SelectItemsCaseSensitive()
-{
-    static bool caseSensitive = false;
-    return caseSensitive;
-}
+bool& SelectItemsCaseSensitive() { return LegacyPreferenceRecord().selectItemsCaseSensitive; }
 
-bool& SelectItemsAllDaysSince()
-{
-    static bool allDaysSince = false;
-    return allDaysSince;
-}
+bool& SelectItemsAllDaysSince() { return LegacyPreferenceRecord().selectItemsAllDaysSince; }
 
 CFindFragsDialog::~CFindFragsDialog()
 {
@@ -171,7 +165,11 @@ void CFindFragsDialog::InitFindFragsDialog(CDirectorOwner* supervisor, ItemSelec
     SetRememberedTarget(text_);
 }
 
-long CFindFragsDialog::RunDialog() { return RunModal(CFindSeqDialog::kSelectCommand); }
+long CFindFragsDialog::RunDialog()
+{
+    const WindowBoxesWhileFinding boxes(window_);
+    return RunModal(CFindSeqDialog::kSelectCommand);
+}
 
 std::string CFindFragsDialog::GetStatusText() const { return status_ ? status_->GetTextAsString() : std::string(); }
 

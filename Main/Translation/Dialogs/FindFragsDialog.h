@@ -31,7 +31,8 @@ struct SelectItemsType {
 };
 // The criteria and window title of a dialog type; criterion 0 for an unknown type.
 SelectItemsType SelectItemsTypeFor(long type);
-// Whether Case Sensitive, and And All Days Since, are on, for every select items dialog.
+// Whether Case Sensitive, and And All Days Since, are on, for every select items dialog: the
+// preference record keeps them from run to run.
 bool& SelectItemsCaseSensitive();
 bool& SelectItemsAllDaysSince();
 

@@ -1,5 +1,6 @@
 // The find item dialog (see the header).
 #include "Main/Translation/Dialogs/FindItemDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
@@ -39,7 +40,11 @@ void CFindDialog::InitFindDialog(CDirectorOwner* supervisor, ItemSearchTarget* t
     SetRememberedTarget(name_);
 }
 
-long CFindDialog::RunDialog() { return RunModal(kFindNextCommand); }
+long CFindDialog::RunDialog()
+{
+    const WindowBoxesWhileFinding boxes(window_);
+    return RunModal(kFindNextCommand);
+}
 
 void CFindDialog::HandleCommand(long command)
 {

@@ -1,5 +1,6 @@
 // The find bases dialog, project-window form (see the header).
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
+#include "Main/Translation/Dialogs/FindDialogWindow.h"
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CCollaborator.h"
@@ -192,7 +193,11 @@ void CFindSeqDialog::InitFindSeqDialog(CDirectorOwner* supervisor, BaseFindTarge
     BuildWindow(mode == kFindMode ? kFindBasesDialogID : kFindBasesInContigDialogID, targetWindow);
 }
 
-long CFindSeqDialog::RunDialog() { return RunModal(mode_ == kSelectMode ? kSelectCommand : kFindNextCommand); }
+long CFindSeqDialog::RunDialog()
+{
+    const WindowBoxesWhileFinding boxes(window_);
+    return RunModal(mode_ == kSelectMode ? kSelectCommand : kFindNextCommand);
+}
 
 std::string CFindSeqDialog::GetStatusText() const { return status_ ? status_->GetTextAsString() : std::string(); }
 

@@ -11,11 +11,13 @@
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CTextEnvirons.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Preferences/PreferencePanes.h"
 #include "Main/Translation/CodonTableLayout.h"
+#include "Main/Translation/Codons.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/EnhancedControls.h"
@@ -175,6 +177,12 @@ void InitTranslationTables()
         }
     LoadAminoAcidTable(&stored);
     SelectGeneticCode(std::int16_t(StoredGeneticCodeCommand()));
+    // Amino acids written to a text follow the name style the genetic code dialog sets, and
+    // codons spell their bases with the letters of the ambiguity set.
+    InstallAminoAcidNameStyleReader([] { return GetAminoAcidNameStyle(); });
+    InstallCodonLetterDecoder([](std::uint8_t* codes, std::int32_t count) {
+        CAmbiguityMgr::Instance()->DecodeToLetters(codes, count, true, false);
+    });
 }
 
 // ---- the abbreviation list

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -215,6 +216,40 @@ TEST(AminoAcids, StoredCodes)
     EXPECT_EQ(WriteAminoAcidCodes(TheAminoAcidTable()), edited);
 }
 
+
+// Text written through the installed readers: the name style picks letter or abbreviation as
+// AminoAcidText does (1 and 2 one letter, anything else three), and without a reader the
+// abbreviation is written; a codon's text is what the installed decoder makes of its codes.
+TEST(AminoAcids, WrittenToATextByTheInstalledNameStyle)
+{
+    static std::int16_t style = 0;
+    const CAminoAcid alanine = TheAminoAcidTable()[0];
+    const auto written = [&] {
+        std::ostringstream out;
+        out << alanine << TheAminoAcidTable()[kStopAminoAcid];
+        return out.str();
+    };
+    InstallAminoAcidNameStyleReader(nullptr);
+    EXPECT_EQ(written(), "AlaSTP");
+    InstallAminoAcidNameStyleReader([] { return style; });
+    for (const auto& [value, text] : std::vector<std::pair<std::int16_t, std::string>>{
+             {1, "A."}, {2, "A."}, {3, "AlaSTP"}, {0, "AlaSTP"}, {-1, "AlaSTP"}}) {
+        style = value;
+        EXPECT_EQ(written(), text) << "style " << value;
+    }
+    InstallAminoAcidNameStyleReader(nullptr);
+
+    const CCodon codon(Code('A'), Code('N'), Code('T'), 0, 2, 3);
+    InstallCodonLetterDecoder(nullptr);
+    EXPECT_EQ(codon.GetText(), "???");
+    InstallCodonLetterDecoder([](std::uint8_t* codes, std::int32_t count) {
+        for (std::int32_t i = 0; i < count; ++i)
+            codes[i] = std::uint8_t("?ACMGRSVTWYHKDBN-"[std::min(codes[i] & 31, 16)]);
+    });
+    EXPECT_EQ(codon.GetText(), "ANT");
+    EXPECT_EQ(CCodon(16, 16, 16, 0, 1, 2).GetText(), "---");
+    InstallCodonLetterDecoder(nullptr);
+}
 
 // The lines shown under the bases, after the display adapters' edge cases: widths, group blanks,
 // blanks over codon-less stretches, the three-letter allowance, the empty last line, the marks

@@ -107,7 +107,7 @@ std::string TranslationCompareMainTableAdapter::GetCellText(Cell cell) const
 bool TranslationCompareMainTableAdapter::IsAgreeing(Cell cell) const
 {
     const CodonDifference* difference = fCodons.GetCell(cell.row, cell.column);
-    return difference && difference->IsSynonymous();
+    return difference && difference->IsSameAminoAcid();
 }
 
 TranslationCompareRowHeaderAdapter::TranslationCompareRowHeaderAdapter(TranslationComparisonAdapter& adapter)

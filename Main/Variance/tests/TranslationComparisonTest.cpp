@@ -79,7 +79,7 @@ Rows RowsOf(const TranslationComparisonCollection& collection, CPersistentAlignm
 {
     Rows rows;
     for (const auto& difference : collection.GetCodonDifferences(item))
-        rows.emplace_back(Text(difference->GetPosition()), !difference->IsSynonymous());
+        rows.emplace_back(Text(difference->GetPosition()), !difference->IsSameAminoAcid());
     return rows;
 }
 

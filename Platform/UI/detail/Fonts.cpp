@@ -30,7 +30,9 @@ void EnsureGuiApplication()
 
 QFont RealFont(SInt16 font, SInt16 size, UInt8 face)
 {
-    QFont f(font == kFontIDMonaco || font == kFontIDCourier ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    QFont f(font == kFontIDDNA                               ? QStringLiteral("DNA")
+            : font == kFontIDMonaco || font == kFontIDCourier ? QStringLiteral("DejaVu Sans Mono")
+                                                              : QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max<int>(1, size));
     // Below 11 pixels an antialiased G differs from C by one faint grey column (its bar), so a
     // trace's called bases read as C where they are G: small text is drawn in whole pixels, as the

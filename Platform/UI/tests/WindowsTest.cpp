@@ -124,6 +124,30 @@ TEST_F(WindowManager, DisposedWindowsGetNoEvents)
     DisposeWindow(a);
 }
 
+// A window starts with its close and collapse boxes; they come and go one by one, and a change
+// naming another attribute, both setting and clearing one, or a gone window is refused unchanged.
+TEST_F(WindowManager, CloseAndCollapseBoxesComeAndGo)
+{
+    WindowPtr w = open(100, 100, 200, 200);
+    UInt32 attributes = 0;
+    ASSERT_EQ(GetWindowAttributes(w, &attributes), noErr);
+    EXPECT_EQ(attributes, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute);
+    EXPECT_EQ(ChangeWindowAttributes(w, kWindowNoAttributes, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute), noErr);
+    EXPECT_EQ(GetWindowAttributes(w, &attributes), noErr);
+    EXPECT_EQ(attributes, kWindowNoAttributes);
+    EXPECT_EQ(ChangeWindowAttributes(w, kWindowCloseBoxAttribute, kWindowNoAttributes), noErr);
+    EXPECT_EQ(GetWindowAttributes(w, &attributes), noErr);
+    EXPECT_EQ(attributes, kWindowCloseBoxAttribute);
+    EXPECT_EQ(ChangeWindowAttributes(w, 2, kWindowNoAttributes), paramErr);
+    EXPECT_EQ(ChangeWindowAttributes(w, kWindowCollapseBoxAttribute, kWindowCollapseBoxAttribute), paramErr);
+    EXPECT_EQ(GetWindowAttributes(w, &attributes), noErr);
+    EXPECT_EQ(attributes, kWindowCloseBoxAttribute);
+    EXPECT_EQ(GetWindowAttributes(w, nullptr), paramErr);
+    DisposeWindow(w);
+    EXPECT_EQ(ChangeWindowAttributes(w, kWindowCloseBoxAttribute, kWindowNoAttributes), paramErr);
+    EXPECT_EQ(GetWindowAttributes(w, &attributes), paramErr);
+}
+
 TEST_F(WindowManager, DragGrowAndCollapseThroughMouseEvents)
 {
     WindowPtr w = open(100, 100, 200, 300, documentProc);

@@ -115,6 +115,9 @@ TEST_F(RestrictionCommandsTest, TheEnzymeCommandStoresTheChosenSetWithEverySelec
     manager.SelectEnzymes(EnzymeSet{{"EcoRI", "BamHI"}, true});
     view.SelectItem(items[0].Get(), true);
     view.SelectItem(items[1].Get(), true);
+    // Each time, Return first continues past the message about the DNA font, which no test
+    // activates.
+    Key(13);
     Key(13);
     doc.HandleCommand(15005);
     for (const auto& item : items) {
@@ -126,6 +129,7 @@ TEST_F(RestrictionCommandsTest, TheEnzymeCommandStoresTheChosenSetWithEverySelec
     // Cancel leaves the stored sets alone.
     manager.SelectEnzymes(EnzymeSet{{"HindIII"}, true});
     items[0]->GetRecord()->SetEnzymeSelection(EnzymeSelection{{"HindIII"}, true});
+    Key(13);
     Key(27, 53);
     doc.HandleCommand(15005);
     EXPECT_EQ(Names(items[1]->GetRecord()->GetEnzymeSelection()), (std::vector<std::string>{"BAMHI", "ECORI"}));
