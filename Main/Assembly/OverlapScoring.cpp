@@ -789,6 +789,40 @@ template <typename OverlapOf>
 constexpr std::uint8_t kGapInS1 = 1; // from back2[d + 1]: an S2 base against a gap in S1
 constexpr std::uint8_t kGapInS2 = 2; // from back1[d - 1]: an S1 base against a gap in S2
 
+// The gaps in S1 and in S2 of the chosen diagonal's path, followed back from its last cell to where
+// it began by the step each cell took (stepAt(j, d)): a cell whose predecessor lies outside its
+// row's range (or before the first row) began it, as such a predecessor reads as empty.
+struct PathGaps {
+    std::int32_t s1Gaps = 0;
+    std::int32_t s2Gaps = 0;
+};
+template <typename StepAt>
+[[gnu::always_inline]] inline PathGaps FollowPathBack(std::int32_t diagonal, std::int32_t g, std::int32_t h,
+                                                      std::int32_t firstRow, std::int32_t length1, std::int32_t length2,
+                                                      const StepAt& stepAt)
+{
+    PathGaps path;
+    std::int32_t j = std::min(length2 - 1, length1 - 1 - diagonal);
+    std::int32_t d = diagonal;
+    while (true) {
+        const std::uint8_t step = stepAt(j, d);
+        if (step == kGapInS1) {
+            ++path.s1Gaps;
+            j -= 2;
+            ++d;
+        } else if (step == kGapInS2) {
+            ++path.s2Gaps;
+            --j;
+            --d;
+        } else {
+            --j;
+        }
+        if (j < firstRow || d < std::max(g, -j) || d > std::min(h, length1 - 1 - j))
+            break;
+    }
+    return path;
+}
+
 template <bool kGapInS1Step, bool kGapInS2Step>
 [[gnu::always_inline]] inline void TracedCells(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
                                                const std::int32_t* __restrict back2,
@@ -915,33 +949,12 @@ template <bool kGapInS1Step, bool kGapInS2Step>
     }
     if (!found)
         return result;
-    // The chosen diagonal's path, back from its last cell to where it began: a cell whose
-    // predecessor lies outside its row's range (or before the first row) began it, as such a
-    // predecessor reads as empty.
-    std::int32_t s1Gaps = 0;
-    std::int32_t s2Gaps = 0;
-    std::int32_t j = std::min(length2 - 1, length1 - 1 - bestDiagonal);
-    std::int32_t d = bestDiagonal;
-    while (true) {
-        const std::uint8_t step = stepsOfRow(j)[d];
-        if (step == kGapInS1) {
-            ++s1Gaps;
-            j -= 2;
-            ++d;
-        } else if (step == kGapInS2) {
-            ++s2Gaps;
-            --j;
-            --d;
-        } else {
-            --j;
-        }
-        if (j < firstRow || d < std::max(g, -j) || d > std::min(h, length1 - 1 - j))
-            break;
-    }
+    const PathGaps path = FollowPathBack(bestDiagonal, g, h, firstRow, length1, length2,
+                                         [&](std::int32_t j, std::int32_t d) { return stepsOfRow(j)[d]; });
     const std::int64_t cost = std::int64_t(results[bestDiagonal]);
-    result.offset = bestDiagonal + s1Gaps - s2Gaps;
+    result.offset = bestDiagonal + path.s1Gaps - path.s2Gaps;
     result.overlap = overlapOf(bestDiagonal);
-    result.gaps = s1Gaps + s2Gaps;
+    result.gaps = path.s1Gaps + path.s2Gaps;
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
@@ -1044,19 +1057,6 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
     constexpr std::int32_t q = kBoundWord;
     const std::int32_t p = std::int32_t(bound.percentage);
     const std::int32_t errorWeight = std::min(p, 100);
-    // The least 100 m + P g of the two rows' cells (m the whole mismatches, as the test counts
-    // them: the cost without its gap units, in units, divided by seven). A path from the row before
-    // has one row more to align, and so no fewer errors to come: the rows after j bound both.
-    std::int32_t least = std::numeric_limits<std::int32_t>::max() / 2;
-    for (const int row : {r, r1}) {
-        const std::int32_t* costs = line[row];
-        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d) {
-            const std::uint32_t cost = std::uint32_t(costs[d]);
-            const std::uint32_t gaps = cost & 0x1FFFu;
-            const std::uint32_t units = (cost - gaps * std::uint32_t(OverlapCost::kGapUnits)) >> 13;
-            least = std::min(least, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
-        }
-    }
     const std::int32_t shorter = std::min(length1, length2);
     const std::int32_t untouchedLoss = q - 1 + words.shared;
     // The most any diagonal still open allows beyond the errors its rows after j must add; written
@@ -1073,7 +1073,29 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
         const std::int32_t allows = (100 - p) * n - errorWeight * errors;
         most = std::max(most, open ? allows : std::numeric_limits<std::int32_t>::min());
     }
-    return least > most;
+    // Whether the least 100 m + P g of the two rows' cells (m the whole mismatches, as the test
+    // counts them: the cost without its gap units, in units, divided by seven) passes `most`. A
+    // path from the row before has one row more to align, and so no fewer errors to come: the rows
+    // after j bound both. The cells go in stretches whose least is found on vectors, and the first
+    // stretch that holds a cell within `most` answers: most rows an overlap that fails is weighed
+    // on have such a cell.
+    constexpr std::int32_t kStretch = 32;
+    for (const int row : {r, r1}) {
+        const std::int32_t* costs = line[row];
+        for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
+            const std::int32_t to = std::min(lineLast[row], from + kStretch - 1);
+            std::int32_t least = std::numeric_limits<std::int32_t>::max() / 2;
+            for (std::int32_t d = from; d <= to; ++d) {
+                const std::uint32_t cost = std::uint32_t(costs[d]);
+                const std::uint32_t gaps = cost & 0x1FFFu;
+                const std::uint32_t units = (cost - gaps * std::uint32_t(OverlapCost::kGapUnits)) >> 13;
+                least = std::min(least, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
+            }
+            if (least <= most)
+                return false;
+        }
+    }
+    return true;
 }
 
 // The cells of one row between its lowest and highest, from all three predecessors, one at a time.
@@ -1330,11 +1352,7 @@ template <bool kTurned>
     if (keep) {
         // Back from the chosen diagonal's last cell, as TracedBand32 goes: each cell's step is
         // the one TracedCells took there, from the predecessors its place in the band gave it.
-        std::int32_t s1Gaps = 0;
-        std::int32_t s2Gaps = 0;
-        std::int32_t j = std::min(length2 - 1, length1 - 1 - bestDiagonal);
-        std::int32_t d = bestDiagonal;
-        while (true) {
+        const auto stepAt = [&](std::int32_t j, std::int32_t d) {
             const std::int32_t rowIndex = j - firstRow;
             const std::int32_t first = std::max(g, -j);
             const std::int32_t last = std::min(h, length1 - 1 - j);
@@ -1354,22 +1372,11 @@ template <bool kTurned>
                     step = gap <= chosen ? kGapInS2 : step;
                 }
             }
-            if (step == kGapInS1) {
-                ++s1Gaps;
-                j -= 2;
-                ++d;
-            } else if (step == kGapInS2) {
-                ++s2Gaps;
-                --j;
-                --d;
-            } else {
-                --j;
-            }
-            if (j < firstRow || d < std::max(g, -j) || d > std::min(h, length1 - 1 - j))
-                break;
-        }
-        result.offset = bestDiagonal + s1Gaps - s2Gaps;
-        result.gaps = s1Gaps + s2Gaps;
+            return step;
+        };
+        const PathGaps path = FollowPathBack(bestDiagonal, g, h, firstRow, length1, length2, stepAt);
+        result.offset = bestDiagonal + path.s1Gaps - path.s2Gaps;
+        result.gaps = path.s1Gaps + path.s2Gaps;
     }
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
@@ -1478,8 +1485,12 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // The band on costs with its rows kept gives what the traced band gives at a third of the
         // work a cell; the traced band keeps a byte a cell of the whole band; the gap words are the
         // fallback for bands too long for that or for a cost's gap bits.
+        // Here the overlap has passed on costs, or is likely to pass: the early stop, which acts
+        // only on an overlap that fails, is left out (its checks cost a tenth of such a band), and
+        // one that fails after all is answered in full, failing the match test as the caller
+        // applies it.
         if (keepRows)
-            return AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, nullptr, true);
+            return AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, PassBound(0), nullptr, true);
         if (length2 < 0x2000 && cells <= (std::int64_t(1) << 24))
             return AlignTracedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
         return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
