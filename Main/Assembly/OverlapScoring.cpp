@@ -5,6 +5,9 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <climits>
 #include <limits>
 #include <mutex>
@@ -162,68 +165,77 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
     const std::int32_t* counters = histogram + (length2 - 1);
     const std::int32_t first = 4 - length2;
     const std::int32_t last = length1 - 7;
-    const auto overlapAt = [&](std::int32_t centre) {
-        const std::int64_t overlap = centre + 3 < 0 ? std::min<std::int64_t>(std::int64_t(length2) + centre, length1)
-                                                    : std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
+    // The overlap of a window by its centre: growing with the centre up to -4, where S2 begins
+    // first, falling after.
+    const auto overlapBefore = [&](std::int32_t centre) __attribute__((always_inline)) {
+        const std::int64_t overlap = std::min<std::int64_t>(std::int64_t(length2) + centre, length1);
+        return overlap == 0 ? std::int64_t(1) : overlap;
+    };
+    const auto overlapAfter = [&](std::int32_t centre) __attribute__((always_inline)) {
+        const std::int64_t overlap = std::min<std::int64_t>(std::int64_t(length1) - centre, length2);
         return overlap == 0 ? std::int64_t(1) : overlap;
     };
     // The windows go in blocks of 16 centres. With exact fractions a block is passed over when the
     // hits of all the counters its windows cover, over its smallest overlap, do not beat the best:
     // no window of it has more hits or a smaller overlap, so none would win. Unrelated pairs have few
-    // hits, and most blocks go after one sum. Blocks do not straddle the change of overlap formula
-    // at centre -3, so the overlap is monotone in each and its ends hold the smallest.
+    // hits, and most blocks go after one sum. The centres up to -4 and those after are scanned
+    // apart, each with its own overlap formula, so that the overlap is monotone in each block and
+    // its ends hold the smallest: the start of a block before, its end after.
     constexpr std::int32_t kBlock = 16;
-    for (std::int32_t centre = first; centre <= last;) {
-        std::int32_t blockEnd = std::min(last, centre + kBlock - 1);
-        if (centre <= -4)
-            blockEnd = std::min(blockEnd, -4);
-        if (exact) {
-            std::int64_t spanHits = 0;
-            if (blockEnd - centre + 1 == kBlock) {
-                // A whole block's span has a fixed length, which the compiler unrolls into vector adds,
-                // in 32 bits: below 2^24 bases a counter holds less than 2^24 hits, so 22 of them fit.
-                const std::int32_t* span = counters + (centre - 3);
-                std::int32_t blockHits = 0;
-                for (std::int32_t k = 0; k < kBlock + 6; ++k)
-                    blockHits += span[k];
-                spanHits = blockHits;
-            } else {
-                for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
-                    spanHits += counters[d];
-            }
-            // The overlap grows with the centre up to -4 and falls after: the least is at the
-            // block's start before, at its end after.
-            const std::int64_t leastOverlap = centre <= -4 ? overlapAt(centre) : overlapAt(blockEnd);
-            if (spanHits * bestOverlap <= bestHits * leastOverlap) {
-                centre = blockEnd + 1;
-                continue;
-            }
-        }
-        std::int64_t sum = 0;
-        for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
-            sum += counters[d];
-        for (const std::int32_t blockStart = centre; centre <= blockEnd; ++centre) {
-            if (centre > blockStart)
-                sum += counters[centre + 3] - counters[centre - 4];
-            const std::int64_t overlap = overlapAt(centre);
-            const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
-            if (hits == 0)
-                continue; // a density of 0 never beats the best
+    // Inlined, so that the scan is built for the processor's vector unit as its caller is.
+    const auto scan = [&](std::int32_t from, std::int32_t to, const auto& overlapAt,
+                          bool rising) __attribute__((always_inline)) {
+        for (std::int32_t centre = from; centre <= to;) {
+            const std::int32_t blockEnd = std::min(to, centre + kBlock - 1);
             if (exact) {
-                if (hits * bestOverlap > bestHits * overlap) {
-                    bestHits = hits;
-                    bestOverlap = overlap;
+                std::int64_t spanHits = 0;
+                if (blockEnd - centre + 1 == kBlock) {
+                    // A whole block's span has a fixed length, which the compiler unrolls into vector
+                    // adds, in 32 bits: below 2^24 bases a counter holds less than 2^24 hits, so 22
+                    // of them fit.
+                    const std::int32_t* span = counters + (centre - 3);
+                    std::int32_t blockHits = 0;
+                    for (std::int32_t k = 0; k < kBlock + 6; ++k)
+                        blockHits += span[k];
+                    spanHits = blockHits;
+                } else {
+                    for (std::int32_t d = centre - 3; d <= blockEnd + 3; ++d)
+                        spanHits += counters[d];
+                }
+                const std::int64_t leastOverlap = rising ? overlapAt(centre) : overlapAt(blockEnd);
+                if (spanHits * bestOverlap <= bestHits * leastOverlap) {
+                    centre = blockEnd + 1;
+                    continue;
+                }
+            }
+            std::int64_t sum = 0;
+            for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
+                sum += counters[d];
+            for (const std::int32_t blockStart = centre; centre <= blockEnd; ++centre) {
+                if (centre > blockStart)
+                    sum += counters[centre + 3] - counters[centre - 4];
+                const std::int64_t overlap = overlapAt(centre);
+                const std::int64_t hits = overlap < 15 ? counters[centre - 3] : sum;
+                if (hits == 0)
+                    continue; // a density of 0 never beats the best
+                if (exact) {
+                    if (hits * bestOverlap > bestHits * overlap) {
+                        bestHits = hits;
+                        bestOverlap = overlap;
+                        bestDiagonal = centre;
+                    }
+                    continue;
+                }
+                const double value = 1000.0 * double(hits) / double(overlap);
+                if (value > best) {
+                    best = value;
                     bestDiagonal = centre;
                 }
-                continue;
-            }
-            const double value = 1000.0 * double(hits) / double(overlap);
-            if (value > best) {
-                best = value;
-                bestDiagonal = centre;
             }
         }
-    }
+    };
+    scan(first, std::min(last, -4), overlapBefore, true);
+    scan(std::max(first, -3), last, overlapAfter, false);
     if (exact)
         best = 1000.0 * double(bestHits) / double(bestOverlap);
     diagonal = bestDiagonal;
@@ -777,6 +789,40 @@ template <typename OverlapOf>
 constexpr std::uint8_t kGapInS1 = 1; // from back2[d + 1]: an S2 base against a gap in S1
 constexpr std::uint8_t kGapInS2 = 2; // from back1[d - 1]: an S1 base against a gap in S2
 
+// The gaps in S1 and in S2 of the chosen diagonal's path, followed back from its last cell to where
+// it began by the step each cell took (stepAt(j, d)): a cell whose predecessor lies outside its
+// row's range (or before the first row) began it, as such a predecessor reads as empty.
+struct PathGaps {
+    std::int32_t s1Gaps = 0;
+    std::int32_t s2Gaps = 0;
+};
+template <typename StepAt>
+[[gnu::always_inline]] inline PathGaps FollowPathBack(std::int32_t diagonal, std::int32_t g, std::int32_t h,
+                                                      std::int32_t firstRow, std::int32_t length1, std::int32_t length2,
+                                                      const StepAt& stepAt)
+{
+    PathGaps path;
+    std::int32_t j = std::min(length2 - 1, length1 - 1 - diagonal);
+    std::int32_t d = diagonal;
+    while (true) {
+        const std::uint8_t step = stepAt(j, d);
+        if (step == kGapInS1) {
+            ++path.s1Gaps;
+            j -= 2;
+            ++d;
+        } else if (step == kGapInS2) {
+            ++path.s2Gaps;
+            --j;
+            --d;
+        } else {
+            --j;
+        }
+        if (j < firstRow || d < std::max(g, -j) || d > std::min(h, length1 - 1 - j))
+            break;
+    }
+    return path;
+}
+
 template <bool kGapInS1Step, bool kGapInS2Step>
 [[gnu::always_inline]] inline void TracedCells(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
                                                const std::int32_t* __restrict back2,
@@ -903,33 +949,12 @@ template <bool kGapInS1Step, bool kGapInS2Step>
     }
     if (!found)
         return result;
-    // The chosen diagonal's path, back from its last cell to where it began: a cell whose
-    // predecessor lies outside its row's range (or before the first row) began it, as such a
-    // predecessor reads as empty.
-    std::int32_t s1Gaps = 0;
-    std::int32_t s2Gaps = 0;
-    std::int32_t j = std::min(length2 - 1, length1 - 1 - bestDiagonal);
-    std::int32_t d = bestDiagonal;
-    while (true) {
-        const std::uint8_t step = stepsOfRow(j)[d];
-        if (step == kGapInS1) {
-            ++s1Gaps;
-            j -= 2;
-            ++d;
-        } else if (step == kGapInS2) {
-            ++s2Gaps;
-            --j;
-            --d;
-        } else {
-            --j;
-        }
-        if (j < firstRow || d < std::max(g, -j) || d > std::min(h, length1 - 1 - j))
-            break;
-    }
+    const PathGaps path = FollowPathBack(bestDiagonal, g, h, firstRow, length1, length2,
+                                         [&](std::int32_t j, std::int32_t d) { return stepsOfRow(j)[d]; });
     const std::int64_t cost = std::int64_t(results[bestDiagonal]);
-    result.offset = bestDiagonal + s1Gaps - s2Gaps;
+    result.offset = bestDiagonal + path.s1Gaps - path.s2Gaps;
     result.overlap = overlapOf(bestDiagonal);
-    result.gaps = s1Gaps + s2Gaps;
+    result.gaps = path.s1Gaps + path.s2Gaps;
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
@@ -964,16 +989,37 @@ struct BandWords {
 
 RW_VECTOR_BODY std::int32_t NotPlainBasesBody(const std::uint8_t* s, std::int32_t length)
 {
-    // Byte operations without a branch, so that the loop runs on vectors.
+    // Byte operations without a branch, so that the loop runs on vectors, counted in bytes over
+    // stretches short enough for a byte to hold their count (a vector of bytes holds four times
+    // the counts one of 32-bit sums does).
+    constexpr std::int32_t kStretch = 255;
     std::int32_t count = 0;
-    for (std::int32_t k = 0; k < length; ++k) {
-        const std::uint8_t c = std::uint8_t(s[k] & 0x0F);
-        const std::uint8_t plain = std::uint8_t(std::uint8_t(c != 0) & std::uint8_t((c & std::uint8_t(c - 1)) == 0));
-        count += 1 - plain;
+    for (std::int32_t start = 0; start < length; start += kStretch) {
+        const std::int32_t end = std::min(length, start + kStretch);
+        std::uint8_t stretchCount = 0;
+        for (std::int32_t k = start; k < end; ++k) {
+            const std::uint8_t c = std::uint8_t(s[k] & 0x0F);
+            const std::uint8_t plain = std::uint8_t(std::uint8_t(c != 0) & std::uint8_t((c & std::uint8_t(c - 1)) == 0));
+            stretchCount = std::uint8_t(stretchCount + 1 - plain);
+        }
+        count += stretchCount;
     }
     return count;
 }
 RW_VECTOR_BUILDS(std::int32_t, NotPlainBases, (const std::uint8_t* s, std::int32_t length), (s, length))
+
+// NotPlainBases of a pair's first sequence, which a pass compares with many second ones in a row:
+// kept while its contents stay the same (comparing them costs a tenth of counting).
+std::int32_t NotPlainBasesOfFirst(const std::uint8_t* s, std::int32_t length)
+{
+    thread_local std::vector<std::uint8_t> countedFor;
+    thread_local std::int32_t count = 0;
+    if (countedFor.size() != std::size_t(length) || !std::equal(countedFor.begin(), countedFor.end(), s)) {
+        countedFor.assign(s, s + length);
+        count = NotPlainBases(s, length);
+    }
+    return count;
+}
 
 // The pairs of equal words of S2 and S1 on the diagonals g..h, counted without an index: the
 // band's callers other than the pair comparison, which has counted them already.
@@ -1011,19 +1057,6 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
     constexpr std::int32_t q = kBoundWord;
     const std::int32_t p = std::int32_t(bound.percentage);
     const std::int32_t errorWeight = std::min(p, 100);
-    // The least 100 m + P g of the two rows' cells (m the whole mismatches, as the test counts
-    // them: the cost without its gap units, in units, divided by seven). A path from the row before
-    // has one row more to align, and so no fewer errors to come: the rows after j bound both.
-    std::int32_t least = std::numeric_limits<std::int32_t>::max() / 2;
-    for (const int row : {r, r1}) {
-        const std::int32_t* costs = line[row];
-        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d) {
-            const std::uint32_t cost = std::uint32_t(costs[d]);
-            const std::uint32_t gaps = cost & 0x1FFFu;
-            const std::uint32_t units = (cost - gaps * std::uint32_t(OverlapCost::kGapUnits)) >> 13;
-            least = std::min(least, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
-        }
-    }
     const std::int32_t shorter = std::min(length1, length2);
     const std::int32_t untouchedLoss = q - 1 + words.shared;
     // The most any diagonal still open allows beyond the errors its rows after j must add; written
@@ -1040,23 +1073,136 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
         const std::int32_t allows = (100 - p) * n - errorWeight * errors;
         most = std::max(most, open ? allows : std::numeric_limits<std::int32_t>::min());
     }
-    return least > most;
+    // Whether the least 100 m + P g of the two rows' cells (m the whole mismatches, as the test
+    // counts them: the cost without its gap units, in units, divided by seven) passes `most`. A
+    // path from the row before has one row more to align, and so no fewer errors to come: the rows
+    // after j bound both. The cells go in stretches whose least is found on vectors, and the first
+    // stretch that holds a cell within `most` answers: most rows an overlap that fails is weighed
+    // on have such a cell.
+    constexpr std::int32_t kStretch = 32;
+    for (const int row : {r, r1}) {
+        const std::int32_t* costs = line[row];
+        for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
+            const std::int32_t to = std::min(lineLast[row], from + kStretch - 1);
+            std::int32_t least = std::numeric_limits<std::int32_t>::max() / 2;
+            for (std::int32_t d = from; d <= to; ++d) {
+                const std::uint32_t cost = std::uint32_t(costs[d]);
+                const std::uint32_t gaps = cost & 0x1FFFu;
+                const std::uint32_t units = (cost - gaps * std::uint32_t(OverlapCost::kGapUnits)) >> 13;
+                least = std::min(least, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
+            }
+            if (least <= most)
+                return false;
+        }
+    }
+    return true;
 }
 
-// The cells of one row between its lowest and highest, from all three predecessors.
-[[gnu::always_inline]] inline void InnerCosts(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
-                                              const std::int32_t* __restrict back2, const std::int32_t* __restrict tableCosts,
-                                              std::int32_t* __restrict out)
+// The cells of one row between its lowest and highest, from all three predecessors, one at a time.
+[[gnu::always_inline]] inline void InnerCostsOneByOne(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
+                                                      const std::int32_t* __restrict back2,
+                                                      const std::int32_t* __restrict tableCosts, std::int32_t* __restrict out)
 {
     constexpr std::int32_t kStep = std::int32_t(OverlapCost::kGapStep);
     for (std::int32_t d = from; d <= to; ++d)
         out[d] = std::min(std::min(back1[d], back2[d + 1] + kStep), back1[d - 1] + kStep) + tableCosts[d];
 }
 
+#if defined(__x86_64__)
+// The same cells on vectors of eight (AVX2) or four (SSE2) costs. The cells a last whole vector
+// would leave over are the row's last vector done again: a cell reads only the rows before, so one
+// worked out twice comes out the same. The compiler's own vector loop did the leftover cells one by
+// one, as many as fifteen of a row of two hundred. Rows shorter than a vector go one by one.
+
+// Eight cells from d on.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Avx2Cells(std::int32_t d, __m256i step, const std::int32_t* back1,
+                                                                 const std::int32_t* back2,
+                                                                 const std::int32_t* tableCosts, std::int32_t* out)
+{
+    const __m256i diagonal = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(back1 + d));
+    const __m256i gapInS1 = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(back2 + d + 1)), step);
+    const __m256i gapInS2 = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(back1 + d - 1)), step);
+    const __m256i chosen = _mm256_min_epi32(_mm256_min_epi32(diagonal, gapInS1), gapInS2);
+    const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tableCosts + d));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + d), _mm256_add_epi32(chosen, table));
+}
+
+[[gnu::target("avx2")]] void InnerCostsAvx2(std::int32_t from, std::int32_t to, const std::int32_t* back1,
+                                            const std::int32_t* back2, const std::int32_t* tableCosts, std::int32_t* out)
+{
+    constexpr std::int32_t kLanes = 8;
+    if (to - from + 1 < kLanes) {
+        InnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
+        return;
+    }
+    const __m256i step = _mm256_set1_epi32(std::int32_t(OverlapCost::kGapStep));
+    std::int32_t d = from;
+    for (; d + 2 * kLanes - 1 <= to; d += 2 * kLanes) {
+        Avx2Cells(d, step, back1, back2, tableCosts, out);
+        Avx2Cells(d + kLanes, step, back1, back2, tableCosts, out);
+    }
+    if (d + kLanes - 1 <= to) {
+        Avx2Cells(d, step, back1, back2, tableCosts, out);
+        d += kLanes;
+    }
+    if (d <= to)
+        Avx2Cells(to - kLanes + 1, step, back1, back2, tableCosts, out);
+}
+
+// SSE2 has no 32-bit minimum: it is chosen by a comparison's mask.
+inline __m128i MinOfCosts(__m128i a, __m128i b)
+{
+    const __m128i bIsLess = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(bIsLess, b), _mm_andnot_si128(bIsLess, a));
+}
+
+void InnerCostsSse2(std::int32_t from, std::int32_t to, const std::int32_t* back1, const std::int32_t* back2,
+                    const std::int32_t* tableCosts, std::int32_t* out)
+{
+    constexpr std::int32_t kLanes = 4;
+    if (to - from + 1 < kLanes) {
+        InnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
+        return;
+    }
+    const __m128i step = _mm_set1_epi32(std::int32_t(OverlapCost::kGapStep));
+    const auto cells = [=](std::int32_t d) {
+        const __m128i diagonal = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back1 + d));
+        const __m128i gapInS1 = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(back2 + d + 1)), step);
+        const __m128i gapInS2 = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(back1 + d - 1)), step);
+        const __m128i chosen = MinOfCosts(MinOfCosts(diagonal, gapInS1), gapInS2);
+        const __m128i table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tableCosts + d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + d), _mm_add_epi32(chosen, table));
+    };
+    std::int32_t d = from;
+    for (; d + kLanes - 1 <= to; d += kLanes)
+        cells(d);
+    if (d <= to)
+        cells(to - kLanes + 1);
+}
+#endif
+
+// The cells of one row between its lowest and highest, from all three predecessors: on the widest
+// vectors the processor has.
+[[gnu::always_inline]] inline void InnerCosts(std::int32_t from, std::int32_t to, const std::int32_t* __restrict back1,
+                                              const std::int32_t* __restrict back2, const std::int32_t* __restrict tableCosts,
+                                              std::int32_t* __restrict out)
+{
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        InnerCostsAvx2(from, to, back1, back2, tableCosts, out);
+    else
+        InnerCostsSse2(from, to, back1, back2, tableCosts, out);
+#else
+    InnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
+#endif
+}
+
 // The band on costs alone, 32 bits, under 8,192 rows (so that a cost's low 13 bits count its gap
 // steps): the same cells, predecessors, results, early stop and choice as AlignInBand, written
 // out for this case alone, since its rows are short and what a row costs besides its cells
-// weighed as much as the cells. Reports every field but the offset, left at the chosen diagonal.
+// weighed as much as the cells. Reports every field but the offset, left at the chosen diagonal
+// (with keepRows, below, the offset too).
 //
 // kTurned runs the same band with the sequences' parts swapped: rows along S1, diagonals negated
 // (the caller passes S2 as `s1`, S1 as `s2` and the band as -h..-g). A band wholly below diagonal
@@ -1067,11 +1213,17 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
 // two rows) into a cell of S1's last base, which turned is a cell of the last row, so that the
 // turned band leaves that step out there and takes the one its own rows leave out at the end of
 // S2. The choice reads the diagonals in the unturned order, so ties go as they always have.
+//
+// With keepRows (unturned only) every row stays in memory rather than three rotating, and the chosen
+// diagonal's path is followed back through them to give the offset, as the traced band does from
+// its step bytes: a cell's step is worked out again from the costs of the predecessors it weighed,
+// by the same comparisons in the same order, so the path, its gaps and the offset are the traced
+// band's. An overlap that passes then needs no second run of the band.
 template <bool kTurned>
 [[gnu::always_inline]] inline BandAlignment CostsInBand32(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                          std::int32_t minimumOverlap, const PassBound& bound,
-                                                         const BandWords* words)
+                                                         const BandWords* words, bool keepRows = false)
 {
     using CostT = std::int32_t;
     using Rows = BandRows<CostT, std::uint32_t, false>;
@@ -1085,6 +1237,14 @@ template <bool kTurned>
     CostT* line[3] = {rows.cost[0].data() + 1 - g, rows.cost[1].data() + 1 - g, rows.cost[2].data() + 1 - g};
     std::int32_t lineFirst[3] = {1, 1, 1};
     std::int32_t lineLast[3] = {0, 0, 0};
+    // The kept rows, one after another, each a cell wider on both sides than the band, as the
+    // rotating rows are; the rotating rows, all empty, stand for the rows before the first.
+    const bool keep = !kTurned && keepRows;
+    const std::size_t stride = std::size_t(width) + 2;
+    thread_local std::vector<CostT> keptCells;
+    if (keep && keptCells.size() < stride * std::size_t(std::max(lastRow - firstRow + 1, 0)))
+        keptCells.resize(stride * std::size_t(lastRow - firstRow + 1));
+    const auto keptRow = [&](std::int32_t j) { return keptCells.data() + stride * std::size_t(j - firstRow) + 1 - g; };
     thread_local std::vector<CostT> resultCost;
     resultCost.assign(std::size_t(width), 0);
     CostT* results = resultCost.data() - g;
@@ -1107,6 +1267,12 @@ template <bool kTurned>
         const std::int32_t last = std::min(h, length1 - 1 - j);
         lineFirst[r] = first;
         lineLast[r] = last;
+        if (keep) {
+            // The cell below the row's lowest is read as empty by the rows after, as a rotating
+            // row's, never written below its range, is.
+            line[r] = keptRow(j);
+            line[r][first - 1] = 0;
+        }
         CostT* out = line[r];
         const CostT* back1 = line[r1];
         const CostT* back2 = line[r2];
@@ -1183,6 +1349,35 @@ template <bool kTurned>
     result.offset = kTurned ? -bestDiagonal : bestDiagonal;
     result.overlap = overlapOf(bestDiagonal);
     result.gaps = std::int32_t(cost & 0x1FFF);
+    if (keep) {
+        // Back from the chosen diagonal's last cell, as TracedBand32 goes: each cell's step is
+        // the one TracedCells took there, from the predecessors its place in the band gave it.
+        const auto stepAt = [&](std::int32_t j, std::int32_t d) {
+            const std::int32_t rowIndex = j - firstRow;
+            const std::int32_t first = std::max(g, -j);
+            const std::int32_t last = std::min(h, length1 - 1 - j);
+            const bool gapInS1 = rowIndex >= 2 && first < last && d < last;
+            const bool gapInS2 = rowIndex >= 1 && first < last && d > first;
+            std::uint8_t step = 0;
+            if (gapInS1 || gapInS2) {
+                const CostT* back1 = keptRow(j - 1);
+                CostT chosen = back1[d];
+                if (gapInS1) {
+                    const CostT gap = keptRow(j - 2)[d + 1] + kStep;
+                    step = gap <= chosen ? kGapInS1 : step;
+                    chosen = std::min(chosen, gap);
+                }
+                if (gapInS2) {
+                    const CostT gap = back1[d - 1] + kStep;
+                    step = gap <= chosen ? kGapInS2 : step;
+                }
+            }
+            return step;
+        };
+        const PathGaps path = FollowPathBack(bestDiagonal, g, h, firstRow, length1, length2, stepAt);
+        result.offset = bestDiagonal + path.s1Gaps - path.s2Gaps;
+        result.gaps = path.s1Gaps + path.s2Gaps;
+    }
     result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
                                      std::uint64_t(OverlapCost::kMismatch));
     result.score = std::int32_t(best);
@@ -1192,14 +1387,15 @@ template <bool kTurned>
 RW_VECTOR_BODY BandAlignment AlignCostsInBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                     std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                     std::int32_t minimumOverlap, const PassBound& bound,
-                                                    const BandWords* words)
+                                                    const BandWords* words, bool keepRows)
 {
-    return CostsInBand32<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound, words);
+    return CostsInBand32<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound, words, keepRows);
 }
 RW_VECTOR_BUILDS(BandAlignment, AlignCostsInBand32,
                  (std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1, const std::uint8_t* s2,
-                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound, const BandWords* words),
-                 (g, h, s1, length1, s2, length2, minimumOverlap, bound, words))
+                  std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound, const BandWords* words,
+                  bool keepRows),
+                 (g, h, s1, length1, s2, length2, minimumOverlap, bound, words, keepRows))
 
 // The same band turned (CostsInBand32): called with the unturned band and sequences.
 RW_VECTOR_BODY BandAlignment AlignCostsInTurnedBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
@@ -1253,8 +1449,12 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
     if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF) {
         // Most pairs compared are unrelated, and their overlap fails the match test. The costs alone
         // decide which diagonal is chosen and whether it passes (its gap count is in the cost's low
-        // bits); only the offset needs the gap words. So the band first runs on costs alone, about
-        // a third of the work a cell, and runs again in full only for an overlap that passes.
+        // bits); only the offset needs the path. So the band first runs on costs alone, about a
+        // third of the work a cell, keeping its rows where they fit so that an overlap that passes
+        // is followed back through them; a turned band that passes runs again unturned.
+        const std::int64_t cells = std::int64_t(h - g + 1) * std::min(length2, length1 - g);
+        // The band on costs keeps all its rows, and so gives the offset itself, up to 16 MB of them.
+        const bool keepRows = length2 < 0x2000 && std::int64_t(h - g + 3) * (std::int64_t(length2) + 1) <= (std::int64_t(1) << 22);
         if (bound.active && length2 < 0x2000 && !likelyToPass) {
             // A band wholly below diagonal 0 is run turned, where its early stop can act from the
             // first rows on, when S1 fits the same bounds as S2.
@@ -1271,21 +1471,56 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
             } else {
                 words.shared = SharedWordsInBand(g, h, s1, length1, s2, length2);
             }
-            words.notPlain = NotPlainBases(s1, length1) + NotPlainBases(s2, length2);
+            words.notPlain = NotPlainBasesOfFirst(s1, length1) + NotPlainBases(s2, length2);
             const BandAlignment costs =
                 turn ? AlignCostsInTurnedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, &words)
-                     : AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, &words);
+                     : AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, &words, keepRows);
             if (!PassesMatch(costs.gaps + costs.mismatches, costs.gaps + costs.overlap, minMatchPercentage))
                 return {};
+            // Unturned, the band that passed has followed its path back already. Its early stop on
+            // the words acted only on overlaps that fail, so it has given what the traced band gives.
+            if (!turn && keepRows)
+                return costs;
         }
-        // The traced band keeps a byte a cell of the whole band; the gap words are the fallback for
-        // bands too long for that or for a cost's gap bits.
-        const std::int64_t cells = std::int64_t(h - g + 1) * std::min(length2, length1 - g);
+        // The band on costs with its rows kept gives what the traced band gives at a third of the
+        // work a cell; the traced band keeps a byte a cell of the whole band; the gap words are the
+        // fallback for bands too long for that or for a cost's gap bits.
+        // Here the overlap has passed on costs, or is likely to pass: the early stop, which acts
+        // only on an overlap that fails, is left out (its checks cost a tenth of such a band), and
+        // one that fails after all is answered in full, failing the match test as the caller
+        // applies it.
+        if (keepRows)
+            return AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, PassBound(0), nullptr, true);
         if (length2 < 0x2000 && cells <= (std::int64_t(1) << 24))
             return AlignTracedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
         return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
     }
     return AlignInBand64(g, h, s1, length1, s2, length2, minimumOverlap, bound);
+}
+
+bool BandRowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::int32_t* back1,
+                       const std::int32_t* back2, const std::int32_t* tableCosts, std::int32_t* out)
+{
+    switch (form) {
+    case BandRowForm::kOneByOne:
+        InnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
+        return true;
+#if defined(__x86_64__)
+    case BandRowForm::kSse2:
+        InnerCostsSse2(from, to, back1, back2, tableCosts, out);
+        return true;
+    case BandRowForm::kAvx2:
+        if (!__builtin_cpu_supports("avx2"))
+            return false;
+        InnerCostsAvx2(from, to, back1, back2, tableCosts, out);
+        return true;
+#else
+    case BandRowForm::kSse2:
+    case BandRowForm::kAvx2:
+        return false;
+#endif
+    }
+    return false;
 }
 
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)

@@ -193,6 +193,16 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
                                          bool likelyToPass = false,
                                          const std::vector<std::int32_t>* wordHistogram = nullptr);
 
+// The cells of one band row on costs between its lowest diagonal `from` and highest `to`, each from
+// all three predecessors (back1[d], back2[d + 1] and back1[d - 1], the gap steps adding kGapStep)
+// plus its table cost, in one of the forms the band chooses between by the processor: one cell at a
+// time, four (SSE2) or eight (AVX2) at a time. Each form gives the same cells, writes no other and
+// reads only back1[from - 1..to], back2[from + 1..to + 1] and tableCosts[from..to]. False, and
+// nothing written, for a form this processor lacks.
+enum class BandRowForm { kOneByOne, kSse2, kAvx2 };
+bool BandRowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::int32_t* back1,
+                       const std::int32_t* back2, const std::int32_t* tableCosts, std::int32_t* out);
+
 // 100 * (total - mismatches) / total, truncated, reaches the current project's minimum match.
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total);
 

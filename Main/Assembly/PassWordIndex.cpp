@@ -3,6 +3,7 @@
 #include "Main/Assembly/OverlapScoring.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 
 namespace {
@@ -136,8 +137,13 @@ void PassWordIndex::CountBlock(const FirstWords& first, std::size_t block, const
         std::int32_t* reverseCounters = counts.sink.data();
         if (wanted[slot]) {
             const std::size_t size = std::size_t(std::max<std::int64_t>(std::int64_t(first.length) + length2 - 1, 0));
-            counts.forward[slot].assign(size, 0);
-            counts.reverse[slot].assign(size, 0);
+            // Cleared by memset: vector::assign stored the zeros one at a time, which took a sixth
+            // of the time the pass spent counting words into them.
+            for (std::vector<std::int32_t>* counters : {&counts.forward[slot], &counts.reverse[slot]}) {
+                counters->resize(size);
+                if (size != 0)
+                    std::memset(counters->data(), 0, size * sizeof(std::int32_t));
+            }
             forwardCounters = counts.forward[slot].data();
             reverseCounters = counts.reverse[slot].data();
         } else {

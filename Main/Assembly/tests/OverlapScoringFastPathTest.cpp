@@ -486,6 +486,70 @@ TEST(OverlapFastPath, BandStoppedByItsWordsDecidesAsThePlainBand)
     EXPECT_GT(failed, 5);
 }
 
+// The band's row cells on vectors against the same cells one at a time: rows of every length up to
+// a few vectors and of the band's own widths (so that the last vector, done again over the cells
+// before it, meets every leftover count), costs that tie between the three predecessors, costs at
+// the top of what 32 bits hold, and random ones. A cell outside the row must stay as it was.
+TEST(OverlapFastPath, VectorRowCellsMatchOneByOne)
+{
+    std::mt19937 random(20261228);
+    constexpr std::int32_t kStep = std::int32_t(OverlapCost::kGapStep);
+    constexpr std::int32_t kUntouched = -12345;
+    struct Case {
+        const char* name;
+        std::int32_t lengths[2]; // from .. to, inclusive
+        // The predecessors' costs: random below `top`, or, with ties, the diagonal equal to one or
+        // both gap steps.
+        std::int32_t top;
+        bool ties;
+    } cases[] = {
+        {"short rows", {1, 40}, 1 << 20, false},
+        {"band widths", {195, 205}, 1 << 24, false},
+        {"ties between the predecessors", {1, 40}, 1 << 16, true},
+        {"ties in band-wide rows", {199, 201}, 1 << 16, true},
+        {"costs near the 32-bit bound", {1, 40}, 2'000'000'000 - 2 * kStep, false},
+    };
+    for (const Case& c : cases) {
+        for (std::int32_t length = c.lengths[0]; length <= c.lengths[1]; ++length) {
+            for (int round = 0; round < 8; ++round) {
+                // Diagonals from `from` to `to`, padded by one cell each side, as the band's rows are.
+                const std::int32_t from = 1 + std::int32_t(random() % 5);
+                const std::int32_t to = from + length - 1;
+                const std::size_t size = std::size_t(to + 2);
+                std::vector<std::int32_t> back1(size), back2(size), table(size);
+                for (std::size_t k = 0; k < size; ++k) {
+                    back1[k] = std::int32_t(random() % std::uint32_t(c.top));
+                    back2[k] = std::int32_t(random() % std::uint32_t(c.top));
+                    table[k] = std::int32_t(random() % 3) * std::int32_t(OverlapCost::kAmbiguous);
+                }
+                if (c.ties) {
+                    for (std::int32_t d = from; d <= to; ++d) {
+                        const std::uint32_t kind = random() % 4;
+                        if (kind == 0 || kind == 2)
+                            back2[std::size_t(d + 1)] = back1[std::size_t(d)] - kStep;
+                        if (kind == 1 || kind == 2)
+                            back1[std::size_t(d - 1)] = back1[std::size_t(d)] - kStep;
+                    }
+                    for (std::int32_t& cost : back1)
+                        cost = std::max(cost, 0);
+                    for (std::int32_t& cost : back2)
+                        cost = std::max(cost, 0);
+                }
+                std::vector<std::int32_t> expected(size, kUntouched);
+                ASSERT_TRUE(BandRowInnerCells(BandRowForm::kOneByOne, from, to, back1.data(), back2.data(),
+                                              table.data(), expected.data()));
+                for (const BandRowForm form : {BandRowForm::kSse2, BandRowForm::kAvx2}) {
+                    std::vector<std::int32_t> cells(size, kUntouched);
+                    if (!BandRowInnerCells(form, from, to, back1.data(), back2.data(), table.data(), cells.data()))
+                        continue; // a form this processor lacks
+                    EXPECT_EQ(cells, expected) << c.name << ", length " << length << ", round " << round
+                                               << (form == BandRowForm::kSse2 ? ", SSE2" : ", AVX2");
+                }
+            }
+        }
+    }
+}
+
 TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
 {
     // Past about 13,000 rows the costs no longer fit 32 bits; both widths must agree on the
