@@ -4,7 +4,9 @@
 // server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 
@@ -139,6 +141,38 @@ protected:
     {
         const ScreenPixels::Area area = traceArea();
         return GrabScreen(area.x + kMargin, area.y, area.width - kMargin - 16, area.height);
+    }
+
+    // The window manager sizes the trace window's frame to `height`; the resize reaches the program
+    // as a drag of the grow box, and this returns once the program has followed it (its content
+    // line shows the grown size). A key sent sooner is handled at the old size: Page Down would
+    // page by the rows the window showed before.
+    void resizeTraceWindow(int height)
+    {
+        const std::string content = "content \"" + title_ + "\"";
+        const std::size_t grows = countOf(readFile(log_), "grow box dragged");
+        xdotool({"windowsize", traceWindow_, std::to_string(traceArea().width), std::to_string(height)});
+        ASSERT_TRUE(waitForMore(log_, "grow box dragged", grows)) << readFile(log_);
+        // The size the program gave its content before the drag, and the drag's amounts.
+        const std::string log = readFile(log_);
+        const std::size_t dragged = log.rfind("grow box dragged");
+        const std::size_t before = log.rfind(content, dragged);
+        ASSERT_NE(before, std::string::npos) << log;
+        int width = 0, tall = 0, dh = 0, dv = 0;
+        std::istringstream(log.substr(log.find(" size ", before) + 6)) >> width >> tall;
+        std::istringstream(log.substr(dragged + std::strlen("grow box dragged"))) >> dh >> dv;
+        const std::string grown = content + " at ";
+        const std::string size = " size " + std::to_string(width + dh) + " " + std::to_string(tall + dv) + "\n";
+        const auto followed = [&] {
+            const std::string now = readFile(log_);
+            for (std::size_t at = now.find(grown, dragged); at != std::string::npos; at = now.find(grown, at + 1))
+                if (now.compare(now.find(" size ", at), size.size(), size) == 0)
+                    return true;
+            return false;
+        };
+        for (int tries = 0; tries < 300 && !followed(); ++tries)
+            std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+        ASSERT_TRUE(followed()) << "the program did not follow the window manager's resize\n" << readFile(log_);
     }
 
     // The X server's whole screen kept beside the case's pictures, for a person to look at.
@@ -383,13 +417,23 @@ TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-rows"));
-    // The pixels once two looks in a row agree, after they left `from` (when given).
+    // The pixels once the program has drawn all that a key or notch asked of it. The plot is drawn
+    // at the next update, in parts on a loaded machine, so the first change seen (after `from`, when
+    // given) only says the key was taken; the program's own picture, which it takes once no update
+    // is pending, says the drawing is done, and two looks that agree that Qt has shown it.
     const auto settledAfter = [this](const ScreenArea* from) {
         ScreenArea last = plotPixels();
+        for (int tries = 0; from && tries < 60 && last.pixels == from->pixels; ++tries) {
+            std::this_thread::sleep_for(150ms);
+            last = plotPixels();
+        }
+        const std::size_t shots = countOf(readFile(log_), "screenshot written");
+        ::kill(program_.pid, SIGUSR1);
+        EXPECT_TRUE(waitForMore(log_, "screenshot written", shots)) << readFile(log_);
         for (int tries = 0; tries < 60; ++tries) {
             std::this_thread::sleep_for(150ms);
             ScreenArea now = plotPixels();
-            if (now.pixels == last.pixels && (!from || now.pixels != from->pixels))
+            if (now.pixels == last.pixels)
                 return now;
             last = std::move(now);
         }
@@ -404,16 +448,8 @@ TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
         return count;
     };
     // Two rows of 108 and 60 pixels more, under the window's menu bar.
-    xdotool({"windowsize", traceWindow_, std::to_string(traceArea().width), std::to_string(2 * rowHeight_ + 60 + 24)});
-    for (int tries = 0; tries < 50 && traceArea().height <= 2 * rowHeight_ + 20; ++tries)
-        std::this_thread::sleep_for(100ms);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(resizeTraceWindow(2 * rowHeight_ + 60 + 24));
     xdotool({"windowactivate", "--sync", traceWindow_});
-    // The first key after the window manager's resize goes nowhere (the resize reaches the
-    // program as a drag of its grow box); a Page Down and Home that change nothing take it.
-    xdotool({"key", "Next"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Home"});
     const ScreenArea top = settledAfter(nullptr);
     ASSERT_FALSE(top.pixels.empty());
     ASSERT_GT(top.height, 2 * rowHeight_ + 20) << "the window did not grow";
