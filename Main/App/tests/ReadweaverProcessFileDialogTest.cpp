@@ -2,11 +2,13 @@
 // Folder's "Include text files" box, switched in the folder dialog, decides whether the folder's
 // text files come in beside its trace; the ambiguity editor's Open dialog offers its file types
 // and lists only ambiguity files, or every document when its type list says so; Save Project As
-// writes a copy in the older project format chosen from its type list.
+// writes a copy in the older project format chosen from its type list; Import Sequence Files
+// with All Documents chosen brings a saved project's items into the open project.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <array>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -204,6 +206,40 @@ TEST_F(ReadweaverFileDialog, SaveAsWritesACopyInTheOlderFormatChosenFromTheTypeL
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
+}
+
+// Another project's items brought in through File > Import Sequence Files, its type list on All
+// Documents (projects are no sequence or trace files): the saved project's contig, with its two
+// reads and their bases, and its loose read join the open project, whose file is left as it was.
+TEST_F(ReadweaverFileDialog, ImportSequenceFilesBringsASavedProjectsContigsAndReads)
+{
+    ASSERT_NO_FATAL_FAILURE(launchForTools("import-project-items"));
+    const fs::path other = folder_ / "other lab.rwp";
+    fs::copy_file(project_, other);
+    const std::string before = readFile(other);
+    EXPECT_EQ(client({"count", "contigs"}), "0");
+    EXPECT_EQ(client({"count", "fragments"}), "0");
+
+    const int opened = occurrences(log_, "file dialog open open");
+    choose("File", "Import Sequence Files");
+    ASSERT_TRUE(waitForMore(log_, "file dialog open open", opened)) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(chooseType("open", 1, "All Documents"));
+    answerFileDialog(log_, "open", other);
+    ASSERT_EQ(eventually({"count", "contigs"}, "1", 30s), "1") << "the project's contig did not come\n" << readFile(log_);
+    EXPECT_EQ(eventually({"count", "fragments"}, "1"), "1") << "the project's loose read did not come\n" << readFile(log_);
+    std::set<std::string> names;
+    for (const char* index : {"1", "2"}) {
+        const std::string name = client({"get", "name", "fragment", index, "of", "contig", "1"});
+        EXPECT_FALSE(name.empty()) << "read " << index << " of the contig did not come\n" << readFile(log_);
+        EXPECT_GT(client({"get", "bases", "fragment", index, "of", "contig", "1"}).size(), 10u) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 2u) << "the contig's two reads";
+    EXPECT_GT(client({"get", "bases", "fragment", "1"}).size(), 10u) << "the loose read's bases";
+    screenshot("import-project-items-1.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(readFile(other), before) << "the imported project's file was changed";
 }
 
 } // namespace
