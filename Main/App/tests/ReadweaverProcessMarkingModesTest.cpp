@@ -1,8 +1,9 @@
 // The project's two marking modes switched from the Display menu with a contig editor in front,
 // judged by the X server's pixels of the editor's base rows: an edited base bold in magenta, not
 // marked, then bold magenta in lower case; and N (with the other ambiguity codes and the gaps)
-// underlined and no longer.
+// underlined and no longer; and both kept with the project.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -49,34 +50,44 @@ protected:
         std::this_thread::sleep_for(300ms);
         return chosen;
     }
+
+    // Two reads, the first with an N at column 8; a G typed over the second read's T at column 3.
+    static constexpr const char* kWithN = "ACGTACGTNTGACCAGGTACCA";
+    static constexpr const char* kEditedBases = "ACGGACGTTTGACCAGGTACCA";
+    static constexpr int kEdited = 3, kAmbiguous = 8;
+    void openAndEdit(const std::string& shots)
+    {
+        ASSERT_FALSE(openContigProject(shots, {{"read-1", kWithN, 0}, {"read-2", "ACGTACGTTTGACCAGGTACCA", 0}}).empty());
+        clickCell(2, kEdited);
+        xdotool({"type", "g"});
+        ASSERT_EQ(eventually({"get", "bases", "fragment", "2", "of", "contig", "1"}, kEditedBases), kEditedBases) << readFile(log_);
+        clickCell(1, 15);
+    }
+    std::vector<bool> cellMask(int row, int column, int top, int height, const std::function<bool(int, int, int)>& wanted)
+    {
+        return settledMask(kRowsLeft + column * kCellWidth - 1, kFirstRowTop + (row - 1) * kCellHeight + top, kCellWidth + 2, height,
+                           wanted);
+    }
+    // The edited cell's magenta pixels.
+    std::vector<bool> editMarks()
+    {
+        return cellMask(2, kEdited, 0, kCellHeight, [](int r, int g, int b) { return r > 160 && g < 100 && b > 160; });
+    }
+    // The N cell's foot, from the letters' baseline (4 pixels above the cell's bottom) down: an N
+    // has no ink there but its underline.
+    int underInk()
+    {
+        return countOn(cellMask(1, kAmbiguous, kCellHeight - 4, 4, [](int r, int g, int b) { return r + g + b < 3 * 110; }));
+    }
 };
 
-// Two reads, the first with an N at column 8; a G typed over the second read's T at column 3.
 // The edited cell's magenta pixels are there in the project's first mode, gone after "Don't Mark
 // Edited Bases", and back in another shape (a small g) after "Mark Edited Bases in Lower Case".
 // The N's cell gains a line of dark pixels under its letter with "Underline Ambiguous Bases" and
 // loses it with "Don't Underline Ambiguous Bases".
 TEST_F(ReadweaverMarkingModes, TheDisplayMenuSwitchesTheMarksOfEditsAndAmbiguities)
 {
-    const std::string withN = "ACGTACGTNTGACCAGGTACCA", plain = "ACGTACGTTTGACCAGGTACCA";
-    ASSERT_FALSE(openContigProject("marking-modes", {{"read-1", withN, 0}, {"read-2", plain, 0}}).empty());
-    const int edited = 3, ambiguous = 8;
-    const auto cellMask = [&](int row, int column, int top, int height, const std::function<bool(int, int, int)>& wanted) {
-        return settledMask(kRowsLeft + column * kCellWidth - 1, kFirstRowTop + (row - 1) * kCellHeight + top, kCellWidth + 2, height,
-                           wanted);
-    };
-    const auto magenta = [](int r, int g, int b) { return r > 160 && g < 100 && b > 160; };
-    const auto dark = [](int r, int g, int b) { return r + g + b < 3 * 110; };
-    const auto editMarks = [&] { return cellMask(2, edited, 0, kCellHeight, magenta); };
-    // The cell's foot, from the letters' baseline (4 pixels above the cell's bottom) down: an N
-    // has no ink there but its underline.
-    const auto underInk = [&] { return countOn(cellMask(1, ambiguous, kCellHeight - 4, 4, dark)); };
-
-    clickCell(2, edited);
-    xdotool({"type", "g"});
-    ASSERT_EQ(eventually({"get", "bases", "fragment", "2", "of", "contig", "1"}, "ACGGACGTTTGACCAGGTACCA"), "ACGGACGTTTGACCAGGTACCA")
-        << readFile(log_);
-    clickCell(1, 15);
+    ASSERT_NO_FATAL_FAILURE(openAndEdit("marking-modes"));
     const std::vector<bool> upper = editMarks();
     rootShot("marking-modes-1");
     EXPECT_GT(countOn(upper), 6) << "the edited base is not magenta in the project's first mode";
@@ -109,6 +120,42 @@ TEST_F(ReadweaverMarkingModes, TheDisplayMenuSwitchesTheMarksOfEditsAndAmbiguiti
     std::this_thread::sleep_for(500ms);
     rootShot("marking-modes-menu");
     xdotool({"key", "Escape"});
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The modes are the project's: saved with Ctrl+S, they are in the file's header, and the project
+// opened again shows the edit in lower case and the N underlined as it was left.
+TEST_F(ReadweaverMarkingModes, TheModesAreSavedWithTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndEdit("marking-modes-saved"));
+    const int plainFoot = underInk();
+    ASSERT_TRUE(choose("Mark Edited Bases in Lower Case")) << readFile(log_);
+    ASSERT_TRUE(choose("Underline Ambiguous Bases")) << readFile(log_);
+    const std::vector<bool> lower = editMarks();
+    const int underlined = underInk();
+    ASSERT_GE(underlined, plainFoot + kCellWidth - 1) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+s"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+
+    HXCounted<CProject> saved = savedProject();
+    ASSERT_NE(saved.Get(), nullptr);
+    ASSERT_NE(saved->GetProjectHeader(), nullptr);
+    EXPECT_EQ(saved->GetProjectHeader()->GetDisplayModeA(), 1);
+    EXPECT_EQ(saved->GetProjectHeader()->GetDisplayModeB(), 2);
+
+    log_ = folder_ / "second.log";
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("marking-modes-reopened").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_FALSE(openFirstContig().empty()) << readFile(log_);
+    EXPECT_EQ(client({"get", "bases", "fragment", "2", "of", "contig", "1"}), kEditedBases);
+    EXPECT_LE(differing(lower, editMarks()), 2) << "the edit is no longer marked in lower case";
+    EXPECT_GE(underInk(), plainFoot + kCellWidth - 1) << "the N is no longer underlined";
+    rootShot("marking-modes-reopened-1");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
