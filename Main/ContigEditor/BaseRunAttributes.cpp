@@ -109,9 +109,10 @@ BaseRunAttributes ComputeBaseRunAttributes(CPersistentAlignment& item, std::int3
             styles[k] = std::uint8_t((styles[k] & ~FeatureStyle::kColorMask) | 1 | (on.editedLowerCase ? 0x08 : 0));
             colours[k] = 6;
         }
-        // Anything but a plain A, C, G or T is underlined, gaps and N among them.
+        // Anything but a plain A, C, G or T is underlined, gaps and N among them, and so is a
+        // base that carries the stored flag bit.
         const std::uint8_t base = code & 0x3F;
-        if (on.ambiguityUnderline && base != 1 && base != 2 && base != 4 && base != 8)
+        if (on.ambiguityUnderline && ((code & 0x40) || (base != 1 && base != 2 && base != 4 && base != 8)))
             styles[k] |= FeatureStyle::kUnderline;
     }
     const auto begin = std::size_t(first - from);

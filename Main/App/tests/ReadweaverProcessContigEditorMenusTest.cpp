@@ -33,8 +33,9 @@ protected:
     }
 
     static constexpr int kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
-    // With nothing selected the three typing modes are off: the sort by position is then the 20th.
-    static constexpr int kSortByPositionDowns = 20;
+    // With nothing selected the three typing modes are off: the sort by position is then the 25th,
+    // after the five marking modes.
+    static constexpr int kSortByPositionDowns = 25;
     static constexpr int kConsensusRowMiddle = 196;
     std::string editor_;
 };
