@@ -737,8 +737,8 @@ bool CConcensusDoc::ConfirmTrimToReference()
         return true;
     CentralizedPreferenceManager& preferences = ThePreferenceTable();
     return AskQuestionUnlessSuppressed(
-        kTrimQuestion, PlatformWindow(window_), [&] { return preferences.GetFlag("DontShowAgainTrimEndsNonOverlapRefSeq"); },
-        [&] { preferences.SetFlag("DontShowAgainTrimEndsNonOverlapRefSeq", true); }, true, IndexedStringToString(1700, 3));
+        kTrimQuestion, PlatformWindow(window_), [&] { return preferences.GetDontShowAgainTrimEndsNonOverlapRefSeq(); },
+        [&] { preferences.SetDontShowAgainTrimEndsNonOverlapRefSeq(); }, true, IndexedStringToString(1700, 3));
 }
 
 void CConcensusDoc::RefreshAfterTrim()
