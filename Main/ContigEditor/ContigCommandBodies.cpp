@@ -615,7 +615,7 @@ void CConcensusDoc::GoToBaseDialog()
     if (goFrom > goTo)
         std::swap(goFrom, goTo);
     selection_->SelectRange(item, goFrom, goTo);
-    selection_->ScrollToSelection(true, true);
+    selection_->RevealSelection();
 }
 
 // ---- the feature editor ----
