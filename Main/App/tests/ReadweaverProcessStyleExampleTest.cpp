@@ -4,14 +4,16 @@
 // position tag at the left (a tag is on) and, under the strand, the second line of the chosen
 // display (none for No marking, the complementary strand for Complement). Judged by the X
 // server's pixels of the example.
-#include "Main/App/tests/ReadweaverWindowRoad.h"
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class StyleExample : public ReadweaverWindowRoad {
+class StyleExample : public ReadweaverPreferencesRoad {
 protected:
     static constexpr const char* kEditor = "Default Feature Styles";
     // The example (item 15) lies at 404, 100 in the editor's content, 134 by 40. Its first line
@@ -19,6 +21,8 @@ protected:
     // about 8 letters of the 9-point monospaced face.
     static constexpr int kLeft = 404, kTop = 100, kWidth = 134, kHeight = 40;
     static constexpr int kStrandStart = 40;
+    // The category list's rows are 18 high from 11 down; Feature, Motif is the fourteenth.
+    static constexpr int kFeatureRowMiddle = 11 + 13 * 18 + 9;
 
     struct Ink {
         int firstLine = 0;  // rows 4 to 16
@@ -57,16 +61,8 @@ TEST_F(StyleExample, TheDefaultStyleEditorShowsTheSampleStrandItsSecondLineAndTh
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    ASSERT_TRUE(openPreferencesAt(window, kFeatureRowMiddle)) << readFile(log_);
     const std::string preferences = windowNamed("Preferences");
-    ASSERT_FALSE(preferences.empty());
-    xdotool({"windowactivate", "--sync", preferences});
-    // From Settings, the down arrow walks the pages and passes over the headings to Feature, Motif.
-    for (int press = 0; press < 11; ++press)
-        xdotool({"key", "Down"});
-    std::this_thread::sleep_for(1s);
     // The page's check box for the RNA form (item 4), then its button (item 6); the page area
     // starts at 180, 10.
     clickAt("Preferences", 180 + 60, 10 + 183);
@@ -79,7 +75,7 @@ TEST_F(StyleExample, TheDefaultStyleEditorShowsTheSampleStrandItsSecondLineAndTh
     clickAt(kEditor, 250, 243);
     std::this_thread::sleep_for(1s);
     const Ink plain = exampleInk();
-    rootShot("style-example-plain.png");
+    screenshot("style-example-1.png");
     EXPECT_GT(plain.firstLine, 40) << "no sample strand";
     EXPECT_GT(plain.tag, 8) << "the position tag is on for the RNA form, yet not shown";
     EXPECT_EQ(plain.secondLine, 0) << "a second line without a display that asks for one";
@@ -88,7 +84,7 @@ TEST_F(StyleExample, TheDefaultStyleEditorShowsTheSampleStrandItsSecondLineAndTh
     clickAt(kEditor, 250, 263);
     std::this_thread::sleep_for(1s);
     const Ink complement = exampleInk();
-    rootShot("style-example-complement.png");
+    screenshot("style-example-2.png");
     EXPECT_GT(complement.firstLine, 40);
     EXPECT_GT(complement.tag, 8);
     EXPECT_GT(complement.secondLine, 40) << "the complementary strand is not shown";

@@ -19,6 +19,7 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/LimitedFields.h"
@@ -284,21 +285,12 @@ void CStyleExampPane::Draw(const Rect* area)
     GetFrame(&frame);
     Rect r{};
     FrameToDrawingRect(&frame, &r);
-    BackColor(whiteColor);
-    EraseRect(area ? area : &r);
-    static const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
-    PenPat(&kGray);
-    FrameRect(&r);
-    PenNormal();
+    DrawStyleExampleGround(r, area);
 
     std::string strand = kStyleSampleStrand;
     if (flags & FeatureStyle::kInvertCase)
         for (char& c : strand)
             c = char(std::tolower(static_cast<unsigned char>(c)));
-    TextFont(4);
-    TextSize(9);
-    TextFace(0);
-    ForeColor(blackColor);
     MoveTo(SInt16(r.left + 4), SInt16(r.top + 14));
     DrawStringText(kStyleSamplePosition);
     DrawStringText(kStyleSampleFlank);
