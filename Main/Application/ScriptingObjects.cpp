@@ -45,6 +45,7 @@
 #include "Platform/UI/WindowModality.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -1109,9 +1110,8 @@ protected:
     static constexpr std::size_t kPhaseBytes = 92;
     std::string Phases() const
     {
-        std::string bytes = TrimPhaseSet().ToBytes();
-        ThePreferenceTable().GetRecord(kMultiPhaseTrimEndsSettingsKey, bytes.data(), bytes.size());
-        return bytes;
+        const MultiPhaseTrimEndsSettings record = ThePreferenceTable().GetMultiPhaseTrimEndsSettings();
+        return std::string(reinterpret_cast<const char*>(&record), sizeof record);
     }
     void GetValue(const AppleEvent* event, AppleEvent* reply) override
     {
@@ -1126,7 +1126,9 @@ protected:
         Check(AEGetParamPtr(event, keyAEData, typeBoolean, &type, &on, sizeof on, &size));
         std::string bytes = Phases();
         bytes[std::size_t(phase_ - 1) * kPhaseBytes] = on ? 1 : 0;
-        ThePreferenceTable().SetRecord(kMultiPhaseTrimEndsSettingsKey, bytes.data(), bytes.size());
+        MultiPhaseTrimEndsSettings record;
+        std::memcpy(&record, bytes.data(), sizeof record);
+        ThePreferenceTable().SetMultiPhaseTrimEndsSettings(&record);
         CheckRequiredParams(event);
     }
 

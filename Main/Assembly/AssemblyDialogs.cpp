@@ -22,7 +22,6 @@
 namespace {
 
 // The variance exports save their reports from the same preference.
-constexpr const char* kAssemblyReportFolderKey = "MRUforReports";
 constexpr long kMaxTableLines = 500;
 constexpr std::uint32_t kRefreshTicks = 20; // at most three refreshes a second
 
@@ -409,7 +408,7 @@ void SaveAssemblyReport(HXCounted<CAssembler> assembler)
                                      FileTypeFilter("All Documents", {"*"}, {})};
     // The folder is the preference store's, shared with the variance exports and kept across
     // restarts (issue 58: it used to live only in the running program's assembly values).
-    Path start = ThePreferenceTable().GetFolder(kAssemblyReportFolderKey);
+    Path start = ThePreferenceTable().GetMRUforReports();
     if (!start.isDirectory())
         start = DocumentsFolderPath();
     UInt32 seconds = 0;
@@ -423,7 +422,7 @@ void SaveAssemblyReport(HXCounted<CAssembler> assembler)
     const Path chosen = ChooseSaveFile(filters, start, MakeReportFileName(local) + ".txt");
     if (chosen.empty())
         return;
-    ThePreferenceTable().SetPath(kAssemblyReportFolderKey, chosen.parent());
+    ThePreferenceTable().SetMRUforReports(chosen.parent());
     const std::string written = WriteAssemblyReport(std::move(assembler), chosen.asString());
     FSSpec spec;
     if (FSSpecFromPOSIXPath(written, &spec) == noErr) {

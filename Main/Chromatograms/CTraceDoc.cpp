@@ -33,8 +33,6 @@
 namespace {
 constexpr std::int16_t kNoChromatogram = 10012;
 constexpr const char* kLineModeKey = "TraceHScroll";
-constexpr const char* kOneLineSizeKey = "TraceHSize";
-constexpr const char* kWrappedSizeKey = "TraceVSize";
 constexpr SInt16 kScrollBarWidth = 16;
 
 // The window's content rectangle (its frame reaches a pixel past it on every side).
@@ -74,7 +72,10 @@ Point CTraceDoc::WindowSizeFor(bool oneLine, SInt16 storedWidth, SInt16 storedHe
 void CTraceDoc::StoredSize(bool oneLine, SInt16& width, SInt16& height)
 {
     width = height = 0;
-    ThePreferenceTable().GetPair(oneLine ? kOneLineSizeKey : kWrappedSizeKey, width, height);
+    if (oneLine)
+        ThePreferenceTable().GetTraceHSize(width, height);
+    else
+        ThePreferenceTable().GetTraceVSize(width, height);
 }
 
 void CTraceDoc::ITraceDoc(bool horizontalScroll, bool stayHidden)
@@ -241,8 +242,11 @@ void CTraceDoc::WindowResized(bool optionKey)
     if (!window_)
         return;
     const Rect content = ContentOf(*window_);
-    ThePreferenceTable().SetPair(oneLine_ ? kOneLineSizeKey : kWrappedSizeKey, SInt16(content.right - content.left),
-                                 SInt16(content.bottom - content.top));
+    const SInt16 width = SInt16(content.right - content.left), height = SInt16(content.bottom - content.top);
+    if (oneLine_)
+        ThePreferenceTable().SetTraceHSize(width, height);
+    else
+        ThePreferenceTable().SetTraceVSize(width, height);
 }
 
 void CTraceDoc::CallSecondaryPeaks()

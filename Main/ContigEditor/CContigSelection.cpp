@@ -282,7 +282,7 @@ void CContigSelection::SelectAll()
     } else {
         SelectAllRows();
     }
-    ScrollToSelection(true, true);
+    RevealSelection();
 }
 
 void CContigSelection::InvertRowSelection()
@@ -897,7 +897,7 @@ bool CContigSelection::HandleArrowKey(char character, EventRecord* event)
             if (position == start_)
                 return false;
             SelectRange(item, position, position);
-            ScrollToSelection(true, true);
+            RevealSelection();
             return true;
         }
         // Without Command the same columns go to the row above or below; consensus columns stay.
@@ -908,12 +908,12 @@ bool CContigSelection::HandleArrowKey(char character, EventRecord* event)
         if (row == RowOfItem(item_))
             return true;
         SelectRange(contig_->GetChild(row), start_, end_);
-        ScrollToSelection(true, true);
+        RevealSelection();
         return true;
     }
     if (start == start_ && end == end_)
         return false;
     SelectRange(item, std::clamp(std::min(start, end), 0, length - 1), std::clamp(std::max(start, end), 0, length - 1));
-    ScrollToSelection(true, true);
+    RevealSelection();
     return true;
 }

@@ -140,6 +140,8 @@ public:
     // The base rows scrolled as little as needed to show the selection, or with it centred; a
     // cell centred. Nothing without the document's base rows.
     void ScrollToSelection(bool horizontal, bool vertical);
+    // Scrolled as little as needed both ways: what follows a selection made from the keyboard.
+    void RevealSelection() { ScrollToSelection(true, true); }
     void CenterSelection(bool horizontal, bool vertical);
     void ScrollToCell(std::int32_t row, std::int32_t column);
     // The selection's first column and column count, and first row and row count, as the base

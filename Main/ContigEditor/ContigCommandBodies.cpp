@@ -615,7 +615,7 @@ void CConcensusDoc::GoToBaseDialog()
     if (goFrom > goTo)
         std::swap(goFrom, goTo);
     selection_->SelectRange(item, goFrom, goTo);
-    selection_->ScrollToSelection(true, true);
+    selection_->RevealSelection();
 }
 
 // ---- the feature editor ----
@@ -737,8 +737,8 @@ bool CConcensusDoc::ConfirmTrimToReference()
         return true;
     CentralizedPreferenceManager& preferences = ThePreferenceTable();
     return AskQuestionUnlessSuppressed(
-        kTrimQuestion, PlatformWindow(window_), [&] { return preferences.GetFlag("DontShowAgainTrimEndsNonOverlapRefSeq"); },
-        [&] { preferences.SetFlag("DontShowAgainTrimEndsNonOverlapRefSeq", true); }, true, IndexedStringToString(1700, 3));
+        kTrimQuestion, PlatformWindow(window_), [&] { return preferences.GetDontShowAgainTrimEndsNonOverlapRefSeq(); },
+        [&] { preferences.SetDontShowAgainTrimEndsNonOverlapRefSeq(); }, true, IndexedStringToString(1700, 3));
 }
 
 void CConcensusDoc::RefreshAfterTrim()

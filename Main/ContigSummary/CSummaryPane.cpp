@@ -84,14 +84,14 @@ std::string CutAndPad(const std::string& text, std::size_t width)
 bool ComparesWithReference()
 {
     CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    return table.GetUserStore() && table.GetFlag("SummaryCompareReference");
+    return table.GetUserStore() && table.GetSummaryCompareReference();
 }
 
 void SetComparesWithReference(bool on)
 {
     CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
     if (table.GetUserStore())
-        table.SetFlag("SummaryCompareReference", on);
+        table.SetSummaryCompareReference(on);
 }
 
 std::uint32_t StoredOptionWord()

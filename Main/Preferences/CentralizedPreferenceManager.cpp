@@ -84,6 +84,20 @@ std::int32_t CentralizedPreferenceManager::GetTrimLogSizeBytes() const
     return std::int32_t(std::clamp<std::int64_t>(bytes, 0, INT32_MAX));
 }
 
+MultiPhaseTrimEndsSettings CentralizedPreferenceManager::GetMultiPhaseTrimEndsSettings() const
+{
+    MultiPhaseTrimEndsSettings settings;
+    InitMultiPhaseTrimEndsSettings(&settings);
+    GetRecord("MultiPhaseTrimEndsSettings", &settings, sizeof settings);
+    return settings;
+}
+
+void CentralizedPreferenceManager::SetMultiPhaseTrimEndsSettings(const MultiPhaseTrimEndsSettings* settings)
+{
+    if (settings)
+        SetRecord("MultiPhaseTrimEndsSettings", settings, sizeof *settings);
+}
+
 std::int16_t CentralizedPreferenceManager::ClampedAssemblyMaxLoopSize(std::int32_t value)
 {
     return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 0, 6));

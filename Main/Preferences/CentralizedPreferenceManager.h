@@ -12,6 +12,7 @@
 // Not here yet: the keys of some preference groups; they join as their users are built.
 #pragma once
 
+#include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/QuickdrawTypes.h"
 
@@ -79,6 +80,8 @@ public:
     void SetMRUforExportSequences(const Path& value) { SetPath("MRUforExportSequences", value); }
     Path GetMRUforExportSubproject() const { return GetFolder("MRUforExportSubproject"); }
     void SetMRUforExportSubproject(const Path& value) { SetPath("MRUforExportSubproject", value); }
+    Path GetMRUforReports() const { return GetFolder("MRUforReports"); }
+    void SetMRUforReports(const Path& value) { SetPath("MRUforReports", value); }
     Path GetMRUforForensicExport() const { return GetFolder("MRUforForensicExport"); }
     void SetMRUforForensicExport(const Path& value) { SetPath("MRUforForensicExport", value); }
 
@@ -176,6 +179,50 @@ public:
     void SetTranslationFrame(std::int32_t value) { SetInteger("TranslationFrame", value); }
     bool GetLiveRefSeqTranslation() const { return GetFlag("LiveRefSeqTranslation"); }
     void SetLiveRefSeqTranslation(bool value) { SetFlag("LiveRefSeqTranslation", value); }
+
+    // The trace windows: whether new ones open in the one-line (horizontally scrolled) layout, and
+    // each layout's last window size, width then height; 0 stands for the size a window works out
+    // for itself.
+    bool GetTraceHScroll() const { return GetFlag("TraceHScroll"); }
+    void SetTraceHScroll(bool value) { SetFlag("TraceHScroll", value); }
+    void GetTraceHSize(std::int16_t& width, std::int16_t& height) const { GetPair("TraceHSize", width, height); }
+    void SetTraceHSize(std::int16_t width, std::int16_t height) { SetPair("TraceHSize", width, height); }
+    void GetTraceVSize(std::int16_t& width, std::int16_t& height) const { GetPair("TraceVSize", width, height); }
+    void SetTraceVSize(std::int16_t width, std::int16_t height) { SetPair("TraceVSize", width, height); }
+
+    // The ruler of the contig editor's summary and of the sequence editor (off until set); the
+    // summary report's comparison with the contig's reference; the contig editor's chromatograms
+    // of SCF traces one step more compressed; the text of the default motif definitions.
+    bool GetShowRuler() const { return GetFlag("ShowRuler"); }
+    void SetShowRuler(bool value) { SetFlag("ShowRuler", value); }
+    bool GetSummaryCompareReference() const { return GetFlag("SummaryCompareReference"); }
+    void SetSummaryCompareReference(bool value) { SetFlag("SummaryCompareReference", value); }
+    bool GetkContigChromCompressSCFDisplay() const { return GetFlag("kContigChromCompressSCFDisplay"); }
+    void SetkContigChromCompressSCFDisplay(bool value) { SetFlag("kContigChromCompressSCFDisplay", value); }
+    std::string GetDefaultMotifDefs() const { return GetString("DefaultMotifDefs"); }
+    void SetDefaultMotifDefs(std::string_view text) { SetString("DefaultMotifDefs", text); }
+
+    // The genetic code, as the command of its menu item (1604 to 1625); the built-in default is
+    // 1604, and readers take a value outside the codes as 1604.
+    std::int32_t GetCodonMatrix() const { return GetInteger("CodonMatrix"); }
+    void SetCodonMatrix(std::int32_t command) { SetInteger("CodonMatrix", command); }
+
+    // The variance tables' options.
+    bool GetVarianceAllAmbiguities() const { return GetFlag("VarianceAllAmbiguities"); }
+    void SetVarianceAllAmbiguities(bool value) { SetFlag("VarianceAllAmbiguities", value); }
+    bool GetVarianceHideLargeGaps() const { return GetFlag("VarianceHideLargeGaps"); }
+    void SetVarianceHideLargeGaps(bool value) { SetFlag("VarianceHideLargeGaps", value); }
+    bool GetVariancePopulateAllCells() const { return GetFlag("VariancePopulateAllCells"); }
+    void SetVariancePopulateAllCells(bool value) { SetFlag("VariancePopulateAllCells", value); }
+
+    // The multi-phase end-trimming settings: the record's defaults with the stored bytes copied
+    // over them (a shorter stored record replaces only its leading bytes).
+    MultiPhaseTrimEndsSettings GetMultiPhaseTrimEndsSettings() const;
+    void SetMultiPhaseTrimEndsSettings(const MultiPhaseTrimEndsSettings* settings);
+
+    // Whether automatic trimming of imported fragments shows its preview first (on until set).
+    bool GetAutoTrimWithPreview() const { return GetFlagOr("AutoTrimWithPreview", true); }
+    void SetAutoTrimWithPreview(bool value) { SetFlag("AutoTrimWithPreview", value); }
 
     // The trim log's limit: "LimitTrimLogSize" and "TrimLogSize" in megabytes; in bytes the
     // megabytes shifted by 20 bits, and a size that does not fit 32 bits is no limit.
@@ -350,6 +397,10 @@ public:
     void SetDontShowAgainSelectNextSpacebar() { SetFlag("DontShowAgainSelectNextSpacebar", true); }
     bool GetDontShowAgainSplitAfterSelection() const { return GetFlag("DontShowAgainSplitAfterSelection"); }
     void SetDontShowAgainSplitAfterSelection() { SetFlag("DontShowAgainSplitAfterSelection", true); }
+    bool GetDontShowAgainTrimEndsNonOverlapRefSeq() const { return GetFlag("DontShowAgainTrimEndsNonOverlapRefSeq"); }
+    void SetDontShowAgainTrimEndsNonOverlapRefSeq() { SetFlag("DontShowAgainTrimEndsNonOverlapRefSeq", true); }
+    bool GetDontShowAgainOpenLargeNumberFastQcReports() const { return GetFlag("DontShowAgainOpenLargeNumberFastQcReports"); }
+    void SetDontShowAgainOpenLargeNumberFastQcReports() { SetFlag("DontShowAgainOpenLargeNumberFastQcReports", true); }
     bool GetDontShowAgainTrimEnds() const { return GetFlag("DontShowAgainTrimEnds"); }
     void SetDontShowAgainTrimEnds() { SetFlag("DontShowAgainTrimEnds", true); }
     bool GetMigrated47to48() const { return GetFlag("Migrated47to48"); }

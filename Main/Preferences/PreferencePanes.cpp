@@ -1656,22 +1656,27 @@ void CMotifExample::EnableCommands()
     MarkMotifStyleMenu(popUp_);
 }
 
+void DrawStyleExampleGround(const Rect& example, const Rect* area)
+{
+    BackColor(whiteColor);
+    EraseRect(area ? area : &example);
+    static const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    PenPat(&kGray);
+    FrameRect(&example);
+    PenNormal();
+    TextFont(4);
+    TextSize(9);
+    TextFace(0);
+    ForeColor(blackColor);
+}
+
 void CMotifExample::Draw(const Rect* area)
 {
     LongRect frame;
     GetFrame(&frame);
     Rect r;
     FrameToDrawingRect(&frame, &r);
-    BackColor(whiteColor);
-    EraseRect(area ? area : &r);
-    static const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
-    PenPat(&kGray);
-    FrameRect(&r);
-    PenNormal();
-    TextFont(4);
-    TextSize(9);
-    TextFace(0);
-    ForeColor(blackColor);
+    DrawStyleExampleGround(r, area);
     MoveTo(SInt16(r.left + 10), SInt16(r.bottom - 4));
     DrawStringText("XXXX");
     ForeColor(DrawingColor(StoredMotifColor()));

@@ -374,6 +374,11 @@ private:
 };
 
 
+// The ground of a style example (the motif example here, the feature style example of the feature
+// dialogs): the area erased in white and the example's rectangle framed with a grey pattern; the
+// pen is left normal, black, 9-point monospaced and plain.
+void DrawStyleExampleGround(const Rect& example, const Rect* area);
+
 // The motifs' default style as the preferences hold it: "XXXX", the sample in the style's colour
 // (lower case and underlined as set), "XXXX".
 class CMotifExample : public CPane {

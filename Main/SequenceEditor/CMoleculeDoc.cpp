@@ -206,7 +206,7 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
             edna_->SetHighlightedEnzyme(name, mapView_->Manager());
     });
     BuildCodonStrip();
-    SetRulerShown(ThePreferenceTable().GetInteger("ShowRuler") != 0);
+    SetRulerShown(ThePreferenceTable().GetShowRuler());
     // The size the last sequence window closed with, at the place this one was given (the
     // window's size limits still hold).
     const Rect lastSize = ThePreferenceTable().GetSequenceEditorSize();
@@ -703,7 +703,7 @@ void CMoleculeDoc::HandleCommand(long command)
         if (overview_ || (mapView_ && mapView_->IsMapShown()))
             return;
         SetRulerShown(!IsRulerShown());
-        ThePreferenceTable().SetInteger("ShowRuler", IsRulerShown() ? 1 : 0);
+        ThePreferenceTable().SetShowRuler(IsRulerShown());
         return;
     // The codon pane's clicks send the display commands to the window; the bases show them.
     case CEdna::cmdNoTranslation:

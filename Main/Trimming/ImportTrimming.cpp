@@ -87,6 +87,6 @@ ImportTrimReport AutoTrimImportedItems(const std::vector<CPersistentAlignment*>&
 {
     TrimEndsLog log = TrimEndsLog::FromPreferences();
     // "AutoTrimWithPreview" is on unless the preferences say otherwise.
-    const bool withPreview = ThePreferenceTable().GetFlagOr("AutoTrimWithPreview", true);
+    const bool withPreview = ThePreferenceTable().GetAutoTrimWithPreview();
     return TrimImportedItems(items, CurrentImportTrimConditions(), withPreview, log);
 }

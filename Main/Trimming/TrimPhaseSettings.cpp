@@ -4,6 +4,7 @@
 
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -112,13 +113,14 @@ TrimPhaseSet TrimPhaseSet::FromBytes(std::string_view stored)
 
 TrimPhaseSet LoadTrimPhaseSet()
 {
-    std::string bytes = TrimPhaseSet().ToBytes();
-    ThePreferenceTable().GetRecord(kTrimPhaseSetKey, bytes.data(), bytes.size());
-    return TrimPhaseSet::FromBytes(bytes);
+    const MultiPhaseTrimEndsSettings record = ThePreferenceTable().GetMultiPhaseTrimEndsSettings();
+    return TrimPhaseSet::FromBytes(std::string_view(reinterpret_cast<const char*>(&record), sizeof record));
 }
 
 void SaveTrimPhaseSet(const TrimPhaseSet& set)
 {
     const std::string bytes = set.ToBytes();
-    ThePreferenceTable().SetRecord(kTrimPhaseSetKey, bytes.data(), bytes.size());
+    MultiPhaseTrimEndsSettings record;
+    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    ThePreferenceTable().SetMultiPhaseTrimEndsSettings(&record);
 }

@@ -78,10 +78,10 @@ bool RangeListContains(const RangeList& list, const CPosition& position)
 ComparisonOptions ComparisonOptions::FromPreferences(std::optional<RangeList> rangeSettings)
 {
     ComparisonOptions options;
-    options.includeAmbiguousMatches = ThePreferenceTable().GetFlag("VarianceAllAmbiguities");
-    options.hideLargeGaps = ThePreferenceTable().GetFlag("VarianceHideLargeGaps");
+    options.includeAmbiguousMatches = ThePreferenceTable().GetVarianceAllAmbiguities();
+    options.hideLargeGaps = ThePreferenceTable().GetVarianceHideLargeGaps();
     options.gatherDisplayInfo = true;
-    options.populateAllCells = ThePreferenceTable().GetFlag("VariancePopulateAllCells");
+    options.populateAllCells = ThePreferenceTable().GetVariancePopulateAllCells();
     options.featureFilterRanges = std::move(rangeSettings);
     return options;
 }

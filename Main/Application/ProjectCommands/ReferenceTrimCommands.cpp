@@ -21,7 +21,6 @@ using namespace CommandSupport;
 
 namespace {
 
-constexpr const char* kSkipWarningKey = "DontShowAgainTrimEndsNonOverlapRefSeq";
 
 } // namespace
 
@@ -65,8 +64,8 @@ bool ConfirmReferenceTrim(CProjectGelsDoc& document, const CAlignmentList& items
         return true;
     CentralizedPreferenceManager& preferences = ThePreferenceTable();
     return AskQuestionUnlessSuppressed(
-        kReferenceTrimDialog, ProjectWindowPtr(document), [&] { return preferences.GetFlag(kSkipWarningKey); },
-        [&] { preferences.SetFlag(kSkipWarningKey, true); }, true, IndexedStringToString(1700, 3));
+        kReferenceTrimDialog, ProjectWindowPtr(document), [&] { return preferences.GetDontShowAgainTrimEndsNonOverlapRefSeq(); },
+        [&] { preferences.SetDontShowAgainTrimEndsNonOverlapRefSeq(); }, true, IndexedStringToString(1700, 3));
 }
 
 void RefreshAfterReferenceTrim(CProjectGelsDoc& document, CPersistentAlignment& contig)

@@ -406,7 +406,6 @@ void BuildBwaReferenceIndex(CProjectGelsDoc& document)
 void ViewFastQcReports(CProjectGelsDoc& /*document*/)
 {
     constexpr SInt16 kManyReportsDialog = 10505;
-    constexpr const char* kManyReportsKey = "DontShowAgainOpenLargeNumberFastQcReports";
     try {
         const FileTypeFilterList filters{FileTypeFilter("FastQC Output Files", MakeFileExtensionSet({"html", "htm"}))};
         const Path reportFolder = FastQcOptions::FromPreferences(GetProductSupportFolder()).SaveLocation();
@@ -420,14 +419,14 @@ void ViewFastQcReports(CProjectGelsDoc& /*document*/)
         if (chosen.empty())
             return;
         CentralizedPreferenceManager& preferences = ThePreferenceTable();
-        if (chosen.size() > kFewFastQcReports && !preferences.GetFlag(kManyReportsKey)) {
+        if (chosen.size() > kFewFastQcReports && !preferences.GetDontShowAgainOpenLargeNumberFastQcReports()) {
             bool dontAskAgain = false;
             if (!AskQuestionWithCheckbox(kManyReportsDialog, nullptr, &dontAskAgain, true,
                                          "Do you want to open a FastQC viewer window for each of the " +
                                              std::to_string(chosen.size()) + " selected items?"))
                 return;
             if (dontAskAgain)
-                preferences.SetFlag(kManyReportsKey, true);
+                preferences.SetDontShowAgainOpenLargeNumberFastQcReports();
         }
         // The reports are shown by the companion, which this may be the first command to need.
         BridgeStartIfNotStarted();

@@ -104,7 +104,9 @@ CPane* CDLOGDefFeatureStyleEditor::CreateUserItem(const Rect* rect, CView* enclo
         colorPopUp_ = new CPopUpMenuExt(enclosure, this, width, height, h, v, kFeatureColorMenuID);
         return colorPopUp_;
     case kDefStyleSampleItem:
-        sample_ = new CStyleExampPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        sample_ = new CStyleExampPane;
+        sample_->InitStyleExample(enclosure, this, nullptr, Point{SInt16(v), SInt16(h)},
+                                  Point{SInt16(v + height), SInt16(h + width)});
         return sample_;
     case kDefStyleTreeItem: {
         auto* scroller =
@@ -246,7 +248,8 @@ void CDefFeatureStyleEditorDoc::RefreshSample()
 {
     if (!dialog_ || !dialog_->GetSample())
         return;
-    dialog_->GetSample()->SetStyleByte(ComposeStyleByte());
+    const std::uint8_t style = ComposeStyleByte();
+    dialog_->GetSample()->SetStyle(style, CStyleExampPane::BasicDrawingColor(style & FeatureStyle::kColorMask));
     dialog_->GetSample()->InvalidateFrame();
 }
 

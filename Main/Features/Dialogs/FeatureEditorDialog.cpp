@@ -19,9 +19,11 @@
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Main/Reports/HelpTopics.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/LimitedFields.h"
+#include "Main/UIExtensions/TextFitting.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/Resources.h"
@@ -71,15 +73,6 @@ std::string Substitute(std::string text, const std::vector<std::string>& paramet
 bool FeatureKeyListHierarchical()
 {
     return ThePreferenceTable().GetIsFeatureKeyListHierarchical();
-}
-
-// The text colours of the eight colour indices of a feature's style byte.
-RGBColor FeatureColor(std::int32_t index)
-{
-    static const RGBColor colors[8] = {{0, 0, 0},         {0xC000, 0xC000, 0xC000}, {0xDD00, 0x0800, 0x0600},
-                                       {0x0000, 0x8000, 0x1100}, {0x0000, 0x0000, 0xD400}, {0x0200, 0xAB00, 0xEA00},
-                                       {0xF200, 0x0800, 0x8400}, {0xC000, 0xA000, 0x0000}};
-    return colors[index & 7];
 }
 
 } // namespace
@@ -250,46 +243,96 @@ void CFeatureTable::OnSourceChanged(CCollaborator* source, long reason, void* in
 
 // ---- the style sample
 
-void CStyleExampPane::Draw(const Rect*)
+namespace {
+
+// The sample a feature style is shown on: the strand and its three second-line forms, read
+// against the same bases.
+constexpr const char* kStyleSampleStrand = "CGGATACTTGCAAGC";
+constexpr const char* kStyleSampleComplement = "GCCTATGAACGTTCG";
+constexpr const char* kStyleSampleRna = "CGGAUACUUGCAAGC";
+constexpr const char* kStyleSampleTranslation = "ArgIleLeuAlaSer";
+constexpr const char* kStyleSamplePosition = "91  ";
+constexpr const char* kStyleSampleFlank = "XXXX";
+constexpr const char* kStyleSampleTag = ">1> ";
+
+} // namespace
+
+void CStyleExampPane::InitStyleExample(CView* enclosure, CBureaucrat* supervisor, CEdFeatDlogDoc* featureDialog,
+                                       Point topLeft, Point bottomRight)
 {
+    InitPane(enclosure, supervisor, SInt16(bottomRight.h - topLeft.h), SInt16(bottomRight.v - topLeft.v), topLeft.h,
+             topLeft.v, kSizeFixed, kSizeFixed);
+    featureDialog_ = featureDialog;
+}
+
+long CStyleExampPane::BasicDrawingColor(std::int32_t index)
+{
+    static const long colors[8] = {blackColor, whiteColor, redColor, greenColor, blueColor, cyanColor, magentaColor,
+                                   yellowColor};
+    return colors[index & 7];
+}
+
+void CStyleExampPane::Draw(const Rect* area)
+{
+    std::uint8_t flags = styleFlags_;
+    long color = styleColor_;
+    CFeature* feature = featureDialog_ ? featureDialog_->GetSelectedFeature() : nullptr;
+    if (featureDialog_) {
+        flags = feature ? feature->GetStyle() : 0;
+        color = BasicDrawingColor(flags & FeatureStyle::kColorMask);
+    }
     LongRect frame{};
     GetFrame(&frame);
-    Rect box{SInt16(frame.top), SInt16(frame.left), SInt16(frame.bottom), SInt16(frame.right)};
-    const std::uint8_t style = hasStyleByte_ ? styleByte_ : feature_ ? feature_->GetStyle() : 0;
-    const std::uint8_t marking = style & FeatureStyle::kMarkingMask;
-    // Markings shade the bases' background as the sequence views do.
-    static const RGBColor backgrounds[4] = {
-        {0xFFFF, 0xFFFF, 0xFFFF}, {0xE000, 0xE000, 0xFFFF}, {0xFFFF, 0xF000, 0xD000}, {0xE000, 0xFFFF, 0xE000}};
-    RGBColor background = backgrounds[marking >> 4];
-    RGBForeColor(&background);
-    PaintRect(&box);
-    RGBColor frameColor{0x8000, 0x8000, 0x8000};
-    RGBForeColor(&frameColor);
-    FrameRect(&box);
-    if (!feature_ && !hasStyleByte_)
-        return;
-    std::string letters = "AcGtaCgT";
-    if (style & FeatureStyle::kInvertCase)
-        for (char& c : letters)
-            c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(static_cast<unsigned char>(c)))
-                                                             : char(std::toupper(static_cast<unsigned char>(c)));
-    TextFont(4);
-    TextSize(12);
-    TextFace((style & FeatureStyle::kUnderline) ? Style(underline) : Style(normal));
-    RGBColor color = FeatureColor(style & FeatureStyle::kColorMask);
-    RGBForeColor(&color);
-    Str255 text;
-    ToPString(letters, text);
-    MoveTo(SInt16(box.left + 6), SInt16(box.bottom - 6));
-    DrawString(text);
-    TextFace(Style(normal));
-    RGBColor black{0, 0, 0};
-    RGBForeColor(&black);
+    Rect r{};
+    FrameToDrawingRect(&frame, &r);
+    DrawStyleExampleGround(r, area);
+
+    std::string strand = kStyleSampleStrand;
+    if (flags & FeatureStyle::kInvertCase)
+        for (char& c : strand)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+    MoveTo(SInt16(r.left + 4), SInt16(r.top + 14));
+    DrawStringText(kStyleSamplePosition);
+    DrawStringText(kStyleSampleFlank);
+    Point sampleStart{};
+    GetPen(&sampleStart);
+    ForeColor(color);
+    TextFace((flags & FeatureStyle::kUnderline) ? underline : 0);
+    DrawStringText(strand);
+    ForeColor(blackColor);
+    TextFace(0);
+    DrawStringText(kStyleSampleFlank);
+
+    // The tag marks the second line only where the preferences ask for it for that kind of line;
+    // without a feature the sample shows it when any kind has it on.
+    const std::uint8_t secondLine = flags & FeatureStyle::kMarkingMask;
+    const bool tagComplement = GetFeatureTagComplement() != 0, tagRna = GetFeatureTagRna() != 0,
+               tagTranslation = GetFeatureTagTranslation() != 0;
+    const bool tag = featureDialog_ ? (secondLine == FeatureStyle::kComplement && tagComplement) ||
+                                          (secondLine == FeatureStyle::kHybrid && tagRna) ||
+                                          (secondLine == FeatureStyle::kTranslation && tagTranslation)
+                                    : tagComplement || tagRna || tagTranslation;
+    const SInt16 second = SInt16(r.top + 14 + 11);
+    if (tag) {
+        MoveTo(SInt16(r.left + 4), second);
+        DrawStringText(kStyleSampleTag);
+    }
+    if (secondLine != 0) {
+        MoveTo(sampleStart.h, second);
+        ForeColor(color);
+        DrawStringText(secondLine == FeatureStyle::kComplement ? kStyleSampleComplement
+                       : secondLine == FeatureStyle::kHybrid  ? kStyleSampleRna
+                                                              : kStyleSampleTranslation);
+        ForeColor(blackColor);
+    }
 }
 
 // ---- the dialog view
 
-CEdFeatDlog::CEdFeatDlog(CDirector* supervisor) { InitDLOGDialog(kFeatureEditorDialogID, supervisor); }
+CEdFeatDlog::CEdFeatDlog(CDirector* supervisor) : document_(dynamic_cast<CEdFeatDlogDoc*>(supervisor))
+{
+    InitDLOGDialog(kFeatureEditorDialogID, supervisor);
+}
 
 CPane* CEdFeatDlog::CreateUserItem(const Rect* rect, CView* enclosure)
 {
@@ -303,7 +346,9 @@ CPane* CEdFeatDlog::CreateUserItem(const Rect* rect, CView* enclosure)
                                    CEnhancedPopupMenu::kNoLabel, kFeatureStyleMenuID, nullptr);
         return stylePopup_;
     case 15:
-        sample_ = new CStyleExampPane(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed);
+        sample_ = new CStyleExampPane;
+        sample_->InitStyleExample(enclosure, this, document_, Point{SInt16(v), SInt16(h)},
+                                  Point{SInt16(v + height), SInt16(h + width)});
         return sample_;
     case 18: {
         auto* scroller =
@@ -451,10 +496,8 @@ void CEdFeatDlogDoc::RefreshFields()
     }
     positionsEdited_ = false;
     ShowStyleInPopup();
-    if (CStyleExampPane* sample = dialog_->GetSample()) {
-        sample->SetFeature(feature);
+    if (CStyleExampPane* sample = dialog_->GetSample())
         sample->InvalidateFrame();
-    }
     refreshing_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include "Main/Framework/CTable.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 #include "Main/UIExtensions/EnhancedControls.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <cstdint>
 #include <string>
@@ -94,25 +95,34 @@ private:
     HXCounted<CFeatureList> list_;
 };
 
-// A few letters drawn the way the selected feature's bases are: its colour, case inversion and
-// underline, on the background of its marking.
+class CEdFeatDlogDoc;
+
+// One feature display style shown on a sample strand: the strand in the style's colour, case and
+// underline between black flanks, and the second line the style asks for (complement, RNA form
+// or translation) with the position tag the preferences switch on. Linked to a feature editing
+// dialog it shows the style of that dialog's current feature; unlinked, the style handed to
+// SetStyle (the default feature style editor's).
 class CStyleExampPane : public CPane {
 public:
-    using CPane::CPane;
-    void SetFeature(CFeature* feature) { feature_ = feature; }
-    // The default-style editor has no feature: it hands the pane a style byte of its own, which
-    // then wins over any feature's.
-    void SetStyleByte(std::uint8_t style)
+    CStyleExampPane() = default;
+    void InitStyleExample(CView* enclosure, CBureaucrat* supervisor, CEdFeatDlogDoc* featureDialog, Point topLeft,
+                          Point bottomRight);
+    void SetStyle(std::uint8_t flags, long color)
     {
-        styleByte_ = style;
-        hasStyleByte_ = true;
+        styleFlags_ = flags;
+        styleColor_ = color;
     }
+    std::uint8_t GetStyleFlags() const { return styleFlags_; }
+    long GetStyleColor() const { return styleColor_; }
+    // The basic drawing colour of a style's colour index (bits 0-2): black, white, red, green,
+    // blue, cyan, magenta, yellow.
+    static long BasicDrawingColor(std::int32_t index);
     void Draw(const Rect* area) override;
 
 private:
-    CFeature* feature_ = nullptr;
-    std::uint8_t styleByte_ = 0;
-    bool hasStyleByte_ = false;
+    CEdFeatDlogDoc* featureDialog_ = nullptr;
+    std::uint8_t styleFlags_ = 0;
+    long styleColor_ = blackColor;
 };
 
 class CEdFeatDlog : public CDLOGDialog {
@@ -133,6 +143,7 @@ private:
     CStyleExampPane* sample_ = nullptr;
     CFeatureKeyChooser* chooser_ = nullptr;
     CEnhancedPopupMenu* stylePopup_ = nullptr;
+    CEdFeatDlogDoc* document_ = nullptr;
 };
 
 class CEdFeatDlogDoc : public CDialogDirector {

@@ -318,7 +318,7 @@ CMotifMgrDoc::CMotifMgrDoc(CDirectorOwner* supervisor) : CDialogDirector(supervi
 {
     std::string message;
     record_ = std::make_unique<MotifDefinitionRecord>(LoadMotifDefinitions(
-        ThePreferenceTable().GetString("DefaultMotifDefs"), StoredMotifDefaultStyle(), &message));
+        ThePreferenceTable().GetDefaultMotifDefs(), StoredMotifDefaultStyle(), &message));
     if (!message.empty())
         ShowMessageAlert(message.c_str());
     anyMotifDefined = ::AnyMotifDefined(*record_);
@@ -464,7 +464,7 @@ void CMotifMgrDoc::SaveDefinitionsToPreferences()
         fields[i].bothStrands = table_->strands[i]->GetValue() != 0;
     }
     CollectMotifEntries(shown, fields);
-    ThePreferenceTable().SetString("DefaultMotifDefs", FormatMotifDefinitions(shown));
+    ThePreferenceTable().SetDefaultMotifDefs(FormatMotifDefinitions(shown));
 }
 
 void CMotifMgrDoc::AddMotifText(const std::uint8_t* codes, std::int32_t count)
@@ -531,7 +531,7 @@ void CMotifMgrDoc::ApplyDefaultStyleToEmptyEntries()
 
 void CMotifMgrDoc::ResetToDefaults()
 {
-    ThePreferenceTable().SetString("DefaultMotifDefs", "");
+    ThePreferenceTable().SetDefaultMotifDefs("");
     *record_ = MakeDefaultMotifRecord(StoredMotifDefaultStyle());
     ShowRecord();
     table_->InvalidateFrame();

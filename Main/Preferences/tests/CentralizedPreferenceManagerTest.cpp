@@ -1,6 +1,7 @@
 // The preference table over a user store: how each kind of value is written and read back, and
 // what a missing or unusable value reads as.
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/SharedRunFlags.h"
 
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -150,6 +153,104 @@ TEST_F(PreferenceTable, TrimLogBytesAndTheVarianceExportKindFollowTheirRules)
     EXPECT_EQ(table.GetVarianceTableExportFormat(), 0) << "a stored 0 is a choice";
     table.SetLimitTrimLogSizeFlag(true);
     EXPECT_TRUE(table.GetLimitTrimLogSize());
+}
+
+// The named accessors over the built-in default document: each reads its key's default (or the
+// absent value where the document has no row), and reads back what its setter stored, in the
+// key's own kind.
+TEST_F(PreferenceTable, NamedKeysReadTheirDefaultsAndWhatTheirSettersStore)
+{
+    Use(std::string(CPreferenceMgr::DefaultPreferenceDocument()).c_str());
+    struct FlagCase {
+        const char* key;
+        bool builtIn;
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+    };
+    CentralizedPreferenceManager& t = table;
+    const FlagCase flags[] = {
+        {"ShowRuler", false, [&] { return t.GetShowRuler(); }, [&](bool on) { t.SetShowRuler(on); }},
+        {"TraceHScroll", false, [&] { return t.GetTraceHScroll(); }, [&](bool on) { t.SetTraceHScroll(on); }},
+        {"VarianceAllAmbiguities", false, [&] { return t.GetVarianceAllAmbiguities(); }, [&](bool on) { t.SetVarianceAllAmbiguities(on); }},
+        {"VarianceHideLargeGaps", false, [&] { return t.GetVarianceHideLargeGaps(); }, [&](bool on) { t.SetVarianceHideLargeGaps(on); }},
+        {"VariancePopulateAllCells", false, [&] { return t.GetVariancePopulateAllCells(); },
+         [&](bool on) { t.SetVariancePopulateAllCells(on); }},
+        {"AutoTrimWithPreview", true, [&] { return t.GetAutoTrimWithPreview(); }, [&](bool on) { t.SetAutoTrimWithPreview(on); }},
+        {"SummaryCompareReference", false, [&] { return t.GetSummaryCompareReference(); },
+         [&](bool on) { t.SetSummaryCompareReference(on); }},
+        {"kContigChromCompressSCFDisplay", false, [&] { return t.GetkContigChromCompressSCFDisplay(); },
+         [&](bool on) { t.SetkContigChromCompressSCFDisplay(on); }},
+        // The don't-show-again setters only ever switch the question off.
+        {"DontShowAgainTrimEndsNonOverlapRefSeq", false, [&] { return t.GetDontShowAgainTrimEndsNonOverlapRefSeq(); },
+         [&](bool) { t.SetDontShowAgainTrimEndsNonOverlapRefSeq(); }},
+        {"DontShowAgainOpenLargeNumberFastQcReports", false, [&] { return t.GetDontShowAgainOpenLargeNumberFastQcReports(); },
+         [&](bool) { t.SetDontShowAgainOpenLargeNumberFastQcReports(); }},
+    };
+    for (const FlagCase& c : flags) {
+        EXPECT_EQ(c.get(), c.builtIn) << c.key;
+        c.set(!c.builtIn);
+        EXPECT_EQ(c.get(), !c.builtIn) << c.key;
+        EXPECT_EQ(store->GetString(c.key), c.builtIn ? "0" : "1") << c.key;
+    }
+
+    EXPECT_EQ(table.GetCodonMatrix(), 1604);
+    table.SetCodonMatrix(1611);
+    EXPECT_EQ(table.GetCodonMatrix(), 1611);
+    EXPECT_EQ(store->GetInteger("CodonMatrix"), 1611);
+
+    EXPECT_EQ(table.GetDefaultMotifDefs(), "");
+    table.SetDefaultMotifDefs("1 2 3 4 5 TATA");
+    EXPECT_EQ(store->GetString("DefaultMotifDefs"), "1 2 3 4 5 TATA");
+
+    // The two trace layouts keep their sizes apart; "0.0" is the size a window works out itself.
+    std::int16_t width = 7, height = 7;
+    table.GetTraceHSize(width, height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(std::int16_t(0), std::int16_t(0)));
+    table.SetTraceHSize(640, 200);
+    table.SetTraceVSize(500, 420);
+    table.GetTraceHSize(width, height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(std::int16_t(640), std::int16_t(200)));
+    table.GetTraceVSize(width, height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(std::int16_t(500), std::int16_t(420)));
+    EXPECT_EQ(store->GetString("TraceHSize"), "640.200");
+
+    const fs::path reports = home / "reports";
+    EXPECT_EQ(table.GetMRUforReports().utf8(), (home / "Documents").string()) << "built-in: no folder";
+    fs::create_directories(reports);
+    table.SetMRUforReports(Path(reports.string()));
+    EXPECT_EQ(table.GetMRUforReports().utf8(), reports.string());
+}
+
+// The trim record: its own defaults until one is stored (phase 1 on, phases 2 to 5 off), a stored
+// record read back byte for byte, and a shorter stored value over the defaults.
+TEST_F(PreferenceTable, TheTrimRecordStartsFromItsDefaults)
+{
+    Use(std::string(CPreferenceMgr::DefaultPreferenceDocument()).c_str());
+    MultiPhaseTrimEndsSettings defaults;
+    InitMultiPhaseTrimEndsSettings(&defaults);
+    // The record is packed: its numbers are read by value, never bound to a reference.
+    MultiPhaseTrimEndsSettings read = table.GetMultiPhaseTrimEndsSettings();
+    EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0);
+    EXPECT_EQ(read.phases[0].enabled, 1);
+    EXPECT_EQ(read.phases[1].enabled, 0);
+    EXPECT_EQ(std::int32_t(read.phases[0].fivePrimeAmbiguityBases), 25);
+
+    MultiPhaseTrimEndsSettings changed = defaults;
+    changed.phases[2].enabled = 1;
+    changed.phases[4].maximumLength = 1200;
+    table.SetMultiPhaseTrimEndsSettings(&changed);
+    EXPECT_EQ(store->GetBlob("MultiPhaseTrimEndsSettings").size(), sizeof changed);
+    read = table.GetMultiPhaseTrimEndsSettings();
+    EXPECT_EQ(std::memcmp(&read, &changed, sizeof read), 0);
+    table.SetMultiPhaseTrimEndsSettings(nullptr);
+    read = table.GetMultiPhaseTrimEndsSettings();
+    EXPECT_EQ(std::int32_t(read.phases[4].maximumLength), 1200) << "a null record stores nothing";
+
+    store->SetBlob("MultiPhaseTrimEndsSettings", std::string(1, '\0'));
+    read = table.GetMultiPhaseTrimEndsSettings();
+    EXPECT_EQ(read.phases[0].enabled, 0);
+    EXPECT_EQ(std::int32_t(read.phases[0].fivePrimeAmbiguityBases), 25) << "bytes past the stored ones keep their defaults";
+    EXPECT_EQ(read.phases[2].enabled, 0);
 }
 
 TEST_F(PreferenceTable, FoldersFallBackToDocuments)

@@ -92,7 +92,7 @@ bool IsGeneticCodeCommand(long command)
 
 long StoredGeneticCodeCommand()
 {
-    const long stored = ThePreferenceTable().GetInteger("CodonMatrix");
+    const long stored = ThePreferenceTable().GetCodonMatrix();
     return IsGeneticCodeCommand(stored) ? stored : kStandardCodeCommand;
 }
 
@@ -672,7 +672,7 @@ void CGeneticCodeDlog::ChooseCode(long command)
         table_->InvalidateFrame();
     if (gBartender)
         gBartender->CheckCommand(StoredGeneticCodeCommand(), false);
-    ThePreferenceTable().SetInteger("CodonMatrix", std::int32_t(command));
+    ThePreferenceTable().SetCodonMatrix(std::int32_t(command));
     if (popup_)
         popup_->SelectItemByCommand(command);
     AnnounceGeneticCodeChange(dynamic_cast<CDirector*>(GetNextHandler()));

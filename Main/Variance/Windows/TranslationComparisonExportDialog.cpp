@@ -104,12 +104,12 @@ std::string TranslationComparisonExportDoc::ClipboardText() const
 
 void TranslationComparisonExportDoc::SaveAsText()
 {
-    Path path = ChooseSaveFile(MakeTextFileFilters(), ThePreferenceTable().GetFolder(kReportsFolderPreference),
+    Path path = ChooseSaveFile(MakeTextFileFilters(), ThePreferenceTable().GetMRUforReports(),
                                TranslatedReportFileName(mode_, ReportTimeStamp(false)));
     if (path.empty())
         return;
     path.ensureExtension(".txt");
-    ThePreferenceTable().SetPath(kReportsFolderPreference, path.parent());
+    ThePreferenceTable().SetMRUforReports(path.parent());
     // Written under a temporary name and renamed, so a failed write leaves no half report.
     const OSErr result = WriteFileReplacing(path, ReportText(adapter_, mode_, comparisonKind_), FOUR_CHAR_CODE("TEXT"), 0);
     if (result != noErr)

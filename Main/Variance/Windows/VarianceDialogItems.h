@@ -19,9 +19,9 @@ inline constexpr std::int16_t kPlaceByParent = 6;
 // The tool strips' buttons stand in one row.
 inline constexpr short kButtonRowLayout = 8;
 inline constexpr long kHelpCommand = 10099;
-// The report kind the reports dialogs used last, and the folder saved reports start in.
+// The report kind the reports dialogs used last (saved reports start in the preference table's
+// MRUforReports folder).
 inline constexpr const char* kFormatPreference = "VarianceTableExportFormat";
-inline constexpr const char* kReportsFolderPreference = "MRUforReports";
 
 // Null without a dialog or such an item.
 CView* Item(CDialog* dialog, SInt16 item);

@@ -282,11 +282,11 @@ void CVarianceTableExportDoc::AlertReportTooLarge()
 void CVarianceTableExportDoc::SaveVarianceTableText()
 {
     const std::string name = std::string(mode_ == 1 ? "VarianceSet_" : "VarianceTable_") + ReportTimeStamp(false) + ".txt";
-    Path path = ChooseSaveFile(MakeTextFileFilters(), ThePreferenceTable().GetFolder(kReportsFolderPreference), name);
+    Path path = ChooseSaveFile(MakeTextFileFilters(), ThePreferenceTable().GetMRUforReports(), name);
     if (path.empty())
         return;
     path.ensureExtension(".txt");
-    ThePreferenceTable().SetPath(kReportsFolderPreference, path.parent());
+    ThePreferenceTable().SetMRUforReports(path.parent());
     std::ostringstream text;
     CDifferenceReport(adapter_, mode_, std::uint32_t(comparisonKind_), CurrentReportContext()).Write(text);
     const OSErr result = WriteFileReplacing(path, text.str(), FOUR_CHAR_CODE("TEXT"), 0);
@@ -301,10 +301,10 @@ void CVarianceTableExportDoc::CopyVarianceTableText()
 
 void CVarianceTableExportDoc::SaveIndividualReportsText()
 {
-    const Path folder = ChooseFolder(ThePreferenceTable().GetFolder(kReportsFolderPreference));
+    const Path folder = ChooseFolder(ThePreferenceTable().GetMRUforReports());
     if (folder.empty())
         return;
-    ThePreferenceTable().SetPath(kReportsFolderPreference, folder);
+    ThePreferenceTable().SetMRUforReports(folder);
     UniqueFileNameRegister names;
     for (std::int32_t column = 0; column < adapter_.GetSequenceCount(); ++column) {
         if (mode_ == 2 && !adapter_.IsSequenceSelected(column))
