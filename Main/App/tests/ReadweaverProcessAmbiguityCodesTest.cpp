@@ -36,10 +36,7 @@ TEST_F(ReadweaverProcess, TheAmbiguityCodesEditorChangesTheProjectsLetters)
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
-    ASSERT_NE(project->GetAmbiguityManager(), nullptr);
-    EXPECT_EQ(project->GetAmbiguityManager()->GetLetterForCode(3, true), 'Q') << readFile(log_);
+    EXPECT_EQ(savedAmbiguityLetter(3), 'Q') << readFile(log_);
 }
 
 } // namespace

@@ -364,6 +364,16 @@ protected:
         OpenProject(savedFactory_, project, -1, location, readOnly, false);
         return project;
     }
+    // The letter the saved project's ambiguity set gives a base code (0 when the project or its
+    // set cannot be read).
+    char savedAmbiguityLetter(int code)
+    {
+        HXCounted<CProject> project = savedProject();
+        EXPECT_NE(project.Get(), nullptr);
+        if (!project || !project->GetAmbiguityManager())
+            return 0;
+        return char(project->GetAmbiguityManager()->GetLetterForCode(code, true));
+    }
 
     // What the screen trace says of the file dialog of that kind ("open", "save", "folder") that is
     // up now: none is when the last one said open has been answered. The rest is that dialog's: its

@@ -84,10 +84,7 @@ TEST_F(ReadweaverProcess, AnOpenedAmbiguitySetBecomesTheProjectsSet)
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
     expectCleanExit();
 
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
-    ASSERT_NE(project->GetAmbiguityManager(), nullptr);
-    EXPECT_EQ(project->GetAmbiguityManager()->GetLetterForCode(3, true), 'Q') << readFile(log_);
+    EXPECT_EQ(savedAmbiguityLetter(3), 'Q') << readFile(log_);
 }
 
 } // namespace
