@@ -618,7 +618,9 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     const int alerts = occurrences(log_, "shown \"\"");
     xdotool({"type", "c"});
     EXPECT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no question for the letter typed\n" << readFile(log_);
-    xdotool({"key", "Escape"});
+    // Once the question has the activation: an Escape before it reaches the trace window instead,
+    // and the question stays in the way of the quit.
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
 
     // The new project is not saved.
     EXPECT_EQ(client({"quit", "discard"}), "");
