@@ -171,7 +171,7 @@ void CABIPlot::Watch(CPersistentAlignment* fragment)
     contig_ = HXCounted<CPersistentAlignment>::Share(contig);
 }
 
-void CABIPlot::ShowFragment(CDocument* document, CPersistentAlignment* fragment)
+void CABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment)
 {
     document_ = document;
     selecting_ = false;
@@ -640,8 +640,7 @@ void CABIPlot::PopUpMenu(short menu, LongPoint framePoint)
 
 CContigSelection* CABIPlot::OwnerContigSelection() const
 {
-    auto* editor = dynamic_cast<CConcensusDoc*>(document_);
-    return editor && fragment_ && contig_ && &editor->GetItem() == contig_.Get() ? editor->GetContigSelection() : nullptr;
+    return document_ && fragment_ && contig_ && &document_->GetItem() == contig_.Get() ? document_->GetContigSelection() : nullptr;
 }
 
 bool CABIPlot::OwnerSelectedBases(std::int32_t* first, std::int32_t* last) const
@@ -860,17 +859,16 @@ void CABIPlot::SelectFragmentBases(std::int32_t anchor, std::int32_t base)
     anchor = std::clamp(anchor, 0, last);
     base = std::clamp(base, 0, last);
     const std::int32_t first = std::min(anchor, base), end = std::max(anchor, base) + 1;
-    if (CContigSelection* owner = OwnerContigSelection()) {
+    if (OwnerContigSelection()) {
         // The editor redraws its cells and tells the plots of the contig.
-        const std::int32_t offset = fragment_->GetData()->GetOffset();
-        owner->SelectRange(fragment_.Get(), offset + first, offset + end - 1);
+        document_->SelectBases(*fragment_, first, end - 1);
         return;
     }
     if (fragment_->GetSelectionStart() == first && fragment_->GetSelectionEnd() == end)
         return;
     // The window showing the item selects the bases in it, as its own clicks would.
-    if (auto* document = dynamic_cast<CAlignmentDocument*>(document_); document && &document->GetItem() == fragment_.Get())
-        document->SelectBases(*fragment_, first, end - 1);
+    if (document_ && &document_->GetItem() == fragment_.Get())
+        document_->SelectBases(*fragment_, first, end - 1);
     else
         fragment_->SetSelection(first, end);
     InvalidateBand(kTopBand, false);

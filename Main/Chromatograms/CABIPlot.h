@@ -38,6 +38,7 @@
 #include <vector>
 
 class CABIPlotController;
+class CAlignmentDocument;
 class CConcensusDoc;
 class CContigSelection;
 class CDataToUIInterface;
@@ -94,12 +95,12 @@ public:
     // Shows the fragment for the document (none: the plot stands alone): holds the fragment,
     // reads its called bases and their peaks from its original data when it can revert to them,
     // and ends any called-base selection. A fragment without a trace leaves nothing to show.
-    virtual void ShowFragment(CDocument* document, CPersistentAlignment* fragment);
+    virtual void ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment);
 
     // True while a trace is shown.
     bool HasData() const { return hasData_; }
     CPersistentAlignment* GetFragment() const { return fragment_.Get(); }
-    CDocument* GetDocument() const { return document_; }
+    CAlignmentDocument* GetDocument() const { return document_; }
     bool IsShownForward() const { return forward_; }
 
     std::int32_t CountCalledBases() const { return std::int32_t(peaks_.size()); }
@@ -287,7 +288,7 @@ private:
     CDataToUIInterface* watchedFragment_ = nullptr;
     CDataToUIInterface* watchedContig_ = nullptr;
     CABIPlotController* controller_ = nullptr;
-    CDocument* document_ = nullptr;
+    CAlignmentDocument* document_ = nullptr;
     std::vector<std::uint16_t> peaks_;
     std::vector<std::uint8_t> calledCodes_;
     std::int32_t sampleCount_ = 0;

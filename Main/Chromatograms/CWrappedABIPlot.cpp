@@ -60,7 +60,7 @@ CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt
     SetBounds(&bounds);
 }
 
-void CWrappedABIPlot::ShowFragment(CDocument* document, CPersistentAlignment* fragment)
+void CWrappedABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment)
 {
     CABIPlot::ShowFragment(document, fragment);
     if (printing_)

@@ -59,7 +59,7 @@ public:
     std::uint8_t Print(CPrinter* printer, bool withBases);
 
     // The rows are laid out again for the pixels per sample the fragment is shown with.
-    void ShowFragment(CDocument* document, CPersistentAlignment* fragment) override;
+    void ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment) override;
     void Draw(const Rect* area) override;
     // While the plot prints, its rows are as wide as the page, so that no row is split across
     // pages; the window's own row width comes back when the printing ends.

@@ -3,7 +3,6 @@
 #include "Main/Chromatograms/CABIPlot.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
-#include "Main/ContigModel/CItemDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Documents/CAlignmentDocument.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -47,12 +46,8 @@ void CTraceBaseRestoreTask::RestoreSelectedBases(CABIPlot* plot)
             ReportRestoreFailed();
             return;
         }
-        // The contig editor shows the plots as an item document, the trace window as an
-        // alignment document.
-        if (auto* itemDocument = dynamic_cast<CItemDocument*>(plot->GetDocument()))
-            itemDocument->RefreshItem(*fragment);
-        else if (auto* alignmentDocument = dynamic_cast<CAlignmentDocument*>(plot->GetDocument()))
-            alignmentDocument->ItemChanged(*fragment);
+        if (CAlignmentDocument* document = plot->GetDocument())
+            document->ItemChanged(*fragment);
         LongRect frame;
         plot->GetFrame(&frame);
         plot->UpdateVisibleRange(frame.left, frame.right, true);
@@ -76,11 +71,8 @@ void CTraceBaseRestoreTask::SelectRestoredBases(CPersistentAlignment& fragment, 
             return;
         // Held while its editor's selection changes: selecting redraws the editor's panes.
         const auto contig = HXCounted<CPersistentAlignment>::Share(owner);
-        auto* editor = dynamic_cast<CConcensusDoc*>(contig->Windows().GetDocument());
-        if (CContigSelection* selection = editor ? editor->GetContigSelection() : nullptr) {
-            const std::int32_t offset = fragment.GetData()->GetOffset();
-            selection->SelectRange(&fragment, from + offset, to + offset - 1);
-        }
+        if (auto* editor = dynamic_cast<CAlignmentDocument*>(contig->Windows().GetDocument()))
+            editor->SelectBases(fragment, from, to - 1);
         return;
     }
     auto* document = dynamic_cast<CItemWindow*>(fragment.Windows().GetDocument());

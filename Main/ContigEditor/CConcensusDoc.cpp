@@ -103,8 +103,10 @@ void ListenToPreferenceChanges()
 }
 } // namespace
 
-CConcensusDoc::CConcensusDoc(CPersistentAlignment& contig) : CItemDocument(contig, true)
+CConcensusDoc::CConcensusDoc(CPersistentAlignment& contig) : CAlignmentDocument(contig, true)
 {
+    // Each view prints through its own layouts (PrintCurrentView): the document's are never used.
+    SetPlainPrinting(true);
     OpenEditors().push_back(this);
 }
 
@@ -585,14 +587,14 @@ void CConcensusDoc::WatchSource(CCollaborator* source)
 {
     if (source && fragmentSources_.count(source) != 0)
         return;
-    CItemDocument::WatchSource(source);
+    CAlignmentDocument::WatchSource(source);
 }
 
 void CConcensusDoc::RemoveSource(CCollaborator* source)
 {
     // A fragment's link going away (or unwatching the editor itself) lands here.
     if (fragmentSources_.erase(source) == 0)
-        CItemDocument::RemoveSource(source);
+        CAlignmentDocument::RemoveSource(source);
 }
 
 bool CConcensusDoc::HandleSummaryCommand(long command)
@@ -794,13 +796,13 @@ void CConcensusDoc::HandleCommand(long command)
         return;
     default:
         if (!HandleMoreCommands(command))
-            CItemDocument::HandleCommand(command);
+            CAlignmentDocument::HandleCommand(command);
     }
 }
 
 void CConcensusDoc::EnableCommands()
 {
-    CItemDocument::EnableCommands();
+    CAlignmentDocument::EnableCommands();
     if (restrictionMap_ && IsMapViewCurrent())
         restrictionMap_->EnableCommands();
     gBartender->EnableCommand(kCommandReAlign);
@@ -925,7 +927,7 @@ void CConcensusDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
     if (IsBasesViewCurrent() && selection_ && selection_->GetKind() == CContigSelection::kRows && namesList_ &&
         namesList_->HandleKey(character, event))
         return;
-    CItemDocument::HandleKeyDown(character, keyCode, event);
+    CAlignmentDocument::HandleKeyDown(character, keyCode, event);
     if (selection_)
         selection_->RedrawBaseMap();
 }
@@ -983,7 +985,7 @@ void CConcensusDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRec
         baseList_->HandleAutoKey(character, keyCode, event);
         return;
     }
-    CItemDocument::HandleAutoKey(character, keyCode, event);
+    CAlignmentDocument::HandleAutoKey(character, keyCode, event);
 }
 
 bool CConcensusDoc::MatchSelectedBases()
@@ -1003,7 +1005,7 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
 {
     auto* link = dynamic_cast<CDataToUIInterface*>(source);
     if (!link) {
-        CItemDocument::OnSourceChanged(source, reason, info);
+        CAlignmentDocument::OnSourceChanged(source, reason, info);
         return;
     }
     if (!IsItemAttached() || !baseList_)
@@ -1129,6 +1131,24 @@ void CConcensusDoc::SelectBaseRange(CPersistentAlignment* item, std::int32_t fro
     if (baseList_) {
         baseList_->RevealCell(LongPoint{std::max(selection_->RowOfItem(item), 1), from + offset}, true);
     }
+}
+
+void CConcensusDoc::SelectBases(CPersistentAlignment& item, std::int32_t first, std::int32_t last)
+{
+    if (!selection_)
+        return;
+    const std::int32_t offset = &item == &GetItem() ? 0 : item.GetData()->GetOffset();
+    selection_->SelectRange(&item, first + offset, last + offset);
+    if (baseList_ && IsBasesViewCurrent())
+        baseList_->RevealCell(LongPoint{std::max(selection_->RowOfItem(&item), 1), first + offset}, true);
+}
+
+void CConcensusDoc::ClearSelection() { DeselectAll(); }
+
+void CConcensusDoc::ScrollToSelection()
+{
+    if (selection_)
+        selection_->ScrollToSelection(true, true);
 }
 
 void CConcensusDoc::DeselectAll()

@@ -20,7 +20,7 @@
 // project link (ContigEditorProjectLink) and does nothing without one.
 #pragma once
 
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/UIExtensions/CScrollingCells.h"
 
@@ -56,7 +56,7 @@ class CScrollControl32;
 class RestrictionMapView;
 class SummaryView;
 
-class CConcensusDoc : public CItemDocument, public CCellDocument, public AminoAcidSearchTarget {
+class CConcensusDoc : public CAlignmentDocument, public CCellDocument, public AminoAcidSearchTarget {
 public:
     static constexpr long kCommandShowOverview = 11250;
     static constexpr long kCommandShowBases = 11251;
@@ -124,9 +124,16 @@ public:
     // goes on up the chain.
     void HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event) override;
 
-    // Selects the item's base at the index (a fragment's own position, or a contig column).
+    // Selects the item's base at the index (a fragment's own position, or a contig column); the
+    // rows reveal it.
     void SelectBase(CPersistentAlignment* item, std::int32_t index);
     void SelectBaseRange(CPersistentAlignment* item, std::int32_t from, std::int32_t to);
+    // What the trace plots of the contig's reads ask for: the bases selected in the same way, the
+    // rows revealing them only while they are the view shown.
+    void SelectBase(CPersistentAlignment& item, std::int32_t index) override { SelectBases(item, index, index); }
+    void SelectBases(CPersistentAlignment& item, std::int32_t first, std::int32_t last) override;
+    void ClearSelection() override;
+    void ScrollToSelection() override;
     void DeselectAll();
     // What the variance tables and the other windows show in the editor. GoToConsensusColumn: the
     // bases view with the one consensus column selected and in sight, the reference sequence's row
@@ -136,6 +143,7 @@ public:
     void GoToConsensusColumn(std::int32_t column);
     void GoToColumnInItem(std::int32_t column, CPersistentAlignment* item);
     void GoToPosition(const CPosition& position, CPersistentAlignment* item);
+    CContigSelection* GetContigSelection() override { return selection_.get(); }
     CContigSelection* GetContigSelection() const { return selection_.get(); }
 
     // The gap optimisation: realigns the contig's gaps under the busy cursor; a contig with long

@@ -9,7 +9,6 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/BaseComposition.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CConcensusBaseList.h"
@@ -38,8 +37,6 @@
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/SeqFromConsensusPreferences.h"
-#include "Main/Reports/FrequencyReports.h"
-#include "Main/Reports/ReportViewer.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
 #include "Main/Translation/Dialogs/FindFragsDialog.h"
 #include "Main/Translation/Dialogs/FindItemDialog.h"
@@ -1357,22 +1354,14 @@ void CConcensusDoc::OpenEditorsForSelection(CPersistentAlignment* item)
 
 void CConcensusDoc::WriteHistogramReportForSelection()
 {
-    const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr);
-    if (!items || items->GetCount() == 0)
-        return;
-    Path report;
-    (void)WriteFrequencyHistogramReport(report, *items);
-    ShowReportInViewer(report);
+    if (const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr); items)
+        ShowFrequencyReport(*items, true);
 }
 
 void CConcensusDoc::WriteBaseFrequencyReportForSelection()
 {
-    const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr);
-    if (!items || items->GetCount() == 0)
-        return;
-    Path report;
-    (void)WriteBaseFrequencyReport(report, *items);
-    ShowReportInViewer(report);
+    if (const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr); items)
+        ShowFrequencyReport(*items, false);
 }
 
 void CConcensusDoc::AddShuffledCopiesOfSelection()
@@ -1381,15 +1370,7 @@ void CConcensusDoc::AddShuffledCopiesOfSelection()
     if (const std::unique_ptr<CAlignmentList> items(selection_ ? selection_->GetSelectedItems() : nullptr); items)
         for (std::int32_t index = 1; index <= items->GetCount(); ++index)
             sources.push_back(HXCounted<CPersistentAlignment>::Share(items->GetAt(index)));
-    if (sources.empty())
-        return;
-    CursorAnimator::Spin();
-    const ItemList copies = MakeShuffledCopies(sources);
-    CPersistentAlignment& topLevel = ProjectTopLevel(GetItem());
-    for (const HXCounted<CPersistentAlignment>& copy : copies)
-        if (copy && !copy->GetParent())
-            topLevel.AppendChild(copy.Get(), true, true);
-    CursorAnimator::ShowArrow();
+    AddShuffledCopies(sources);
 }
 
 void CConcensusDoc::ToggleReferenceSequence()

@@ -1,10 +1,10 @@
 #include "Main/ContigEditor/ContigEditTask.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
-void CContigEditTask::InitContigEditTask(short nameIndex, CItemDocument* document)
+void CContigEditTask::InitContigEditTask(short nameIndex, CAlignmentDocument* document)
 {
     ResetTask(nameIndex);
     document_ = document;

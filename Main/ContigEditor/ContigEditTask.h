@@ -3,7 +3,7 @@
 // document outlives its tasks, which the framework drops when the document closes) and the contig's
 // strand when the task recorded its positions.
 //
-// The editor's document is an item document whose item is the contig; a task made outside any
+// The editor's document is an alignment document whose item is the contig; a task made outside any
 // editor (the trace plot's restore) has no document and no contig until it takes an item itself.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class CItemDocument;
+class CAlignmentDocument;
 
 class CContigEditTask : public CTask {
 public:
@@ -21,7 +21,7 @@ public:
 
     // Resets the name index and the undone flag, stores the document and, when there is one, holds
     // its contig in place of the item held before (without a document the held item stays).
-    void InitContigEditTask(short nameIndex, CItemDocument* document);
+    void InitContigEditTask(short nameIndex, CAlignmentDocument* document);
 
     // Shifts the contig's rows so that the leftmost starts at column 0 and fits the contig's length
     // to the furthest row end; true when that changed anything. False without a contig.
@@ -33,7 +33,7 @@ public:
     bool RestoreOrientation();
 
     CPersistentAlignment* GetItem() const { return item_.Get(); }
-    CItemDocument* GetDocument() const { return document_; }
+    CAlignmentDocument* GetDocument() const { return document_; }
     std::int32_t GetStrandStamp() const { return strandStamp_; }
 
 protected:
@@ -42,6 +42,6 @@ protected:
 
 private:
     HXCounted<CPersistentAlignment> item_;
-    CItemDocument* document_ = nullptr;
+    CAlignmentDocument* document_ = nullptr;
     std::int32_t strandStamp_ = 0;
 };

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 CAlignmentDocument::CAlignmentDocument(CPersistentAlignment& item, bool counted)
@@ -48,6 +49,13 @@ void CAlignmentDocument::ShowItemFrequencyReport(bool histogram)
         return;
     CAlignmentList items;
     items.Append(&GetItem());
+    ShowFrequencyReport(items, histogram);
+}
+
+void CAlignmentDocument::ShowFrequencyReport(CAlignmentList& items, bool histogram)
+{
+    if (items.GetCount() == 0)
+        return;
     Path report;
     (void)(histogram ? WriteFrequencyHistogramReport(report, items) : WriteBaseFrequencyReport(report, items));
     ShowReportInViewer(report);
@@ -55,19 +63,25 @@ void CAlignmentDocument::ShowItemFrequencyReport(bool histogram)
 
 void CAlignmentDocument::AddShuffledCopyOfItem()
 {
-    if (!IsItemAttached())
+    if (IsItemAttached())
+        AddShuffledCopies({HXCounted<CPersistentAlignment>::Share(&GetItem())});
+}
+
+void CAlignmentDocument::AddShuffledCopies(const ItemList& sources)
+{
+    if (!IsItemAttached() || sources.empty())
         return;
-    CursorAnimator::Spin();
-    ItemList copies = MakeShuffledCopies({HXCounted<CPersistentAlignment>::Share(&GetItem())});
     // New items go to the project's top level, else to the top of the item's folders.
     CPersistentAlignment* top = HasAssemblyProjectRoot() ? &GetAssemblyProjectRoot() : &GetItem();
     while (!HasAssemblyProjectRoot() && top->GetParent())
         top = top->GetParent();
-    if (CDBAlignment* record = top->GetRecord(); record && RemainingItemCapacity(*record) < 1) {
-        CursorAnimator::ShowArrow();
-        ShowMessageAlertString("Exceeded the project limit of 32,700 items.  0 of 1 sequences were added to the project.");
+    if (CDBAlignment* record = top->GetRecord(); record && RemainingItemCapacity(*record) < std::int64_t(sources.size())) {
+        ShowMessageAlertString("Exceeded the project limit of 32,700 items.  0 of " + std::to_string(sources.size()) +
+                               " sequences were added to the project.");
         return;
     }
+    CursorAnimator::Spin();
+    const ItemList copies = MakeShuffledCopies(sources);
     for (const HXCounted<CPersistentAlignment>& copy : copies)
         if (copy && !copy->GetParent())
             top->AppendChild(copy.Get(), false, true);

@@ -8,12 +8,14 @@
 // nothing here.
 #pragma once
 
+#include "Main/Assembly/AssemblyEngine.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/Documents/CDocumentExt.h"
 
 #include <cstdint>
 #include <string>
 
+class CAlignmentList;
 class CContigSelection;
 
 class CAlignmentDocument : public CDocumentExt, public CItemWindow {
@@ -64,10 +66,14 @@ public:
     virtual void SetCutMapShown(bool shown) { (void)shown; }
     virtual CContigSelection* GetContigSelection() { return nullptr; }
 
-    // The item's frequency histogram (or its base frequency report), shown in the report viewer.
+    // The items' frequency histogram (or their base frequency report), shown in the report
+    // viewer; nothing for no items. The Item form reports the document's item.
+    void ShowFrequencyReport(CAlignmentList& items, bool histogram);
     void ShowItemFrequencyReport(bool histogram);
-    // A shuffled copy of the item (its bases in a random order, its name marked) at the project's
-    // top level; the project's limit of items says when there is no room.
+    // A shuffled copy of each item (its bases in a random order, its name marked) at the project's
+    // top level; the project's limit of items says when there is no room for all of them, and
+    // none is added then. The Item form copies the document's item.
+    void AddShuffledCopies(const ItemList& sources);
     void AddShuffledCopyOfItem();
 
 protected:

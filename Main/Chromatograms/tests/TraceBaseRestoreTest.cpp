@@ -12,7 +12,7 @@
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/ContigEditorWindows.h"
 #include "Main/ContigModel/COriginalData.h"
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CApplication.h"
@@ -36,19 +36,19 @@ using namespace ContigTest;
 using Item = HXCounted<CPersistentAlignment>;
 
 // A document of one fragment whose main pane is a plain trace plot; it counts its refreshes.
-class CountingPlotDocument : public CItemDocument {
+class CountingPlotDocument : public CAlignmentDocument {
 public:
-    explicit CountingPlotDocument(CPersistentAlignment& item) : CItemDocument(item, false)
+    explicit CountingPlotDocument(CPersistentAlignment& item) : CAlignmentDocument(item, false)
     {
         MakeItemWindow(400, 200, Rect{}, "plot");
         plot = new CABIPlot(window_, this, 400, 160, kSizeFixed, kSizeFixed);
         SetMainPane(plot);
         plot->ShowFragment(this, &item);
     }
-    void RefreshItem(CPersistentAlignment& item) override
+    void ItemChanged(CPersistentAlignment& item) override
     {
         ++refreshes;
-        CItemDocument::RefreshItem(item);
+        CAlignmentDocument::ItemChanged(item);
     }
     CABIPlot* plot = nullptr;
     int refreshes = 0;

@@ -8,7 +8,7 @@
 #include "Main/Chromatograms/ChromatogramWindows.h"
 #include "Main/Chromatograms/TraceDisplaySettings.h"
 
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Framework/CBartender.h"
@@ -39,9 +39,9 @@ using Item = HXCounted<CPersistentAlignment>;
 
 // A document of one fragment whose main pane is a plain trace plot; it notes the commands that
 // reach it from the plot.
-class PlotDocument : public CItemDocument {
+class PlotDocument : public CAlignmentDocument {
 public:
-    explicit PlotDocument(CPersistentAlignment& item) : CItemDocument(item, false)
+    explicit PlotDocument(CPersistentAlignment& item) : CAlignmentDocument(item, false)
     {
         MakeItemWindow(400, 200, Rect{}, "plot");
         plot = new CABIPlot(window_, this, 400, 160, kSizeFixed, kSizeFixed);
@@ -51,7 +51,7 @@ public:
     void HandleCommand(long command) override
     {
         commands.push_back(command);
-        CItemDocument::HandleCommand(command);
+        CAlignmentDocument::HandleCommand(command);
     }
     CABIPlot* plot = nullptr;
     std::vector<long> commands;

@@ -17,9 +17,11 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/tests/MenuBarChoice.h"
 #include "Main/Framework/tests/WindowRoot.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/ProjectRecords/tests/ScratchProjectDatabase.h"
 #include "Main/UIExtensions/CHSplitPane.h"
 #include "Platform/Events.h"
@@ -741,6 +743,38 @@ TEST_F(ContigCommands, ShuffledCopiesOfTheSelectedRowsGoToTheProject)
         std::sort(letters.begin(), letters.end());
         EXPECT_EQ(letters, "AAACCCGGGTTT");
     }
+    contig->Windows().CloseEditor();
+}
+
+// A project one item short of its limit takes no shuffled copies of two rows: the editor says
+// so and adds nothing (it used to add both past the limit).
+TEST_F(ContigCommands, ShuffledCopiesStopAtTheProjectsItemLimit)
+{
+    // Thirty thousand records outgrow the object store's usual budget.
+    struct Budget {
+        const size_t kept = NeoGetMemoryBudget();
+        Budget() { NeoSetMemoryBudget(size_t(512) << 20); }
+        ~Budget() { NeoSetMemoryBudget(kept); }
+    } budget;
+    NewProject();
+    Counted contig = ContigInProject(kChain);
+    std::vector<Counted> loose;
+    std::vector<CPersistentAlignment*> filling;
+    const std::int32_t fill = kProjectItemLimit - std::int32_t(kChain.size()) - 1;
+    loose.reserve(std::size_t(fill));
+    for (std::int32_t k = 0; k < fill; ++k) {
+        loose.push_back(Counted::Adopt(CPersistentAlignment::CreateItemForData(Fragment(ScratchProjectDatabase(), "A", 0).Get())));
+        filling.push_back(loose.back().Get());
+    }
+    root_->AppendChildren(filling);
+    ASSERT_EQ(RemainingItemCapacity(*root_->GetRecord()), 1);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    SelectRows(*editor, {1, 4});
+    const std::size_t logged = Platform::ResponderLog().size();
+    editor->HandleCommand(11179);
+    EXPECT_TRUE(AskedSince(logged, "0 of 2 sequences were added")) << "no word of the limit";
+    EXPECT_EQ(root_->CountChildren(), fill + 1) << "copies were added past the limit";
     contig->Windows().CloseEditor();
 }
 

@@ -3,7 +3,7 @@
 // and normalising a contig moves its rows back to column 0 once.
 #include "Main/ContigEditor/ContigEditTask.h"
 
-#include "Main/ContigModel/CItemDocument.h"
+#include "Main/Documents/CAlignmentDocument.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@ Item NewContig()
 }
 
 // An editor document as far as the task sees one: the document of a contig item.
-class ContigDocument : public CItemDocument {
+class ContigDocument : public CAlignmentDocument {
 public:
-    explicit ContigDocument(CPersistentAlignment& contig) : CItemDocument(contig, false) {}
+    explicit ContigDocument(CPersistentAlignment& contig) : CAlignmentDocument(contig, false) {}
 };
 
 class Task : public CContigEditTask {
