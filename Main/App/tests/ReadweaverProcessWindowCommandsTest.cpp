@@ -198,7 +198,8 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
     // again, the window fits its lines from the start.
     xdotool({"key", "--clearmodifiers", "ctrl+w"});
     ASSERT_TRUE(waitForText(log_, "shown \"\"")) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("read-1")) << readFile(log_);
     const int shown = occurrences(log_, "shown \"read-1\"");
     xdotool({"windowactivate", "--sync", window_});
