@@ -789,6 +789,35 @@ template <typename OverlapOf>
 constexpr std::uint8_t kGapInS1 = 1; // from back2[d + 1]: an S2 base against a gap in S1
 constexpr std::uint8_t kGapInS2 = 2; // from back1[d - 1]: an S1 base against a gap in S2
 
+// The band's answer among its finished diagonals: the one whose overlap is long enough with the
+// best score, the first of equal scores in the order diagonalAt(k) gives them (kNoDiagonal for a
+// place to pass over). Both bands choose so, whichever way they ran.
+constexpr std::int32_t kNoDiagonal = std::numeric_limits<std::int32_t>::min();
+struct ScoredDiagonal {
+    std::int32_t diagonal = 0;
+    double score = 0;
+    bool found = false;
+};
+template <typename DiagonalAt, typename OverlapOf, typename CostOf>
+[[gnu::always_inline]] inline ScoredDiagonal BestScoredDiagonal(std::int32_t count, DiagonalAt diagonalAt, OverlapOf overlapOf,
+                                                                CostOf costOf, std::int32_t minimumOverlap)
+{
+    ScoredDiagonal best;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t d = diagonalAt(k);
+        if (d == kNoDiagonal)
+            continue;
+        const std::int32_t overlap = overlapOf(d);
+        if (overlap < minimumOverlap)
+            continue;
+        const double score = 10000.0 - 100.0 * double(costOf(d) >> 13) / double(overlap);
+        if (score > best.score) {
+            best = {d, score, true};
+        }
+    }
+    return best;
+}
+
 // The gaps in S1 and in S2 of the chosen diagonal's path, followed back from its last cell to where
 // it began by the step each cell took (stepAt(j, d)): a cell whose predecessor lies outside its
 // row's range (or before the first row) began it, as such a predecessor reads as empty.
@@ -931,24 +960,13 @@ template <bool kGapInS1Step, bool kGapInS2Step>
     }
 
     BandAlignment result;
-    double best = 0;
-    std::int32_t bestDiagonal = 0;
-    bool found = false;
-    for (std::int32_t d = g; d <= h; ++d) {
-        if (!done[d])
-            continue;
-        const std::int32_t overlap = overlapOf(d);
-        if (overlap < minimumOverlap)
-            continue;
-        const double score = 10000.0 - 100.0 * double(std::int64_t(results[d]) >> 13) / double(overlap);
-        if (score > best) {
-            best = score;
-            bestDiagonal = d;
-            found = true;
-        }
-    }
-    if (!found)
+    const ScoredDiagonal chosen = BestScoredDiagonal(
+        h - g + 1, [&](std::int32_t k) { return done[g + k] ? g + k : kNoDiagonal; }, overlapOf,
+        [&](std::int32_t d) { return std::int64_t(results[d]); }, minimumOverlap);
+    if (!chosen.found)
         return result;
+    const double best = chosen.score;
+    const std::int32_t bestDiagonal = chosen.diagonal;
     const PathGaps path = FollowPathBack(bestDiagonal, g, h, firstRow, length1, length2,
                                          [&](std::int32_t j, std::int32_t d) { return stepsOfRow(j)[d]; });
     const std::int64_t cost = std::int64_t(results[bestDiagonal]);
@@ -1328,23 +1346,13 @@ template <bool kTurned>
     // Every diagonal of the band has finished by now: its last cell, where S1 or S2 runs out, lies
     // within the rows and within that row's diagonals.
     BandAlignment result;
-    double best = 0;
-    std::int32_t bestDiagonal = 0;
-    bool found = false;
-    for (std::int32_t k = 0; k < width; ++k) {
-        const std::int32_t d = kTurned ? h - k : g + k;
-        const std::int32_t overlap = overlapOf(d);
-        if (overlap < minimumOverlap)
-            continue;
-        const double score = 10000.0 - 100.0 * double(std::int64_t(results[d]) >> 13) / double(overlap);
-        if (score > best) {
-            best = score;
-            bestDiagonal = d;
-            found = true;
-        }
-    }
-    if (!found)
+    const ScoredDiagonal chosen = BestScoredDiagonal(
+        width, [&](std::int32_t k) { return kTurned ? h - k : g + k; }, overlapOf,
+        [&](std::int32_t d) { return std::int64_t(results[d]); }, minimumOverlap);
+    if (!chosen.found)
         return result;
+    const double best = chosen.score;
+    const std::int32_t bestDiagonal = chosen.diagonal;
     const std::int64_t cost = std::int64_t(results[bestDiagonal]);
     result.offset = kTurned ? -bestDiagonal : bestDiagonal;
     result.overlap = overlapOf(bestDiagonal);
