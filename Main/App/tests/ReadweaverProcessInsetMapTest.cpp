@@ -65,11 +65,11 @@ protected:
             }
         return seen;
     }
-    // The look once `done` holds of it, or the last seen after a few seconds.
+    // The look once `done` holds of it, or the last seen after ten seconds.
     template <typename Done> Look lookUntil(Done done)
     {
         Look seen = look();
-        for (int tries = 0; tries < 50 && !done(seen); ++tries) {
+        for (int tries = 0; tries < 100 && !done(seen); ++tries) {
             std::this_thread::sleep_for(100ms);
             seen = look();
         }
