@@ -6,6 +6,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/Restriction/CInsetResMapHolder.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
@@ -197,14 +198,23 @@ void RestrictionMapView::BuildScrolledMap(CView* enclosure, SInt16 width, SInt16
 
 void RestrictionMapView::BuildCutMap()
 {
+    // As wide as the content (the window's frame reaches a pixel past each side), so that the
+    // grab bar's handle shows whole at the right.
     LongRect frame{};
-    window_->GetFrame(&frame);
+    window_->GetAperture(&frame);
     const SInt16 width = SInt16(frame.right - frame.left);
-    cutMap_ = new CPane(window_, document_, width, kCutMapHeight, 0, kStripHeight, kSizeElastic, kSizeFixedTop);
-    site_ = new DigestSitePane(cutMap_, document_, width, kSiteLineHeight, 0, 0, Manager());
-    digestScroll_ = new CScrollPane(cutMap_, document_, width, SInt16(kCutMapHeight - kSiteLineHeight), 0,
-                                    kSiteLineHeight, kSizeElastic, kSizeElastic, false, true, false);
+    cutMap_ = new CPane(window_, document_, width, cutMapHeight_, 0, kStripHeight, kSizeElastic, kSizeFixedTop);
+    // Clicks go on to the holder's grab bar and the map inside.
+    cutMap_->SetAcceptsClicks(true);
+    holder_ = new CInsetResMapHolder;
+    holder_->InitInsetHolder(cutMap_, document_, nullptr, kCutMapSmallest, kCutMapLargest);
+    holder_->FitToEnclosureFrame(true, true);
     LongRect interior{};
+    holder_->GetInterior(&interior);
+    const auto insideHeight = SInt16(interior.bottom - interior.top);
+    site_ = new DigestSitePane(holder_, document_, width, kSiteLineHeight, 0, 0, Manager());
+    digestScroll_ = new CScrollPane(holder_, document_, width, SInt16(insideHeight - kSiteLineHeight), 0, kSiteLineHeight,
+                                    kSizeElastic, kSizeElastic, false, true, false);
     digestScroll_->GetInterior(&interior);
     digest_ = new CLinearRPane(digestScroll_, document_, SInt16(interior.right - interior.left),
                                SInt16(interior.bottom - interior.top), 0, 0, kSizeElastic, kSizeFixed, &item_, 1, Manager());
@@ -216,7 +226,26 @@ void RestrictionMapView::BuildCutMap()
     });
     digestScroll_->SetPanorama(digest_);
     digestScroll_->SetSteps(5, 10);
+    holder_->SetMap(digest_);
+    holder_->SetHeightListener([this](SInt16 height) { SetCutMapHeight(height); });
     cutMap_->Hide();
+}
+
+void RestrictionMapView::SetCutMapHeight(SInt16 height)
+{
+    height = SInt16(std::clamp<SInt16>(height, kCutMapSmallest, kCutMapLargest));
+    const auto delta = SInt16(height - cutMapHeight_);
+    if (delta == 0)
+        return;
+    cutMapHeight_ = height;
+    if (!cutMap_)
+        return;
+    const Rect taller{0, 0, delta, 0};
+    cutMap_->ResizeByDelta(&taller, false);
+    if (cutMapShown_) {
+        ShiftPanes(delta, {strip_, scroll_, cutMap_});
+        window_->InvalidateRect(&GetWindowPort(window_->GetMacWindow())->portRect);
+    }
 }
 
 void RestrictionMapView::SetCutMapShown(bool shown)
@@ -226,12 +255,12 @@ void RestrictionMapView::SetCutMapShown(bool shown)
     if (shown) {
         if (!cutMap_)
             BuildCutMap();
-        ShiftPanes(kCutMapHeight, {strip_, scroll_, cutMap_});
+        ShiftPanes(cutMapHeight_, {strip_, scroll_, cutMap_});
         cutMap_->Show();
         digest_->RecalculateMap();
     } else {
         cutMap_->Hide();
-        ShiftPanes(SInt16(-kCutMapHeight), {strip_, scroll_, cutMap_});
+        ShiftPanes(SInt16(-cutMapHeight_), {strip_, scroll_, cutMap_});
         digest_->ClearCurrentEnzyme();
         site_->ShowEnzyme({});
         if (enzymeListener_)

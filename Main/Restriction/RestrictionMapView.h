@@ -9,11 +9,13 @@
 //
 // The window of a single sequence also has the cut map strip (command 10039, the "Cut Map" check
 // box): under the buttons, the digest view of the same item (rows of fragment sizes) with a line
-// naming the enzyme last chosen in it and its recognition site. The window's other panes give the
-// strip its height while it is shown.
+// naming the enzyme last chosen in it and its recognition site, in a holder whose grab bar along
+// the strip's bottom edge drags its height between 41 and 123 pixels (82 at first; kept while the
+// window is open, shown or hidden). The window's other panes give the strip its height while it
+// is shown.
 //
 // Not supported: the overview, summary and coverage tabs (their buttons are not shown), printing
-// the map from here, dragging the cut map strip's height, and the contig selection (the map reads
+// the map from here, and the contig selection (the map reads
 // and sets the contig item's own selection).
 #pragma once
 
@@ -27,6 +29,7 @@
 
 class CBureaucrat;
 class CButtonGroupPane;
+class CInsetResMapHolder;
 class CLinearRPane;
 class CPersistentAlignment;
 class CRestEnzMgr;
@@ -54,7 +57,7 @@ public:
     static constexpr long cmdShowBasesView = 11251, cmdShowMapView = 11252, cmdShowMapButton = 15010,
                           cmdChooseEnzymes = 15005, cmdRefreshView = 11602, cmdToggleCutMap = 10039;
     static constexpr std::int16_t kCutMapBox = 5052;
-    static constexpr SInt16 kCutMapHeight = 82, kSiteLineHeight = 14;
+    static constexpr SInt16 kCutMapHeight = 82, kCutMapSmallest = 41, kCutMapLargest = 123, kSiteLineHeight = 14;
     // The buttons' control templates: the bases view's map button, then the map view's bases,
     // enzymes and options buttons.
     static constexpr std::int16_t kMapButton = 5010, kBasesButton = 5002, kEnzymesButton = 2625, kOptionsButton = 5020;
@@ -89,6 +92,10 @@ public:
     // Shows or hides the cut map strip (windows of single sequences only; not while the map is
     // shown): shown, its map is computed again; hidden, its chosen enzyme is forgotten.
     void SetCutMapShown(bool shown);
+    // The strip's height (kept within its limits); the panes below follow while it is shown.
+    void SetCutMapHeight(SInt16 height);
+    SInt16 CutMapHeight() const { return cutMapHeight_; }
+    CInsetResMapHolder* GetCutMapHolder() const { return holder_; }
     CLinearRPane* GetDigestPane() const { return digest_; }
     DigestSitePane* GetDigestSitePane() const { return site_; }
     CLinearRPane* GetMapPane() const { return map_; }
@@ -132,6 +139,8 @@ private:
     CRestEnzMgr* scratchManager_ = nullptr;
     bool mapShown_ = false;
     CPane* cutMap_ = nullptr;
+    CInsetResMapHolder* holder_ = nullptr;
+    SInt16 cutMapHeight_ = kCutMapHeight;
     CScrollPane* digestScroll_ = nullptr;
     CLinearRPane* digest_ = nullptr;
     DigestSitePane* site_ = nullptr;

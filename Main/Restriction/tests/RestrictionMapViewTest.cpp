@@ -3,6 +3,7 @@
 // enzyme and its site on the strip's line, and the box hides it again, giving the height back.
 // A contig's window has neither the box nor the command.
 #include "Main/Restriction/RestrictionMapView.h"
+#include "Main/Restriction/CInsetResMapHolder.h"
 #include "Main/Restriction/tests/RestrictionTestSupport.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -19,6 +20,7 @@
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +194,71 @@ TEST_F(CutMapStrip, AContigsWindowHasNoCutMap)
     EXPECT_EQ(view->GetButtons(false)->FindButtonById(RestrictionMapView::kCutMapBox), nullptr);
     EXPECT_FALSE(view->HandleCommand(RestrictionMapView::cmdToggleCutMap));
     EXPECT_FALSE(view->IsCutMapShown());
+}
+
+TEST_F(CutMapStrip, TheHoldersBarResizesTheStripWithinItsLimitsAndOnlyAHolderWithAMapHasOne)
+{
+    EnzymeSet set;
+    set.present = true;
+    set.names = {"EcoRI"};
+    HXCounted<CPersistentAlignment> item = ItemOf(std::string(60, 'A') + "GAATTC" + std::string(60, 'C'), set);
+    view = std::make_unique<RestrictionMapView>(host->GetWindow(), host.get(), *item);
+    const Rect before = FrameOf(host->dlg.bases);
+    ASSERT_TRUE(view->HandleCommand(RestrictionMapView::cmdToggleCutMap));
+    CInsetResMapHolder* holder = view->GetCutMapHolder();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GetMap(), view->GetDigestPane());
+    EXPECT_EQ(FrameOf(*holder).bottom - FrameOf(*holder).top, RestrictionMapView::kCutMapHeight);
+
+    // The map's scroll pane ends where the grab bar starts.
+    const auto scrollBottom = [&] {
+        return FrameOf(*static_cast<CPane*>(view->GetDigestPane()->GetEnclosure())).bottom;
+    };
+    EXPECT_EQ(scrollBottom(), FrameOf(*holder).bottom - CInsetResMapHolder::kGrabBarHeight);
+
+    // Over the bar the resize cursor, above it the arrow.
+    const Rect frame = FrameOf(*holder);
+    holder->SetViewCursor(Point{SInt16(frame.bottom - 2), SInt16(frame.left + 40)}, nullptr);
+    EXPECT_EQ(Platform::CurrentCursorId(), CInsetResMapHolder::kResizeCursor);
+    holder->SetViewCursor(Point{SInt16(frame.bottom - 6), SInt16(frame.left + 40)}, nullptr);
+    EXPECT_EQ(Platform::CurrentCursorId(), 0);
+
+    // Heights asked for are kept within 41 and 123; the bases follow the strip's edge.
+    struct Case {
+        SInt16 asked, kept;
+    };
+    for (const Case c : {Case{100, 100}, Case{500, 123}, Case{10, 41}, Case{-20, 41}, Case{82, 82}}) {
+        view->SetCutMapHeight(c.asked);
+        EXPECT_EQ(view->CutMapHeight(), c.kept) << c.asked;
+        EXPECT_EQ(FrameOf(*holder).bottom - FrameOf(*holder).top, c.kept) << c.asked;
+        EXPECT_EQ(scrollBottom(), FrameOf(*holder).bottom - CInsetResMapHolder::kGrabBarHeight) << c.asked;
+        EXPECT_EQ(FrameOf(host->dlg.bases).top, before.top + c.kept) << c.asked;
+        EXPECT_EQ(FrameOf(host->dlg.bases).bottom, before.bottom) << c.asked;
+    }
+    // A height given while hidden is the one the strip shows with next.
+    ASSERT_TRUE(view->HandleCommand(RestrictionMapView::cmdToggleCutMap));
+    EXPECT_EQ(FrameOf(host->dlg.bases).top, before.top);
+    view->SetCutMapHeight(60);
+    EXPECT_EQ(FrameOf(host->dlg.bases).top, before.top);
+    ASSERT_TRUE(view->HandleCommand(RestrictionMapView::cmdToggleCutMap));
+    EXPECT_EQ(FrameOf(host->dlg.bases).top, before.top + 60);
+
+    // A holder without a map has no bar: the arrow over its bottom edge, and a press there asks
+    // for no height.
+    auto* bare = new CInsetResMapHolder;
+    bare->InitInsetHolder(host->dlg.GetContents(), host.get(), nullptr, 41, 123);
+    const Rect grow{0, 0, 82, 300};
+    bare->ResizeByDelta(&grow, false);
+    bool asked = false;
+    bare->SetHeightListener([&](SInt16) { asked = true; });
+    const Rect bareFrame = FrameOf(*bare);
+    holder->SetViewCursor(Point{SInt16(frame.bottom - 2), SInt16(frame.left + 40)}, nullptr);
+    bare->SetViewCursor(Point{SInt16(bareFrame.bottom - 2), SInt16(bareFrame.left + 40)}, nullptr);
+    EXPECT_EQ(Platform::CurrentCursorId(), 0);
+    bare->Prepare();
+    bare->HandleClick(Point{80, 40}, 0, 0);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(bare->OnGrabBar(Point{80, 40}));
+    EXPECT_EQ(bare->DraggedHeight(100), 123);
+    EXPECT_EQ(bare->DraggedHeight(-60), 41);
 }
