@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 constexpr int kHighlightBoxLeft = 24, kHighlightBoxTop = 21, kAmbiguousBoxLeft = 40, kAmbiguousBoxTop = 77;
 constexpr int kHighlighterOkLeft = 297, kHighlighterOkTop = 238;
 
-class ReadweaverContigRowsDisplay : public ReadweaverContigTraceRoad {
+class ReadweaverContigRowsDisplay : public WithHighlighterSettings<ReadweaverContigTraceRoad> {
 protected:
     using Wanted = std::function<bool(int, int, int)>;
     int screenPixels(const ScreenPixels::Area& area, const Wanted& wanted)
@@ -49,17 +49,7 @@ protected:
     void highlightAmbiguousBases()
     {
         ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Motif Manager\u2026")) << readFile(log_);
-        ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed("Motifs")});
-        std::this_thread::sleep_for(1s);
-        const int opened = occurrences(log_, "menu \"Style\" open");
-        clickAt("Motifs", 395, 20);
-        ASSERT_TRUE(waitForMore(log_, "menu \"Style\" open", opened)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Up"});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForText(log_, "shown \"Highlighter Settings\"")) << readFile(log_);
-        std::this_thread::sleep_for(1s);
+        ASSERT_NO_FATAL_FAILURE(openHighlighterSettingsFromTheMotifManager());
         clickAt("Highlighter Settings", kHighlightBoxLeft, kHighlightBoxTop);
         clickAt("Highlighter Settings", kAmbiguousBoxLeft, kAmbiguousBoxTop);
         std::this_thread::sleep_for(300ms);
