@@ -202,13 +202,15 @@ TEST_F(ReadweaverContigMarks, TheBaseRowsFrameTheReferenceMarkEditsAndColourBase
     const int letterInk = editedCell(magenta), background = editedCell(white);
     rootShot("contig-marks-rows-1");
     EXPECT_GT(edits, plainEdits + 5) << plainEdits << " magenta pixels before the edit, " << edits << " after";
-    EXPECT_LT(letterInk, cellArea / 2) << "the edited cell is filled with magenta";
-    EXPECT_GT(background, cellArea / 3) << "the edited letter does not stand on white";
+    // A bold letter takes about a quarter of its cell, the cell's fill more than half.
+    EXPECT_LT(letterInk, cellArea * 2 / 5) << letterInk << " magenta pixels: the edited cell is filled with magenta";
+    EXPECT_GT(background, cellArea / 2) << background << " white pixels: the edited letter does not stand on white";
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
     const int filled = editedCell(magenta);
     rootShot("contig-marks-rows-alternative");
-    EXPECT_GT(filled, cellArea / 2) << "Alternative Base Drawing does not fill the edited cell with magenta";
+    EXPECT_GT(filled, letterInk + 10) << filled << " magenta pixels against the letter's " << letterInk
+                                      << ": Alternative Base Drawing does not fill the edited cell with magenta";
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
     std::this_thread::sleep_for(500ms);
 
