@@ -54,6 +54,7 @@ BaseDisplaySwitches PreferredBaseDisplaySwitches()
         const LegacyPreferenceFileRecord& record = preferences->Record();
         on.colourBases = record.Byte(LegacyOffset::kShowOptionA) != 0;
         on.motifs = record.Byte(LegacyOffset::kShowOptionB) != 0;
+        on.colouredBackgrounds = record.Byte(LegacyOffset::kShowOptionD) != 0;
     }
     on.features = BaseFeaturesShown();
     on.ambiguityUnderline = modes.modeA != 0;

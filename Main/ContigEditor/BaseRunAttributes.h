@@ -15,6 +15,9 @@ struct HeaderDisplayModes;
 struct BaseDisplaySwitches {
     bool colourBases = false, features = false, motifs = false, ambiguityUnderline = false, editedMarks = false;
     bool editedLowerCase = false;
+    // Display > Alternative Base Drawing: a base with a colour is drawn white (or black) on a cell
+    // of its colour rather than as a letter of its colour on white.
+    bool colouredBackgrounds = false;
 };
 
 // The project's display modes (ambiguity underlining A, edited-base marking B) as the application

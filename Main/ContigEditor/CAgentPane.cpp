@@ -6,6 +6,7 @@
 #include "Main/UIExtensions/ColorIndexes.h"
 
 #include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
@@ -158,13 +159,20 @@ void CAgentPane::Draw(const Rect* area)
     };
     if (messageNew_) {
         // A new message catches the eye: it blinks red twice before it stays in black.
+        // Each state is put on the screen before the wait: the window system would otherwise show
+        // only the last drawing once the wait is over, and the blink would never be seen.
+        const auto showFor = [](UInt32 wait) {
+            EventRecord none{};
+            (void)EventAvail(0, &none);
+            UInt32 ticks = 0;
+            Delay(wait, &ticks);
+        };
         for (int blink = 0; blink < 2; ++blink) {
             drawMessage(redColor);
-            UInt32 ticks = 0;
-            Delay(kBlinkTicks, &ticks);
+            showFor(kBlinkTicks);
             EraseRect(&iconBox);
             EraseRect(&box);
-            Delay(kBlinkTicks, &ticks);
+            showFor(kBlinkTicks);
         }
         messageNew_ = false;
     }

@@ -4,6 +4,7 @@
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/ContigEditorProjectLink.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -79,8 +80,7 @@ bool CConEditTask::SetNewBases(std::uint8_t code)
         if (edit.row->GetData()->IsReferenceSequence()) {
             if (consensusSelection)
                 continue;
-            if (!StandardAlertFromString(kAlertCautionAlert, true, true,
-                                         "This sequence is a reference sequence.  Are you sure you want to edit it?"))
+            if (!ConfirmReferenceSequenceEdit(editor_))
                 break;
         }
         if (code != edit.oldBase) {

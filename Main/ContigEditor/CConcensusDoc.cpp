@@ -35,6 +35,7 @@
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Translation/Dialogs/FindAminoAcidDialog.h"
 #include "Main/Translation/Dialogs/FindSeqDialog.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"
 #include "Main/Restriction/CLinearRPane.h"
@@ -232,7 +233,7 @@ void CConcensusDoc::BuildWindow()
     BuildCoverageView();
     // A new editor opens on its bases, where the rows are edited.
     SwitchToView(View::kBases);
-    if (summary_ && ThePreferenceTable().GetInteger("ShowRuler") != 0)
+    if (summary_ && ThePreferenceTable().GetShowRuler())
         summary_->ToggleRuler();
     selection_->DeselectAll();
 }
@@ -733,6 +734,9 @@ void CConcensusDoc::HandleCommand(long command)
         restrictionMap_->HandleCommand(command))
         return;
     switch (command) {
+    case kCommandHelp:
+        ShowHelpForView();
+        return;
     case kCommandReAlign:
         (void)RunReAligner();
         return;
@@ -939,7 +943,7 @@ void CConcensusDoc::GoToConsensusColumn(std::int32_t column)
     HandleCommand(kCommandShowBases);
     selection_->SelectConsensusRange(column, column);
     selection_->ScrollToSelection(true, false);
-    RevealReferenceRow(column);
+    RevealReferenceRow();
     RedrawBasesView();
 }
 
@@ -959,7 +963,7 @@ void CConcensusDoc::GoToColumnInItem(std::int32_t column, CPersistentAlignment* 
     selection_->SelectRange(item, column, column);
     selection_->ScrollToSelection(true, true);
     if (isContig)
-        RevealReferenceRow(column);
+        RevealReferenceRow();
     RedrawBasesView();
 }
 
@@ -970,13 +974,24 @@ void CConcensusDoc::GoToPosition(const CPosition& position, CPersistentAlignment
     GoToColumnInItem(GetItem().GetData()->IndexOfPosition(position, true), item);
 }
 
-void CConcensusDoc::RevealReferenceRow(std::int32_t column)
+void CConcensusDoc::ShowHelpForView() const
+{
+    if (IsBasesViewCurrent())
+        OpenHelpTopic("x_contig_chrom_editor");
+    else if (IsOverviewCurrent())
+        OpenHelpTopic("x_contig_editor_over");
+    else if (IsMapViewCurrent())
+        OpenHelpTopic("x_editor_cut_map");
+    else
+        OpenHelpTopic("x_default");
+}
+
+void CConcensusDoc::RevealReferenceRow()
 {
     CPersistentAlignment* reference = GetItem().GetReferenceItem();
     if (!reference || !baseList_ || !selection_)
         return;
-    if (const std::int32_t row = selection_->RowOfItem(reference); row > 0)
-        baseList_->RevealCell(LongPoint{row, column}, false);
+    selection_->ScrollRowIntoView(reference);
 }
 
 void CConcensusDoc::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
@@ -1545,7 +1560,7 @@ void CConcensusDoc::BuildSummaryView()
                                  {1, 5050, 10036, 0, "Shows or hides the ruler."},
                                  {0, 5030, 15049, 0, "Changes what the summary shows."},
                                  {0, 3002, 15556, 0, "Finds bases or fragments."}});
-    summaryButtons_->SetCheckBoxValue(kRulerCheckBox, ThePreferenceTable().GetInteger("ShowRuler") != 0);
+    summaryButtons_->SetCheckBoxValue(kRulerCheckBox, ThePreferenceTable().GetShowRuler());
     // The summary's cells live above the editor: without the maker there is no summary view.
     if (const SummaryViewMaker maker = TheSummaryViewMaker()) {
         summary_ = maker(summaryView_->GetCornerPane(), this, selection_.get(), GetItem());
@@ -1561,14 +1576,14 @@ void CConcensusDoc::ToggleSummaryRuler()
         return;
     summary_->ToggleRuler();
     const bool shown = summary_->IsRulerShown();
-    ThePreferenceTable().SetInteger("ShowRuler", shown ? 1 : 0);
+    ThePreferenceTable().SetShowRuler(shown);
     if (summaryButtons_)
         summaryButtons_->SetCheckBoxValue(kRulerCheckBox, shown);
 }
 
 void CConcensusDoc::SyncRulerSetting(bool shown)
 {
-    if (summary_ && IsViewCurrent(View::kSummary) && shown != (ThePreferenceTable().GetInteger("ShowRuler") != 0))
+    if (summary_ && IsViewCurrent(View::kSummary) && shown != ThePreferenceTable().GetShowRuler())
         ToggleSummaryRuler();
 }
 

@@ -95,6 +95,7 @@ public:
     static constexpr long kCommandReAlign = 11412;
     static constexpr long kCommandFindAminoAcid = 15651;
     static constexpr long kCommandRedrawConsensus = 11600;
+    static constexpr long kCommandHelp = 10099;
     static constexpr long kCommandRefreshView = 11602;
     // 'acur' resource and interval (ticks) of the busy cursor while the gap optimisation runs.
     static constexpr std::int16_t kReAlignCursor = 600;
@@ -460,8 +461,10 @@ private:
     // The base list's columns follow the contig's length, keeping its rows.
     void ReadColumnRange();
     void RedrawBasesView();
-    // The reference sequence's row scrolled into sight at the column, when the contig has one.
-    void RevealReferenceRow(std::int32_t column);
+    // The rows scrolled as little as needed to show the reference sequence, when the contig has one.
+    void RevealReferenceRow();
+    // The help book's page of the view shown.
+    void ShowHelpForView() const;
     void RedrawCurrentView();
     void SubscribeToFragments();
     // The sentence alone, and the sentence into the status line.

@@ -790,6 +790,21 @@ void CContigSelection::ScrollToCell(std::int32_t row, std::int32_t column)
     BaseGrid()->ScrollToCell(LongPoint{std::max(top, 1), std::max(column - columns / 2, 0)}, true);
 }
 
+void CContigSelection::ScrollRowIntoView(CPersistentAlignment* item)
+{
+    std::int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    if (!VisibleCells(&r0, &c0, &r1, &c1))
+        return;
+    // The grid counts a row cut by its foot as shown; a row brought into sight is shown whole.
+    if ((BaseGrid()->GetFlags() & CScrollingCells::kLastRowPartial) && r0 < r1)
+        --r1;
+    const std::int32_t row = std::max(RowOfItem(item), 1);
+    if (row >= r0 && row <= r1)
+        return;
+    const std::int32_t top = row > r1 ? row + r0 - r1 : row;
+    BaseGrid()->ScrollToCell(LongPoint{std::max(top, 1), c0}, true);
+}
+
 bool CContigSelection::HandleRowKey(char character, EventRecord* event)
 {
     if (!contig_ || kind_ != kRows)

@@ -144,6 +144,9 @@ public:
     void RevealSelection() { ScrollToSelection(true, true); }
     void CenterSelection(bool horizontal, bool vertical);
     void ScrollToCell(std::int32_t row, std::int32_t column);
+    // Only the rows move, as little as needed to bring the item's row (the first for null) into
+    // sight; the columns stay.
+    void ScrollRowIntoView(CPersistentAlignment* item);
     // The selection's first column and column count, and first row and row count, as the base
     // rows show them; true when those columns (rows) are in sight.
     bool GetSelectionColumns(std::int32_t* first, std::int32_t* count) const;

@@ -4,6 +4,7 @@
 #include "Main/ContigEditor/CConcensusBaseList.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigEditor/ContigEditorProjectLink.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Framework/CWindow.h"
@@ -473,9 +474,7 @@ bool CContigInsertBasesTask::InsertBasesAtSelection(std::int16_t mode, const std
     CContigSelection* selection = editor_->GetContigSelection();
     CPersistentAlignment* item = selectedItem_.Get();
     const bool consensusSelection = item == contig;
-    if (!consensusSelection && item->GetData()->IsReferenceSequence()
-        && !StandardAlertFromString(kAlertCautionAlert, true, true,
-                                    "This sequence is a reference sequence.  Are you sure you want to edit it?"))
+    if (!consensusSelection && item->GetData()->IsReferenceSequence() && !ConfirmReferenceSequenceEdit(editor_))
         return false;
     const std::int32_t start = start_;
     const std::int32_t end = end_;

@@ -242,6 +242,17 @@ ContigEditorProjectLink* InstallContigEditorProjectLink(ContigEditorProjectLink*
 
 ContigEditorProjectLink* TheContigEditorProjectLink() { return gProjectLink; }
 
+bool ConfirmReferenceSequenceEdit(const CConcensusDoc* editor)
+{
+    const bool reviewing = editor && gProjectLink && gProjectLink->IsReviewing(*editor);
+    return StandardAlertFromString(kAlertCautionAlert, true, true,
+                                   std::string("This sequence is a reference sequence.  ") +
+                                       (reviewing ? "If you edit it then the Contig will be removed from the Variance Table the "
+                                                    "next time it is refreshed.  "
+                                                  : "") +
+                                       "Are you sure you want to edit it?");
+}
+
 std::int32_t SuspendContigEditorTimers(std::int32_t action)
 {
     if (action != 0 && action != 1)

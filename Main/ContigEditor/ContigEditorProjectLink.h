@@ -56,3 +56,8 @@ public:
 // Null removes it; answers the one installed before.
 ContigEditorProjectLink* InstallContigEditorProjectLink(ContigEditorProjectLink* link);
 ContigEditorProjectLink* TheContigEditorProjectLink();
+
+// The question before a reference sequence is edited, true when the person goes on. While the
+// editor's contig is under review it also says that the edit takes the contig out of the variance
+// table at its next refresh (the table compares against the reference as it was).
+bool ConfirmReferenceSequenceEdit(const CConcensusDoc* editor);

@@ -165,8 +165,9 @@ TEST_F(ReadweaverContigMarks, TheNamesFollowTheDoubledRowsOfTheHistogram)
 }
 
 // The base rows' own marks, each counted in its colour on the X server: the reference sequence's
-// row framed in grey over the contig's columns, a typed base on magenta once the selection has left it,
-// and Display > Colour Bases painting the letters in their ambiguity colours.
+// row framed in grey over the contig's columns, a typed base in bold magenta once the selection has
+// left it (on a magenta cell with Display > Alternative Base Drawing), and Display > Colour Bases
+// painting the letters in their ambiguity colours.
 TEST_F(ReadweaverContigMarks, TheBaseRowsFrameTheReferenceMarkEditsAndColourBases)
 {
     const std::string bases = "ACGTACGTTTGACCAGGTACCA";
@@ -184,6 +185,13 @@ TEST_F(ReadweaverContigMarks, TheBaseRowsFrameTheReferenceMarkEditsAndColourBase
     EXPECT_GT(rowPixels(1, frameGrey), 2 * int(bases.size()) * kCellWidth - 10) << "the reference row has no frame";
     EXPECT_LT(rowPixels(2, frameGrey), 20) << "a read's row is framed";
 
+    // The edited cell: its letter in magenta on white, and with Display > Alternative Base Drawing
+    // a white letter on a magenta cell.
+    const auto editedCell = [&](const std::function<bool(int, int, int)>& wanted) {
+        return settledPixels(kRowsLeft + 3 * kCellWidth, kFirstRowTop + kCellHeight + 2, kCellWidth, kCellHeight - 4, wanted);
+    };
+    const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    const int cellArea = kCellWidth * (kCellHeight - 4);
     const int plainEdits = rowPixels(2, magenta);
     clickCell(2, 3);
     xdotool({"type", "g"});
@@ -191,8 +199,20 @@ TEST_F(ReadweaverContigMarks, TheBaseRowsFrameTheReferenceMarkEditsAndColourBase
         << readFile(log_);
     clickCell(1, 15);
     const int edits = rowPixels(2, magenta);
+    const int letterInk = editedCell(magenta), background = editedCell(white);
     rootShot("contig-marks-rows-1");
-    EXPECT_GT(edits, plainEdits + 10) << plainEdits << " magenta pixels before the edit, " << edits << " after";
+    EXPECT_GT(edits, plainEdits + 5) << plainEdits << " magenta pixels before the edit, " << edits << " after";
+    // A bold letter takes about a quarter of its cell, the cell's fill more than half.
+    EXPECT_LT(letterInk, cellArea * 2 / 5) << letterInk << " magenta pixels: the edited cell is filled with magenta";
+    EXPECT_GT(background, cellArea / 2) << background << " white pixels: the edited letter does not stand on white";
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    const int filled = editedCell(magenta);
+    rootShot("contig-marks-rows-alternative");
+    EXPECT_GT(filled, letterInk + 10) << filled << " magenta pixels against the letter's " << letterInk
+                                      << ": Alternative Base Drawing does not fill the edited cell with magenta";
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
 
     const int plainColours = rowPixels(2, coloured) + rowPixels(1, coloured);
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Colour Bases")) << readFile(log_);

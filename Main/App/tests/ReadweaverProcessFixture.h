@@ -1542,4 +1542,27 @@ inline int settledMeasure(const std::function<int()>& measure)
     return last;
 }
 
+// A road of any kind that also reaches the highlighter's settings as a person does: the motif
+// manager's window (once it has come) forward, its Style pop-up (item 2, which opens under the
+// pointer) clicked and its last item chosen with Up; the Highlighter Settings dialog.
+template <class Road>
+class WithHighlighterSettings : public Road {
+protected:
+    void openHighlighterSettingsFromTheMotifManager()
+    {
+        ASSERT_TRUE(waitForText(this->log_, "shown \"Motifs\"")) << readFile(this->log_);
+        this->xdotool({"windowactivate", "--sync", this->windowNamed("Motifs")});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const int opened = occurrences(this->log_, "menu \"Style\" open");
+        this->clickAt("Motifs", 395, 20);
+        ASSERT_TRUE(waitForMore(this->log_, "menu \"Style\" open", opened)) << readFile(this->log_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        this->xdotool({"key", "Up"});
+        this->xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(this->log_, "menu \"Style\" chose Highlighter Settings")) << readFile(this->log_);
+        ASSERT_TRUE(waitForText(this->log_, "shown \"Highlighter Settings\"")) << readFile(this->log_);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+};
+
 } // namespace ReadweaverProcessTesting

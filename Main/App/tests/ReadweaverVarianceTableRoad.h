@@ -25,7 +25,7 @@ struct Rgb {
 };
 inline constexpr Rgb kPink{0xFF, 0xA7, 0xBF};
 
-class ReadweaverVarianceTableRoad : public ReadweaverContigRoad {
+class ReadweaverVarianceTableRoad : public WithHighlighterSettings<ReadweaverContigRoad> {
 protected:
     // A test for pixels of about that colour.
     static auto near(const Rgb& colour)
@@ -117,23 +117,6 @@ protected:
     {
         clickAt("Comparison Range", 400, 316);
         EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
-        std::this_thread::sleep_for(1s);
-    }
-    // Once the motif manager has come: its window forward, its Style pop-up (item 2, which opens
-    // under the pointer) clicked and its last item chosen with Up; the Highlighter Settings dialog.
-    void openHighlighterSettingsFromTheMotifManager()
-    {
-        ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed("Motifs")});
-        std::this_thread::sleep_for(1s);
-        const int opened = occurrences(log_, "menu \"Style\" open");
-        clickAt("Motifs", 395, 20);
-        ASSERT_TRUE(waitForMore(log_, "menu \"Style\" open", opened)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Up"});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForText(log_, "menu \"Style\" chose Highlighter Settings")) << readFile(log_);
-        ASSERT_TRUE(waitForText(log_, "shown \"Highlighter Settings\"")) << readFile(log_);
         std::this_thread::sleep_for(1s);
     }
     // Ctrl+P over the table's window: the hint about the reports (Return), then the reports dialog

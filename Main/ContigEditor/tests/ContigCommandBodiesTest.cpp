@@ -925,3 +925,47 @@ TEST_F(ContigCommands, TheTrimByEvidenceClearsTheSelectionAndTheKeptEdits)
     EXPECT_EQ(app->GetUndoTask(), nullptr);
     contig->Windows().CloseEditor();
 }
+
+namespace {
+
+struct ReferenceQuestionCase {
+    const char* name;
+    long typingMode;  // the editor's typing command before the key
+    bool reviewing;   // the review shows this editor's contig
+};
+
+} // namespace
+
+// A base typed over the reference sequence, replacing or inserting, asks first; under review the
+// question also says the contig leaves the variance table. Declined, the reference keeps its bases.
+TEST_F(ContigCommands, TheReferenceQuestionTellsOfTheVarianceTableOnlyUnderReview)
+{
+    const std::vector<ReferenceQuestionCase> cases = {
+        {"ReplacingAlone", CConcensusDoc::kCommandEditModeReplace, false},
+        {"ReplacingUnderReview", CConcensusDoc::kCommandEditModeReplace, true},
+        {"InsertingAlone", CConcensusDoc::kCommandEditModeInsert, false},
+        {"InsertingUnderReview", CConcensusDoc::kCommandEditModeInsert, true},
+    };
+    const std::string sentence = "If you edit it then the Contig will be removed from the Variance Table the next time it is refreshed.  ";
+    for (const ReferenceQuestionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProject();
+        link_.reviewing = c.reviewing;
+        Counted contig = ContigInProject({{"reference", "ACGTACGTACGT", 0}, {"read-2", "ACGTACGTACGT", 0}});
+        contig->GetChild(1)->SetAsReference(true, false);
+        CConcensusDoc* editor = Open(*contig);
+        ASSERT_NE(editor, nullptr);
+        editor->HandleCommand(c.typingMode);
+        editor->SelectBaseRange(contig->GetChild(1), 4, 4);
+        Platform::AddResponderLine("standard alert -> item 2");
+        const std::size_t asked = Platform::ResponderLog().size();
+        TypeKeyIntoEditor('t');
+        ASSERT_EQ(Platform::ResponderLog().size(), asked + 1) << "no question before the reference is edited";
+        const std::string& question = Platform::ResponderLog().back();
+        EXPECT_NE(question.find("This sequence is a reference sequence.  "), std::string::npos) << question;
+        EXPECT_NE(question.find("Are you sure you want to edit it?"), std::string::npos) << question;
+        EXPECT_EQ(question.find(sentence) != std::string::npos, c.reviewing) << question;
+        EXPECT_EQ(Kept(*contig->GetChild(1)->GetData()), "ACGTACGTACGT");
+        contig->Windows().CloseEditor();
+    }
+}

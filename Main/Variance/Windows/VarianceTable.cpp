@@ -14,6 +14,8 @@
 #include "Main/Variance/Windows/CVarianceReviewMgr.h"
 #include "Main/Variance/Windows/VarianceDialogItems.h"
 #include "Main/ContigEditor/BaseRunAttributes.h"
+#include "Main/ContigEditor/CConcensusDoc.h"
+#include "Main/ContigEditor/ContigEditorProjectLink.h"
 #include "Main/ContigModel/ProjectApplicationServices.h"
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Preferences/CPreferenceMgr.h"
@@ -212,7 +214,7 @@ private:
             return false;
         CPersistentAlignment* sequence = adapter.GetSequence(column);
         if (sequence && sequence->GetData()->IsReferenceSequence()
-            && !ConfirmAlert("This sequence is a reference sequence.  Are you sure you want to edit it?"))
+            && !ConfirmReferenceSequenceEdit(dynamic_cast<CConcensusDoc*>(CVarianceReviewMgr::Instance().GetReviewEditor())))
             return true;
         const auto select = [this](std::int32_t cell) {
             const Rect one{SInt16(CellRow(cell)), SInt16(CellColumn(cell)), SInt16(CellRow(cell) + 1), SInt16(CellColumn(cell) + 1)};
