@@ -136,8 +136,14 @@ protected:
         std::string text = CWrappedABIPlot::HeaderText();
         std::int32_t first = 0, last = -1;
         CPersistentAlignment* fragment = GetFragment();
-        if (text.empty() || !fragment || IsSelectingCalledBases() || !SelectedBaseRange(&first, &last))
+        if (text.empty() || !fragment || (IsSelectingCalledBases() && !OnPaper()))
             return text;
+        // On paper a trace that the editor selects nothing of says which base it stands about.
+        if (!SelectedBaseRange(&first, &last)) {
+            if (!OnPaper() || GetCurrentBase() < 0 || GetCurrentBase() >= CountFragmentBases())
+                return text;
+            first = last = GetCurrentBase();
+        }
         CPersistentAlignmentData& data = *fragment->GetData();
         if (first < last)
             return text + " Fragment bases #" + PositionText(data.GetPosition(first)) + "-" +

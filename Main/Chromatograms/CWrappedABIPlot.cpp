@@ -354,11 +354,11 @@ void CWrappedABIPlot::Draw(const Rect* area)
             continue;
         // On paper the selection lies in yellow under its letters; on screen it is inverted
         // over them.
-        if (printing_ && !IsSelectingCalledBases())
+        if (OnPaper() && !IsSelectingCalledBases())
             HighlightRowSelection(row, top, bases);
         DrawRowCalledBases(row, top);
         DrawRowFragmentBases(row, top, bases);
-        if (!printing_ && !IsSelectingCalledBases())
+        if (!OnPaper() && !IsSelectingCalledBases())
             HighlightRowSelection(row, top, bases);
     }
     RGBForeColor(&saved);
@@ -469,7 +469,7 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
     if (left < right) {
         const Rect block{SInt16(top + kCalledBandTop), SInt16(std::max(left - linearLeft, 0)), SInt16(top + kCalledBandBottom),
                          SInt16(std::min(right - linearLeft, rowSamples_))};
-        if (printing_)
+        if (OnPaper())
             PrintHighlight(block);
         else
             PaintRect(&block);
@@ -482,7 +482,7 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
         char letter = trace_.bases[std::size_t(b)];
         // A reversed read shows its complement strand's letters in lower case.
         letter = char(IsShownForward() ? std::toupper(std::uint8_t(letter)) : std::tolower(std::uint8_t(letter)));
-        if (selected(b) && !printing_)
+        if (selected(b) && !OnPaper())
             RGBForeColor(&kInvertedLetter);
         else
             ForeColor(CalledBaseColour(letter));
@@ -553,23 +553,32 @@ void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, c
         TextFace(normal);
         RGBForeColor(&saved);
         // Position labels only on a whole trace: beside an editor the header band holds the
-        // header line, and the editor numbers the bases.
-        if (!IsWholeTrace())
+        // header line, and the editor numbers the bases; on paper a bracket marks the base the
+        // plot stands about.
+        if (!IsWholeTrace()) {
+            if (OnPaper() && std::int32_t(i) == currentBase_)
+                DrawBaseBracket(SInt16(h), SInt16(top));
             continue;
+        }
         const CPosition position = data.GetPosition(std::int32_t(i));
         if (!IsLabelledPosition(position, i == 0))
             continue;
         // A small bracket over the letter and its number in the header band.
-        MoveTo(SInt16(h - 3), SInt16(top + 11));
-        LineTo(SInt16(h - 3), SInt16(top + 10));
-        LineTo(SInt16(h + 3), SInt16(top + 10));
-        LineTo(SInt16(h + 3), SInt16(top + 11));
+        DrawBaseBracket(SInt16(h), SInt16(top));
         TextFont(kFontIDGeneva);
         const std::string label = "#" + PositionText(position);
         MoveTo(SInt16(h - StringTextWidth(label) / 2), SInt16(top + kLabelBaseline));
         DrawStringText(label);
     }
     RGBForeColor(&saved);
+}
+
+void CWrappedABIPlot::DrawBaseBracket(SInt16 h, SInt16 top)
+{
+    MoveTo(SInt16(h - 3), SInt16(top + 11));
+    LineTo(SInt16(h - 3), SInt16(top + 10));
+    LineTo(SInt16(h + 3), SInt16(top + 10));
+    LineTo(SInt16(h + 3), SInt16(top + 11));
 }
 
 void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases)
@@ -601,7 +610,7 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     const std::int32_t margin = 5 * GetHorizontalScale();
     const Rect band{SInt16(top + kSelectionBandTop), SInt16(std::max(left - linearLeft - margin, 0)), SInt16(top + kRule + 1),
                     SInt16(std::min(right - linearLeft + margin, rowSamples_))};
-    if (printing_)
+    if (OnPaper())
         PrintHighlight(band);
     else
         InvertRect(&band);
@@ -636,7 +645,7 @@ std::string CWrappedABIPlot::HeaderText()
     CPersistentAlignment* fragment = GetFragment();
     if (!fragment)
         return {};
-    if (IsSelectingCalledBases() && !printing_ && fragment->GetData()->CanRevert())
+    if (IsSelectingCalledBases() && !OnPaper() && fragment->GetData()->CanRevert())
         return "\"Revert To Experimental Data\" command now available.";
     std::int32_t kind = 0;
     return fragment->GetDisplayName(kind);
@@ -661,7 +670,7 @@ void CWrappedABIPlot::DrawHeader()
     Rect shown;
     FrameToDrawingRect(&aperture, &shown);
     const Rect band{0, shown.left, SInt16(kSelectionBandTop - 2), shown.right};
-    if (!printing_)
+    if (!OnPaper())
         EraseRect(&band);
     if (text.empty())
         return;
@@ -681,15 +690,18 @@ void CWrappedABIPlot::DrawHeader()
         TextFace(Style(face | condense));
     const SInt16 width = SInt16(StringTextWidth(text));
     const SInt16 left = SInt16(std::max<int>(shown.left + 3, (shown.left + shown.right - width) / 2));
+    // The whole read selected in its editor: the header shows inverted, on paper on a yellow band
+    // (inverted, its text would print black on black).
+    const bool selected = IsSelectedAsWhole();
+    const Rect box{0, SInt16(left - 2), SInt16(kSelectionBandTop - 2), SInt16(std::min<int>(left + width + 2, shown.right))};
+    if (selected && OnPaper())
+        PrintHighlight(box);
     MoveTo(left, kLabelBaseline);
     DrawStringText(text);
     TextFace(normal);
     ForeColor(blackColor);
-    // The whole read selected in its editor: the header shows inverted.
-    if (!printing_ && IsSelectedAsWhole()) {
-        const Rect box{0, SInt16(left - 2), SInt16(kSelectionBandTop - 2), SInt16(std::min<int>(left + width + 2, shown.right))};
+    if (selected && !OnPaper())
         InvertRect(&box);
-    }
 }
 
 bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)

@@ -170,6 +170,9 @@ protected:
     // The header line of a plot beside an editor (none on a whole trace): the item's name and
     // what the editor selects of it, or that the calls selected can be restored.
     virtual std::string HeaderText();
+    // Whether the plot draws for paper: printed itself (the trace window) or within the window
+    // it stands in.
+    bool OnPaper() const { return printing_ || IsPrinting(); }
     // The fragment's base code at the owning editor's cursor when it differs from the consensus
     // there (the header then stands out, framed by bullets, bold, in that base's colour); else 0.
     virtual std::uint8_t HeaderMismatchBase() { return 0; }
@@ -188,6 +191,8 @@ private:
     };
     void ReadFragmentBases(FragmentBases& bases);
     void DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases);
+    // The small bracket over a fragment base's letter at h, in the row whose top is at `top`.
+    static void DrawBaseBracket(SInt16 h, SInt16 top);
     // The fragment's own selection, inverted over its letters, when no called bases are selected.
     void HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases);
     // A selected band on a printed page.

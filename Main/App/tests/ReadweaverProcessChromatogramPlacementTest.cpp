@@ -114,6 +114,23 @@ protected:
         std::this_thread::sleep_for(500ms);
     }
 
+    // The yellow pixels of the PDF's first page drawn at 60 dots an inch (a binary PPM: "P6",
+    // width, height, 255, one blank, then three bytes a pixel).
+    std::size_t yellowOnPage(const fs::path& pdf)
+    {
+        const fs::path page = folder_ / "printed-page";
+        (void)run({"/usr/bin/pdftoppm", "-r", "60", "-singlefile", pdf.string(), page.string()});
+        std::ifstream file(page.string() + ".ppm", std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        file >> magic >> width >> height >> maximum;
+        file.get();
+        std::size_t yellow = 0;
+        for (char rgb[3]; magic == "P6" && maximum == 255 && file.read(rgb, 3);)
+            yellow += std::uint8_t(rgb[0]) > 200 && std::uint8_t(rgb[1]) > 200 && std::uint8_t(rgb[2]) < 100;
+        return yellow;
+    }
+
     void screenDump(const std::string& name)
     {
         run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()});
@@ -195,6 +212,38 @@ TEST_F(ChromatogramPanePlacement, APaneCentresTheCursorsBaseOrSlidesUnderItAsThe
     screenDump("chromatogram-placement-widened");
     EXPECT_LE(std::abs(widened - plot_.width / 2), 15) << "the widened pane shows the cursor at " << widened << " of " << plot_.width;
     EXPECT_GT(curves, 200) << "the widened pane's right part shows no trace";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Printed, a pane of which the editor selects nothing says in its header which base it stands
+// about: the cursor's base of the first read, while the editor selects the second read as a row
+// (a click on its pane's header). On the screen the first pane's header names its read only.
+TEST_F(ChromatogramPanePlacement, APrintedPaneNamesTheBaseItStandsAbout)
+{
+    if (trace_.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openChromatograms("chromatogram-placement-print"));
+    const std::string traces = windowNamed(title_);
+    xdotool({"windowactivate", "--sync", traces});
+    clickAt(title_, kStrip + plot_.width / 2, kPaneHeight + 4);
+    ASSERT_EQ(settledMeasure([this] { return selectedBaseX(); }), -1) << "the first pane still shows the editor's base";
+    screenDump("chromatogram-placement-print");
+    const fs::path pdf = folder_ / "documents" / (title_ + ".pdf");
+    const std::string words = printFrontWindow(traces, pdf);
+    // The page beside the case's screenshots, for a person to look at.
+    (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-singlefile", pdf.string(),
+               screenshotPath("chromatogram-placement-printed").replace_extension().string()});
+    // pdftotext keeps the page's layout: runs of blanks count as one.
+    std::string text;
+    for (const char c : words)
+        if (!(c == ' ' && !text.empty() && text.back() == ' '))
+            text += c == '\n' ? ' ' : c;
+    EXPECT_NE(text.find("read-a Fragment base #41. Base 41 of "), std::string::npos) << text;
+    EXPECT_NE(text.find("read-b Fragment base #41. Base 41 of "), std::string::npos) << text;
+    // The second read, selected as a whole, has its header on a yellow band (inverted, as on the
+    // screen, it would print black on black).
+    EXPECT_GT(yellowOnPage(pdf), 100) << "the selected read's header is not on a yellow band";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
