@@ -755,7 +755,7 @@ void CABIPlot::RefreshSelection()
         controller_->InvalidateFrame();
 }
 
-bool CABIPlot::FollowContigCursor()
+bool CABIPlot::CursorOvershoot(std::int32_t* base, std::int32_t* overshoot)
 {
     CContigSelection* selection = OwnerContigSelection();
     // Not while a drag is selecting: the traces hold still under the mouse.
@@ -764,8 +764,8 @@ bool CABIPlot::FollowContigCursor()
     const std::int32_t kind = selection->GetKind();
     if (kind != CContigSelection::kFragmentBases && kind != CContigSelection::kConsensus)
         return false;
-    const std::int32_t base = selection->GetStart() - fragment_->GetData()->GetOffset();
-    if (base < 0 || base >= CountFragmentBases())
+    *base = selection->GetStart() - fragment_->GetData()->GetOffset();
+    if (*base < 0 || *base >= CountFragmentBases())
         return false;
     LongRect aperture;
     GetAperture(&aperture);
@@ -773,14 +773,22 @@ bool CABIPlot::FollowContigCursor()
     DrawToTracePoint(&first);
     DrawToTracePoint(&last);
     const std::int32_t left = std::min(first.h, last.h), right = std::max(first.h, last.h);
-    const std::int32_t x = FragmentBaseX(base);
-    std::int32_t overshoot = 0;
+    const std::int32_t x = FragmentBaseX(*base);
+    *overshoot = 0;
     if (std::max<std::int32_t>(x - 30, 0) < left)
-        overshoot = std::max<std::int32_t>(x - 30, 0) - left;
+        *overshoot = std::max<std::int32_t>(x - 30, 0) - left;
     else if (x + 30 > right)
-        overshoot = x + 30 - right;
-    if (overshoot == 0)
+        *overshoot = x + 30 - right;
+    return *overshoot != 0;
+}
+
+bool CABIPlot::FollowContigCursor()
+{
+    std::int32_t base = 0, overshoot = 0;
+    if (!CursorOvershoot(&base, &overshoot))
         return false;
+    LongRect aperture;
+    GetAperture(&aperture);
     LongRect bounds;
     GetBounds(&bounds);
     std::int32_t h = 0, v = 0;

@@ -23,8 +23,9 @@
 // beside others (the panes of the multi-trace window) knows them as its siblings: a new selection
 // of calls ends theirs, and the controller's Command-drags and Command-clicks reach them too.
 //
-// Not here yet: the windowed mode beside the contig editor (the panes hold the whole trace) and
-// the drawing of the traces and letters by this class (the wrapped plot draws its own).
+// The traces and letters are drawn by the wrapped plot (CWrappedABIPlot.h), which shows either
+// the whole trace (the trace window) or, beside the contig editor, a window of samples about one
+// base.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -257,6 +258,10 @@ public:
 protected:
     // Whether the plot shows the whole trace (the trace window) rather than a window of it.
     virtual bool IsWholeTrace() const { return false; }
+    // The fragment base at the owning contig editor's cursor and how far (trace x) the view must
+    // move to hold it 30 pixels inside its edges (negative: leftwards); false when the view holds
+    // it already or it is not on this fragment.
+    bool CursorOvershoot(std::int32_t* base, std::int32_t* overshoot);
     // Marks the traces for redrawing after a shift or a hidden channel changed.
     virtual void InvalidateTraces() { InvalidateBand(kTraceArea, false); }
     // Shifts the channel by `samples` (inverted for a reversed fragment by the callers), redraws and

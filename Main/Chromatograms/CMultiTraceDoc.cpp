@@ -119,13 +119,31 @@ protected:
         const std::uint8_t consensus = contig->GetData()->GetBaseAt(column, false) & 0x3F;
         return own != consensus ? own : 0;
     }
+    bool GetPlacementHint(std::int16_t* hint) const override
+    {
+        if (!window_)
+            return false;
+        *hint = window_->GetPlacementHint();
+        return true;
+    }
+    void SetPlacementHint(std::int16_t hint) override
+    {
+        if (window_)
+            window_->SetPlacementHint(hint);
+    }
     std::string HeaderText() override
     {
         std::string text = CWrappedABIPlot::HeaderText();
         std::int32_t first = 0, last = -1;
         CPersistentAlignment* fragment = GetFragment();
-        if (text.empty() || !fragment || IsSelectingCalledBases() || !SelectedBaseRange(&first, &last))
+        if (text.empty() || !fragment || (IsSelectingCalledBases() && !OnPaper()))
             return text;
+        // On paper a trace that the editor selects nothing of says which base it stands about.
+        if (!SelectedBaseRange(&first, &last)) {
+            if (!OnPaper() || GetCurrentBase() < 0 || GetCurrentBase() >= CountFragmentBases())
+                return text;
+            first = last = GetCurrentBase();
+        }
         CPersistentAlignmentData& data = *fragment->GetData();
         if (first < last)
             return text + " Fragment bases #" + PositionText(data.GetPosition(first)) + "-" +
@@ -240,6 +258,9 @@ void CMultiTracePanorama::ResizeByDelta(const Rect* delta, bool redraw)
             if (pane.plot) {
                 Rect plotDelta{0, SInt16(leftMove), 0, SInt16(rightMove)};
                 pane.plot->ResizeByDelta(&plotDelta, false);
+                // A wider or narrower pane holds a wider or narrower window of samples.
+                if (pane.fragment)
+                    pane.plot->ShowFragment(pane.plot->GetDocument(), pane.fragment, pane.plot->GetCurrentBase());
                 pane.plot->InvalidateFrame();
             }
             if (pane.controller) {
@@ -481,13 +502,8 @@ void CMultiTraceDoc::ShowInPane(CMultiTracePanorama::TracePane& pane, CPersisten
 {
     pane.fragment = fragment;
     pane.centre = centre;
-    pane.plot->ShowFragment(owner_, fragment);
-    // The pane is a window onto the read's one-line trace, with the centre base in its middle.
-    LongRect frame{};
-    pane.plot->GetFrame(&frame);
-    const std::int32_t x = pane.plot->FragmentBaseX(centre);
-    LongPoint position{0, std::max<std::int32_t>(0, x - (frame.right - frame.left) / 2)};
-    pane.plot->ScrollTo(&position, false);
+    // The pane holds the samples about the centre base, which it shows in its middle.
+    pane.plot->ShowFragment(owner_, fragment, centre);
     pane.plot->InvalidateFrame();
     if (pane.controller)
         pane.controller->InvalidateFrame();
@@ -507,7 +523,7 @@ void CMultiTraceDoc::MakePane(std::int32_t k, CPersistentAlignment* fragment, st
     CMultiTracePanorama::TracePane pane;
     pane.cell = cell;
     pane.plot = new CMultiTracePlot(panorama_, this, SInt16(cell.right - cell.left - CMultiTracePanorama::kControllerWidth),
-                                    height, CWrappedABIPlot::ReadTraceOf(*fragment));
+                                    height, CWrappedABIPlot::Trace{});
     pane.plot->MoveBy(cell.left + CMultiTracePanorama::kControllerWidth, cell.top, false);
     pane.controller = new CABIPlotController;
     pane.controller->InitController(panorama_, this, pane.plot, cell.left, cell.top, height,
@@ -612,10 +628,10 @@ void CMultiTraceDoc::GetShownRange(std::int32_t* first, std::int32_t* last) cons
         // The bases at the pane's two edges.
         LongRect frame{};
         pane.plot->GetFrame(&frame);
-        std::int32_t h = 0, v = 0;
-        pane.plot->GetPosition(&h, &v);
-        std::int32_t b = pane.plot->FragmentBaseAtPixel(h, 2);
-        std::int32_t c = pane.plot->FragmentBaseAtPixel(h + (frame.right - frame.left), 2);
+        LongPoint at{0, 0};
+        pane.plot->GetAbsolutePosition(&at);
+        std::int32_t b = pane.plot->FragmentBaseAtPixel(at.h, 2);
+        std::int32_t c = pane.plot->FragmentBaseAtPixel(at.h + (frame.right - frame.left), 2);
         const std::int32_t low = std::min(b, c), high = std::max(b, c);
         if (low >= 0)
             *first = std::min(*first, offset + low + (low > 0 ? 3 : 0));

@@ -13,7 +13,11 @@
 //
 // Pane k (from 1) of C columns in a panorama W wide sits in cell column m = (k - 1) mod C, w = W / C
 // wide (W for one column) and H high: a new row at the bottom when m is 0, else in the last row at
-// left m × (w + 1). Its controller strip takes the cell's left 28 pixels, the plot the rest.
+// left m × (w + 1). Its controller strip takes the cell's left 28 pixels, the plot the rest. A
+// pane holds the samples about its centre base (CWrappedABIPlot.h) and shows the base in its
+// middle; a resized pane loads the samples of its new width. The placement hint (2, centred, unless
+// a pane is following the editor's cursor: 1 the cursor came leftwards, 3 rightwards) tells the
+// panes where to place their samples when the Contig Chromatogram page lets them follow it.
 //
 // Command-dragging one trace onto another moves its read to the other's place in the contig; the
 // panes follow any move of the contig's reads (their contents shift one pane along) without being

@@ -2,6 +2,8 @@
 
 #include "Main/Preferences/LegacyPreferences.h"
 
+#include "Main/Chromatograms/CABIPlotController.h"
+
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -26,6 +28,28 @@ constexpr std::uint8_t kEditedFlags = 0xC0, kEdited = 0x80;
 
 SInt16 CWrappedABIPlot::RowHeightFromPreferences() { return CABIPlotHeight(LegacyPreferenceRecord().traceSize); }
 
+namespace {
+
+// The called bases' peaks and letters and the normaliser of the original data.
+void ReadCallsInto(COriginalData& original, CWrappedABIPlot::Trace& trace)
+{
+    trace.peaks = original.ReadCalledPositions();
+    trace.normaliser = TraceNormaliser(original);
+    std::vector<std::uint8_t> codes = original.ReadBases();
+    if (!codes.empty())
+        CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
+    trace.bases.assign(codes.begin(), codes.end());
+}
+
+// x rounded down to a multiple of step (step > 0), also below 0.
+std::int32_t FloorToStep(std::int32_t x, std::int32_t step)
+{
+    const std::int32_t rest = x % step;
+    return rest < 0 ? x - rest - step : x - rest;
+}
+
+} // namespace
+
 CWrappedABIPlot::Trace CWrappedABIPlot::ReadTraceOf(CPersistentAlignment& item)
 {
     COriginalData& original = *item.GetData()->GetOriginalData();
@@ -39,13 +63,70 @@ CWrappedABIPlot::Trace CWrappedABIPlot::ReadTraceOf(CPersistentAlignment& item)
             throw CException(error);
         values.resize(std::size_t(std::max(read, 0)));
     }
-    trace.peaks = original.ReadCalledPositions();
-    trace.normaliser = TraceNormaliser(original);
-    std::vector<std::uint8_t> codes = original.ReadBases();
-    if (!codes.empty())
-        CAmbiguityMgr::Instance()->DecodeToLetters(codes.data(), std::int32_t(codes.size()), true, false);
-    trace.bases.assign(codes.begin(), codes.end());
+    ReadCallsInto(original, trace);
     return trace;
+}
+
+CWrappedABIPlot::Trace CWrappedABIPlot::ReadTraceWindowOf(CPersistentAlignment& item, std::int32_t first, std::int32_t last)
+{
+    COriginalData& original = *item.GetData()->GetOriginalData();
+    Trace trace;
+    const std::int32_t samples = std::max(original.GetSamplesPerChannel(), 0);
+    trace.firstSample = first;
+    trace.samples = samples;
+    const std::int32_t length = std::max(last - first + 1, 0);
+    // Only the part of the window that lies on the trace is read; the rest stays zeros.
+    const std::int32_t from = std::clamp(first, 0, samples), to = std::clamp(last + 1, from, samples);
+    for (std::int32_t channel = 0; channel < 4; ++channel) {
+        std::vector<std::uint16_t>& values = trace.channels[std::size_t(channel)];
+        values.assign(std::size_t(length), 0);
+        if (to <= from)
+            continue;
+        std::int32_t read = 0;
+        if (const std::int16_t error = original.ReadTraceChannel(channel, from, to - from, read, values.data() + (from - first)))
+            throw CException(error);
+    }
+    ReadCallsInto(original, trace);
+    return trace;
+}
+
+CWrappedABIPlot::SampleWindow CWrappedABIPlot::PlaceSampleWindow(std::int32_t position, std::int32_t frameWidth,
+                                                                 std::int32_t scale, std::int16_t placement, bool forward,
+                                                                 std::int32_t sampleCount, const SampleWindow& previous)
+{
+    scale = std::max(scale, 1);
+    SampleWindow window;
+    if (sampleCount <= 0) {
+        window.right = frameWidth;
+        return window;
+    }
+    // Half a pane, in samples.
+    const std::int32_t half = (frameWidth + 1) / (2 * scale);
+    constexpr std::int32_t kSpare = 35;
+    const std::int32_t t = position;
+    switch (placement) {
+    case 1:
+        window.first = forward ? t - kSpare : t - 2 * half;
+        window.last = forward ? t + 2 * half : t + kSpare;
+        break;
+    case 2:
+        window.first = t - half - kSpare;
+        window.last = t + half + kSpare;
+        break;
+    case 3:
+        window.first = forward ? t - 2 * half : t - kSpare;
+        window.last = forward ? t + kSpare : t + 2 * half;
+        break;
+    default: return previous;
+    }
+    window.left = (window.first + kSpare) * scale;
+    window.right = (window.last - (kSpare - 1)) * scale;
+    if (!forward) {
+        const std::int32_t width = sampleCount * scale, left = window.left;
+        window.left = width - window.right;
+        window.right = width - left;
+    }
+    return window;
 }
 
 CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace,
@@ -62,6 +143,10 @@ CWrappedABIPlot::CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt
 
 void CWrappedABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment)
 {
+    if (!IsWholeTrace()) {
+        ShowFragment(document, fragment, currentBase_);
+        return;
+    }
     CABIPlot::ShowFragment(document, fragment);
     if (printing_)
         return;
@@ -73,6 +158,84 @@ void CWrappedABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlig
         scroll->Calibrate();
         scroll->UpdateThumbs();
     }
+}
+
+void CWrappedABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment, std::int32_t base)
+{
+    currentBase_ = base;
+    if (IsWholeTrace()) {
+        ShowFragment(document, fragment);
+        return;
+    }
+    CABIPlot::ShowFragment(document, fragment);
+    if (!printing_)
+        LoadSampleWindow(PlacementMode());
+}
+
+std::int16_t CWrappedABIPlot::PlacementMode() const
+{
+    std::int16_t hint = 2;
+    if (LegacyPreferenceRecord().multiTraceFollowHint && GetPlacementHint(&hint))
+        return hint;
+    return 2;
+}
+
+void CWrappedABIPlot::LoadSampleWindow(std::int16_t placement)
+{
+    LongRect frame;
+    GetFrame(&frame);
+    const std::int32_t width = frame.right - frame.left;
+    CPersistentAlignment* fragment = GetFragment();
+    if (!fragment || !HasData()) {
+        trace_ = Trace{};
+        window_ = SampleWindow{};
+        window_.right = width;
+    } else {
+        const std::int32_t count = CountFragmentBases();
+        const std::int32_t base = std::clamp(currentBase_, 0, std::max(count - 1, 0));
+        const std::int32_t position =
+            count > 0 ? std::min<std::int32_t>(fragment->GetData()->GetTracePositionAt(base, false), GetSampleCount()) : 0;
+        window_ = PlaceSampleWindow(position, width, GetHorizontalScale(), placement, IsShownForward(), GetSampleCount(), window_);
+        trace_ = ReadTraceWindowOf(*fragment, window_.first, window_.last);
+    }
+    // Trace x stays the whole trace's, so that the bases and their calls keep their places; only
+    // the window's part of it scrolls.
+    rowSamples_ = std::max(GetLinearWidth(), 1);
+    const LongRect bounds{0, window_.left, rowHeight_, window_.right};
+    SetBounds(&bounds);
+    const LongPoint origin{0, window_.left};
+    ScrollTo(&origin, false);
+    InvalidateFrame();
+}
+
+bool CWrappedABIPlot::FollowContigCursor()
+{
+    if (IsWholeTrace())
+        return CABIPlot::FollowContigCursor();
+    std::int32_t base = 0, overshoot = 0;
+    if (!CursorOvershoot(&base, &overshoot))
+        return false;
+    LongPoint before{0, 0};
+    GetAbsolutePosition(&before);
+    // The samples are loaded on the side the cursor came from, so that the view can slide.
+    std::int16_t saved = 2;
+    const bool hinted = GetPlacementHint(&saved);
+    if (hinted)
+        SetPlacementHint(overshoot < 0 ? 1 : 3);
+    const std::int16_t placement = PlacementMode();
+    ShowFragment(GetDocument(), GetFragment(), base);
+    if (hinted)
+        SetPlacementHint(saved);
+    // A window placed on one side holds the view slid by the overshoot (the cursor 30 pixels
+    // inside the edge it crossed); a centred one only the middle of it, where it stays.
+    if (placement == 1 || placement == 3) {
+        const LongPoint slid{before.v, before.h + overshoot};
+        ScrollTo(&slid, false);
+    }
+    InvalidateFrame();
+    if (CABIPlotController* controller = GetController())
+        controller->Redraw();
+    return true;
 }
 
 void CWrappedABIPlot::ResizeByDelta(const Rect* delta, bool redraw)
@@ -104,6 +267,8 @@ void CWrappedABIPlot::LayOut()
 
 std::int32_t CWrappedABIPlot::SampleCount() const
 {
+    if (trace_.samples >= 0)
+        return trace_.samples;
     std::size_t samples = 0;
     for (const auto& channel : trace_.channels)
         samples = std::max(samples, channel.size());
@@ -172,20 +337,28 @@ void CWrappedABIPlot::Draw(const Rect* area)
             TextFont(kFontIDGeneva);
             TextSize(9);
             const std::string zoom = ZoomText();
-            const Rect box{SInt16(top + rowHeight_ - 12), 1, SInt16(top + rowHeight_ - 1), SInt16(3 + StringTextWidth(zoom))};
+            // Beside an editor at the view's bottom left; on a whole trace at its start.
+            std::int32_t left = 0;
+            if (!IsWholeTrace()) {
+                LongPoint at{0, 0};
+                GetAbsolutePosition(&at);
+                left = at.h;
+            }
+            const Rect box{SInt16(top + rowHeight_ - 12), SInt16(left + 1), SInt16(top + rowHeight_ - 1),
+                           SInt16(left + 3 + StringTextWidth(zoom))};
             EraseRect(&box);
-            MoveTo(2, SInt16(top + rowHeight_ - 3));
+            MoveTo(SInt16(left + 2), SInt16(top + rowHeight_ - 3));
             DrawStringText(zoom);
         }
         if (!showBases_)
             continue;
         // On paper the selection lies in yellow under its letters; on screen it is inverted
         // over them.
-        if (printing_ && !IsSelectingCalledBases())
+        if (OnPaper() && !IsSelectingCalledBases())
             HighlightRowSelection(row, top, bases);
         DrawRowCalledBases(row, top);
         DrawRowFragmentBases(row, top, bases);
-        if (!printing_ && !IsSelectingCalledBases())
+        if (!OnPaper() && !IsSelectingCalledBases())
             HighlightRowSelection(row, top, bases);
     }
     RGBForeColor(&saved);
@@ -209,8 +382,13 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
     const std::int32_t baseline = top + rowHeight_ - 1, bandTop = top + kTracePlotTracesTop;
     // The curve runs one step past each side of the visible span, so that its ends join the
     // neighbouring pixels drawn before.
-    const std::int32_t firstH = std::max(0, (visibleLeft_ - scale) / scale * scale);
-    const std::int32_t lastH = std::min(width, visibleRight_ + scale);
+    std::int32_t firstH = std::max(0, (visibleLeft_ - scale) / scale * scale);
+    std::int32_t lastH = std::min(width, visibleRight_ + scale);
+    // A window of samples may be shown past the trace's ends, where its curves lie flat.
+    if (!IsWholeTrace()) {
+        firstH = FloorToStep(visibleLeft_ - scale, scale);
+        lastH = visibleRight_ + scale;
+    }
     // In pattern mode the channels differ by pen width too (A 3, C 2, G 1, T 4), and A and T by a
     // pen pattern, so that they can be told apart on paper without colour.
     const bool patterned = LegacyPreferenceRecord().tracePatternMode;
@@ -223,6 +401,7 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
             continue;
         const int channel = DrawnChannel(colour);
         const std::vector<std::uint16_t>& values = trace_.channels[std::size_t(channel)];
+        const std::int32_t held = std::int32_t(values.size());
         const std::int32_t shift = GetChannelShift(channel);
         ForeColor(TraceChannelColour(colour));
         if (patterned) {
@@ -235,9 +414,10 @@ void CWrappedABIPlot::DrawRowTraces(std::int32_t row, std::int32_t top)
         for (std::int32_t h = firstH; h < lastH; h += scale) {
             const std::int32_t linear = linearLeft + h;
             // The sample at this pixel, counted in the stored direction, then moved by the shift.
-            const std::int32_t displayed = linear / scale;
-            const std::int32_t sample = (IsShownForward() ? displayed : samples - displayed) - shift;
-            const std::uint16_t value = sample >= 0 && sample < std::int32_t(values.size()) ? values[std::size_t(sample)] : 0;
+            const std::int32_t displayed = FloorToStep(linear, scale) / scale;
+            // Outside the samples held (the trace's or the window's) the curve lies on the baseline.
+            const std::int32_t sample = (IsShownForward() ? displayed : samples - displayed) - shift - trace_.firstSample;
+            const std::uint16_t value = sample >= 0 && sample < held ? values[std::size_t(sample)] : 0;
             const auto v = SInt16(TraceSampleY(baseline, bandTop, value, factor));
             if (!started)
                 MoveTo(SInt16(h), v), started = true;
@@ -255,8 +435,13 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
     RGBColor saved;
     GetForeColor(&saved);
     ForeColor(blackColor);
-    MoveTo(0, SInt16(top + kRule));
-    LineTo(SInt16(rowSamples_ - 1), SInt16(top + kRule));
+    if (IsWholeTrace()) {
+        MoveTo(0, SInt16(top + kRule));
+        LineTo(SInt16(rowSamples_ - 1), SInt16(top + kRule));
+    } else {
+        MoveTo(SInt16(visibleLeft_), SInt16(top + kRule));
+        LineTo(SInt16(visibleRight_), SInt16(top + kRule));
+    }
     // The plot's called bases are the trace's, index for index (both read the original data's
     // called positions), so the selection picks the trace's letters directly.
     const std::int32_t letters = std::int32_t(std::min(trace_.peaks.size(), trace_.bases.size()));
@@ -284,7 +469,7 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
     if (left < right) {
         const Rect block{SInt16(top + kCalledBandTop), SInt16(std::max(left - linearLeft, 0)), SInt16(top + kCalledBandBottom),
                          SInt16(std::min(right - linearLeft, rowSamples_))};
-        if (printing_)
+        if (OnPaper())
             PrintHighlight(block);
         else
             PaintRect(&block);
@@ -297,7 +482,7 @@ void CWrappedABIPlot::DrawRowCalledBases(std::int32_t row, std::int32_t top)
         char letter = trace_.bases[std::size_t(b)];
         // A reversed read shows its complement strand's letters in lower case.
         letter = char(IsShownForward() ? std::toupper(std::uint8_t(letter)) : std::tolower(std::uint8_t(letter)));
-        if (selected(b) && !printing_)
+        if (selected(b) && !OnPaper())
             RGBForeColor(&kInvertedLetter);
         else
             ForeColor(CalledBaseColour(letter));
@@ -368,23 +553,32 @@ void CWrappedABIPlot::DrawRowFragmentBases(std::int32_t row, std::int32_t top, c
         TextFace(normal);
         RGBForeColor(&saved);
         // Position labels only on a whole trace: beside an editor the header band holds the
-        // header line, and the editor numbers the bases.
-        if (!IsWholeTrace())
+        // header line, and the editor numbers the bases; on paper a bracket marks the base the
+        // plot stands about.
+        if (!IsWholeTrace()) {
+            if (OnPaper() && std::int32_t(i) == currentBase_)
+                DrawBaseBracket(SInt16(h), SInt16(top));
             continue;
+        }
         const CPosition position = data.GetPosition(std::int32_t(i));
         if (!IsLabelledPosition(position, i == 0))
             continue;
         // A small bracket over the letter and its number in the header band.
-        MoveTo(SInt16(h - 3), SInt16(top + 11));
-        LineTo(SInt16(h - 3), SInt16(top + 10));
-        LineTo(SInt16(h + 3), SInt16(top + 10));
-        LineTo(SInt16(h + 3), SInt16(top + 11));
+        DrawBaseBracket(SInt16(h), SInt16(top));
         TextFont(kFontIDGeneva);
         const std::string label = "#" + PositionText(position);
         MoveTo(SInt16(h - StringTextWidth(label) / 2), SInt16(top + kLabelBaseline));
         DrawStringText(label);
     }
     RGBForeColor(&saved);
+}
+
+void CWrappedABIPlot::DrawBaseBracket(SInt16 h, SInt16 top)
+{
+    MoveTo(SInt16(h - 3), SInt16(top + 11));
+    LineTo(SInt16(h - 3), SInt16(top + 10));
+    LineTo(SInt16(h + 3), SInt16(top + 10));
+    LineTo(SInt16(h + 3), SInt16(top + 11));
 }
 
 void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases)
@@ -416,7 +610,7 @@ void CWrappedABIPlot::HighlightRowSelection(std::int32_t row, std::int32_t top, 
     const std::int32_t margin = 5 * GetHorizontalScale();
     const Rect band{SInt16(top + kSelectionBandTop), SInt16(std::max(left - linearLeft - margin, 0)), SInt16(top + kRule + 1),
                     SInt16(std::min(right - linearLeft + margin, rowSamples_))};
-    if (printing_)
+    if (OnPaper())
         PrintHighlight(band);
     else
         InvertRect(&band);
@@ -451,7 +645,7 @@ std::string CWrappedABIPlot::HeaderText()
     CPersistentAlignment* fragment = GetFragment();
     if (!fragment)
         return {};
-    if (IsSelectingCalledBases() && !printing_ && fragment->GetData()->CanRevert())
+    if (IsSelectingCalledBases() && !OnPaper() && fragment->GetData()->CanRevert())
         return "\"Revert To Experimental Data\" command now available.";
     std::int32_t kind = 0;
     return fragment->GetDisplayName(kind);
@@ -476,7 +670,7 @@ void CWrappedABIPlot::DrawHeader()
     Rect shown;
     FrameToDrawingRect(&aperture, &shown);
     const Rect band{0, shown.left, SInt16(kSelectionBandTop - 2), shown.right};
-    if (!printing_)
+    if (!OnPaper())
         EraseRect(&band);
     if (text.empty())
         return;
@@ -496,15 +690,18 @@ void CWrappedABIPlot::DrawHeader()
         TextFace(Style(face | condense));
     const SInt16 width = SInt16(StringTextWidth(text));
     const SInt16 left = SInt16(std::max<int>(shown.left + 3, (shown.left + shown.right - width) / 2));
+    // The whole read selected in its editor: the header shows inverted, on paper on a yellow band
+    // (inverted, its text would print black on black).
+    const bool selected = IsSelectedAsWhole();
+    const Rect box{0, SInt16(left - 2), SInt16(kSelectionBandTop - 2), SInt16(std::min<int>(left + width + 2, shown.right))};
+    if (selected && OnPaper())
+        PrintHighlight(box);
     MoveTo(left, kLabelBaseline);
     DrawStringText(text);
     TextFace(normal);
     ForeColor(blackColor);
-    // The whole read selected in its editor: the header shows inverted.
-    if (!printing_ && IsSelectedAsWhole()) {
-        const Rect box{0, SInt16(left - 2), SInt16(kSelectionBandTop - 2), SInt16(std::min<int>(left + width + 2, shown.right))};
+    if (selected && !OnPaper())
         InvertRect(&box);
-    }
 }
 
 bool CWrappedABIPlot::ShowFragmentBase(std::int32_t index)

@@ -8,8 +8,15 @@
 // screen (not on paper), so that the user sees what a restore would restore. Printing lays the
 // rows out on pages.
 //
+// Beside the contig editor (the panes of the multi-trace window) the plot is one line with a
+// header that names the read, and it holds only a window of samples about one base of the read:
+// a pane's width of them and 35 to spare either side, so that a window with many panes keeps a
+// few short buffers each. The pane scrolls over that window only; a cursor that runs out of it
+// has the window loaded again about the cursor.
+//
 // Coordinates: linear x runs along the whole trace (the plot's trace x); row r holds linear x
-// from r × row width, and its y is the unwrapped plot's y plus r × row height.
+// from r × row width, and its y is the unwrapped plot's y plus r × row height. A window of samples
+// keeps the whole trace's x, so the read's bases and calls stay where the trace puts them.
 #pragma once
 
 #include "Main/Chromatograms/CABIPlot.h"
@@ -44,11 +51,33 @@ public:
         std::vector<std::uint16_t> peaks;                   // sample of each called base
         std::string bases;                                  // the called bases' letters
         std::int32_t normaliser = 1200;                     // TraceNormaliser of the original data
+        // The sample that the channels' first values are: 0 for a whole trace; a window of
+        // samples may start before the trace does (its head is then zeros).
+        std::int32_t firstSample = 0;
+        // The whole trace's samples; -1: as many as the channels hold.
+        std::int32_t samples = -1;
     };
 
     // The item's trace, peaks and called letters from its original data; CException with the
     // store's error when a channel cannot be read.
     static Trace ReadTraceOf(CPersistentAlignment& item);
+    // The same for samples first to last only (either may lie beyond the trace: those samples
+    // are zeros).
+    static Trace ReadTraceWindowOf(CPersistentAlignment& item, std::int32_t first, std::int32_t last);
+
+    // The samples a plot beside an editor holds around a base whose trace position is
+    // `position`, and the part of them it scrolls over (trace x, left to right). Placement 1
+    // holds the base with the samples after it (a reversed read: before it), 3 the other way
+    // round, 2 centres it; any other placement keeps `previous`. The window is a pane wide (the
+    // samples `frameWidth` pixels take) with 35 samples to spare on either side, which the
+    // scrolling leaves out; a reversed read's part is mirrored within the trace's width.
+    struct SampleWindow {
+        std::int32_t first = 0, last = -1; // samples, first to last
+        std::int32_t left = 0, right = 0;  // the scrolled part, trace x
+    };
+    static SampleWindow PlaceSampleWindow(std::int32_t position, std::int32_t frameWidth, std::int32_t scale,
+                                          std::int16_t placement, bool forward, std::int32_t sampleCount,
+                                          const SampleWindow& previous);
 
     // `rowSamples`: the row width in pixels (0: the whole trace in one row).
     CWrappedABIPlot(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, Trace trace, std::int32_t rowSamples);
@@ -58,8 +87,23 @@ public:
     // its own failures. Throws what the drawing throws, the plot's settings restored.
     std::uint8_t Print(CPrinter* printer, bool withBases);
 
-    // The rows are laid out again for the pixels per sample the fragment is shown with.
+    // The rows are laid out again for the pixels per sample the fragment is shown with. A plot
+    // beside an editor shows the fragment around the base it shows now.
     void ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment) override;
+    // A plot beside an editor holds only the samples about fragment base `base` (SampleWindow),
+    // placed as PlacementMode says, and scrolls to the left of them; a whole trace shows the
+    // fragment as above.
+    void ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment, std::int32_t base);
+    // The fragment base the plot beside an editor is placed about.
+    std::int32_t GetCurrentBase() const { return currentBase_; }
+    const SampleWindow& GetSampleWindow() const { return window_; }
+    // Beside an editor: the placement hint of the window the plot stands in when the
+    // preferences follow it and there is one, else 2 (centred).
+    std::int16_t PlacementMode() const;
+    // Beside an editor, a cursor that leaves the view (or comes within 30 pixels of its edge) has
+    // the samples about it loaded: with the placement hint followed, on the side it came from
+    // (hint 1 leftwards, 3 rightwards), and the view slides by the overshoot; else centred.
+    bool FollowContigCursor() override;
     void Draw(const Rect* area) override;
     // While the plot prints, its rows are as wide as the page, so that no row is split across
     // pages; the window's own row width comes back when the printing ends.
@@ -95,6 +139,13 @@ public:
 
 protected:
     bool IsWholeTrace() const override { return true; }
+    // The placement hint of the window the plot stands in; false when it stands in none.
+    virtual bool GetPlacementHint(std::int16_t* hint) const
+    {
+        (void)hint;
+        return false;
+    }
+    virtual void SetPlacementHint(std::int16_t hint) { (void)hint; }
     // The called-base band of every row, edge to edge: the selected letters' cells run past the
     // band's inset edges.
     void InvalidateCalledBaseSelection() override;
@@ -119,6 +170,9 @@ protected:
     // The header line of a plot beside an editor (none on a whole trace): the item's name and
     // what the editor selects of it, or that the calls selected can be restored.
     virtual std::string HeaderText();
+    // Whether the plot draws for paper: printed itself (the trace window) or within the window
+    // it stands in.
+    bool OnPaper() const { return printing_ || IsPrinting(); }
     // The fragment's base code at the owning editor's cursor when it differs from the consensus
     // there (the header then stands out, framed by bullets, bold, in that base's colour); else 0.
     virtual std::uint8_t HeaderMismatchBase() { return 0; }
@@ -137,12 +191,19 @@ private:
     };
     void ReadFragmentBases(FragmentBases& bases);
     void DrawRowFragmentBases(std::int32_t row, std::int32_t top, const FragmentBases& bases);
+    // The small bracket over a fragment base's letter at h, in the row whose top is at `top`.
+    static void DrawBaseBracket(SInt16 h, SInt16 top);
     // The fragment's own selection, inverted over its letters, when no called bases are selected.
     void HighlightRowSelection(std::int32_t row, std::int32_t top, const FragmentBases& bases);
     // A selected band on a printed page.
     void PrintHighlight(const Rect& area);
 
+    // Beside an editor: loads the samples about the current base and scrolls to their left.
+    void LoadSampleWindow(std::int16_t placement);
+
     Trace trace_;
+    SampleWindow window_;
+    std::int32_t currentBase_ = 0;
     SInt16 rowHeight_ = kRowHeight;
     std::int32_t rowSamples_;
     bool singleLine_ = false;

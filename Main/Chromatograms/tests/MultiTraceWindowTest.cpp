@@ -184,10 +184,15 @@ TEST_F(MultiTraceWindow, TheEditorFillsOnePanePerReadWithATrace)
         EXPECT_EQ(panes[k].first, 60 - offset);
         EXPECT_EQ(panes[k].last, 64 - offset);
         EXPECT_EQ(panes[k].centre, 62 - offset);
-        std::int32_t h = 0, v = 0;
-        panes[k].plot->GetPosition(&h, &v);
+        LongPoint at{0, 0};
+        panes[k].plot->GetAbsolutePosition(&at);
         const std::int32_t centreX = panes[k].plot->FragmentBaseX(panes[k].centre);
-        EXPECT_LE(std::abs(centreX - (h + (plot.right - plot.left) / 2)), 1) << "the centre base in the middle";
+        EXPECT_LE(std::abs(centreX - (at.h + (plot.right - plot.left) / 2)), 2) << "the centre base in the middle";
+        // Only the samples about the centre base are held: a pane wide and 35 to spare each side.
+        const CWrappedABIPlot::SampleWindow& held = panes[k].plot->GetSampleWindow();
+        EXPECT_EQ(panes[k].plot->GetCurrentBase(), panes[k].centre);
+        EXPECT_LT(held.last - held.first, panes[k].plot->GetSampleCount()) << "the whole trace is held";
+        EXPECT_EQ(std::int32_t(panes[k].plot->GetTrace().channels[0].size()), held.last - held.first + 1);
         EXPECT_TRUE(panes[k].plot->HasData());
     }
     std::int32_t first = -5, last = -5;

@@ -314,6 +314,41 @@ TEST(TracePrinting, FitScaleAndResolution)
     EXPECT_EQ(CWrappedABIPlot::PrintResolution(0.6), 121);
 }
 
+// The samples a plot beside an editor holds about a base at sample 1000 of a 5000-sample trace,
+// in a pane 401 pixels wide (half a pane: 100 samples at 2 pixels a sample, 200 at 1), and the
+// part it scrolls over: placement 2 centres the base, 1 holds the samples after it (before it
+// on a reversed read, whose part is mirrored), 3 the other way round, any other keeps the last.
+TEST(TraceSampleWindow, PlacedAboutTheBase)
+{
+    const CWrappedABIPlot::SampleWindow previous{7, 9, 11, 13};
+    const struct {
+        std::int16_t placement;
+        bool forward;
+        std::int32_t scale, first, last, left, right;
+    } cases[] = {
+        {2, true, 2, 865, 1135, 1800, 2202},   {2, false, 2, 865, 1135, 7798, 8200},
+        {1, true, 2, 965, 1200, 2000, 2332},   {1, false, 2, 800, 1035, 7998, 8330},
+        {3, true, 2, 800, 1035, 1670, 2002},   {3, false, 2, 965, 1200, 7668, 8000},
+        {2, true, 1, 764, 1236, 799, 1202},    {0, true, 2, 7, 9, 11, 13},
+        {4, false, 1, 7, 9, 11, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "placement " << c.placement << (c.forward ? " forward" : " reversed") << " scale "
+                                        << c.scale);
+        const CWrappedABIPlot::SampleWindow window =
+            CWrappedABIPlot::PlaceSampleWindow(1000, 401, c.scale, c.placement, c.forward, 5000, previous);
+        EXPECT_EQ(window.first, c.first);
+        EXPECT_EQ(window.last, c.last);
+        EXPECT_EQ(window.left, c.left);
+        EXPECT_EQ(window.right, c.right);
+    }
+    // Without samples the plot scrolls over its frame and holds none.
+    const CWrappedABIPlot::SampleWindow none = CWrappedABIPlot::PlaceSampleWindow(0, 401, 2, 2, true, 0, previous);
+    EXPECT_GT(none.first, none.last);
+    EXPECT_EQ(none.left, 0);
+    EXPECT_EQ(none.right, 401);
+}
+
 // A 3000-sample trace in 800-pixel rows lays out 4 rows; in one line, one row 3000 wide.
 TEST_F(TracePlot, RowsOfTheWrappedPlot)
 {
