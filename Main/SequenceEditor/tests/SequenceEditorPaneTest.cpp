@@ -785,6 +785,30 @@ TEST_F(SequenceEditorPane, TheCaretBlinksAndAKeyShowsItAgain)
     Platform::UseRealClock();
 }
 
+// Bases selected: no caret, however long the pane waits, and asking for it leaves it off.
+TEST_F(SequenceEditorPane, ASelectionOfBasesHasNoCaret)
+{
+    Platform::UseVirtualClock(1000);
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 2, 5);
+    ASSERT_EQ(Selected(*pane), std::make_pair(2, 5));
+    EXPECT_FALSE(pane->IsCaretShown());
+    pane->ShowCaret(true);
+    EXPECT_FALSE(pane->IsCaretShown()) << "asking to show it clears the flag";
+    for (int step = 0; step < 12; ++step) {
+        app->ProcessOneEvent();
+        EXPECT_FALSE(pane->IsCaretShown()) << "no blink over a selection";
+    }
+    // Back to an empty selection, the caret blinks again.
+    Drag(*pane, 3, 3);
+    for (int step = 0; step < 6 && !pane->IsCaretShown(); ++step)
+        app->ProcessOneEvent();
+    EXPECT_TRUE(pane->IsCaretShown());
+    Platform::UseRealClock();
+}
+
 } // namespace
 
 namespace {
