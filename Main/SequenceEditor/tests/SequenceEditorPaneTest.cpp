@@ -205,6 +205,38 @@ TEST_F(SequenceEditorPane, ClicksAndTypingAreOneUndoStepPerBurst)
     EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT");
 }
 
+// The repeats of a held key: each is one more press of the same burst, except while the Command
+// key is down, where the chord's first press was the one command.
+TEST_F(SequenceEditorPane, RepeatsOfAHeldKeyTypeOnButNotWithTheCommandKey)
+{
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 2, 2);
+    const auto repeat = [&](char character, EventModifiers modifiers) {
+        EventRecord key{};
+        key.what = autoKey;
+        key.message = static_cast<unsigned char>(character);
+        key.modifiers = modifiers;
+        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
+        Process();
+    };
+    Key('t');
+    auto* burst = dynamic_cast<CTypingTask*>(app->GetUndoTask());
+    repeat('t', 0);
+    repeat('t', 0);
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTTGTACGT");
+    EXPECT_EQ(app->GetUndoTask(), burst) << "the repeats belong to the burst";
+    repeat(8, 0);
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT") << "Backspace repeats too";
+
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTACGT");
+    repeat('z', cmdKey);
+    repeat('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTACGT") << "a held Ctrl+Z neither redoes nor undoes again";
+}
+
 TEST_F(SequenceEditorPane, CutCopyPasteAndGapsThroughTheEditMenu)
 {
     Item item = ItemOf("ACGTACGT");
