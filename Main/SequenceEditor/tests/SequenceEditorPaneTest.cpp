@@ -127,10 +127,11 @@ protected:
         for (int step = 0; step < 20; ++step)
             app->ProcessOneEvent();
     }
-    void Key(char character, EventModifiers modifiers = 0, std::uint8_t keyCode = 0)
+    // A key press, or with autoKey one repeat of a held key.
+    void Key(char character, EventModifiers modifiers = 0, std::uint8_t keyCode = 0, EventKind what = keyDown)
     {
         EventRecord key{};
-        key.what = keyDown;
+        key.what = what;
         key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
         key.modifiers = modifiers;
         ASSERT_EQ(Platform::PostEventRecord(key), noErr);
@@ -213,14 +214,7 @@ TEST_F(SequenceEditorPane, RepeatsOfAHeldKeyTypeOnButNotWithTheCommandKey)
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
     Drag(*pane, 2, 2);
-    const auto repeat = [&](char character, EventModifiers modifiers) {
-        EventRecord key{};
-        key.what = autoKey;
-        key.message = static_cast<unsigned char>(character);
-        key.modifiers = modifiers;
-        ASSERT_EQ(Platform::PostEventRecord(key), noErr);
-        Process();
-    };
+    const auto repeat = [&](char character, EventModifiers modifiers) { Key(character, modifiers, 0, autoKey); };
     Key('t');
     auto* burst = dynamic_cast<CTypingTask*>(app->GetUndoTask());
     repeat('t', 0);
