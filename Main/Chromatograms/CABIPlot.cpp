@@ -6,7 +6,6 @@
 #include "Main/Chromatograms/TraceBaseRestoreTask.h"
 #include "Main/Chromatograms/TraceDisplaySettings.h"
 #include "Main/ContigEditor/CBaseDragTask.h"
-#include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/COriginalData.h"
@@ -804,16 +803,17 @@ bool CABIPlot::FollowContigCursor()
     return true;
 }
 
-CConcensusDoc* CABIPlot::ContigEditor() const
+CAlignmentDocument* CABIPlot::ContigEditor() const
 {
     CPersistentAlignmentData* parent = fragment_ ? fragment_->GetData()->GetParent() : nullptr;
     CPersistentAlignment* owner = parent && parent->IsContig() ? parent->GetOwner() : nullptr;
-    return owner ? dynamic_cast<CConcensusDoc*>(owner->Windows().GetDocument()) : nullptr;
+    auto* editor = owner ? dynamic_cast<CAlignmentDocument*>(owner->Windows().GetDocument()) : nullptr;
+    return editor && editor->GetContigSelection() ? editor : nullptr;
 }
 
 bool CABIPlot::DragFragmentBase(std::int32_t x)
 {
-    CConcensusDoc* editor = ContigEditor();
+    CAlignmentDocument* editor = ContigEditor();
     CContigSelection* selection = editor ? editor->GetContigSelection() : nullptr;
     if (!selection) {
         SysBeep(1);
@@ -832,10 +832,9 @@ bool CABIPlot::DragFragmentBase(std::int32_t x)
         return true;
     if (CursHandle cursor = GetCursor(kBaseDragCursor); cursor && *cursor)
         SetCursor(*cursor);
-    auto task = std::make_unique<CBaseDragTask>();
-    if (!task->InitBaseDragTask(editor, column))
+    CBaseDragTask* dragging = editor->MakeBaseDragTask(column);
+    if (!dragging)
         return false;
-    CBaseDragTask* dragging = task.release();
     // Kept before the tracking, as the editor's own drag does, so that one that ends at home can
     // drop it again.
     SetUndoTask(dragging);

@@ -40,7 +40,6 @@
 
 class CABIPlotController;
 class CAlignmentDocument;
-class CConcensusDoc;
 class CContigSelection;
 class CDataToUIInterface;
 class CDocument;
@@ -207,8 +206,9 @@ public:
     // document the text cursor over the called bases, kLettersCursor over the fragment's letters
     // (kBaseDragCursor with Option held when the contig's editor is open); else the arrow.
     void SetViewCursor(Point windowPoint, RgnHandle mouseRegion) override;
-    // The open contig editor of the fragment's contig; none outside a contig or without one.
-    CConcensusDoc* ContigEditor() const;
+    // The open editor of the fragment's contig (the document of the contig's window that keeps a
+    // contig selection); none outside a contig or without one.
+    CAlignmentDocument* ContigEditor() const;
     // The plot's own commands only, without passing the enabling up the chain: what its owning
     // window calls from its own enabling (which the plot's chain leads back to).
     void EnablePlotCommands();

@@ -1160,6 +1160,12 @@ void CConcensusDoc::SelectBases(CPersistentAlignment& item, std::int32_t first, 
 
 void CConcensusDoc::ClearSelection() { DeselectAll(); }
 
+CBaseDragTask* CConcensusDoc::MakeBaseDragTask(std::int32_t column)
+{
+    auto task = std::make_unique<CBaseDragTask>();
+    return task->InitBaseDragTask(this, column) ? task.release() : nullptr;
+}
+
 void CConcensusDoc::ScrollToSelection()
 {
     if (selection_)

@@ -146,6 +146,8 @@ public:
     void GoToPosition(const CPosition& position, CPersistentAlignment* item);
     CContigSelection* GetContigSelection() override { return selection_.get(); }
     CContigSelection* GetContigSelection() const { return selection_.get(); }
+    // The drag of the selected bases of a read, as the trace plots of the contig's reads start it.
+    CBaseDragTask* MakeBaseDragTask(std::int32_t column) override;
 
     // The gap optimisation: realigns the contig's gaps under the busy cursor; a contig with long
     // gap runs is left alone and the user told why. False when it was left alone.

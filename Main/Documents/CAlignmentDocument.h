@@ -16,6 +16,7 @@
 #include <string>
 
 class CAlignmentList;
+class CBaseDragTask;
 class CContigSelection;
 
 class CAlignmentDocument : public CDocumentExt, public CItemWindow {
@@ -65,6 +66,14 @@ public:
     virtual void ItemChanged(CPersistentAlignment& item);
     virtual void SetCutMapShown(bool shown) { (void)shown; }
     virtual CContigSelection* GetContigSelection() { return nullptr; }
+    // A drag of the selected bases of one of the document's rows, grabbed at a contig column and
+    // ready to follow the pointer (the caller owns it); none from a document that moves no bases,
+    // or when the selection is no bases of a read (the document has said why).
+    virtual CBaseDragTask* MakeBaseDragTask(std::int32_t column)
+    {
+        (void)column;
+        return nullptr;
+    }
 
     // The items' frequency histogram (or their base frequency report), shown in the report
     // viewer; nothing for no items. The Item form reports the document's item.

@@ -98,27 +98,34 @@ void CCellsFormatted::RecomputeMarginOffsets(SInt16 cellWidth)
     rightMarginOffset_ = std::int16_t(cellWidth * (rightMargin_ - FirstColumn()));
 }
 
-void CCellsFormatted::ComputeCellSize()
+bool CCellsFormatted::MeasureFont(FontInfo* plain, SInt16* boldWidth)
 {
     Prepare();
     GrafPtr port = nullptr;
     ::GetPort(&port);
     if (!port)
-        return;
+        return false;
     const SInt16 oldFont = port->txFont, oldSize = port->txSize;
     const Style oldFace = port->txFace;
     TextFont(fontNumber_);
     TextSize(fontSize_);
     TextFace(normal);
-    FontInfo info{};
-    GetFontInfo(&info);
-    const SInt16 height = SInt16(info.ascent + info.descent + info.leading);
+    GetFontInfo(plain);
     TextFace(bold);
-    const SInt16 width = CharWidth('m');
+    if (boldWidth)
+        *boldWidth = CharWidth('m');
     TextFont(oldFont);
     TextSize(oldSize);
     TextFace(oldFace);
-    SetCellSize(width, height);
+    return true;
+}
+
+void CCellsFormatted::ComputeCellSize()
+{
+    FontInfo info{};
+    SInt16 width = 0;
+    if (MeasureFont(&info, &width))
+        SetCellSize(width, SInt16(info.ascent + info.descent + info.leading));
 }
 
 void CCellsFormatted::LayoutToPage()

@@ -98,6 +98,9 @@ public:
     void RecomputeMarginOffsets(SInt16 cellWidth);
 
 protected:
+    // The metrics of the cells' font and size in plain, and the width of "m" in bold; the port's
+    // text settings stay as they were. False without a port.
+    bool MeasureFont(FontInfo* plain, SInt16* boldWidth);
     // The document's printable area; without a document, the pane's own width and height.
     Rect PrintableArea() const;
     std::int32_t FirstColumn() const { return cellBounds_.left; }

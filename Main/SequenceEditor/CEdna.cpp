@@ -111,9 +111,9 @@ private:
 
 CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, CPersistentAlignment& item, CDataToUIInterface& windows,
              SInt16 width, SInt16 height, std::int32_t top)
-    : C1ChrEdLin(enclosure, supervisor, nullptr, width, height, 0, top, kSizeElastic, kSizeElastic, CurrentCellTextFormat(),
-                      kAllFramesAllowed),
-      document_(document), item_(&item), windows_(&windows)
+    : C1ChrEdLin(enclosure, supervisor, nullptr, item, width, height, 0, top, kSizeElastic, kSizeElastic, CurrentCellTextFormat(),
+                 kAllFramesAllowed),
+      document_(document), windows_(&windows)
 {
     // The pane starts from a narrower margin than plain formatted cells; it is raised to the
     // minimum, and the right margin follows so that a line holds the preference's bases.
@@ -124,10 +124,8 @@ CEdna::CEdna(CView* enclosure, CBureaucrat* supervisor, CMoleculeDoc* document, 
     // Dragging past the pane scrolls nothing sideways.
     SetFlags(std::uint16_t(GetFlags() & ~kAutoScrollHorizontal));
     ComputeBasesPerLine();
-    lineHeight_ = std::max<SInt16>(cellHeight_, 1);
     UpdateRows();
     windows_->SetTextPane(this);
-    SetAcceptsClicks(true);
     UpdateEdnaDoc();
 }
 
@@ -645,7 +643,8 @@ void CEdna::ComputeCellSize()
 {
     CCellsFormatted::ComputeCellSize();
     // The cells are text lines here; a row of the pane holds one or more of them.
-    lineHeight_ = std::max<SInt16>(cellHeight_, 1);
+    CaptureMetrics();
+    ComputeLineHeight();
     UpdateRows();
 }
 
@@ -773,19 +772,8 @@ std::int32_t CEdna::GetSelectionEnd() const
 
 void CEdna::ShowCaretSteadily()
 {
-    caretShown_ = true;
-    lastBlink_ = TickCount();
-}
-
-void CEdna::InvalidateCaret()
-{
-    const std::int32_t start = GetSelectionStart();
-    if (start != GetSelectionEnd())
-        return;
-    Prepare();
-    const Rect at = LetterRect(start);
-    const Rect line{at.top, SInt16(at.left - 1), at.bottom, at.left};
-    InvalRect(&line);
+    SetLastCaretBlink(TickCount());
+    ShowCaret(true);
 }
 
 void CEdna::Idle(long* maxSleep)
@@ -794,20 +782,19 @@ void CEdna::Idle(long* maxSleep)
     if (GetSelectionStart() != GetSelectionEnd() || !IsVisible())
         return;
     const UInt32 now = TickCount();
-    if (now - lastBlink_ >= kCaretBlinkTicks) {
-        caretShown_ = !caretShown_;
-        lastBlink_ = now;
-        InvalidateCaret();
+    if (now - LastCaretBlink() >= kCaretBlinkTicks) {
+        ShowCaret(!IsCaretShown());
+        SetLastCaretBlink(now);
     }
     if (maxSleep)
-        *maxSleep = std::min<long>(*maxSleep, long(kCaretBlinkTicks - (now - lastBlink_)));
+        *maxSleep = std::min<long>(*maxSleep, long(kCaretBlinkTicks - (now - LastCaretBlink())));
 }
 
 void CEdna::SelectRange(std::int32_t start, std::int32_t end)
 {
-    ShowCaretSteadily();
     const std::int32_t length = Length();
-    item_->SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
+    C1ChrEdLin::SetSelection(std::clamp(std::min(start, end), 0, length), std::clamp(std::max(start, end), 0, length));
+    ShowCaretSteadily();
     RevealRow(GetSelectionStart() / std::max<std::int16_t>(basesPerLine_, 1));
     InvalidateFrame();
     if (document_)
@@ -837,26 +824,71 @@ std::int32_t CEdna::ColumnToBase(std::int32_t column, std::int32_t n, std::int32
     return std::min(n, std::int32_t(std::int64_t(g) * (c + 1) / (g + 1)));
 }
 
+LongPoint CEdna::BaseToCell(std::int32_t index) const
+{
+    const std::int32_t n = std::max<std::int16_t>(basesPerLine_, 1);
+    return LongPoint{index / n, leftMargin_ + BaseToColumn(index % n, groupSize_)};
+}
+
+std::int32_t CEdna::CellToBase(const LongPoint& cell, bool flag) const
+{
+    (void)flag;
+    const std::int32_t length = Length(), n = std::max<std::int16_t>(basesPerLine_, 1);
+    const std::int32_t lineStart = std::max<std::int32_t>(0, cell.v) * n;
+    const std::int32_t inLine = std::clamp(length - lineStart, 0, n);
+    return std::clamp(lineStart + ColumnToBase(cell.h - leftMargin_, inLine, groupSize_), 0, length);
+}
+
+bool CEdna::BaseCellRect(std::int32_t index, Rect* rect) const
+{
+    *rect = LetterRect(index);
+    return rect->bottom > 0 && rect->top < frame_.bottom - frame_.top;
+}
+
 Rect CEdna::LetterRect(std::int32_t index) const
 {
-    const std::int32_t line = index / basesPerLine_;
+    const LongPoint cell = BaseToCell(index);
+    const std::int32_t line = cell.v;
     // Columns from 1: the left margin column starts (left margin - 1) cells in.
-    const std::int32_t column = leftMargin_ - 1 + BaseToColumn(index % basesPerLine_, groupSize_);
+    const std::int32_t column = cell.h - 1;
     const std::int32_t width = CharacterWidth(), height = std::max<std::int32_t>(lineHeight_, 1);
     const std::int32_t top = (line - firstVisible_.v) * RowHeight() + HistogramHeight();
     return Rect{SInt16(top), SInt16(column * width), SInt16(top + height), SInt16((column + 1) * width)};
 }
 
-std::int32_t CEdna::IndexAtPoint(Point point) const
+std::int32_t CEdna::IndexAtPoint(Point point) const { return BaseAtPoint(point); }
+
+void CEdna::ComputeVisibleLength()
+{
+    const std::int32_t rows = (frame_.bottom - frame_.top) / std::max<std::int32_t>(RowHeight(), 1) + 2;
+    shownLength_ = rows * std::max<std::int16_t>(basesPerLine_, 1);
+}
+
+void CEdna::UpdateAttributeBuffer(bool force)
 {
     const std::int32_t length = Length();
-    const std::int32_t line = std::max(0, firstVisible_.v + (point.v >= 0 ? point.v / RowHeight() : -1));
-    const std::int32_t width = CharacterWidth();
-    // The nearest boundary: half a letter to the right of the point picks the next one.
-    const std::int32_t lineStart = line * basesPerLine_;
-    const std::int32_t inLine = std::clamp(length - lineStart, 0, std::int32_t(basesPerLine_));
-    const std::int32_t column = (point.h + width / 2) / width - (leftMargin_ - 1);
-    return std::clamp(lineStart + ColumnToBase(column, inLine, groupSize_), 0, length);
+    const std::int32_t first = std::clamp(firstVisible_.v * std::max<std::int16_t>(basesPerLine_, 1), 0, length);
+    const std::int32_t count = std::clamp(shownLength_, 0, length - first);
+    if (!force && first == firstBuffered_ && std::size_t(count) == attributes_.size())
+        return;
+    RunAttributes attributes = ComputeRunAttributes(first, count);
+    firstBuffered_ = first;
+    attributes_ = std::move(attributes.styles);
+    colours_ = std::move(attributes.colours);
+    if (attributes_.size() != std::size_t(count) || colours_.size() != std::size_t(count)) {
+        attributes_.assign(std::size_t(count), defaultAttribute_);
+        colours_.assign(std::size_t(count), 0);
+    }
+}
+
+CEdna::RunAttributes CEdna::BufferedRunAttributes(std::int32_t first, std::int32_t count) const
+{
+    // A printed page's rows lie outside the screen's buffer.
+    if (first < firstBuffered_ || first + count > firstBuffered_ + std::int32_t(attributes_.size()))
+        return ComputeRunAttributes(first, count);
+    const auto at = std::size_t(first - firstBuffered_);
+    return RunAttributes{{attributes_.begin() + std::ptrdiff_t(at), attributes_.begin() + std::ptrdiff_t(at + std::size_t(count))},
+                         {colours_.begin() + std::ptrdiff_t(at), colours_.begin() + std::ptrdiff_t(at + std::size_t(count))}};
 }
 
 void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first,
@@ -903,7 +935,7 @@ void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t s
     }
 }
 
-void CEdna::Draw(const Rect* area)
+void CEdna::DrawCells(const Rect* area)
 {
     const std::int32_t length = Length();
     const std::int32_t rowHeight = RowHeight();
@@ -931,6 +963,10 @@ void CEdna::Draw(const Rect* area)
     if (!letters.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
     const Highlighter highlighter(ReadStoredHighlighterSettings());
+    // The shown bases' attributes once for the whole drawing: what changed since (a feature, a
+    // switch, a typed base) is in them.
+    ComputeVisibleLength();
+    ForceUpdateAttributes();
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t first = row * basesPerLine_;
         if (first > length)
@@ -963,7 +999,7 @@ void CEdna::Draw(const Rect* area)
         if (count > 0 && windows_->GetAlignment())
             highlighter.MarkRun(codes.data(), sliceStart, first, count,
                                 [this](std::int32_t index) { return item_->GetConfidenceAt(index, false); }, classes);
-        const RunAttributes attributes = ComputeRunAttributes(first, count);
+        const RunAttributes attributes = BufferedRunAttributes(first, count);
         const bool plain = std::all_of(attributes.styles.begin(), attributes.styles.end(), [](std::uint8_t b) { return b == 0; }) &&
                            std::all_of(attributes.colours.begin(), attributes.colours.end(), [](std::uint8_t b) { return b == 0; });
         std::optional<PrintedGroup> letterGroup;
@@ -1016,27 +1052,42 @@ void CEdna::Draw(const Rect* area)
         if (area)
             DrawPageBreakMark(row, *area);
     }
-    // A page shows the bases alone: no caret, no selection.
-    if (IsPrinting())
-        return;
-    const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
-    if (start == end) {
-        // The caret, one pixel left of the letter at the insertion point, in its drawn phase.
-        if (!caretShown_)
-            return;
-        const Rect at = LetterRect(start);
-        MoveTo(SInt16(at.left - 1), at.top);
-        LineTo(SInt16(at.left - 1), SInt16(at.bottom - 1));
-        return;
-    }
+}
+
+std::vector<Rect> CEdna::SelectionBands(std::int32_t start, std::int32_t end) const
+{
     // The selected letters, line by line.
+    std::vector<Rect> bands;
+    const std::int32_t n = std::max<std::int16_t>(basesPerLine_, 1);
     for (std::int32_t lineStart = start; lineStart < end;) {
-        const std::int32_t lineEnd = std::min(end, (lineStart / basesPerLine_ + 1) * basesPerLine_);
+        const std::int32_t lineEnd = std::min(end, (lineStart / n + 1) * n);
         const Rect first = LetterRect(lineStart), last = LetterRect(lineEnd - 1);
-        const Rect band{first.top, first.left, first.bottom, last.right};
-        InvertRect(&band);
+        bands.push_back(Rect{first.top, first.left, first.bottom, last.right});
         lineStart = lineEnd;
     }
+    return bands;
+}
+
+void CEdna::InvertSelection(std::int32_t start, std::int32_t end)
+{
+    if (IsPrinting())
+        return;
+    for (const Rect& band : SelectionBands(start, end))
+        InvertRect(&band);
+}
+
+void CEdna::ChangeSelectionHilite(std::int32_t start, std::int32_t end, SelectionHilite from, SelectionHilite to)
+{
+    (void)from;
+    if (IsPrinting() || to == kHiliteNone)
+        return;
+    if (to == kHiliteInverted)
+        return InvertSelection(start, end);
+    // A window in the background outlines its selection: the letters stay readable and the
+    // selection is still seen.
+    ForeColor(blackColor);
+    for (const Rect& band : SelectionBands(start, end))
+        FrameRect(&band);
 }
 
 void CEdna::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
@@ -1044,7 +1095,7 @@ void CEdna::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 whe
     (void)when;
     TakeFocus();
     // A click ends the typing burst: the next key starts a new Undo step.
-    typing_ = nullptr;
+    EndTyping();
     const std::int32_t index = IndexAtPoint(drawingPoint);
     // Control-click: the context menu, at the caret the click puts, or for the selection it keeps.
     if ((modifiers & controlKey) && !(modifiers & shiftKey)) {
@@ -1088,8 +1139,7 @@ void CEdna::TypeKey(std::uint8_t key, std::uint8_t code)
     ShowCaretSteadily();
     // A key continues the burst while the burst is still the Undo step and nothing was selected
     // in between; any other state starts a new one.
-    const bool continuing = typing_ && gApplication && gApplication->GetUndoTask() == typing_ && !typing_->IsUndone() &&
-                            GetSelectionStart() == GetSelectionEnd();
+    const bool continuing = OpenTyping() && GetSelectionStart() == GetSelectionEnd();
     CTypingTask* task = typing_;
     if (!continuing) {
         task = new CTypingTask(*this, GetSelectionStart(), true, key);
@@ -1202,7 +1252,7 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
         return;
     }
     if (key >= kLeftArrowCharCode && key <= kDownArrowCharCode) {
-        typing_ = nullptr;
+        EndTyping();
         if (modifiers & shiftKey)
             ExtendSelectionByKey(key, modifiers);
         else
@@ -1231,7 +1281,7 @@ void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* eve
     }
     // Every other key would edit: a read-only pane explains why it does not; a reference
     // sequence asks first, also for a key that turns out to type no base.
-    if (readOnly_) {
+    if (IsReadOnly()) {
         if (document_)
             document_->HandleCommand(cmdFlashLock);
         Str255 reason;
@@ -1342,7 +1392,7 @@ void CEdna::HandleCommand(long command)
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     switch (command) {
     case cmdSelectAll:
-        typing_ = nullptr;
+        EndTyping();
         SelectRange(0, Length());
         return;
     case cmdCopy: {
@@ -1354,7 +1404,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdCut: {
-        if (start == end || readOnly_ || !ConfirmReferenceEdit())
+        if (start == end || IsReadOnly() || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdCutCmd>(*this);
         if (!task->PrepareCut())
@@ -1365,7 +1415,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdClear: {
-        if (start == end || readOnly_ || !ConfirmReferenceEdit())
+        if (start == end || IsReadOnly() || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdClearCmd>(*this);
         if (!task->PrepareClear())
@@ -1376,7 +1426,7 @@ void CEdna::HandleCommand(long command)
         return;
     }
     case cmdPaste: {
-        if (readOnly_ || !ConfirmReferenceEdit())
+        if (IsReadOnly() || !ConfirmReferenceEdit())
             return;
         auto task = std::make_unique<CEdPasteCmd>(*this);
         if (!task->PreparePaste())
@@ -1388,7 +1438,7 @@ void CEdna::HandleCommand(long command)
     }
     case cmdInsertGapsBefore:
     case cmdInsertGapsAfter: {
-        if (readOnly_)
+        if (IsReadOnly())
             return;
         auto task = std::make_unique<CEdInsertCmd>(*this);
         if (!task->PrepareInsert())
@@ -1438,7 +1488,7 @@ void CEdna::HandleCommand(long command)
     case cmdCollectGapsRight: {
         if (end - start < 2)
             return;
-        typing_ = nullptr;
+        EndTyping();
         // The task gathers the gaps as it is made.
         auto* task = new CollectGapsTask(item_, start, end - 1, command == cmdCollectGapsRight);
         PostTask(task);
@@ -1472,10 +1522,8 @@ void CEdna::EnableCommands()
     gBartender->EnableCommand(cmdSelectAll);
     if (selected)
         gBartender->EnableCommand(cmdCopy);
-    // A read-only pane offers no edit and no Undo.
-    if (readOnly_) {
-        gBartender->DisableCommand(cmdUndo);
-    } else {
+    // A read-only pane offers no edit (nor Undo, as the editing base says).
+    if (!IsReadOnly()) {
         for (const long command : {cmdInsertGapsBefore, cmdInsertGapsAfter})
             gBartender->EnableCommand(command);
         // Paste takes bases from text; a protein on the clipboard is no sequence to paste here.

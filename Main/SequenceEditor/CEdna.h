@@ -1,15 +1,16 @@
 // CEdna: the sequence text pane of the sequence editor: the item's kept bases as letters laid out
 // as formatted cells (CCellsFormatted: bases per line, groups, line spacing, case and font from
 // the preferences and the window's ruler), each line's first base number in the left margin, with
-// the item's selection (its selected range, end exclusive) shown inverted, or a caret when it is
-// empty; the caret blinks while the pane has the keys, and shows steadily again after every
-// selection change and key. Under the bases a row may show the complementary strand or a translation in one or all
-// three forward frames, as the display mode says. While it lives it is the item's text pane in
-// the window link.
+// the item's selection (its selected range, end exclusive) shown inverted (framed while its
+// window is behind another), or a caret when it is empty; the caret blinks while the pane has the
+// keys, and shows steadily again after every selection change and key. Under the bases a row may
+// show the complementary strand or a translation in one or all three forward frames, as the
+// display mode says. While it lives it is the item's text pane in the window link.
 //
 // Editing: typed base letters, Backspace and Delete go through the item's typing task (one burst
-// of keys is one Undo step); Cut, Copy, Paste, Clear and the insertion of gaps are undoable
-// commands (SequenceEditCommands.h); Select All and the arrow keys move the selection. A click
+// of keys is one Undo step; a held key acts again with each repeat, as the editing base says);
+// Cut, Copy, Paste, Clear and the insertion of gaps are undoable commands
+// (SequenceEditCommands.h); Select All and the arrow keys move the selection. A click
 // puts the caret at the nearest base boundary, a drag selects. A pane that goes takes its own
 // Undo step with it, since that step edits through the pane. Tab inserts a gap before the
 // selection (Option-Tab after it), Option-Backspace deletes forward; a protected (reference)
@@ -120,8 +121,6 @@ public:
     static constexpr long cmdFlashLock = 3792;
     static constexpr short kReadOnlyAlert = 131;
     static constexpr std::int16_t kReadOnlyList = 200, kReadOnlyIndex = 3;
-    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
-    bool IsReadOnly() const { return readOnly_; }
     // The clipboard flavour of a protein translation: Paste is off while the clipboard holds one.
     static constexpr ResType kProteinFlavor = FOUR_CHAR_CODE("PROT");
     // Control-click menus: at the caret, and on a selection.
@@ -140,7 +139,6 @@ public:
     // Selects bases [start, end), clamped to the bases.
     void SelectRange(std::int32_t start, std::int32_t end) override;
     void RedrawFrom(std::int32_t index) override;
-    void Draw(const Rect* area) override;
     // The bases per line again from the margins, then everything drawn again.
     void Reformat() override;
     // The text line height from the font; a cell of the grid is one row of lines.
@@ -161,7 +159,6 @@ public:
     // Scrolls the fewest rows that bring the row into view.
     void RevealRow(std::int32_t row);
     std::int32_t GetFirstVisibleRow() const { return firstVisible_.v; }
-    SInt16 GetLineHeight() const { return lineHeight_; }
     void SetUpperCase(std::int16_t on) override;
     // Shows the bases in another display mode (the stored format): the rows are laid out again,
     // the row that was at the top stays in view and the ruler's strand buttons follow.
@@ -268,10 +265,23 @@ public:
     void MoveSelectionByKey(std::uint8_t arrow, EventModifiers modifiers);
     void ExtendSelectionByKey(std::uint8_t arrow, EventModifiers modifiers);
     static constexpr std::uint8_t kHomeKeyCode = 115, kPageUpKeyCode = 116, kEndKeyCode = 119, kPageDownKeyCode = 121;
-    bool IsCaretShown() const { return caretShown_; }
 
     // The base boundary nearest to a point of the pane's drawing (0 to the length).
     std::int32_t IndexAtPoint(Point drawingPoint) const;
+    // The editing base's one line, wrapped: row = index / bases per line, column = the left margin
+    // + the base's column in its line.
+    LongPoint BaseToCell(std::int32_t index) const override;
+    std::int32_t CellToBase(const LongPoint& cell, bool flag = false) const override;
+    // The rows for the bases (UpdateRows); a cell is one row high.
+    void UpdateBounds() override { UpdateRows(); }
+    void UpdateCellSize() override { UpdateRows(); }
+    // The buffer holds the visible rows' bases (and one row more for a row cut by the bottom).
+    void ComputeVisibleLength() override;
+    // The styles of the visible bases (ComputeRunAttributes), their colours beside them.
+    void UpdateAttributeBuffer(bool force) override;
+    void InvertSelection(std::int32_t start, std::int32_t end) override;
+    // Framed: each selected line's letters outlined.
+    void ChangeSelectionHilite(std::int32_t start, std::int32_t end, SelectionHilite from, SelectionHilite to) override;
     // The drawing rectangle of the letter at an index (its line and column).
     Rect LetterRect(std::int32_t index) const;
 
@@ -292,11 +302,13 @@ public:
 
 protected:
     // C1ChrEdLin
-    CPersistentAlignment& ShownItem() const override { return *item_; }
     std::int32_t SelectedStart() const override { return GetSelectionStart(); }
     std::int32_t SelectedEnd() const override { return GetSelectionEnd(); }
+    std::int32_t ItemLength() const override { return Length(); }
     void SetSelection(std::int32_t start, std::int32_t end) override { SelectRange(start, end); }
     void ScrollToSelection() override;
+    bool BaseCellRect(std::int32_t index, Rect* rect) const override;
+    void DrawCells(const Rect* area) override;
 
 private:
     // With sound feedback on, plays the named sound to its end.
@@ -305,6 +317,11 @@ private:
     void PostTask(CTask* task);
     void TypeKey(std::uint8_t key, std::uint8_t code);
     std::int32_t CharacterWidth() const;
+    // The lines' letter rectangles of the bases [start, end).
+    std::vector<Rect> SelectionBands(std::int32_t start, std::int32_t end) const;
+    // The attributes of a row, from the buffer when it holds them.
+    RunAttributes BufferedRunAttributes(std::int32_t first, std::int32_t count) const;
+    std::vector<std::uint8_t> colours_;
     std::int32_t Length() const;
     // The letters of the whole item, decoded again after a change (drawing reads only its rows).
     void Decode() const;
@@ -326,24 +343,17 @@ private:
     std::vector<std::uint8_t> enzymeSite_;
 
     CMoleculeDoc* document_;
-    CPersistentAlignment* item_;
     CDataToUIInterface* windows_;
     // The letters, decoded when next needed after the item changed: a key typed into a long
     // sequence changes the item several times before the pane draws once.
     mutable std::string letters_;
     mutable bool lettersStale_ = true;
     std::int16_t basesPerLine_ = 40;
-    SInt16 lineHeight_ = 0;
     // The right margin that gives a line the preference's bases per line.
     void SetPreferredRightMargin();
     std::int16_t preferredBasesPerLine_ = 40;
     std::uint16_t paneFlags_ = 0;
-    bool readOnly_ = false;
     CTask* lastTask_ = nullptr;
-    CTypingTask* typing_ = nullptr;
-    // Whether the blinking caret is in its drawn phase, and when it last changed.
-    bool caretShown_ = true;
-    UInt32 lastBlink_ = 0;
+    // The caret drawn, its blink started again.
     void ShowCaretSteadily();
-    void InvalidateCaret();
 };

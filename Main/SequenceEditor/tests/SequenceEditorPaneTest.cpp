@@ -127,10 +127,11 @@ protected:
         for (int step = 0; step < 20; ++step)
             app->ProcessOneEvent();
     }
-    void Key(char character, EventModifiers modifiers = 0, std::uint8_t keyCode = 0)
+    // A key press, or with autoKey one repeat of a held key.
+    void Key(char character, EventModifiers modifiers = 0, std::uint8_t keyCode = 0, EventKind what = keyDown)
     {
         EventRecord key{};
-        key.what = keyDown;
+        key.what = what;
         key.message = static_cast<unsigned char>(character) | (UInt32(keyCode) << 8);
         key.modifiers = modifiers;
         ASSERT_EQ(Platform::PostEventRecord(key), noErr);
@@ -203,6 +204,31 @@ TEST_F(SequenceEditorPane, ClicksAndTypingAreOneUndoStepPerBurst)
     EXPECT_NE(app->GetUndoTask(), burst);
     Key('z', cmdKey);
     EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT");
+}
+
+// The repeats of a held key: each is one more press of the same burst, except while the Command
+// key is down, where the chord's first press was the one command.
+TEST_F(SequenceEditorPane, RepeatsOfAHeldKeyTypeOnButNotWithTheCommandKey)
+{
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 2, 2);
+    const auto repeat = [&](char character, EventModifiers modifiers) { Key(character, modifiers, 0, autoKey); };
+    Key('t');
+    auto* burst = dynamic_cast<CTypingTask*>(app->GetUndoTask());
+    repeat('t', 0);
+    repeat('t', 0);
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTTGTACGT");
+    EXPECT_EQ(app->GetUndoTask(), burst) << "the repeats belong to the burst";
+    repeat(8, 0);
+    EXPECT_EQ(Kept(*item->GetData()), "ACTTGTACGT") << "Backspace repeats too";
+
+    Key('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTACGT");
+    repeat('z', cmdKey);
+    repeat('z', cmdKey);
+    EXPECT_EQ(Kept(*item->GetData()), "ACGTACGT") << "a held Ctrl+Z neither redoes nor undoes again";
 }
 
 TEST_F(SequenceEditorPane, CutCopyPasteAndGapsThroughTheEditMenu)
@@ -782,6 +808,30 @@ TEST_F(SequenceEditorPane, TheCaretBlinksAndAKeyShowsItAgain)
     app->ProcessOneEvent();
     EXPECT_EQ(Kept(*item->GetData()), "ACTGTACGT");
     EXPECT_TRUE(pane->IsCaretShown()) << "typing shows the caret";
+    Platform::UseRealClock();
+}
+
+// Bases selected: no caret, however long the pane waits, and asking for it leaves it off.
+TEST_F(SequenceEditorPane, ASelectionOfBasesHasNoCaret)
+{
+    Platform::UseVirtualClock(1000);
+    Item item = ItemOf("ACGTACGT");
+    CEdna* pane = Open(*item);
+    ASSERT_NE(pane, nullptr);
+    Drag(*pane, 2, 5);
+    ASSERT_EQ(Selected(*pane), std::make_pair(2, 5));
+    EXPECT_FALSE(pane->IsCaretShown());
+    pane->ShowCaret(true);
+    EXPECT_FALSE(pane->IsCaretShown()) << "asking to show it clears the flag";
+    for (int step = 0; step < 12; ++step) {
+        app->ProcessOneEvent();
+        EXPECT_FALSE(pane->IsCaretShown()) << "no blink over a selection";
+    }
+    // Back to an empty selection, the caret blinks again.
+    Drag(*pane, 3, 3);
+    for (int step = 0; step < 6 && !pane->IsCaretShown(); ++step)
+        app->ProcessOneEvent();
+    EXPECT_TRUE(pane->IsCaretShown());
     Platform::UseRealClock();
 }
 
