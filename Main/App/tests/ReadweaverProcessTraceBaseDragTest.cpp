@@ -50,9 +50,10 @@ TEST_F(TraceBaseDragRoad, AnAltDragInAReadsTraceSlidesItsBaseAndUndoPutsItBack)
     std::this_thread::sleep_for(1500ms);
     screenshot("trace-base-drag-1.png");
 
-    // A letter about the middle of the first pane, Alt held, dragged 60 pixels right a few pixels a
-    // step (the block follows each peak the pointer passes).
-    auto [x, y] = contentPoint(log_, title, kPlotLeft + 300, kLettersBand);
+    // A letter of the first pane right of its middle (the pane stands centred on the read's first
+    // base, so its left half holds no trace), Alt held, dragged 60 pixels right a few pixels a step
+    // (the block follows each peak the pointer passes).
+    auto [x, y] = contentPoint(log_, title, kPlotLeft + 440, kLettersBand);
     pointerTo(x, y);
     std::this_thread::sleep_for(200ms);
     xdotool({"keydown", "alt"});
