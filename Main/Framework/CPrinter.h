@@ -57,6 +57,14 @@ public:
     virtual OSStatus GetAdjustedPageRect(PMPageFormat format, Rect* rect);
     virtual OSStatus GetAdjustedPaperRect(PMPageFormat format, Rect* rect);
 
+    // A caller that tells the user of print errors in its own words turns the error alert off
+    // and reads, after DoPrint, the error the job ended with (0 when it printed or was cancelled).
+    void SetReportsErrors(bool reports) { reportsErrors_ = reports; }
+    OSStatus GetPrintError() const { return printError_; }
+    // What the print loop ended with: kept, and shown in the error alert unless it is success,
+    // the user's cancel, or the caller's to tell.
+    void NotePrintStatus(OSStatus status);
+
     PMPrintSession GetSession() const { return session_; }
     void ForgetSession() { session_ = nullptr; }
     CDocument* GetDocument() const { return document_; }
@@ -78,6 +86,8 @@ private:
     CRunArray* vStrips_ = nullptr;
     Handle record_ = nullptr;
     PMPrintSession session_ = nullptr;
+    bool reportsErrors_ = true;
+    OSStatus printError_ = kPMNoError;
 };
 
 OSStatus GetValidPageFormat(PMPrintSession session, Handle printRecord, PMPageFormat* pageFormat);
