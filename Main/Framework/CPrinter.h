@@ -2,7 +2,8 @@
 // document's page format and print settings (the print record), runs the page setup and print
 // dialogs, holds the division of the printed pane into page strips (which the pane decides),
 // numbers the pages over those strips and runs the print loop, which has the document draw every
-// page. Statuses other than success and the user's cancel are reported with the error alert.
+// page. Statuses other than success and the user's cancel are reported with the error alert, or
+// left to a caller that tells them itself.
 #pragma once
 
 #include "Main/Framework/CRunArray.h"
