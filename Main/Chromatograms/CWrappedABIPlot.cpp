@@ -912,12 +912,18 @@ std::uint8_t CWrappedABIPlot::Print(CPrinter* printer, bool withBases)
             SetBounds(&bounds);
         }
     };
+    // The job's failure is told here in the trace's own words, not in the framework's alert.
+    printer->SetReportsErrors(false);
     try {
         printer->DoPrint();
     } catch (...) {
+        printer->SetReportsErrors(true);
         restore();
         throw;
     }
+    printer->SetReportsErrors(true);
     restore();
+    if (const OSStatus error = printer->GetPrintError(); error != kPMNoError)
+        ShowMessageAlertString("Printing Error!  Error = " + std::to_string(error));
     return 1;
 }

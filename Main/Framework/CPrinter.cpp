@@ -157,7 +157,19 @@ void PrintSheetDone(PMPrintSession session, WindowPtr window, bool accepted)
         printer->ForgetSession();
     }
     OSStatus sessionReleased = PMRelease(session);
-    reportStatus(first != kPMNoError ? first : sessionReleased);
+    if (printer)
+        printer->NotePrintStatus(first != kPMNoError ? first : sessionReleased);
+    else
+        reportStatus(first != kPMNoError ? first : sessionReleased);
+}
+
+void CPrinter::NotePrintStatus(OSStatus status)
+{
+    if (!(status & ~OSStatus(0x80)))
+        return;
+    printError_ = status;
+    if (reportsErrors_)
+        reportStatus(status);
 }
 
 // ---- the printer
@@ -294,10 +306,11 @@ void CPrinter::PageSetupDone(PMPrintSession, CDocument*, bool accepted)
 
 void CPrinter::DoPrint()
 {
+    printError_ = kPMNoError;
     PMPrintSession session = nullptr;
     OSStatus status = PMCreateSession(&session);
     if (status != kPMNoError) {
-        reportStatus(status);
+        NotePrintStatus(status);
         return;
     }
     session_ = session;
@@ -310,7 +323,7 @@ void CPrinter::DoPrint()
             PMRelease(settings);
         session_ = nullptr;
         PMRelease(session);
-        reportStatus(error);
+        NotePrintStatus(error);
     };
     PMPageFormat format = nullptr;
     status = GetValidPageFormat(session, record_, &format);

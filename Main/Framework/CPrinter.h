@@ -2,7 +2,8 @@
 // document's page format and print settings (the print record), runs the page setup and print
 // dialogs, holds the division of the printed pane into page strips (which the pane decides),
 // numbers the pages over those strips and runs the print loop, which has the document draw every
-// page. Statuses other than success and the user's cancel are reported with the error alert.
+// page. Statuses other than success and the user's cancel are reported with the error alert, or
+// left to a caller that tells them itself.
 #pragma once
 
 #include "Main/Framework/CRunArray.h"
@@ -57,6 +58,14 @@ public:
     virtual OSStatus GetAdjustedPageRect(PMPageFormat format, Rect* rect);
     virtual OSStatus GetAdjustedPaperRect(PMPageFormat format, Rect* rect);
 
+    // A caller that tells the user of print errors in its own words turns the error alert off
+    // and reads, after DoPrint, the error the job ended with (0 when it printed or was cancelled).
+    void SetReportsErrors(bool reports) { reportsErrors_ = reports; }
+    OSStatus GetPrintError() const { return printError_; }
+    // What the print loop ended with: kept, and shown in the error alert unless it is success,
+    // the user's cancel, or the caller's to tell.
+    void NotePrintStatus(OSStatus status);
+
     PMPrintSession GetSession() const { return session_; }
     void ForgetSession() { session_ = nullptr; }
     CDocument* GetDocument() const { return document_; }
@@ -78,6 +87,8 @@ private:
     CRunArray* vStrips_ = nullptr;
     Handle record_ = nullptr;
     PMPrintSession session_ = nullptr;
+    bool reportsErrors_ = true;
+    OSStatus printError_ = kPMNoError;
 };
 
 OSStatus GetValidPageFormat(PMPrintSession session, Handle printRecord, PMPageFormat* pageFormat);

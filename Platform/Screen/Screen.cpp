@@ -56,6 +56,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPageSetupDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -353,6 +354,14 @@ public:
                 followModality();
                 show();
                 trace("shown \"" + text.toStdString() + "\"");
+                // An alert's words, for tests that read what it says.
+                if (DialogPtr dialog = GetDialogFromWindow(window_); dialog && dialog->isAlert) {
+                    std::string words;
+                    for (const std::string& item : Platform::DialogItemTexts(dialog))
+                        if (!item.empty())
+                            words += (words.empty() ? "" : " | ") + MacRomanToUTF8(item);
+                    trace("alert says \"" + words + "\"");
+                }
             } else {
                 hide();
             }
@@ -1186,8 +1195,32 @@ std::string hostPrintDialog(const HostQuestion& question)
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowTitle(QStringLiteral("Print"));
     const std::string offered = printer.outputFileName().toStdString();
-    QTimer::singleShot(300, dialog, [offered] { trace("print dialog open " + offered); });
+    // Where the output file's field lies and what a person typed there, for tests that print
+    // elsewhere than offered; and the questions the dialog asks about the file chosen (whether to
+    // write over it, that it cannot be written), each said with its text.
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QTimer::singleShot(300, dialog, [offered, field] {
+        trace("print dialog open " + offered);
+        if (field && field->isVisible()) {
+            const QPoint at = field->mapToGlobal(QPoint(0, 0));
+            trace("print dialog file field at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(field->width())
+                + " " + std::to_string(field->height()));
+        }
+    });
+    if (field)
+        QObject::connect(field, &QLineEdit::textEdited, dialog, [](const QString& text) { trace("print dialog file \"" + text.toStdString() + "\""); });
+    struct Questions : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                if (auto* box = qobject_cast<QMessageBox*>(watched))
+                    trace("print dialog asks \"" + box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() + "\"");
+            return false;
+        }
+    } questions;
+    screenState().app->installEventFilter(&questions);
     const bool accepted = dialog->exec() == QDialog::Accepted;
+    screenState().app->removeEventFilter(&questions);
     delete dialog;
     if (!accepted) {
         trace("print dialog cancelled");

@@ -10,6 +10,7 @@
 #include "Platform/UI/detail/QtSupport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -110,16 +111,26 @@ bool offPage(const Platform::DrawOp& op, const Rect& page)
     return r.left > page.right || r.right < page.left || r.top > page.bottom || r.bottom < page.top;
 }
 
+// A file's failure as the file system's error: a full disk is told apart from the rest.
+OSStatus fileError(const QFile& file) { return file.error() == QFileDevice::ResourceError ? OSStatus(dskFulErr) : OSStatus(ioErr); }
+
 void writePDF(OpaquePMPrintSession& s)
 {
     Platform::detail::EnsureGuiApplication();
-    QPdfWriter writer(QString::fromStdString(s.pdfPath));
+    // A file that cannot be written ends the job with an error, not with nothing written and
+    // nothing said. The file is ours rather than the writer's: the writer does not look at what
+    // its writes return, so a disk that fills would leave a cut or empty file behind a job that
+    // said it printed.
+    QFile file(QString::fromStdString(s.pdfPath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        s.error = fileError(file);
+        return;
+    }
+    QPdfWriter writer(&file);
     writer.setResolution(72);
     bool landscape = s.format.orientation == kPMLandscape;
     writer.setPageSize(QPageSize(QSizeF(landscape ? kPaperHeight : kPaperWidth, landscape ? kPaperWidth : kPaperHeight), QPageSize::Point));
     writer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
-    // A file that cannot be written (a folder that is not there, or not ours) ends the job with
-    // an error, not with nothing written and nothing said.
     QPainter painter;
     if (!painter.begin(&writer)) {
         s.error = ioErr;
@@ -151,6 +162,11 @@ void writePDF(OpaquePMPrintSession& s)
         painter.restore();
     }
     painter.end();
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        s.error = fileError(file);
+    file.close();
+    if (s.error == kPMNoError && file.error() != QFileDevice::NoError)
+        s.error = fileError(file);
 }
 
 }  // namespace

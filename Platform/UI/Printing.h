@@ -5,7 +5,8 @@
 // offer a PDF file named after the print job), and
 // documents whose pages are captured as pictures: every page's drawing is recorded in a
 // Picture, kept for tests (Platform::PrintedDocuments) and, when the destination is a PDF file,
-// rendered into it page by page with Qt's PDF writer.
+// rendered into it page by page with Qt's PDF writer. A PDF that cannot be written ends the
+// document with an error: dskFulErr when the disk takes no more, ioErr otherwise.
 //
 // Paper is US Letter (612 x 792 points) with 18-point margins; landscape swaps the sides. The
 // page rectangle starts at (0, 0); the paper rectangle extends into the margins.

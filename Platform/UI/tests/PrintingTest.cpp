@@ -312,15 +312,26 @@ TEST_F(Printing, WritesAPDFWithOnePagePerPage)
 
 TEST_F(Printing, APDFThatCannotBeWrittenEndsTheJobWithAnError)
 {
-    const std::string path = "/nonexistent-folder-" + std::to_string(::getpid()) + "/page.pdf";
-    CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.c_str()), CFIndex(path.size()), false);
-    ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
-    CFRelease(url);
-    ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
-    ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
-    ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
-    EXPECT_EQ(PMSessionEndDocument(session), ioErr);
-    EXPECT_EQ(PMSessionError(session), ioErr);
+    // A folder that is not there cannot be opened; the full device opens but takes no byte, as a
+    // disk that fills while the job writes.
+    const struct {
+        std::string path;
+        OSStatus error;
+    } cases[] = {
+        {"/nonexistent-folder-" + std::to_string(::getpid()) + "/page.pdf", ioErr},
+        {"/dev/full", dskFulErr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(c.path.c_str()), CFIndex(c.path.size()), false);
+        ASSERT_EQ(PMSessionSetDestination(session, settings, kPMDestinationFile, PMDocumentFormatPDF(), url), kPMNoError);
+        CFRelease(url);
+        ASSERT_EQ(PMSessionBeginDocument(session, settings, format), kPMNoError);
+        ASSERT_EQ(PMSessionBeginPage(session, format, nullptr), kPMNoError);
+        ASSERT_EQ(PMSessionEndPage(session), kPMNoError);
+        EXPECT_EQ(PMSessionEndDocument(session), c.error);
+        EXPECT_EQ(PMSessionError(session), c.error);
+    }
 }
 
 TEST_F(Printing, PageFormatsFlattenAndRefuseBadBytes)
