@@ -379,6 +379,189 @@ bool SameEnds(const NeoNodeEnds& a, const NeoNodeEnds& b)
 }
 #endif
 
+// A search's key prepared once for the kept ends of one node class (see NeoPlainKey): the ends of
+// an ID index, a value index or the free list hold their entries' bytes, which these compare as
+// the class's own LocateInEnds does, without its calls and checks at every end. Each search step
+// compares a dozen ends or more, and the calls and checks were most of a lookup's instructions.
+struct EndsKey {
+    enum Layout : uint8_t { kGeneral, kID, kValue, kValueAndID, kReleasedBlock };
+    Layout layout = kGeneral;
+    int16_t leafClass = 0;  // the node class the layout was chosen for
+    NeoPlainKey key;
+};
+
+EndsKey PrepareEndsKey(CNeoSelect* select)
+{
+    EndsKey prepared;
+    if (!select || !select->GetPlainKey(prepared.key))
+        return prepared;
+    const NeoPlainKey& key = prepared.key;
+    const NeoClassID leafClass = CNeoDatabase::GetCurrentNodeClass();
+    prepared.leafClass = static_cast<int16_t>(leafClass);
+    const bool valueLeaf = leafClass == kNeoLongIndexClassID || leafClass == kNeoULongIndexClassID;
+    // A value index's entries give their key under the current key tag only, in its own type.
+    const bool keyOfLeaf = valueLeaf && key.isSigned == (leafClass == kNeoLongIndexClassID) &&
+                           key.tag != kNeoIDTag && key.tag == CNeoDatabase::GetCurrentKeyTag();
+    switch (key.form) {
+    case NeoPlainKey::kID:
+        if (leafClass == kNeoIDIndexClassID)
+            prepared.layout = EndsKey::kID;
+        break;
+    case NeoPlainKey::kValue:
+        if (keyOfLeaf)
+            prepared.layout = EndsKey::kValue;
+        break;
+    case NeoPlainKey::kValueAndID:
+        if (keyOfLeaf)
+            prepared.layout = EndsKey::kValueAndID;
+        break;
+    case NeoPlainKey::kReleasedBlock:
+        if (leafClass == kNeoFreeListTreeCode)
+            prepared.layout = EndsKey::kReleasedBlock;
+        break;
+    default:
+        break;
+    }
+    return prepared;
+}
+
+template <class Value>
+[[gnu::always_inline]] inline int16_t OrderOf(Value entry, Value key)
+{
+    return entry == key ? int16_t(kNeoEqual) : entry < key ? int16_t(kNeoBelow) : int16_t(kNeoAbove);
+}
+
+[[gnu::always_inline]] inline int16_t ResolveUnder(int16_t relation, int32_t mask)
+{
+    if (mask == kNeoEqual)
+        return (relation & kNeoEqual) != 0 ? int16_t(kNeoEqual) : relation;
+    return NeoResolve(relation, mask);
+}
+
+// One end entry's relation and match, as the select compares it in its leaf.
+[[gnu::always_inline]] inline void CompareEnd(const EndsKey& prepared, uint64_t end, int16_t& relation,
+                                             int16_t& match)
+{
+    const NeoPlainKey& key = prepared.key;
+    const auto low = static_cast<uint32_t>(end), high = static_cast<uint32_t>(end >> 32);
+    switch (prepared.layout) {
+    case EndsKey::kID: {
+        const auto id = static_cast<NeoID>(low);
+        relation = match = ResolveUnder(key.valueAny ? int16_t(kNeoEqual) : OrderOf(id, key.id), key.mask);
+        return;
+    }
+    case EndsKey::kValue: {
+        int16_t raw = kNeoEqual;
+        if (!key.valueAny)
+            raw = key.isSigned ? OrderOf(static_cast<int32_t>(high), static_cast<int32_t>(key.value))
+                               : OrderOf(high, key.value);
+        relation = match = ResolveUnder(raw, key.mask);
+        return;
+    }
+    default: {
+        // The value index's entry: its ID in the low half, its key in the high.
+        int16_t termMatch = kNeoEqual;
+        if (!key.valueAny)
+            termMatch = key.isSigned ? OrderOf(static_cast<int32_t>(high), static_cast<int32_t>(key.value))
+                                     : OrderOf(high, key.value);
+        int16_t ordered = termMatch;
+        if (termMatch == kNeoEqual) {
+            if (!key.idAny)
+                termMatch = OrderOf(static_cast<NeoID>(low), key.id);
+            if (key.orderByID)
+                ordered = termMatch;
+        }
+        relation = ordered;
+        match = termMatch;
+        return;
+    }
+    }
+}
+
+// What the class's LocateInEnds answers for a leaf of count entries whose end entries are first
+// and last, through a prepared key with a layout (the steps of NeoLocateBetweenEndsBy, and the free
+// list's own for a released block).
+struct EndsAnswer {
+    int16_t index = 0;
+    int16_t relation = kNeoBetween;
+    int16_t match = kNeoBetween;
+    bool answered = false;
+    bool compared = false;  // relation and match hold the first end's compare
+};
+
+[[gnu::always_inline]] inline EndsAnswer AnswerFromEnds(uint64_t first, uint64_t last, int16_t count,
+                                                        const EndsKey& prepared)
+{
+    EndsAnswer answer;
+    if (prepared.layout == EndsKey::kReleasedBlock) {
+        // The free list's blocks: the mark in the high half, the length in the low.
+        const uint64_t end = uint64_t(prepared.key.value) + prepared.key.length;
+        if (end < (first >> 32)) {
+            answer.relation = answer.match = kNeoAbove;
+            answer.answered = answer.compared = true;
+        } else if ((last >> 32) + static_cast<uint32_t>(last) < prepared.key.value) {
+            answer.relation = answer.match = kNeoBelow;
+            answer.index = count;
+            answer.answered = answer.compared = true;
+        }
+        return answer;
+    }
+    answer.compared = true;
+    CompareEnd(prepared, first, answer.relation, answer.match);
+    if (answer.relation != kNeoBelow) {
+        answer.answered = true;
+        return answer;
+    }
+    if (count == 1) {
+        answer.index = 1;
+        answer.answered = true;
+        return answer;
+    }
+    int16_t lastRelation = kNeoBetween, lastMatch = kNeoBetween;
+    CompareEnd(prepared, last, lastRelation, lastMatch);
+    if (lastRelation == kNeoAbove)
+        return answer;
+    answer.index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
+    answer.relation = lastRelation;
+    answer.match = lastMatch;
+    answer.answered = true;
+    return answer;
+}
+
+#ifndef NDEBUG
+// Whether an answer from the prepared key is the one the class's own LocateInEnds gives.
+bool SameAnswer(const EndsAnswer& answer, const NeoNodeEnds& ends, CNeoSelect* select)
+{
+    int16_t index = 0, relation = kNeoBetween, match = kNeoBetween;
+    const bool answered = ends.locate(ends, select, index, relation, match);
+    return answered == answer.answered && index == answer.index &&
+           (!answered || (relation == answer.relation && match == answer.match));
+}
+#endif
+
+// As ends.locate answers, through the prepared key when it has a layout for these ends.
+bool LocateEnds(const NeoNodeEnds& ends, const EndsKey& prepared, CNeoSelect* select, int16_t& index,
+                int16_t& relation, int16_t& match)
+{
+    if (prepared.layout == EndsKey::kGeneral || ends.classID != prepared.leafClass)
+        return ends.locate(ends, select, index, relation, match);
+#ifndef NDEBUG
+    int16_t checkIndex = index, checkRelation = relation, checkMatch = match;
+    const bool checked = ends.locate(ends, select, checkIndex, checkRelation, checkMatch);
+#endif
+    const EndsAnswer answer = AnswerFromEnds(ends.first, ends.last, ends.count, prepared);
+    index = answer.index;
+    if (answer.compared) {
+        relation = answer.relation;
+        match = answer.match;
+    }
+    const bool answered = answer.answered;
+#ifndef NDEBUG
+    assert(checked == answered && checkIndex == index && (!answered || (checkRelation == relation && checkMatch == match)));
+#endif
+    return answered;
+}
+
 // Which leaf of a child a search answered from kept ends alone, without reading it: a binary search
 // among children probes several and needs only the last probe's leaf.
 enum class UnreadLeaf : uint8_t { kNone, kChild, kFirst, kLast };
@@ -400,8 +583,8 @@ CNeoCollection* ReadUnread(CNeoCollection* child, UnreadLeaf unread)
 // touched (nor read) unless the key falls inside it: a probe of a child the key lies outside
 // answers from the parent alone, and `unread` tells which edge leaf is the answer.
 CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoInode::ChildEdges& edges,
-                              CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match,
-                              UnreadLeaf& unread)
+                              CNeoSelect* select, const EndsKey& prepared, int16_t& index, int16_t& relation,
+                              int16_t& match, UnreadLeaf& unread)
 {
     auto inChild = [&](UnreadLeaf leaf, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
         auto* child = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
@@ -416,7 +599,7 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
     };
     // A child of one leaf is answered by that leaf's ends whatever the key's place.
     CNeoCollection* found = nullptr;
-    if (!edges.first.locate(edges.first, select, index, relation, match))
+    if (!LocateEnds(edges.first, prepared, select, index, relation, match))
         found = inChild(UnreadLeaf::kFirst, index, relation, match);
     else if (relation != kNeoBelow || edges.oneLeaf)
         unread = UnreadLeaf::kFirst;
@@ -426,7 +609,7 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
         return inChild(UnreadLeaf::kChild, index, relation, match);
     int16_t lastIndex = 0, lastRelation = kNeoBetween, lastMatch = kNeoBetween;
     found = nullptr;
-    if (!edges.last.locate(edges.last, select, lastIndex, lastRelation, lastMatch))
+    if (!LocateEnds(edges.last, prepared, select, lastIndex, lastRelation, lastMatch))
         found = inChild(UnreadLeaf::kLast, lastIndex, lastRelation, lastMatch);
     else if (lastRelation == kNeoBelow)
         unread = UnreadLeaf::kLast;
@@ -454,7 +637,8 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
 // end leaf out of memory is asked through the ends the stream keeps of it, and read only when it
 // is the answer.
 CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollection* child, CNeoSelect* select,
-                              int16_t& index, int16_t& relation, int16_t& match, UnreadLeaf& unread)
+                              const EndsKey& prepared, int16_t& index, int16_t& relation, int16_t& match,
+                              UnreadLeaf& unread)
 {
     if (!select || child->GetCount() == 0)
         return child->Locate(select, index, relation, match);
@@ -467,7 +651,7 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         edges.last = edges.first;
         edges.oneLeaf = true;
         parent->KeepChildEdges(position, child, edges);
-        return LocateByEdges(parent, position, edges, select, index, relation, match, unread);
+        return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
     }
     NeoBusyGuard busy(child);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
@@ -477,7 +661,7 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         if (EndsOf(last, edges.last) && edges.last.classID == edges.first.classID) {
             edges.oneLeaf = first.SameAs(last);
             parent->KeepChildEdges(position, child, edges);
-            return LocateByEdges(parent, position, edges, select, index, relation, match, unread);
+            return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
         }
     }
     // Searching the edge leaves and then the child would place freed space twice.
@@ -584,12 +768,6 @@ const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) c
     return ends && ends->classID == CNeoDatabase::GetCurrentNodeClass() ? ends : nullptr;
 }
 
-bool CNeoInode::LocateInEnds(int16_t child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
-{
-    const NeoNodeEnds* ends = FindChildEnds(child, select);
-    return ends && ends->locate(*ends, select, index, relation, match);
-}
-
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
     // Loading a child may purge: the nodes on the way down stay while the search stands in them.
@@ -605,22 +783,76 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     // inner child answered from the edges kept of it.
     int16_t unreadChild = -1;
     UnreadLeaf unread = UnreadLeaf::kNone;
-    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
-        unread = UnreadLeaf::kNone;
-        unreadChild = -1;
+    const EndsKey prepared = PrepareEndsKey(select);
+    // A probe the kept edges answer alone, as LocateByEdges answers it: most probes of a search
+    // (all but the one that goes down), each several calls and copies of the edges through it.
+    const bool fastProbes = prepared.layout != EndsKey::kGeneral && select && fChildEdges &&
+                            prepared.leafClass == CNeoDatabase::GetCurrentNodeClass();
+    auto probeKept = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) __attribute__((always_inline)) {
+        if (!fastProbes || (fKnownEdges >> child & 1) == 0)
+            return false;
+        const KeptEdges& kept = fChildEdges[child];
+        if (kept.classID != prepared.leafClass)
+            return false;
+#ifndef NDEBUG
+        ChildEdges checked;
+        (void)FindChildEdges(child, checked);  // its checks of the kept edges
+#endif
+        const EndsAnswer first = AnswerFromEnds(kept.first[0], kept.first[1], kept.firstCount, prepared);
+#ifndef NDEBUG
+        assert(SameAnswer(first, NeoNodeEnds::Of(kept.first[0], kept.first[1], kept.firstCount, kept.classID,
+                                                 fEdgesLocate), select));
+#endif
+        if (!first.answered)
+            return false;
+        if (first.relation != kNeoBelow || kept.oneLeaf) {
+            at = first.index;
+            where = first.relation;
+            matched = first.match;
+            unread = UnreadLeaf::kFirst;
+            unreadChild = child;
+            return true;
+        }
+        if (kept.lastCount == 0)
+            return false;
+        const EndsAnswer last = AnswerFromEnds(kept.last[0], kept.last[1], kept.lastCount, prepared);
+#ifndef NDEBUG
+        assert(SameAnswer(last, NeoNodeEnds::Of(kept.last[0], kept.last[1], kept.lastCount, kept.classID,
+                                                fEdgesLocate), select));
+#endif
+        if (!last.answered || last.relation != kNeoBelow)
+            return false;
+        at = last.index;
+        where = last.relation;
+        matched = last.match;
+        unread = UnreadLeaf::kLast;
+        unreadChild = child;
+        return true;
+    };
+    // The probes the kept edges do not answer alone, out of line: the searches' loops stay small.
+    auto probeFurther = [&](int16_t child, int16_t& at, int16_t& where,
+                            int16_t& matched) __attribute__((noinline)) -> CNeoCollection* {
         CNeoCollection* found = nullptr;
         ChildEdges edges;
         if (select && FindChildEdges(child, edges)) {
-            found = LocateByEdges(this, child, edges, select, at, where, matched, unread);
-        } else if (LocateInEnds(child, select, at, where, matched)) {
+            found = LocateByEdges(this, child, edges, select, prepared, at, where, matched, unread);
+        } else if (const NeoNodeEnds* ends = FindChildEnds(child, select);
+                   ends && LocateEnds(*ends, prepared, select, at, where, matched)) {
             unread = UnreadLeaf::kChild;
         } else {
             auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
-            found = LocateInChild(this, child, node, select, at, where, matched, unread);
+            found = LocateInChild(this, child, node, select, prepared, at, where, matched, unread);
         }
         if (unread != UnreadLeaf::kNone)
             unreadChild = child;
         return found;
+    };
+    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
+        unread = UnreadLeaf::kNone;
+        unreadChild = -1;
+        if (probeKept(child, at, where, matched))
+            return nullptr;
+        return probeFurther(child, at, where, matched);
     };
     auto answer = [&](CNeoCollection* found) {
         if (unreadChild < 0)
