@@ -7,6 +7,7 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -379,158 +380,9 @@ bool SameEnds(const NeoNodeEnds& a, const NeoNodeEnds& b)
 }
 #endif
 
-// A search's key prepared once for the kept ends of one node class (see NeoPlainKey): the ends of
-// an ID index, a value index or the free list hold their entries' bytes, which these compare as
-// the class's own LocateInEnds does, without its calls and checks at every end. Each search step
-// compares a dozen ends or more, and the calls and checks were most of a lookup's instructions.
-struct EndsKey {
-    enum Layout : uint8_t { kGeneral, kID, kValue, kValueAndID, kReleasedBlock };
-    Layout layout = kGeneral;
-    int16_t leafClass = 0;  // the node class the layout was chosen for
-    NeoPlainKey key;
-};
-
-EndsKey PrepareEndsKey(CNeoSelect* select)
-{
-    EndsKey prepared;
-    if (!select || !select->GetPlainKey(prepared.key))
-        return prepared;
-    const NeoPlainKey& key = prepared.key;
-    const NeoClassID leafClass = CNeoDatabase::GetCurrentNodeClass();
-    prepared.leafClass = static_cast<int16_t>(leafClass);
-    const bool valueLeaf = leafClass == kNeoLongIndexClassID || leafClass == kNeoULongIndexClassID;
-    // A value index's entries give their key under the current key tag only, in its own type.
-    const bool keyOfLeaf = valueLeaf && key.isSigned == (leafClass == kNeoLongIndexClassID) &&
-                           key.tag != kNeoIDTag && key.tag == CNeoDatabase::GetCurrentKeyTag();
-    switch (key.form) {
-    case NeoPlainKey::kID:
-        if (leafClass == kNeoIDIndexClassID)
-            prepared.layout = EndsKey::kID;
-        break;
-    case NeoPlainKey::kValue:
-        if (keyOfLeaf)
-            prepared.layout = EndsKey::kValue;
-        break;
-    case NeoPlainKey::kValueAndID:
-        if (keyOfLeaf)
-            prepared.layout = EndsKey::kValueAndID;
-        break;
-    case NeoPlainKey::kReleasedBlock:
-        if (leafClass == kNeoFreeListTreeCode)
-            prepared.layout = EndsKey::kReleasedBlock;
-        break;
-    default:
-        break;
-    }
-    return prepared;
-}
-
-template <class Value>
-[[gnu::always_inline]] inline int16_t OrderOf(Value entry, Value key)
-{
-    return entry == key ? int16_t(kNeoEqual) : entry < key ? int16_t(kNeoBelow) : int16_t(kNeoAbove);
-}
-
-[[gnu::always_inline]] inline int16_t ResolveUnder(int16_t relation, int32_t mask)
-{
-    if (mask == kNeoEqual)
-        return (relation & kNeoEqual) != 0 ? int16_t(kNeoEqual) : relation;
-    return NeoResolve(relation, mask);
-}
-
-// One end entry's relation and match, as the select compares it in its leaf.
-[[gnu::always_inline]] inline void CompareEnd(const EndsKey& prepared, uint64_t end, int16_t& relation,
-                                             int16_t& match)
-{
-    const NeoPlainKey& key = prepared.key;
-    const auto low = static_cast<uint32_t>(end), high = static_cast<uint32_t>(end >> 32);
-    switch (prepared.layout) {
-    case EndsKey::kID: {
-        const auto id = static_cast<NeoID>(low);
-        relation = match = ResolveUnder(key.valueAny ? int16_t(kNeoEqual) : OrderOf(id, key.id), key.mask);
-        return;
-    }
-    case EndsKey::kValue: {
-        int16_t raw = kNeoEqual;
-        if (!key.valueAny)
-            raw = key.isSigned ? OrderOf(static_cast<int32_t>(high), static_cast<int32_t>(key.value))
-                               : OrderOf(high, key.value);
-        relation = match = ResolveUnder(raw, key.mask);
-        return;
-    }
-    default: {
-        // The value index's entry: its ID in the low half, its key in the high.
-        int16_t termMatch = kNeoEqual;
-        if (!key.valueAny)
-            termMatch = key.isSigned ? OrderOf(static_cast<int32_t>(high), static_cast<int32_t>(key.value))
-                                     : OrderOf(high, key.value);
-        int16_t ordered = termMatch;
-        if (termMatch == kNeoEqual) {
-            if (!key.idAny)
-                termMatch = OrderOf(static_cast<NeoID>(low), key.id);
-            if (key.orderByID)
-                ordered = termMatch;
-        }
-        relation = ordered;
-        match = termMatch;
-        return;
-    }
-    }
-}
-
-// What the class's LocateInEnds answers for a leaf of count entries whose end entries are first
-// and last, through a prepared key with a layout (the steps of NeoLocateBetweenEndsBy, and the free
-// list's own for a released block).
-struct EndsAnswer {
-    int16_t index = 0;
-    int16_t relation = kNeoBetween;
-    int16_t match = kNeoBetween;
-    bool answered = false;
-    bool compared = false;  // relation and match hold the first end's compare
-};
-
-[[gnu::always_inline]] inline EndsAnswer AnswerFromEnds(uint64_t first, uint64_t last, int16_t count,
-                                                        const EndsKey& prepared)
-{
-    EndsAnswer answer;
-    if (prepared.layout == EndsKey::kReleasedBlock) {
-        // The free list's blocks: the mark in the high half, the length in the low.
-        const uint64_t end = uint64_t(prepared.key.value) + prepared.key.length;
-        if (end < (first >> 32)) {
-            answer.relation = answer.match = kNeoAbove;
-            answer.answered = answer.compared = true;
-        } else if ((last >> 32) + static_cast<uint32_t>(last) < prepared.key.value) {
-            answer.relation = answer.match = kNeoBelow;
-            answer.index = count;
-            answer.answered = answer.compared = true;
-        }
-        return answer;
-    }
-    answer.compared = true;
-    CompareEnd(prepared, first, answer.relation, answer.match);
-    if (answer.relation != kNeoBelow) {
-        answer.answered = true;
-        return answer;
-    }
-    if (count == 1) {
-        answer.index = 1;
-        answer.answered = true;
-        return answer;
-    }
-    int16_t lastRelation = kNeoBetween, lastMatch = kNeoBetween;
-    CompareEnd(prepared, last, lastRelation, lastMatch);
-    if (lastRelation == kNeoAbove)
-        return answer;
-    answer.index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
-    answer.relation = lastRelation;
-    answer.match = lastMatch;
-    answer.answered = true;
-    return answer;
-}
-
 #ifndef NDEBUG
 // Whether an answer from the prepared key is the one the class's own LocateInEnds gives.
-bool SameAnswer(const EndsAnswer& answer, const NeoNodeEnds& ends, CNeoSelect* select)
+bool SameAnswer(const NeoEndsAnswer& answer, const NeoNodeEnds& ends, CNeoSelect* select)
 {
     int16_t index = 0, relation = kNeoBetween, match = kNeoBetween;
     const bool answered = ends.locate(ends, select, index, relation, match);
@@ -540,16 +392,16 @@ bool SameAnswer(const EndsAnswer& answer, const NeoNodeEnds& ends, CNeoSelect* s
 #endif
 
 // As ends.locate answers, through the prepared key when it has a layout for these ends.
-bool LocateEnds(const NeoNodeEnds& ends, const EndsKey& prepared, CNeoSelect* select, int16_t& index,
+bool LocateEnds(const NeoNodeEnds& ends, const NeoPreparedKey& prepared, CNeoSelect* select, int16_t& index,
                 int16_t& relation, int16_t& match)
 {
-    if (prepared.layout == EndsKey::kGeneral || ends.classID != prepared.leafClass)
+    if (prepared.layout == NeoPreparedKey::kGeneral || ends.classID != prepared.leafClass)
         return ends.locate(ends, select, index, relation, match);
 #ifndef NDEBUG
     int16_t checkIndex = index, checkRelation = relation, checkMatch = match;
     const bool checked = ends.locate(ends, select, checkIndex, checkRelation, checkMatch);
 #endif
-    const EndsAnswer answer = AnswerFromEnds(ends.first, ends.last, ends.count, prepared);
+    const NeoEndsAnswer answer = NeoAnswerFromEnds(ends.first, ends.last, ends.count, prepared);
     index = answer.index;
     if (answer.compared) {
         relation = answer.relation;
@@ -583,7 +435,7 @@ CNeoCollection* ReadUnread(CNeoCollection* child, UnreadLeaf unread)
 // touched (nor read) unless the key falls inside it: a probe of a child the key lies outside
 // answers from the parent alone, and `unread` tells which edge leaf is the answer.
 CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoInode::ChildEdges& edges,
-                              CNeoSelect* select, const EndsKey& prepared, int16_t& index, int16_t& relation,
+                              CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index, int16_t& relation,
                               int16_t& match, UnreadLeaf& unread)
 {
     auto inChild = [&](UnreadLeaf leaf, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
@@ -637,7 +489,7 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
 // end leaf out of memory is asked through the ends the stream keeps of it, and read only when it
 // is the answer.
 CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollection* child, CNeoSelect* select,
-                              const EndsKey& prepared, int16_t& index, int16_t& relation, int16_t& match,
+                              const NeoPreparedKey& prepared, int16_t& index, int16_t& relation, int16_t& match,
                               UnreadLeaf& unread)
 {
     if (!select || child->GetCount() == 0)
@@ -783,10 +635,10 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     // inner child answered from the edges kept of it.
     int16_t unreadChild = -1;
     UnreadLeaf unread = UnreadLeaf::kNone;
-    const EndsKey prepared = PrepareEndsKey(select);
+    const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
     // A probe the kept edges answer alone, as LocateByEdges answers it: most probes of a search
     // (all but the one that goes down), each several calls and copies of the edges through it.
-    const bool fastProbes = prepared.layout != EndsKey::kGeneral && select && fChildEdges &&
+    const bool fastProbes = prepared.layout != NeoPreparedKey::kGeneral && select && fChildEdges &&
                             prepared.leafClass == CNeoDatabase::GetCurrentNodeClass();
     auto probeKept = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) __attribute__((always_inline)) {
         if (!fastProbes || (fKnownEdges >> child & 1) == 0)
@@ -798,7 +650,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         ChildEdges checked;
         (void)FindChildEdges(child, checked);  // its checks of the kept edges
 #endif
-        const EndsAnswer first = AnswerFromEnds(kept.first[0], kept.first[1], kept.firstCount, prepared);
+        const NeoEndsAnswer first = NeoAnswerFromEnds(kept.first[0], kept.first[1], kept.firstCount, prepared);
 #ifndef NDEBUG
         assert(SameAnswer(first, NeoNodeEnds::Of(kept.first[0], kept.first[1], kept.firstCount, kept.classID,
                                                  fEdgesLocate), select));
@@ -815,7 +667,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         }
         if (kept.lastCount == 0)
             return false;
-        const EndsAnswer last = AnswerFromEnds(kept.last[0], kept.last[1], kept.lastCount, prepared);
+        const NeoEndsAnswer last = NeoAnswerFromEnds(kept.last[0], kept.last[1], kept.lastCount, prepared);
 #ifndef NDEBUG
         assert(SameAnswer(last, NeoNodeEnds::Of(kept.last[0], kept.last[1], kept.lastCount, kept.classID,
                                                 fEdgesLocate), select));
