@@ -21,7 +21,9 @@ struct NeoPreparedKey {
     NeoPlainKey key;
 };
 
-inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass)
+// leafEntries: for a leaf's own entries rather than the ends kept of it, which the free list
+// answers only for a released block (see CNeoFreeList::LocateInEnds).
+inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass, bool leafEntries = false)
 {
     NeoPreparedKey prepared;
     if (!select || !select->GetPlainKey(prepared.key))
@@ -38,7 +40,9 @@ inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass)
             prepared.layout = NeoPreparedKey::kID;
         break;
     case NeoPlainKey::kValue:
-        if (keyOfLeaf)
+        // A free block's entry gives its mark (the high half of its bits) as "mard".
+        if (keyOfLeaf || (leafEntries && leafClass == kNeoFreeListTreeCode && !key.isSigned &&
+                          key.tag == NeoFourCC("mard")))
             prepared.layout = NeoPreparedKey::kValue;
         break;
     case NeoPlainKey::kValueAndID:
@@ -224,7 +228,7 @@ bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entry
 {
     if (!select || count <= 0)
         return false;
-    const NeoPreparedKey prepared = NeoPrepareKey(select, leaf.GetClassID());
+    const NeoPreparedKey prepared = NeoPrepareKey(select, leaf.GetClassID(), true);
     if (prepared.layout == NeoPreparedKey::kGeneral || prepared.layout == NeoPreparedKey::kReleasedBlock)
         return false;
 #ifndef NDEBUG
