@@ -650,36 +650,33 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         ChildEdges checked;
         (void)FindChildEdges(child, checked);  // its checks of the kept edges
 #endif
-        const NeoEndsAnswer first = NeoAnswerFromEnds(kept.first[0], kept.first[1], kept.firstCount, prepared);
+        // The answer of one edge leaf's ends (checked in debug builds against the class's own).
+        const auto ask = [&](const uint64_t (&ends)[2], int16_t count) __attribute__((always_inline)) {
+            const NeoEndsAnswer answer = NeoAnswerFromEnds(ends[0], ends[1], count, prepared);
 #ifndef NDEBUG
-        assert(SameAnswer(first, NeoNodeEnds::Of(kept.first[0], kept.first[1], kept.firstCount, kept.classID,
-                                                 fEdgesLocate), select));
+            assert(SameAnswer(answer, NeoNodeEnds::Of(ends[0], ends[1], count, kept.classID, fEdgesLocate), select));
 #endif
-        if (!first.answered)
-            return false;
-        if (first.relation != kNeoBelow || kept.oneLeaf) {
-            at = first.index;
-            where = first.relation;
-            matched = first.match;
-            unread = UnreadLeaf::kFirst;
+            return answer;
+        };
+        const auto take = [&](const NeoEndsAnswer& answer, UnreadLeaf leaf) __attribute__((always_inline)) {
+            at = answer.index;
+            where = answer.relation;
+            matched = answer.match;
+            unread = leaf;
             unreadChild = child;
             return true;
-        }
+        };
+        const NeoEndsAnswer first = ask(kept.first, kept.firstCount);
+        if (!first.answered)
+            return false;
+        if (first.relation != kNeoBelow || kept.oneLeaf)
+            return take(first, UnreadLeaf::kFirst);
         if (kept.lastCount == 0)
             return false;
-        const NeoEndsAnswer last = NeoAnswerFromEnds(kept.last[0], kept.last[1], kept.lastCount, prepared);
-#ifndef NDEBUG
-        assert(SameAnswer(last, NeoNodeEnds::Of(kept.last[0], kept.last[1], kept.lastCount, kept.classID,
-                                                fEdgesLocate), select));
-#endif
+        const NeoEndsAnswer last = ask(kept.last, kept.lastCount);
         if (!last.answered || last.relation != kNeoBelow)
             return false;
-        at = last.index;
-        where = last.relation;
-        matched = last.match;
-        unread = UnreadLeaf::kLast;
-        unreadChild = child;
-        return true;
+        return take(last, UnreadLeaf::kLast);
     };
     // The probes the kept edges do not answer alone, out of line: the searches' loops stay small.
     auto probeFurther = [&](int16_t child, int16_t& at, int16_t& where,
