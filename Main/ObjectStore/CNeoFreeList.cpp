@@ -9,6 +9,7 @@
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/NeoRef.h"
 
 #include <algorithm>
@@ -159,8 +160,13 @@ bool CNeoFreeList::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int
 CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
     auto* released = select != nullptr ? select->AsFreeSpaceSelect() : nullptr;
-    if (released == nullptr)
+    if (released == nullptr) {
+        // Finding a block by its mark compares the marks inline (see NeoPreparedKey).
+        const auto bits = [this](int16_t at) { return PackEnd(fEntries[at]); };
+        if (NeoLocateInLeafByKey(*this, fCount, bits, select, index, relation, match))
+            return this;
         return CNeoNode::Locate(select, index, relation, match);
+    }
 
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
     const NeoMark b = released->GetValue();

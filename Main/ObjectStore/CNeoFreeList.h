@@ -53,6 +53,13 @@ public:
     uint32_t GetLength() const { return fLength; }
     bool ChangesLeaves() const override { return true; }
     CNeoFreeSpaceSelect* AsFreeSpaceSelect() override { return this; }
+    bool GetPlainKey(NeoPlainKey& key) const override
+    {
+        key.form = NeoPlainKey::kReleasedBlock;
+        key.value = GetValue();
+        key.length = fLength;
+        return true;
+    }
 
 private:
     uint32_t fLength;

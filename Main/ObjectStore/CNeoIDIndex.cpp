@@ -12,6 +12,7 @@
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/NeoRef.h"
 
 namespace {
@@ -288,6 +289,14 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
     probe.fEntries[0].id = static_cast<NeoID>(static_cast<uint32_t>(ends.first));
     probe.fEntries[1].id = static_cast<NeoID>(static_cast<uint32_t>(ends.last));
     return NeoLocateBetweenEnds(probe, ends.count, select, index, relation, match);
+}
+
+CNeoCollection* CNeoIDIndex::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+{
+    const auto bits = [this](int16_t at) { return uint64_t(static_cast<uint32_t>(fEntries[at].id)); };
+    if (NeoLocateInLeafByKey(*this, fCount, bits, select, index, relation, match))
+        return this;
+    return CNeoCollection::Locate(select, index, relation, match);
 }
 
 CNeoPersist* CNeoIDIndex::GetEntryObject(int16_t index)

@@ -44,6 +44,8 @@ public:
     // The IDs at both ends: a lookup by ID learns from them that an ID lies outside a leaf out of
     // memory without reading it back. Searches by anything else than the ID read the leaf.
     bool GetEnds(NeoNodeEnds& ends) const override;
+    // An ID select compared inline with the entries' IDs (see NeoPreparedKey).
+    CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override;
 
     const NeoEntryRef& GetEntryRef(int16_t index) const { return fEntries[index]; }
 

@@ -7,6 +7,7 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -379,6 +380,40 @@ bool SameEnds(const NeoNodeEnds& a, const NeoNodeEnds& b)
 }
 #endif
 
+#ifndef NDEBUG
+// Whether an answer from the prepared key is the one the class's own LocateInEnds gives.
+bool SameAnswer(const NeoEndsAnswer& answer, const NeoNodeEnds& ends, CNeoSelect* select)
+{
+    int16_t index = 0, relation = kNeoBetween, match = kNeoBetween;
+    const bool answered = ends.locate(ends, select, index, relation, match);
+    return answered == answer.answered && index == answer.index &&
+           (!answered || (relation == answer.relation && match == answer.match));
+}
+#endif
+
+// As ends.locate answers, through the prepared key when it has a layout for these ends.
+bool LocateEnds(const NeoNodeEnds& ends, const NeoPreparedKey& prepared, CNeoSelect* select, int16_t& index,
+                int16_t& relation, int16_t& match)
+{
+    if (prepared.layout == NeoPreparedKey::kGeneral || ends.classID != prepared.leafClass)
+        return ends.locate(ends, select, index, relation, match);
+#ifndef NDEBUG
+    int16_t checkIndex = index, checkRelation = relation, checkMatch = match;
+    const bool checked = ends.locate(ends, select, checkIndex, checkRelation, checkMatch);
+#endif
+    const NeoEndsAnswer answer = NeoAnswerFromEnds(ends.first, ends.last, ends.count, prepared);
+    index = answer.index;
+    if (answer.compared) {
+        relation = answer.relation;
+        match = answer.match;
+    }
+    const bool answered = answer.answered;
+#ifndef NDEBUG
+    assert(checked == answered && checkIndex == index && (!answered || (checkRelation == relation && checkMatch == match)));
+#endif
+    return answered;
+}
+
 // Which leaf of a child a search answered from kept ends alone, without reading it: a binary search
 // among children probes several and needs only the last probe's leaf.
 enum class UnreadLeaf : uint8_t { kNone, kChild, kFirst, kLast };
@@ -400,8 +435,8 @@ CNeoCollection* ReadUnread(CNeoCollection* child, UnreadLeaf unread)
 // touched (nor read) unless the key falls inside it: a probe of a child the key lies outside
 // answers from the parent alone, and `unread` tells which edge leaf is the answer.
 CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoInode::ChildEdges& edges,
-                              CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match,
-                              UnreadLeaf& unread)
+                              CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index, int16_t& relation,
+                              int16_t& match, UnreadLeaf& unread)
 {
     auto inChild = [&](UnreadLeaf leaf, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
         auto* child = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
@@ -416,7 +451,7 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
     };
     // A child of one leaf is answered by that leaf's ends whatever the key's place.
     CNeoCollection* found = nullptr;
-    if (!edges.first.locate(edges.first, select, index, relation, match))
+    if (!LocateEnds(edges.first, prepared, select, index, relation, match))
         found = inChild(UnreadLeaf::kFirst, index, relation, match);
     else if (relation != kNeoBelow || edges.oneLeaf)
         unread = UnreadLeaf::kFirst;
@@ -426,7 +461,7 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
         return inChild(UnreadLeaf::kChild, index, relation, match);
     int16_t lastIndex = 0, lastRelation = kNeoBetween, lastMatch = kNeoBetween;
     found = nullptr;
-    if (!edges.last.locate(edges.last, select, lastIndex, lastRelation, lastMatch))
+    if (!LocateEnds(edges.last, prepared, select, lastIndex, lastRelation, lastMatch))
         found = inChild(UnreadLeaf::kLast, lastIndex, lastRelation, lastMatch);
     else if (lastRelation == kNeoBelow)
         unread = UnreadLeaf::kLast;
@@ -454,7 +489,8 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
 // end leaf out of memory is asked through the ends the stream keeps of it, and read only when it
 // is the answer.
 CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollection* child, CNeoSelect* select,
-                              int16_t& index, int16_t& relation, int16_t& match, UnreadLeaf& unread)
+                              const NeoPreparedKey& prepared, int16_t& index, int16_t& relation, int16_t& match,
+                              UnreadLeaf& unread)
 {
     if (!select || child->GetCount() == 0)
         return child->Locate(select, index, relation, match);
@@ -467,7 +503,7 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         edges.last = edges.first;
         edges.oneLeaf = true;
         parent->KeepChildEdges(position, child, edges);
-        return LocateByEdges(parent, position, edges, select, index, relation, match, unread);
+        return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
     }
     NeoBusyGuard busy(child);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
@@ -477,7 +513,7 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         if (EndsOf(last, edges.last) && edges.last.classID == edges.first.classID) {
             edges.oneLeaf = first.SameAs(last);
             parent->KeepChildEdges(position, child, edges);
-            return LocateByEdges(parent, position, edges, select, index, relation, match, unread);
+            return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
         }
     }
     // Searching the edge leaves and then the child would place freed space twice.
@@ -584,12 +620,6 @@ const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) c
     return ends && ends->classID == CNeoDatabase::GetCurrentNodeClass() ? ends : nullptr;
 }
 
-bool CNeoInode::LocateInEnds(int16_t child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
-{
-    const NeoNodeEnds* ends = FindChildEnds(child, select);
-    return ends && ends->locate(*ends, select, index, relation, match);
-}
-
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
     // Loading a child may purge: the nodes on the way down stay while the search stands in them.
@@ -605,22 +635,73 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     // inner child answered from the edges kept of it.
     int16_t unreadChild = -1;
     UnreadLeaf unread = UnreadLeaf::kNone;
-    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
-        unread = UnreadLeaf::kNone;
-        unreadChild = -1;
+    const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
+    // A probe the kept edges answer alone, as LocateByEdges answers it: most probes of a search
+    // (all but the one that goes down), each several calls and copies of the edges through it.
+    const bool fastProbes = prepared.layout != NeoPreparedKey::kGeneral && select && fChildEdges &&
+                            prepared.leafClass == CNeoDatabase::GetCurrentNodeClass();
+    auto probeKept = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) __attribute__((always_inline)) {
+        if (!fastProbes || (fKnownEdges >> child & 1) == 0)
+            return false;
+        const KeptEdges& kept = fChildEdges[child];
+        if (kept.classID != prepared.leafClass)
+            return false;
+#ifndef NDEBUG
+        ChildEdges checked;
+        (void)FindChildEdges(child, checked);  // its checks of the kept edges
+#endif
+        // The answer of one edge leaf's ends (checked in debug builds against the class's own).
+        const auto ask = [&](const uint64_t (&ends)[2], int16_t count) __attribute__((always_inline)) {
+            const NeoEndsAnswer answer = NeoAnswerFromEnds(ends[0], ends[1], count, prepared);
+#ifndef NDEBUG
+            assert(SameAnswer(answer, NeoNodeEnds::Of(ends[0], ends[1], count, kept.classID, fEdgesLocate), select));
+#endif
+            return answer;
+        };
+        const auto take = [&](const NeoEndsAnswer& answer, UnreadLeaf leaf) __attribute__((always_inline)) {
+            at = answer.index;
+            where = answer.relation;
+            matched = answer.match;
+            unread = leaf;
+            unreadChild = child;
+            return true;
+        };
+        const NeoEndsAnswer first = ask(kept.first, kept.firstCount);
+        if (!first.answered)
+            return false;
+        if (first.relation != kNeoBelow || kept.oneLeaf)
+            return take(first, UnreadLeaf::kFirst);
+        if (kept.lastCount == 0)
+            return false;
+        const NeoEndsAnswer last = ask(kept.last, kept.lastCount);
+        if (!last.answered || last.relation != kNeoBelow)
+            return false;
+        return take(last, UnreadLeaf::kLast);
+    };
+    // The probes the kept edges do not answer alone, out of line: the searches' loops stay small.
+    auto probeFurther = [&](int16_t child, int16_t& at, int16_t& where,
+                            int16_t& matched) __attribute__((noinline)) -> CNeoCollection* {
         CNeoCollection* found = nullptr;
         ChildEdges edges;
         if (select && FindChildEdges(child, edges)) {
-            found = LocateByEdges(this, child, edges, select, at, where, matched, unread);
-        } else if (LocateInEnds(child, select, at, where, matched)) {
+            found = LocateByEdges(this, child, edges, select, prepared, at, where, matched, unread);
+        } else if (const NeoNodeEnds* ends = FindChildEnds(child, select);
+                   ends && LocateEnds(*ends, prepared, select, at, where, matched)) {
             unread = UnreadLeaf::kChild;
         } else {
             auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
-            found = LocateInChild(this, child, node, select, at, where, matched, unread);
+            found = LocateInChild(this, child, node, select, prepared, at, where, matched, unread);
         }
         if (unread != UnreadLeaf::kNone)
             unreadChild = child;
         return found;
+    };
+    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
+        unread = UnreadLeaf::kNone;
+        unreadChild = -1;
+        if (probeKept(child, at, where, matched))
+            return nullptr;
+        return probeFurther(child, at, where, matched);
     };
     auto answer = [&](CNeoCollection* found) {
         if (unreadChild < 0)

@@ -88,10 +88,6 @@ protected:
     CNeoPersist* PeekEntryObject(int16_t index) override { return fEntries[index].child; }
 
 private:
-    // Answers the search in the child at `child` from the ends the stream keeps of it while it is
-    // out of memory, as the child itself would answer; false when that needs the child.
-    bool LocateInEnds(int16_t child, CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match);
-
     // The kept edges of the children, without what all children share: the search function of
     // their class, kept once (a child of another class forgets the others' edges). Full ChildEdges
     // took 72 bytes a child, and under a small budget the arrays of a large store's inner nodes

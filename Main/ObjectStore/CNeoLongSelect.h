@@ -23,6 +23,16 @@ public:
     void WriteSelect(CNeoStream& stream, NeoTag tag) const override;
     int16_t Compare(CNeoPersist* target, int16_t index, int16_t& relation) override;
     bool CompareValues(const NeoEntryValues& entry, int16_t& relation, int16_t& match) override;
+    bool GetPlainKey(NeoPlainKey& key) const override
+    {
+        key.form = NeoPlainKey::kValue;
+        key.isSigned = std::is_signed_v<Value>;
+        key.valueAny = fMatchAny;
+        key.mask = fMask;
+        key.tag = fType;
+        std::memcpy(&key.value, &fValue, sizeof key.value);
+        return true;
+    }
     NeoTag GetKind() const override { return Kind; }
 
     Value GetValue() const { return fValue; }
@@ -55,6 +65,18 @@ public:
 
     NeoID GetID() const { return fValue; }
     CNeoIDSelect* AsIDSelect() override { return this; }
+    bool GetPlainKey(NeoPlainKey& key) const override
+    {
+        if (GetType() != kNeoIDTag)
+            return false;
+        key.form = NeoPlainKey::kID;
+        key.isSigned = true;
+        key.valueAny = fMatchAny;
+        key.mask = fMask;
+        key.tag = fType;
+        key.id = fValue;
+        return true;
+    }
     // CompareValues for an ID alone, inline: an ID index's searches make most of the store's compares.
     int16_t CompareID(NeoID id) const
     {
@@ -95,6 +117,24 @@ public:
         auto* copy = new TNeoConcatSelect(fValueTerm.GetType(), fValueTerm.GetValue(), fIDTerm.GetID());
         copy->SetMask(fMask);
         return copy;
+    }
+    // Only the form CompareValues compares inline below; the key tag is the search's to check.
+    bool GetPlainKey(NeoPlainKey& key) const override
+    {
+        if (fTermCount != 2 || fTerms[0] != &fValueTerm || fTerms[1] != &fIDTerm || fMask != kNeoEqual ||
+            fValueTerm.GetMask() != kNeoEqual || fIDTerm.GetMask() != kNeoEqual || fValueTerm.GetType() == kNeoIDTag)
+            return false;
+        key.form = NeoPlainKey::kValueAndID;
+        key.isSigned = std::is_signed_v<Value>;
+        key.valueAny = fValueTerm.MatchesAny();
+        key.idAny = fIDTerm.MatchesAny();
+        key.orderByID = GetPrefixCount() >= 2;
+        key.mask = kNeoEqual;
+        key.tag = fValueTerm.GetType();
+        const Value wanted = fValueTerm.GetValue();
+        std::memcpy(&key.value, &wanted, sizeof key.value);
+        key.id = fIDTerm.GetID();
+        return true;
     }
     ValueSelect& GetValueTerm() { return fValueTerm; }
     CNeoIDSelect& GetIDTerm() { return fIDTerm; }

@@ -44,6 +44,29 @@ struct NeoEntryValues {
     bool objectsHoldRest = false;  // any other property is the object's own (read from it)
 };
 
+// A select's key as plain values, for a search that compares it with many stored entries of one
+// kind (the end entries an inner node keeps of its children): asked once a search step instead of
+// through a virtual compare per entry. Each form answers exactly as the select's own compares.
+struct NeoPlainKey {
+    enum Form : uint8_t {
+        kNone,           // compare through the select
+        kID,             // an ID select on the ID: CompareID
+        kValue,          // a value select: the entry's value under `tag`, resolved under `mask`
+        kValueAndID,     // a value index's key as its concatenated select compares it
+        kReleasedBlock,  // the free list's placing of the released block at `value`, `length` bytes
+    };
+    Form form = kNone;
+    bool isSigned = false;
+    bool valueAny = false;  // the value (or the ID of kID) matches every entry
+    bool idAny = false;
+    bool orderByID = false;  // kValueAndID: equal values are ordered by the ID
+    int32_t mask = 2;        // kNeoEqual
+    NeoTag tag = 0;
+    uint32_t value = 0;      // the value's bits (the ID for kID, the mark for kReleasedBlock)
+    NeoID id = 0;
+    uint32_t length = 0;
+};
+
 class CNeoSelect {
 public:
     explicit CNeoSelect(NeoTag type = kNeoNullTag);
@@ -79,6 +102,8 @@ public:
     // than choosing the key it serves).
     virtual CNeoAndSelect* AsAndSelect() { return nullptr; }
     virtual CNeoIDSelect* AsIDSelect() { return nullptr; }
+    // The key as plain values (see NeoPlainKey); false when only the select's compares can tell.
+    virtual bool GetPlainKey(NeoPlainKey& /*key*/) const { return false; }
     // The kind code under which the record is stored ("rvrs", "AND ", a value type ...).
     virtual NeoTag GetKind() const = 0;
     // A new select of the same kind and value (stores never share selects between owners).

@@ -10,6 +10,7 @@
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/NeoIndexEntry.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
+#include "Main/ObjectStore/NeoPreparedKey.h"
 
 #include <cassert>
 #include <cstdint>
@@ -90,6 +91,20 @@ public:
             fEntries[index] = *static_cast<const Entry*>(source);
     }
     NeoID GetEntryID(int16_t index) const { return fEntries[index].id; }
+    // A value index's key compared inline with its entries (see NeoPreparedKey).
+    CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override
+    {
+        if constexpr (sizeof(Entry) == sizeof(uint64_t)) {
+            const auto bits = [this](int16_t at) {
+                uint64_t entry = 0;
+                std::memcpy(&entry, &fEntries[at], sizeof(Entry));
+                return entry;
+            };
+            if (NeoLocateInLeafByKey(*this, fCount, bits, select, index, relation, match))
+                return this;
+        }
+        return CNeoCollection::Locate(select, index, relation, match);
+    }
 
 protected:
     // GetEnds for Leaf, the concrete class of this leaf (see NeoNodeEnds).

@@ -28,7 +28,19 @@
 // (3.45 G to 2.88 G, 11.5 G to 9.5 G). At 10^6 two runs side by side on a loaded machine gave that
 // phase 16.6 s of CPU before and 13.4 s after, then 23.9 s and 23.7 s: there the reads and spills
 // to the budget weigh more, and it is still about twice SQLite's. What is left is spread over the
-// searches of the three trees and the spilling to the budget. A third argument
+// searches of the three trees and the spilling to the budget. Each probe of an inner node still
+// asked its child's kept ends through the leaf class's function and a virtual compare per end,
+// and each leaf compared its entries with two virtual calls each; a search now prepares its key
+// once as plain values and compares it inline with the bytes the kept ends and the leaves hold,
+// reading the same nodes (the file is the same). Callgrind at 10^5 objects: the store's run 6.59 G
+// to 5.73 G instructions, removing and adding again 2.88 G to 2.52 G; at 3x10^5, 21.8 G to 18.8 G
+// and 9.5 G to 8.3 G. Five pairs of runs at 10^5 on a machine at load 11 to 13 (medians): that
+// phase 0.97 s to 0.69 s, 2.2 to 1.75 times SQLite's, creating 1.4 to 1.1 times; two pairs at 10^6
+// at load 15 to 17 (without the free list's leaves' inline compare): removing and adding again 2.2
+// times to 1.9 and 2.0 (its CPU time the same, 17 to 18 s: there the reads and spills weigh most),
+// creating 1.06 times to 1.0 and 0.9, iterating 1.4 times (the leaves are read back). Knowing a search's probes in advance from one pass over
+// the children's last entries was tried and dropped: it asked as many compares as it saved. The
+// count of probes a level (five or more for a key inside the tree) and the spilling remain. A third argument
 // gives another budget (the goal is printed against it all the same); a run that fails names the
 // phase.
 //

@@ -212,6 +212,33 @@ protected:
             EXPECT_EQ(Found(kItemClass, &select, true), Expected(kItemClass, true, size)) << "size " << size;
             EXPECT_EQ(Found(kSubItemClass, &select, false), Expected(kSubItemClass, false, size)) << "size " << size;
         }
+        // Ranges by value: a search steps through the inner nodes by their children's ends whatever
+        // the mask, and must land on the same entries as the plain order of the values.
+        if (!fCurrent.empty()) {
+            const NeoID id = AnyID();
+            const int32_t size = fCurrent[id].size;
+            const uint32_t rank = fCurrent[id].rank;
+            for (const int32_t mask : {int32_t(kNeoBelow), int32_t(kNeoBelow | kNeoEqual), int32_t(kNeoAbove),
+                                       int32_t(kNeoAbove | kNeoEqual)}) {
+                const auto wanted = [mask](auto value, auto key) {
+                    return ((mask & kNeoBelow) != 0 && value < key) || ((mask & kNeoEqual) != 0 && value == key) ||
+                           ((mask & kNeoAbove) != 0 && value > key);
+                };
+                std::vector<NeoID> bySize, byRank;
+                for (const auto& [each, values] : fCurrent) {
+                    if (wanted(values.size, size))
+                        bySize.push_back(each);
+                    if (values.classID == kItemClass && wanted(values.rank, rank))
+                        byRank.push_back(each);
+                }
+                CNeoLongSelect sizeSelect(kSizeTag, size);
+                sizeSelect.SetMask(mask);
+                EXPECT_EQ(Found(kItemClass, &sizeSelect, true), bySize) << "sizes against " << size << ", mask " << mask;
+                CNeoULongSelect rankSelect(kRankTag, rank);
+                rankSelect.SetMask(mask);
+                EXPECT_EQ(Found(kItemClass, &rankSelect, false), byRank) << "ranks against " << rank << ", mask " << mask;
+            }
+        }
         NeoRef missing = Load(fDatabase.NextID(0) + 1000);
         EXPECT_FALSE(missing) << "an ID never handed out";
     }

@@ -1,0 +1,243 @@
+// A search's select as plain values compared inline with the entries of the index nodes that keep
+// plain values (the ID index, the value indexes, the free list), both in the leaves and in the
+// end entries inner nodes keep of their children (see NeoPlainKey and NeoNodeEnds).
+#pragma once
+
+#include "Main/ObjectStore/CNeoCollection.h"
+#include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoSelect.h"
+
+#include <cassert>
+#include <cstdint>
+
+// A search's key prepared once for the kept ends of one node class (see NeoPlainKey): the ends of
+// an ID index, a value index or the free list hold their entries' bytes, which these compare as
+// the class's own LocateInEnds does, without its calls and checks at every end. Each search step
+// compares a dozen ends or more, and the calls and checks were most of a lookup's instructions.
+struct NeoPreparedKey {
+    enum Layout : uint8_t { kGeneral, kID, kValue, kValueAndID, kReleasedBlock };
+    Layout layout = kGeneral;
+    int16_t leafClass = 0;  // the node class the layout was chosen for
+    NeoPlainKey key;
+};
+
+// leafEntries: for a leaf's own entries rather than the ends kept of it, which the free list
+// answers only for a released block (see CNeoFreeList::LocateInEnds).
+inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass, bool leafEntries = false)
+{
+    NeoPreparedKey prepared;
+    if (!select || !select->GetPlainKey(prepared.key))
+        return prepared;
+    const NeoPlainKey& key = prepared.key;
+    prepared.leafClass = static_cast<int16_t>(leafClass);
+    const bool valueLeaf = leafClass == kNeoLongIndexClassID || leafClass == kNeoULongIndexClassID;
+    // A value index's entries give their key under the current key tag only, in its own type.
+    const bool keyOfLeaf = valueLeaf && key.isSigned == (leafClass == kNeoLongIndexClassID) &&
+                           key.tag != kNeoIDTag && key.tag == CNeoDatabase::GetCurrentKeyTag();
+    switch (key.form) {
+    case NeoPlainKey::kID:
+        if (leafClass == kNeoIDIndexClassID)
+            prepared.layout = NeoPreparedKey::kID;
+        break;
+    case NeoPlainKey::kValue:
+        // A free block's entry gives its mark (the high half of its bits) as "mard".
+        if (keyOfLeaf || (leafEntries && leafClass == kNeoFreeListTreeCode && !key.isSigned &&
+                          key.tag == NeoFourCC("mard")))
+            prepared.layout = NeoPreparedKey::kValue;
+        break;
+    case NeoPlainKey::kValueAndID:
+        if (keyOfLeaf)
+            prepared.layout = NeoPreparedKey::kValueAndID;
+        break;
+    case NeoPlainKey::kReleasedBlock:
+        if (leafClass == kNeoFreeListTreeCode)
+            prepared.layout = NeoPreparedKey::kReleasedBlock;
+        break;
+    default:
+        break;
+    }
+    return prepared;
+}
+
+template <class Value>
+[[gnu::always_inline]] inline int16_t NeoOrderOf(Value entry, Value key)
+{
+    return entry == key ? int16_t(kNeoEqual) : entry < key ? int16_t(kNeoBelow) : int16_t(kNeoAbove);
+}
+
+[[gnu::always_inline]] inline int16_t NeoResolveUnder(int16_t relation, int32_t mask)
+{
+    if (mask == kNeoEqual)
+        return (relation & kNeoEqual) != 0 ? int16_t(kNeoEqual) : relation;
+    return NeoResolve(relation, mask);
+}
+
+// One end entry's relation and match, as the select compares it in its leaf.
+[[gnu::always_inline]] inline void NeoCompareEntry(const NeoPreparedKey& prepared, uint64_t end, int16_t& relation,
+                                             int16_t& match)
+{
+    const NeoPlainKey& key = prepared.key;
+    const auto low = static_cast<uint32_t>(end), high = static_cast<uint32_t>(end >> 32);
+    switch (prepared.layout) {
+    case NeoPreparedKey::kID: {
+        const auto id = static_cast<NeoID>(low);
+        relation = match = NeoResolveUnder(key.valueAny ? int16_t(kNeoEqual) : NeoOrderOf(id, key.id), key.mask);
+        return;
+    }
+    case NeoPreparedKey::kValue: {
+        int16_t raw = kNeoEqual;
+        if (!key.valueAny)
+            raw = key.isSigned ? NeoOrderOf(static_cast<int32_t>(high), static_cast<int32_t>(key.value))
+                               : NeoOrderOf(high, key.value);
+        relation = match = NeoResolveUnder(raw, key.mask);
+        return;
+    }
+    default: {
+        // The value index's entry: its ID in the low half, its key in the high.
+        int16_t termMatch = kNeoEqual;
+        if (!key.valueAny)
+            termMatch = key.isSigned ? NeoOrderOf(static_cast<int32_t>(high), static_cast<int32_t>(key.value))
+                                     : NeoOrderOf(high, key.value);
+        int16_t ordered = termMatch;
+        if (termMatch == kNeoEqual) {
+            if (!key.idAny)
+                termMatch = NeoOrderOf(static_cast<NeoID>(low), key.id);
+            if (key.orderByID)
+                ordered = termMatch;
+        }
+        relation = ordered;
+        match = termMatch;
+        return;
+    }
+    }
+}
+
+// What the class's LocateInEnds answers for a leaf of count entries whose end entries are first
+// and last, through a prepared key with a layout (the steps of NeoLocateBetweenEndsBy, and the free
+// list's own for a released block).
+struct NeoEndsAnswer {
+    int16_t index = 0;
+    int16_t relation = kNeoBetween;
+    int16_t match = kNeoBetween;
+    bool answered = false;
+    bool compared = false;  // relation and match hold the first end's compare
+};
+
+[[gnu::always_inline]] inline NeoEndsAnswer NeoAnswerFromEnds(uint64_t first, uint64_t last, int16_t count,
+                                                        const NeoPreparedKey& prepared)
+{
+    NeoEndsAnswer answer;
+    if (prepared.layout == NeoPreparedKey::kReleasedBlock) {
+        // The free list's blocks: the mark in the high half, the length in the low.
+        const uint64_t end = uint64_t(prepared.key.value) + prepared.key.length;
+        if (end < (first >> 32)) {
+            answer.relation = answer.match = kNeoAbove;
+            answer.answered = answer.compared = true;
+        } else if ((last >> 32) + static_cast<uint32_t>(last) < prepared.key.value) {
+            answer.relation = answer.match = kNeoBelow;
+            answer.index = count;
+            answer.answered = answer.compared = true;
+        }
+        return answer;
+    }
+    answer.compared = true;
+    NeoCompareEntry(prepared, first, answer.relation, answer.match);
+    if (answer.relation != kNeoBelow) {
+        answer.answered = true;
+        return answer;
+    }
+    if (count == 1) {
+        answer.index = 1;
+        answer.answered = true;
+        return answer;
+    }
+    int16_t lastRelation = kNeoBetween, lastMatch = kNeoBetween;
+    NeoCompareEntry(prepared, last, lastRelation, lastMatch);
+    if (lastRelation == kNeoAbove)
+        return answer;
+    answer.index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
+    answer.relation = lastRelation;
+    answer.match = lastMatch;
+    answer.answered = true;
+    return answer;
+}
+
+
+// What CNeoCollection::Locate answers in a leaf of count entries (at least one), entryBits(i)
+// giving entry i's bytes as the leaf's ends keep them, through a prepared key whose layout compares
+// entries (not the released block's, which the free list places itself).
+template <class EntryBits>
+void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey& prepared, int16_t& index,
+                     int16_t& relation, int16_t& match)
+{
+    index = 0;
+    NeoCompareEntry(prepared, entryBits(0), relation, match);
+    if (relation != kNeoBelow)
+        return;  // the key lies at or before the first entry
+    if (count == 1) {
+        index = 1;
+        return;
+    }
+    index = static_cast<int16_t>(count - 1);
+    NeoCompareEntry(prepared, entryBits(index), relation, match);
+    if (relation == kNeoEqual)
+        return;
+    if (relation != kNeoAbove) {
+        index = count;
+        return;
+    }
+    relation = kNeoBetween;
+    match = kNeoBetween;
+    if (count == 2) {
+        index = 1;
+        return;
+    }
+    int16_t low = 1;
+    int16_t high = static_cast<int16_t>(count - 1);
+    for (;;) {
+        const auto middle = static_cast<int16_t>((low + high) / 2);
+        index = middle;
+        int16_t probeRelation = kNeoBetween, probeMatch = kNeoBetween;
+        NeoCompareEntry(prepared, entryBits(middle), probeRelation, probeMatch);
+        if (probeRelation == kNeoBetween)
+            return;
+        if (probeRelation == kNeoEqual) {
+            relation = kNeoEqual;
+            match = kNeoEqual;
+            return;
+        }
+        if (probeRelation == kNeoBelow) {
+            low = static_cast<int16_t>(middle + 1);
+            if (high <= low) {
+                index = static_cast<int16_t>(middle + 1);
+                return;
+            }
+        } else {
+            high = middle;
+            if (middle <= low)
+                return;
+        }
+    }
+}
+
+// A leaf's Locate through the prepared key when its layout compares the leaf's entries, checked in
+// debug builds against the compares through the select; false when the select must compare.
+template <class EntryBits>
+bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entryBits, CNeoSelect* select,
+                          int16_t& index, int16_t& relation, int16_t& match)
+{
+    if (!select || count <= 0)
+        return false;
+    const NeoPreparedKey prepared = NeoPrepareKey(select, leaf.GetClassID(), true);
+    if (prepared.layout == NeoPreparedKey::kGeneral || prepared.layout == NeoPreparedKey::kReleasedBlock)
+        return false;
+#ifndef NDEBUG
+    int16_t checkIndex = index, checkRelation = relation, checkMatch = match;
+    leaf.CNeoCollection::Locate(select, checkIndex, checkRelation, checkMatch);
+#endif
+    NeoLocateInLeaf(count, entryBits, prepared, index, relation, match);
+#ifndef NDEBUG
+    assert(checkIndex == index && checkRelation == relation && checkMatch == match);
+#endif
+    return true;
+}
