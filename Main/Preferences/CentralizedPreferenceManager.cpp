@@ -2,6 +2,7 @@
 
 #include "Main/ProjectRecords/CProjectFactory.h"
 
+#include "Main/Preferences/DefaultFeatureKeys.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/BaseRuns.h"
@@ -14,11 +15,55 @@
 #include <string>
 #include <system_error>
 
+#include <tinyxml.h>
+
 CentralizedPreferenceManager& CentralizedPreferenceManager::Instance()
 {
     // Never destroyed: other objects that live until exit may still read preferences.
     static auto* instance = new CentralizedPreferenceManager;
     return *instance;
+}
+
+CentralizedPreferenceManager::CentralizedPreferenceManager() : fFeatureKeyDocument(std::make_unique<TiXmlDocument>()) {}
+
+CentralizedPreferenceManager::~CentralizedPreferenceManager() = default;
+
+const TiXmlElement* CentralizedPreferenceManager::GetDefaultFeatureKeyDocument()
+{
+    if (!fFeatureKeyDocument->RootElement()) {
+        TiXmlElement list("element");
+        list.SetAttribute("key", kCurrentFeatureKeyInfo);
+        list.SetAttribute("type", "string");
+        for (const DefaultFeatureKeyRow& row : DefaultFeatureKeyRows()) {
+            TiXmlElement key("key");
+            key.SetAttribute("name", row.name);
+            key.SetAttribute("level", int(row.level));
+            key.SetAttribute("color", row.color);
+            key.SetAttribute("alsoShow", row.alsoShow);
+            key.SetAttribute("underline", row.underline ? 1 : 0);
+            key.SetAttribute("invertCase", row.invertCase ? 1 : 0);
+            key.SetAttribute("display", row.display ? 1 : 0);
+            key.SetAttribute("displayName", row.displayName);
+            list.InsertEndChild(key);
+        }
+        fFeatureKeyDocument->InsertEndChild(list);
+    }
+    return fFeatureKeyDocument->RootElement();
+}
+
+const TiXmlElement* CentralizedPreferenceManager::GetCurrentFeatureKeyInfo() const
+{
+    return fUserStore ? fUserStore->GetElement(kCurrentFeatureKeyInfo) : nullptr;
+}
+
+void CentralizedPreferenceManager::SetCurrentFeatureKeyInfo(std::unique_ptr<TiXmlElement> element)
+{
+    if (!fUserStore || !element)
+        return;
+    if (fUserStore->Has(kCurrentFeatureKeyInfo))
+        fUserStore->SetElement(kCurrentFeatureKeyInfo, element.get()); // the store keeps a copy
+    else
+        fUserStore->SetElement(kCurrentFeatureKeyInfo, element.release()); // the store takes it over
 }
 
 namespace {

@@ -19,11 +19,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class ExtendedAttributeStore;
+class TiXmlDocument;
+class TiXmlElement;
 
 // One column of the project window's item list: its width in pixels and whether it shows. A
 // hidden column is drawn 0 wide and keeps its width for when it is shown again.
@@ -413,6 +416,14 @@ public:
     void SetReadweaverUnknownFeatureKey(std::string_view record) { SetString("ReadweaverUnknownFeatureKey", record); }
     std::string GetReadweaverDefaultFeatureKey() const { return GetString("ReadweaverDefaultFeatureKey"); }
     void SetReadweaverDefaultFeatureKey(std::string_view record) { SetString("ReadweaverDefaultFeatureKey", record); }
+    // The built-in key list in the stored list's form (an element of "key" children, typed
+    // "string"), made the first time it is asked for and kept for the run; and the user's list
+    // ("CurrentFeatureKeyInfo", owned by the store; null while there is none), which the setter
+    // replaces, so that the store holds one list however often it is written.
+    const TiXmlElement* GetDefaultFeatureKeyDocument();
+    const TiXmlElement* GetCurrentFeatureKeyInfo() const;
+    void SetCurrentFeatureKeyInfo(std::unique_ptr<TiXmlElement> element);
+    static constexpr const char* kCurrentFeatureKeyInfo = "CurrentFeatureKeyInfo";
     std::int32_t GetCurrentFeatureKeyCount() const { return GetInteger("CurrentFeatureKeyCount"); }
     std::string GetCurrentFeatureKeys() const { return GetString("CurrentFeatureKeys"); }
     bool GetIsFeatureKeyListHierarchical() const { return GetFlagOr("IsFeatureKeyListHierarchical", false); }
@@ -452,7 +463,8 @@ private:
         GetRect(key, rect);
         return rect;
     }
-    CentralizedPreferenceManager() = default;
+    CentralizedPreferenceManager();
+    ~CentralizedPreferenceManager();
     CentralizedPreferenceManager(const CentralizedPreferenceManager&) = delete;
     CentralizedPreferenceManager& operator=(const CentralizedPreferenceManager&) = delete;
 
@@ -461,6 +473,7 @@ private:
     ExtendedAttributeStore* fUserStore = nullptr;
     ExtendedAttributeStore* fDefaultsStore = nullptr;
     std::function<std::string()> fClustalDefaultAddition;
+    std::unique_ptr<TiXmlDocument> fFeatureKeyDocument;
 };
 
 inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }

@@ -8,6 +8,7 @@
 #include "Main/UIExtensions/BaseRuns.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <climits>
 
@@ -136,6 +137,46 @@ TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
 }
 
 // The trim log's limit in bytes, and the variance table's export kind before one was chosen.
+// The built-in key list is one document for the run, in the stored list's form; the user's list
+// is replaced, never added to, however often it is written.
+TEST_F(PreferenceTable, TheFeatureKeyListsComeFromTheTable)
+{
+    const TiXmlElement* builtIn = table.GetDefaultFeatureKeyDocument();
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn, table.GetDefaultFeatureKeyDocument()) << "made again at the second call";
+    EXPECT_STREQ(builtIn->Attribute("key"), "CurrentFeatureKeyInfo");
+    EXPECT_STREQ(builtIn->Attribute("type"), "string");
+    std::vector<const TiXmlElement*> keys;
+    for (const TiXmlElement* key = builtIn->FirstChildElement("key"); key; key = key->NextSiblingElement("key"))
+        keys.push_back(key);
+    ASSERT_EQ(keys.size(), 71u);
+    EXPECT_STREQ(keys.front()->Attribute("name"), "misc_feature");
+    EXPECT_STREQ(keys.front()->Attribute("displayName"), "misc feature [note]");
+    EXPECT_STREQ(keys[33]->Attribute("name"), "CDS");
+    EXPECT_STREQ(keys[33]->Attribute("level"), "4");
+    EXPECT_STREQ(keys[33]->Attribute("color"), "4");
+    EXPECT_STREQ(keys[33]->Attribute("alsoShow"), "2");
+    EXPECT_STREQ(keys[33]->Attribute("display"), "1");
+    EXPECT_STREQ(keys[37]->Attribute("invertCase"), "1");
+    EXPECT_STREQ(keys[5]->Attribute("underline"), "1");
+    EXPECT_STREQ(keys.back()->Attribute("name"), "-");
+
+    Use("");
+    EXPECT_EQ(table.GetCurrentFeatureKeyInfo(), nullptr);
+    for (const char* name : {"first", "second"}) {
+        auto list = std::make_unique<TiXmlElement>("element");
+        TiXmlElement key("key");
+        key.SetAttribute("name", name);
+        list->InsertEndChild(key);
+        table.SetCurrentFeatureKeyInfo(std::move(list));
+    }
+    const TiXmlElement* stored = table.GetCurrentFeatureKeyInfo();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->FirstChildElement("key")->Attribute("name"), "second");
+    const std::string xml = store->GetXml();
+    EXPECT_EQ(xml.find("CurrentFeatureKeyInfo"), xml.rfind("CurrentFeatureKeyInfo")) << xml;
+}
+
 TEST_F(PreferenceTable, TrimLogBytesAndTheVarianceExportKindFollowTheirRules)
 {
     struct Case {
