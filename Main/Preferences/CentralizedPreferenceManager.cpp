@@ -51,6 +51,14 @@ const TiXmlElement* CentralizedPreferenceManager::GetDefaultFeatureKeyDocument()
     return fFeatureKeyDocument->RootElement();
 }
 
+HighlighterSettings CentralizedPreferenceManager::GetHighlighterSettings() const
+{
+    HighlighterSettings settings;
+    if (fUserStore && fUserStore->Has(kHighlighterSettings))
+        settings.FromString(GetString(kHighlighterSettings));
+    return settings;
+}
+
 const TiXmlElement* CentralizedPreferenceManager::GetCurrentFeatureKeyInfo() const
 {
     return fUserStore ? fUserStore->GetElement(kCurrentFeatureKeyInfo) : nullptr;
@@ -68,28 +76,9 @@ void CentralizedPreferenceManager::SetCurrentFeatureKeyInfo(std::unique_ptr<TiXm
 
 namespace {
 
-// What base runs are drawn with: the confidence colours from the table; the highlight colour and
-// the colour-index switch keep the values of the process-wide record (their preferences are not
-// in this table).
-// One "Name=number" field of the highlighter settings' text; false when it is missing or is no
-// 16-bit number.
-bool SettingsNumber(const std::string& text, const std::string& name, std::uint16_t* value)
-{
-    const std::string key = name + "=";
-    std::size_t at = text.find(key);
-    while (at != std::string::npos && at > 0 && text[at - 1] != ' ')
-        at = text.find(key, at + 1);
-    if (at == std::string::npos)
-        return false;
-    const char* begin = text.c_str() + at + key.size();
-    char* end = nullptr;
-    const long number = std::strtol(begin, &end, 10);
-    if (end == begin || number < 0 || number > 0xFFFF)
-        return false;
-    *value = std::uint16_t(number);
-    return true;
-}
-
+// What base runs are drawn with: the confidence colours from the table, the highlight colour of
+// the stored highlighter settings; the colour-index switch, and the highlight colour while no
+// settings are stored, keep the values of the process-wide record.
 BaseDrawPreferences ReadBaseDrawPreferences()
 {
     BaseDrawPreferences values = BaseDrawPreferenceValues();
@@ -98,11 +87,8 @@ BaseDrawPreferences ReadBaseDrawPreferences()
     values.mediumConfidence = table.GetMediumConfidenceColor();
     values.highConfidence = table.GetHighConfidenceColor();
     // The highlighter paints in the colour its settings were given.
-    const std::string settings = table.GetString("HighlighterSettings");
-    RGBColor colour{};
-    if (SettingsNumber(settings, "ColorRed", &colour.red) && SettingsNumber(settings, "ColorGreen", &colour.green) &&
-        SettingsNumber(settings, "ColorBlue", &colour.blue))
-        values.highlight = colour;
+    if (table.GetUserStore() && table.GetUserStore()->Has(CentralizedPreferenceManager::kHighlighterSettings))
+        values.highlight = table.GetHighlighterSettings().GetColor();
     return values;
 }
 

@@ -12,6 +12,7 @@
 // Not here yet: the keys of some preference groups; they join as their users are built.
 #pragma once
 
+#include "Main/Preferences/HighlighterSettings.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/QuickdrawTypes.h"
@@ -390,6 +391,11 @@ public:
     void SetClustalCommandLineAddition(const std::string& text) { SetString("ClustalCommandLineAddition", text); }
     void ResetClustalCommandLineAddition() { SetClustalCommandLineAddition(DefaultClustalCommandLineAddition()); }
     void SetClustalDefaultAdditionSource(std::function<std::string()> source) { fClustalDefaultAddition = std::move(source); }
+    // The base highlighter's settings ("HighlighterSettings", their text form): a default record
+    // with whatever the stored text sets read over it; while nothing is stored, the default record.
+    HighlighterSettings GetHighlighterSettings() const;
+    void SetHighlighterSettings(const HighlighterSettings& settings) { SetString(kHighlighterSettings, settings.ToString()); }
+    static constexpr const char* kHighlighterSettings = "HighlighterSettings";
     bool GetDontShowAgainDissolveContig() const { return GetFlag("DontShowAgainDissolveContig"); }
     void SetDontShowAgainDissolveContig() { SetFlag("DontShowAgainDissolveContig", true); }
     bool GetDontShowAgainOpenMultipleWindows() const { return GetFlag("DontShowAgainOpenMultipleWindows"); }

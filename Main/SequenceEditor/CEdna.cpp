@@ -930,7 +930,7 @@ void CEdna::Draw(const Rect* area)
     std::vector<std::uint8_t> letters = codes;
     if (!letters.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
-    const Highlighter highlighter(ReadStoredHighlighterSettings());
+    const Highlighter highlighter(ThePreferenceTable().GetHighlighterSettings());
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t first = row * basesPerLine_;
         if (first > length)

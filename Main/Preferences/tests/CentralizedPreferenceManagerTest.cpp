@@ -177,6 +177,29 @@ TEST_F(PreferenceTable, TheFeatureKeyListsComeFromTheTable)
     EXPECT_EQ(xml.find("CurrentFeatureKeyInfo"), xml.rfind("CurrentFeatureKeyInfo")) << xml;
 }
 
+// The highlighter's settings: a default record while nothing is stored; a stored text read over
+// the defaults as far as it goes; the setter stores the text form.
+TEST_F(PreferenceTable, TheHighlighterSettingsReadOverTheirDefaults)
+{
+    Use("");
+    EXPECT_EQ(table.GetHighlighterSettings(), HighlighterSettings());
+    table.SetString("HighlighterSettings", "ApplyHighlighter=True ColorRed=1 ColorGreen=2 ColorBlue=3 MatchModifier=Some");
+    const HighlighterSettings partial = table.GetHighlighterSettings();
+    EXPECT_TRUE(partial.GetApplyHighlighter());
+    EXPECT_EQ(partial.GetColor().red, 1);
+    EXPECT_EQ(partial.GetColor().blue, 3);
+    EXPECT_EQ(partial.GetMatchModifier(), 1) << "an unreadable value keeps the default";
+    EXPECT_EQ(partial.GetConfidenceUpperBound(), 20);
+
+    HighlighterSettings chosen;
+    chosen.SetApplyHighlighter(true);
+    chosen.SetIncludeConfidenceThreshold(true);
+    chosen.SetConfidenceLowerBound(7);
+    table.SetHighlighterSettings(chosen);
+    EXPECT_EQ(table.GetString("HighlighterSettings"), chosen.ToString());
+    EXPECT_EQ(table.GetHighlighterSettings(), chosen);
+}
+
 TEST_F(PreferenceTable, TrimLogBytesAndTheVarianceExportKindFollowTheirRules)
 {
     struct Case {
