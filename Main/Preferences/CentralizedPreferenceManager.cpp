@@ -51,6 +51,43 @@ const TiXmlElement* CentralizedPreferenceManager::GetDefaultFeatureKeyDocument()
     return fFeatureKeyDocument->RootElement();
 }
 
+AssemblyPreferenceValues CentralizedPreferenceManager::GetAssemblyPreferenceValues() const
+{
+    AssemblyPreferenceValues values;
+    values.algorithm = GetAssemblyAlgorithm();
+    values.maxLoopSize = ClampedAssemblyMaxLoopSize(GetAssemblyMaxLoopSize());
+    values.useRealigner = GetAssemblyUseRealigner();
+    values.prefer3PrimeGap = GetAssemblyPrefer3PrimeGap();
+    values.minMatchPercentage = std::int16_t(ClampedAssemblyMinMatchPercentage(GetAssemblyMinMatchPercentage()));
+    values.minOverlap = ClampedAssemblyMinOverlap(GetAssemblyMinOverlap());
+    values.activeHandle = std::uint16_t(GetAssemblyActiveAssemblyHandle());
+    values.ruleComplex = GetAssemblyUserParseRuleComplex();
+    values.exprIsDelimiter = GetAssemblyExprIsDelimiter();
+    values.userParseRules = GetAssemblyUserParseRules();
+    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
+        values.handleNames[index] = GetAssemblyUserHandleName(std::int32_t(index)).substr(0, kAssemblyHandleNameLimit);
+    values.binningMode = GetBinningMode();
+    values.templateProjectPath = GetTemplateDefaultProjectBlob().utf8();
+    return values;
+}
+
+void CentralizedPreferenceManager::SetAssemblyPreferenceValues(const AssemblyPreferenceValues& values)
+{
+    SetAssemblyAlgorithm(values.algorithm);
+    SetAssemblyMaxLoopSize(values.maxLoopSize);
+    SetAssemblyUseRealigner(values.useRealigner);
+    SetAssemblyPrefer3PrimeGap(values.prefer3PrimeGap);
+    SetAssemblyMinMatchPercentage(values.minMatchPercentage);
+    SetAssemblyMinOverlap(values.minOverlap);
+    SetAssemblyActiveAssemblyHandle(values.activeHandle);
+    SetAssemblyUserParseRuleComplex(values.ruleComplex);
+    SetAssemblyExprIsDelimiter(values.exprIsDelimiter);
+    SetAssemblyUserParseRules(values.userParseRules);
+    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
+        SetAssemblyUserHandleName(std::int32_t(index), values.handleNames[index]);
+    SetBinningMode(values.binningMode);
+}
+
 HighlighterSettings CentralizedPreferenceManager::GetHighlighterSettings() const
 {
     HighlighterSettings settings;

@@ -12,6 +12,7 @@
 // Not here yet: the keys of some preference groups; they join as their users are built.
 #pragma once
 
+#include "Main/Preferences/AssemblyPreferenceValues.h"
 #include "Main/Preferences/HighlighterSettings.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/Path.h"
@@ -317,6 +318,11 @@ public:
     void SetAssemblyUserHandleName(std::int32_t index, const std::string& name);
     static constexpr std::int32_t kAssemblyHandleNames = 8;
     static constexpr std::size_t kAssemblyHandleNameLimit = 31;
+    // All of them as one record, with the binning mode and the project template: read with the
+    // setters' clamping applied to what is stored (an older or hand-edited file), and stored
+    // through the clamping setters, every key in the order of the record.
+    AssemblyPreferenceValues GetAssemblyPreferenceValues() const;
+    void SetAssemblyPreferenceValues(const AssemblyPreferenceValues& values);
     // The setters' clamping, for values that come from elsewhere (an older or hand-edited file).
     static std::int16_t ClampedAssemblyMaxLoopSize(std::int32_t value);
     static std::int32_t ClampedAssemblyMinMatchPercentage(std::int32_t value);

@@ -121,6 +121,48 @@ TEST_F(PreferenceTable, AssemblyParametersAreClampedAsTheyAreStored)
 
 // The ClustalW addition: an empty or absent text reads as the installed default's, which reading
 // does not store; Reset stores it.
+// The assembly parameters as one record: what is stored out of range comes back as the setters
+// would have clamped it, and storing a record writes every key through those setters.
+TEST_F(PreferenceTable, TheAssemblyRecordIsReadClampedAndStoredThroughTheSetters)
+{
+    Use("");
+    table.SetInteger("AssemblyMaxLoopSize", 9);
+    table.SetInteger("AssemblyMinOverlap", 900);
+    table.SetInteger("AssemblyMinMatchPercentage", 30);
+    table.SetString("AssemblyUserHandleName3", std::string(40, 'h'));
+    table.SetString("AssemblyUserParseRules", "[0-9]+");
+    table.SetFlag("AssemblyUserParseRuleComplex", true);
+    table.SetBinningMode(1);
+    const AssemblyPreferenceValues read = table.GetAssemblyPreferenceValues();
+    EXPECT_EQ(read.maxLoopSize, 6);
+    EXPECT_EQ(read.minOverlap, 500);
+    EXPECT_EQ(read.minMatchPercentage, 60);
+    EXPECT_EQ(read.handleNames[2], std::string(31, 'h'));
+    EXPECT_EQ(read.userParseRules, "[0-9]+");
+    EXPECT_TRUE(read.ruleComplex);
+    EXPECT_EQ(read.binningMode, 1);
+
+    AssemblyPreferenceValues chosen;
+    chosen.algorithm = 2;
+    chosen.maxLoopSize = -3;
+    chosen.minOverlap = 0;
+    chosen.minMatchPercentage = 101;
+    chosen.activeHandle = 4;
+    chosen.useRealigner = false;
+    chosen.handleNames[7] = "Well";
+    chosen.binningMode = 2;
+    table.SetAssemblyPreferenceValues(chosen);
+    EXPECT_EQ(table.GetInteger("AssemblyAlgorithm"), 2);
+    EXPECT_EQ(table.GetInteger("AssemblyMaxLoopSize"), 0);
+    EXPECT_EQ(table.GetInteger("AssemblyMinOverlap"), 1);
+    EXPECT_EQ(table.GetInteger("AssemblyMinMatchPercentage"), 100);
+    EXPECT_EQ(table.GetInteger("AssemblyActiveAssemblyHandle"), 4);
+    EXPECT_FALSE(table.GetFlag("AssemblyUseRealigner"));
+    EXPECT_EQ(table.GetString("AssemblyUserHandleName8"), "Well");
+    EXPECT_EQ(table.GetInteger("BinningMode"), 2);
+    EXPECT_EQ(table.GetInteger("AssemblyUseAssemblyByName"), 0);
+}
+
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
 {
     Use("<HXExtendedAttributes><element key=\"ClustalCommandLineAddition\" type=\"string\"></element></HXExtendedAttributes>");
