@@ -10,17 +10,7 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class FeatureKeyReset : public ReadweaverPreferencesRoad {
-protected:
-    static constexpr const char* kEditor = "Default Feature Styles";
-    // The category list's rows are 18 high from 11 down: Settings is the second (after the
-    // General heading), Feature, Motif the fourteenth.
-    static constexpr int kSettingsRowMiddle = 11 + 1 * 18 + 9;
-    static constexpr int kFeatureRowMiddle = 11 + 13 * 18 + 9;
-    // The page area starts at 180, 10; Reset All Preferences… is at 20..210, 180..200 in it and
-    // the Feature, Motif page's Default Feature Styles… button at about 120, 242.
-    static constexpr int kPageLeft = 180, kPageTop = 10;
-};
+class FeatureKeyReset : public ReadweaverPreferenceFileRoad {};
 
 TEST_F(FeatureKeyReset, ResettingThePreferencesKeepsTheKeyListInTheNewOnes)
 {
@@ -30,12 +20,9 @@ TEST_F(FeatureKeyReset, ResettingThePreferencesKeepsTheKeyListInTheNewOnes)
 
     ASSERT_TRUE(openPreferencesAt(window, kFeatureRowMiddle)) << readFile(log_);
     const std::string preferences = windowNamed("Preferences");
-    clickAt("Preferences", kPageLeft + 120, kPageTop + 242);
-    ASSERT_TRUE(waitForText(log_, "shown \"Default Feature Styles\"")) << readFile(log_);
-    const std::string editor = windowNamed(kEditor);
-    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_FALSE(openDefaultFeatureStyles().empty()) << readFile(log_);
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(windowGone(kEditor)) << readFile(log_);
+    ASSERT_TRUE(windowGone("Default Feature Styles")) << readFile(log_);
 
     xdotool({"windowactivate", "--sync", preferences});
     clickAt("Preferences", 50, kSettingsRowMiddle);
@@ -68,23 +55,13 @@ TEST_F(FeatureKeyReset, ResettingThePreferencesKeepsTheKeyListInTheNewOnes)
 
     // The key list is asked for again after the reset (the editor lists every key).
     xdotool({"windowactivate", "--sync", preferences});
-    clickAt("Preferences", 50, kFeatureRowMiddle);
-    std::this_thread::sleep_for(500ms);
-    clickAt("Preferences", kPageLeft + 120, kPageTop + 242);
-    ASSERT_TRUE(waitForMore(log_, "shown \"Default Feature Styles\"", 1)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(kEditor)});
+    ASSERT_FALSE(openDefaultFeatureStyles(1).empty()) << readFile(log_);
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(windowGone(kEditor)) << readFile(log_);
+    ASSERT_TRUE(windowGone("Default Feature Styles")) << readFile(log_);
     xdotool({"windowactivate", "--sync", preferences});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    expectCleanExit();
-
-    const fs::path file = preferenceFile();
-    ASSERT_FALSE(file.empty());
-    const std::string bytes = readFile(file);
+    const std::string bytes = quitAndReadPreferenceFile(window);
     const std::size_t list = bytes.find("<element key=\"CurrentFeatureKeyInfo\"");
     ASSERT_NE(list, std::string::npos) << "the reset preferences lost the key list";
     EXPECT_NE(bytes.find("name=\"misc_feature\"", list), std::string::npos);

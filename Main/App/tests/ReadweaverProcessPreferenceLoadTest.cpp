@@ -13,21 +13,11 @@ constexpr std::size_t kRecordExportFormatCode = 1278;
 constexpr int kPlainTextExportCode = 13;
 constexpr std::size_t kRecordLowConfidence = 1966, kRecordHighConfidence = 1965;
 
-class ReadweaverPreferenceLoad : public ReadweaverProcess {
+class ReadweaverPreferenceLoad : public ReadweaverPreferenceFileRoad {
 protected:
-    void quitFrom(const fs::path& log)
+    std::string sampleWindow() { return searchWindow({"--sync", "--name", "^sample\\.rwp$"}); }
+    static int ExportFormatCodeIn(const std::string& bytes)
     {
-        const std::string window = searchWindow({"--sync", "--name", "^sample\\.rwp$"});
-        ASSERT_FALSE(window.empty()) << readFile(log);
-        xdotool({"windowactivate", "--sync", window});
-        xdotool({"key", "--clearmodifiers", "ctrl+q"});
-        expectCleanExit();
-    }
-    int storedExportFormatCode()
-    {
-        const fs::path file = preferenceFile();
-        EXPECT_FALSE(file.empty());
-        const std::string bytes = file.empty() ? std::string() : readFile(file);
         if (bytes.size() < kRecordExportFormatCode + 2)
             return -1000;
         return std::int16_t((static_cast<unsigned char>(bytes[kRecordExportFormatCode]) << 8) |
@@ -41,8 +31,7 @@ TEST_F(ReadweaverPreferenceLoad, AnExportFormatOfNoFormatIsReadAsPlainText)
 {
     launch();
     ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(quitFrom(log_));
-    const int first = storedExportFormatCode();
+    const int first = ExportFormatCodeIn(quitAndReadPreferenceFile(sampleWindow()));
     ASSERT_NE(first, -1000) << "no record in the preference file";
 
     // A code inside the settings' range that no export format has.
@@ -56,8 +45,8 @@ TEST_F(ReadweaverPreferenceLoad, AnExportFormatOfNoFormatIsReadAsPlainText)
     const fs::path second = folder_ / "second.log";
     launchOn(project_, second);
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
-    ASSERT_NO_FATAL_FAILURE(quitFrom(second));
-    EXPECT_EQ(storedExportFormatCode(), kPlainTextExportCode) << "the first run left " << first;
+    EXPECT_EQ(ExportFormatCodeIn(quitAndReadPreferenceFile(sampleWindow())), kPlainTextExportCode)
+        << "the first run left " << first;
 }
 
 // Quitting while the Preferences dialog is open with a typed field closes the dialog first, as
@@ -65,28 +54,17 @@ TEST_F(ReadweaverPreferenceLoad, AnExportFormatOfNoFormatIsReadAsPlainText)
 TEST_F(ReadweaverPreferenceLoad, QuittingWithThePreferencesOpenKeepsWhatWasTyped)
 {
     launch({"RW_SCREENSHOT=" + screenshotPath("preference-quit").string()});
-    ASSERT_TRUE(waitForText(log_, "shown \"sample.rwp\"")) << readFile(log_);
-    const std::string window = searchWindow({"--sync", "--name", "^sample\\.rwp$"});
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-    std::this_thread::sleep_for(500ms);
-    // The Confidence row of the category list, then its low threshold field (page area at 180, 10).
-    clickAt("Preferences", 50, 11 + 3 * 18 + 9);
-    std::this_thread::sleep_for(500ms);
-    clickAt("Preferences", 180 + 170, 10 + 52);
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_TRUE(openPreferencesAt(window, kConfidenceRowMiddle)) << readFile(log_);
+    // The low threshold's field.
+    clickAt("Preferences", kPageLeft + 170, kPageTop + 52);
     std::this_thread::sleep_for(200ms);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "60", "27"});
     std::this_thread::sleep_for(300ms);
     screenshot("preference-quit-1.png");
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    expectCleanExit();
-    const fs::path file = preferenceFile();
-    ASSERT_FALSE(file.empty());
-    const std::string bytes = readFile(file);
+    const std::string bytes = quitAndReadPreferenceFile(window);
     ASSERT_GT(bytes.size(), kRecordLowConfidence);
     EXPECT_EQ(static_cast<unsigned char>(bytes[kRecordLowConfidence]), 27);
     EXPECT_EQ(static_cast<unsigned char>(bytes[kRecordHighConfidence]), 40);
