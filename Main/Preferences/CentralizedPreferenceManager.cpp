@@ -88,6 +88,81 @@ void CentralizedPreferenceManager::SetAssemblyPreferenceValues(const AssemblyPre
     SetBinningMode(values.binningMode);
 }
 
+void CentralizedPreferenceManager::CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys)
+{
+    if (!fUserStore || !fDefaultsStore)
+        return;
+    for (const std::string_view key : keys) {
+        // A key the built-in document lacks keeps the user's value rather than turning into 0.
+        if (!fDefaultsStore->Has(key))
+            continue;
+        switch (kind) {
+        case DefaultKind::kInteger:
+            SetInteger(key, fDefaultsStore->GetInteger(key));
+            break;
+        case DefaultKind::kFlag:
+            SetFlag(key, fDefaultsStore->GetInteger(key) != 0);
+            break;
+        case DefaultKind::kText:
+            SetString(key, fDefaultsStore->GetString(key));
+            break;
+        }
+    }
+}
+
+void CentralizedPreferenceManager::ResetGsnapOptions(bool alsoViewer)
+{
+    CopyDefaults(DefaultKind::kInteger, {"GsnapQualityEncoding", "GsnapAnalysisType", "GsnapUnalignedReadsOption", "SAMinsertThreshold"});
+    if (alsoViewer)
+        CopyDefaults(DefaultKind::kInteger, {"ViewGsnapResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetBwaMemOptions(bool alsoViewer)
+{
+    CopyDefaults(DefaultKind::kInteger, {"BwaMemMatchScore", "BwaMemMismatchPenalty", "BwaMemGapOpenPenalty",
+                                         "BwaMemGapExtensionPenalty", "SAMinsertThreshold"});
+    if (alsoViewer)
+        CopyDefaults(DefaultKind::kInteger, {"ViewGsnapResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetVelvetOptions(bool alsoViewer)
+{
+    CopyDefaults(DefaultKind::kInteger, {"VelvetHashLength"});
+    CopyDefaults(DefaultKind::kFlag, {"VelvetStrandSpecific"});
+    if (alsoViewer)
+        CopyDefaults(DefaultKind::kInteger, {"ViewGsnapResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetMaqOptions()
+{
+    CopyDefaults(DefaultKind::kInteger, {"MaqAnalysisType", "ViewMaqResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetCufflinksOptions() { CopyDefaults(DefaultKind::kInteger, {"CufflinksLibraryType"}); }
+
+void CentralizedPreferenceManager::ResetCuffmergeOptions()
+{
+    CopyDefaults(DefaultKind::kText, {"CuffmergeMinimumIsoformFraction"});
+}
+
+void CentralizedPreferenceManager::ResetCuffdiffOptions()
+{
+    CopyDefaults(DefaultKind::kFlag, {"CuffdiffTreatAsTimeSeries"});
+    CopyDefaults(DefaultKind::kInteger,
+                 {"CufflinksLibraryType", "CuffdiffDispersionMethod", "CufflinksSuiteLibraryNormalizationMethod"});
+}
+
+void CentralizedPreferenceManager::ResetCuffnormOptions()
+{
+    CopyDefaults(DefaultKind::kInteger, {"CufflinksLibraryType", "CufflinksSuiteLibraryNormalizationMethod"});
+}
+
+void CentralizedPreferenceManager::ResetVariantCallingWithSamtoolsOptions()
+{
+    CopyDefaults(DefaultKind::kText, {"VariantCallingWithSamtoolsMinimumReadDepth", "VariantCallingWithSamtoolsMaximumReadDepth",
+                                      "VariantCallingWithSamtoolsMinimumAlternateBases"});
+}
+
 HighlighterSettings CentralizedPreferenceManager::GetHighlighterSettings() const
 {
     HighlighterSettings settings;

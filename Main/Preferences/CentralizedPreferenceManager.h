@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -328,6 +329,21 @@ public:
     static std::int32_t ClampedAssemblyMinMatchPercentage(std::int32_t value);
     static std::int16_t ClampedAssemblyMinOverlap(std::int32_t value);
 
+    // The tool dialogs' Restore Defaults: each tool's keys copied one by one from the defaults
+    // store into the user store, each by its kind; a key the defaults store lacks keeps the user's
+    // value. The viewer choice that GSNAP, BWA-MEM and Velvet share goes back only when
+    // asked for; no reset touches a remembered folder. Nothing without both stores.
+    void ResetGsnapOptions(bool alsoViewer);
+    void ResetBwaMemOptions(bool alsoViewer);
+    void ResetVelvetOptions(bool alsoViewer);
+    void ResetMaqOptions();
+    void ResetCufflinksOptions();
+    void ResetCuffquantOptions() { ResetCufflinksOptions(); }
+    void ResetCuffmergeOptions();
+    void ResetCuffdiffOptions();
+    void ResetCuffnormOptions();
+    void ResetVariantCallingWithSamtoolsOptions();
+
     // How a project's reads are grouped when the project names none: 0 not at all, 1 by name (the
     // "Handle" column shows), 2 by MID barcodes (the "MID" column shows). Read from "BinningMode",
     // else 1 when the older "AssemblyUseAssemblyByName" is set; the setter writes both.
@@ -480,6 +496,8 @@ private:
     CentralizedPreferenceManager(const CentralizedPreferenceManager&) = delete;
     CentralizedPreferenceManager& operator=(const CentralizedPreferenceManager&) = delete;
 
+    enum class DefaultKind { kInteger, kFlag, kText };
+    void CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys);
     std::string DefaultClustalCommandLineAddition() const { return fClustalDefaultAddition ? fClustalDefaultAddition() : std::string(); }
 
     ExtendedAttributeStore* fUserStore = nullptr;

@@ -163,6 +163,52 @@ TEST_F(PreferenceTable, TheAssemblyRecordIsReadClampedAndStoredThroughTheSetters
     EXPECT_EQ(table.GetInteger("AssemblyUseAssemblyByName"), 0);
 }
 
+// Restore Defaults of the tool dialogs copies each tool's keys from the built-in document by
+// their kinds; the shared viewer choice only when asked for, and the folders never.
+TEST_F(PreferenceTable, ToolResetsCopyTheirKeysFromTheDefaults)
+{
+    const auto defaults = ExtendedAttributeStore::FromText(CPreferenceMgr::DefaultPreferenceDocument());
+    table.SetDefaultsStore(defaults.get());
+    Use("");
+    const Path folder(home.string());
+    table.SetMRUforInputNGSData(folder);
+    for (const char* key : {"GsnapQualityEncoding", "GsnapAnalysisType", "SAMinsertThreshold", "ViewGsnapResultsUsing",
+                            "BwaMemMismatchPenalty", "VelvetHashLength", "MaqAnalysisType", "CufflinksLibraryType",
+                            "CuffdiffDispersionMethod", "CufflinksSuiteLibraryNormalizationMethod"})
+        table.SetInteger(key, 7);
+    table.SetFlag("VelvetStrandSpecific", true);
+    table.SetFlag("CuffdiffTreatAsTimeSeries", true);
+    table.SetString("CuffmergeMinimumIsoformFraction", "0.5");
+    table.SetString("VariantCallingWithSamtoolsMaximumReadDepth", "9");
+
+    table.ResetGsnapOptions(false);
+    EXPECT_EQ(table.GetInteger("GsnapQualityEncoding"), 2);
+    EXPECT_EQ(table.GetInteger("GsnapAnalysisType"), 0);
+    EXPECT_EQ(table.GetInteger("SAMinsertThreshold"), 10);
+    EXPECT_EQ(table.GetInteger("ViewGsnapResultsUsing"), 7) << "the viewer stays unless asked for";
+    table.ResetBwaMemOptions(true);
+    EXPECT_EQ(table.GetInteger("BwaMemMismatchPenalty"), 4);
+    EXPECT_EQ(table.GetInteger("ViewGsnapResultsUsing"), 1);
+    table.ResetVelvetOptions(false);
+    EXPECT_EQ(table.GetInteger("VelvetHashLength"), 35);
+    EXPECT_FALSE(table.GetFlag("VelvetStrandSpecific"));
+    table.ResetMaqOptions();
+    EXPECT_EQ(table.GetInteger("MaqAnalysisType"), 0);
+    table.ResetCuffnormOptions();
+    EXPECT_EQ(table.GetInteger("CufflinksLibraryType"), 0);
+    EXPECT_EQ(table.GetInteger("CufflinksSuiteLibraryNormalizationMethod"), 0);
+    EXPECT_EQ(table.GetInteger("CuffdiffDispersionMethod"), 7) << "Cuffnorm has no dispersion method";
+    table.ResetCuffdiffOptions();
+    EXPECT_EQ(table.GetInteger("CuffdiffDispersionMethod"), 0);
+    EXPECT_FALSE(table.GetFlag("CuffdiffTreatAsTimeSeries"));
+    table.ResetCuffmergeOptions();
+    EXPECT_EQ(table.GetString("CuffmergeMinimumIsoformFraction"), "0.05");
+    table.ResetVariantCallingWithSamtoolsOptions();
+    EXPECT_EQ(table.GetString("VariantCallingWithSamtoolsMaximumReadDepth"), "100");
+    EXPECT_EQ(table.GetMRUforInputNGSData(), folder) << "no reset touches a remembered folder";
+    table.SetDefaultsStore(nullptr);
+}
+
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
 {
     Use("<HXExtendedAttributes><element key=\"ClustalCommandLineAddition\" type=\"string\"></element></HXExtendedAttributes>");

@@ -87,9 +87,8 @@ std::string GsnapOptions::Describe() const
 
 void GsnapOptions::ResetPreferencesToDefaults(bool viewerToo)
 {
-    RestoreDefaultIntegers({"GsnapQualityEncoding", "GsnapAnalysisType", "GsnapUnalignedReadsOption", "SAMinsertThreshold"});
-    if (viewerToo)
-        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetGsnapOptions(viewerToo);
 }
 
 GsnapOptions GsnapOptions::FromPreferences(const Path& rootFolder)
@@ -137,10 +136,8 @@ std::string BwaMemOptions::Describe() const
 
 void BwaMemOptions::ResetPreferences(bool viewerToo)
 {
-    RestoreDefaultIntegers({"BwaMemMatchScore", "BwaMemMismatchPenalty", "BwaMemGapOpenPenalty", "BwaMemGapExtensionPenalty",
-                            "SAMinsertThreshold"});
-    if (viewerToo)
-        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetBwaMemOptions(viewerToo);
 }
 
 BwaMemOptions BwaMemOptions::FromPreferences(const Path& rootFolder)

@@ -59,7 +59,8 @@ std::string MaqOptions::Describe() const
 
 void MaqOptions::ResetPreferencesToDefaults()
 {
-    RestoreDefaultIntegers({"MaqAnalysisType", "ViewMaqResultsUsing"});
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetMaqOptions();
 }
 
 MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
@@ -97,12 +98,12 @@ std::string VelvetOptions::Describe() const
 
 void VelvetOptions::ResetPreferencesToDefaults(bool viewerToo)
 {
-    RestoreDefaultIntegers({"VelvetHashLength", "VelvetStrandSpecific"});
-    if (viewerToo)
-        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
+    if (!table)
+        return;
+    table->ResetVelvetOptions(viewerToo);
     // The default document's 35 lies above what velveth takes, as FromPreferences says.
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetInteger("VelvetHashLength", std::min(table->GetInteger("VelvetHashLength"), kLargestVelvetHashLength));
+    table->SetInteger("VelvetHashLength", std::min(table->GetInteger("VelvetHashLength"), kLargestVelvetHashLength));
 }
 
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
