@@ -88,6 +88,65 @@ void CentralizedPreferenceManager::SetAssemblyPreferenceValues(const AssemblyPre
     SetBinningMode(values.binningMode);
 }
 
+GsnapOptionValues CentralizedPreferenceManager::GetGsnapOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetViewGsnapResultsUsing(), GetInteger("GsnapQualityEncoding"),
+            GetInteger("GsnapAnalysisType"), GetInteger("GsnapUnalignedReadsOption"), GetSAMinsertThreshold()};
+}
+
+void CentralizedPreferenceManager::SetGsnapOptionValues(const GsnapOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetInteger("GsnapQualityEncoding", values.qualityEncoding);
+    SetInteger("GsnapAnalysisType", values.analysisType);
+    SetInteger("GsnapUnalignedReadsOption", values.unalignedReadsOption);
+    SetSAMinsertThreshold(values.insertThreshold);
+    SetViewGsnapResultsUsing(values.viewer);
+}
+
+BwaMemOptionValues CentralizedPreferenceManager::GetBwaMemOptionValues() const
+{
+    return {GetMRUforInputNGSData(),          GetInteger("BwaMemMatchScore"),          GetInteger("BwaMemMismatchPenalty"),
+            GetInteger("BwaMemGapOpenPenalty"), GetInteger("BwaMemGapExtensionPenalty"), GetSAMinsertThreshold(),
+            GetViewGsnapResultsUsing()};
+}
+
+void CentralizedPreferenceManager::SetBwaMemOptionValues(const BwaMemOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetInteger("BwaMemMatchScore", values.matchScore);
+    SetInteger("BwaMemMismatchPenalty", values.mismatchPenalty);
+    SetInteger("BwaMemGapOpenPenalty", values.gapOpenPenalty);
+    SetInteger("BwaMemGapExtensionPenalty", values.gapExtensionPenalty);
+    SetSAMinsertThreshold(values.insertThreshold);
+    SetViewGsnapResultsUsing(values.viewer);
+}
+
+MaqOptionValues CentralizedPreferenceManager::GetMaqOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetViewMaqResultsUsing(), GetMaqAnalysisType()};
+}
+
+void CentralizedPreferenceManager::SetMaqOptionValues(const MaqOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetMaqAnalysisType(values.analysisType);
+    SetViewMaqResultsUsing(values.viewer);
+}
+
+VelvetOptionValues CentralizedPreferenceManager::GetVelvetOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetInteger("VelvetHashLength"), GetFlag("VelvetStrandSpecific"), GetViewGsnapResultsUsing()};
+}
+
+void CentralizedPreferenceManager::SetVelvetOptionValues(const VelvetOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetInteger("VelvetHashLength", values.hashLength);
+    SetFlag("VelvetStrandSpecific", values.strandSpecific);
+    SetViewGsnapResultsUsing(values.viewer);
+}
+
 void CentralizedPreferenceManager::CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys)
 {
     if (!fUserStore || !fDefaultsStore)

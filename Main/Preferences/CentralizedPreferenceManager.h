@@ -14,6 +14,7 @@
 
 #include "Main/Preferences/AssemblyPreferenceValues.h"
 #include "Main/Preferences/HighlighterSettings.h"
+#include "Main/Preferences/ToolOptionValues.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/QuickdrawTypes.h"
@@ -328,6 +329,18 @@ public:
     static std::int16_t ClampedAssemblyMaxLoopSize(std::int32_t value);
     static std::int32_t ClampedAssemblyMinMatchPercentage(std::int32_t value);
     static std::int16_t ClampedAssemblyMinOverlap(std::int32_t value);
+
+    // The tools' last choices: read from their keys with the remembered input folder ("Sample
+    // Data" while it is gone), and stored back key by key, the input folder first. GSNAP, BWA-MEM
+    // and Velvet share the viewer choice and the first two the insert threshold.
+    GsnapOptionValues GetGsnapOptionValues() const;
+    void SetGsnapOptionValues(const GsnapOptionValues& values);
+    BwaMemOptionValues GetBwaMemOptionValues() const;
+    void SetBwaMemOptionValues(const BwaMemOptionValues& values);
+    MaqOptionValues GetMaqOptionValues() const;
+    void SetMaqOptionValues(const MaqOptionValues& values);
+    VelvetOptionValues GetVelvetOptionValues() const;
+    void SetVelvetOptionValues(const VelvetOptionValues& values);
 
     // The tool dialogs' Restore Defaults: each tool's keys copied one by one from the defaults
     // store into the user store, each by its kind; a key the defaults store lacks keeps the user's

@@ -209,6 +209,35 @@ TEST_F(PreferenceTable, ToolResetsCopyTheirKeysFromTheDefaults)
     table.SetDefaultsStore(nullptr);
 }
 
+// The tools' choices as records: a new user's values from the built-in document, the input folder
+// falling back to the sample data; a saved record changes what the tools that share a key read.
+TEST_F(PreferenceTable, ToolChoicesReadAndStoreAsRecords)
+{
+    Use(std::string(CPreferenceMgr::DefaultPreferenceDocument()).c_str());
+    const GsnapOptionValues gsnap = table.GetGsnapOptionValues();
+    EXPECT_EQ(gsnap.inputFolder, SampleDataFolderPath());
+    EXPECT_EQ(gsnap.qualityEncoding, 2);
+    EXPECT_EQ(gsnap.insertThreshold, 10);
+    EXPECT_EQ(gsnap.viewer, 1);
+    const BwaMemOptionValues bwa = table.GetBwaMemOptionValues();
+    EXPECT_EQ(bwa.mismatchPenalty, 4);
+    EXPECT_EQ(bwa.gapOpenPenalty, 6);
+    EXPECT_EQ(table.GetVelvetOptionValues().hashLength, 35);
+    EXPECT_FALSE(table.GetVelvetOptionValues().strandSpecific);
+
+    const Path folder(home.string());
+    table.SetBwaMemOptionValues({folder, 2, 5, 7, 3, 40, 0});
+    EXPECT_EQ(table.GetGsnapOptionValues().insertThreshold, 40) << "the insert threshold is shared";
+    EXPECT_EQ(table.GetGsnapOptionValues().viewer, 0) << "so is the viewer";
+    EXPECT_EQ(table.GetMaqOptionValues().inputFolder, folder);
+    table.SetVelvetOptionValues({folder, 21, true, 1});
+    EXPECT_EQ(table.GetVelvetOptionValues().hashLength, 21);
+    EXPECT_TRUE(table.GetVelvetOptionValues().strandSpecific);
+    table.SetMaqOptionValues({folder, 2, 1});
+    EXPECT_EQ(table.GetViewMaqResultsUsing(), 2);
+    EXPECT_EQ(table.GetMaqAnalysisType(), 1);
+}
+
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
 {
     Use("<HXExtendedAttributes><element key=\"ClustalCommandLineAddition\" type=\"string\"></element></HXExtendedAttributes>");

@@ -41,11 +41,8 @@ MaqOptions::MaqOptions(const Path& inputFolder, const Path& readsFile1, const Pa
 
 void MaqOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetPath("MRUforInputNGSData", InputFolder());
-        table->SetInteger("MaqAnalysisType", fAnalysisType);
-        table->SetInteger("ViewMaqResultsUsing", fViewer);
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetMaqOptionValues({InputFolder(), fViewer, fAnalysisType});
 }
 
 std::string MaqOptions::Describe() const
@@ -65,8 +62,9 @@ void MaqOptions::ResetPreferencesToDefaults()
 
 MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
 {
-    return MaqOptions(InputFolderFromPreferences(), Path(), Path(), StoredInteger("ViewMaqResultsUsing", 1),
-                      StoredInteger("MaqAnalysisType", 0), ServiceSettings("Maq", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const MaqOptionValues values = table ? table->GetMaqOptionValues() : MaqOptionValues{SampleDataFolderPath()};
+    return MaqOptions(values.inputFolder, Path(), Path(), values.viewer, values.analysisType, ServiceSettings("Maq", rootFolder));
 }
 
 VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsInput& reads, std::int32_t hashLength, bool strandSpecific,
@@ -78,12 +76,8 @@ VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsInput& reads, s
 
 void VelvetOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetPath("MRUforInputNGSData", InputFolder());
-        table->SetInteger("VelvetHashLength", fHashLength);
-        table->SetFlag("VelvetStrandSpecific", fStrandSpecific);
-        table->SetInteger("ViewGsnapResultsUsing", fViewer);
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetVelvetOptionValues({InputFolder(), fHashLength, fStrandSpecific, fViewer});
 }
 
 std::string VelvetOptions::Describe() const
@@ -108,12 +102,11 @@ void VelvetOptions::ResetPreferencesToDefaults(bool viewerToo)
 
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const VelvetOptionValues values = table ? table->GetVelvetOptionValues() : VelvetOptionValues{SampleDataFolderPath()};
     // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
-    const std::int32_t hashLength = std::min(StoredInteger("VelvetHashLength", kLargestVelvetHashLength), kLargestVelvetHashLength);
-    return VelvetOptions(InputFolderFromPreferences(), ReadsInput{}, hashLength,
-                         table ? table->GetFlag("VelvetStrandSpecific") : false, StoredInteger("ViewGsnapResultsUsing", 1),
-                         ServiceSettings("Velvet", rootFolder));
+    return VelvetOptions(values.inputFolder, ReadsInput{}, std::min(values.hashLength, kLargestVelvetHashLength),
+                         values.strandSpecific, values.viewer, ServiceSettings("Velvet", rootFolder));
 }
 
 ToolResultService::ToolResultService()
