@@ -499,42 +499,12 @@ void InstallPreferenceHooks(CGelApp& app)
 
 void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table)
 {
-    // Stored values out of range (an older or hand-edited file) are taken as the setters would
-    // have clamped them.
-    AssemblyPreferenceValues& values = AssemblyPreferences();
-    values.algorithm = table.GetAssemblyAlgorithm();
-    values.maxLoopSize = CentralizedPreferenceManager::ClampedAssemblyMaxLoopSize(table.GetAssemblyMaxLoopSize());
-    values.useRealigner = table.GetAssemblyUseRealigner();
-    values.prefer3PrimeGap = table.GetAssemblyPrefer3PrimeGap();
-    values.minMatchPercentage = std::int16_t(CentralizedPreferenceManager::ClampedAssemblyMinMatchPercentage(table.GetAssemblyMinMatchPercentage()));
-    values.minOverlap = CentralizedPreferenceManager::ClampedAssemblyMinOverlap(table.GetAssemblyMinOverlap());
-    values.activeHandle = std::uint16_t(table.GetAssemblyActiveAssemblyHandle());
-    values.ruleComplex = table.GetAssemblyUserParseRuleComplex();
-    values.exprIsDelimiter = table.GetAssemblyExprIsDelimiter();
-    values.userParseRules = table.GetAssemblyUserParseRules();
-    values.binningMode = table.GetBinningMode();
-    values.templateProjectPath = table.GetTemplateDefaultProjectBlob().utf8();
-    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
-        values.handleNames[index] =
-            table.GetAssemblyUserHandleName(std::int32_t(index)).substr(0, CentralizedPreferenceManager::kAssemblyHandleNameLimit);
+    AssemblyPreferences() = table.GetAssemblyPreferenceValues();
 }
 
 void StoreAssemblyPreferences(CentralizedPreferenceManager& table)
 {
-    const AssemblyPreferenceValues& values = AssemblyPreferences();
-    table.SetAssemblyAlgorithm(values.algorithm);
-    table.SetAssemblyMaxLoopSize(values.maxLoopSize);
-    table.SetAssemblyUseRealigner(values.useRealigner);
-    table.SetAssemblyPrefer3PrimeGap(values.prefer3PrimeGap);
-    table.SetAssemblyMinMatchPercentage(values.minMatchPercentage);
-    table.SetAssemblyMinOverlap(values.minOverlap);
-    table.SetAssemblyActiveAssemblyHandle(values.activeHandle);
-    table.SetAssemblyUserParseRuleComplex(values.ruleComplex);
-    table.SetAssemblyExprIsDelimiter(values.exprIsDelimiter);
-    table.SetAssemblyUserParseRules(values.userParseRules);
-    table.SetBinningMode(values.binningMode);
-    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
-        table.SetAssemblyUserHandleName(std::int32_t(index), values.handleNames[index]);
+    table.SetAssemblyPreferenceValues(AssemblyPreferences());
 }
 
 void FollowAssemblyPreferences(CPreferenceMgr& preferences)

@@ -3,6 +3,7 @@
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/LegacyPreferenceFileRecord.h"
+#include "Main/UIExtensions/ModelBound/ExportChooser.h"
 
 #include <cstddef>
 #include <cstring>
@@ -70,4 +71,7 @@ void CollectFileFormatSettings(LegacyPreferenceFileRecord& record)
     record.SetInt16(kExportFormatCode, settings.GetExportFormatCode());
 }
 
-void InstallFileFormatPreferenceMirror() { InstallFileFormatMirror({PublishFileFormatSettings, CollectFileFormatSettings}); }
+void InstallFileFormatPreferenceMirror()
+{
+    InstallFileFormatMirror({PublishFileFormatSettings, CollectFileFormatSettings, NormalizeExportFormatCode});
+}

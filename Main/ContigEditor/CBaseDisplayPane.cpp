@@ -161,7 +161,7 @@ void CBaseDisplayPane::DrawBases(CPersistentAlignment* item, std::int32_t first,
     std::vector<std::uint8_t> marks(std::size_t(cells), 0);
     std::vector<std::uint8_t> classes = item->MakeQualityClasses(start, n);
     if (!item->GetData()->IsContig()) {
-        const Highlighter highlighter(ReadStoredHighlighterSettings());
+        const Highlighter highlighter(ThePreferenceTable().GetHighlighterSettings());
         highlighter.MarkRun(bases.data(), start, start, n, [item](std::int32_t index) { return item->GetConfidenceAt(index, false); },
                             classes);
     }

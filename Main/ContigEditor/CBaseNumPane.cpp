@@ -1,6 +1,6 @@
 #include "Main/ContigEditor/CBaseNumPane.h"
 
-#include "Main/Preferences/CodonRunList.h"
+#include "Main/Preferences/Numbering/CodonRunList.h"
 
 #include "Main/ContigEditor/detail/MouseTracking.h"
 #include "Main/ContigEditor/detail/PrintedCells.h"

@@ -11,6 +11,7 @@
 // header's counters and window settings (the project object holds the header record directly).
 #pragma once
 
+#include "Main/Preferences/AssemblyPreferenceValues.h"
 #include "Main/UIExtensions/SequenceDataHelpers.h"
 
 #include <array>
@@ -22,24 +23,9 @@ class CDBParameter;
 class CProject;
 class CHXNeoDatabase;
 
-// The preference store's assembly values (the defaults a new project's set is filled from).
-struct AssemblyPreferenceValues {
-    std::int16_t algorithm = 0;
-    std::int16_t maxLoopSize = 2;
-    std::int16_t minOverlap = 20;
-    std::int16_t minMatchPercentage = 85;
-    // On, as the built-in preference document has them: a project without parameters of its own
-    // realigns its new contigs, gaps to the 3' side.
-    bool useRealigner = true;
-    bool prefer3PrimeGap = true;
-    std::uint16_t activeHandle = 0;
-    std::string userParseRules;
-    bool ruleComplex = false;
-    bool exprIsDelimiter = false;
-    std::array<std::string, 8> handleNames;
-    std::int32_t binningMode = 0;
-    std::string templateProjectPath;       // "TemplateDefaultProjectBlob": the template new projects copy
-};
+// The preference store's assembly values (the defaults a new project's set is filled from): the
+// preference table's record (AssemblyPreferenceValues), as the application last took it from the
+// table or the parameter dialogs left it.
 AssemblyPreferenceValues& AssemblyPreferences();
 
 

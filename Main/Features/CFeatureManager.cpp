@@ -50,17 +50,6 @@ std::unique_ptr<CFeatureManager>& TheInstance()
 
 } // namespace
 
-std::string BuiltInFeatureKeysXml()
-{
-    std::list<CFeatureManager::Entry> entries;
-    for (const DefaultFeatureKeyRow& key : DefaultFeatureKeyRows())
-        entries.push_back({CFeatureKey(key.name, key.level), CDisplayStyle(key.color, key.alsoShow, key.underline,
-                                                                           key.invertCase, key.display, key.displayName)});
-    TiXmlPrinter printer;
-    KeyListElement(entries, "string")->Accept(&printer);
-    return printer.CStr();
-}
-
 std::string NormalizeKeyName(const std::string& name)
 {
     return ToLowerCopy(Trim(name));
@@ -84,8 +73,7 @@ std::string KeyRecordText(const CFeatureKey& key, const CDisplayStyle& style)
     return out.str();
 }
 
-CFeatureManager::CFeatureManager(ExtendedAttributeStore& store, LegacyFeatureKeyDefaults legacy)
-    : store_(store), legacy_(std::move(legacy))
+CFeatureManager::CFeatureManager(LegacyFeatureKeyDefaults legacy) : legacy_(std::move(legacy))
 {
     try {
         {
@@ -100,18 +88,17 @@ CFeatureManager::CFeatureManager(ExtendedAttributeStore& store, LegacyFeatureKey
             defaultKey_ = std::make_unique<CFeatureKey>(entry.key);
             defaultStyle_ = entry.style;
         }
-        TiXmlDocument builtIn;
-        builtIn.Parse(BuiltInFeatureKeysXml().c_str());
-        if (const TiXmlElement* root = builtIn.RootElement())
-            ReadEntries(*root, builtInList_);
-        if (const TiXmlElement* stored = store_.GetElement(kKeyListPreference)) {
+        CentralizedPreferenceManager& table = ThePreferenceTable();
+        if (const TiXmlElement* builtIn = table.GetDefaultFeatureKeyDocument())
+            ReadEntries(*builtIn, builtInList_);
+        if (const TiXmlElement* stored = table.GetCurrentFeatureKeyInfo()) {
             ReadEntries(*stored, keyList_);
         } else {
-            const std::int32_t count = store_.GetInteger("CurrentFeatureKeyCount");
+            const std::int32_t count = table.GetCurrentFeatureKeyCount();
             if (count == 0) {
                 keyList_ = builtInList_;
             } else if (count > 0) {
-                const std::string records = store_.GetString("CurrentFeatureKeys");
+                const std::string records = table.GetCurrentFeatureKeys();
                 // A count without records (the factory defaults give 71 and no text) is no older
                 // list at all: the built-in keys stand in, rather than no keys but the two special
                 // ones, which would leave every feature unrecognised.
@@ -147,8 +134,7 @@ CFeatureManager& CFeatureManager::Instance()
     std::unique_ptr<CFeatureManager>& instance = TheInstance();
     if (instance)
         return *instance;
-    ExtendedAttributeStore* store = ThePreferenceTable().GetUserStore();
-    if (!store)
+    if (!ThePreferenceTable().GetUserStore())
         throw std::logic_error("the feature keys are asked for before the preferences are loaded");
     LegacyFeatureKeyDefaults legacy;
     CPreferenceMgr* preferences = ThePreferenceManager();
@@ -160,7 +146,7 @@ CFeatureManager& CFeatureManager::Instance()
         legacy.underline = record.Int16(LegacyOffset::kDefaultFeatureFlagB) != 0;
         legacy.featureName = record.Text(LegacyOffset::kDefaultFeatureName, 31);
     }
-    instance = std::make_unique<CFeatureManager>(*store, legacy);
+    instance = std::make_unique<CFeatureManager>(legacy);
     if (preferences)
         preferences->AddResetListener([] {
             if (TheInstance())
@@ -176,13 +162,13 @@ void CFeatureManager::ReleaseInstance()
 
 std::string CFeatureManager::UnknownKeyRecord() const
 {
-    const std::string stored = store_.GetString(kUnknownKeyPreference);
+    const std::string stored = ThePreferenceTable().GetReadweaverUnknownFeatureKey();
     return stored.empty() ? kUnknownKeyRecordWhenEmpty : stored;
 }
 
 std::string CFeatureManager::DefaultKeyRecord() const
 {
-    const std::string stored = store_.GetString(kDefaultKeyPreference);
+    const std::string stored = ThePreferenceTable().GetReadweaverDefaultFeatureKey();
     if (!stored.empty())
         return stored;
     const std::int32_t color = ColorIndexFromCommand(legacy_.colorCommand);
@@ -249,12 +235,12 @@ void CFeatureManager::SetKeyStyle(const CFeatureKey* key, const CDisplayStyle& s
         return;
     if (key == unknownKey_.get()) {
         unknownStyle_ = style;
-        store_.SetString(kUnknownKeyPreference, KeyRecordText(*unknownKey_, unknownStyle_));
+        ThePreferenceTable().SetReadweaverUnknownFeatureKey(KeyRecordText(*unknownKey_, unknownStyle_));
         return;
     }
     if (key == defaultKey_.get()) {
         defaultStyle_ = style;
-        store_.SetString(kDefaultKeyPreference, KeyRecordText(*defaultKey_, defaultStyle_));
+        ThePreferenceTable().SetReadweaverDefaultFeatureKey(KeyRecordText(*defaultKey_, defaultStyle_));
         return;
     }
     Entry* entry = FindListEntry(NormalizeKeyName(key->GetName()));
@@ -280,17 +266,13 @@ std::unique_ptr<TiXmlElement> CFeatureManager::BuildKeyListElement() const
 
 void CFeatureManager::StoreKeyList()
 {
-    std::unique_ptr<TiXmlElement> element = BuildKeyListElement();
-    if (store_.Has(kKeyListPreference))
-        store_.SetElement(kKeyListPreference, element.get()); // the store keeps a copy
-    else
-        store_.SetElement(kKeyListPreference, element.release()); // the store takes it over
+    ThePreferenceTable().SetCurrentFeatureKeyInfo(BuildKeyListElement());
 }
 
 void CFeatureManager::ResetToDefaults()
 {
-    store_.SetString(kDefaultKeyPreference, "");
-    store_.SetString(kUnknownKeyPreference, "");
+    ThePreferenceTable().SetReadweaverDefaultFeatureKey("");
+    ThePreferenceTable().SetReadweaverUnknownFeatureKey("");
     for (const Entry& builtIn : builtInList_)
         if (Entry* entry = FindListEntry(NormalizeKeyName(builtIn.key.GetName())))
             entry->style = builtIn.style;
@@ -306,8 +288,8 @@ void CFeatureManager::ResetToDefaults()
 
 void CFeatureManager::SaveToPreferences()
 {
-    store_.SetString(kUnknownKeyPreference, KeyRecordText(*unknownKey_, unknownStyle_));
-    store_.SetString(kDefaultKeyPreference, KeyRecordText(*defaultKey_, defaultStyle_));
+    ThePreferenceTable().SetReadweaverUnknownFeatureKey(KeyRecordText(*unknownKey_, unknownStyle_));
+    ThePreferenceTable().SetReadweaverDefaultFeatureKey(KeyRecordText(*defaultKey_, defaultStyle_));
     StoreKeyList();
 }
 

@@ -46,9 +46,11 @@ public:
         CDisplayStyle style;
     };
 
-    // Loads from the store, which must outlive the manager. Parse errors in the stored records end
-    // loading quietly with what was read; the two special keys exist afterwards whatever happened.
-    CFeatureManager(ExtendedAttributeStore& store, LegacyFeatureKeyDefaults legacy = {});
+    // Loads from the preference table's user store, and stores through the table into whichever
+    // user store it has then (a reset or another preference file replaces the store). Parse errors
+    // in the stored records end loading quietly with what was read; the two special keys exist
+    // afterwards whatever happened.
+    explicit CFeatureManager(LegacyFeatureKeyDefaults legacy = {});
     virtual ~CFeatureManager() = default;
     CFeatureManager(const CFeatureManager&) = delete;
     CFeatureManager& operator=(const CFeatureManager&) = delete;
@@ -104,7 +106,6 @@ private:
     Entry* FindListEntry(const std::string& normalizedName);
     const Entry* FindListEntry(const std::string& normalizedName) const;
 
-    ExtendedAttributeStore& store_;
     LegacyFeatureKeyDefaults legacy_;
     std::list<Entry> keyList_;
     std::list<Entry> builtInList_;
@@ -119,5 +120,3 @@ std::string NormalizeKeyName(const std::string& name);
 bool KeyNameMatches(const std::string& normalizedName, const CFeatureKey& key);
 std::string KeyRecordText(const CFeatureKey& key, const CDisplayStyle& style);
 std::ostream& WriteKeyRecord(std::ostream& out, const CFeatureManager::Entry& entry);
-// The built-in key list in its stored XML form (the root's type reads "string").
-std::string BuiltInFeatureKeysXml();

@@ -449,6 +449,10 @@ void CPreferenceMgr::Damaged(const std::string& what)
     ResetToDefaults();
 }
 
+namespace {
+FileFormatMirror& TheFileFormatMirror();
+} // namespace
+
 void CPreferenceMgr::Load()
 {
     fLoadMessage.clear();
@@ -507,6 +511,8 @@ void CPreferenceMgr::Load()
     }
     RepairValues();
     PublishValues();
+    if (TheFileFormatMirror().checkExportFormat)
+        TheFileFormatMirror().checkExportFormat();
     MigrateCommandKeys();
 }
 
@@ -999,8 +1005,18 @@ void CreatePreferenceManager(std::string folder)
         TellOfPreferenceFile(gPreferenceManager->LoadMessage());
 }
 
+bool CPreferenceMgr::RequestClose(bool quitting)
+{
+    // The dialog's pages store their fields as the dialog closes; its answer is not waited for.
+    if (CPreferenceDlg* dialog = ThePreferenceDialog())
+        (void)dialog->RequestClose(quitting);
+    return true;
+}
+
 void ReleasePreferenceManager()
 {
+    if (gPreferenceManager && !gPreferenceManager->RequestClose(true))
+        return;
     delete gPreferenceManager;
     gPreferenceManager = nullptr;
 }

@@ -22,8 +22,9 @@
 // read and written through ReadPreferenceResource and WritePreferenceResource; it follows the file
 // when another preference file is adopted.
 //
-// Not here: the document and dialog side (closing with the application, the Preferences dialog,
-// menus).
+// The manager is no document of the framework's: the document base the program's documents share
+// lies above this library. The application releases it last (ReleasePreferenceManager), which asks
+// it to close as a document would be asked.
 // Main thread only.
 #pragma once
 
@@ -83,6 +84,10 @@ public:
     // menus its keys and label names, tells the change listeners, shows the file's message when
     // it was damaged, and opens the Preferences dialog on the adopted values.
     bool AdoptPreferenceFile(const std::string& path);
+    // Asked as the application quits, once every other window has closed: the open Preferences
+    // dialog is asked to close with the same flag (so that its page stores what it shows), and the
+    // manager agrees; the caller then deletes it, which saves.
+    bool RequestClose(bool quitting);
 
     void AddResetListener(std::function<void()> listener) { fResetListeners.push_back(std::move(listener)); }
     // Run, in the order first added, each time the Preferences dialog has closed: its pages store
@@ -149,6 +154,9 @@ CPreferenceMgr* ThePreferenceManager();
 struct FileFormatMirror {
     void (*publish)(const LegacyPreferenceFileRecord& record) = nullptr;
     void (*collect)(LegacyPreferenceFileRecord& record) = nullptr;
+    // Run after a preference file's values are published (not after a reset): an export format
+    // code that names no format the export offers becomes plain text.
+    void (*checkExportFormat)() = nullptr;
 };
 void InstallFileFormatMirror(FileFormatMirror mirror);
 

@@ -2,6 +2,7 @@
 
 #include "Main/ProjectRecords/CProjectFactory.h"
 
+#include "Main/Preferences/DefaultFeatureKeys.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/UIExtensions/BaseRuns.h"
@@ -14,6 +15,8 @@
 #include <string>
 #include <system_error>
 
+#include <tinyxml.h>
+
 CentralizedPreferenceManager& CentralizedPreferenceManager::Instance()
 {
     // Never destroyed: other objects that live until exit may still read preferences.
@@ -21,30 +24,232 @@ CentralizedPreferenceManager& CentralizedPreferenceManager::Instance()
     return *instance;
 }
 
-namespace {
+CentralizedPreferenceManager::CentralizedPreferenceManager() : fFeatureKeyDocument(std::make_unique<TiXmlDocument>()) {}
 
-// What base runs are drawn with: the confidence colours from the table; the highlight colour and
-// the colour-index switch keep the values of the process-wide record (their preferences are not
-// in this table).
-// One "Name=number" field of the highlighter settings' text; false when it is missing or is no
-// 16-bit number.
-bool SettingsNumber(const std::string& text, const std::string& name, std::uint16_t* value)
+CentralizedPreferenceManager::~CentralizedPreferenceManager() = default;
+
+const TiXmlElement* CentralizedPreferenceManager::GetDefaultFeatureKeyDocument()
 {
-    const std::string key = name + "=";
-    std::size_t at = text.find(key);
-    while (at != std::string::npos && at > 0 && text[at - 1] != ' ')
-        at = text.find(key, at + 1);
-    if (at == std::string::npos)
-        return false;
-    const char* begin = text.c_str() + at + key.size();
-    char* end = nullptr;
-    const long number = std::strtol(begin, &end, 10);
-    if (end == begin || number < 0 || number > 0xFFFF)
-        return false;
-    *value = std::uint16_t(number);
-    return true;
+    if (!fFeatureKeyDocument->RootElement()) {
+        TiXmlElement list("element");
+        list.SetAttribute("key", kCurrentFeatureKeyInfo);
+        list.SetAttribute("type", "string");
+        for (const DefaultFeatureKeyRow& row : DefaultFeatureKeyRows()) {
+            TiXmlElement key("key");
+            key.SetAttribute("name", row.name);
+            key.SetAttribute("level", int(row.level));
+            key.SetAttribute("color", row.color);
+            key.SetAttribute("alsoShow", row.alsoShow);
+            key.SetAttribute("underline", row.underline ? 1 : 0);
+            key.SetAttribute("invertCase", row.invertCase ? 1 : 0);
+            key.SetAttribute("display", row.display ? 1 : 0);
+            key.SetAttribute("displayName", row.displayName);
+            list.InsertEndChild(key);
+        }
+        fFeatureKeyDocument->InsertEndChild(list);
+    }
+    return fFeatureKeyDocument->RootElement();
 }
 
+AssemblyPreferenceValues CentralizedPreferenceManager::GetAssemblyPreferenceValues() const
+{
+    AssemblyPreferenceValues values;
+    values.algorithm = GetAssemblyAlgorithm();
+    values.maxLoopSize = ClampedAssemblyMaxLoopSize(GetAssemblyMaxLoopSize());
+    values.useRealigner = GetAssemblyUseRealigner();
+    values.prefer3PrimeGap = GetAssemblyPrefer3PrimeGap();
+    values.minMatchPercentage = std::int16_t(ClampedAssemblyMinMatchPercentage(GetAssemblyMinMatchPercentage()));
+    values.minOverlap = ClampedAssemblyMinOverlap(GetAssemblyMinOverlap());
+    values.activeHandle = std::uint16_t(GetAssemblyActiveAssemblyHandle());
+    values.ruleComplex = GetAssemblyUserParseRuleComplex();
+    values.exprIsDelimiter = GetAssemblyExprIsDelimiter();
+    values.userParseRules = GetAssemblyUserParseRules();
+    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
+        values.handleNames[index] = GetAssemblyUserHandleName(std::int32_t(index)).substr(0, kAssemblyHandleNameLimit);
+    values.binningMode = GetBinningMode();
+    values.templateProjectPath = GetTemplateDefaultProjectBlob().utf8();
+    return values;
+}
+
+void CentralizedPreferenceManager::SetAssemblyPreferenceValues(const AssemblyPreferenceValues& values)
+{
+    SetAssemblyAlgorithm(values.algorithm);
+    SetAssemblyMaxLoopSize(values.maxLoopSize);
+    SetAssemblyUseRealigner(values.useRealigner);
+    SetAssemblyPrefer3PrimeGap(values.prefer3PrimeGap);
+    SetAssemblyMinMatchPercentage(values.minMatchPercentage);
+    SetAssemblyMinOverlap(values.minOverlap);
+    SetAssemblyActiveAssemblyHandle(values.activeHandle);
+    SetAssemblyUserParseRuleComplex(values.ruleComplex);
+    SetAssemblyExprIsDelimiter(values.exprIsDelimiter);
+    SetAssemblyUserParseRules(values.userParseRules);
+    for (std::size_t index = 0; index < values.handleNames.size(); ++index)
+        SetAssemblyUserHandleName(std::int32_t(index), values.handleNames[index]);
+    SetBinningMode(values.binningMode);
+}
+
+GsnapOptionValues CentralizedPreferenceManager::GetGsnapOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetViewGsnapResultsUsing(), GetInteger("GsnapQualityEncoding"),
+            GetInteger("GsnapAnalysisType"), GetInteger("GsnapUnalignedReadsOption"), GetSAMinsertThreshold()};
+}
+
+void CentralizedPreferenceManager::SetGsnapOptionValues(const GsnapOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetInteger("GsnapQualityEncoding", values.qualityEncoding);
+    SetInteger("GsnapAnalysisType", values.analysisType);
+    SetInteger("GsnapUnalignedReadsOption", values.unalignedReadsOption);
+    SetSAMinsertThreshold(values.insertThreshold);
+    SetViewGsnapResultsUsing(values.viewer);
+}
+
+BwaMemOptionValues CentralizedPreferenceManager::GetBwaMemOptionValues() const
+{
+    return {GetMRUforInputNGSData(),          GetInteger("BwaMemMatchScore"),          GetInteger("BwaMemMismatchPenalty"),
+            GetInteger("BwaMemGapOpenPenalty"), GetInteger("BwaMemGapExtensionPenalty"), GetSAMinsertThreshold(),
+            GetViewGsnapResultsUsing()};
+}
+
+void CentralizedPreferenceManager::SetBwaMemOptionValues(const BwaMemOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetInteger("BwaMemMatchScore", values.matchScore);
+    SetInteger("BwaMemMismatchPenalty", values.mismatchPenalty);
+    SetInteger("BwaMemGapOpenPenalty", values.gapOpenPenalty);
+    SetInteger("BwaMemGapExtensionPenalty", values.gapExtensionPenalty);
+    SetSAMinsertThreshold(values.insertThreshold);
+    SetViewGsnapResultsUsing(values.viewer);
+}
+
+MaqOptionValues CentralizedPreferenceManager::GetMaqOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetViewMaqResultsUsing(), GetMaqAnalysisType()};
+}
+
+void CentralizedPreferenceManager::SetMaqOptionValues(const MaqOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetMaqAnalysisType(values.analysisType);
+    SetViewMaqResultsUsing(values.viewer);
+}
+
+VelvetOptionValues CentralizedPreferenceManager::GetVelvetOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetInteger("VelvetHashLength"), GetFlag("VelvetStrandSpecific"), GetViewGsnapResultsUsing()};
+}
+
+void CentralizedPreferenceManager::SetVelvetOptionValues(const VelvetOptionValues& values)
+{
+    SetMRUforInputNGSData(values.inputFolder);
+    SetInteger("VelvetHashLength", values.hashLength);
+    SetFlag("VelvetStrandSpecific", values.strandSpecific);
+    SetViewGsnapResultsUsing(values.viewer);
+}
+
+void CentralizedPreferenceManager::CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys)
+{
+    if (!fUserStore || !fDefaultsStore)
+        return;
+    for (const std::string_view key : keys) {
+        // A key the built-in document lacks keeps the user's value rather than turning into 0.
+        if (!fDefaultsStore->Has(key))
+            continue;
+        switch (kind) {
+        case DefaultKind::kInteger:
+            SetInteger(key, fDefaultsStore->GetInteger(key));
+            break;
+        case DefaultKind::kFlag:
+            SetFlag(key, fDefaultsStore->GetInteger(key) != 0);
+            break;
+        case DefaultKind::kText:
+            SetString(key, fDefaultsStore->GetString(key));
+            break;
+        }
+    }
+}
+
+void CentralizedPreferenceManager::ResetGsnapOptions(bool alsoViewer)
+{
+    CopyDefaults(DefaultKind::kInteger, {"GsnapQualityEncoding", "GsnapAnalysisType", "GsnapUnalignedReadsOption", "SAMinsertThreshold"});
+    if (alsoViewer)
+        CopyDefaults(DefaultKind::kInteger, {"ViewGsnapResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetBwaMemOptions(bool alsoViewer)
+{
+    CopyDefaults(DefaultKind::kInteger, {"BwaMemMatchScore", "BwaMemMismatchPenalty", "BwaMemGapOpenPenalty",
+                                         "BwaMemGapExtensionPenalty", "SAMinsertThreshold"});
+    if (alsoViewer)
+        CopyDefaults(DefaultKind::kInteger, {"ViewGsnapResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetVelvetOptions(bool alsoViewer)
+{
+    CopyDefaults(DefaultKind::kInteger, {"VelvetHashLength"});
+    CopyDefaults(DefaultKind::kFlag, {"VelvetStrandSpecific"});
+    if (alsoViewer)
+        CopyDefaults(DefaultKind::kInteger, {"ViewGsnapResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetMaqOptions()
+{
+    CopyDefaults(DefaultKind::kInteger, {"MaqAnalysisType", "ViewMaqResultsUsing"});
+}
+
+void CentralizedPreferenceManager::ResetCufflinksOptions() { CopyDefaults(DefaultKind::kInteger, {"CufflinksLibraryType"}); }
+
+void CentralizedPreferenceManager::ResetCuffmergeOptions()
+{
+    CopyDefaults(DefaultKind::kText, {"CuffmergeMinimumIsoformFraction"});
+}
+
+void CentralizedPreferenceManager::ResetCuffdiffOptions()
+{
+    CopyDefaults(DefaultKind::kFlag, {"CuffdiffTreatAsTimeSeries"});
+    CopyDefaults(DefaultKind::kInteger,
+                 {"CufflinksLibraryType", "CuffdiffDispersionMethod", "CufflinksSuiteLibraryNormalizationMethod"});
+}
+
+void CentralizedPreferenceManager::ResetCuffnormOptions()
+{
+    CopyDefaults(DefaultKind::kInteger, {"CufflinksLibraryType", "CufflinksSuiteLibraryNormalizationMethod"});
+}
+
+void CentralizedPreferenceManager::ResetVariantCallingWithSamtoolsOptions()
+{
+    CopyDefaults(DefaultKind::kText, {"VariantCallingWithSamtoolsMinimumReadDepth", "VariantCallingWithSamtoolsMaximumReadDepth",
+                                      "VariantCallingWithSamtoolsMinimumAlternateBases"});
+}
+
+HighlighterSettings CentralizedPreferenceManager::GetHighlighterSettings() const
+{
+    HighlighterSettings settings;
+    if (fUserStore && fUserStore->Has(kHighlighterSettings))
+        settings.FromString(GetString(kHighlighterSettings));
+    return settings;
+}
+
+const TiXmlElement* CentralizedPreferenceManager::GetCurrentFeatureKeyInfo() const
+{
+    return fUserStore ? fUserStore->GetElement(kCurrentFeatureKeyInfo) : nullptr;
+}
+
+void CentralizedPreferenceManager::SetCurrentFeatureKeyInfo(std::unique_ptr<TiXmlElement> element)
+{
+    if (!fUserStore || !element)
+        return;
+    if (fUserStore->Has(kCurrentFeatureKeyInfo))
+        fUserStore->SetElement(kCurrentFeatureKeyInfo, element.get()); // the store keeps a copy
+    else
+        fUserStore->SetElement(kCurrentFeatureKeyInfo, element.release()); // the store takes it over
+}
+
+namespace {
+
+// What base runs are drawn with: the confidence colours from the table, the highlight colour of
+// the stored highlighter settings; the colour-index switch, and the highlight colour while no
+// settings are stored, keep the values of the process-wide record.
 BaseDrawPreferences ReadBaseDrawPreferences()
 {
     BaseDrawPreferences values = BaseDrawPreferenceValues();
@@ -53,11 +258,8 @@ BaseDrawPreferences ReadBaseDrawPreferences()
     values.mediumConfidence = table.GetMediumConfidenceColor();
     values.highConfidence = table.GetHighConfidenceColor();
     // The highlighter paints in the colour its settings were given.
-    const std::string settings = table.GetString("HighlighterSettings");
-    RGBColor colour{};
-    if (SettingsNumber(settings, "ColorRed", &colour.red) && SettingsNumber(settings, "ColorGreen", &colour.green) &&
-        SettingsNumber(settings, "ColorBlue", &colour.blue))
-        values.highlight = colour;
+    if (table.GetUserStore() && table.GetUserStore()->Has(CentralizedPreferenceManager::kHighlighterSettings))
+        values.highlight = table.GetHighlighterSettings().GetColor();
     return values;
 }
 

@@ -12,6 +12,9 @@
 // Not here yet: the keys of some preference groups; they join as their users are built.
 #pragma once
 
+#include "Main/Preferences/AssemblyPreferenceValues.h"
+#include "Main/Preferences/HighlighterSettings.h"
+#include "Main/Preferences/ToolOptionValues.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
 #include "Main/UIExtensions/Path.h"
 #include "Platform/QuickdrawTypes.h"
@@ -19,11 +22,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class ExtendedAttributeStore;
+class TiXmlDocument;
+class TiXmlElement;
 
 // One column of the project window's item list: its width in pixels and whether it shows. A
 // hidden column is drawn 0 wide and keeps its width for when it is shown again.
@@ -313,10 +320,42 @@ public:
     void SetAssemblyUserHandleName(std::int32_t index, const std::string& name);
     static constexpr std::int32_t kAssemblyHandleNames = 8;
     static constexpr std::size_t kAssemblyHandleNameLimit = 31;
+    // All of them as one record, with the binning mode and the project template: read with the
+    // setters' clamping applied to what is stored (an older or hand-edited file), and stored
+    // through the clamping setters, every key in the order of the record.
+    AssemblyPreferenceValues GetAssemblyPreferenceValues() const;
+    void SetAssemblyPreferenceValues(const AssemblyPreferenceValues& values);
     // The setters' clamping, for values that come from elsewhere (an older or hand-edited file).
     static std::int16_t ClampedAssemblyMaxLoopSize(std::int32_t value);
     static std::int32_t ClampedAssemblyMinMatchPercentage(std::int32_t value);
     static std::int16_t ClampedAssemblyMinOverlap(std::int32_t value);
+
+    // The tools' last choices: read from their keys with the remembered input folder ("Sample
+    // Data" while it is gone), and stored back key by key, the input folder first. GSNAP, BWA-MEM
+    // and Velvet share the viewer choice and the first two the insert threshold.
+    GsnapOptionValues GetGsnapOptionValues() const;
+    void SetGsnapOptionValues(const GsnapOptionValues& values);
+    BwaMemOptionValues GetBwaMemOptionValues() const;
+    void SetBwaMemOptionValues(const BwaMemOptionValues& values);
+    MaqOptionValues GetMaqOptionValues() const;
+    void SetMaqOptionValues(const MaqOptionValues& values);
+    VelvetOptionValues GetVelvetOptionValues() const;
+    void SetVelvetOptionValues(const VelvetOptionValues& values);
+
+    // The tool dialogs' Restore Defaults: each tool's keys copied one by one from the defaults
+    // store into the user store, each by its kind; a key the defaults store lacks keeps the user's
+    // value. The viewer choice that GSNAP, BWA-MEM and Velvet share goes back only when
+    // asked for; no reset touches a remembered folder. Nothing without both stores.
+    void ResetGsnapOptions(bool alsoViewer);
+    void ResetBwaMemOptions(bool alsoViewer);
+    void ResetVelvetOptions(bool alsoViewer);
+    void ResetMaqOptions();
+    void ResetCufflinksOptions();
+    void ResetCuffquantOptions() { ResetCufflinksOptions(); }
+    void ResetCuffmergeOptions();
+    void ResetCuffdiffOptions();
+    void ResetCuffnormOptions();
+    void ResetVariantCallingWithSamtoolsOptions();
 
     // How a project's reads are grouped when the project names none: 0 not at all, 1 by name (the
     // "Handle" column shows), 2 by MID barcodes (the "MID" column shows). Read from "BinningMode",
@@ -387,6 +426,11 @@ public:
     void SetClustalCommandLineAddition(const std::string& text) { SetString("ClustalCommandLineAddition", text); }
     void ResetClustalCommandLineAddition() { SetClustalCommandLineAddition(DefaultClustalCommandLineAddition()); }
     void SetClustalDefaultAdditionSource(std::function<std::string()> source) { fClustalDefaultAddition = std::move(source); }
+    // The base highlighter's settings ("HighlighterSettings", their text form): a default record
+    // with whatever the stored text sets read over it; while nothing is stored, the default record.
+    HighlighterSettings GetHighlighterSettings() const;
+    void SetHighlighterSettings(const HighlighterSettings& settings) { SetString(kHighlighterSettings, settings.ToString()); }
+    static constexpr const char* kHighlighterSettings = "HighlighterSettings";
     bool GetDontShowAgainDissolveContig() const { return GetFlag("DontShowAgainDissolveContig"); }
     void SetDontShowAgainDissolveContig() { SetFlag("DontShowAgainDissolveContig", true); }
     bool GetDontShowAgainOpenMultipleWindows() const { return GetFlag("DontShowAgainOpenMultipleWindows"); }
@@ -413,6 +457,14 @@ public:
     void SetReadweaverUnknownFeatureKey(std::string_view record) { SetString("ReadweaverUnknownFeatureKey", record); }
     std::string GetReadweaverDefaultFeatureKey() const { return GetString("ReadweaverDefaultFeatureKey"); }
     void SetReadweaverDefaultFeatureKey(std::string_view record) { SetString("ReadweaverDefaultFeatureKey", record); }
+    // The built-in key list in the stored list's form (an element of "key" children, typed
+    // "string"), made the first time it is asked for and kept for the run; and the user's list
+    // ("CurrentFeatureKeyInfo", owned by the store; null while there is none), which the setter
+    // replaces, so that the store holds one list however often it is written.
+    const TiXmlElement* GetDefaultFeatureKeyDocument();
+    const TiXmlElement* GetCurrentFeatureKeyInfo() const;
+    void SetCurrentFeatureKeyInfo(std::unique_ptr<TiXmlElement> element);
+    static constexpr const char* kCurrentFeatureKeyInfo = "CurrentFeatureKeyInfo";
     std::int32_t GetCurrentFeatureKeyCount() const { return GetInteger("CurrentFeatureKeyCount"); }
     std::string GetCurrentFeatureKeys() const { return GetString("CurrentFeatureKeys"); }
     bool GetIsFeatureKeyListHierarchical() const { return GetFlagOr("IsFeatureKeyListHierarchical", false); }
@@ -452,15 +504,19 @@ private:
         GetRect(key, rect);
         return rect;
     }
-    CentralizedPreferenceManager() = default;
+    CentralizedPreferenceManager();
+    ~CentralizedPreferenceManager();
     CentralizedPreferenceManager(const CentralizedPreferenceManager&) = delete;
     CentralizedPreferenceManager& operator=(const CentralizedPreferenceManager&) = delete;
 
+    enum class DefaultKind { kInteger, kFlag, kText };
+    void CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys);
     std::string DefaultClustalCommandLineAddition() const { return fClustalDefaultAddition ? fClustalDefaultAddition() : std::string(); }
 
     ExtendedAttributeStore* fUserStore = nullptr;
     ExtendedAttributeStore* fDefaultsStore = nullptr;
     std::function<std::string()> fClustalDefaultAddition;
+    std::unique_ptr<TiXmlDocument> fFeatureKeyDocument;
 };
 
 inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }

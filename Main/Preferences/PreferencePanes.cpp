@@ -1066,7 +1066,10 @@ MenuHandle FontPopUp::SharedFontMenu()
         GetFNum(name, &family);
         if (family == 0 || family == -1)
             continue;
-        // Every family this system installs is a Mac Roman one, so the glyph is the test that tells.
+        // Only faces that show the whole of Mac Roman: the editors' text is kept in it.
+        TextEncoding encoding = kTextEncodingUnicodeDefault;
+        if (FMGetFontFamilyTextEncoding(family, &encoding) != noErr || GetTextEncodingBase(encoding) != kTextEncodingMacRoman)
+            continue;
         if (!DrawsNonBreakingSpaceBlank(family))
             continue;
         AppendMenuItemText(shared, name);

@@ -962,7 +962,7 @@ void CEdna::DrawCells(const Rect* area)
     std::vector<std::uint8_t> letters = codes;
     if (!letters.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
-    const Highlighter highlighter(ReadStoredHighlighterSettings());
+    const Highlighter highlighter(ThePreferenceTable().GetHighlighterSettings());
     // The shown bases' attributes once for the whole drawing: what changed since (a feature, a
     // switch, a typed base) is in them.
     ComputeVisibleLength();

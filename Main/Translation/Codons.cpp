@@ -164,53 +164,11 @@ CAminoAcid ShownAgainstReference(const CCodon& codon, const CCodon& reference)
 
 CAminoAcid::CAminoAcid(const CCodon& codon, const CCodon& reference) : CAminoAcid(ShownAgainstReference(codon, reference)) {}
 
-void CodonPositionRuns::Append(bool gapCodon)
-{
-    if (!runs_.empty() && runs_.back().gap == gapCodon)
-        ++runs_.back().length;
-    else
-        runs_.push_back({gapCodon, 1});
-    ++count_;
-}
-
-CPosition CodonPositionRuns::ProteinPosition(std::int32_t index) const
-{
-    if (index < 0 || index >= count_)
-        return CPosition{0, 0, 0};
-    std::int32_t bases = 0;
-    std::int32_t seen = 0;
-    for (const Run& run : runs_) {
-        if (index < seen + run.length) {
-            const std::int32_t place = index - seen + 1;
-            return run.gap ? CPosition{bases, place, 0} : CPosition{bases + place, 0, 0};
-        }
-        seen += run.length;
-        if (!run.gap)
-            bases += run.length;
-    }
-    return CPosition{0, 0, 0};
-}
-
-void CodonPositionRuns::Truncate(std::int32_t count)
-{
-    if (count >= count_)
-        return;
-    std::int32_t kept = 0;
-    std::size_t i = 0;
-    for (; i < runs_.size() && kept < count; ++i) {
-        if (kept + runs_[i].length > count)
-            runs_[i].length = count - kept;
-        kept += runs_[i].length;
-    }
-    runs_.resize(i);
-    count_ = count;
-}
-
 namespace {
 
 class FillCodonList : public CodonOperation {
 public:
-    FillCodonList(std::vector<CCodon>& codons, CodonPositionRuns& runs) : codons_(codons), runs_(runs) {}
+    FillCodonList(std::vector<CCodon>& codons, CodonRunList& runs) : codons_(codons), runs_(runs) {}
     void operator()(const CCodon& codon) override
     {
         codons_.push_back(codon);
@@ -219,7 +177,7 @@ public:
 
 private:
     std::vector<CCodon>& codons_;
-    CodonPositionRuns& runs_;
+    CodonRunList& runs_;
 };
 
 } // namespace
@@ -272,7 +230,7 @@ CCodonContainer CCodonContainer::FromStartWindow(const std::uint8_t* codes, std:
 void CCodonContainer::Rebuild(std::int32_t baseCount, std::int32_t start)
 {
     codons_.clear();
-    runs_ = CodonPositionRuns();
+    runs_ = CodonRunList();
     if (baseCount <= 0 || start < 0 || last_ < first_ || frameCodes_.empty()) {
         start_ = end_ = 0;
         return;
@@ -303,7 +261,8 @@ CPosition CCodonContainer::GetProteinPosition(Codons::const_iterator codon) cons
 {
     if (codon == codons_.end())
         return CPosition{0, 0, 0};
-    return runs_.ProteinPosition(std::int32_t(codon - codons_.begin()));
+    const NumberedPosition position = runs_.PositionOf(codon - codons_.begin());
+    return CPosition{position.number, position.gapIndex, 0};
 }
 
 void CCodonContainer::Truncate(std::size_t n)
@@ -311,5 +270,5 @@ void CCodonContainer::Truncate(std::size_t n)
     if (codons_.size() <= n)
         return;
     codons_.resize(n);
-    runs_.Truncate(std::int32_t(n));
+    runs_.Truncate(std::uint32_t(n));
 }

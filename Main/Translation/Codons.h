@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Main/ContigModel/CPosition.h"
+#include "Main/Preferences/Numbering/CodonRunList.h"
 #include "Main/Translation/AminoAcids.h"
 
 #include <cstdint>
@@ -79,26 +80,6 @@ void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int
 bool CodonsTranslateAlike(const CCodon& first, const CCodon& second);
 
 
-// One entry per codon, gap codon or not, in runs, for the protein position of each codon: a codon
-// of bases is numbered by the codons of bases up to it (from 1, gap index 0); a gap codon by those
-// before it, with its place in its run of gap codons as the gap index.
-class CodonPositionRuns {
-public:
-    void Append(bool gapCodon);
-    std::int32_t Count() const { return count_; }
-    // Base index 0, gap index 0 outside 0 to Count() - 1.
-    CPosition ProteinPosition(std::int32_t index) const;
-    void Truncate(std::int32_t count);
-
-private:
-    struct Run {
-        bool gap;
-        std::int32_t length;
-    };
-    std::int32_t count_ = 0;
-    std::vector<Run> runs_;
-};
-
 // The codons of one item for a reading frame (0-2) or from a start position, over the item's
 // ranges (index pairs), with their protein positions. Built whole by its maker; a new container is
 // made when the item, frame, ranges or genetic code change. The codons hold copies of the codes.
@@ -159,5 +140,8 @@ private:
     bool gapCodons_;
     std::vector<std::uint8_t> frameCodes_; // kept for FindFrameStartFrom
     Codons codons_;
-    CodonPositionRuns runs_;
+    // Which codons hold gaps only, for the protein number of each codon: a codon of bases is
+    // numbered by the codons of bases up to it, a gap codon by those before it and its place in
+    // its run of gap codons.
+    CodonRunList runs_;
 };

@@ -22,7 +22,7 @@ ReportContext ReportContext::FromPreferences(const std::string& projectName)
     context.projectName = projectName;
     context.hideLargeGaps = options.hideLargeGaps;
     context.includeAmbiguousMatches = options.includeAmbiguousMatches;
-    context.highlighterSettings = ThePreferenceTable().GetString("HighlighterSettings");
+    context.highlighterSettings = ThePreferenceTable().GetHighlighterSettings();
     return context;
 }
 

@@ -9,6 +9,7 @@
 // fills it from the application and tests from their case.
 #pragma once
 
+#include "Main/Preferences/HighlighterSettings.h"
 #include "Main/Variance/VarianceAdapter.h"
 
 #include <ctime>
@@ -24,7 +25,7 @@ struct ReportContext {
     bool filtered = false;            // the comparison's range is filtered on features
     std::string filterDescription;    // what the filter keeps, when filtered
     std::time_t now = 0;              // the forensic layout's date and time; 0: the current time
-    std::string highlighterSettings;  // preference HighlighterSettings, as stored; the cells' highlighting
+    HighlighterSettings highlighterSettings; // preference HighlighterSettings; the cells' highlighting
 
     // The option flags read from the preferences now, today's date and the project's name.
     static ReportContext FromPreferences(const std::string& projectName);

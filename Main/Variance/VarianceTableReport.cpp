@@ -238,9 +238,7 @@ void HtmlVarianceTableReport::WriteMainTableRows(std::ostream& out)
 {
     const DisplaySettingsProvider& settings = fSettings ? *fSettings : DefaultSettings();
     // The cells are highlighted as the table on screen highlights them.
-    HighlighterSettings highlighter;
-    if (!fContext.highlighterSettings.empty())
-        highlighter.FromString(fContext.highlighterSettings);
+    const HighlighterSettings& highlighter = fContext.highlighterSettings;
     const std::vector<std::int32_t> columns = SequencesInScope();
     const std::vector<std::int32_t> rows = PositionsInScope();
     const CDifferenceCollection& collection = fAdapter.GetCollection();

@@ -228,6 +228,15 @@ void DrawString(ConstStr255Param s);
 void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount);
 void GetFNum(ConstStr255Param name, SInt16* familyID);
 void GetFontName(SInt16 familyID, Str255 name);
+// The text encoding a family's characters are in: Mac Roman when the face the family is drawn
+// with has a glyph for every printable character of Mac Roman (the Apple logo, which only the
+// system's own faces carry, aside), else Unicode. fmInvalidFontFamilyErr, and nothing written, for
+// a number that names no family.
+using TextEncodingBase = UInt32;
+enum : TextEncodingBase { kTextEncodingMacRoman = 0, kTextEncodingUnicodeDefault = 0x100 };
+enum : OSStatus { fmInvalidFontFamilyErr = -985 };
+OSStatus FMGetFontFamilyTextEncoding(SInt16 familyID, TextEncoding* encoding);
+inline TextEncodingBase GetTextEncodingBase(TextEncoding encoding) { return encoding & 0xFFFFu; }
 
 // Copying pixels between ports (recorded; the image canvas copies the pixels it has).
 void CopyBits(const GrafPort* srcPort, GrafPort* dstPort, const Rect* srcRect, const Rect* dstRect, SInt16 mode, RgnHandle maskRgn);

@@ -1565,4 +1565,41 @@ protected:
     }
 };
 
+// Roads over the preference file a run leaves: the Feature, Motif page's Default Feature Styles
+// editor opened from the Preferences, and the program quit from a window with the file read back.
+class ReadweaverPreferenceFileRoad : public ReadweaverPreferencesRoad {
+protected:
+    // The category list's rows are 18 high from 11 down: Settings is the second (after the
+    // General heading), Confidence the fourth, Feature, Motif the fourteenth. The page area starts
+    // at 180, 10.
+    static constexpr int kSettingsRowMiddle = 11 + 1 * 18 + 9, kConfidenceRowMiddle = 11 + 3 * 18 + 9,
+                         kFeatureRowMiddle = 11 + 13 * 18 + 9;
+    static constexpr int kPageLeft = 180, kPageTop = 10;
+
+    // With the Preferences open, the Feature, Motif page's Default Feature Styles… button clicked;
+    // the editor's X window once it has come (the count of earlier openings in the log given).
+    std::string openDefaultFeatureStyles(std::size_t openedBefore = 0)
+    {
+        clickAt("Preferences", 50, kFeatureRowMiddle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        clickAt("Preferences", kPageLeft + 120, kPageTop + 242);
+        if (!waitForMore(log_, "shown \"Default Feature Styles\"", openedBefore))
+            return {};
+        const std::string editor = windowNamed("Default Feature Styles");
+        xdotool({"windowactivate", "--sync", editor});
+        return editor;
+    }
+    // Ctrl+Q over the window, a clean exit, and the preference file the quit wrote (empty, and a
+    // failure, when there is none).
+    std::string quitAndReadPreferenceFile(const std::string& window)
+    {
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        expectCleanExit();
+        const fs::path file = preferenceFile();
+        EXPECT_FALSE(file.empty()) << "no preference file under " << (folder_ / "config");
+        return file.empty() ? std::string() : readFile(file);
+    }
+};
+
 } // namespace ReadweaverProcessTesting

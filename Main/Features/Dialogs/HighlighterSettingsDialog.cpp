@@ -21,27 +21,12 @@
 
 namespace {
 
-constexpr const char* kHighlighterKey = "HighlighterSettings";
 constexpr SInt16 kApplyItem = 3, kMatchItem = 5, kColorItem = 7, kAmbiguousItem = 9, kUnambiguousItem = 10,
                  kConfidenceItem = 11, kLowerItem = 12, kLowerArrows = 13, kUpperItem = 15, kUpperArrows = 16,
                  kRadioFrame = 17, kOverridesItem = 19, kSubordinateItem = 20;
 constexpr std::int32_t kLowestBound = 1, kHighestBound = 100;
 
 } // namespace
-
-HighlighterSettings ReadStoredHighlighterSettings()
-{
-    HighlighterSettings settings;
-    const std::string stored = ThePreferenceTable().GetString(kHighlighterKey);
-    if (!stored.empty())
-        settings.FromString(stored);
-    return settings;
-}
-
-void StoreHighlighterSettings(const HighlighterSettings& settings)
-{
-    ThePreferenceTable().SetString(kHighlighterKey, settings.ToString());
-}
 
 void SendCommandToAllDirectors(long command)
 {
@@ -140,7 +125,7 @@ CPane* HighlighterSettingsDialog::CreateEditTextItem(const Rect* rect, ConstStr2
     const SInt16 width = SInt16(rect->right - rect->left), height = SInt16(rect->bottom - rect->top);
     if (item == kColorItem)
         return new ColorPickerLauncher(enclosure, this, width, height, h, v,
-                                       ReadStoredHighlighterSettings().GetColor());
+                                       ThePreferenceTable().GetHighlighterSettings().GetColor());
     // Required, so that the framework's check before OK refuses an empty or out-of-range field.
     auto* field = new FilteredInputIntegerText(enclosure, this, width, height, h, v, kSizeFixed, kSizeFixed, -1, false,
                                                true, 3, kLowestBound, kHighestBound, kLowestBound, true);
@@ -213,7 +198,7 @@ HighlighterSettingsDirector::HighlighterSettingsDirector(CDirectorOwner* supervi
     lowerArrows->SetLinkedIntegerText(lower);
     upperArrows->SetLinkedIntegerText(upper);
 
-    const HighlighterSettings stored = ReadStoredHighlighterSettings();
+    const HighlighterSettings stored = ThePreferenceTable().GetHighlighterSettings();
     Item<CControl>(kApplyItem)->SetValue(stored.GetApplyHighlighter() ? 1 : 0);
     popup->SelectItemWithCommand(stored.GetMatchModifier() != 0 ? kMatchAllCommand : kMatchAnyCommand);
     Item<CControl>(kAmbiguousItem)->SetValue(stored.GetIncludeAmbiguousBases() ? 1 : 0);
@@ -258,7 +243,7 @@ void HighlighterSettingsDirector::OnSourceChanged(CCollaborator* source, long re
 
 HighlighterSettings HighlighterSettingsDirector::CollectSettings()
 {
-    HighlighterSettings settings = ReadStoredHighlighterSettings();
+    HighlighterSettings settings = ThePreferenceTable().GetHighlighterSettings();
     settings.SetApplyHighlighter(Item<CControl>(kApplyItem)->GetValue() == 1);
     settings.SetColor(Item<ColorPickerLauncher>(kColorItem)->GetColor());
     settings.SetMatchModifier(Item<CPopUpMenuExt>(kMatchItem)->GetValue() == 1 ? 0 : 1);
@@ -275,7 +260,7 @@ HighlighterSettings HighlighterSettingsDirector::CollectSettings()
 
 void HighlighterSettingsDirector::Save()
 {
-    StoreHighlighterSettings(CollectSettings());
+    ThePreferenceTable().SetHighlighterSettings(CollectSettings());
     SendCommandToAllDirectors(kHighlighterChangedCommand);
 }
 

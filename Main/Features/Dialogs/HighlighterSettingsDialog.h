@@ -18,9 +18,6 @@ inline constexpr long kMatchAnyCommand = 301006, kMatchAllCommand = 301007;
 inline constexpr long kHighlighterSettingsCommand = 10021;
 inline constexpr long kHighlighterChangedCommand = 11602;
 
-// The settings the preference store keeps, or the defaults when it holds none.
-HighlighterSettings ReadStoredHighlighterSettings();
-void StoreHighlighterSettings(const HighlighterSettings& settings);
 // The command to every director of the application, each looked up again before it is told.
 void SendCommandToAllDirectors(long command);
 

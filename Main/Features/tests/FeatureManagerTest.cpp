@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -29,6 +30,21 @@ std::unique_ptr<ExtendedAttributeStore> EmptyStore()
 {
     return ExtendedAttributeStore::FromText("");
 }
+
+// The preference table over a case's store while a manager reads and writes it.
+class TableOver {
+public:
+    explicit TableOver(ExtendedAttributeStore& store) : before_(ThePreferenceTable().GetUserStore())
+    {
+        ThePreferenceTable().SetUserStore(&store);
+    }
+    ~TableOver() { ThePreferenceTable().SetUserStore(before_); }
+    TableOver(const TableOver&) = delete;
+    TableOver& operator=(const TableOver&) = delete;
+
+private:
+    ExtendedAttributeStore* before_;
+};
 
 class Owner : public CFeatureOwner {
 public:
@@ -50,7 +66,8 @@ public:
 TEST(FeatureManager, EmptyPreferencesGiveTheBuiltInKeys)
 {
     auto store = EmptyStore();
-    CFeatureManager manager(*store);
+    const TableOver overStore(*store);
+    CFeatureManager manager;
     ASSERT_EQ(manager.GetKeyList().size(), 71u);
     EXPECT_EQ(manager.GetKeyList().front().key.GetName(), "misc_feature");
     EXPECT_EQ(manager.GetKeyList().back().key.GetName(), "-");
@@ -87,9 +104,12 @@ TEST(FeatureManager, FactoryPreferencesGiveTheBuiltInKeysThroughTheOlderText)
     auto factory = ExtendedAttributeStore::FromText(CPreferenceMgr::DefaultPreferenceDocument());
     ASSERT_EQ(factory->GetInteger("CurrentFeatureKeyCount"), 71);
     ASSERT_FALSE(factory->GetString("CurrentFeatureKeys").empty());
-    CFeatureManager manager(*factory);
     auto empty = EmptyStore();
-    CFeatureManager builtIn(*empty);
+    std::optional<TableOver> overEmpty(std::in_place, *empty);
+    const CFeatureManager builtIn;
+    overEmpty.reset();
+    const TableOver overFactory(*factory);
+    CFeatureManager manager;
     ASSERT_EQ(manager.GetKeyList().size(), 71u);
     auto expected = builtIn.GetKeyList().begin();
     for (const CFeatureManager::Entry& entry : manager.GetKeyList()) {
@@ -118,7 +138,8 @@ TEST(FeatureManager, StoredFormsAndTheirPrecedence)
         store->SetElement(CFeatureManager::kKeyListPreference, element.release());
         store->SetInteger("CurrentFeatureKeyCount", 2);
         store->SetString("CurrentFeatureKeys", "exon 4 0 0 0 0 1 x ");
-        CFeatureManager manager(*store);
+        const TableOver overStore(*store);
+        CFeatureManager manager;
         ASSERT_EQ(manager.GetKeyList().size(), 1u) << "an element without a name is skipped";
         EXPECT_EQ(manager.GetKeyStyle(&manager.FindKey("MINE")), CDisplayStyle(6, 1, true, false, true, "my [note]"));
     }
@@ -127,7 +148,8 @@ TEST(FeatureManager, StoredFormsAndTheirPrecedence)
         auto store = EmptyStore();
         store->SetInteger("CurrentFeatureKeyCount", 2);
         store->SetString("CurrentFeatureKeys", "exon 4  3 0 0 0 1 stored  myKey 1  2 0 1 0 1 my\x07name  ");
-        CFeatureManager manager(*store);
+        const TableOver overStore(*store);
+        CFeatureManager manager;
         ASSERT_EQ(manager.GetKeyList().size(), 2u);
         EXPECT_EQ(manager.GetKeyStyle(&manager.FindKey("exon")), CDisplayStyle(3, 0, false, false, true, "[gene] exon"));
         EXPECT_EQ(manager.GetKeyStyle(&manager.FindKey("myKey")), CDisplayStyle(2, 0, true, false, true, "my name"));
@@ -137,7 +159,8 @@ TEST(FeatureManager, StoredFormsAndTheirPrecedence)
         SCOPED_TRACE("a count without records, as the factory defaults give, leaves the built-in keys");
         auto store = EmptyStore();
         store->SetInteger("CurrentFeatureKeyCount", 71);
-        CFeatureManager manager(*store);
+        const TableOver overStore(*store);
+        CFeatureManager manager;
         EXPECT_EQ(manager.GetKeyList().size(), manager.GetBuiltInList().size());
         EXPECT_NE(&manager.FindKey("CDS"), &manager.GetUnknownKey());
     }
@@ -145,13 +168,15 @@ TEST(FeatureManager, StoredFormsAndTheirPrecedence)
         SCOPED_TRACE("a negative count leaves the list empty");
         auto store = EmptyStore();
         store->SetInteger("CurrentFeatureKeyCount", -1);
-        EXPECT_TRUE(CFeatureManager(*store).GetKeyList().empty());
+        const TableOver overStore(*store);
+        EXPECT_TRUE(CFeatureManager().GetKeyList().empty());
     }
     {
         SCOPED_TRACE("an unreadable record ends loading, and both special keys still exist");
         auto store = EmptyStore();
         store->SetString(CFeatureManager::kUnknownKeyPreference, "Odd notanumber");
-        CFeatureManager manager(*store);
+        const TableOver overStore(*store);
+        CFeatureManager manager;
         EXPECT_TRUE(manager.GetKeyList().empty());
         EXPECT_EQ(manager.GetUnknownKey().GetName(), "Unrecognized");
         EXPECT_EQ(manager.GetDefaultKey().GetName(), "Readweaver");
@@ -160,7 +185,8 @@ TEST(FeatureManager, StoredFormsAndTheirPrecedence)
     {
         SCOPED_TRACE("the default key composed from the older record");
         auto store = EmptyStore();
-        CFeatureManager manager(*store, {1034, 3762, true, false, "my feature"});
+        const TableOver overStore(*store);
+        CFeatureManager manager({1034, 3762, true, false, "my feature"});
         EXPECT_EQ(manager.GetKeyStyle(&manager.GetDefaultKey()), CDisplayStyle(4, 2, true, false, true, "my feature"));
     }
 }
@@ -170,7 +196,8 @@ TEST(FeatureManager, NamesResolveToKeys)
     auto store = EmptyStore();
     store->SetInteger("CurrentFeatureKeyCount", 3);
     store->SetString("CurrentFeatureKeys", "Twin 0 0 0 0 0 1 first twin 0 2 0 0 0 1 second exon 4 4 0 0 0 1 x ");
-    CFeatureManager manager(*store);
+    const TableOver overStore(*store);
+    CFeatureManager manager;
     const CFeatureKey& exon = manager.FindKey("exon");
     const CFeatureKey& twin = manager.FindKey("Twin");
     struct Row {
@@ -200,7 +227,8 @@ TEST(FeatureManager, StylesAreStoredAtOnceAndReset)
 {
     auto store = EmptyStore();
     {
-        CFeatureManager manager(*store);
+        const TableOver overStore(*store);
+        CFeatureManager manager;
         manager.SetKeyStyle(&CNullFeatureKey::Instance(), CDisplayStyle(2, 0, false, false, true, "x"));
         EXPECT_FALSE(store->Has(CFeatureManager::kKeyListPreference)) << "the empty key writes nothing";
         manager.SetKeyStyle(&manager.FindKey("exon"), CDisplayStyle(6, 3, true, true, true, "my exon"));
@@ -208,7 +236,8 @@ TEST(FeatureManager, StylesAreStoredAtOnceAndReset)
         manager.SetKeyStyle(&manager.GetDefaultKey(), CDisplayStyle(3, 0, false, false, true, "new"));
     }
     {
-        CFeatureManager manager(*store);
+        const TableOver overStore(*store);
+        CFeatureManager manager;
         EXPECT_EQ(manager.GetKeyStyle(&manager.FindKey("exon")), CDisplayStyle(6, 3, true, true, true, "my exon"));
         EXPECT_EQ(manager.GetKeyStyle(&manager.GetUnknownKey()), CDisplayStyle(2, 0, true, false, true, "odd one"));
         EXPECT_EQ(manager.GetKeyStyle(&manager.GetDefaultKey()), CDisplayStyle(3, 0, false, false, true, "new"));
@@ -219,7 +248,8 @@ TEST(FeatureManager, StylesAreStoredAtOnceAndReset)
     auto withOwn = EmptyStore();
     withOwn->SetInteger("CurrentFeatureKeyCount", 2);
     withOwn->SetString("CurrentFeatureKeys", "exon 4 6 0 0 0 1 x  myKey 1 2 0 1 0 1 mine ");
-    CFeatureManager manager(*withOwn);
+    const TableOver overOwn(*withOwn);
+    CFeatureManager manager;
     manager.SetChosenKey(&manager.FindKey("myKey"));
     manager.SetKeyStyle(&manager.GetUnknownKey(), CDisplayStyle(2, 0, true, false, true, "odd one"));
     manager.ResetToDefaults();
@@ -233,7 +263,8 @@ TEST(FeatureManager, StylesAreStoredAtOnceAndReset)
 TEST(FeatureManager, NameTemplates)
 {
     auto store = EmptyStore();
-    CFeatureManager manager(*store);
+    const TableOver overStore(*store);
+    CFeatureManager manager;
     Owner owner;
     auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     struct Row {
@@ -266,7 +297,8 @@ TEST(FeatureManager, NameTemplates)
 TEST(FeatureManager, DefaultStylesReachFeatures)
 {
     auto store = EmptyStore();
-    CFeatureManager manager(*store);
+    const TableOver overStore(*store);
+    CFeatureManager manager;
     Owner owner;
     auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     const CFeatureKey& cds = manager.FindKey("CDS");
@@ -384,7 +416,8 @@ TEST(FeatureManager, ANewFeatureTakesTheDefaultFeatureStyle)
 TEST(FeatureNaming, ChangingTheKeyFollowsTheName)
 {
     auto store = EmptyStore();
-    CFeatureManager manager(*store);
+    const TableOver overStore(*store);
+    CFeatureManager manager;
     const CFeatureKey& exon = manager.FindKey("exon");
     const CFeatureKey& cds = manager.FindKey("CDS");
     manager.SetChosenKey(&exon);
@@ -417,7 +450,8 @@ TEST(FeatureNaming, ChangingTheKeyFollowsTheName)
 TEST(FeatureKeyOrder, MenuTextsOrdersAndTree)
 {
     auto store = EmptyStore();
-    CFeatureManager manager(*store);
+    const TableOver overStore(*store);
+    CFeatureManager manager;
     std::vector<const CFeatureKey*> keys = manager.GetAllKeys();
     keys.push_back(&CNullFeatureKey::Instance());
     auto row = [&](const char* name) {
@@ -471,7 +505,8 @@ TEST(FeatureKeyOrder, MenuTextsOrdersAndTree)
 TEST(DefaultStyleApply, OneKeyOrEveryFeature)
 {
     auto store = EmptyStore();
-    CFeatureManager manager(*store);
+    const TableOver overStore(*store);
+    CFeatureManager manager;
     Owner owner;
     auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
     std::vector<HXCounted<CFeature>> held;

@@ -8,6 +8,7 @@
 #include "Main/UIExtensions/BaseRuns.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <climits>
 
@@ -120,6 +121,123 @@ TEST_F(PreferenceTable, AssemblyParametersAreClampedAsTheyAreStored)
 
 // The ClustalW addition: an empty or absent text reads as the installed default's, which reading
 // does not store; Reset stores it.
+// The assembly parameters as one record: what is stored out of range comes back as the setters
+// would have clamped it, and storing a record writes every key through those setters.
+TEST_F(PreferenceTable, TheAssemblyRecordIsReadClampedAndStoredThroughTheSetters)
+{
+    Use("");
+    table.SetInteger("AssemblyMaxLoopSize", 9);
+    table.SetInteger("AssemblyMinOverlap", 900);
+    table.SetInteger("AssemblyMinMatchPercentage", 30);
+    table.SetString("AssemblyUserHandleName3", std::string(40, 'h'));
+    table.SetString("AssemblyUserParseRules", "[0-9]+");
+    table.SetFlag("AssemblyUserParseRuleComplex", true);
+    table.SetBinningMode(1);
+    const AssemblyPreferenceValues read = table.GetAssemblyPreferenceValues();
+    EXPECT_EQ(read.maxLoopSize, 6);
+    EXPECT_EQ(read.minOverlap, 500);
+    EXPECT_EQ(read.minMatchPercentage, 60);
+    EXPECT_EQ(read.handleNames[2], std::string(31, 'h'));
+    EXPECT_EQ(read.userParseRules, "[0-9]+");
+    EXPECT_TRUE(read.ruleComplex);
+    EXPECT_EQ(read.binningMode, 1);
+
+    AssemblyPreferenceValues chosen;
+    chosen.algorithm = 2;
+    chosen.maxLoopSize = -3;
+    chosen.minOverlap = 0;
+    chosen.minMatchPercentage = 101;
+    chosen.activeHandle = 4;
+    chosen.useRealigner = false;
+    chosen.handleNames[7] = "Well";
+    chosen.binningMode = 2;
+    table.SetAssemblyPreferenceValues(chosen);
+    EXPECT_EQ(table.GetInteger("AssemblyAlgorithm"), 2);
+    EXPECT_EQ(table.GetInteger("AssemblyMaxLoopSize"), 0);
+    EXPECT_EQ(table.GetInteger("AssemblyMinOverlap"), 1);
+    EXPECT_EQ(table.GetInteger("AssemblyMinMatchPercentage"), 100);
+    EXPECT_EQ(table.GetInteger("AssemblyActiveAssemblyHandle"), 4);
+    EXPECT_FALSE(table.GetFlag("AssemblyUseRealigner"));
+    EXPECT_EQ(table.GetString("AssemblyUserHandleName8"), "Well");
+    EXPECT_EQ(table.GetInteger("BinningMode"), 2);
+    EXPECT_EQ(table.GetInteger("AssemblyUseAssemblyByName"), 0);
+}
+
+// Restore Defaults of the tool dialogs copies each tool's keys from the built-in document by
+// their kinds; the shared viewer choice only when asked for, and the folders never.
+TEST_F(PreferenceTable, ToolResetsCopyTheirKeysFromTheDefaults)
+{
+    const auto defaults = ExtendedAttributeStore::FromText(CPreferenceMgr::DefaultPreferenceDocument());
+    table.SetDefaultsStore(defaults.get());
+    Use("");
+    const Path folder(home.string());
+    table.SetMRUforInputNGSData(folder);
+    for (const char* key : {"GsnapQualityEncoding", "GsnapAnalysisType", "SAMinsertThreshold", "ViewGsnapResultsUsing",
+                            "BwaMemMismatchPenalty", "VelvetHashLength", "MaqAnalysisType", "CufflinksLibraryType",
+                            "CuffdiffDispersionMethod", "CufflinksSuiteLibraryNormalizationMethod"})
+        table.SetInteger(key, 7);
+    table.SetFlag("VelvetStrandSpecific", true);
+    table.SetFlag("CuffdiffTreatAsTimeSeries", true);
+    table.SetString("CuffmergeMinimumIsoformFraction", "0.5");
+    table.SetString("VariantCallingWithSamtoolsMaximumReadDepth", "9");
+
+    table.ResetGsnapOptions(false);
+    EXPECT_EQ(table.GetInteger("GsnapQualityEncoding"), 2);
+    EXPECT_EQ(table.GetInteger("GsnapAnalysisType"), 0);
+    EXPECT_EQ(table.GetInteger("SAMinsertThreshold"), 10);
+    EXPECT_EQ(table.GetInteger("ViewGsnapResultsUsing"), 7) << "the viewer stays unless asked for";
+    table.ResetBwaMemOptions(true);
+    EXPECT_EQ(table.GetInteger("BwaMemMismatchPenalty"), 4);
+    EXPECT_EQ(table.GetInteger("ViewGsnapResultsUsing"), 1);
+    table.ResetVelvetOptions(false);
+    EXPECT_EQ(table.GetInteger("VelvetHashLength"), 35);
+    EXPECT_FALSE(table.GetFlag("VelvetStrandSpecific"));
+    table.ResetMaqOptions();
+    EXPECT_EQ(table.GetInteger("MaqAnalysisType"), 0);
+    table.ResetCuffnormOptions();
+    EXPECT_EQ(table.GetInteger("CufflinksLibraryType"), 0);
+    EXPECT_EQ(table.GetInteger("CufflinksSuiteLibraryNormalizationMethod"), 0);
+    EXPECT_EQ(table.GetInteger("CuffdiffDispersionMethod"), 7) << "Cuffnorm has no dispersion method";
+    table.ResetCuffdiffOptions();
+    EXPECT_EQ(table.GetInteger("CuffdiffDispersionMethod"), 0);
+    EXPECT_FALSE(table.GetFlag("CuffdiffTreatAsTimeSeries"));
+    table.ResetCuffmergeOptions();
+    EXPECT_EQ(table.GetString("CuffmergeMinimumIsoformFraction"), "0.05");
+    table.ResetVariantCallingWithSamtoolsOptions();
+    EXPECT_EQ(table.GetString("VariantCallingWithSamtoolsMaximumReadDepth"), "100");
+    EXPECT_EQ(table.GetMRUforInputNGSData(), folder) << "no reset touches a remembered folder";
+    table.SetDefaultsStore(nullptr);
+}
+
+// The tools' choices as records: a new user's values from the built-in document, the input folder
+// falling back to the sample data; a saved record changes what the tools that share a key read.
+TEST_F(PreferenceTable, ToolChoicesReadAndStoreAsRecords)
+{
+    Use(std::string(CPreferenceMgr::DefaultPreferenceDocument()).c_str());
+    const GsnapOptionValues gsnap = table.GetGsnapOptionValues();
+    EXPECT_EQ(gsnap.inputFolder, SampleDataFolderPath());
+    EXPECT_EQ(gsnap.qualityEncoding, 2);
+    EXPECT_EQ(gsnap.insertThreshold, 10);
+    EXPECT_EQ(gsnap.viewer, 1);
+    const BwaMemOptionValues bwa = table.GetBwaMemOptionValues();
+    EXPECT_EQ(bwa.mismatchPenalty, 4);
+    EXPECT_EQ(bwa.gapOpenPenalty, 6);
+    EXPECT_EQ(table.GetVelvetOptionValues().hashLength, 35);
+    EXPECT_FALSE(table.GetVelvetOptionValues().strandSpecific);
+
+    const Path folder(home.string());
+    table.SetBwaMemOptionValues({folder, 2, 5, 7, 3, 40, 0});
+    EXPECT_EQ(table.GetGsnapOptionValues().insertThreshold, 40) << "the insert threshold is shared";
+    EXPECT_EQ(table.GetGsnapOptionValues().viewer, 0) << "so is the viewer";
+    EXPECT_EQ(table.GetMaqOptionValues().inputFolder, folder);
+    table.SetVelvetOptionValues({folder, 21, true, 1});
+    EXPECT_EQ(table.GetVelvetOptionValues().hashLength, 21);
+    EXPECT_TRUE(table.GetVelvetOptionValues().strandSpecific);
+    table.SetMaqOptionValues({folder, 2, 1});
+    EXPECT_EQ(table.GetViewMaqResultsUsing(), 2);
+    EXPECT_EQ(table.GetMaqAnalysisType(), 1);
+}
+
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
 {
     Use("<HXExtendedAttributes><element key=\"ClustalCommandLineAddition\" type=\"string\"></element></HXExtendedAttributes>");
@@ -136,6 +254,69 @@ TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
 }
 
 // The trim log's limit in bytes, and the variance table's export kind before one was chosen.
+// The built-in key list is one document for the run, in the stored list's form; the user's list
+// is replaced, never added to, however often it is written.
+TEST_F(PreferenceTable, TheFeatureKeyListsComeFromTheTable)
+{
+    const TiXmlElement* builtIn = table.GetDefaultFeatureKeyDocument();
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn, table.GetDefaultFeatureKeyDocument()) << "made again at the second call";
+    EXPECT_STREQ(builtIn->Attribute("key"), "CurrentFeatureKeyInfo");
+    EXPECT_STREQ(builtIn->Attribute("type"), "string");
+    std::vector<const TiXmlElement*> keys;
+    for (const TiXmlElement* key = builtIn->FirstChildElement("key"); key; key = key->NextSiblingElement("key"))
+        keys.push_back(key);
+    ASSERT_EQ(keys.size(), 71u);
+    EXPECT_STREQ(keys.front()->Attribute("name"), "misc_feature");
+    EXPECT_STREQ(keys.front()->Attribute("displayName"), "misc feature [note]");
+    EXPECT_STREQ(keys[33]->Attribute("name"), "CDS");
+    EXPECT_STREQ(keys[33]->Attribute("level"), "4");
+    EXPECT_STREQ(keys[33]->Attribute("color"), "4");
+    EXPECT_STREQ(keys[33]->Attribute("alsoShow"), "2");
+    EXPECT_STREQ(keys[33]->Attribute("display"), "1");
+    EXPECT_STREQ(keys[37]->Attribute("invertCase"), "1");
+    EXPECT_STREQ(keys[5]->Attribute("underline"), "1");
+    EXPECT_STREQ(keys.back()->Attribute("name"), "-");
+
+    Use("");
+    EXPECT_EQ(table.GetCurrentFeatureKeyInfo(), nullptr);
+    for (const char* name : {"first", "second"}) {
+        auto list = std::make_unique<TiXmlElement>("element");
+        TiXmlElement key("key");
+        key.SetAttribute("name", name);
+        list->InsertEndChild(key);
+        table.SetCurrentFeatureKeyInfo(std::move(list));
+    }
+    const TiXmlElement* stored = table.GetCurrentFeatureKeyInfo();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->FirstChildElement("key")->Attribute("name"), "second");
+    const std::string xml = store->GetXml();
+    EXPECT_EQ(xml.find("CurrentFeatureKeyInfo"), xml.rfind("CurrentFeatureKeyInfo")) << xml;
+}
+
+// The highlighter's settings: a default record while nothing is stored; a stored text read over
+// the defaults as far as it goes; the setter stores the text form.
+TEST_F(PreferenceTable, TheHighlighterSettingsReadOverTheirDefaults)
+{
+    Use("");
+    EXPECT_EQ(table.GetHighlighterSettings(), HighlighterSettings());
+    table.SetString("HighlighterSettings", "ApplyHighlighter=True ColorRed=1 ColorGreen=2 ColorBlue=3 MatchModifier=Some");
+    const HighlighterSettings partial = table.GetHighlighterSettings();
+    EXPECT_TRUE(partial.GetApplyHighlighter());
+    EXPECT_EQ(partial.GetColor().red, 1);
+    EXPECT_EQ(partial.GetColor().blue, 3);
+    EXPECT_EQ(partial.GetMatchModifier(), 1) << "an unreadable value keeps the default";
+    EXPECT_EQ(partial.GetConfidenceUpperBound(), 20);
+
+    HighlighterSettings chosen;
+    chosen.SetApplyHighlighter(true);
+    chosen.SetIncludeConfidenceThreshold(true);
+    chosen.SetConfidenceLowerBound(7);
+    table.SetHighlighterSettings(chosen);
+    EXPECT_EQ(table.GetString("HighlighterSettings"), chosen.ToString());
+    EXPECT_EQ(table.GetHighlighterSettings(), chosen);
+}
+
 TEST_F(PreferenceTable, TrimLogBytesAndTheVarianceExportKindFollowTheirRules)
 {
     struct Case {

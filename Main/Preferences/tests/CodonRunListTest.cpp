@@ -1,6 +1,6 @@
 // The codon numbering over runs of gap-only codons (appending, cutting, "n.m" numbers) and the
 // folding of base numbers on circular sequences, which have no base 0.
-#include "Main/Preferences/CodonRunList.h"
+#include "Main/Preferences/Numbering/CodonRunList.h"
 
 #include <gtest/gtest.h>
 

@@ -44,7 +44,7 @@ CufflinksOptions CufflinksOptions::FromPreferences(const Path& rootFolder)
 void CufflinksOptions::ResetPreferences()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetInteger("CufflinksLibraryType", 0);
+        table->ResetCufflinksOptions();
 }
 
 void CufflinksOptions::SaveAsDefaults()
@@ -128,7 +128,7 @@ CuffmergeOptions CuffmergeOptions::FromPreferences(const Path& rootFolder)
 void CuffmergeOptions::ResetPreferences()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetString("CuffmergeMinimumIsoformFraction", "0.05");
+        table->ResetCuffmergeOptions();
 }
 
 void CuffmergeOptions::SaveAsDefaults()
@@ -158,6 +158,12 @@ CuffquantOptions::CuffquantOptions(const Path& inputFolder, const Path& samBamFi
     : ServiceOptions(settings, inputFolder), fSamBamFile(samBamFile), fGtfTranscriptsFile(gtfTranscriptsFile),
       fGtfMaskFile(gtfMaskFile), fReferenceFastaFile(referenceFastaFile), fLibraryType(libraryType)
 {
+}
+
+void CuffquantOptions::ResetPreferences()
+{
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetCuffquantOptions();
 }
 
 CuffquantOptions CuffquantOptions::FromPreferences(const Path& rootFolder)
@@ -246,9 +252,7 @@ CuffdiffOptions CuffdiffOptions::FromPreferences(const Path& rootFolder)
 void CuffdiffOptions::ResetPreferences()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        for (const char* key : {"CuffdiffTreatAsTimeSeries", "CufflinksLibraryType", "CuffdiffDispersionMethod",
-                                "CufflinksSuiteLibraryNormalizationMethod"})
-            table->SetInteger(key, 0);
+        table->ResetCuffdiffOptions();
 }
 
 void CuffdiffOptions::SaveAsDefaults()
@@ -294,10 +298,8 @@ CuffnormOptions CuffnormOptions::FromPreferences(const Path& rootFolder)
 
 void CuffnormOptions::ResetPreferences()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetInteger("CufflinksLibraryType", 0);
-        table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", 0);
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetCuffnormOptions();
 }
 
 void CuffnormOptions::SaveAsDefaults()

@@ -109,7 +109,7 @@ public:
                      const Path& referenceFastaFile, std::int32_t libraryType, const ServiceSettings& settings);
     // Cufflinks' stored library type: the two tools share it.
     static CuffquantOptions FromPreferences(const Path& rootFolder);
-    static void ResetPreferences() { CufflinksOptions::ResetPreferences(); }
+    static void ResetPreferences();
     Path ToolFolder() const override { return RootFolder() / "Cuffquant"; }
     void SaveAsDefaults() override;
     std::string Describe() const override;

@@ -57,15 +57,9 @@ GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, co
 
 void GsnapOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
-    if (!table)
-        return;
-    table->SetPath("MRUforInputNGSData", InputFolder());
-    table->SetInteger("GsnapQualityEncoding", fQualityEncoding);
-    table->SetInteger("GsnapAnalysisType", fAnalysisType);
-    table->SetInteger("GsnapUnalignedReadsOption", fUnalignedReadsOption);
-    table->SetInteger("SAMinsertThreshold", std::int32_t(fInsertThreshold));
-    table->SetInteger("ViewGsnapResultsUsing", fViewer);
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetGsnapOptionValues(
+            {InputFolder(), fViewer, fQualityEncoding, fAnalysisType, fUnalignedReadsOption, std::int32_t(fInsertThreshold)});
 }
 
 std::string GsnapOptions::Describe() const
@@ -87,16 +81,16 @@ std::string GsnapOptions::Describe() const
 
 void GsnapOptions::ResetPreferencesToDefaults(bool viewerToo)
 {
-    RestoreDefaultIntegers({"GsnapQualityEncoding", "GsnapAnalysisType", "GsnapUnalignedReadsOption", "SAMinsertThreshold"});
-    if (viewerToo)
-        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetGsnapOptions(viewerToo);
 }
 
 GsnapOptions GsnapOptions::FromPreferences(const Path& rootFolder)
 {
-    return GsnapOptions(InputFolderFromPreferences(), Path(), ReadsInput{}, Path(), StoredInteger("ViewGsnapResultsUsing", 1),
-                        StoredInteger("GsnapQualityEncoding", 2), StoredInteger("GsnapAnalysisType", 0),
-                        StoredInteger("GsnapUnalignedReadsOption", 0), std::uint32_t(StoredInteger("SAMinsertThreshold", 10)),
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const GsnapOptionValues values = table ? table->GetGsnapOptionValues() : GsnapOptionValues{SampleDataFolderPath()};
+    return GsnapOptions(values.inputFolder, Path(), ReadsInput{}, Path(), values.viewer, values.qualityEncoding,
+                        values.analysisType, values.unalignedReadsOption, std::uint32_t(values.insertThreshold),
                         ServiceSettings("GSNAP", rootFolder));
 }
 
@@ -111,16 +105,9 @@ BwaMemOptions::BwaMemOptions(const Path& inputFolder, const Path& indexPath, con
 
 void BwaMemOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
-    if (!table)
-        return;
-    table->SetPath("MRUforInputNGSData", InputFolder());
-    table->SetInteger("BwaMemMatchScore", fMatchScore);
-    table->SetInteger("BwaMemMismatchPenalty", fMismatchPenalty);
-    table->SetInteger("BwaMemGapOpenPenalty", fGapOpenPenalty);
-    table->SetInteger("BwaMemGapExtensionPenalty", fGapExtensionPenalty);
-    table->SetInteger("SAMinsertThreshold", fInsertFilter);
-    table->SetInteger("ViewGsnapResultsUsing", fViewResultsUsing);
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetBwaMemOptionValues({InputFolder(), fMatchScore, fMismatchPenalty, fGapOpenPenalty, fGapExtensionPenalty,
+                                      fInsertFilter, fViewResultsUsing});
 }
 
 std::string BwaMemOptions::Describe() const
@@ -137,16 +124,15 @@ std::string BwaMemOptions::Describe() const
 
 void BwaMemOptions::ResetPreferences(bool viewerToo)
 {
-    RestoreDefaultIntegers({"BwaMemMatchScore", "BwaMemMismatchPenalty", "BwaMemGapOpenPenalty", "BwaMemGapExtensionPenalty",
-                            "SAMinsertThreshold"});
-    if (viewerToo)
-        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetBwaMemOptions(viewerToo);
 }
 
 BwaMemOptions BwaMemOptions::FromPreferences(const Path& rootFolder)
 {
-    return BwaMemOptions(InputFolderFromPreferences(), Path(), ReadsInput{}, StoredInteger("BwaMemMatchScore", 1),
-                         StoredInteger("BwaMemMismatchPenalty", 4), StoredInteger("BwaMemGapOpenPenalty", 6),
-                         StoredInteger("BwaMemGapExtensionPenalty", 1), StoredInteger("SAMinsertThreshold", 10),
-                         StoredInteger("ViewGsnapResultsUsing", 1), ServiceSettings(DefaultName(), rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const BwaMemOptionValues values = table ? table->GetBwaMemOptionValues() : BwaMemOptionValues{SampleDataFolderPath()};
+    return BwaMemOptions(values.inputFolder, Path(), ReadsInput{}, values.matchScore, values.mismatchPenalty,
+                         values.gapOpenPenalty, values.gapExtensionPenalty, values.insertThreshold, values.viewer,
+                         ServiceSettings(DefaultName(), rootFolder));
 }

@@ -41,11 +41,8 @@ MaqOptions::MaqOptions(const Path& inputFolder, const Path& readsFile1, const Pa
 
 void MaqOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetPath("MRUforInputNGSData", InputFolder());
-        table->SetInteger("MaqAnalysisType", fAnalysisType);
-        table->SetInteger("ViewMaqResultsUsing", fViewer);
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetMaqOptionValues({InputFolder(), fViewer, fAnalysisType});
 }
 
 std::string MaqOptions::Describe() const
@@ -59,13 +56,15 @@ std::string MaqOptions::Describe() const
 
 void MaqOptions::ResetPreferencesToDefaults()
 {
-    RestoreDefaultIntegers({"MaqAnalysisType", "ViewMaqResultsUsing"});
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetMaqOptions();
 }
 
 MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
 {
-    return MaqOptions(InputFolderFromPreferences(), Path(), Path(), StoredInteger("ViewMaqResultsUsing", 1),
-                      StoredInteger("MaqAnalysisType", 0), ServiceSettings("Maq", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const MaqOptionValues values = table ? table->GetMaqOptionValues() : MaqOptionValues{SampleDataFolderPath()};
+    return MaqOptions(values.inputFolder, Path(), Path(), values.viewer, values.analysisType, ServiceSettings("Maq", rootFolder));
 }
 
 VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsInput& reads, std::int32_t hashLength, bool strandSpecific,
@@ -77,12 +76,8 @@ VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsInput& reads, s
 
 void VelvetOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetPath("MRUforInputNGSData", InputFolder());
-        table->SetInteger("VelvetHashLength", fHashLength);
-        table->SetFlag("VelvetStrandSpecific", fStrandSpecific);
-        table->SetInteger("ViewGsnapResultsUsing", fViewer);
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetVelvetOptionValues({InputFolder(), fHashLength, fStrandSpecific, fViewer});
 }
 
 std::string VelvetOptions::Describe() const
@@ -97,22 +92,21 @@ std::string VelvetOptions::Describe() const
 
 void VelvetOptions::ResetPreferencesToDefaults(bool viewerToo)
 {
-    RestoreDefaultIntegers({"VelvetHashLength", "VelvetStrandSpecific"});
-    if (viewerToo)
-        RestoreDefaultIntegers({"ViewGsnapResultsUsing"});
+    CentralizedPreferenceManager* table = ServicePreferenceTable();
+    if (!table)
+        return;
+    table->ResetVelvetOptions(viewerToo);
     // The default document's 35 lies above what velveth takes, as FromPreferences says.
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetInteger("VelvetHashLength", std::min(table->GetInteger("VelvetHashLength"), kLargestVelvetHashLength));
+    table->SetInteger("VelvetHashLength", std::min(table->GetInteger("VelvetHashLength"), kLargestVelvetHashLength));
 }
 
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const VelvetOptionValues values = table ? table->GetVelvetOptionValues() : VelvetOptionValues{SampleDataFolderPath()};
     // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
-    const std::int32_t hashLength = std::min(StoredInteger("VelvetHashLength", kLargestVelvetHashLength), kLargestVelvetHashLength);
-    return VelvetOptions(InputFolderFromPreferences(), ReadsInput{}, hashLength,
-                         table ? table->GetFlag("VelvetStrandSpecific") : false, StoredInteger("ViewGsnapResultsUsing", 1),
-                         ServiceSettings("Velvet", rootFolder));
+    return VelvetOptions(values.inputFolder, ReadsInput{}, std::min(values.hashLength, kLargestVelvetHashLength),
+                         values.strandSpecific, values.viewer, ServiceSettings("Velvet", rootFolder));
 }
 
 ToolResultService::ToolResultService()

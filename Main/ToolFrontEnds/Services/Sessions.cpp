@@ -230,11 +230,8 @@ std::string VariantCallingWithSamtoolsOptions::Describe() const
 
 void VariantCallingWithSamtoolsOptions::RestoreDefaultPreferences()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", "2");
-        table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", "100");
-        table->SetString("VariantCallingWithSamtoolsMinimumAlternateBases", "2");
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->ResetVariantCallingWithSamtoolsOptions();
 }
 
 VariantCallingWithSamtoolsOptions VariantCallingWithSamtoolsOptions::FromPreferences(const Path& rootFolder)

@@ -252,7 +252,7 @@ private:
             }
             if (auto* bases = dynamic_cast<CVTBasesMainTableAdapter*>(adapter))
                 if (const CComparisonDisplayInfo* display = bases->GetBaseAdapter().GetCellStyleSource(cell.v, cell.h)) {
-                    const HighlighterSettings highlighter = ReadStoredHighlighterSettings();
+                    const HighlighterSettings highlighter = ThePreferenceTable().GetHighlighterSettings();
                     const ComparisonCellStyle style = GetCellStyle(*display, PreferredDisplaySettings(), &highlighter);
                     // A plain style (every switch off, nothing highlighted) leaves the grey of an
                     // agreeing cell as it is.

@@ -183,7 +183,7 @@ TEST(HtmlVarianceTableReport, CellsAreHighlightedAsOnScreen)
     highlighter.SetIncludeUnAmbiguousBases(true);
     highlighter.SetColor(RGBColor{0x2000, 0x2000, 0x8000});
     ReportContext context = Context();
-    context.highlighterSettings = highlighter.ToString();
+    context.highlighterSettings = highlighter;
     std::ostringstream out;
     HtmlVarianceTableReport::Single(*table.adapter, 1, 1, xml, context).WriteReport(out);
     EXPECT_NE(out.str().find("<td style=\"color:#ffffff;background-color:#202080;\" align=\"center\" colspan=\"1\">A</td>"),

@@ -3,6 +3,7 @@
 #include "Platform/UI/detail/QuickdrawState.h"
 
 #include "Platform/MacRoman.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -76,3 +77,25 @@ SInt16 MeasureText(const char* text, int byteCount, SInt16 font, SInt16 size, St
 }
 
 }  // namespace Platform::detail
+
+OSStatus FMGetFontFamilyTextEncoding(SInt16 familyID, TextEncoding* encoding)
+{
+    Str255 name{};
+    GetFontName(familyID, name);
+    if (name[0] == 0)
+        return fmInvalidFontFamilyErr;
+    Platform::detail::EnsureGuiApplication();
+    const QFontMetrics metrics(Platform::detail::RealFont(familyID, 12, 0));
+    TextEncoding found = kTextEncodingMacRoman;
+    for (unsigned byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte == 0x7F || byte == 0xF0)
+            continue;
+        if (!metrics.inFontUcs4(uint(MacRomanToUnicode(static_cast<unsigned char>(byte))))) {
+            found = kTextEncodingUnicodeDefault;
+            break;
+        }
+    }
+    if (encoding)
+        *encoding = found;
+    return noErr;
+}

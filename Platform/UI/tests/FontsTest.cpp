@@ -3,6 +3,7 @@
 // context refused, and deactivation. The fonts are Debian's DejaVu files copied into a scratch
 // folder.
 #include "Platform/UI/Fonts.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include "Platform/PlatformReset.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,22 @@ TEST_F(FontActivation, FailuresLeaveNothingActive)
     EXPECT_EQ(Platform::ActivatedFontFiles().size(), 1u);
     Platform::ResetPlatformForTests();
     EXPECT_TRUE(Platform::ActivatedFontFiles().empty());
+}
+
+// Every family the font menus list is drawn with a face that shows all of Mac Roman, so each
+// answers Mac Roman; a number of no family is refused and leaves the answer alone.
+TEST(FontFamilyEncoding, TheInstalledFamiliesAreMacRomanAndAnUnknownOneIsRefused)
+{
+    const std::vector<SInt16> families = Platform::InstalledFontFamilies();
+    ASSERT_FALSE(families.empty());
+    for (const SInt16 family : families) {
+        TextEncoding encoding = kTextEncodingUnicodeDefault;
+        EXPECT_EQ(FMGetFontFamilyTextEncoding(family, &encoding), noErr) << family;
+        EXPECT_EQ(GetTextEncodingBase(encoding), kTextEncodingMacRoman) << family;
+    }
+    TextEncoding untouched = 77;
+    EXPECT_EQ(FMGetFontFamilyTextEncoding(SInt16(12345), &untouched), fmInvalidFontFamilyErr);
+    EXPECT_EQ(untouched, 77u);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(HighlighterDialog, ShowsTheStoredSettingsAndSavesTheEditsOnOk)
     stored.SetConfidenceUpperBound(40);
     stored.SetOverridesOtherDisplays(false);
     stored.SetColor(RGBColor{0x1000, 0x2000, 0x3000});
-    StoreHighlighterSettings(stored);
+    ThePreferenceTable().SetHighlighterSettings(stored);
     auto* listener = new Listener(app);
 
     HighlighterSettingsDirector director(app);
@@ -144,7 +144,7 @@ TEST_F(HighlighterDialog, ShowsTheStoredSettingsAndSavesTheEditsOnOk)
     EXPECT_NE(Platform::ResponderLog()[1].find("Highlighter Color"), std::string::npos) << Platform::ResponderLog()[1];
     EXPECT_EQ(ItemOf<ColorPickerLauncher>(director, 7)->GetColor().red, 0xFFFF);
 
-    EXPECT_EQ(ReadStoredHighlighterSettings(), stored) << "nothing is stored before OK";
+    EXPECT_EQ(ThePreferenceTable().GetHighlighterSettings(), stored) << "nothing is stored before OK";
     EXPECT_EQ(listener->heard, 0);
 
     // A look at the window.
@@ -166,7 +166,7 @@ TEST_F(HighlighterDialog, ShowsTheStoredSettingsAndSavesTheEditsOnOk)
 
     Type("\r");
     EXPECT_EQ(director.RunModal(100), 100);
-    const HighlighterSettings saved = ReadStoredHighlighterSettings();
+    const HighlighterSettings saved = ThePreferenceTable().GetHighlighterSettings();
     EXPECT_EQ(saved.GetConfidenceLowerBound(), 10);
     EXPECT_EQ(saved.GetConfidenceUpperBound(), 30);
     EXPECT_EQ(saved.GetMatchModifier(), 0) << "Any";
@@ -196,7 +196,7 @@ TEST_F(HighlighterDialog, CancelStoresNothingAndTellsNoOne)
     // Run as command 10021 runs it, and answered with OK at once: the defaults go to the store.
     Type("\r");
     EXPECT_TRUE(RunHighlighterSettingsDialog(app));
-    EXPECT_EQ(ReadStoredHighlighterSettings(), HighlighterSettings());
+    EXPECT_EQ(ThePreferenceTable().GetHighlighterSettings(), HighlighterSettings());
     EXPECT_FALSE(ThePreferenceTable().GetString("HighlighterSettings").empty());
     EXPECT_EQ(listener->heard, 1);
 }

@@ -17,19 +17,6 @@ inline CentralizedPreferenceManager* ServicePreferenceTable()
     return table.GetUserStore() ? &table : nullptr;
 }
 
-// The default document's value of each key put over the user's ("Restore Defaults"); flags are
-// integers of 0 or 1 there too. A key the default document lacks keeps the user's value.
-inline void RestoreDefaultIntegers(std::initializer_list<const char*> keys)
-{
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const ExtendedAttributeStore* defaults = table ? table->GetDefaultsStore() : nullptr;
-    if (!defaults)
-        return;
-    for (const char* key : keys)
-        if (defaults->Has(key))
-            table->SetInteger(key, defaults->GetInteger(key));
-}
-
 inline std::int32_t StoredInteger(const char* key, std::int32_t fallback)
 {
     CentralizedPreferenceManager* table = ServicePreferenceTable();

@@ -1,4 +1,4 @@
-#include "Main/Preferences/CodonRunList.h"
+#include "Main/Preferences/Numbering/CodonRunList.h"
 
 void CodonRunList::Append(bool gapOnly)
 {
