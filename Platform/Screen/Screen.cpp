@@ -110,6 +110,9 @@ struct ScreenState {
     int screenshotRequests[2] = {-1, -1};  // SIGUSR1 writes a byte, the loop takes the shot
     QSocketNotifier* screenshotNotifier = nullptr;
     int screenshotsTaken = 0;
+    int endRequests[2] = {-1, -1};  // SIGTERM and SIGHUP write a byte, the loop calls the handler
+    QSocketNotifier* endNotifier = nullptr;
+    EndRequestHandler endHandler = nullptr;
     FileDropHandler dropHandler = nullptr;
     DragTrackingHandler dragTracker = nullptr;
     bool reconciling = false;
@@ -1674,6 +1677,54 @@ void removeScreenshotSignal()
     s.screenshotRequests[0] = s.screenshotRequests[1] = -1;
 }
 
+void onEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    (void)!::write(screenState().endRequests[1], &byte, 1);
+    errno = saved;
+}
+
+void installEndSignals()
+{
+    ScreenState& s = screenState();
+    if (!s.endNotifier) {
+        if (!s.app || ::pipe2(s.endRequests, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        s.endNotifier = new QSocketNotifier(s.endRequests[0], QSocketNotifier::Read);
+        QObject::connect(s.endNotifier, &QSocketNotifier::activated, [] {
+            ScreenState& state = screenState();
+            char bytes[16];
+            while (::read(state.endRequests[0], bytes, sizeof bytes) > 0) {
+            }
+            trace("asked to end");
+            if (state.endHandler)
+                state.endHandler();
+        });
+    }
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    // The first signal asks; the next one finds the default action back and ends the process.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+void removeEndSignals()
+{
+    ScreenState& s = screenState();
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
+    if (!s.endNotifier)
+        return;
+    delete s.endNotifier;
+    s.endNotifier = nullptr;
+    ::close(s.endRequests[0]);
+    ::close(s.endRequests[1]);
+    s.endRequests[0] = s.endRequests[1] = -1;
+}
+
 bool displaySocketMissing(const char* display)
 {
     // ":N" or ":N.S" is the local socket /tmp/.X11-unix/XN; other forms are left to Qt.
@@ -1761,6 +1812,8 @@ void StopScreen()
         return;
     trace("stopped after " + std::to_string(s.waits) + " waits and " + std::to_string(s.pumps) + " looks");
     removeScreenshotSignal();
+    removeEndSignals();
+    screenState().endHandler = nullptr;
     SetScrapChangedHook(nullptr);
     SetEventHost(nullptr);
     SetMenuHost(nullptr);
@@ -1792,6 +1845,15 @@ bool ScreenStarted() { return screenState().app != nullptr; }
 
 void SetFileDropHandler(FileDropHandler handler) { screenState().dropHandler = handler; }
 void SetDragTrackingHandler(DragTrackingHandler handler) { screenState().dragTracker = handler; }
+
+void SetEndRequestHandler(EndRequestHandler handler)
+{
+    screenState().endHandler = handler;
+    if (handler)
+        installEndSignals();
+    else
+        removeEndSignals();
+}
 
 bool WriteScreenshot(const std::string& path)
 {
