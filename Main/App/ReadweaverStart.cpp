@@ -83,6 +83,27 @@ void sendStartupEvent(const std::vector<std::string>& paths)
     AEDisposeDesc(&files);
 }
 
+// SIGTERM (a session's logout) or SIGHUP ends the program as a script's "quit discard" does: there
+// is nobody left to answer a save question, so each project closes without one, and an untitled
+// project's scratch file goes with it. Before, the signal ended the process where it stood and left
+// the scratch files in the temporary folder.
+void quitAskingNothing()
+{
+    ProcessSerialNumber self{0, kCurrentProcess};
+    AEAddressDesc target{typeNull, nullptr};
+    AECreateDesc(typeProcessSerialNumber, &self, sizeof self, &target);
+    AppleEvent event{typeNull, nullptr};
+    AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID, kAnyTransactionID, &event);
+    const DescType discard = FOUR_CHAR_CODE("no  ");
+    AEPutParamPtr(&event, keyAESaveOptions, typeEnumerated, &discard, sizeof discard);
+    AppleEvent reply{typeNull, nullptr};
+    if (const OSErr err = AESend(&event, &reply, kAENoReply, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr))
+        std::fprintf(stderr, "Readweaver: could not quit when asked to end (%d)\n", int(err));
+    AEDisposeDesc(&reply);
+    AEDisposeDesc(&event);
+    AEDisposeDesc(&target);
+}
+
 // Scripts reach the program through its socket in the user's runtime folder; without one the
 // program runs on, unscripted, and says why once.
 void startScripting()
@@ -155,6 +176,7 @@ int RunReadweaver(int argc, char** argv)
         startScripting();
         Platform::SetFileDropHandler(receiveDroppedFiles);
         Platform::SetDragTrackingHandler(ProjectDragTracker);
+        Platform::SetEndRequestHandler(quitAskingNothing);
         sendStartupEvent(paths);
         app->RunEventLoop();
     } catch (const CException& e) {
@@ -167,6 +189,7 @@ int RunReadweaver(int argc, char** argv)
     }
     Platform::SetFileDropHandler(nullptr);
     Platform::SetDragTrackingHandler(nullptr);
+    Platform::SetEndRequestHandler(nullptr);
     Platform::StopAppleEventSocket();
     BridgeStop();
     app->Exit();

@@ -94,6 +94,46 @@ namespace {
 
 class ClassicWindow;
 
+// A signal's way into the window system's loop: the handler only writes a byte to the pipe
+// (wake is safe in a signal handler), and the loop runs the wake-up once it has read the bytes.
+struct SignalPipe {
+    int fds[2] = {-1, -1};
+    QSocketNotifier* notifier = nullptr;
+
+    bool open(void (*wakeUp)())
+    {
+        if (notifier)
+            return true;
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read);
+        QObject::connect(notifier, &QSocketNotifier::activated, [this, wakeUp] {
+            char bytes[16];
+            while (::read(fds[0], bytes, sizeof bytes) > 0) {
+            }
+            wakeUp();
+        });
+        return true;
+    }
+    void wake() const
+    {
+        const int saved = errno;
+        const char byte = 1;
+        (void)!::write(fds[1], &byte, 1);
+        errno = saved;
+    }
+    void close()
+    {
+        if (!notifier)
+            return;
+        delete notifier;
+        notifier = nullptr;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        fds[0] = fds[1] = -1;
+    }
+};
+
 struct ScreenState {
     QApplication* app = nullptr;
     // The offscreen application kept when the screen stops (see StopScreen), still reachable.
@@ -108,9 +148,10 @@ struct ScreenState {
     bool trace = false;
     std::string screenshotPath;
     bool screenshotScheduled = false;
-    int screenshotRequests[2] = {-1, -1};  // SIGUSR1 writes a byte, the loop takes the shot
-    QSocketNotifier* screenshotNotifier = nullptr;
+    SignalPipe screenshotRequests;  // SIGUSR1: the loop takes the shot
     int screenshotsTaken = 0;
+    SignalPipe endRequests;  // SIGTERM and SIGHUP: the loop calls the handler
+    EndRequestHandler endHandler = nullptr;
     FileDropHandler dropHandler = nullptr;
     DragTrackingHandler dragTracker = nullptr;
     bool reconciling = false;
@@ -1660,51 +1701,64 @@ void scheduleScreenshot()
     QTimer::singleShot(1000, s.app, [] { writeScreenshotWhenDrawn(screenState().screenshotPath, 100); });
 }
 
-void onScreenshotSignal(int)
+void catchSignal(int signal, void (*handler)(int), int flags)
 {
-    const int saved = errno;
-    const char byte = 1;
-    (void)!::write(screenState().screenshotRequests[1], &byte, 1);
-    errno = saved;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(signal, &action, nullptr);
 }
+
+void onScreenshotSignal(int) { screenState().screenshotRequests.wake(); }
 
 // With RW_SCREENSHOT set, SIGUSR1 asks for another picture of the screen as it is now, written
 // beside the first as <name>-<n>.png: a test looks at windows that open later (dialogs, editors).
 // The signal only writes to a pipe; the shot is taken in the window system's loop.
 void installScreenshotSignal()
 {
-    ScreenState& s = screenState();
-    if (::pipe2(s.screenshotRequests, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    s.screenshotNotifier = new QSocketNotifier(s.screenshotRequests[0], QSocketNotifier::Read);
-    QObject::connect(s.screenshotNotifier, &QSocketNotifier::activated, [] {
+    const bool opened = screenState().screenshotRequests.open([] {
         ScreenState& state = screenState();
-        char bytes[16];
-        while (::read(state.screenshotRequests[0], bytes, sizeof bytes) > 0) {
-        }
         std::string path = state.screenshotPath;
         const std::size_t dot = path.rfind(".png");
         path = (dot == std::string::npos ? path : path.substr(0, dot)) + "-" + std::to_string(++state.screenshotsTaken) + ".png";
         writeScreenshotWhenDrawn(path, 100);
     });
-    struct sigaction action {};
-    action.sa_handler = onScreenshotSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGUSR1, &action, nullptr);
+    if (opened)
+        catchSignal(SIGUSR1, onScreenshotSignal, SA_RESTART);
 }
 
 void removeScreenshotSignal()
 {
     ScreenState& s = screenState();
-    if (!s.screenshotNotifier)
+    if (!s.screenshotRequests.notifier)
         return;
     ::signal(SIGUSR1, SIG_DFL);
-    delete s.screenshotNotifier;
-    s.screenshotNotifier = nullptr;
-    ::close(s.screenshotRequests[0]);
-    ::close(s.screenshotRequests[1]);
-    s.screenshotRequests[0] = s.screenshotRequests[1] = -1;
+    s.screenshotRequests.close();
+}
+
+void onEndSignal(int) { screenState().endRequests.wake(); }
+
+void installEndSignals()
+{
+    ScreenState& s = screenState();
+    const bool opened = s.app && s.endRequests.open([] {
+        trace("asked to end");
+        if (const EndRequestHandler handler = screenState().endHandler)
+            handler();
+    });
+    if (!opened)
+        return;
+    // The first signal asks; the next one finds the default action back and ends the process.
+    catchSignal(SIGTERM, onEndSignal, SA_RESTART | SA_RESETHAND);
+    catchSignal(SIGHUP, onEndSignal, SA_RESTART | SA_RESETHAND);
+}
+
+void removeEndSignals()
+{
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
+    screenState().endRequests.close();
 }
 
 bool displaySocketMissing(const char* display)
@@ -1794,6 +1848,8 @@ void StopScreen()
         return;
     trace("stopped after " + std::to_string(s.waits) + " waits and " + std::to_string(s.pumps) + " looks");
     removeScreenshotSignal();
+    removeEndSignals();
+    screenState().endHandler = nullptr;
     SetScrapChangedHook(nullptr);
     SetEventHost(nullptr);
     SetMenuHost(nullptr);
@@ -1825,6 +1881,15 @@ bool ScreenStarted() { return screenState().app != nullptr; }
 
 void SetFileDropHandler(FileDropHandler handler) { screenState().dropHandler = handler; }
 void SetDragTrackingHandler(DragTrackingHandler handler) { screenState().dragTracker = handler; }
+
+void SetEndRequestHandler(EndRequestHandler handler)
+{
+    screenState().endHandler = handler;
+    if (handler)
+        installEndSignals();
+    else
+        removeEndSignals();
+}
 
 bool WriteScreenshot(const std::string& path)
 {

@@ -70,4 +70,12 @@ enum : short {
 using DragTrackingHandler = void (*)(short message, WindowRecord* window, Point globalWhere);
 void SetDragTrackingHandler(DragTrackingHandler handler);
 
+// A request from outside to end the program: SIGTERM, as a session's logout sends, or SIGHUP, its
+// terminal gone. While a handler is installed either signal calls it once, on the main thread
+// inside the program's event wait; another such signal after it ends the process at once, as it
+// would without a handler (a program whose quit is stuck still goes). Null gives both signals
+// back their default action.
+using EndRequestHandler = void (*)();
+void SetEndRequestHandler(EndRequestHandler handler);
+
 }  // namespace Platform

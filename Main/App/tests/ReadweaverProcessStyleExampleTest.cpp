@@ -2,7 +2,8 @@
 // Feature, Motif page, its position tag for the RNA form ticked, Default Feature Styles. The
 // example shows the sample strand between its flanks on its first line; its second line holds the
 // position tag at the left (a tag is on) and, under the strand, the second line of the chosen
-// display (none for No marking, the complementary strand for Complement). Judged by the X
+// display (none for No marking, the complementary strand for Complement). The first line fits
+// the example's 134 pixels, its last flank whole. Judged by the X
 // server's pixels of the example.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -17,10 +18,10 @@ class StyleExample : public ReadweaverPreferencesRoad {
 protected:
     static constexpr const char* kEditor = "Default Feature Styles";
     // The example (item 15) lies at 404, 100 in the editor's content, 134 by 40. Its first line
-    // stands on row 14, its second 11 rows lower; the strand starts right of "91  XXXX", at
-    // about 8 letters of the 9-point monospaced face.
+    // stands on row 14, its second 11 rows lower; the strand starts right of "91 XXX", at
+    // about 6 letters of the 9-point monospaced face.
     static constexpr int kLeft = 404, kTop = 100, kWidth = 134, kHeight = 40;
-    static constexpr int kStrandStart = 40;
+    static constexpr int kStrandStart = 32;
     // The category list's rows are 18 high from 11 down; Feature, Motif is the fourteenth.
     static constexpr int kFeatureRowMiddle = 11 + 13 * 18 + 9;
 
@@ -28,6 +29,8 @@ protected:
         int firstLine = 0;  // rows 4 to 16
         int tag = 0;        // second line, left of the strand
         int secondLine = 0; // second line, under the strand
+        int lastFlank = 0;  // first line, the 20 columns before the last one inside the frame
+        int atFrame = 0;    // first line, the last column inside the frame: a cut letter
     };
 
     // The example's dark pixels, inside its patterned frame.
@@ -46,8 +49,13 @@ protected:
                 const int sum = int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
                 if (sum > 600)
                     continue;
-                if (row >= 4 && row <= 16)
+                if (row >= 4 && row <= 16) {
                     ++ink.firstLine;
+                    if (column == kWidth - 3)
+                        ++ink.atFrame;
+                    else if (column >= kWidth - 23)
+                        ++ink.lastFlank;
+                }
                 else if (row >= 17 && row <= 28)
                     ++(column < kStrandStart - 4 ? ink.tag : ink.secondLine);
             }
@@ -77,6 +85,10 @@ TEST_F(StyleExample, TheDefaultStyleEditorShowsTheSampleStrandItsSecondLineAndTh
     const Ink plain = exampleInk();
     screenshot("style-example-1.png");
     EXPECT_GT(plain.firstLine, 40) << "no sample strand";
+    // The first line ends on its whole last flank, inside the frame (before, "91  XXXX" and the
+    // strand left room for one X of the last "XXXX", cut by the frame).
+    EXPECT_GT(plain.lastFlank, 30) << "the last flank is not shown";
+    EXPECT_EQ(plain.atFrame, 0) << "the first line runs into the frame";
     EXPECT_GT(plain.tag, 8) << "the position tag is on for the RNA form, yet not shown";
     EXPECT_EQ(plain.secondLine, 0) << "a second line without a display that asks for one";
 

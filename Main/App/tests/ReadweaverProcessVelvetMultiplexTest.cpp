@@ -6,11 +6,18 @@
 // viewer, which the form does not offer.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+#include <algorithm>
 #include <map>
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
+
+// The project list in the window's content: rows 16 high, the first from 66 down (a click at 74
+// finds it); the MID column, shown in multiplex binning, from 176 across, 90 wide.
+constexpr int kFirstRowTop = 68, kRowHeight = 16, kMidColumnLeft = 170, kMidColumnWidth = 90;
 
 TEST_F(ReadweaverMultiplexRoad, VelvetAssemblesEachSampleOfMultiplexedReads)
 {
@@ -67,6 +74,22 @@ TEST_F(ReadweaverMultiplexRoad, VelvetAssemblesEachSampleOfMultiplexedReads)
         bases.push_back(client({"get", "bases", "fragment", std::to_string(index)}));
     }
     screenshot("velvet-mid-3.png");
+    // The new contigs come selected, their long names highlighted; the MID column beside them
+    // shows each one's MID as text on white (the highlight of the whole name ran on over the
+    // column and blacked out its MID, until the rows were drawn again unselected).
+    {
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        for (int row = 0; row < std::min(count, 2); ++row) {
+            const auto [x, y] = contentPoint(log_, "Untitled Project", kMidColumnLeft, kFirstRowTop + row * kRowHeight);
+            const std::vector<unsigned long> pixels = screen.pixels({x, y, kMidColumnWidth, kRowHeight - 4});
+            const long dark = std::count_if(pixels.begin(), pixels.end(), [](unsigned long pixel) {
+                return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 300;
+            });
+            EXPECT_GT(dark, 8) << "row " << row + 1 << "'s MID is not drawn";
+            EXPECT_LT(dark, 120) << "row " << row + 1 << "'s MID cell is covered";
+        }
+    }
     // Each contig by the MID its notes name: a piece of that sample (on either strand), and each
     // sample's contigs cover most of it.
     HXCounted<CProject> saved = quitKeepingACopy();

@@ -214,8 +214,8 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
 
 // The one changed read taken out of the contig in its editor (its name clicked, Ctrl+K, Return)
 // while the table still lists its change: ticking Review compares the table again, finds nothing
-// to review and says so in a message; after Return the box is clear again and no review editor
-// came.
+// to review and says so in a message; after Return the box is clear again, no review editor came
+// and the table is drawn as compared.
 TEST_F(ReadweaverVarianceGrid, ReviewOfATableLeftWithoutChangesIsRefused)
 {
     const std::string top = "ACGTACGTTTGACCAGGTACCATTGACAGGTAC";
@@ -251,6 +251,20 @@ TEST_F(ReadweaverVarianceGrid, ReviewOfATableLeftWithoutChangesIsRefused)
               0)
         << "the Review box stayed ticked";
     EXPECT_EQ(occurrences(log_, std::string("shown \"") + kEditorTitle + "\""), editors) << "a review editor came";
+    // The table shows what the refused review compared: its description, header and grid look as
+    // the Refresh button then draws them (before, the parts the message had not covered kept the
+    // old table: "3 sequences", read-2's column beside the new grid).
+    const auto tableLook = [&] {
+        auto [left, top] = contentPoint(log_, kTable, 0, 40);
+        return settledMeasure([&, left = left, top = top] {
+            return pixelsWhere([](const Rgb& pixel) { return pixel.red + pixel.green + pixel.blue < 3 * 100; }, left, top, 420, 180);
+        });
+    };
+    const int refused = tableLook();
+    clickAt(kTable, 136, 15);
+    std::this_thread::sleep_for(1s);
+    screenshot("variance-review-refused-3.png");
+    EXPECT_EQ(tableLook(), refused) << "the refused review left pieces of the old table";
     quit();
 }
 

@@ -600,12 +600,14 @@ void CNamesPanorama::DrawRow(std::int32_t row)
     }
 
     if (selected) {
-        EraseRect(&name);
+        // The highlight stays in the name's column, cut as the plain name is: a long name's whole
+        // width ran on over the MID column and erased what that column had just drawn.
+        Rect highlight = name;
+        highlight.right = std::min<SInt16>(highlight.right, SInt16(widths_[kName] - kTextInset));
+        EraseRect(&highlight);
         MoveTo(kNameLeft, baseline);
-        Str255 whole;
-        StringToPascal(item->GetName(), whole);
-        DrawString(whole);
-        HiliteRect(&name);
+        DrawTruncated(text, widths_[kName] - kTextInset - kNameLeft);
+        HiliteRect(&highlight);
     }
     TextFace(0);
 }

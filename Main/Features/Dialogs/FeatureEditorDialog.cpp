@@ -251,8 +251,11 @@ constexpr const char* kStyleSampleStrand = "CGGATACTTGCAAGC";
 constexpr const char* kStyleSampleComplement = "GCCTATGAACGTTCG";
 constexpr const char* kStyleSampleRna = "CGGAUACUUGCAAGC";
 constexpr const char* kStyleSampleTranslation = "ArgIleLeuAlaSer";
-constexpr const char* kStyleSamplePosition = "91  ";
-constexpr const char* kStyleSampleFlank = "XXXX";
+constexpr const char* kStyleSamplePosition = "91";
+// The first line fits the example's 134 pixels only so: with two spaces after the position and
+// four letters in each flank the last flank ran past the frame, one letter of it showing.
+constexpr SInt16 kStyleSamplePositionGap = 2;
+constexpr const char* kStyleSampleFlank = "XXX";
 constexpr const char* kStyleSampleTag = ">1> ";
 
 } // namespace
@@ -291,8 +294,9 @@ void CStyleExampPane::Draw(const Rect* area)
     if (flags & FeatureStyle::kInvertCase)
         for (char& c : strand)
             c = char(std::tolower(static_cast<unsigned char>(c)));
-    MoveTo(SInt16(r.left + 4), SInt16(r.top + 14));
+    MoveTo(SInt16(r.left + 3), SInt16(r.top + 14));
     DrawStringText(kStyleSamplePosition);
+    Move(kStyleSamplePositionGap, 0);
     DrawStringText(kStyleSampleFlank);
     Point sampleStart{};
     GetPen(&sampleStart);
@@ -314,7 +318,7 @@ void CStyleExampPane::Draw(const Rect* area)
                                     : tagComplement || tagRna || tagTranslation;
     const SInt16 second = SInt16(r.top + 14 + 11);
     if (tag) {
-        MoveTo(SInt16(r.left + 4), second);
+        MoveTo(SInt16(r.left + 3), second);
         DrawStringText(kStyleSampleTag);
     }
     if (secondLine != 0) {

@@ -367,6 +367,26 @@ void VarianceDoc::UpdateReviewButton()
         buttons_->DeactivateButton(kVarianceReviewCheckBox);
 }
 
+void VarianceDoc::RefuseReview(const std::string& why)
+{
+    CloseWaitNotice();
+    if (buttons_) {
+        buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+        buttons_->InvalidateFrame();
+    }
+    UpdateReviewButton();
+    if (table_)
+        table_->InvalidateFrame();
+    if (why.empty())
+        return;
+    // The table was compared again under the wait notice; the alert's own loop does not draw other
+    // windows, and their pending updates would be emptied there, leaving the old table's pieces
+    // beside the new one's. The window is drawn as it is now before the alert comes.
+    if (window_)
+        window_->Update();
+    ShowMessageAlertString(kCannotReview + why);
+}
+
 void VarianceDoc::StartReview()
 {
     if (!GetAdapterBase())
@@ -386,33 +406,21 @@ void VarianceDoc::StartReview()
             RecomputeComparison();
             UpdateDescription();
         } catch (const std::string& text) {
-            CloseWaitNotice();
-            if (buttons_)
-                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
-            UpdateReviewButton();
-            ShowMessageAlertString(kCannotReview + text);
+            RefuseReview(text);
             return;
         } catch (const std::exception&) {
-            CloseWaitNotice();
-            if (buttons_)
-                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
+            RefuseReview({});
             return;
         } catch (const UserAbortedException&) {
             // The person cancelled the comparison: no review, and nothing to tell them.
-            CloseWaitNotice();
-            if (buttons_)
-                buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
-            UpdateReviewButton();
+            RefuseReview({});
             return;
         }
         CloseWaitNotice();
     }
     VarianceAdapterBase* adapter = GetAdapterBase();
     if (!adapter || adapter->GetPositionCount() == 0) {
-        if (buttons_)
-            buttons_->SetCheckBoxValue(kVarianceReviewCheckBox, false);
-        UpdateReviewButton();
-        ShowMessageAlertString(kCannotReview + "The table is empty.");
+        RefuseReview("The table is empty.");
         return;
     }
     if (table_)

@@ -141,6 +141,9 @@ public:
     const TranslationComparisonOptions& GetRangeOptions() const { return rangeOptions_; }
     void UpdateReviewButton();
     void StartReview();
+    // The review not started: the box unticked, the table drawn as compared, and `why` (none for
+    // a cancel) said in a message.
+    void RefuseReview(const std::string& why);
     void RemoveSelectedSequences();
 
 protected:
