@@ -47,6 +47,9 @@ protected:
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
+        // The new window takes the activation once more when the program hears of its map; the
+        // editor's keys go astray if that comes after the editor was brought forward.
+        ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
         ScreenPixels::XScreen screen;
         ScreenPixels::Area area;
         ASSERT_TRUE(screen.open() && screen.place(screen.find(title_), &area));
@@ -201,10 +204,23 @@ TEST_F(ChromatogramPanePlacement, APaneCentresTheCursorsBaseOrSlidesUnderItAsThe
         ScreenPixels::XScreen screen;
         ScreenPixels::Area area;
         ASSERT_TRUE(screen.open() && screen.place(screen.find(title_), &area));
+        // The resize reaches the program as a drag of the grow box, later than the X server shows
+        // the wider frame; until the program has laid its content out again the pane still holds
+        // the narrow window's samples, as steady on the screen as the new ones will be.
+        const std::size_t grows = countOf(readFile(log_), "grow box dragged");
         xdotool({"windowsize", windowNamed(title_), std::to_string(area.width + 200), std::to_string(area.height)});
         for (int tries = 0; tries < 100 && !(screen.place(screen.find(title_), &area) && area.width - kStrip - 16 == narrow + 200); ++tries)
             std::this_thread::sleep_for(100ms);
         ASSERT_EQ(area.width - kStrip - 16, narrow + 200) << "the window was not widened";
+        ASSERT_TRUE(waitForMore(log_, "grow box dragged", grows)) << readFile(log_);
+        const std::string content = "content \"" + title_ + "\" at ";
+        const auto laidOut = [&] {
+            const std::string log = readFile(log_);
+            return log.find(content, log.rfind("grow box dragged")) != std::string::npos;
+        };
+        for (int tries = 0; tries < 300 && !laidOut(); ++tries)
+            std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+        ASSERT_TRUE(laidOut()) << "the program did not follow the window manager's resize\n" << readFile(log_);
     }
     plot_.width = narrow + 200;
     const int widened = settledMeasure([this] { return selectedBaseX(); });
