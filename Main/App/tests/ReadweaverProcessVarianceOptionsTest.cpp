@@ -104,12 +104,24 @@ TEST_P(PreferencePageTexts, ShowTheirTextWhole)
 // "Example:" lies between the last check box (bottom 80) and the example's frame (top 120): its
 // capitals stand 9 rows high and the "p" hangs 3 rows below them. The Confidence page's captions
 // lie above its threshold fields (top 42) inside the group box (top 10), their letters 10 rows
-// high; the low threshold, 20, in its field right of the caret, 9 rows.
+// high; the low threshold, 20, in its field right of the caret, 9 rows. The other pages' captions
+// (capitals, ascenders and a descender: 12 rows) lie between their neighbours: the Menu page's
+// below the Open key's group (bottom 80), Start-Stop's first below the frames' group (bottom 98),
+// File Import's first at the page's top and its "or only those that are" between its two kinds of
+// fragment; the numbers in the fields (9 rows) inside their frames, right of the caret.
 INSTANTIATE_TEST_SUITE_P(Pages, PreferencePageTexts,
                          testing::Values(WholeText{"VarianceExample", 16, 10, 82, 100, 36, 11},
                                          WholeText{"LowConfidenceCaption", 3, 20, 14, 120, 26, 10},
                                          WholeText{"HighConfidenceCaption", 3, 230, 14, 120, 26, 10},
-                                         WholeText{"LowThresholdField", 3, 156, 43, 24, 18, 9}),
+                                         WholeText{"LowThresholdField", 3, 156, 43, 24, 18, 9},
+                                         WholeText{"MenuOwnKeysCaption", 6, 10, 82, 150, 25, 12},
+                                         WholeText{"StartStopShortestCaption", 15, 20, 101, 200, 33, 12},
+                                         WholeText{"StartStopShortestField", 15, 301, 113, 30, 18, 9},
+                                         WholeText{"FileImportTrimmedCaption", 18, 10, 2, 200, 28, 12},
+                                         WholeText{"FileImportSubsetCaption", 18, 36, 114, 150, 20, 12},
+                                         WholeText{"FileImportLogLimitField", 18, 201, 253, 30, 18, 9},
+                                         WholeText{"FormatRulerBasesField", 14, 145, 261, 30, 18, 9},
+                                         WholeText{"SettingsRecentField", 1, 306, 59, 30, 18, 9}),
                          [](const testing::TestParamInfo<WholeText>& info) { return std::string(info.param.name); });
 
 } // namespace
