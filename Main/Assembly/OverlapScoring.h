@@ -199,9 +199,23 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
 // time, four (SSE2) or eight (AVX2) at a time. Each form gives the same cells, writes no other and
 // reads only back1[from - 1..to], back2[from + 1..to + 1] and tableCosts[from..to]. False, and
 // nothing written, for a form this processor lacks.
+// The band's stop on its words, after row j of the band g..h: the most that any diagonal still open
+// (its end row after j, its overlap at least the minimum) allows in 100 m + P g at match percentage
+// P beyond the errors its rows after j must still hold, when the band's diagonals share `shared`
+// words and the two sequences hold `notPlain` bases that are not plain: (100 - P) n less the errors'
+// weight. INT32_MIN when no diagonal is open.
+std::int32_t MostAllowedAfterRow(std::int32_t j, std::int32_t g, std::int32_t h, std::int32_t length1,
+                                 std::int32_t length2, std::int32_t minimumOverlap, std::int32_t percentage,
+                                 std::int32_t shared, std::int32_t notPlain);
+
 enum class BandRowForm { kOneByOne, kSse2, kAvx2 };
 bool BandRowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::int32_t* back1,
                        const std::int32_t* back2, const std::int32_t* tableCosts, std::int32_t* out);
+// The same cells as the band's first rows hold them, on 16 bits: units from bit 6, gap steps in
+// the six bits below, the gap step 13 units and one step; eight (SSE2) or sixteen (AVX2) at a time.
+// For costs of the first 64 rows of a band they are the 32-bit cells, units and steps alike.
+bool BandRowNarrowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::int16_t* back1,
+                             const std::int16_t* back2, const std::int16_t* tableCosts, std::int16_t* out);
 
 // 100 * (total - mismatches) / total, truncated, reaches the current project's minimum match.
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total);
