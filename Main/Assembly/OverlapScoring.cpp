@@ -758,11 +758,12 @@ RW_VECTOR_BUILDS(BandAlignment, AlignInBand32,
                  (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
 // A cell's cost in the band's 32-bit form (units above bit 13, gap steps below). The first rows
-// of a band also run on 16-bit cells: units above bit 6, gap steps below. A row adds at most seven
-// units on its diagonal (the mismatch) and a path at most one gap step a row, so for 64 rows the
-// units stay under 512 and the steps under 64, and the two forms order every cost alike.
+// of a band also run on unsigned 16-bit cells: units above bit 6, gap steps below. The cheapest
+// path to a cell adds at most seven units a row (its diagonal's mismatches), and each gap step
+// among them is 13 units, so for 117 rows the units stay under 832 and the steps under 64: the
+// two forms order every cost alike, and no sum of the cells overflows.
 inline std::int32_t WideCost(std::int32_t cost) { return cost; }
-inline std::int32_t WideCost(std::int16_t cost)
+inline std::int32_t WideCost(std::uint16_t cost)
 {
     return ((std::int32_t(cost) >> 6) << 13) | (std::int32_t(cost) & 63);
 }
@@ -1216,44 +1217,47 @@ void InnerCostsSse2(std::int32_t from, std::int32_t to, const std::int32_t* back
 #endif
 }
 
-// The same cells on 16-bit costs (WideCost), sixteen to an AVX2 vector, eight to an SSE2 one.
-constexpr std::int32_t kNarrowRows = 64;
+// The same cells on unsigned 16-bit costs (WideCost), sixteen to an AVX2 vector. The band's first rows
+// run on them only where the processor has AVX2, and as the band does everywhere else.
+constexpr std::int32_t kNarrowRows = 117;
 constexpr std::int32_t kNarrowStep = 13 * 64 + 1; // the gap step: 13 units and one step
 
 [[gnu::always_inline]] inline void NarrowInnerCostsOneByOne(std::int32_t from, std::int32_t to,
-                                                            const std::int16_t* __restrict back1,
-                                                            const std::int16_t* __restrict back2,
-                                                            const std::int16_t* __restrict tableCosts,
-                                                            std::int16_t* __restrict out)
+                                                            const std::uint16_t* __restrict back1,
+                                                            const std::uint16_t* __restrict back2,
+                                                            const std::uint16_t* __restrict tableCosts,
+                                                            std::uint16_t* __restrict out)
 {
     for (std::int32_t d = from; d <= to; ++d)
-        out[d] = std::int16_t(std::min(std::min<std::int32_t>(back1[d], back2[d + 1] + kNarrowStep), back1[d - 1] + kNarrowStep) +
+        out[d] = std::uint16_t(std::min(std::min<std::int32_t>(back1[d], back2[d + 1] + kNarrowStep), back1[d - 1] + kNarrowStep) +
                               tableCosts[d]);
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx2"), gnu::always_inline]] inline void NarrowAvx2Cells(std::int32_t d, __m256i step, const std::int16_t* back1,
-                                                                       const std::int16_t* back2,
-                                                                       const std::int16_t* tableCosts, std::int16_t* out)
+[[gnu::target("avx2"), gnu::always_inline]] inline void NarrowAvx2Cells(std::int32_t d, __m256i step, const std::uint16_t* back1,
+                                                                       const std::uint16_t* back2,
+                                                                       const std::uint16_t* tableCosts, std::uint16_t* out)
 {
     const __m256i diagonal = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(back1 + d));
     const __m256i gapInS1 = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(back2 + d + 1)), step);
     const __m256i gapInS2 = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(back1 + d - 1)), step);
-    const __m256i chosen = _mm256_min_epi16(_mm256_min_epi16(diagonal, gapInS1), gapInS2);
+    const __m256i chosen = _mm256_min_epu16(_mm256_min_epu16(diagonal, gapInS1), gapInS2);
     const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tableCosts + d));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + d), _mm256_add_epi16(chosen, table));
 }
 
-[[gnu::target("avx2")]] void NarrowInnerCostsAvx2(std::int32_t from, std::int32_t to, const std::int16_t* back1,
-                                                  const std::int16_t* back2, const std::int16_t* tableCosts,
-                                                  std::int16_t* out)
+[[gnu::target("avx2"), gnu::always_inline]] inline void NarrowInnerCostsAvx2(std::int32_t from, std::int32_t to,
+                                                                            const std::uint16_t* back1,
+                                                                            const std::uint16_t* back2,
+                                                                            const std::uint16_t* tableCosts,
+                                                                            std::uint16_t* out)
 {
     constexpr std::int32_t kLanes = 16;
     if (to - from + 1 < kLanes) {
         NarrowInnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
         return;
     }
-    const __m256i step = _mm256_set1_epi16(std::int16_t(kNarrowStep));
+    const __m256i step = _mm256_set1_epi16(std::uint16_t(kNarrowStep));
     std::int32_t d = from;
     for (; d + kLanes - 1 <= to; d += kLanes)
         NarrowAvx2Cells(d, step, back1, back2, tableCosts, out);
@@ -1261,44 +1265,46 @@ constexpr std::int32_t kNarrowStep = 13 * 64 + 1; // the gap step: 13 units and 
         NarrowAvx2Cells(to - kLanes + 1, step, back1, back2, tableCosts, out);
 }
 
-void NarrowInnerCostsSse2(std::int32_t from, std::int32_t to, const std::int16_t* back1, const std::int16_t* back2,
-                          const std::int16_t* tableCosts, std::int16_t* out)
+[[gnu::target("avx2")]] void NarrowInnerCostsOfRow(std::int32_t from, std::int32_t to, const std::uint16_t* back1,
+                                                   const std::uint16_t* back2, const std::uint16_t* tableCosts,
+                                                   std::uint16_t* out)
 {
-    constexpr std::int32_t kLanes = 8;
-    if (to - from + 1 < kLanes) {
-        NarrowInnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
-        return;
-    }
-    const __m128i step = _mm_set1_epi16(std::int16_t(kNarrowStep));
-    const auto cells = [=](std::int32_t d) {
-        const __m128i diagonal = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back1 + d));
-        const __m128i gapInS1 = _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(back2 + d + 1)), step);
-        const __m128i gapInS2 = _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(back1 + d - 1)), step);
-        const __m128i chosen = _mm_min_epi16(_mm_min_epi16(diagonal, gapInS1), gapInS2);
-        const __m128i table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tableCosts + d));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + d), _mm_add_epi16(chosen, table));
-    };
-    std::int32_t d = from;
-    for (; d + kLanes - 1 <= to; d += kLanes)
-        cells(d);
-    if (d <= to)
-        cells(to - kLanes + 1);
+    NarrowInnerCostsAvx2(from, to, back1, back2, tableCosts, out);
 }
 #endif
 
-[[gnu::always_inline]] inline void NarrowInnerCosts(std::int32_t from, std::int32_t to, const std::int16_t* __restrict back1,
-                                                    const std::int16_t* __restrict back2,
-                                                    const std::int16_t* __restrict tableCosts, std::int16_t* __restrict out)
+// One row of the band on costs alone, 32-bit (CostsInBand32) or 16-bit (NarrowRowsRuleOut): which
+// predecessors a cell looks at depends on the row and on its place in the row; the row before the
+// first reads as empty. `inner` works out the cells between the row's lowest and highest.
+template <bool kTurned, typename CostT, typename InnerCells>
+[[gnu::always_inline]] inline void CostRowCells(std::int32_t rowIndex, std::int32_t j, std::int32_t first, std::int32_t last,
+                                                std::int32_t h, std::int32_t length1, std::int32_t length2,
+                                                std::int32_t step, const CostT* back1, const CostT* back2,
+                                                const CostT* tableCosts, CostT* out, InnerCells inner)
 {
-#if defined(__x86_64__)
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide)
-        NarrowInnerCostsAvx2(from, to, back1, back2, tableCosts, out);
-    else
-        NarrowInnerCostsSse2(from, to, back1, back2, tableCosts, out);
-#else
-    NarrowInnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
-#endif
+    const auto cell = [](std::int32_t cost) { return CostT(cost); };
+    const bool lastRowOfTurned = kTurned && j == length2 - 1;
+    if (rowIndex >= 2 && first < last && !lastRowOfTurned) {
+        out[first] = cell(std::min<std::int32_t>(back1[first], back2[first + 1] + step) + tableCosts[first]);
+        inner(first + 1, last - 1, back1, back2, tableCosts, out);
+        out[last] = cell(std::min<std::int32_t>(back1[last], back1[last - 1] + step) + tableCosts[last]);
+    } else if (rowIndex >= 2 && first < last) {
+        // The turned band's last row: S1's last base, into which no path takes a gap in S1.
+        for (std::int32_t d = first; d < last; ++d)
+            out[d] = cell(std::min<std::int32_t>(back1[d], back2[d + 1] + step) + tableCosts[d]);
+        out[last] = cell(back1[last] + tableCosts[last]);
+    } else if (rowIndex == 1 && first < last && !lastRowOfTurned) {
+        out[first] = cell(back1[first] + tableCosts[first]);
+        for (std::int32_t d = first + 1; d <= last; ++d)
+            out[d] = cell(std::min<std::int32_t>(back1[d], back1[d - 1] + step) + tableCosts[d]);
+    } else {
+        for (std::int32_t d = first; d <= last; ++d)
+            out[d] = cell(back1[d] + tableCosts[d]);
+    }
+    // Turned, the cell where S2 ends (the row's last short of the band's edge) may also be
+    // reached by a gap in S1 from two rows back, as every cell of S2's last row is unturned.
+    if (kTurned && rowIndex >= 2 && last < h && last == length1 - 1 - j && length1 >= 2)
+        out[last] = cell(std::min<std::int32_t>(out[last], back2[last + 1] + step + tableCosts[last]));
 }
 
 // The band on costs alone, 32 bits, under 8,192 rows (so that a cost's low 13 bits count its gap
@@ -1381,30 +1387,8 @@ template <bool kTurned>
         const CostT* back2 = line[r2];
         // The costs of this row's S2 base against S1[j + d], by d.
         const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1, j + first, j + last + 1) + j;
-        // Which predecessors a cell looks at depends on the row and on its place in the row; the
-        // row before the first reads as empty.
-        const bool lastRowOfTurned = kTurned && j == length2 - 1;
-        if (rowIndex >= 2 && first < last && !lastRowOfTurned) {
-            out[first] = std::min(back1[first], back2[first + 1] + kStep) + tableCosts[first];
-            InnerCosts(first + 1, last - 1, back1, back2, tableCosts, out);
-            out[last] = std::min(back1[last], back1[last - 1] + kStep) + tableCosts[last];
-        } else if (rowIndex >= 2 && first < last) {
-            // The turned band's last row: S1's last base, into which no path takes a gap in S1.
-            for (std::int32_t d = first; d < last; ++d)
-                out[d] = std::min(back1[d], back2[d + 1] + kStep) + tableCosts[d];
-            out[last] = back1[last] + tableCosts[last];
-        } else if (rowIndex == 1 && first < last && !lastRowOfTurned) {
-            out[first] = back1[first] + tableCosts[first];
-            for (std::int32_t d = first + 1; d <= last; ++d)
-                out[d] = std::min(back1[d], back1[d - 1] + kStep) + tableCosts[d];
-        } else {
-            for (std::int32_t d = first; d <= last; ++d)
-                out[d] = back1[d] + tableCosts[d];
-        }
-        // Turned, the cell where S2 ends (the row's last short of the band's edge) may also be
-        // reached by a gap in S1 from two rows back, as every cell of S2's last row is unturned.
-        if (kTurned && rowIndex >= 2 && last < h && last == length1 - 1 - j && length1 >= 2)
-            out[last] = std::min(out[last], back2[last + 1] + kStep + tableCosts[last]);
+        CostRowCells<kTurned>(rowIndex, j, first, last, h, length1, length2, kStep, back1, back2, tableCosts, out,
+                              InnerCosts);
         // A diagonal ends where S2 or S1 runs out.
         if (j == length2 - 1) {
             for (std::int32_t d = first; d <= last; ++d)
@@ -1482,13 +1466,14 @@ template <bool kTurned>
 // same rows: true when they show that the band's overlap fails the match test, which CostsInBand32
 // would then stop on or answer with a failing overlap. False when they do not show it within those
 // rows, or a diagonal that ends among them might pass: the band is then run as it always was.
+#if defined(__x86_64__)
 template <bool kTurned>
-[[gnu::always_inline]] inline bool NarrowRowsRuleOut(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+[[gnu::target("avx2")]] bool NarrowRowsRuleOut(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                      std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                      std::int32_t minimumOverlap, const PassBound& bound,
                                                      const BandWords& words)
 {
-    using CostT = std::int16_t;
+    using CostT = std::uint16_t;
     using Rows = BandRows<CostT, std::uint32_t, false>;
     thread_local Rows rows;
     const std::int32_t width = h - g + 1;
@@ -1506,8 +1491,6 @@ template <bool kTurned>
         const std::int32_t n = overlapOf(d);
         return n >= minimumOverlap && bound.MayPass(cost, cost & 0x1FFF, n);
     };
-    const auto cell = [](std::int32_t cost) { return CostT(cost); };
-    constexpr std::int32_t kStep = kNarrowStep;
     int r = 0;
     int r1 = 2;
     int r2 = 1;
@@ -1521,25 +1504,8 @@ template <bool kTurned>
         const CostT* back1 = line[r1];
         const CostT* back2 = line[r2];
         const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1, j + first, j + last + 1) + j;
-        const bool lastRowOfTurned = kTurned && j == length2 - 1;
-        if (rowIndex >= 2 && first < last && !lastRowOfTurned) {
-            out[first] = cell(std::min<std::int32_t>(back1[first], back2[first + 1] + kStep) + tableCosts[first]);
-            NarrowInnerCosts(first + 1, last - 1, back1, back2, tableCosts, out);
-            out[last] = cell(std::min<std::int32_t>(back1[last], back1[last - 1] + kStep) + tableCosts[last]);
-        } else if (rowIndex >= 2 && first < last) {
-            for (std::int32_t d = first; d < last; ++d)
-                out[d] = cell(std::min<std::int32_t>(back1[d], back2[d + 1] + kStep) + tableCosts[d]);
-            out[last] = cell(back1[last] + tableCosts[last]);
-        } else if (rowIndex == 1 && first < last && !lastRowOfTurned) {
-            out[first] = cell(back1[first] + tableCosts[first]);
-            for (std::int32_t d = first + 1; d <= last; ++d)
-                out[d] = cell(std::min<std::int32_t>(back1[d], back1[d - 1] + kStep) + tableCosts[d]);
-        } else {
-            for (std::int32_t d = first; d <= last; ++d)
-                out[d] = cell(back1[d] + tableCosts[d]);
-        }
-        if (kTurned && rowIndex >= 2 && last < h && last == length1 - 1 - j && length1 >= 2)
-            out[last] = cell(std::min<std::int32_t>(out[last], back2[last + 1] + kStep + tableCosts[last]));
+        CostRowCells<kTurned>(rowIndex, j, first, last, h, length1, length2, kNarrowStep, back1, back2, tableCosts, out,
+                              NarrowInnerCostsOfRow);
         // A diagonal that ends here and might pass leaves the rest to the band itself, which stops
         // weighing the rows from then on.
         if (j == length2 - 1) {
@@ -1557,18 +1523,25 @@ template <bool kTurned>
     return false;
 }
 
-RW_VECTOR_BODY bool NarrowRowsRuleOutOfBody(bool turned, std::int32_t g, std::int32_t h, const std::uint8_t* s1,
-                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
-                                          std::int32_t minimumOverlap, const PassBound& bound, const BandWords& words)
+#endif
+
+// NarrowRowsRuleOut where the processor has AVX2; elsewhere false, and the band runs as it is.
+bool NarrowRowsRuleOutOf(bool turned, std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
+                         const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
+                         const PassBound& bound, const BandWords& words)
 {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (!wide)
+        return false;
     return turned ? NarrowRowsRuleOut<true>(-h, -g, s2, length2, s1, length1, minimumOverlap, bound, words)
                   : NarrowRowsRuleOut<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound, words);
+#else
+    (void)turned, (void)g, (void)h, (void)s1, (void)length1, (void)s2, (void)length2, (void)minimumOverlap, (void)bound,
+        (void)words;
+    return false;
+#endif
 }
-RW_VECTOR_BUILDS(bool, NarrowRowsRuleOutOf,
-                 (bool turned, std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
-                  const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound,
-                  const BandWords& words),
-                 (turned, g, h, s1, length1, s2, length2, minimumOverlap, bound, words))
 
 RW_VECTOR_BODY BandAlignment AlignCostsInBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                     std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
@@ -1618,7 +1591,8 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                          std::int32_t minimumOverlap, std::int32_t minMatchPercentage,
-                                         bool likelyToPass, const std::vector<std::int32_t>* wordHistogram)
+                                         bool likelyToPass, const std::vector<std::int32_t>* wordHistogram,
+                                         std::int32_t notPlain2)
 {
     const PassBound bound(minMatchPercentage);
     minimumOverlap = std::max(minimumOverlap, 1);
@@ -1657,7 +1631,7 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
             } else {
                 words.shared = SharedWordsInBand(g, h, s1, length1, s2, length2);
             }
-            words.notPlain = NotPlainBasesOfFirst(s1, length1) + NotPlainBases(s2, length2);
+            words.notPlain = NotPlainBasesOfFirst(s1, length1) + (notPlain2 >= 0 ? notPlain2 : NotPlainBases(s2, length2));
             // Most bands of unrelated pairs are ruled out within their first rows, which run on
             // cells of half the size.
             if (NarrowRowsRuleOutOf(turn, g, h, s1, length1, s2, length2, minimumOverlap, bound, words))
@@ -1770,24 +1744,22 @@ std::int32_t MostAllowedAfterRow(std::int32_t j, std::int32_t g, std::int32_t h,
     return std::int32_t(most);
 }
 
-bool BandRowNarrowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::int16_t* back1,
-                             const std::int16_t* back2, const std::int16_t* tableCosts, std::int16_t* out)
+bool BandRowNarrowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::uint16_t* back1,
+                             const std::uint16_t* back2, const std::uint16_t* tableCosts, std::uint16_t* out)
 {
     switch (form) {
     case BandRowForm::kOneByOne:
         NarrowInnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
         return true;
-#if defined(__x86_64__)
     case BandRowForm::kSse2:
-        NarrowInnerCostsSse2(from, to, back1, back2, tableCosts, out);
-        return true;
+        return false;
+#if defined(__x86_64__)
     case BandRowForm::kAvx2:
         if (!__builtin_cpu_supports("avx2"))
             return false;
-        NarrowInnerCostsAvx2(from, to, back1, back2, tableCosts, out);
+        NarrowInnerCostsOfRow(from, to, back1, back2, tableCosts, out);
         return true;
 #else
-    case BandRowForm::kSse2:
     case BandRowForm::kAvx2:
         return false;
 #endif
@@ -1845,7 +1817,7 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
         constexpr std::int32_t kLikelyOverlapDensity = 400;
         band = AlignOverlapInBandForMatch(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap,
                                           GetProjectMinMatchPercentage(), found.density >= kLikelyOverlapDensity,
-                                          found.histogram);
+                                          found.histogram, found.notPlain2);
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;
@@ -1872,8 +1844,14 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
            AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }
 
+std::int32_t CountNotPlainBases(const std::uint8_t* s, std::int32_t length)
+{
+    return NotPlainBases(s, std::max(length, 0));
+}
+
 bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const std::uint8_t* s1, std::int32_t length1,
-                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result,
+                              std::int32_t notPlain2)
 {
     const std::int32_t minimumOverlap = GetProjectMinOverlap();
     if (length1 < minimumOverlap || length2 < minimumOverlap)
@@ -1884,5 +1862,6 @@ bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const 
         DensestDiagonal(histogram, length1, length2, found.diagonal, found.density);
     }
     found.histogram = &histogram;
+    found.notPlain2 = notPlain2;
     return AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }

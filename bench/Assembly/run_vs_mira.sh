@@ -8,6 +8,8 @@
 # AssembleReads: by default "--consensus confidence", so that our consensus weighs the quality
 # values as MIRA's does.
 # KEEP=FOLDER keeps both assemblies there instead of in a temporary folder.
+# DRIVER=no leaves AssembleReads out (with READWEAVER, the road already measures the same assembly;
+# at 28,000 reads the driver's row would add most of an hour).
 # READWEAVER=PROGRAM (with RWSCRIPT=its rwscript) adds a row for Readweaver's own road before the
 # others (readweaver_road.py: started unseen, the reads opened with READS.fasta.qual beside them, the
 # whole project assembled, every contig exported): its seconds and CPU are those of the import and
@@ -62,8 +64,11 @@ if [[ -n ${READWEAVER:-} ]]; then
     sed 's/^/    /' "$work/road.txt"
 fi
 
-/usr/bin/time -v "$driver" --threads "$threads" "${options[@]}" "$reads" "$qual" "$work/ours" > "$work/ours.out" 2> "$work/ours.time"
-row AssembleReads "$work/ours.time" "$work/ours/contigs.fasta"
+if [[ ${DRIVER:-yes} != no ]]; then
+    /usr/bin/time -v "$driver" --threads "$threads" "${options[@]}" "$reads" "$qual" "$work/ours" > "$work/ours.out" \
+        2> "$work/ours.time"
+    row AssembleReads "$work/ours.time" "$work/ours/contigs.fasta"
+fi
 
 mkdir -p "$work/mira"
 cp "$reads" "$work/mira/reads.fasta"

@@ -556,14 +556,14 @@ TEST(OverlapFastPath, NarrowRowCellsHoldTheWideCells)
 {
     std::mt19937 random(20261229);
     constexpr std::int32_t kNarrowStep = 13 * 64 + 1;
-    constexpr std::int16_t kUntouched = -1234;
-    const auto wide = [](std::int16_t narrow) { return ((std::int32_t(narrow) >> 6) << 13) | (std::int32_t(narrow) & 63); };
+    constexpr std::uint16_t kUntouched = 0xBEEF;
+    const auto wide = [](std::uint16_t narrow) { return ((std::int32_t(narrow) >> 6) << 13) | (std::int32_t(narrow) & 63); };
     // A cheapest cost after `rows` rows: no more than seven units a row (the diagonal's
     // mismatches), the 13 units of each gap step among them.
     const auto pathCost = [&](std::int32_t rows) {
         const std::int32_t gaps = std::int32_t(random() % std::uint32_t(7 * rows / 13 + 1));
         const std::int32_t units = 13 * gaps + std::int32_t(random() % std::uint32_t(7 * rows - 13 * gaps + 1));
-        return std::int16_t(units * 64 + gaps);
+        return std::uint16_t(units * 64 + gaps);
     };
     struct Case {
         const char* name;
@@ -572,9 +572,9 @@ TEST(OverlapFastPath, NarrowRowCellsHoldTheWideCells)
         bool ties;
     } cases[] = {
         {"short rows", {1, 40}, 20, false},
-        {"band widths", {195, 205}, 63, false},
+        {"band widths", {195, 205}, 116, false},
         {"ties between the predecessors", {1, 40}, 40, true},
-        {"ties in band-wide rows", {199, 201}, 63, true},
+        {"ties in band-wide rows", {199, 201}, 116, true},
     };
     for (const Case& c : cases) {
         for (std::int32_t length = c.lengths[0]; length <= c.lengths[1]; ++length) {
@@ -582,12 +582,12 @@ TEST(OverlapFastPath, NarrowRowCellsHoldTheWideCells)
                 const std::int32_t from = 1 + std::int32_t(random() % 5);
                 const std::int32_t to = from + length - 1;
                 const std::size_t size = std::size_t(to + 2);
-                std::vector<std::int16_t> back1(size), back2(size), table(size);
+                std::vector<std::uint16_t> back1(size), back2(size), table(size);
                 for (std::size_t k = 0; k < size; ++k) {
                     back1[k] = pathCost(c.rows);
                     back2[k] = pathCost(c.rows - 1);
                     const std::int32_t units[] = {0, 2, 7};
-                    table[k] = std::int16_t(units[random() % 3] * 64);
+                    table[k] = std::uint16_t(units[random() % 3] * 64);
                 }
                 if (c.ties) {
                     for (std::int32_t d = from; d <= to; ++d) {
@@ -596,9 +596,9 @@ TEST(OverlapFastPath, NarrowRowCellsHoldTheWideCells)
                         const std::size_t at = std::size_t(d);
                         const bool hasStep = (back1[at] & 63) != 0 && back1[at] >= kNarrowStep;
                         if ((kind == 0 || kind == 2) && hasStep)
-                            back2[at + 1] = std::int16_t(back1[at] - kNarrowStep);
+                            back2[at + 1] = std::uint16_t(back1[at] - kNarrowStep);
                         if ((kind == 1 || kind == 2) && hasStep)
-                            back1[at - 1] = std::int16_t(back1[at] - kNarrowStep);
+                            back1[at - 1] = std::uint16_t(back1[at] - kNarrowStep);
                     }
                 }
                 std::vector<std::int32_t> wideBack1(size), wideBack2(size), wideTable(size);
@@ -611,7 +611,7 @@ TEST(OverlapFastPath, NarrowRowCellsHoldTheWideCells)
                 ASSERT_TRUE(BandRowInnerCells(BandRowForm::kOneByOne, from, to, wideBack1.data(), wideBack2.data(),
                                               wideTable.data(), expected.data()));
                 for (const BandRowForm form : {BandRowForm::kOneByOne, BandRowForm::kSse2, BandRowForm::kAvx2}) {
-                    std::vector<std::int16_t> cells(size, kUntouched);
+                    std::vector<std::uint16_t> cells(size, kUntouched);
                     if (!BandRowNarrowInnerCells(form, from, to, back1.data(), back2.data(), table.data(), cells.data()))
                         continue; // a form this processor lacks
                     for (std::size_t k = 0; k < size; ++k) {
