@@ -196,6 +196,8 @@ struct PairBases {
     bool firstComplemented = false;
     const std::vector<std::uint8_t>* second = nullptr;
     const std::vector<std::uint8_t>* secondComplement = nullptr;
+    // CountNotPlainBases of the second's two strands, when counted for the pass (else negative).
+    std::int32_t secondNotPlain[2] = {-1, -1};
 };
 
 // Returns false for an algorithm number that compares nothing. `counted`, for Dirty Data, holds the
@@ -215,7 +217,7 @@ bool FindPairOverlap(std::int16_t algorithm, bool referenceMode, const ComparedS
             switch (algorithm) {
             case 0:
                 beat = counted ? CompareDirtyDataOnCounts(*counted[s], s1.data(), std::int32_t(s1.size()), s2.data(),
-                                                          std::int32_t(s2.size()), best, result)
+                                                          std::int32_t(s2.size()), best, result, bases.secondNotPlain[s])
                                : CompareDirtyData(s1.data(), std::int32_t(s1.size()), f.item, bases.firstComplemented,
                                                   s2.data(), std::int32_t(s2.size()), best, result);
                 break;
@@ -346,6 +348,8 @@ struct PreparedItem {
     std::vector<std::uint8_t> bases;
     std::vector<std::uint8_t> complement;
     bool complemented = false;
+    // Counted once for the pass: the band weighs them for every pair the item is second in.
+    std::int32_t notPlain[2] = {-1, -1};
 };
 
 // The comparing threads of one pass, started once and handed one item's pairs after another:
@@ -430,6 +434,9 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         prepared[k].bases = item.GetData()->GetKeptBases();
         prepared[k].complement = ReverseComplement(prepared[k].bases);
         prepared[k].complemented = item.GetData()->IsComplemented();
+        prepared[k].notPlain[0] = CountNotPlainBases(prepared[k].bases.data(), std::int32_t(prepared[k].bases.size()));
+        prepared[k].notPlain[1] =
+            CountNotPlainBases(prepared[k].complement.data(), std::int32_t(prepared[k].complement.size()));
     }
     std::unique_ptr<SharedWordPairs> candidates;
     {
@@ -523,7 +530,8 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
                 }
                 for (std::size_t n = begin; n < end; ++n) {
                     const PreparedItem& t = prepared[partners[n]];
-                    const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement};
+                    const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement,
+                                          {t.notPlain[0], t.notPlain[1]}};
                     const std::size_t slot = partners[n] % PassWordIndex::kBlockItems;
                     const std::vector<std::int32_t>* strands[2] = {};
                     if (wordsCounted) {

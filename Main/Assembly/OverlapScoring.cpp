@@ -469,6 +469,8 @@ struct PassBound {
 // diagonals read as empty (cost 0, no gaps), as predecessors outside the band count.
 template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
     static constexpr int kHalf = int(sizeof(GapsT)) * 4; // bits of one gap count
+    // 16-bit cells count units from bit 6 rather than bit 13 (WideCost).
+    static constexpr int kCostShift = sizeof(CostT) == 2 ? 7 : 0;
     static constexpr GapsT kS1Gap = 1;
     static constexpr GapsT kS2Gap = GapsT(1) << kHalf;
 
@@ -526,8 +528,8 @@ template <typename CostT, typename GapsT, bool kGaps> struct BandRows {
                 for (std::int32_t i = begin; i < end; ++i) {
                     const std::uint8_t b = s1[i] & 0x0F;
                     out[i] = a == b && equalIsFree ? CostT(0)
-                             : (a & b) != 0        ? CostT(OverlapCost::kAmbiguous)
-                                                   : CostT(OverlapCost::kMismatch);
+                             : (a & b) != 0        ? CostT(OverlapCost::kAmbiguous >> kCostShift)
+                                                   : CostT(OverlapCost::kMismatch >> kCostShift);
                 }
             };
             const std::int32_t to = std::min(length1, std::max(upTo, from + kStretch));
@@ -755,14 +757,25 @@ RW_VECTOR_BUILDS(BandAlignment, AlignInBand32,
                   std::int32_t length2, std::int32_t minimumOverlap, const PassBound& bound),
                  (g, h, s1, length1, s2, length2, minimumOverlap, bound))
 
+// A cell's cost in the band's 32-bit form (units above bit 13, gap steps below). The first rows
+// of a band also run on unsigned 16-bit cells: units above bit 6, gap steps below. The cheapest
+// path to a cell adds at most seven units a row (its diagonal's mismatches), and each gap step
+// among them is 13 units, so for 117 rows the units stay under 832 and the steps under 64: the
+// two forms order every cost alike, and no sum of the cells overflows.
+inline std::int32_t WideCost(std::int32_t cost) { return cost; }
+inline std::int32_t WideCost(std::uint16_t cost)
+{
+    return ((std::int32_t(cost) >> 6) << 13) | (std::int32_t(cost) & 63);
+}
+
 // AlignInBand's early stop on rows of costs alone, whose low 13 bits count the gap steps: whether
 // no path through row j (r) or the one before (r1) can still end on a diagonal not finished yet
 // with an overlap that passes, by the cheapest cell against the longest such overlap, then cell by
 // cell against the overlap a path through it can end on (PassBound::OverlapThrough).
-template <typename OverlapOf>
+template <typename OverlapOf, typename CellT>
 [[gnu::always_inline]] inline bool CostRowsRuleOutRest(std::int32_t j, std::int32_t first, std::int32_t h,
                                                        std::int32_t length1, int r, int r1, const PassBound& bound,
-                                                       std::int32_t* const* line, const std::int32_t* lineFirst,
+                                                       CellT* const* line, const std::int32_t* lineFirst,
                                                        const std::int32_t* lineLast, const OverlapOf& overlapOf)
 {
     const std::int32_t nextLast = std::min(h, length1 - 2 - j);
@@ -771,13 +784,15 @@ template <typename OverlapOf>
     std::int32_t cheapest = std::numeric_limits<std::int32_t>::max();
     for (const int row : {r, r1})
         for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
-            cheapest = std::min(cheapest, line[row][d]);
+            cheapest = std::min(cheapest, WideCost(line[row][d]));
     if (double(cheapest) >= bound.Cost(longest) + 1.0)
         return true;
     for (const int row : {r, r1})
-        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
-            if (bound.MayPass(line[row][d], line[row][d] & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest)))
+        for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d) {
+            const std::int32_t cost = WideCost(line[row][d]);
+            if (bound.MayPass(cost, cost & 0x1FFF, bound.OverlapThrough(overlapOf(d), longest)))
                 return false;
+        }
     return true;
 }
 
@@ -1066,31 +1081,17 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
 // diagonal still open with an overlap that meets the match test, by the errors the rest of its
 // rows must hold (BandWords). 100 m + P g <= (100 - P) n is the test; the cell gives m and g so
 // far, and the rest adds at least e errors, each weighing at least min(P, 100).
+template <typename CellT>
 [[gnu::always_inline]] inline bool WordsRuleOutRest(std::int32_t j, int r, int r1, std::int32_t g, std::int32_t h,
                                                     std::int32_t length1, std::int32_t length2,
                                                     std::int32_t minimumOverlap, const PassBound& bound,
-                                                    const BandWords& words, std::int32_t* const* line,
+                                                    const BandWords& words, CellT* const* line,
                                                     const std::int32_t* lineFirst, const std::int32_t* lineLast)
 {
-    constexpr std::int32_t q = kBoundWord;
     const std::int32_t p = std::int32_t(bound.percentage);
-    const std::int32_t errorWeight = std::min(p, 100);
-    const std::int32_t shorter = std::min(length1, length2);
-    const std::int32_t untouchedLoss = q - 1 + words.shared;
-    // The most any diagonal still open allows beyond the errors its rows after j must add; written
-    // without branches, so that the loop runs on vectors.
-    std::int32_t most = std::numeric_limits<std::int32_t>::min();
-    for (std::int32_t d = g; d <= h; ++d) {
-        const std::int32_t end = std::min(length2 - 1, length1 - 1 - d);
-        const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, shorter);
-        const std::uint32_t untouched = std::uint32_t(std::max(end - j - untouchedLoss, 0));
-        const std::int32_t errors = std::max(std::int32_t((untouched + q - 1) / q) - words.notPlain, 0);
-        // A diagonal that has finished (its end row not after j) is weighed by its own result;
-        // one shorter than the minimum overlap is never chosen.
-        const bool open = (end > j) & (n >= minimumOverlap);
-        const std::int32_t allows = (100 - p) * n - errorWeight * errors;
-        most = std::max(most, open ? allows : std::numeric_limits<std::int32_t>::min());
-    }
+    // The most any diagonal still open allows beyond the errors its rows after j must add.
+    const std::int32_t most =
+        MostAllowedAfterRow(j, g, h, length1, length2, minimumOverlap, p, words.shared, words.notPlain);
     // Whether the least 100 m + P g of the two rows' cells (m the whole mismatches, as the test
     // counts them: the cost without its gap units, in units, divided by seven) passes `most`. A
     // path from the row before has one row more to align, and so no fewer errors to come: the rows
@@ -1099,12 +1100,12 @@ std::int32_t SharedWordsInBand(std::int32_t g, std::int32_t h, const std::uint8_
     // on have such a cell.
     constexpr std::int32_t kStretch = 32;
     for (const int row : {r, r1}) {
-        const std::int32_t* costs = line[row];
+        const CellT* costs = line[row];
         for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
             const std::int32_t to = std::min(lineLast[row], from + kStretch - 1);
             std::int32_t least = std::numeric_limits<std::int32_t>::max() / 2;
             for (std::int32_t d = from; d <= to; ++d) {
-                const std::uint32_t cost = std::uint32_t(costs[d]);
+                const std::uint32_t cost = std::uint32_t(WideCost(costs[d]));
                 const std::uint32_t gaps = cost & 0x1FFFu;
                 const std::uint32_t units = (cost - gaps * std::uint32_t(OverlapCost::kGapUnits)) >> 13;
                 least = std::min(least, std::int32_t(100 * (units / 7) + std::uint32_t(p) * gaps));
@@ -1216,6 +1217,96 @@ void InnerCostsSse2(std::int32_t from, std::int32_t to, const std::int32_t* back
 #endif
 }
 
+// The same cells on unsigned 16-bit costs (WideCost), sixteen to an AVX2 vector. The band's first rows
+// run on them only where the processor has AVX2, and as the band does everywhere else.
+constexpr std::int32_t kNarrowRows = 117;
+constexpr std::int32_t kNarrowStep = 13 * 64 + 1; // the gap step: 13 units and one step
+
+[[gnu::always_inline]] inline void NarrowInnerCostsOneByOne(std::int32_t from, std::int32_t to,
+                                                            const std::uint16_t* __restrict back1,
+                                                            const std::uint16_t* __restrict back2,
+                                                            const std::uint16_t* __restrict tableCosts,
+                                                            std::uint16_t* __restrict out)
+{
+    for (std::int32_t d = from; d <= to; ++d)
+        out[d] = std::uint16_t(std::min(std::min<std::int32_t>(back1[d], back2[d + 1] + kNarrowStep), back1[d - 1] + kNarrowStep) +
+                              tableCosts[d]);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::always_inline]] inline void NarrowAvx2Cells(std::int32_t d, __m256i step, const std::uint16_t* back1,
+                                                                       const std::uint16_t* back2,
+                                                                       const std::uint16_t* tableCosts, std::uint16_t* out)
+{
+    const __m256i diagonal = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(back1 + d));
+    const __m256i gapInS1 = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(back2 + d + 1)), step);
+    const __m256i gapInS2 = _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(back1 + d - 1)), step);
+    const __m256i chosen = _mm256_min_epu16(_mm256_min_epu16(diagonal, gapInS1), gapInS2);
+    const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tableCosts + d));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + d), _mm256_add_epi16(chosen, table));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline void NarrowInnerCostsAvx2(std::int32_t from, std::int32_t to,
+                                                                            const std::uint16_t* back1,
+                                                                            const std::uint16_t* back2,
+                                                                            const std::uint16_t* tableCosts,
+                                                                            std::uint16_t* out)
+{
+    constexpr std::int32_t kLanes = 16;
+    if (to - from + 1 < kLanes) {
+        NarrowInnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
+        return;
+    }
+    const __m256i step = _mm256_set1_epi16(std::uint16_t(kNarrowStep));
+    std::int32_t d = from;
+    for (; d + kLanes - 1 <= to; d += kLanes)
+        NarrowAvx2Cells(d, step, back1, back2, tableCosts, out);
+    if (d <= to)
+        NarrowAvx2Cells(to - kLanes + 1, step, back1, back2, tableCosts, out);
+}
+
+[[gnu::target("avx2")]] void NarrowInnerCostsOfRow(std::int32_t from, std::int32_t to, const std::uint16_t* back1,
+                                                   const std::uint16_t* back2, const std::uint16_t* tableCosts,
+                                                   std::uint16_t* out)
+{
+    NarrowInnerCostsAvx2(from, to, back1, back2, tableCosts, out);
+}
+#endif
+
+// One row of the band on costs alone, 32-bit (CostsInBand32) or 16-bit (NarrowRowsRuleOut): which
+// predecessors a cell looks at depends on the row and on its place in the row; the row before the
+// first reads as empty. `inner` works out the cells between the row's lowest and highest.
+template <bool kTurned, typename CostT, typename InnerCells>
+[[gnu::always_inline]] inline void CostRowCells(std::int32_t rowIndex, std::int32_t j, std::int32_t first, std::int32_t last,
+                                                std::int32_t h, std::int32_t length1, std::int32_t length2,
+                                                std::int32_t step, const CostT* back1, const CostT* back2,
+                                                const CostT* tableCosts, CostT* out, InnerCells inner)
+{
+    const auto cell = [](std::int32_t cost) { return CostT(cost); };
+    const bool lastRowOfTurned = kTurned && j == length2 - 1;
+    if (rowIndex >= 2 && first < last && !lastRowOfTurned) {
+        out[first] = cell(std::min<std::int32_t>(back1[first], back2[first + 1] + step) + tableCosts[first]);
+        inner(first + 1, last - 1, back1, back2, tableCosts, out);
+        out[last] = cell(std::min<std::int32_t>(back1[last], back1[last - 1] + step) + tableCosts[last]);
+    } else if (rowIndex >= 2 && first < last) {
+        // The turned band's last row: S1's last base, into which no path takes a gap in S1.
+        for (std::int32_t d = first; d < last; ++d)
+            out[d] = cell(std::min<std::int32_t>(back1[d], back2[d + 1] + step) + tableCosts[d]);
+        out[last] = cell(back1[last] + tableCosts[last]);
+    } else if (rowIndex == 1 && first < last && !lastRowOfTurned) {
+        out[first] = cell(back1[first] + tableCosts[first]);
+        for (std::int32_t d = first + 1; d <= last; ++d)
+            out[d] = cell(std::min<std::int32_t>(back1[d], back1[d - 1] + step) + tableCosts[d]);
+    } else {
+        for (std::int32_t d = first; d <= last; ++d)
+            out[d] = cell(back1[d] + tableCosts[d]);
+    }
+    // Turned, the cell where S2 ends (the row's last short of the band's edge) may also be
+    // reached by a gap in S1 from two rows back, as every cell of S2's last row is unturned.
+    if (kTurned && rowIndex >= 2 && last < h && last == length1 - 1 - j && length1 >= 2)
+        out[last] = cell(std::min<std::int32_t>(out[last], back2[last + 1] + step + tableCosts[last]));
+}
+
 // The band on costs alone, 32 bits, under 8,192 rows (so that a cost's low 13 bits count its gap
 // steps): the same cells, predecessors, results, early stop and choice as AlignInBand, written
 // out for this case alone, since its rows are short and what a row costs besides its cells
@@ -1296,30 +1387,8 @@ template <bool kTurned>
         const CostT* back2 = line[r2];
         // The costs of this row's S2 base against S1[j + d], by d.
         const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1, j + first, j + last + 1) + j;
-        // Which predecessors a cell looks at depends on the row and on its place in the row; the
-        // row before the first reads as empty.
-        const bool lastRowOfTurned = kTurned && j == length2 - 1;
-        if (rowIndex >= 2 && first < last && !lastRowOfTurned) {
-            out[first] = std::min(back1[first], back2[first + 1] + kStep) + tableCosts[first];
-            InnerCosts(first + 1, last - 1, back1, back2, tableCosts, out);
-            out[last] = std::min(back1[last], back1[last - 1] + kStep) + tableCosts[last];
-        } else if (rowIndex >= 2 && first < last) {
-            // The turned band's last row: S1's last base, into which no path takes a gap in S1.
-            for (std::int32_t d = first; d < last; ++d)
-                out[d] = std::min(back1[d], back2[d + 1] + kStep) + tableCosts[d];
-            out[last] = back1[last] + tableCosts[last];
-        } else if (rowIndex == 1 && first < last && !lastRowOfTurned) {
-            out[first] = back1[first] + tableCosts[first];
-            for (std::int32_t d = first + 1; d <= last; ++d)
-                out[d] = std::min(back1[d], back1[d - 1] + kStep) + tableCosts[d];
-        } else {
-            for (std::int32_t d = first; d <= last; ++d)
-                out[d] = back1[d] + tableCosts[d];
-        }
-        // Turned, the cell where S2 ends (the row's last short of the band's edge) may also be
-        // reached by a gap in S1 from two rows back, as every cell of S2's last row is unturned.
-        if (kTurned && rowIndex >= 2 && last < h && last == length1 - 1 - j && length1 >= 2)
-            out[last] = std::min(out[last], back2[last + 1] + kStep + tableCosts[last]);
+        CostRowCells<kTurned>(rowIndex, j, first, last, h, length1, length2, kStep, back1, back2, tableCosts, out,
+                              InnerCosts);
         // A diagonal ends where S2 or S1 runs out.
         if (j == length2 - 1) {
             for (std::int32_t d = first; d <= last; ++d)
@@ -1392,6 +1461,88 @@ template <bool kTurned>
     return result;
 }
 
+// The first rows of CostsInBand32 (kNarrowRows at most) on 16-bit cells, which hold the same costs
+// (WideCost) at twice the cells a vector, with the same checks of the words and the costs on the
+// same rows: true when they show that the band's overlap fails the match test, which CostsInBand32
+// would then stop on or answer with a failing overlap. False when they do not show it within those
+// rows, or a diagonal that ends among them might pass: the band is then run as it always was.
+#if defined(__x86_64__)
+template <bool kTurned>
+[[gnu::target("avx2")]] bool NarrowRowsRuleOut(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
+                                                     std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
+                                                     std::int32_t minimumOverlap, const PassBound& bound,
+                                                     const BandWords& words)
+{
+    using CostT = std::uint16_t;
+    using Rows = BandRows<CostT, std::uint32_t, false>;
+    thread_local Rows rows;
+    const std::int32_t width = h - g + 1;
+    const std::int32_t firstRow = std::max(0, -h);
+    const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
+    const std::int32_t narrowLast = std::min(lastRow, firstRow + kNarrowRows - 1);
+    rows.Prepare(std::size_t(width), s1, length1);
+    CostT* line[3] = {rows.cost[0].data() + 1 - g, rows.cost[1].data() + 1 - g, rows.cost[2].data() + 1 - g};
+    std::int32_t lineFirst[3] = {1, 1, 1};
+    std::int32_t lineLast[3] = {0, 0, 0};
+    const std::int32_t shorter = std::min(length1, length2);
+    const auto overlapOf = [&](std::int32_t d) { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); };
+    const auto mayPass = [&](std::int32_t d, CostT narrow) {
+        const std::int32_t cost = WideCost(narrow);
+        const std::int32_t n = overlapOf(d);
+        return n >= minimumOverlap && bound.MayPass(cost, cost & 0x1FFF, n);
+    };
+    int r = 0;
+    int r1 = 2;
+    int r2 = 1;
+    for (std::int32_t j = firstRow; j <= narrowLast; ++j, std::swap(r1, r2), std::swap(r, r1)) {
+        const std::int32_t rowIndex = j - firstRow;
+        const std::int32_t first = std::max(g, -j);
+        const std::int32_t last = std::min(h, length1 - 1 - j);
+        lineFirst[r] = first;
+        lineLast[r] = last;
+        CostT* out = line[r];
+        const CostT* back1 = line[r1];
+        const CostT* back2 = line[r2];
+        const CostT* tableCosts = rows.CostsAgainst(std::uint8_t(s2[j] & 0x0F), s1, length1, j + first, j + last + 1) + j;
+        CostRowCells<kTurned>(rowIndex, j, first, last, h, length1, length2, kNarrowStep, back1, back2, tableCosts, out,
+                              NarrowInnerCostsOfRow);
+        // A diagonal that ends here and might pass leaves the rest to the band itself, which stops
+        // weighing the rows from then on.
+        if (j == length2 - 1) {
+            for (std::int32_t d = first; d <= last; ++d)
+                if (mayPass(d, out[d]))
+                    return false;
+        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last && mayPass(d, out[d])) {
+            return false;
+        }
+        if (rowIndex >= 16 && (rowIndex & 7) == 0 && j > -g && j < lastRow &&
+            (WordsRuleOutRest(j, r, r1, g, h, length1, length2, minimumOverlap, bound, words, line, lineFirst, lineLast) ||
+             CostRowsRuleOutRest(j, first, h, length1, r, r1, bound, line, lineFirst, lineLast, overlapOf)))
+            return true;
+    }
+    return false;
+}
+
+#endif
+
+// NarrowRowsRuleOut where the processor has AVX2; elsewhere false, and the band runs as it is.
+bool NarrowRowsRuleOutOf(bool turned, std::int32_t g, std::int32_t h, const std::uint8_t* s1, std::int32_t length1,
+                         const std::uint8_t* s2, std::int32_t length2, std::int32_t minimumOverlap,
+                         const PassBound& bound, const BandWords& words)
+{
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (!wide)
+        return false;
+    return turned ? NarrowRowsRuleOut<true>(-h, -g, s2, length2, s1, length1, minimumOverlap, bound, words)
+                  : NarrowRowsRuleOut<false>(g, h, s1, length1, s2, length2, minimumOverlap, bound, words);
+#else
+    (void)turned, (void)g, (void)h, (void)s1, (void)length1, (void)s2, (void)length2, (void)minimumOverlap, (void)bound,
+        (void)words;
+    return false;
+#endif
+}
+
 RW_VECTOR_BODY BandAlignment AlignCostsInBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                     std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                     std::int32_t minimumOverlap, const PassBound& bound,
@@ -1440,7 +1591,8 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfWidth, const std::uint8_t* s1,
                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                          std::int32_t minimumOverlap, std::int32_t minMatchPercentage,
-                                         bool likelyToPass, const std::vector<std::int32_t>* wordHistogram)
+                                         bool likelyToPass, const std::vector<std::int32_t>* wordHistogram,
+                                         std::int32_t notPlain2)
 {
     const PassBound bound(minMatchPercentage);
     minimumOverlap = std::max(minimumOverlap, 1);
@@ -1479,7 +1631,11 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
             } else {
                 words.shared = SharedWordsInBand(g, h, s1, length1, s2, length2);
             }
-            words.notPlain = NotPlainBasesOfFirst(s1, length1) + NotPlainBases(s2, length2);
+            words.notPlain = NotPlainBasesOfFirst(s1, length1) + (notPlain2 >= 0 ? notPlain2 : NotPlainBases(s2, length2));
+            // Most bands of unrelated pairs are ruled out within their first rows, which run on
+            // cells of half the size.
+            if (NarrowRowsRuleOutOf(turn, g, h, s1, length1, s2, length2, minimumOverlap, bound, words))
+                return {};
             const BandAlignment costs =
                 turn ? AlignCostsInTurnedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, &words)
                      : AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound, &words, keepRows);
@@ -1524,6 +1680,86 @@ bool BandRowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, con
         return true;
 #else
     case BandRowForm::kSse2:
+    case BandRowForm::kAvx2:
+        return false;
+#endif
+    }
+    return false;
+}
+
+std::int32_t MostAllowedAfterRow(std::int32_t j, std::int32_t g, std::int32_t h, std::int32_t length1,
+                                 std::int32_t length2, std::int32_t minimumOverlap, std::int32_t percentage,
+                                 std::int32_t shared, std::int32_t notPlain)
+{
+    constexpr std::int64_t q = 6;
+    const std::int64_t p = percentage;
+    const std::int64_t weight = std::min<std::int64_t>(p, 100);
+    const std::int64_t l1 = length1;
+    const std::int64_t l2 = length2;
+    const std::int64_t shorter = std::min(l1, l2);
+    // The end row past which a diagonal's rows have no untouched word to lose.
+    const std::int64_t untouchedFrom = std::int64_t(j) + q - 1 + shared;
+    const auto errorsAt = [&](std::int64_t end) {
+        const std::int64_t untouched = std::max<std::int64_t>(end - untouchedFrom, 0);
+        return std::max<std::int64_t>((untouched + q - 1) / q - notPlain, 0);
+    };
+    std::int64_t most = std::numeric_limits<std::int32_t>::min();
+    // A diagonal that has finished (its end row not after j) is weighed by its own result; one
+    // shorter than the minimum overlap is never chosen.
+    const auto weigh = [&](std::int64_t d) {
+        if (d < g || d > h)
+            return;
+        const std::int64_t end = std::min(l2 - 1, l1 - 1 - d);
+        const std::int64_t n = std::min(d <= 0 ? l2 + d : l1 - d, shorter);
+        if (end <= j || n < minimumOverlap)
+            return;
+        most = std::max(most, (100 - p) * n - weight * errorsAt(end));
+    };
+    // Up to L1 - L2, S2 ends first: one end row for all, the overlap growing with d.
+    weigh(std::min(std::int64_t(h), l1 - l2));
+    // Above it and up to 0, S1 ends first and the whole of S1 overlaps: the highest diagonal still
+    // open has the fewest rows left, so the fewest errors to come.
+    if (const std::int64_t d = std::min({std::int64_t(h), std::int64_t(0), l1 - 2 - j}); d > l1 - l2)
+        weigh(d);
+    // Above both, the overlap is the end row plus one. Along the end rows that are open, the
+    // allowance rises by 100 - P a row while the errors to come stay, and falls by the error's
+    // weight where they grow, every q rows from untouchedFrom on: each stretch is best at its top,
+    // and those tops lie on a line that bends once, where the non-plain bases stop paying for them.
+    const std::int64_t lowest = std::max({std::int64_t(g), std::int64_t(1), l1 - l2 + 1});
+    if (lowest <= h) {
+        const std::int64_t topEnd = l1 - 1 - lowest;
+        const std::int64_t bottomEnd = std::max({l1 - 1 - h, std::int64_t(j) + 1, std::int64_t(minimumOverlap) - 1});
+        if (bottomEnd <= topEnd) {
+            weigh(lowest);
+            if (topEnd >= untouchedFrom) {
+                const std::int64_t below = bottomEnd - untouchedFrom;
+                const std::int64_t kLow = below <= 0 ? 0 : (below + q - 1) / q;
+                const std::int64_t kHigh = (topEnd - untouchedFrom) / q;
+                if (kLow <= kHigh)
+                    for (const std::int64_t k : {kLow, kHigh, std::clamp<std::int64_t>(notPlain, kLow, kHigh)})
+                        weigh(l1 - 1 - (untouchedFrom + k * q));
+            }
+        }
+    }
+    return std::int32_t(most);
+}
+
+bool BandRowNarrowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::uint16_t* back1,
+                             const std::uint16_t* back2, const std::uint16_t* tableCosts, std::uint16_t* out)
+{
+    switch (form) {
+    case BandRowForm::kOneByOne:
+        NarrowInnerCostsOneByOne(from, to, back1, back2, tableCosts, out);
+        return true;
+    case BandRowForm::kSse2:
+        return false;
+#if defined(__x86_64__)
+    case BandRowForm::kAvx2:
+        if (!__builtin_cpu_supports("avx2"))
+            return false;
+        NarrowInnerCostsOfRow(from, to, back1, back2, tableCosts, out);
+        return true;
+#else
     case BandRowForm::kAvx2:
         return false;
 #endif
@@ -1581,7 +1817,7 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
         constexpr std::int32_t kLikelyOverlapDensity = 400;
         band = AlignOverlapInBandForMatch(found.diagonal, 100, s1, length1, s2, length2, minimumOverlap,
                                           GetProjectMinMatchPercentage(), found.density >= kLikelyOverlapDensity,
-                                          found.histogram);
+                                          found.histogram, found.notPlain2);
     }
     if (!MeetsMinMatchPercentage(band.gaps + band.mismatches, band.gaps + band.overlap))
         return false;
@@ -1608,8 +1844,14 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
            AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }
 
+std::int32_t CountNotPlainBases(const std::uint8_t* s, std::int32_t length)
+{
+    return NotPlainBases(s, std::max(length, 0));
+}
+
 bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const std::uint8_t* s1, std::int32_t length1,
-                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
+                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result,
+                              std::int32_t notPlain2)
 {
     const std::int32_t minimumOverlap = GetProjectMinOverlap();
     if (length1 < minimumOverlap || length2 < minimumOverlap)
@@ -1620,5 +1862,6 @@ bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const 
         DensestDiagonal(histogram, length1, length2, found.diagonal, found.density);
     }
     found.histogram = &histogram;
+    found.notPlain2 = notPlain2;
     return AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }

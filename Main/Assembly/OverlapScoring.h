@@ -191,7 +191,8 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
                                          std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                          std::int32_t minimumOverlap, std::int32_t minMatchPercentage,
                                          bool likelyToPass = false,
-                                         const std::vector<std::int32_t>* wordHistogram = nullptr);
+                                         const std::vector<std::int32_t>* wordHistogram = nullptr,
+                                         std::int32_t notPlain2 = -1);
 
 // The cells of one band row on costs between its lowest diagonal `from` and highest `to`, each from
 // all three predecessors (back1[d], back2[d + 1] and back1[d - 1], the gap steps adding kGapStep)
@@ -199,9 +200,24 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
 // time, four (SSE2) or eight (AVX2) at a time. Each form gives the same cells, writes no other and
 // reads only back1[from - 1..to], back2[from + 1..to + 1] and tableCosts[from..to]. False, and
 // nothing written, for a form this processor lacks.
+// The band's stop on its words, after row j of the band g..h: the most that any diagonal still open
+// (its end row after j, its overlap at least the minimum) allows in 100 m + P g at match percentage
+// P beyond the errors its rows after j must still hold, when the band's diagonals share `shared`
+// words and the two sequences hold `notPlain` bases that are not plain: (100 - P) n less the errors'
+// weight. INT32_MIN when no diagonal is open.
+std::int32_t MostAllowedAfterRow(std::int32_t j, std::int32_t g, std::int32_t h, std::int32_t length1,
+                                 std::int32_t length2, std::int32_t minimumOverlap, std::int32_t percentage,
+                                 std::int32_t shared, std::int32_t notPlain);
+
 enum class BandRowForm { kOneByOne, kSse2, kAvx2 };
 bool BandRowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::int32_t* back1,
                        const std::int32_t* back2, const std::int32_t* tableCosts, std::int32_t* out);
+// The same cells as the band's first rows hold them, on unsigned 16 bits: units from bit 6, gap steps in
+// the six bits below, the gap step 13 units and one step; one or sixteen (AVX2) at a time (no SSE2
+// form: false for it). For costs of the first 117 rows of a band they are the 32-bit cells, units
+// and steps alike.
+bool BandRowNarrowInnerCells(BandRowForm form, std::int32_t from, std::int32_t to, const std::uint16_t* back1,
+                             const std::uint16_t* back2, const std::uint16_t* tableCosts, std::uint16_t* out);
 
 // 100 * (total - mismatches) / total, truncated, reaches the current project's minimum match.
 bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total);
@@ -225,8 +241,12 @@ bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* 
 
 // The same on the pair's shared words counted beforehand (`histogram` as FindDiagonal fills it,
 // PassWordIndex::CountBlock): no index of S1 is built.
+// `notPlain2`, when not negative, is CountNotPlainBases of S2, counted once for the pass.
 bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const std::uint8_t* s1, std::int32_t length1,
-                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result);
+                              const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result,
+                              std::int32_t notPlain2 = -1);
+// The bases of a sequence that are not exactly one of A, C, G, T (by the low four bits of a code).
+std::int32_t CountNotPlainBases(const std::uint8_t* s, std::int32_t length);
 
 // The first steps of a comparison: S1 indexed (unless the index is its own already), S2's densest
 // diagonal found. False when a sequence is shorter than the minimum overlap; CException with the
@@ -235,6 +255,7 @@ struct PairDiagonal {
     std::int32_t diagonal = -1;
     std::int32_t density = 0;
     const std::vector<std::int32_t>* histogram = nullptr;
+    std::int32_t notPlain2 = -1; // CountNotPlainBases of S2 when known
 };
 bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
                       const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found);

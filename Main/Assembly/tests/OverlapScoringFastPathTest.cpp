@@ -550,6 +550,122 @@ TEST(OverlapFastPath, VectorRowCellsMatchOneByOne)
     }
 }
 
+// The band's first rows run on 16-bit cells; what they hold must be the 32-bit cells, or a band
+// ruled out on them could be one that passes.
+TEST(OverlapFastPath, NarrowRowCellsHoldTheWideCells)
+{
+    std::mt19937 random(20261229);
+    constexpr std::int32_t kNarrowStep = 13 * 64 + 1;
+    constexpr std::uint16_t kUntouched = 0xBEEF;
+    const auto wide = [](std::uint16_t narrow) { return ((std::int32_t(narrow) >> 6) << 13) | (std::int32_t(narrow) & 63); };
+    // A cheapest cost after `rows` rows: no more than seven units a row (the diagonal's
+    // mismatches), the 13 units of each gap step among them.
+    const auto pathCost = [&](std::int32_t rows) {
+        const std::int32_t gaps = std::int32_t(random() % std::uint32_t(7 * rows / 13 + 1));
+        const std::int32_t units = 13 * gaps + std::int32_t(random() % std::uint32_t(7 * rows - 13 * gaps + 1));
+        return std::uint16_t(units * 64 + gaps);
+    };
+    struct Case {
+        const char* name;
+        std::int32_t lengths[2];
+        std::int32_t rows; // the row the predecessors come from
+        bool ties;
+    } cases[] = {
+        {"short rows", {1, 40}, 20, false},
+        {"band widths", {195, 205}, 116, false},
+        {"ties between the predecessors", {1, 40}, 40, true},
+        {"ties in band-wide rows", {199, 201}, 116, true},
+    };
+    for (const Case& c : cases) {
+        for (std::int32_t length = c.lengths[0]; length <= c.lengths[1]; ++length) {
+            for (int round = 0; round < 8; ++round) {
+                const std::int32_t from = 1 + std::int32_t(random() % 5);
+                const std::int32_t to = from + length - 1;
+                const std::size_t size = std::size_t(to + 2);
+                std::vector<std::uint16_t> back1(size), back2(size), table(size);
+                for (std::size_t k = 0; k < size; ++k) {
+                    back1[k] = pathCost(c.rows);
+                    back2[k] = pathCost(c.rows - 1);
+                    const std::int32_t units[] = {0, 2, 7};
+                    table[k] = std::uint16_t(units[random() % 3] * 64);
+                }
+                if (c.ties) {
+                    for (std::int32_t d = from; d <= to; ++d) {
+                        const std::uint32_t kind = random() % 4;
+                        // A cost one gap step below the diagonal's, where it has a step to give.
+                        const std::size_t at = std::size_t(d);
+                        const bool hasStep = (back1[at] & 63) != 0 && back1[at] >= kNarrowStep;
+                        if ((kind == 0 || kind == 2) && hasStep)
+                            back2[at + 1] = std::uint16_t(back1[at] - kNarrowStep);
+                        if ((kind == 1 || kind == 2) && hasStep)
+                            back1[at - 1] = std::uint16_t(back1[at] - kNarrowStep);
+                    }
+                }
+                std::vector<std::int32_t> wideBack1(size), wideBack2(size), wideTable(size);
+                for (std::size_t k = 0; k < size; ++k) {
+                    wideBack1[k] = wide(back1[k]);
+                    wideBack2[k] = wide(back2[k]);
+                    wideTable[k] = wide(table[k]);
+                }
+                std::vector<std::int32_t> expected(size, 0);
+                ASSERT_TRUE(BandRowInnerCells(BandRowForm::kOneByOne, from, to, wideBack1.data(), wideBack2.data(),
+                                              wideTable.data(), expected.data()));
+                for (const BandRowForm form : {BandRowForm::kOneByOne, BandRowForm::kSse2, BandRowForm::kAvx2}) {
+                    std::vector<std::uint16_t> cells(size, kUntouched);
+                    if (!BandRowNarrowInnerCells(form, from, to, back1.data(), back2.data(), table.data(), cells.data()))
+                        continue; // a form this processor lacks
+                    for (std::size_t k = 0; k < size; ++k) {
+                        const bool inRow = std::int32_t(k) >= from && std::int32_t(k) <= to;
+                        if (inRow)
+                            EXPECT_EQ(wide(cells[k]), expected[k]) << c.name << ", length " << length << ", form " << int(form) << ", cell " << k;
+                        else
+                            EXPECT_EQ(cells[k], kUntouched) << c.name << ", length " << length << ", form " << int(form) << ", cell " << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The words' stop weighs the most any open diagonal allows from a few diagonals rather than all:
+// it must be the most of all of them, or a band that passes could be stopped.
+TEST(OverlapFastPath, WordsAllowanceIsTheMostOfEveryOpenDiagonal)
+{
+    std::mt19937 random(6);
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return low + std::int32_t(random() % std::uint32_t(high - low + 1));
+    };
+    for (int round = 0; round < 200000; ++round) {
+        const std::int32_t length1 = pick(1, round % 3 == 0 ? 60 : 900);
+        const std::int32_t length2 = pick(1, round % 5 == 0 ? 60 : 900);
+        const std::int32_t centre = pick(1 - length2, length1 - 1);
+        const std::int32_t halfWidth = pick(0, 120);
+        const std::int32_t g = std::max(centre - halfWidth, 1 - length2);
+        const std::int32_t h = std::min(length1 - 1, centre + halfWidth);
+        const std::int32_t firstRow = std::max(0, -h);
+        const std::int32_t lastRow = std::min(length2 - 1, length1 - 1 - g);
+        const std::int32_t j = pick(firstRow, std::max(firstRow, lastRow));
+        const std::int32_t minimumOverlap = pick(1, 120);
+        const std::int32_t percentage = round % 7 == 0 ? pick(1, 100) : pick(70, 100);
+        const std::int32_t shared = round % 4 == 0 ? pick(0, 5) : pick(0, 400);
+        const std::int32_t notPlain = round % 3 == 0 ? 0 : pick(0, 30);
+        std::int64_t expected = std::numeric_limits<std::int32_t>::min();
+        const std::int32_t shorter = std::min(length1, length2);
+        for (std::int32_t d = g; d <= h; ++d) {
+            const std::int32_t end = std::min(length2 - 1, length1 - 1 - d);
+            const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, shorter);
+            if (end <= j || n < minimumOverlap)
+                continue;
+            const std::int32_t untouched = std::max(end - j - (5 + shared), 0);
+            const std::int32_t errors = std::max((untouched + 5) / 6 - notPlain, 0);
+            expected = std::max<std::int64_t>(expected, (100 - percentage) * n - std::min(percentage, 100) * errors);
+        }
+        ASSERT_EQ(MostAllowedAfterRow(j, g, h, length1, length2, minimumOverlap, percentage, shared, notPlain), expected)
+            << "round " << round << ": j " << j << ", band " << g << ".." << h << ", lengths " << length1 << ", " << length2
+            << ", minimum overlap " << minimumOverlap << ", " << percentage << " %, shared " << shared << ", not plain " << notPlain;
+    }
+}
+
 TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
 {
     // Past about 13,000 rows the costs no longer fit 32 bits; both widths must agree on the
