@@ -4,6 +4,9 @@
 // pixels: a typed base is marked in magenta, a letter's ink a small part of its cell's.
 #include "Main/App/tests/ReadweaverWindowRoad.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -57,6 +60,65 @@ TEST_F(BaseBackgrounds, TheSequenceWindowFollowsTheSwitch)
     std::this_thread::sleep_for(500ms);
     const int offAgain = settledMagenta("read-1", 80);
     EXPECT_LT(offAgain, filled - 8) << "off again, the typed base's cell is still filled (" << offAgain << " magenta pixels)";
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The contig's summary text with Colour Bases on: coloured letters on white, coloured cells once
+// the switch is on.
+class SummaryBackgrounds : public ReadweaverContigRoad {
+protected:
+    static constexpr int kSummaryButton = 200;
+
+    // The strongly coloured pixels of the editor's content under its strip, once two looks agree.
+    int settledColoured()
+    {
+        const std::array<int, 4> content = editorContent();
+        const auto count = [&] {
+            ScreenPixels::XScreen screen;
+            if (!screen.open())
+                return -1;
+            int found = 0;
+            for (unsigned long p : screen.pixels(ScreenPixels::Area{content[0], content[1] + 30, content[2] - 20, 120})) {
+                const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+                found += std::max({r, g, b}) - std::min({r, g, b}) > 80;
+            }
+            return found;
+        };
+        int last = count();
+        for (int tries = 0; tries < 20; ++tries) {
+            std::this_thread::sleep_for(250ms);
+            const int now = count();
+            if (now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+    void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
+};
+
+TEST_F(SummaryBackgrounds, TheSummaryFollowsTheSwitch)
+{
+    ASSERT_FALSE(openContigProject("summary-backgrounds", {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}}).empty());
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Colour Bases")) << readFile(log_);
+    clickStrip(kSummaryButton);
+    std::this_thread::sleep_for(500ms);
+    const int letters = settledColoured();
+    rootShot("summary-backgrounds-1");
+    EXPECT_GT(letters, 100) << "Colour Bases colours no letters of the summary\n" << readFile(log_);
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    const int cells = settledColoured();
+    rootShot("summary-backgrounds-2");
+    // A letter's ink is under half of its cell's.
+    EXPECT_GT(cells, letters * 3 / 2) << letters << " coloured pixels with the switch off, " << cells
+                                      << " on: the summary's coloured cells are filled either way or never";
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    const int offAgain = settledColoured();
+    EXPECT_LT(offAgain, cells * 3 / 4) << "off again, the summary's cells are still filled (" << offAgain << " coloured pixels)";
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
