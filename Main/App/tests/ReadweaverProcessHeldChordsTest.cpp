@@ -11,6 +11,7 @@
 
 // Xlib's own declaration, whose header needs the Bool this one's includes take away.
 extern "C" int XkbSetAutoRepeatRate(Display*, unsigned int, unsigned int, unsigned int);
+extern "C" int XkbGetAutoRepeatRate(Display*, unsigned int, unsigned int*, unsigned int*);
 
 namespace {
 
@@ -75,17 +76,31 @@ private:
     std::thread spinner_;
 };
 
-class HeldChordRoad : public ReadweaverWindowRoad {
+class HeldChordRoad : public WithSettledBases<ReadweaverWindowRoad> {
 protected:
+    static constexpr unsigned kCoreKeyboard = 0x0100;
+    unsigned delay_ = 660, interval_ = 40;
+
     void SetUp() override
     {
-        ReadweaverWindowRoad::SetUp();
+        WithSettledBases<ReadweaverWindowRoad>::SetUp();
         // Quick repeats, as a person may set them: many of them in a short hold.
         Display* display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        ASSERT_TRUE(XkbSetAutoRepeatRate(display, 0x0100 /* the core keyboard */, 300, 5));
+        (void)XkbGetAutoRepeatRate(display, kCoreKeyboard, &delay_, &interval_);
+        ASSERT_TRUE(XkbSetAutoRepeatRate(display, kCoreKeyboard, 300, 5));
         XSync(display, 0);
         XCloseDisplay(display);
+    }
+    // The X server's repeats as they were, for the roads after this one on the same server.
+    void TearDown() override
+    {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            (void)XkbSetAutoRepeatRate(display, kCoreKeyboard, delay_, interval_);
+            XSync(display, 0);
+            XCloseDisplay(display);
+        }
+        WithSettledBases<ReadweaverWindowRoad>::TearDown();
     }
 
     // A chord held down for a while with the program busy; the X server repeats it meanwhile.
@@ -98,19 +113,6 @@ protected:
         xdotool({"keyup", chord});
     }
 
-    // The read's bases once they have stopped changing.
-    std::string basesOnceSettled()
-    {
-        std::string before = client({"get", "bases", "fragment", "1"});
-        for (int tries = 0; tries < 60; ++tries) {
-            std::this_thread::sleep_for(300ms);
-            std::string now = client({"get", "bases", "fragment", "1"});
-            if (now == before)
-                return now;
-            before = std::move(now);
-        }
-        return before;
-    }
 };
 
 TEST_F(HeldChordRoad, AHeldUndoInTheSequenceWindowUndoesOnce)
@@ -126,7 +128,7 @@ TEST_F(HeldChordRoad, AHeldUndoInTheSequenceWindowUndoesOnce)
     // Undo and Redo are one item: an even number of fresh presses would leave the Gs standing, an
     // odd one above one would flash them. The trace shows every undo the program did.
     holdWhileBusy("ctrl+z", 2500ms);
-    EXPECT_EQ(basesOnceSettled(), original) << readFile(log_);
+    EXPECT_EQ(settledBases(), original) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+z"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GGG" + original), "GGG" + original)
         << "one more Undo did not redo the typing\n" << readFile(log_);
