@@ -34,22 +34,6 @@
 
 namespace {
 
-// The letter drawing takes the coloured-backgrounds switch from the process-wide record; the
-// rows give it theirs for one run only, so that other windows keep what they draw with.
-class RowBackgroundsSwitch {
-public:
-    explicit RowBackgroundsSwitch(bool on) : saved_(BaseDrawPreferenceValues().colorIndexBackgrounds)
-    {
-        BaseDrawPreferenceValues().colorIndexBackgrounds = on;
-    }
-    ~RowBackgroundsSwitch() { BaseDrawPreferenceValues().colorIndexBackgrounds = saved_; }
-    RowBackgroundsSwitch(const RowBackgroundsSwitch&) = delete;
-    RowBackgroundsSwitch& operator=(const RowBackgroundsSwitch&) = delete;
-
-private:
-    bool saved_;
-};
-
 constexpr std::uint8_t kBlankGlyph = 0xCA;
 constexpr std::uint8_t kBold = 1;
 constexpr std::uint8_t kCodonMark = 8;
@@ -172,7 +156,7 @@ void CBaseDisplayPane::DrawBases(CPersistentAlignment* item, std::int32_t first,
         if (lead + *it - start < cells)
             marks[std::size_t(lead + *it - start)] |= kCodonMark;
     {
-        const RowBackgroundsSwitch backgrounds(on.colouredBackgrounds);
+        const BaseBackgroundsForDrawing backgrounds(on.colouredBackgrounds);
         DrawBaseCharacters(letters.data(), styles.data(), faces.data(), colours.data(), std::int16_t(cells), cellWidth_, marks.data());
     }
     TextFace(0);

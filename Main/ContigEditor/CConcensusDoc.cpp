@@ -725,6 +725,9 @@ void CConcensusDoc::HandleCommand(long command)
             coveragePane_->InvalidateFrame();
             return;
         }
+        // The summary's text draws with the same display switches as the rows.
+        if (IsViewCurrent(View::kSummary) && summary_)
+            summary_->GetSummaryPane()->InvalidateFrame();
         break;
     default:
         break;

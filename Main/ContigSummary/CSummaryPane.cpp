@@ -614,6 +614,7 @@ CSummaryPane::DisplaySettings CSummaryPane::CurrentDisplaySettings()
         if (record.Byte(kMotifSwitchOffset) != 0)
             settings.motifs = ActiveMotifLibrary();
         settings.features = record.Byte(LegacyOffset::kShowOptionC) != 0;
+        settings.colouredBackgrounds = record.Byte(LegacyOffset::kShowOptionD) != 0;
     }
     if (gProjectModes) {
         const HeaderDisplayModes modes = gProjectModes();
@@ -870,6 +871,7 @@ void CSummaryPane::DrawRow(std::int32_t i, std::string* out)
         if (run.letters.empty())
             return;
         MoveTo(basesLeft, baseline);
+        const BaseBackgroundsForDrawing backgrounds(CurrentDisplaySettings().colouredBackgrounds);
         DrawBaseCharacters(reinterpret_cast<const unsigned char*>(run.letters.data()), run.attributes.data(), nullptr,
                            run.colours.data(), std::int16_t(std::min<std::size_t>(run.letters.size(), 32767)),
                            cellWidth_, run.highlights.data());

@@ -99,6 +99,8 @@ public:
         const MotifDefinitionRecord* motifs = nullptr;
         std::int16_t ambiguityMode = 0;
         std::int16_t flaggedMode = 0;
+        // Display > Alternative Base Drawing: coloured bases on cells of their colours.
+        bool colouredBackgrounds = false;
     };
     static constexpr std::size_t kBaseColourSwitchOffset = 1360, kMotifSwitchOffset = 1361;
     // The project's display modes; without a reader (no application) both are 0.

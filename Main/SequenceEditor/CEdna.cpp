@@ -536,6 +536,7 @@ BaseDisplaySwitches CurrentSwitches(std::uint16_t paneFlags)
     on.motifs = (paneFlags & CEdna::kOwnMotifs) != 0;
     on.ambiguityUnderline = (paneFlags & CEdna::kOwnAmbiguityUnderline) != 0;
     on.editedMarks = (paneFlags & CEdna::kOwnEditedMarks) != 0;
+    on.colouredBackgrounds = PreferredBaseDisplaySwitches().colouredBackgrounds;
     return on;
 }
 
@@ -967,6 +968,9 @@ void CEdna::DrawCells(const Rect* area)
     // switch, a typed base) is in them.
     ComputeVisibleLength();
     ForceUpdateAttributes();
+    // Coloured bases on cells of their colours only while Alternative Base Drawing is on, as the
+    // contig's rows draw them.
+    const BaseBackgroundsForDrawing backgrounds(CurrentSwitches(paneFlags_).colouredBackgrounds);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::int32_t first = row * basesPerLine_;
         if (first > length)

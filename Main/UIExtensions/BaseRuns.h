@@ -28,6 +28,22 @@ void SetBaseDrawPreferenceReader(BaseDrawPreferenceReader reader);
 // What the reader answers, or the record without one.
 BaseDrawPreferences CurrentBaseDrawPreferences();
 
+// The letter drawing takes the coloured-backgrounds switch from the process-wide record; a pane
+// gives it its own for one drawing only, so that other windows keep what they draw with.
+class BaseBackgroundsForDrawing {
+public:
+    explicit BaseBackgroundsForDrawing(bool on) : saved_(BaseDrawPreferenceValues().colorIndexBackgrounds)
+    {
+        BaseDrawPreferenceValues().colorIndexBackgrounds = on;
+    }
+    ~BaseBackgroundsForDrawing() { BaseDrawPreferenceValues().colorIndexBackgrounds = saved_; }
+    BaseBackgroundsForDrawing(const BaseBackgroundsForDrawing&) = delete;
+    BaseBackgroundsForDrawing& operator=(const BaseBackgroundsForDrawing&) = delete;
+
+private:
+    bool saved_;
+};
+
 void GetBaseDrawColors(BaseDrawColors* colors);
 
 // Draws count letters from the pen position, one cell of cellWidth each; letters 0, space and

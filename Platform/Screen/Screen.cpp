@@ -698,24 +698,53 @@ bool classicKey(const QKeyEvent* e, UInt32* keyCode, UInt32* character)
     return true;
 }
 
+namespace {
+
+// The last key let go, by the X server's key code, and the server's time of it.
+struct LetGo {
+    quint32 scanCode = 0;
+    ulong time = 0;
+};
+
+LetGo& lastLetGo()
+{
+    static LetGo last;
+    return last;
+}
+
+// The X server repeats a held key as a release and a press stamped with the same time. Qt takes
+// the pair for a repeat only when the press has already come in as it reads the release; a busy
+// program reads them apart, and the press would pass for a fresh one: a held Ctrl+Z would undo,
+// redo and undo again. The same stamp is the repeat, whenever the press is read.
+bool isRepeat(const QKeyEvent* e)
+{
+    const LetGo& last = lastLetGo();
+    return e->isAutoRepeat() || (last.time != 0 && e->nativeScanCode() == last.scanCode && e->timestamp() == last.time);
+}
+
+}  // namespace
+
 void ContentWidget::keyPressEvent(QKeyEvent* e)
 {
     noteModifiers(e->modifiers(), false);
+    const bool repeat = isRepeat(e);
     // The Help key is the application's help command, not a key of the window.
     if (owner_ && e->key() == Qt::Key_Help) {
-        if (!e->isAutoRepeat())
+        if (!repeat)
             postAt(osEvt, MouseLocation(), CommandEventMessage(kHICommandAppHelp));
         return;
     }
     UInt32 code = 0, ch = 0;
     if (!owner_ || !classicKey(e, &code, &ch))
         return;
-    postAt(e->isAutoRepeat() ? autoKey : keyDown, MouseLocation(), (code << 8) | ch);
+    postAt(repeat ? autoKey : keyDown, MouseLocation(), (code << 8) | ch);
 }
 
 void ContentWidget::keyReleaseEvent(QKeyEvent* e)
 {
     noteModifiers(e->modifiers(), false);
+    if (!e->isAutoRepeat())
+        lastLetGo() = LetGo{e->nativeScanCode(), e->timestamp()};
     UInt32 code = 0, ch = 0;
     if (e->isAutoRepeat() || !classicKey(e, &code, &ch))
         return;

@@ -1602,4 +1602,23 @@ protected:
     }
 };
 
+// A road of any kind that reads the first item's bases once they have stopped changing: a held
+// key's repeats may still be coming in when it is let go.
+template <class Road>
+class WithSettledBases : public Road {
+protected:
+    std::string settledBases()
+    {
+        std::string before = this->client({"get", "bases", "fragment", "1"});
+        for (int tries = 0; tries < 60; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::string now = this->client({"get", "bases", "fragment", "1"});
+            if (now == before)
+                return now;
+            before = std::move(now);
+        }
+        return before;
+    }
+};
+
 } // namespace ReadweaverProcessTesting

@@ -12,7 +12,7 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class SequenceEditorKeysRoad : public ReadweaverWindowRoad {
+class SequenceEditorKeysRoad : public WithSettledBases<ReadweaverWindowRoad> {
 protected:
     static constexpr const char* kTitle = "read-1";
     // Under the view strip (30) and the header (16) the rows of bases begin; the first rows only.
@@ -24,20 +24,6 @@ protected:
         xdotool({"keydown", key});
         std::this_thread::sleep_for(time);
         xdotool({"keyup", key});
-    }
-
-    // The read's bases once they have stopped changing.
-    std::string settledBases()
-    {
-        std::string before = client({"get", "bases", "fragment", "1"});
-        for (int tries = 0; tries < 60; ++tries) {
-            std::this_thread::sleep_for(300ms);
-            std::string now = client({"get", "bases", "fragment", "1"});
-            if (now == before)
-                return now;
-            before = std::move(now);
-        }
-        return before;
     }
 
     // Per row of the bases, how many of its pixels are dark (letters, an inverted band, a frame).

@@ -136,15 +136,23 @@ TEST_F(ReadweaverSequenceDisplay, ColourBasesPutsTheBasesOnTheirColoursAndTheSwi
     ASSERT_TRUE(chooseDisplayItem("read-1", 14, "Colour Bases")) << readFile(log_);
     std::this_thread::sleep_for(700ms);
     screenshot("colour-bases-2.png");
-    const int coloured = ColouredPixels(screenshotPath("colour-bases-2"));
-    // Each of the 62 bases stands on a cell of its colour, 7 by 17 pixels less its letter.
-    EXPECT_GT(coloured, plain + 62 * 40) << plain << " coloured pixels before, " << coloured << " after";
+    const int letters = ColouredPixels(screenshotPath("colour-bases-2"));
+    // Each of the 62 bases is a letter of its colour on white: some 13 pixels a letter.
+    EXPECT_GT(letters, plain + 62 * 8) << plain << " coloured pixels before, " << letters << " after";
+    EXPECT_LT(letters, plain + 62 * 30) << letters << " coloured pixels: the bases stand on coloured cells";
+    // With Display > Alternative Base Drawing each stands on a cell of its colour, 7 by 17 pixels
+    // less its letter.
+    ASSERT_TRUE(chooseNamedInWindow("read-1", "Display", "Alternative Base Drawing")) << readFile(log_);
+    std::this_thread::sleep_for(700ms);
+    screenshot("colour-bases-3.png");
+    const int coloured = ColouredPixels(screenshotPath("colour-bases-3"));
+    EXPECT_GT(coloured, plain + 62 * 40) << plain << " coloured pixels before, " << coloured << " on cells";
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original);
     // The menu shows the switch checked (in the picture), and closes again without a choice.
     const int closed = occurrences(log_, "menu \"Display\" closed without a choice");
     openMenu("read-1", "Display");
     std::this_thread::sleep_for(500ms);
-    screenshot("colour-bases-3.png");
+    screenshot("colour-bases-4.png");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitForMore(log_, "menu \"Display\" closed without a choice", closed)) << readFile(log_);
 

@@ -3145,17 +3145,38 @@ struct BaseStylingCase {
     const char* underAt;  // 'u' under each underlined base
 };
 
-class SequenceBaseStyling : public SequenceEditorPane, public testing::WithParamInterface<BaseStylingCase> {
+class SequenceEditorPaneWithPreferences : public SequenceEditorPane {
 protected:
     void SetUp() override
     {
         SequenceEditorPane::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("rw-pane-preferences-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CreatePreferenceManager(folder.string());
+    }
+    void TearDown() override
+    {
+        ReleasePreferenceManager();
+        SequenceEditorPane::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+class SequenceBaseStyling : public SequenceEditorPaneWithPreferences, public testing::WithParamInterface<BaseStylingCase> {
+protected:
+    void SetUp() override
+    {
+        SequenceEditorPaneWithPreferences::SetUp();
         CEdna::SetProjectModesReader([] { return gProjectModesForTest; });
+        // Display > Alternative Base Drawing: the marks are cells of their colours.
+        ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionD, 1);
     }
     void TearDown() override
     {
         CEdna::SetProjectModesReader(nullptr);
-        SequenceEditorPane::TearDown();
+        SequenceEditorPaneWithPreferences::TearDown();
     }
 };
 
@@ -3228,25 +3249,6 @@ struct BaseColourCase {
 
 // A sequence window whose preferences (the display switches among them) live in a folder of the
 // test's own, so that what one case turns on reaches no other.
-class SequenceEditorPaneWithPreferences : public SequenceEditorPane {
-protected:
-    void SetUp() override
-    {
-        SequenceEditorPane::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("rw-pane-preferences-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        CreatePreferenceManager(folder.string());
-    }
-    void TearDown() override
-    {
-        ReleasePreferenceManager();
-        SequenceEditorPane::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path folder;
-};
-
 // The bases on the colours of the ambiguity set (A blue here) while colour bases is on, and the
 // motif GAATTC in red where it matches, also where a line end cuts it (bases 38 to 43), a motif's
 // colour winning over the set's.
@@ -3274,6 +3276,8 @@ TEST_P(SequenceBaseColours, FromTheAmbiguitySetAndTheMotifs)
     ASSERT_NE(ThePreferenceManager(), nullptr);
     ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, c.colourBases ? 1 : 0);
     ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionB, c.motifs ? 1 : 0);
+    // With Display > Alternative Base Drawing, whose cells show the colours.
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionD, 1);
     // A blue; C, G and T in the set's plain black text (8), which paints no cell.
     for (std::uint8_t code : {1, 2, 4, 8})
         CAmbiguityMgr::Instance()->SetColourIndex(code, code == 1 ? 4 : 8);
@@ -3335,6 +3339,8 @@ TEST_F(SequenceEditorPane, TheDisplayNoticeRedrawsTheBasesOnTheirColours)
     CreatePreferenceManager(folder.string());
     ASSERT_NE(ThePreferenceManager(), nullptr);
     ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, 0);
+    // Display > Alternative Base Drawing, whose cells show the colours.
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionD, 1);
     CAmbiguityMgr& codes = *CAmbiguityMgr::Instance();
     const std::uint8_t savedA = codes.GetColourIndex(1), savedC = codes.GetColourIndex(2);
     codes.SetColourIndex(1, 4); // A on blue, C in plain black text (no cell)
