@@ -968,15 +968,10 @@ void CEditText::ResizeFrame(const Rect* delta)
 
 void CEditText::SetWholeLines(bool on)
 {
-    if (!record_) {
+    if (record_)
+        CAbstractText::SetWholeLines(on);
+    else
         wholeLines_ = on;
-        return;
-    }
-    CAbstractText::SetWholeLines(on);
-    // The frame was cut to whole lines of the face in use; the text record must show that much.
-    // Left at the height cut for the face the pane was made with, a larger face set afterwards
-    // drew only the top rows of its letters.
-    AlignTextRecord();
 }
 
 Boolean EditTextClickLoop()
