@@ -242,6 +242,10 @@ TEST_F(ChromatogramPanePlacement, APrintedPaneNamesTheBaseItStandsAbout)
     ASSERT_NO_FATAL_FAILURE(openChromatograms("chromatogram-placement-print"));
     const std::string traces = windowNamed(title_);
     xdotool({"windowactivate", "--sync", traces});
+    // The socket's question is answered by the event loop that takes the window's activation, so
+    // once it is answered the activation has been seen; a click that came before it would only
+    // bring the window forward (it failed so once with every core busy).
+    (void)client({"count", "fragments"});
     clickAt(title_, kStrip + plot_.width / 2, kPaneHeight + 4);
     ASSERT_EQ(settledMeasure([this] { return selectedBaseX(); }), -1) << "the first pane still shows the editor's base";
     screenDump("chromatogram-placement-print");
