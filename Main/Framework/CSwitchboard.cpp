@@ -9,6 +9,7 @@
 #include "Platform/UI/EventTargets.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/Events.h"
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Windows.h"
 #include "Platform/WheelEvents.h"
@@ -26,10 +27,21 @@ struct FunctionKey {
 constexpr FunctionKey kFunctionKeys[] = {{122, 16}, {120, 18}, {99, 19}, {118, 20}};
 
 // A framework window the event names, only while the object lives.
-CWindow* windowOf(const EventRecord* event)
+CWindow* windowObjectOf(WindowPtr window)
 {
-    CWindow* w = FindWindowObject(GetWindowFromEventMessage(event->message));
+    CWindow* w = FindWindowObject(window);
     return w && std::strcmp(w->GetClassTag(), "CWindow") == 0 ? w : nullptr;
+}
+
+CWindow* windowOf(const EventRecord* event) { return windowObjectOf(GetWindowFromEventMessage(event->message)); }
+
+// An alert's loop hands the updates of the windows behind it here: a window changed just before
+// its message came (a table compared again, a read removed) is drawn as it is now, not left
+// showing the old picture beside the new where the message did not cover it.
+void drawWindowUnderModal(WindowPtr window)
+{
+    if (CWindow* w = windowObjectOf(window))
+        w->Update();
 }
 
 FourCharCode code(const char* c) { return (UInt32(UInt8(c[0])) << 24) | (UInt32(UInt8(c[1])) << 16) | (UInt32(UInt8(c[2])) << 8) | UInt8(c[3]); }
@@ -59,9 +71,14 @@ CSwitchboard::CSwitchboard()
     cursorRegion_ = NewRgn();
     if (!cursorRegion_)
         throw CException(-108);
+    Platform::SetModalUpdateDrawer(drawWindowUnderModal);
 }
 
-CSwitchboard::~CSwitchboard() { DisposeRgn(cursorRegion_); }
+CSwitchboard::~CSwitchboard()
+{
+    Platform::SetModalUpdateDrawer(nullptr);
+    DisposeRgn(cursorRegion_);
+}
 
 void CSwitchboard::InitAppleEvents()
 {

@@ -20,6 +20,7 @@ struct DialogState {
     std::string params[4];
     SInt16 lastAlertID = 0;
     SInt16 alertStage = 0;
+    Platform::ModalUpdateDrawer updateDrawer = nullptr;
 };
 
 DialogState& state()
@@ -298,6 +299,8 @@ DialogItemIndex runModal(DialogPtr d, const std::string& question, ModalFilterUP
 }  // namespace
 
 namespace Platform {
+
+void SetModalUpdateDrawer(ModalUpdateDrawer drawer) { state().updateDrawer = drawer; }
 
 bool ParseItemList(const unsigned char* bytes, std::size_t length, std::vector<DialogItemRecord>* items, std::vector<std::string>* texts, std::vector<SInt16>* resourceIDs)
 {
@@ -593,9 +596,16 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
             }
         }
         if (event.what == updateEvt && GetWindowFromEventMessage(event.message) != &d->window) {
-            // Another window's update: the modal loop cannot draw it, so it is emptied to keep
-            // the queue moving (the framework's own loops draw their windows).
+            // Another window's update: its owner draws it, where the program has named one. What
+            // is left is emptied all the same, or it would come back at once and keep the queue
+            // from moving.
             WindowPtr other = GetWindowFromEventMessage(event.message);
+            if (Platform::ModalUpdateDrawer drawer = state().updateDrawer) {
+                GrafPtr saved = nullptr;
+                GetPort(&saved);
+                drawer(other);
+                SetPort(saved);
+            }
             BeginUpdate(other);
             EndUpdate(other);
             continue;

@@ -134,6 +134,12 @@ constexpr UInt32 kStdCFStringAlertVersionOne = 1;
 
 namespace Platform {
 
+// Draws a window of the program's when its update comes while a modal dialog or alert is up: the
+// platform's modal loop cannot draw the program's windows, only their owners can. Without one
+// (null, the default) such an update is emptied, so the window keeps what it showed before.
+using ModalUpdateDrawer = void (*)(WindowPtr window);
+void SetModalUpdateDrawer(ModalUpdateDrawer drawer);
+
 // The texts of a dialog's items as shown (^0..^3 replaced), item by item; "" for items
 // without text.
 std::vector<std::string> DialogItemTexts(DialogPtr dialog);

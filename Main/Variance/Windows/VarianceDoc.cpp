@@ -379,11 +379,6 @@ void VarianceDoc::RefuseReview(const std::string& why)
         table_->InvalidateFrame();
     if (why.empty())
         return;
-    // The table was compared again under the wait notice; the alert's own loop does not draw other
-    // windows, and their pending updates would be emptied there, leaving the old table's pieces
-    // beside the new one's. The window is drawn as it is now before the alert comes.
-    if (window_)
-        window_->Update();
     ShowMessageAlertString(kCannotReview + why);
 }
 

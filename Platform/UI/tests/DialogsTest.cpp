@@ -7,6 +7,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,54 @@ TEST_F(DialogManager, UnansweredAlertGivesUpAndSaysSo)
     EXPECT_GE(TickCount() - before, Platform::kUnansweredTicks);
     ASSERT_FALSE(Platform::ResponderLog().empty());
     EXPECT_NE(Platform::ResponderLog().back().find("unanswered (item 2)"), std::string::npos);
+}
+
+// A window behind a modal dialog that needs drawing while the dialog is up is handed to the
+// program's drawer, and its update is emptied either way: left pending it would come back at once
+// and the dialog's loop would hear nothing else.
+namespace {
+std::vector<WindowPtr> gDrawnUnderModal;
+WindowPtr gWindowBehind = nullptr;
+}  // namespace
+
+TEST_F(DialogManager, AWindowBehindTheDialogIsDrawnByTheProgram)
+{
+    struct Case {
+        const char* name;
+        Platform::ModalUpdateDrawer drawer;
+        bool drawn;
+    };
+    const Platform::ModalUpdateDrawer recorder = [](WindowPtr w) { gDrawnUnderModal.push_back(w); };
+    for (const Case& c : {Case{"with the program's drawer", recorder, true}, Case{"without one", nullptr, false}}) {
+        SCOPED_TRACE(c.name);
+        gDrawnUnderModal.clear();
+        Platform::SetModalUpdateDrawer(c.drawer);
+        Rect bounds{300, 100, 500, 500};
+        gWindowBehind = NewCWindow(nullptr, &bounds, P("Behind"), true, documentProc, kFirstWindowOfClass, false, 0);
+        DialogPtr d = nameDialog();
+        SetPort(GetWindowPort(gWindowBehind));
+        Rect all{0, 0, 200, 400};
+        InvalRect(&all);
+        // The dialog is answered once the window behind it has had its update.
+        const ModalFilterUPP answerAfterTheUpdate = [](DialogPtr, EventRecord* event, DialogItemIndex* hit) -> Boolean {
+            if (event->what == updateEvt && GetWindowFromEventMessage(event->message) == gWindowBehind)
+                postKey('x');
+            if (event->what != keyDown)
+                return false;
+            *hit = 1;
+            return true;
+        };
+        DialogItemIndex hit = 0;
+        ModalDialog(answerAfterTheUpdate, &hit);
+        EXPECT_EQ(hit, 1) << "the window's update never came";
+        EXPECT_EQ(gDrawnUnderModal, c.drawn ? std::vector<WindowPtr>{gWindowBehind} : std::vector<WindowPtr>{});
+        DisposeDialog(d);
+        EventRecord event;
+        while (WaitNextEvent(everyEvent, &event, 0, nullptr))
+            EXPECT_FALSE(event.what == updateEvt && GetWindowFromEventMessage(event.message) == gWindowBehind) << "its update was left pending";
+        DisposeWindow(gWindowBehind);
+    }
+    Platform::SetModalUpdateDrawer(nullptr);
 }
 
 TEST_F(DialogManager, MissingAlertResourcesAnswerMinusOne)
