@@ -1,68 +1,24 @@
 // The library type that the Cufflinks family shares, as a person meets it: Assemble > Cuffquant,
 // an alignment and a transcripts file chosen, "ff-firststrand" picked from the "Library Type"
 // pop-up, Analyze; then Assemble > Cufflinks opens with that library type, and Analyze hands it to
-// the tool without the pop-up being touched. The stand-ins for the tools (no Debian package) record
-// how they were called; the quit writes the choice into the preference file.
-#include "Main/App/tests/ReadweaverProcessFixture.h"
+// the tool without the pop-up being touched. Cuffmerge's minimum isoform fraction, typed for one
+// merge, is the fraction of the next. The stand-ins for the tools (no Debian package) record how
+// they were called; the quit writes the choices into the preference file.
+#include "Main/App/tests/ReadweaverRnaSeqRoad.h"
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
 
-class ReadweaverRnaSeqChoices : public ReadweaverToolProcess {
-protected:
-    // A small sorted alignment against the one sequence "chr", made by samtools from SAM text.
-    fs::path writeAlignment()
-    {
-        const fs::path sam = folder_ / "reads.sam";
-        std::ofstream(sam) << "@HD\tVN:1.6\tSO:coordinate\n@SQ\tSN:chr\tLN:1000\n"
-                           << "r1\t0\tchr\t101\t60\t8M\t*\t0\t0\tACGTACGT\tIIIIIIII\n"
-                           << "r2\t0\tchr\t201\t60\t8M\t*\t0\t0\tTTGACCAG\tIIIIIIII\n";
-        const fs::path bam = folder_ / "reads.bam";
-        int status = -1;
-        run({"/usr/bin/samtools", "view", "-b", "-o", bam.string(), sam.string()}, &status);
-        EXPECT_EQ(status, 0);
-        return bam;
-    }
-    // The argument lists the stand-in of that name was called with, one line of its record each,
-    // once there is one (or the time is up).
-    std::string awaitCalls(const std::string& tool)
-    {
-        const fs::path calls = folder_ / "tools" / (tool + ".calls");
-        const auto deadline = std::chrono::steady_clock::now() + 120s;
-        while (occurrences(calls, "--library-type") == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(200ms);
-        return readFile(calls);
-    }
-    // The "Library Type" pop-up of the dialog, whose top left corner is at (h, v) of its content:
-    // opened with a click, `downs` presses of Down from no item, Return.
-    void chooseLibraryType(const std::string& dialog, int h, int v, int downs, const std::string& item)
-    {
-        const int opened = occurrences(log_, "menu \"Library Type\" open");
-        clickAt(dialog, h + 70, v + 12);
-        ASSERT_TRUE(waitForMore(log_, "menu \"Library Type\" open", opened)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForText(log_, "menu \"Library Type\" chose " + item)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
-    }
-};
+using ReadweaverRnaSeqChoices = ReadweaverRnaSeqRoad;
 
 TEST_F(ReadweaverRnaSeqChoices, CuffquantsLibraryTypeIsTheOneCufflinksOpensWith)
 {
-    const fs::path alignment = writeAlignment();
+    const fs::path alignment = writeAlignment("reads");
     const fs::path transcripts = folder_ / "merged.gtf";
     std::ofstream(transcripts) << "chr\tCufflinks\texon\t101\t300\t.\t+\t.\tgene_id \"g1\"; transcript_id \"t1\";\n";
-    const fs::path tools = folder_ / "tools";
-    fs::create_directories(tools);
-    for (const char* tool : {"cufflinks", "cuffquant"}) {
-        fs::copy_file(fs::path(RW_SOURCE_DIR) / "BridgeGateWay/Services/tests/programs/tool_stand_in.py", tools / tool);
-        fs::permissions(tools / tool, fs::perms::owner_all);
-    }
-    fs::create_symlink("/usr/bin/samtools", tools / "samtools");
-    launchForTools("rnaseq-choices", {"READWEAVER_TOOL_ROOT=" + tools.string()});
+    installStandIns({"cufflinks", "cuffquant"});
+    launchForTools("rnaseq-choices", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
 
     choose("Assemble", "Cuffquant");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Cuffquant")) << readFile(log_);
@@ -73,10 +29,10 @@ TEST_F(ReadweaverRnaSeqChoices, CuffquantsLibraryTypeIsTheOneCufflinksOpensWith)
     clickAt(quantify, 20 + 60, 80 + 10); // "Select GTF Transcripts File"
     answerFileDialog(log_, "open", transcripts);
     // The fifth item, ff-firststrand (code 4), under the pop-up's corner at (19, 260).
-    ASSERT_NO_FATAL_FAILURE(chooseLibraryType(quantify, 19, 260, 5, "ff-firststrand"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPopUp(quantify, 19, 260, "Library Type", 5, "ff-firststrand"));
     screenshot("rnaseq-choices-1.png");
     xdotool({"key", "Return"}); // Analyze
-    const std::string quantified = awaitCalls("cuffquant");
+    const std::string quantified = awaitCalls("cuffquant", "--library-type");
     EXPECT_NE(quantified.find("\"--library-type\", \"ff-firststrand\""), std::string::npos) << quantified;
     ASSERT_TRUE(windowGone("Analyzing")) << readFile(log_);
 
@@ -90,7 +46,7 @@ TEST_F(ReadweaverRnaSeqChoices, CuffquantsLibraryTypeIsTheOneCufflinksOpensWith)
     std::this_thread::sleep_for(500ms);
     screenshot("rnaseq-choices-2.png"); // "ff-firststrand" in the pop-up
     xdotool({"key", "Return"}); // Analyze
-    const std::string assembled = awaitCalls("cufflinks");
+    const std::string assembled = awaitCalls("cufflinks", "--library-type");
     EXPECT_NE(assembled.find("\"--library-type\", \"ff-firststrand\""), std::string::npos)
         << "Cufflinks runs with the library type chosen for Cuffquant\n"
         << assembled;
@@ -99,6 +55,61 @@ TEST_F(ReadweaverRnaSeqChoices, CuffquantsLibraryTypeIsTheOneCufflinksOpensWith)
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
     EXPECT_EQ(preferenceText("CufflinksLibraryType"), "4");
+}
+
+TEST_F(ReadweaverRnaSeqChoices, CuffmergesFractionIsKeptForTheNextMerge)
+{
+    // Two runs' assemblies, the least a merge takes.
+    std::vector<fs::path> assemblies;
+    for (const char* run : {"first", "second"}) {
+        fs::create_directories(folder_ / run);
+        assemblies.push_back(folder_ / run / "transcripts.gtf");
+        std::ofstream(assemblies.back()) << "chr\tCufflinks\texon\t101\t300\t.\t+\t.\tgene_id \"g1\"; transcript_id \"t1\";\n";
+    }
+    const fs::path reference = folder_ / "reference.gtf";
+    fs::copy_file(assemblies.front(), reference);
+    installStandIns({"cufflinks", "cuffmerge"}); // the merge looks for Cufflinks first
+    launchForTools("cuffmerge-choices", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
+
+    const std::string dialog = "Merge Cufflinks Alignments with Cuffmerge";
+    // Assemble > Cuffmerge, the assemblies added, the reference chosen; the fraction typed over
+    // the field when asked; Merge.
+    const auto merge = [&](const char* fraction, const std::string& shot) {
+        const int shown = occurrences(log_, "shown \"" + dialog + "\"");
+        choose("Assemble", "Cuffmerge");
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 60s)) << readFile(log_);
+        for (const fs::path& assembly : assemblies) {
+            clickAt(dialog, 10 + 540 - 110 + 50, 10 + 20 + 10); // "Add Files"
+            answerFileDialog(log_, "open", assembly);
+        }
+        clickAt(dialog, 20 + 60, 160 + 20 + 10); // "Select GTF Reference File"
+        answerFileDialog(log_, "open", reference);
+        if (fraction) {
+            clickAt(dialog, 30 + 25, 310 + 8);
+            xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+            xdotool({"type", fraction});
+        }
+        std::this_thread::sleep_for(500ms);
+        screenshot(shot);
+        xdotool({"key", "Return"}); // Merge
+    };
+    ASSERT_NO_FATAL_FAILURE(merge("0.2", "cuffmerge-choices-1.png"));
+    std::string calls = awaitCalls("cuffmerge", "--min-isoform-fraction");
+    EXPECT_NE(calls.find("\"--min-isoform-fraction\", \"0.2\""), std::string::npos) << calls;
+    ASSERT_TRUE(windowGone("Merging")) << readFile(log_);
+
+    ASSERT_NO_FATAL_FAILURE(merge(nullptr, "cuffmerge-choices-2.png")); // "0.2" in the field
+    calls = awaitCalls("cuffmerge", "--min-isoform-fraction", 2);
+    const std::size_t second = calls.find('\n') + 1;
+    ASSERT_LT(second, calls.size()) << calls;
+    EXPECT_NE(calls.find("\"--min-isoform-fraction\", \"0.2\"", second), std::string::npos)
+        << "the second merge takes the fraction typed for the first\n"
+        << calls;
+    ASSERT_TRUE(windowGone("Merging")) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("CuffmergeMinimumIsoformFraction"), "0.2");
 }
 
 } // namespace

@@ -219,10 +219,12 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     screenshot("fastqc-2.png"); // the reports folder, "view" unticked
     xdotool({"key", "Return"});
     const fs::path secondReport = reports / "more_fastqc.html";
-    while (!fs::exists(secondReport) && std::chrono::steady_clock::now() < deadline + 120s)
+    const fs::path elsewhere = folder_ / "documents" / "FastQC Reports" / "more_fastqc.html";
+    const auto again = std::chrono::steady_clock::now() + 180s;
+    while (!fs::exists(secondReport) && !fs::exists(elsewhere) && std::chrono::steady_clock::now() < again)
         std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(fs::exists(secondReport)) << "the second report goes where the first went\n" << readFile(log_);
-    EXPECT_FALSE(fs::exists(folder_ / "documents" / "FastQC Reports" / "more_fastqc.html"));
+    EXPECT_FALSE(fs::exists(elsewhere)) << "not to the folder used when none is remembered";
     // While the monitor is up a quit is refused.
     EXPECT_EQ(eventually({"quit", "discard"}, "", 120s), "") << readFile(log_);
     expectCleanExit();
