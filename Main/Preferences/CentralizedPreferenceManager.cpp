@@ -147,6 +147,105 @@ void CentralizedPreferenceManager::SetVelvetOptionValues(const VelvetOptionValue
     SetViewGsnapResultsUsing(values.viewer);
 }
 
+CufflinksOptionValues CentralizedPreferenceManager::GetCufflinksOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetInteger("CufflinksLibraryType")};
+}
+
+void CentralizedPreferenceManager::SetCufflinksOptionValues(const CufflinksOptionValues& values)
+{
+    SetInteger("CufflinksLibraryType", values.libraryType);
+    SetMRUforInputNGSData(values.inputFolder);
+}
+
+CuffmergeOptionValues CentralizedPreferenceManager::GetCuffmergeOptionValues() const
+{
+    constexpr std::string_view kFraction = "CuffmergeMinimumIsoformFraction";
+    CuffmergeOptionValues values{GetMRUforInputNGSData()};
+    if (fUserStore && fUserStore->Has(kFraction))
+        values.minimumIsoformFraction = GetString(kFraction);
+    return values;
+}
+
+void CentralizedPreferenceManager::SetCuffmergeOptionValues(const CuffmergeOptionValues& values)
+{
+    SetString("CuffmergeMinimumIsoformFraction", values.minimumIsoformFraction);
+    SetMRUforInputNGSData(values.inputFolder);
+}
+
+CuffdiffOptionValues CentralizedPreferenceManager::GetCuffdiffOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetFlag("CuffdiffTreatAsTimeSeries"), GetInteger("CufflinksLibraryType"),
+            GetInteger("CuffdiffDispersionMethod"), GetInteger("CufflinksSuiteLibraryNormalizationMethod")};
+}
+
+void CentralizedPreferenceManager::SetCuffdiffOptionValues(const CuffdiffOptionValues& values)
+{
+    SetFlag("CuffdiffTreatAsTimeSeries", values.treatAsTimeSeries);
+    SetInteger("CufflinksLibraryType", values.libraryType);
+    SetInteger("CuffdiffDispersionMethod", values.dispersionMethod);
+    SetInteger("CufflinksSuiteLibraryNormalizationMethod", values.normalizationMethod);
+    SetMRUforInputNGSData(values.inputFolder);
+}
+
+CuffnormOptionValues CentralizedPreferenceManager::GetCuffnormOptionValues() const
+{
+    return {GetMRUforInputNGSData(), GetInteger("CufflinksLibraryType"), GetInteger("CufflinksSuiteLibraryNormalizationMethod")};
+}
+
+void CentralizedPreferenceManager::SetCuffnormOptionValues(const CuffnormOptionValues& values)
+{
+    SetInteger("CufflinksLibraryType", values.libraryType);
+    SetInteger("CufflinksSuiteLibraryNormalizationMethod", values.normalizationMethod);
+    SetMRUforInputNGSData(values.inputFolder);
+}
+
+namespace {
+
+// A folder kept as text: itself while it names something that exists, else the fallback.
+Path ExistingFolderOr(const std::string& text, const Path& fallback)
+{
+    const Path folder(text);
+    return folder.empty() || !folder.exists() ? fallback : folder;
+}
+
+} // namespace
+
+FastQcOptionValues CentralizedPreferenceManager::GetFastQcOptionValues() const
+{
+    return {GetMRUforInputNGSData(),
+            ExistingFolderOr(GetString("MRUforFastQReportSaveLocation"), DocumentsFolderPath() / "FastQC Reports"),
+            GetFlag("FastQReportViewResultsNow")};
+}
+
+void CentralizedPreferenceManager::SetFastQcOptionValues(const FastQcOptionValues& values)
+{
+    SetFlag("FastQReportViewResultsNow", values.viewResultsNow);
+    SetString("MRUforFastQReportSaveLocation", values.reportFolder.utf8());
+    SetMRUforInputNGSData(values.inputFolder);
+}
+
+VariantCallingOptionValues CentralizedPreferenceManager::GetVariantCallingWithSamtoolsOptionValues() const
+{
+    VariantCallingOptionValues values{ExistingFolderOr(GetString("VariantCallingWithSamtoolsMruPath"), GetProductSupportFolder())};
+    const auto keep = [this](std::string_view key, std::string& value) {
+        if (std::string stored = GetString(key); !stored.empty())
+            value = std::move(stored);
+    };
+    keep("VariantCallingWithSamtoolsMinimumReadDepth", values.minimumReadDepth);
+    keep("VariantCallingWithSamtoolsMaximumReadDepth", values.maximumReadDepth);
+    keep("VariantCallingWithSamtoolsMinimumAlternateBases", values.minimumAlternateBases);
+    return values;
+}
+
+void CentralizedPreferenceManager::SetVariantCallingWithSamtoolsOptionValues(const VariantCallingOptionValues& values)
+{
+    SetString("VariantCallingWithSamtoolsMruPath", values.folder.utf8());
+    SetString("VariantCallingWithSamtoolsMinimumReadDepth", values.minimumReadDepth);
+    SetString("VariantCallingWithSamtoolsMaximumReadDepth", values.maximumReadDepth);
+    SetString("VariantCallingWithSamtoolsMinimumAlternateBases", values.minimumAlternateBases);
+}
+
 void CentralizedPreferenceManager::CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys)
 {
     if (!fUserStore || !fDefaultsStore)

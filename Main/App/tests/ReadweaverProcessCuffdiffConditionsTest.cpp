@@ -1,32 +1,21 @@
-// Cuffdiff's conditions as a person names them. The Cufflinks family is no Debian package, so the
-// case's tool root holds the project's stand-in for it beside Debian's samtools; the alignments
-// are real BAM files made with samtools. Assemble > Cuffdiff, the merged GTF file chosen, then
-// "Add/Remove Input Files": in "Add Conditions and Replicates" one alignment is added, its label
-// double-clicked and retyped in "Edit Condition Label" with a comma and a quote among the letters
-// (the field swallows both, since either would split the tool's comma-separated labels); a second
-// alignment, which takes that label, is added and renamed the same way; OK. The requirement is met with two conditions, Analyze
-// runs the stand-in, and it is handed the two labels and one alignment for each.
-#include "Main/App/tests/ReadweaverProcessFixture.h"
+// Cuffdiff's conditions as a person names them, with the stand-ins of the RNA-Seq roads (their
+// header says why). Assemble > Cuffdiff, the merged GTF file chosen, then "Add/Remove Input
+// Files": in "Add Conditions and Replicates" one alignment is added, its label double-clicked and
+// retyped in "Edit Condition Label" with a comma and a quote among the letters (the field swallows
+// both, since either would split the tool's comma-separated labels); a second alignment, which
+// takes that label, is added and renamed the same way; OK. The requirement is met with two
+// conditions, Analyze runs the stand-in, and it is handed the two labels and one alignment for
+// each. The options chosen for that run (a time series, the Poisson dispersion, quartile
+// normalization) reach the tool, and Cuffnorm, which shares the normalization, opens on it and
+// runs with it; the quit writes the choices into the preference file.
+#include "Main/App/tests/ReadweaverRnaSeqRoad.h"
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
 
-class ReadweaverCuffdiffConditions : public ReadweaverToolProcess {
+class ReadweaverCuffdiffConditions : public ReadweaverRnaSeqRoad {
 protected:
-    // A small sorted alignment against the one sequence "chr", made by samtools from SAM text.
-    fs::path writeAlignment(const std::string& name)
-    {
-        const fs::path sam = folder_ / (name + ".sam");
-        std::ofstream(sam) << "@HD\tVN:1.6\tSO:coordinate\n@SQ\tSN:chr\tLN:1000\n"
-                           << "r1\t0\tchr\t101\t60\t8M\t*\t0\t0\tACGTACGT\tIIIIIIII\n"
-                           << "r2\t0\tchr\t201\t60\t8M\t*\t0\t0\tTTGACCAG\tIIIIIIII\n";
-        const fs::path bam = folder_ / (name + ".bam");
-        int status = -1;
-        run({"/usr/bin/samtools", "view", "-b", "-o", bam.string(), sam.string()}, &status);
-        EXPECT_EQ(status, 0);
-        return bam;
-    }
     // "Add Input File" in the condition editor, the file chosen in the chooser.
     void addInputFile(const fs::path& file)
     {
@@ -54,6 +43,30 @@ protected:
         ASSERT_TRUE(windowGone("Edit Condition Label")) << readFile(log_);
         std::this_thread::sleep_for(300ms);
     }
+    // The condition editor from the dialog's "Add/Remove Input Files": one condition for each file,
+    // labelled as given, OK. The screenshots of the labels are the case's from `firstShot` on.
+    void nameConditions(const std::string& dialog, const std::vector<std::pair<fs::path, std::string>>& conditions,
+                        int firstShot)
+    {
+        const int editorsBefore = occurrences(log_, std::string("shown \"") + kEditor + "\"");
+        clickAt(dialog, 30 + 98, 30 + 10); // "Add/Remove Input Files"
+        ASSERT_TRUE(waitForMore(log_, std::string("shown \"") + kEditor + "\"", editorsBefore, 60s)) << readFile(log_);
+        for (std::size_t row = 0; row < conditions.size(); ++row) {
+            addInputFile(conditions[row].first);
+            const std::string shot = "cuffdiff-" + std::to_string(firstShot + int(row)) + ".png";
+            ASSERT_NO_FATAL_FAILURE(renameRow(int(row), conditions[row].second, shot));
+        }
+        clickAt(kEditor, 600 + 45, 310 + 10); // OK
+        ASSERT_TRUE(windowGone(kEditor)) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+    }
+    // The first call of the stand-in that was handed labels, once there is one.
+    std::string awaitCall(const std::string& tool)
+    {
+        const std::string called = awaitCalls(tool, "--labels");
+        const std::size_t line = called.find("\"--labels\"");
+        return line == std::string::npos ? called : called.substr(0, called.find('\n', line));
+    }
     static constexpr const char* kDialog = "Differential Expression Using Cuffdiff";
     static constexpr const char* kEditor = "Add Conditions and Replicates";
 };
@@ -64,14 +77,8 @@ TEST_F(ReadweaverCuffdiffConditions, LabelsAreTypedWithoutTheCharactersThatWould
     const fs::path treated = writeAlignment("treated");
     const fs::path merged = folder_ / "merged.gtf";
     std::ofstream(merged) << "chr\tCufflinks\texon\t101\t300\t.\t+\t.\tgene_id \"g1\"; transcript_id \"t1\";\n";
-    const fs::path tools = folder_ / "tools";
-    fs::create_directories(tools);
-    for (const char* tool : {"cufflinks", "cuffdiff"}) {
-        fs::copy_file(fs::path(RW_SOURCE_DIR) / "BridgeGateWay/Services/tests/programs/tool_stand_in.py", tools / tool);
-        fs::permissions(tools / tool, fs::perms::owner_all);
-    }
-    fs::create_symlink("/usr/bin/samtools", tools / "samtools");
-    launchForTools("cuffdiff", {"READWEAVER_TOOL_ROOT=" + tools.string()});
+    installStandIns({"cufflinks", "cuffdiff", "cuffnorm"});
+    launchForTools("cuffdiff", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
 
     choose("Assemble", "Cuffdiff");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Cuffdiff")) << readFile(log_);
@@ -79,40 +86,54 @@ TEST_F(ReadweaverCuffdiffConditions, LabelsAreTypedWithoutTheCharactersThatWould
     clickAt(kDialog, 30 + 98, 220 + 10); // "Select Merged GTF File"
     answerFileDialog(log_, "open", merged);
 
-    const int editorsBefore = occurrences(log_, std::string("shown \"") + kEditor + "\"");
-    clickAt(kDialog, 30 + 98, 30 + 10); // "Add/Remove Input Files"
-    ASSERT_TRUE(waitForMore(log_, std::string("shown \"") + kEditor + "\"", editorsBefore, 60s)) << readFile(log_);
-    addInputFile(control);
     // The first row takes "Condition 1"; a double click on it asks for its label, and the new
     // label is the one the next file takes, so the second file is renamed in turn.
-    renameRow(0, "con,tr\"ol", "cuffdiff-1.png");
-    addInputFile(treated);
-    renameRow(1, "trea\"t,ed", "cuffdiff-2.png");
-    screenshot("cuffdiff-3.png");
-    clickAt(kEditor, 600 + 45, 310 + 10); // OK
-    ASSERT_TRUE(windowGone(kEditor)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    screenshot("cuffdiff-4.png"); // "Requirement satisfied.", two conditions
+    ASSERT_NO_FATAL_FAILURE(nameConditions(kDialog, {{control, "con,tr\"ol"}, {treated, "trea\"t,ed"}}, 1));
+    screenshot("cuffdiff-3.png"); // "Requirement satisfied.", two conditions
+    clickAt(kDialog, 30 + 8, 400 + 10); // "Treat As Time Series"
+    ASSERT_NO_FATAL_FAILURE(chooseInPopUp(kDialog, 30, 464, "Dispersion Method", 4, "Poisson"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPopUp(kDialog, 30, 496, "Normalization Method", 3, "Quartile"));
+    screenshot("cuffdiff-4.png");
     clickAt(kDialog, 430 + 60, 590 + 10); // "Analyze"
 
-    const fs::path calls = tools / "cuffdiff.calls";
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (occurrences(calls, "--labels") == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(200ms);
-    // The call that ran: its labels, the merged GTF file, then one alignment per condition (the
-    // run's sorted copies of the chosen ones).
-    const std::string called = readFile(calls);
+    // The call that ran: its options, its labels, the merged GTF file, then one alignment per
+    // condition (the run's sorted copies of the chosen ones).
+    const std::string called = awaitCall("cuffdiff");
+    EXPECT_NE(called.find("\"--library-norm-method\", \"quartile\", \"--dispersion-method\", \"poisson\", \"--time-series\""),
+              std::string::npos)
+        << called;
     const std::size_t at = called.find("\"--labels\"");
     ASSERT_NE(at, std::string::npos) << called;
-    const std::string call = called.substr(at, called.find('\n', at) - at);
+    const std::string call = called.substr(at);
     EXPECT_EQ(call.find("\"--labels\", \"control,treated\", \"" + merged.string() + "\""), 0u) << call;
     std::size_t alignments = 0;
     for (std::size_t found = call.find(".bam\""); found != std::string::npos; found = call.find(".bam\"", found + 1))
         ++alignments;
     EXPECT_EQ(alignments, 2u) << call;
     EXPECT_EQ(eventually({"count", "fragments"}, "0", 60s), "0") << "a Cuffdiff run adds nothing to the project";
+    ASSERT_TRUE(windowGone("Analyzing")) << readFile(log_);
+
+    // Cuffnorm opens on the normalization Cuffdiff ran with, and Analyze passes it on.
+    const std::string normalize = "Normalization Using Cuffnorm";
+    choose("Assemble", "Cuffnorm");
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Cuffnorm")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + normalize + "\"", 60s)) << readFile(log_);
+    clickAt(normalize, 30 + 98, 220 + 10); // "Select Merged GTF File"
+    answerFileDialog(log_, "open", merged);
+    ASSERT_NO_FATAL_FAILURE(nameConditions(normalize, {{control, "control"}, {treated, "treated"}}, 5));
+    screenshot("cuffdiff-7.png"); // "Quartile" in its pop-up
+    clickAt(normalize, 430 + 60, 473 + 10); // "Analyze"
+    const std::string normalized = awaitCall("cuffnorm");
+    EXPECT_NE(normalized.find("\"--library-norm-method\", \"quartile\""), std::string::npos)
+        << "Cuffnorm runs with the normalization chosen for Cuffdiff\n"
+        << normalized;
+    ASSERT_TRUE(windowGone("Analyzing")) << readFile(log_);
+
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+    EXPECT_EQ(preferenceText("CuffdiffTreatAsTimeSeries"), "1");
+    EXPECT_EQ(preferenceText("CuffdiffDispersionMethod"), "3");
+    EXPECT_EQ(preferenceText("CufflinksSuiteLibraryNormalizationMethod"), "2");
 }
 
 } // namespace

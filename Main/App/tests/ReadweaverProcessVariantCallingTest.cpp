@@ -1,11 +1,15 @@
 // Variant calling from the project window as a person runs it: a BWA-MEM run maps simulated reads
 // to the genome, its contig stays selected, Assemble > Variant Calling Using SAMtools opens with
 // that run's alignment and reference already chosen, and the real samtools and bcftools call the
-// planted SNPs into a VCF file beside the alignment; nothing joins the project. And a saved BWA
-// index built from the selected genome with the real bwa.
+// planted SNPs into a VCF file beside the alignment; nothing joins the project. The maximum read
+// depth typed for that run is what the dialog shows when it is opened again, and what the quit
+// writes into the preference file. And a saved BWA index built from the selected genome with the
+// real bwa.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
@@ -39,6 +43,13 @@ std::set<std::size_t> CalledPositions(const fs::path& folder, std::vector<fs::pa
 
 TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
 {
+    // The screen's pixels of the dialog's "Maximum Read Depth" field right of its first digit,
+    // where no caret is drawn: the field that has just opened may show one at its start.
+    const auto MaximumDepthField = [this](const fs::path& log, const std::string& title) {
+        ScreenPixels::XScreen screen;
+        const auto [x, y] = contentPoint(log, title, 10 + 10 + 10, 140 + 51);
+        return screen.open() ? screen.pixels(ScreenPixels::Area{x, y, 40, 16}) : std::vector<unsigned long>();
+    };
     const SimulatedSample simulation;
     const fs::path genomeFile = folder_ / "genome.fasta";
     const fs::path reads = folder_ / "reads.fq";
@@ -63,6 +74,17 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     const std::string dialog = "Variant Calling Using SAMtools";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
     std::this_thread::sleep_for(500ms);
+    const std::vector<unsigned long> builtIn = MaximumDepthField(log_, dialog);
+    // A higher maximum depth than the built-in 100, which loses none of the planted SNPs; then a
+    // click into the first field, so that the caret is not in this one.
+    clickAt(dialog, 10 + 10 + 25, 140 + 51 + 8);
+    xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    xdotool({"type", "999"});
+    clickAt(dialog, 10 + 10 + 25, 140 + 25 + 8);
+    std::this_thread::sleep_for(500ms);
+    const std::vector<unsigned long> typed = MaximumDepthField(log_, dialog);
+    ASSERT_FALSE(typed.empty());
+    EXPECT_NE(typed, builtIn) << "999 shows otherwise than 100";
     screenshot("variant-calling-1.png");
     const int alertsBefore = occurrences(log_, "shown \"\"");
     clickAt(dialog, 430 + 60, 305 + 10); // "Analyze"
@@ -89,8 +111,22 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(client({"count", "contigs"}), "1") << "variant calling adds nothing to the project";
     EXPECT_EQ(client({"count", "fragments"}), "1");
+
+    // The dialog again: the depth typed for the run, in the pixels of its field.
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    const int shown = occurrences(log_, "shown \"" + dialog + "\"");
+    choose("Assemble", "Variant Calling Using SAMtools");
+    ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 60s)) << readFile(log_);
+    clickAt(dialog, 10 + 10 + 25, 140 + 25 + 8);
+    std::this_thread::sleep_for(500ms);
+    screenshot("variant-calling-3.png");
+    EXPECT_EQ(MaximumDepthField(log_, dialog), typed) << "the dialog opens with the depth of the last run";
+    clickAt(dialog, 300 + 60, 305 + 10); // "Cancel"
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+    EXPECT_EQ(preferenceText("VariantCallingWithSamtoolsMaximumReadDepth"), "999");
+    EXPECT_EQ(preferenceText("VariantCallingWithSamtoolsMinimumReadDepth"), "2");
 }
 
 // Build BWA Index with the genome selected: the name typed into the dialog (the space cannot be

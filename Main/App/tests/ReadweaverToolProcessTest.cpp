@@ -174,12 +174,16 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
 
 // FastQC: Assemble > FastQC Quality Control, a reads file added through "Add Files", the reports
 // sent to a folder chosen with "Change Location...", not opened; the real fastqc writes its report
-// for the file there, and nothing joins the project.
+// for the file there, and nothing joins the project. The dialog opened again keeps both choices:
+// a second file's report goes to the same folder with no location chosen, and the quit writes
+// them into the preference file.
 TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChosen)
 {
     const SimulatedSample simulation;
     const fs::path reads = folder_ / "reads.fq";
     simulation.write(folder_ / "genome.fasta", reads);
+    const fs::path moreReads = folder_ / "more.fq";
+    fs::copy_file(reads, moreReads);
     const fs::path reports = folder_ / "reports";
     fs::create_directories(reports);
     launchForTools("fastqc");
@@ -203,9 +207,29 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     ASSERT_TRUE(fs::exists(report)) << readFile(log_);
     EXPECT_EQ(eventually({"count", "fragments"}, "0"), "0") << "a report adds nothing to the project";
     EXPECT_NE(readFile(report).find("reads.fq"), std::string::npos) << "the report is about the file chosen";
-    // The report is written before the tool ends; while its monitor is up a quit is refused.
+
+    // The report is written before the tool ends: the dialog again once its monitor is gone.
+    ASSERT_TRUE(windowGone("Analyzing")) << readFile(log_);
+    const int shown = occurrences(log_, "shown \"" + dialog + "\"");
+    choose("Assemble", "FastQC Quality Control");
+    ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 60s)) << readFile(log_);
+    clickAt(dialog, 10 + 540 - 110 + 50, 10 + 20 + 10);
+    answerFileDialog(log_, "open", moreReads);
+    std::this_thread::sleep_for(500ms);
+    screenshot("fastqc-2.png"); // the reports folder, "view" unticked
+    xdotool({"key", "Return"});
+    const fs::path secondReport = reports / "more_fastqc.html";
+    const fs::path elsewhere = folder_ / "documents" / "FastQC Reports" / "more_fastqc.html";
+    const auto again = std::chrono::steady_clock::now() + 180s;
+    while (!fs::exists(secondReport) && !fs::exists(elsewhere) && std::chrono::steady_clock::now() < again)
+        std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(fs::exists(secondReport)) << "the second report goes where the first went\n" << readFile(log_);
+    EXPECT_FALSE(fs::exists(elsewhere)) << "not to the folder used when none is remembered";
+    // While the monitor is up a quit is refused.
     EXPECT_EQ(eventually({"quit", "discard"}, "", 120s), "") << readFile(log_);
     expectCleanExit();
+    EXPECT_EQ(preferenceText("MRUforFastQReportSaveLocation"), reports.string());
+    EXPECT_EQ(preferenceText("FastQReportViewResultsNow"), "0");
 }
 
 // MUSCLE: three related sequences selected, Assemble > MUSCLE Alignment; the real muscle3 aligns

@@ -238,6 +238,76 @@ TEST_F(PreferenceTable, ToolChoicesReadAndStoreAsRecords)
     EXPECT_EQ(table.GetMaqAnalysisType(), 1);
 }
 
+// The RNA-Seq tools, FastQC and variant calling: a new user's values, the keys the Cufflinks
+// family shares, and the folders' fallbacks, which a read neither makes nor stores.
+TEST_F(PreferenceTable, RnaSeqFastQcAndVariantCallingChoicesReadAndStoreAsRecords)
+{
+    Use(std::string(CPreferenceMgr::DefaultPreferenceDocument()).c_str());
+    EXPECT_EQ(table.GetCufflinksOptionValues().libraryType, 0);
+    EXPECT_EQ(table.GetCuffmergeOptionValues().minimumIsoformFraction, "0.05");
+    EXPECT_TRUE(table.GetFastQcOptionValues().viewResultsNow);
+    const VariantCallingOptionValues calling = table.GetVariantCallingWithSamtoolsOptionValues();
+    EXPECT_EQ(calling.minimumReadDepth, "2");
+    EXPECT_EQ(calling.maximumReadDepth, "100");
+    EXPECT_EQ(calling.minimumAlternateBases, "2");
+    EXPECT_EQ(calling.folder, table.GetProductSupportFolder()) << "nothing remembered yet";
+
+    const Path folder(home.string());
+    table.SetCuffquantOptionValues({folder, 3});
+    EXPECT_EQ(table.GetCufflinksOptionValues().libraryType, 3) << "the four share the library type";
+    EXPECT_EQ(table.GetCuffdiffOptionValues().libraryType, 3);
+    EXPECT_EQ(table.GetCuffnormOptionValues().libraryType, 3);
+    EXPECT_EQ(table.GetCuffmergeOptionValues().inputFolder, folder);
+
+    // Distinct codes, so that a field read from another's key shows.
+    table.SetCuffdiffOptionValues({folder, true, 5, 2, 1});
+    const CuffdiffOptionValues cuffdiff = table.GetCuffdiffOptionValues();
+    EXPECT_TRUE(cuffdiff.treatAsTimeSeries);
+    EXPECT_EQ(cuffdiff.libraryType, 5);
+    EXPECT_EQ(cuffdiff.dispersionMethod, 2);
+    EXPECT_EQ(cuffdiff.normalizationMethod, 1);
+    EXPECT_EQ(table.GetCuffnormOptionValues().normalizationMethod, 1) << "Cuffnorm shares the normalization";
+    table.SetCuffnormOptionValues({folder, 6, 2});
+    EXPECT_EQ(table.GetCuffdiffOptionValues().normalizationMethod, 2);
+    EXPECT_EQ(table.GetCuffdiffOptionValues().dispersionMethod, 2) << "Cuffnorm has no dispersion method";
+
+    table.SetCuffmergeOptionValues({folder, ""});
+    EXPECT_EQ(table.GetCuffmergeOptionValues().minimumIsoformFraction, "") << "an empty fraction is kept";
+
+    // The report folder: kept as text; once it is gone the record gets the fallback, and saving
+    // that record stores the fallback.
+    const fs::path reports = home / "reports";
+    fs::create_directories(reports);
+    table.SetFastQcOptionValues({folder, Path(reports.string()), false});
+    EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), reports.string());
+    FastQcOptionValues fastQc = table.GetFastQcOptionValues();
+    EXPECT_EQ(fastQc.reportFolder.utf8(), reports.string());
+    EXPECT_FALSE(fastQc.viewResultsNow);
+    fs::remove_all(reports);
+    fastQc = table.GetFastQcOptionValues();
+    const fs::path fallback = home / "Documents" / "FastQC Reports";
+    EXPECT_EQ(fastQc.reportFolder.utf8(), fallback.string());
+    EXPECT_FALSE(fs::exists(fallback)) << "the fallback is not made by a read";
+    EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), reports.string()) << "nor stored";
+    table.SetFastQcOptionValues(fastQc);
+    EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), fallback.string());
+
+    // The variant-calling folder is used as stored while it exists, and the save leaves the other
+    // tools' input folder alone.
+    const fs::path calls = home / "calls";
+    fs::create_directories(calls);
+    const Path input = table.GetMRUforInputNGSData();
+    table.SetVariantCallingWithSamtoolsOptionValues({Path(calls.string()), "4", "80", "3"});
+    EXPECT_EQ(table.GetMRUforInputNGSData(), input);
+    const VariantCallingOptionValues stored = table.GetVariantCallingWithSamtoolsOptionValues();
+    EXPECT_EQ(stored.folder.utf8(), calls.string());
+    EXPECT_EQ(stored.minimumReadDepth, "4");
+    EXPECT_EQ(stored.maximumReadDepth, "80");
+    EXPECT_EQ(stored.minimumAlternateBases, "3");
+    fs::remove_all(calls);
+    EXPECT_EQ(table.GetVariantCallingWithSamtoolsOptionValues().folder, table.GetProductSupportFolder()) << "a folder gone";
+}
+
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
 {
     Use("<HXExtendedAttributes><element key=\"ClustalCommandLineAddition\" type=\"string\"></element></HXExtendedAttributes>");

@@ -36,9 +36,10 @@ CufflinksOptions::CufflinksOptions(const Path& inputFolder, const Path& samBamFi
 
 CufflinksOptions CufflinksOptions::FromPreferences(const Path& rootFolder)
 {
-    const Path input = InputFolderFromPreferences();
-    return CufflinksOptions(input, input, input, input, input, input, StoredInteger("CufflinksLibraryType", 0),
-                            ServiceSettings("Cufflinks", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const CufflinksOptionValues values = table ? table->GetCufflinksOptionValues() : CufflinksOptionValues{SampleDataFolderPath()};
+    const Path& input = values.inputFolder;
+    return CufflinksOptions(input, input, input, input, input, input, values.libraryType, ServiceSettings("Cufflinks", rootFolder));
 }
 
 void CufflinksOptions::ResetPreferences()
@@ -49,11 +50,8 @@ void CufflinksOptions::ResetPreferences()
 
 void CufflinksOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    if (!table.GetUserStore())
-        return;
-    table.SetPath("MRUforInputNGSData", InputFolder());
-    table.SetInteger("CufflinksLibraryType", fLibraryType);
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetCufflinksOptionValues({InputFolder(), fLibraryType});
 }
 
 std::string CufflinksOptions::Describe() const
@@ -116,13 +114,12 @@ CuffmergeOptions::CuffmergeOptions(const Path& inputFolder, const std::vector<Pa
 
 CuffmergeOptions CuffmergeOptions::FromPreferences(const Path& rootFolder)
 {
-    const Path input = InputFolderFromPreferences();
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
     // An empty fraction is a choice of its own (it reaches the tool as empty text), so only a
     // fraction never stored falls back to the default.
-    constexpr const char* kKey = "CuffmergeMinimumIsoformFraction";
-    const std::string fraction = table && table->GetUserStore()->Has(kKey) ? table->GetString(kKey) : std::string("0.05");
-    return CuffmergeOptions(input, {}, input, input, fraction, ServiceSettings("Cuffmerge", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const CuffmergeOptionValues values = table ? table->GetCuffmergeOptionValues() : CuffmergeOptionValues{SampleDataFolderPath()};
+    const Path& input = values.inputFolder;
+    return CuffmergeOptions(input, {}, input, input, values.minimumIsoformFraction, ServiceSettings("Cuffmerge", rootFolder));
 }
 
 void CuffmergeOptions::ResetPreferences()
@@ -133,11 +130,8 @@ void CuffmergeOptions::ResetPreferences()
 
 void CuffmergeOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    if (!table.GetUserStore())
-        return;
-    table.SetString("CuffmergeMinimumIsoformFraction", fMinimumIsoformFraction);
-    table.SetPath("MRUforInputNGSData", InputFolder());
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetCuffmergeOptionValues({InputFolder(), fMinimumIsoformFraction});
 }
 
 std::string CuffmergeOptions::Describe() const
@@ -168,18 +162,16 @@ void CuffquantOptions::ResetPreferences()
 
 CuffquantOptions CuffquantOptions::FromPreferences(const Path& rootFolder)
 {
-    const Path input = InputFolderFromPreferences();
-    return CuffquantOptions(input, input, input, input, input, StoredInteger("CufflinksLibraryType", 0),
-                            ServiceSettings("Cuffquant", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const CufflinksOptionValues values = table ? table->GetCuffquantOptionValues() : CufflinksOptionValues{SampleDataFolderPath()};
+    const Path& input = values.inputFolder;
+    return CuffquantOptions(input, input, input, input, input, values.libraryType, ServiceSettings("Cuffquant", rootFolder));
 }
 
 void CuffquantOptions::SaveAsDefaults()
 {
-    CentralizedPreferenceManager& table = CentralizedPreferenceManager::Instance();
-    if (!table.GetUserStore())
-        return;
-    table.SetInteger("CufflinksLibraryType", fLibraryType);
-    table.SetPath("MRUforInputNGSData", InputFolder());
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetCuffquantOptionValues({InputFolder(), fLibraryType});
 }
 
 std::string CuffquantOptions::Describe() const
@@ -243,10 +235,11 @@ CuffdiffOptions::CuffdiffOptions(const Path& inputFolder, const ConditionsAndRep
 
 CuffdiffOptions CuffdiffOptions::FromPreferences(const Path& rootFolder)
 {
-    const Path input = InputFolderFromPreferences();
-    return CuffdiffOptions(input, {}, input, input, input, StoredInteger("CuffdiffTreatAsTimeSeries", 0) != 0,
-                           StoredInteger("CufflinksLibraryType", 0), StoredInteger("CuffdiffDispersionMethod", 0),
-                           StoredInteger("CufflinksSuiteLibraryNormalizationMethod", 0), ServiceSettings("Cuffdiff", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const CuffdiffOptionValues values = table ? table->GetCuffdiffOptionValues() : CuffdiffOptionValues{SampleDataFolderPath()};
+    const Path& input = values.inputFolder;
+    return CuffdiffOptions(input, {}, input, input, input, values.treatAsTimeSeries, values.libraryType, values.dispersionMethod,
+                           values.normalizationMethod, ServiceSettings("Cuffdiff", rootFolder));
 }
 
 void CuffdiffOptions::ResetPreferences()
@@ -257,13 +250,8 @@ void CuffdiffOptions::ResetPreferences()
 
 void CuffdiffOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetInteger("CuffdiffTreatAsTimeSeries", fTreatAsTimeSeries ? 1 : 0);
-        table->SetInteger("CufflinksLibraryType", fLibraryType);
-        table->SetInteger("CuffdiffDispersionMethod", fDispersionMethod);
-        table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", fNormalizationMethod);
-        table->SetPath("MRUforInputNGSData", InputFolder());
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetCuffdiffOptionValues({InputFolder(), fTreatAsTimeSeries, fLibraryType, fDispersionMethod, fNormalizationMethod});
 }
 
 std::string CuffdiffOptions::Describe() const
@@ -291,9 +279,11 @@ CuffnormOptions::CuffnormOptions(const Path& inputFolder, const ConditionsAndRep
 
 CuffnormOptions CuffnormOptions::FromPreferences(const Path& rootFolder)
 {
-    const Path input = InputFolderFromPreferences();
-    return CuffnormOptions(input, {}, input, input, StoredInteger("CufflinksLibraryType", 0),
-                           StoredInteger("CufflinksSuiteLibraryNormalizationMethod", 0), ServiceSettings("Cuffnorm", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const CuffnormOptionValues values = table ? table->GetCuffnormOptionValues() : CuffnormOptionValues{SampleDataFolderPath()};
+    const Path& input = values.inputFolder;
+    return CuffnormOptions(input, {}, input, input, values.libraryType, values.normalizationMethod,
+                           ServiceSettings("Cuffnorm", rootFolder));
 }
 
 void CuffnormOptions::ResetPreferences()
@@ -304,11 +294,8 @@ void CuffnormOptions::ResetPreferences()
 
 void CuffnormOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetInteger("CufflinksLibraryType", fLibraryType);
-        table->SetInteger("CufflinksSuiteLibraryNormalizationMethod", fNormalizationMethod);
-        table->SetPath("MRUforInputNGSData", InputFolder());
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetCuffnormOptionValues({InputFolder(), fLibraryType, fNormalizationMethod});
 }
 
 std::string CuffnormOptions::Describe() const

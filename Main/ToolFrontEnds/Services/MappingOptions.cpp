@@ -41,9 +41,9 @@ void SaveKeepingViewerPreference(const std::function<void()>& save)
         save();
         return;
     }
-    const std::int32_t viewer = table->GetInteger("ViewGsnapResultsUsing");
+    const std::int32_t viewer = table->GetViewGsnapResultsUsing();
     save();
-    table->SetInteger("ViewGsnapResultsUsing", viewer);
+    table->SetViewGsnapResultsUsing(viewer);
 }
 
 GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, const ReadsInput& reads, const Path& snpFile,

@@ -94,11 +94,8 @@ FastQcOptions::FastQcOptions(const Path& inputFolder, const std::vector<Path>& f
 
 void FastQcOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetInteger("FastQReportViewResultsNow", fViewResultsNow ? 1 : 0);
-        table->SetString("MRUforFastQReportSaveLocation", fSaveLocation.utf8());
-        table->SetPath("MRUforInputNGSData", InputFolder());
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetFastQcOptionValues({InputFolder(), fSaveLocation, fViewResultsNow});
 }
 
 std::string FastQcOptions::Describe() const
@@ -111,14 +108,10 @@ std::string FastQcOptions::Describe() const
 
 FastQcOptions FastQcOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
-    Path saveLocation(table ? table->GetString("MRUforFastQReportSaveLocation") : std::string());
-    if (saveLocation.empty() || !saveLocation.exists())
-        saveLocation = DocumentsFolderPath() / "FastQC Reports";
-    const Path sampleData = SampleDataFolderPath();
-    const Path input = table ? table->GetPath("MRUforInputNGSData", sampleData) : sampleData;
-    const bool viewNow = table ? table->GetInteger("FastQReportViewResultsNow") != 0 : true;
-    return FastQcOptions(input, {}, saveLocation, viewNow, ServiceSettings("FastQC", rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const FastQcOptionValues values =
+        table ? table->GetFastQcOptionValues() : FastQcOptionValues{SampleDataFolderPath(), DocumentsFolderPath() / "FastQC Reports"};
+    return FastQcOptions(values.inputFolder, {}, values.reportFolder, values.viewResultsNow, ServiceSettings("FastQC", rootFolder));
 }
 
 void FastQcService::VerifyAvailable()
@@ -213,12 +206,9 @@ void VariantCallingWithSamtoolsOptions::SetReferencePath(const std::string& path
 
 void VariantCallingWithSamtoolsOptions::SaveAsDefaults()
 {
-    if (CentralizedPreferenceManager* table = ServicePreferenceTable()) {
-        table->SetString("VariantCallingWithSamtoolsMruPath", fFolder);
-        table->SetString("VariantCallingWithSamtoolsMinimumReadDepth", fMinimumReadDepth);
-        table->SetString("VariantCallingWithSamtoolsMaximumReadDepth", fMaximumReadDepth);
-        table->SetString("VariantCallingWithSamtoolsMinimumAlternateBases", fMinimumAlternateBases);
-    }
+    if (CentralizedPreferenceManager* table = ServicePreferenceTable())
+        table->SetVariantCallingWithSamtoolsOptionValues(
+            {Path(fFolder), fMinimumReadDepth, fMaximumReadDepth, fMinimumAlternateBases});
 }
 
 std::string VariantCallingWithSamtoolsOptions::Describe() const
@@ -236,18 +226,11 @@ void VariantCallingWithSamtoolsOptions::RestoreDefaultPreferences()
 
 VariantCallingWithSamtoolsOptions VariantCallingWithSamtoolsOptions::FromPreferences(const Path& rootFolder)
 {
-    CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const auto text = [&](const char* key, const char* fallback) {
-        const std::string value = table ? table->GetString(key) : std::string();
-        return value.empty() ? std::string(fallback) : value;
-    };
-    Path folder(table ? table->GetString("VariantCallingWithSamtoolsMruPath") : std::string());
-    if (folder.empty() || !folder.exists())
-        folder = rootFolder;
-    return VariantCallingWithSamtoolsOptions(folder, "", "", text("VariantCallingWithSamtoolsMinimumReadDepth", "2"),
-                                             text("VariantCallingWithSamtoolsMaximumReadDepth", "100"),
-                                             text("VariantCallingWithSamtoolsMinimumAlternateBases", "2"),
-                                             ServiceSettings(kPackage, rootFolder));
+    const CentralizedPreferenceManager* table = ServicePreferenceTable();
+    const VariantCallingOptionValues values =
+        table ? table->GetVariantCallingWithSamtoolsOptionValues() : VariantCallingOptionValues{rootFolder};
+    return VariantCallingWithSamtoolsOptions(values.folder, "", "", values.minimumReadDepth, values.maximumReadDepth,
+                                             values.minimumAlternateBases, ServiceSettings(kPackage, rootFolder));
 }
 
 void VariantCallingWithSamtoolsService::VerifyAvailable()

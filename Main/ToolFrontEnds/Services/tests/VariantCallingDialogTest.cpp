@@ -42,7 +42,8 @@ TEST_F(VariantCallingDialogTest, AnalyzeWaitsForBothFilesAndTheReferenceFollowsT
     EXPECT_EQ(Text(dialog.dlg.optionsBox.MinimumReadDepthEditor), "2");
     EXPECT_EQ(Text(dialog.dlg.optionsBox.MaximumReadDepthEditor), "100");
     EXPECT_EQ(Text(dialog.dlg.optionsBox.MinimumAlternateBasesEditor), "2");
-    EXPECT_EQ(dialog.dlg.inputBox.lastFolder, home.string()) << "no stored folder: the support folder";
+    EXPECT_EQ(dialog.dlg.inputBox.lastFolder, ThePreferenceTable().GetProductSupportFolder().utf8())
+        << "no stored folder: the product data folder";
     EXPECT_EQ(dialog.dlg.resultsBox.text.text, "") << "the results box starts empty";
     EXPECT_FALSE(Live(dialog.dlg.analyze));
 

@@ -1,0 +1,115 @@
+// The library type that the Cufflinks family shares, as a person meets it: Assemble > Cuffquant,
+// an alignment and a transcripts file chosen, "ff-firststrand" picked from the "Library Type"
+// pop-up, Analyze; then Assemble > Cufflinks opens with that library type, and Analyze hands it to
+// the tool without the pop-up being touched. Cuffmerge's minimum isoform fraction, typed for one
+// merge, is the fraction of the next. The stand-ins for the tools (no Debian package) record how
+// they were called; the quit writes the choices into the preference file.
+#include "Main/App/tests/ReadweaverRnaSeqRoad.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+using ReadweaverRnaSeqChoices = ReadweaverRnaSeqRoad;
+
+TEST_F(ReadweaverRnaSeqChoices, CuffquantsLibraryTypeIsTheOneCufflinksOpensWith)
+{
+    const fs::path alignment = writeAlignment("reads");
+    const fs::path transcripts = folder_ / "merged.gtf";
+    std::ofstream(transcripts) << "chr\tCufflinks\texon\t101\t300\t.\t+\t.\tgene_id \"g1\"; transcript_id \"t1\";\n";
+    installStandIns({"cufflinks", "cuffquant"});
+    launchForTools("rnaseq-choices", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
+
+    choose("Assemble", "Cuffquant");
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Cuffquant")) << readFile(log_);
+    const std::string quantify = "Quantify RNA-Seq Data Using Cuffquant";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + quantify + "\"", 60s)) << readFile(log_);
+    clickAt(quantify, 20 + 60, 30 + 10); // "Select SAM or BAM File"
+    answerFileDialog(log_, "open", alignment);
+    clickAt(quantify, 20 + 60, 80 + 10); // "Select GTF Transcripts File"
+    answerFileDialog(log_, "open", transcripts);
+    // The fifth item, ff-firststrand (code 4), under the pop-up's corner at (19, 260).
+    ASSERT_NO_FATAL_FAILURE(chooseInPopUp(quantify, 19, 260, "Library Type", 5, "ff-firststrand"));
+    screenshot("rnaseq-choices-1.png");
+    xdotool({"key", "Return"}); // Analyze
+    const std::string quantified = awaitCalls("cuffquant", "--library-type");
+    EXPECT_NE(quantified.find("\"--library-type\", \"ff-firststrand\""), std::string::npos) << quantified;
+    ASSERT_TRUE(windowGone("Analyzing")) << readFile(log_);
+
+    // Cufflinks shares the key: its dialog opens on the saved type, which Analyze passes on.
+    choose("Assemble", "Cufflinks");
+    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Cufflinks")) << readFile(log_);
+    const std::string assemble = "RNA-Seq Using Cufflinks";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + assemble + "\"", 60s)) << readFile(log_);
+    clickAt(assemble, 20 + 60, 30 + 10); // "Select SAM or BAM File"
+    answerFileDialog(log_, "open", alignment);
+    std::this_thread::sleep_for(500ms);
+    screenshot("rnaseq-choices-2.png"); // "ff-firststrand" in the pop-up
+    xdotool({"key", "Return"}); // Analyze
+    const std::string assembled = awaitCalls("cufflinks", "--library-type");
+    EXPECT_NE(assembled.find("\"--library-type\", \"ff-firststrand\""), std::string::npos)
+        << "Cufflinks runs with the library type chosen for Cuffquant\n"
+        << assembled;
+    ASSERT_TRUE(windowGone("Analyzing")) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("CufflinksLibraryType"), "4");
+}
+
+TEST_F(ReadweaverRnaSeqChoices, CuffmergesFractionIsKeptForTheNextMerge)
+{
+    // Two runs' assemblies, the least a merge takes.
+    std::vector<fs::path> assemblies;
+    for (const char* run : {"first", "second"}) {
+        fs::create_directories(folder_ / run);
+        assemblies.push_back(folder_ / run / "transcripts.gtf");
+        std::ofstream(assemblies.back()) << "chr\tCufflinks\texon\t101\t300\t.\t+\t.\tgene_id \"g1\"; transcript_id \"t1\";\n";
+    }
+    const fs::path reference = folder_ / "reference.gtf";
+    fs::copy_file(assemblies.front(), reference);
+    installStandIns({"cufflinks", "cuffmerge"}); // the merge looks for Cufflinks first
+    launchForTools("cuffmerge-choices", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
+
+    const std::string dialog = "Merge Cufflinks Alignments with Cuffmerge";
+    // Assemble > Cuffmerge, the assemblies added, the reference chosen; the fraction typed over
+    // the field when asked; Merge.
+    const auto merge = [&](const char* fraction, const std::string& shot) {
+        const int shown = occurrences(log_, "shown \"" + dialog + "\"");
+        choose("Assemble", "Cuffmerge");
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 60s)) << readFile(log_);
+        for (const fs::path& assembly : assemblies) {
+            clickAt(dialog, 10 + 540 - 110 + 50, 10 + 20 + 10); // "Add Files"
+            answerFileDialog(log_, "open", assembly);
+        }
+        clickAt(dialog, 20 + 60, 160 + 20 + 10); // "Select GTF Reference File"
+        answerFileDialog(log_, "open", reference);
+        if (fraction) {
+            clickAt(dialog, 30 + 25, 310 + 8);
+            xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+            xdotool({"type", fraction});
+        }
+        std::this_thread::sleep_for(500ms);
+        screenshot(shot);
+        xdotool({"key", "Return"}); // Merge
+    };
+    ASSERT_NO_FATAL_FAILURE(merge("0.2", "cuffmerge-choices-1.png"));
+    std::string calls = awaitCalls("cuffmerge", "--min-isoform-fraction");
+    EXPECT_NE(calls.find("\"--min-isoform-fraction\", \"0.2\""), std::string::npos) << calls;
+    ASSERT_TRUE(windowGone("Merging")) << readFile(log_);
+
+    ASSERT_NO_FATAL_FAILURE(merge(nullptr, "cuffmerge-choices-2.png")); // "0.2" in the field
+    calls = awaitCalls("cuffmerge", "--min-isoform-fraction", 2);
+    const std::size_t second = calls.find('\n') + 1;
+    ASSERT_LT(second, calls.size()) << calls;
+    EXPECT_NE(calls.find("\"--min-isoform-fraction\", \"0.2\"", second), std::string::npos)
+        << "the second merge takes the fraction typed for the first\n"
+        << calls;
+    ASSERT_TRUE(windowGone("Merging")) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("CuffmergeMinimumIsoformFraction"), "0.2");
+}
+
+} // namespace
