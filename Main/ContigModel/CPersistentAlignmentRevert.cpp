@@ -439,8 +439,8 @@ bool CPersistentAlignment::CanRevertEndsWithin(std::int32_t fivePrimeAmount, std
     return CanExtend(fivePrimeAmount, threePrimeAmount);
 }
 
-// The read's 5' end is shown first on a forward item and last on a turned one; the batch revert
-// works on the ends as shown, as the windows do.
+// The read's 5' end is shown first on a forward item and last on a turned one, so each amount
+// goes to the end where that part of the read is shown.
 void CPersistentAlignment::RevertFivePrimeEnd(std::int32_t amount)
 {
     if (amount <= 0)
