@@ -124,19 +124,68 @@ bool IsOrHoldsReference(CPersistentAlignment& item)
 
 // ---- stored overlaps ----
 
+namespace {
+// What a candidate keeps of the engine's record beyond the fields the candidate has: the partner
+// held for as long as the candidate lives, and the regions of a Large Gap overlap.
+struct CandidateHold {
+    HXCounted<CPersistentAlignment> partner;
+    std::shared_ptr<OverlapList> regions;
+};
+} // namespace
+
 void StoredOverlaps::Add(CPersistentAlignment* item, OverlapRecord record)
 {
     fHolders[record.partner.Get()].push_back(item);
-    std::vector<OverlapRecord>& list = fLists[item];
-    auto at = std::upper_bound(list.begin(), list.end(), record.score,
-                               [](std::int32_t score, const OverlapRecord& stored) { return score < stored.score; });
-    list.insert(at, std::move(record));
+    auto held = fHolding.try_emplace(item);
+    if (held.second)
+        held.first->second = HXCounted<CPersistentAlignment>::Share(item);
+    AlignFitRec candidate;
+    candidate.key = record.score;
+    candidate.engineValues[0] = record.offset;
+    candidate.partner = record.partner.Get();
+    candidate.flags = record.flags;
+    candidate.shared = std::make_shared<CandidateHold>(CandidateHold{std::move(record.partner), std::move(record.regions)});
+    CPersistentAlignment::AddOverlapCandidate(*item, candidate);
 }
 
-const OverlapRecord* StoredOverlaps::Best(CPersistentAlignment* item) const
+bool StoredOverlaps::BestScore(const CPersistentAlignment& item, std::int32_t& score)
 {
-    auto found = fLists.find(item);
-    return found == fLists.end() || found->second.empty() ? nullptr : &found->second.back();
+    const std::vector<AlignFitRec>* candidates = item.GetOverlapCandidates();
+    if (!candidates || candidates->empty())
+        return false;
+    score = candidates->back().key;
+    return true;
+}
+
+bool StoredOverlaps::Best(CPersistentAlignment& item, OverlapRecord& record)
+{
+    AlignFitRec candidate;
+    if (!CPersistentAlignment::GetBestOverlapCandidate(item, candidate))
+        return false;
+    const auto& hold = *static_cast<const CandidateHold*>(candidate.shared.get());
+    record.offset = candidate.engineValues[0];
+    record.score = candidate.key;
+    record.partner = hold.partner;
+    record.flags = candidate.flags;
+    record.regions = hold.regions;
+    return true;
+}
+
+void StoredOverlaps::Clear(CPersistentAlignment* item)
+{
+    auto held = fHolding.find(item);
+    if (held == fHolding.end())
+        return;
+    item->DiscardOverlapCandidates();
+    fHolding.erase(held);
+}
+
+void StoredOverlaps::ClearAll()
+{
+    for (auto& [item, hold] : fHolding)
+        item->DiscardOverlapCandidates();
+    fHolding.clear();
+    fHolders.clear();
 }
 
 void StoredOverlaps::RemovePartnerEverywhere(CPersistentAlignment* partner)
@@ -151,12 +200,8 @@ void StoredOverlaps::RemovePartnerEverywhere(CPersistentAlignment* partner)
 
 void StoredOverlaps::RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner)
 {
-    auto found = fLists.find(item);
-    if (found == fLists.end())
-        return;
-    auto& list = found->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const OverlapRecord& r) { return r.partner.Get() == partner; }),
-               list.end());
+    if (fHolding.count(item) != 0)
+        CPersistentAlignment::DropOverlapCandidatesWith(*item, partner);
 }
 
 // ---- one comparison ----
@@ -656,16 +701,16 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
 {
     while (group.size() + others.size() >= 2) {
         CPersistentAlignment* a = nullptr;
-        const OverlapRecord* best = nullptr;
+        std::int32_t bestScore = 0;
         for (ItemList* list : {&group, &others})
             for (auto& item : *list)
-                if (const OverlapRecord* record = overlaps.Best(item.Get()); record && (!best || record->score > best->score)) {
-                    best = record;
+                if (std::int32_t score = 0; StoredOverlaps::BestScore(*item, score) && (!a || score > bestScore)) {
+                    bestScore = score;
                     a = item.Get();
                 }
-        if (!best)
+        OverlapRecord record;
+        if (!a || !StoredOverlaps::Best(*a, record))
             return true;
-        const OverlapRecord record = *best;
         HXCounted<CPersistentAlignment> holdA = HXCounted<CPersistentAlignment>::Share(a);
         HXCounted<CPersistentAlignment> holdB = record.partner;
         CPersistentAlignment* b = holdB.Get();

@@ -55,25 +55,31 @@ private:
     bool fReferenceMode = false;
 };
 
-// The overlaps every item holds during a pass, ascending by score, later equal scores after
-// earlier ones; the best is the last. Each partner knows which items hold an overlap with it, so
-// that a joined item's overlaps leave every list without a walk over all items.
+// The overlaps every item holds during a pass, kept on the item itself as its overlap candidates
+// (ascending by score, later equal scores after earlier ones; the best is the last). Each partner
+// knows which items hold an overlap with it, so that a joined item's overlaps leave every list
+// without a walk over all items. The items holding candidates are held until their candidates
+// go, and every candidate list goes with this object at the latest.
 class StoredOverlaps {
 public:
+    StoredOverlaps() = default;
+    StoredOverlaps(const StoredOverlaps&) = delete;
+    StoredOverlaps& operator=(const StoredOverlaps&) = delete;
+    ~StoredOverlaps() { ClearAll(); }
+
     void Add(CPersistentAlignment* item, OverlapRecord record);
-    const OverlapRecord* Best(CPersistentAlignment* item) const;
-    void Clear(CPersistentAlignment* item) { fLists.erase(item); }
-    void ClearAll()
-    {
-        fLists.clear();
-        fHolders.clear();
-    }
+    // The score of the item's best overlap; false when it holds none.
+    static bool BestScore(const CPersistentAlignment& item, std::int32_t& score);
+    // The item's best overlap as it was stored; false when it holds none.
+    static bool Best(CPersistentAlignment& item, OverlapRecord& record);
+    void Clear(CPersistentAlignment* item);
+    void ClearAll();
     void RemovePartner(CPersistentAlignment* item, CPersistentAlignment* partner);
     // Removes the overlaps whose partner is `partner` from every item that holds one.
     void RemovePartnerEverywhere(CPersistentAlignment* partner);
 
 private:
-    std::unordered_map<CPersistentAlignment*, std::vector<OverlapRecord>> fLists;
+    std::unordered_map<CPersistentAlignment*, HXCounted<CPersistentAlignment>> fHolding;
     // Partner -> the items an overlap with it was stored on (some may have cleared theirs since).
     std::unordered_map<CPersistentAlignment*, std::vector<CPersistentAlignment*>> fHolders;
 };

@@ -439,16 +439,26 @@ bool CPersistentAlignment::CanRevertEndsWithin(std::int32_t fivePrimeAmount, std
     return CanExtend(fivePrimeAmount, threePrimeAmount);
 }
 
+// The read's 5' end is shown first on a forward item and last on a turned one, so each amount
+// goes to the end where that part of the read is shown.
 void CPersistentAlignment::RevertFivePrimeEnd(std::int32_t amount)
 {
-    if (amount > 0)
-        ExtendReadSide(true, amount);
+    if (amount <= 0)
+        return;
+    if (fData->IsComplemented())
+        ExtendEnd(amount);
+    else
+        ExtendStart(amount);
 }
 
 void CPersistentAlignment::RevertThreePrimeEnd(std::int32_t amount)
 {
-    if (amount > 0)
-        ExtendReadSide(false, amount);
+    if (amount <= 0)
+        return;
+    if (fData->IsComplemented())
+        ExtendStart(amount);
+    else
+        ExtendEnd(amount);
 }
 
 std::int32_t CPersistentAlignment::InsertExperimentalBases(std::int32_t count, std::int32_t first, std::int32_t position)

@@ -217,6 +217,41 @@ TEST(AssembleItems, EdgeCases)
     }
 }
 
+// Two overlaps of one read that exclude each other: "a" ends in 300 bases that "b" starts with,
+// and in 200 of them that "c" starts with before going its own way. The overlap that scores
+// higher is joined first, and of equal scores the one found last (with "c"); the read left out
+// no longer fits the contig.
+TEST(AssembleItems, AnItemsBestOverlapIsJoinedFirst)
+{
+    const std::string shared = RandomBases(300, 11);
+    std::string inexact = shared.substr(100);
+    for (std::size_t at : {20u, 60u, 100u, 140u, 180u})
+        inexact[at] = inexact[at] == 'A' ? 'C' : 'A';
+    struct Case {
+        const char* name;
+        std::string cStart;
+        const char* joinsA;
+        const char* leftOut;
+    };
+    for (const Case& one : {Case{"c's overlap has five mismatches", inexact, "b", "c"},
+                            Case{"both overlaps exact", shared.substr(100), "c", "b"}}) {
+        ScratchProject project;
+        EngineParameters parameters(0);
+        const std::string a = RandomBases(300, 12) + shared;
+        const std::string b = shared + RandomBases(300, 13);
+        const std::string c = one.cStart + RandomBases(300, 14);
+        ItemList group = project.Add({{"a", a}, {"b", b}, {"c", c}});
+        auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+        AssembleItems(group, nullptr, *statistic);
+
+        const auto layout = Layout(*project.root);
+        ASSERT_EQ(layout.size(), 3u) << one.name;
+        EXPECT_NE(std::get<0>(layout.at("a")), "") << one.name;
+        EXPECT_EQ(std::get<0>(layout.at("a")), std::get<0>(layout.at(one.joinsA))) << one.name;
+        EXPECT_EQ(std::get<0>(layout.at(one.leftOut)), "") << one.name;
+    }
+}
+
 // Regression: a cancel between two pairs ended quietly while one inside a comparison left with
 // the items moved aside by the pass missing from the group. Both now end alike.
 TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
@@ -303,9 +338,11 @@ TEST(AssembleItems, FailingJoinLosesNoRead)
         SetContigJoiner(nullptr);
         EXPECT_EQ(SharedRunFlags().assembling, 0);
 
-        // Every read comes back exactly once, in a contig or on its own.
+        // Every read comes back exactly once, in a contig or on its own, and none keeps the
+        // overlaps the stopped pass had found (they hold their partners).
         std::map<std::string, int> seen;
         for (auto& item : group) {
+            EXPECT_EQ(item->GetOverlapCandidates(), nullptr) << item->GetName();
             if (!item->IsContig()) {
                 ++seen[item->GetName()];
                 continue;
