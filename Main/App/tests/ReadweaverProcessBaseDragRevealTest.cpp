@@ -1,9 +1,7 @@
 // Undo and redo of a base slid along its read bring the read back into sight, judged by the X
 // server's pixels: the drag made in the first row, the rows wheeled down past it, Ctrl+Z (Undo)
 // and Ctrl+Z again (Redo) each put that row back at the top.
-#include "Main/App/tests/ReadweaverProcessFixture.h"
-
-#include "Platform/Screen/tests/ScreenPixels.h"
+#include "Main/App/tests/ReadweaverContigRowsInk.h"
 
 namespace {
 
@@ -12,33 +10,10 @@ using namespace std::chrono_literals;
 
 constexpr int kOtherReads = 25, kOtherLength = 40, kDraggedLength = 80;
 
-class ReadweaverBaseDragReveal : public ReadweaverContigRoad {
+class ReadweaverBaseDragReveal : public WithRowsInk<ReadweaverContigRoad> {
 protected:
-    // The dark pixels of a row on the screen over the columns only the dragged read reaches.
-    int inkPastTheOtherReads(int row)
-    {
-        const auto content = editorContent();
-        return settledMeasure([&] {
-            ScreenPixels::XScreen screen;
-            if (!screen.open())
-                return -1;
-            int dark = 0;
-            const ScreenPixels::Area area{content[0] + kRowsLeft + kOtherLength * kCellWidth, content[1] + kFirstRowTop + (row - 1) * kCellHeight,
-                                          (kDraggedLength - kOtherLength) * kCellWidth, kCellHeight};
-            for (unsigned long pixel : screen.pixels(area))
-                dark += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 100;
-            return dark;
-        });
-    }
-    void wheelDown()
-    {
-        auto [x, y] = cellPoint(3, 10);
-        pointerTo(x, y);
-        for (int k = 0; k < 12; ++k)
-            xdotool({"click", "5"});
-        std::this_thread::sleep_for(500ms);
-    }
-    void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
+    // The dark pixels of a row over the columns only the dragged read reaches.
+    int inkPastTheOtherReads(int row) { return rowInk(row, kOtherLength, kDraggedLength - kOtherLength); }
 };
 
 // The first read: TTT, two gaps, then G at column 5 and bases to column 79; the other reads end at
@@ -59,7 +34,7 @@ TEST_F(ReadweaverBaseDragReveal, UndoAndRedoOfABaseDragBringTheReadBackIntoSight
 
     dragInRowWith("alt", 1, 5, 3);
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, after), after) << readFile(log_);
-    wheelDown();
+    wheelRowsDown();
     rootShot("base-drag-reveal-1");
     ASSERT_EQ(inkPastTheOtherReads(1), 0) << "the dragged read is still the first row shown";
 
@@ -69,7 +44,7 @@ TEST_F(ReadweaverBaseDragReveal, UndoAndRedoOfABaseDragBringTheReadBackIntoSight
     EXPECT_GT(inkPastTheOtherReads(1), (kDraggedLength - kOtherLength) * 10) << "undone, the read's row is not shown first";
     EXPECT_EQ(inkPastTheOtherReads(2), 0);
 
-    wheelDown();
+    wheelRowsDown();
     ASSERT_EQ(inkPastTheOtherReads(1), 0);
     xdotool({"key", "--clearmodifiers", "ctrl+z"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, after), after) << readFile(log_);

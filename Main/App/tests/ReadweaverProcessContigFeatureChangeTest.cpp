@@ -1,9 +1,7 @@
 // A feature changed in the Feature Editor while the contig editor shows other bases: the editor's
 // rows follow it, judged by the X server's pixels. The long read lies in the first row; the short
 // reads under it end after 40 bases, so at the feature's columns only the long read has letters.
-#include "Main/App/tests/ReadweaverProcessFixture.h"
-
-#include "Platform/Screen/tests/ScreenPixels.h"
+#include "Main/App/tests/ReadweaverContigRowsInk.h"
 
 namespace {
 
@@ -14,7 +12,7 @@ using namespace std::chrono_literals;
 constexpr int kNewLeft = 47, kNewTop = 302, kFromLeft = 300, kToLeft = 430, kFieldsTop = 67;
 constexpr int kShortReads = 29, kLongReadLength = 600;
 
-class ReadweaverContigFeatureChange : public ReadweaverContigClickRoad {
+class ReadweaverContigFeatureChange : public WithRowsInk<ReadweaverContigClickRoad> {
 protected:
     // The long read first, then the short ones, saved and opened in the editor.
     std::string openLongAndShortReads(const std::string& shots)
@@ -28,23 +26,6 @@ protected:
             reads.push_back({"short-" + std::to_string(k + 1), longRead.substr(0, 40), 0});
         return openContigProject(shots, reads);
     }
-    // The dark pixels (letters) of one row of the rows on the screen, over its first 40 columns.
-    int rowInk(int row)
-    {
-        const auto content = editorContent();
-        return settledMeasure([&] {
-            ScreenPixels::XScreen screen;
-            if (!screen.open())
-                return -1;
-            int dark = 0;
-            const ScreenPixels::Area area{content[0] + kRowsLeft, content[1] + kFirstRowTop + (row - 1) * kCellHeight, 40 * kCellWidth,
-                                          kCellHeight};
-            for (unsigned long pixel : screen.pixels(area))
-                dark += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 100;
-            return dark;
-        });
-    }
-    void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
     // A field of the Feature Editor emptied and typed into, key by key.
     void typeIntoField(const std::string& dialog, int left, const std::string& text)
     {
@@ -66,13 +47,9 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
 {
     ASSERT_FALSE(openLongAndShortReads("contig-feature-change").empty());
     clickName(1);
-    auto [x, y] = cellPoint(3, 10);
-    pointerTo(x, y);
-    for (int k = 0; k < 12; ++k)
-        xdotool({"click", "5"});
-    std::this_thread::sleep_for(500ms);
+    wheelRowsDown();
     rootShot("contig-feature-change-1");
-    ASSERT_GT(rowInk(1), 0) << "a short read's letters in the first row shown";
+    ASSERT_GT(rowInk(1, 0, 40), 0) << "a short read's letters in the first row shown";
 
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Project", "Edit Features\u2026")) << readFile(log_);
     const std::string dialog = "Features from \"long-read\"";
@@ -97,9 +74,9 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
     std::this_thread::sleep_for(500ms);
     rootShot("contig-feature-change-3");
 
-    EXPECT_GT(rowInk(1), 40 * 10) << "the long read's row is not the first shown";
-    EXPECT_EQ(rowInk(2), 0) << "a short read's letters at the feature's columns: the rows did not follow the feature";
-    EXPECT_EQ(rowInk(3), 0);
+    EXPECT_GT(rowInk(1, 0, 40), 40 * 10) << "the long read's row is not the first shown";
+    EXPECT_EQ(rowInk(2, 0, 40), 0) << "a short read's letters at the feature's columns: the rows did not follow the feature";
+    EXPECT_EQ(rowInk(3, 0, 40), 0);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

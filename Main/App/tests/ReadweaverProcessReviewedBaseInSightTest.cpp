@@ -2,9 +2,7 @@
 // server's pixels: with the editor's rows wheeled down past the read that differs from the
 // reference, the table's selection moved onto that read's cell brings its row back into sight
 // with that one base selected, not the whole column of the consensus.
-#include "Main/App/tests/ReadweaverProcessFixture.h"
-
-#include "Platform/Screen/tests/ScreenPixels.h"
+#include "Main/App/tests/ReadweaverContigRowsInk.h"
 
 namespace {
 
@@ -13,43 +11,10 @@ using namespace std::chrono_literals;
 
 constexpr int kShortReadCount = 25, kLongLength = 80, kShortLength = 60, kDifferingColumn = 30;
 
-class ReadweaverReviewedBaseInSight : public ReadweaverContigClickRoad {
+class ReadweaverReviewedBaseInSight : public WithRowsInk<ReadweaverContigClickRoad> {
 protected:
-    // The dark pixels of a row on the screen over the columns that only the differing read and the
-    // reference reach.
-    int inkPastTheShortReads(int row)
-    {
-        const auto content = editorContent();
-        return settledMeasure([&] {
-            ScreenPixels::XScreen screen;
-            if (!screen.open())
-                return -1;
-            int dark = 0;
-            const ScreenPixels::Area area{content[0] + kRowsLeft + kShortLength * kCellWidth,
-                                          content[1] + kFirstRowTop + (row - 1) * kCellHeight, (kLongLength - kShortLength) * kCellWidth,
-                                          kCellHeight};
-            for (unsigned long pixel : screen.pixels(area))
-                dark += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 100;
-            return dark;
-        });
-    }
-    // The dark pixels of one cell of a row on the screen (a selected cell is inverted).
-    int cellInk(int row, int column)
-    {
-        const auto content = editorContent();
-        return settledMeasure([&] {
-            ScreenPixels::XScreen screen;
-            if (!screen.open())
-                return -1;
-            int dark = 0;
-            const ScreenPixels::Area area{content[0] + kRowsLeft + column * kCellWidth, content[1] + kFirstRowTop + (row - 1) * kCellHeight,
-                                          kCellWidth, kCellHeight};
-            for (unsigned long pixel : screen.pixels(area))
-                dark += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 100;
-            return dark;
-        });
-    }
-    void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
+    // The dark pixels of a row over the columns that only the differing read and the reference reach.
+    int inkPastTheShortReads(int row) { return rowInk(row, kShortLength, kLongLength - kShortLength); }
 };
 
 // Row 1 holds the read that differs from the reference (the last row) at column 30 and reaches
@@ -84,11 +49,7 @@ TEST_F(ReadweaverReviewedBaseInSight, TheReviewedReadsOwnBaseIsSelectedInItsRow)
 
     // The review has placed the editor beside the table; its rows wheeled down from there.
     xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
-    auto [x, y] = cellPoint(3, 10);
-    pointerTo(x, y);
-    for (int k = 0; k < 12; ++k)
-        xdotool({"click", "5"});
-    std::this_thread::sleep_for(500ms);
+    wheelRowsDown();
     rootShot("reviewed-base-1");
     ASSERT_EQ(inkPastTheShortReads(1), 0) << "the differing read is still the first row shown";
 
@@ -105,9 +66,9 @@ TEST_F(ReadweaverReviewedBaseInSight, TheReviewedReadsOwnBaseIsSelectedInItsRow)
     EXPECT_GT(inkPastTheShortReads(1), (kLongLength - kShortLength) * 10) << "the differing read's row is not shown first";
     EXPECT_EQ(inkPastTheShortReads(2), 0);
     // An inverted cell is dark but for its letter; a plain one dark only in its letter.
-    const int plain = cellInk(1, kDifferingColumn - 1);
-    EXPECT_GT(cellInk(1, kDifferingColumn), plain + kCellWidth * kCellHeight / 4) << "the differing base is not selected";
-    EXPECT_LT(cellInk(2, kDifferingColumn), plain + kCellWidth * kCellHeight / 4)
+    const int plain = rowInk(1, kDifferingColumn - 1, 1);
+    EXPECT_GT(rowInk(1, kDifferingColumn, 1), plain + kCellWidth * kCellHeight / 4) << "the differing base is not selected";
+    EXPECT_LT(rowInk(2, kDifferingColumn, 1), plain + kCellWidth * kCellHeight / 4)
         << "the read under it is selected too: the review selected the consensus column";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
