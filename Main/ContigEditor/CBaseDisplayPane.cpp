@@ -432,6 +432,19 @@ bool CBaseList::ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_
     return true;
 }
 
+void CBaseList::ShowChangedFeature(CPersistentAlignment& read, std::int32_t first, std::int32_t last)
+{
+    if (!item_ || !item_->IsContig() || item_->IndexOfChild(read) <= 0)
+        return;
+    const std::int32_t offset = read.GetData()->GetOffset();
+    const std::int32_t from = offset + first < 4 ? offset + first : offset + first - 3;
+    const std::int32_t to = offset + last + 3 > cellBounds_.right ? offset + last : offset + last + 3;
+    if (to < firstVisible_.h || from > lastVisibleColumn_)
+        ScrollToCell(LongPoint{firstVisible_.v, from}, true);
+    if (selection_)
+        selection_->ScrollRowIntoView(&read);
+}
+
 void CBaseDisplayPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
     // Whole rows selected: the names column answers the row keys.

@@ -145,4 +145,8 @@ public:
     static bool GapRunAround(CPersistentAlignment& item, std::int32_t position, std::int32_t* first, std::int32_t* last);
     std::int32_t ContigRowCount() override;
     bool ContigRowSpan(std::int32_t row, std::int32_t* start, std::int32_t* end) override;
+    // A feature of a read was changed (first and last base in the read's numbering): when none of
+    // it (with three bases either side) is in sight, the rows scroll so that it starts the shown
+    // columns, then the read's row comes into sight.
+    void ShowChangedFeature(CPersistentAlignment& read, std::int32_t first, std::int32_t last);
 };

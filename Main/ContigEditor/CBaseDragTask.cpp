@@ -208,6 +208,7 @@ void CBaseDragTask::Undo()
     if (!RestoreOrientation())
         return;
     MoveBlockTo(homePosition_);
+    RevealBlock();
     CContigEditTask::Undo();
 }
 
@@ -216,5 +217,13 @@ void CBaseDragTask::Redo()
     if (!RestoreOrientation())
         return;
     MoveBlockTo(currentPosition_);
+    RevealBlock();
     CContigEditTask::Undo();
+}
+
+void CBaseDragTask::RevealBlock()
+{
+    // The rows may have been scrolled away from the block since the drag.
+    if (editor_ && editor_->GetContigSelection())
+        editor_->GetContigSelection()->RevealSelection();
 }

@@ -72,6 +72,7 @@ public:
 private:
     std::int32_t BlockPosition() const;
     bool OrientationMatches() const;
+    void RevealBlock();
 
     CConcensusDoc* editor_ = nullptr;
     HXCounted<CPersistentAlignment> fragment_;

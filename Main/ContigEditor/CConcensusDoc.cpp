@@ -1033,6 +1033,10 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
     if (!item)
         item = link->GetAlignment();
     CPersistentAlignment& contig = GetItem();
+    // A feature dialog's change comes from the read and from its contig; either brings it into sight.
+    if (reason == ChangeCode::kContents && notice && notice->kind == NoticeTag::kFeatureKind &&
+        notice->tag == NoticeTag::kModified && notice->featureRange && item != &contig)
+        baseList_->ShowChangedFeature(*item, notice->featureRange[0], notice->featureRange[1]);
     if (item == &contig) {
         switch (reason) {
         case ChangeCode::kContents:

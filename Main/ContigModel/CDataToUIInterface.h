@@ -30,13 +30,16 @@ class CView;
 class CFeatureListDocument;
 
 struct ChangeNotice {
-    std::uint32_t unused = 0;
-    std::uint32_t tag = 0; // '+Kid', '-Kid', '+Kds', '-Kds', '\xC6Kid', '\xC6Kds', 'KdKO' or 0
+    std::uint32_t kind = 0; // 'Feat' for a feature of the item changed, else 0
+    std::uint32_t tag = 0;  // '+Kid', '-Kid', '+Kds', '-Kds', '\xC6Kid', '\xC6Kds', 'KdKO', 'Modi' or 0
     std::uint32_t unused2 = 0;
     std::uint32_t unused3 = 0;
     std::uint32_t ticks = 0;
     CPersistentAlignment* item = nullptr;
     CPersistentAlignment* secondItem = nullptr;
+    // With 'Feat' 'Modi': the changed feature's first and last base (the item's own numbering),
+    // owned by the sender for the length of the notice.
+    const std::int32_t* featureRange = nullptr;
 };
 
 namespace NoticeTag {
@@ -46,6 +49,8 @@ constexpr std::uint32_t kAddedChildren = 0x2B4B6473; // '+Kds'
 constexpr std::uint32_t kRemovedChildren = 0x2D4B6473; // '-Kds'
 constexpr std::uint32_t kMovedChild = 0xC64B6964;   // delta sign, 'Kid'
 constexpr std::uint32_t kSortedChildren = 0xC64B6473; // delta sign, 'Kds'
+constexpr std::uint32_t kFeatureKind = 0x46656174;     // 'Feat'
+constexpr std::uint32_t kModified = 0x4D6F6469;        // 'Modi'
 } // namespace NoticeTag
 
 // What the model asks of an item's document whatever its class. Every operation defaults to

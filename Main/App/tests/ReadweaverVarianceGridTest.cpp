@@ -270,7 +270,7 @@ TEST_F(ReadweaverVarianceGrid, ReviewOfATableLeftWithoutChangesIsRefused)
 
 // Both tables open and review started from the bases table: the editor stands at position 8, the
 // bases table's one row. A click in the translated table's cell (read-2 at amino acid 3) hands the
-// review to that table, and the editor goes to the codon's first base, 7 (the click was ignored
+// review to that table, and the editor goes to the codon's first base, 7, in read-2's row (the click was ignored
 // while the bases table stayed the reviewed one, and a reviewed translated row took its amino
 // acid's number, 3, for a base position).
 TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
@@ -284,12 +284,13 @@ TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
     ASSERT_NO_FATAL_FAILURE(startReview());
     std::this_thread::sleep_for(500ms);
     screenshot("variance-two-tables-1.png");
-    // The editor's first row: the selected column is drawn dark (black, or deep blue over the
-    // codon's marks).
-    const auto darkAtColumn = [this](int column) {
+    // A row of the editor (the first unless told): the selected column is drawn dark (black, or
+    // deep blue over the codon's marks).
+    const auto darkAtColumn = [this](int column, int row = 1) {
         const auto [left, top, width, height] = editorContent();
         return pixelsWhere([](const Rgb& pixel) { return pixel.red < 0x60 && pixel.green < 0x60; },
-                           left + kRowsLeft + column * kCellWidth, top + kFirstRowTop + 2, kCellWidth, kCellHeight - 4);
+                           left + kRowsLeft + column * kCellWidth, top + kFirstRowTop + (row - 1) * kCellHeight + 2, kCellWidth,
+                           kCellHeight - 4);
     };
     // A selected base is drawn inverted (more than 40 dark pixels), a plain letter has about 10.
     ASSERT_GT(darkAtColumn(7), 40) << "the review did not start at position 8\n" << readFile(log_);
@@ -300,7 +301,7 @@ TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
     screenshot("variance-two-tables-2.png");
     EXPECT_FALSE(windowNamed(kEditorTitle).empty()) << readFile(log_);
     EXPECT_LT(darkAtColumn(7), 25) << "the editor stayed at the bases table's cell";
-    EXPECT_GT(darkAtColumn(6), 40) << "the editor is not at the codon's first base, 7";
+    EXPECT_GT(darkAtColumn(6, 2), 40) << "the editor is not at the codon's first base, 7, of read-2";
     quit();
 }
 

@@ -4109,6 +4109,61 @@ TEST_F(ContigEditor, OtherWindowsShowAPlaceInTheEditor)
     }
 }
 
+// A feature dialog's notice that a read's feature changed: when none of its bases (and three
+// either side) are in sight the rows scroll to put its first base (less three) at the left, and
+// the read's row comes into sight; a plain change notice moves nothing.
+TEST_F(ContigEditor, AChangedFeatureOfAReadComesIntoSight)
+{
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int k = 0; k < 39; ++k)
+        reads.emplace_back("ACGTACGTACGTACGTACGT", 0);
+    std::string longRead;
+    for (int k = 0; k < 1000; ++k)
+        longRead += "ACGT"[k % 4];
+    reads.emplace_back(longRead, 10);
+    Item contig = ContigOf(reads, "Contig feature notices");
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    CBaseList& rows = *editor->GetBaseList();
+    CPersistentAlignment* first = contig->GetChild(1);
+    CPersistentAlignment* last = contig->GetChild(40); // columns 10 to 1009
+    struct NoticeCase {
+        const char* name;
+        CPersistentAlignment* read;
+        std::int32_t shownColumn; // the left column before the notice
+        std::int32_t start, end;
+        bool feature;
+        std::int32_t leftAfter;
+        bool rowInSight;
+    };
+    const std::vector<NoticeCase> cases = {
+        {"InSightStays", last, 0, 0, 4, true, 0, true},
+        {"RightOfSight", last, 0, 500, 509, true, 507, true},
+        {"LeftOfSight", last, 700, 0, 2, true, 7, true},
+        {"NearTheFirstColumn", first, 700, 2, 3, true, 2, true},
+        {"APlainChangeMovesNothing", last, 0, 500, 509, false, 0, false},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.ScrollToCell(LongPoint{c.read == first ? 20 : 1, c.shownColumn}, false);
+        const std::int32_t range[2] = {c.start, c.end};
+        ChangeNotice notice;
+        notice.item = c.read;
+        if (c.feature) {
+            notice.kind = NoticeTag::kFeatureKind;
+            notice.tag = NoticeTag::kModified;
+            notice.featureRange = range;
+        }
+        c.read->BroadcastChange(ChangeCode::kContents, nullptr, &notice);
+        LongPoint position{};
+        rows.GetCellPosition(&position);
+        EXPECT_EQ(position.h, c.leftAfter);
+        const std::int32_t row = contig->IndexOfChild(*c.read);
+        EXPECT_EQ(position.v <= row && row <= rows.LastVisibleRow(), c.rowInSight) << "rows " << position.v << " to " << rows.LastVisibleRow();
+    }
+}
+
 namespace {
 
 // While the feature editor runs its own loop: what the ruler numbers, then Return (Done) to

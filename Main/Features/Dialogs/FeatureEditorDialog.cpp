@@ -1,6 +1,7 @@
 // The feature editor and the key chooser (see the header).
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 
+#include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CPosition.h"
@@ -26,6 +27,7 @@
 #include "Main/UIExtensions/TextFitting.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Menus.h"
@@ -649,9 +651,24 @@ void CEdFeatDlogDoc::RedrawTable()
 
 void CEdFeatDlogDoc::BroadcastFeatureChange()
 {
-    item_->BroadcastChange(1, this);
+    // The selected feature's bases go with the notice, so that a contig editor can bring the
+    // changed feature into sight rather than redraw everything.
+    ChangeNotice notice;
+    std::int32_t range[2] = {0, 0};
+    const ChangeNotice* record = nullptr;
+    if (CFeature* feature = GetSelectedFeature()) {
+        range[0] = feature->GetStart(false);
+        range[1] = feature->GetEnd(false);
+        notice.kind = NoticeTag::kFeatureKind;
+        notice.tag = NoticeTag::kModified;
+        notice.ticks = TickCount();
+        notice.item = item_.Get();
+        notice.featureRange = range;
+        record = &notice;
+    }
+    item_->BroadcastChange(1, this, record);
     if (CPersistentAlignment* parent = item_->GetParent(); parent && parent->IsContig())
-        parent->BroadcastChange(1, this);
+        parent->BroadcastChange(1, this, record);
 }
 
 void CEdFeatDlogDoc::NewFeature()

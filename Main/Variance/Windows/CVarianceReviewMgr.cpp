@@ -464,9 +464,10 @@ void CVarianceReviewMgr::FollowSelection(bool showChromatograms)
         }
     }
     CPersistentAlignment* contig = nullptr;
+    CPersistentAlignment* cellItem = nullptr;
     std::int32_t column = -1;
     bool selected = false;
-    if (!CurrentCell(&contig, &column, nullptr, &selected))
+    if (!CurrentCell(&contig, &column, &cellItem, &selected))
         return;
     // The table was computed before the contig changed: it can no longer say where to go.
     const char* stale = nullptr;
@@ -503,7 +504,9 @@ void CVarianceReviewMgr::FollowSelection(bool showChromatograms)
         WatchSource(editor);
     }
     if (auto* contigEditor = dynamic_cast<CConcensusDoc*>(editor)) {
-        contigEditor->SelectBase(contig, column);
+        // The cell's own sequence: its base in its row, brought into sight (the consensus column,
+        // with the reference's row, where the sequence does not reach or is the contig).
+        contigEditor->GoToColumnInItem(column, cellItem);
         if (showChromatograms || GetChromatogramWindow())
             if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
                 traces->ShowSelectionTraces(*contigEditor);

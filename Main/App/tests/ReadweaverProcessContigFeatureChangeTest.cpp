@@ -1,0 +1,84 @@
+// A feature changed in the Feature Editor while the contig editor shows other bases: the editor's
+// rows follow it, judged by the X server's pixels. The long read lies in the first row; the short
+// reads under it end after 40 bases, so at the feature's columns only the long read has letters.
+#include "Main/App/tests/ReadweaverContigRowsInk.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The Feature Editor's content: the New button and the To and From fields.
+constexpr int kNewLeft = 47, kNewTop = 302, kFromLeft = 300, kToLeft = 430, kFieldsTop = 67;
+constexpr int kShortReads = 29, kLongReadLength = 600;
+
+class ReadweaverContigFeatureChange : public WithRowsInk<ReadweaverContigClickRoad> {
+protected:
+    // The long read first, then the short ones, saved and opened in the editor.
+    std::string openLongAndShortReads(const std::string& shots)
+    {
+        std::vector<PlacedRead> reads;
+        std::string longRead;
+        for (int k = 0; k < kLongReadLength; ++k)
+            longRead += "ACGT"[(k * 7 + k / 3) % 4];
+        reads.push_back({"long-read", longRead, 0});
+        for (int k = 0; k < kShortReads; ++k)
+            reads.push_back({"short-" + std::to_string(k + 1), longRead.substr(0, 40), 0});
+        return openContigProject(shots, reads);
+    }
+    // A field of the Feature Editor emptied and typed into, key by key.
+    void typeIntoField(const std::string& dialog, int left, const std::string& text)
+    {
+        clickAt(dialog, left, kFieldsTop);
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "End"});
+        for (int k = 0; k < 6; ++k)
+            xdotool({"key", "BackSpace"});
+        xdotool({"type", "--delay", "120", text});
+        std::this_thread::sleep_for(500ms);
+    }
+};
+
+// The long read's row chosen, the rows wheeled down until it is out of sight, Project > Edit
+// Features…: New makes a feature on the read's first base, whose row comes back into sight; the
+// feature's bases typed as 500 to 509 bring those columns to the left of the rows. After Done the
+// first row holds the long read's letters and the rows under it are empty there.
+TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEditor)
+{
+    ASSERT_FALSE(openLongAndShortReads("contig-feature-change").empty());
+    clickName(1);
+    wheelRowsDown();
+    rootShot("contig-feature-change-1");
+    ASSERT_GT(rowInk(1, 0, 40), 0) << "a short read's letters in the first row shown";
+
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Project", "Edit Features\u2026")) << readFile(log_);
+    const std::string dialog = "Features from \"long-read\"";
+    // With the display of features off the program asks first; Show Features switches it on.
+    for (int tries = 0; tries < 50 && readFile(log_).find("shown \"" + dialog + "\"") == std::string::npos; ++tries) {
+        if (!alertOnScreen().empty()) {
+            answerAlertWith("Return");
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    clickAt(dialog, kNewLeft, kNewTop);
+    std::this_thread::sleep_for(500ms);
+    typeIntoField(dialog, kToLeft, "510");
+    typeIntoField(dialog, kFromLeft, "501");
+    rootShot("contig-feature-change-2");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+    std::this_thread::sleep_for(500ms);
+    rootShot("contig-feature-change-3");
+
+    EXPECT_GT(rowInk(1, 0, 40), 40 * 10) << "the long read's row is not the first shown";
+    EXPECT_EQ(rowInk(2, 0, 40), 0) << "a short read's letters at the feature's columns: the rows did not follow the feature";
+    EXPECT_EQ(rowInk(3, 0, 40), 0);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
