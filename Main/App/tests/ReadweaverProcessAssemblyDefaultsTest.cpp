@@ -1,0 +1,100 @@
+// The assembly parameters new blank projects start from, as a person sets them and changes
+// preference files: Preferences > New Project > "Default Assembly Parameters…" raises the minimum
+// overlap, then another preference file of the program is opened from the desktop, and becomes
+// the current one. The file left keeps the new overlap, and the adopted one keeps
+// its own (its values are what the defaults dialog and new projects then work with).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// In the Preferences dialog's content: the category list's rows are 18 high from 11, New Project
+// the 8th (headings counted); the page stands at (180, 10), its "Default Assembly Parameters…"
+// button at (44, 56) to (300, 76) in it; OK at (550, 395).
+constexpr int kNewProjectRowMiddle = 11 + 7 * 18 + 9, kDefaultsButtonH = 180 + 172, kDefaultsButtonV = 10 + 66;
+constexpr int kPreferencesOkH = 550, kPreferencesOkV = 395;
+// In the parameters dialog's content: the Minimum Overlap slider spans 280 to 500 across, 135 to
+// 155 down; OK stands at (420, 400), 80 by 20.
+constexpr int kOverlapSliderRight = 499, kOverlapSliderMiddle = 145, kOkH = 460, kOkV = 410;
+constexpr const char* kDefaultsTitle = "Assembly Parameter Defaults";
+
+class AssemblyDefaultsRoad : public ReadweaverPreferencesRoad {
+protected:
+    // The defaults dialog from the New Project page, its minimum overlap raised to the slider's
+    // end (100 while the wide range is off) with the right arrow held, and OK.
+    void raiseTheDefaultOverlap(const std::string& window, const std::string& shot)
+    {
+        ASSERT_TRUE(openPreferencesAt(window, kNewProjectRowMiddle)) << readFile(log_);
+        clickAt("Preferences", kDefaultsButtonH, kDefaultsButtonV);
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kDefaultsTitle + "\"")) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed(kDefaultsTitle)});
+        std::this_thread::sleep_for(500ms);
+        clickAt(kDefaultsTitle, kOverlapSliderRight, kOverlapSliderMiddle);
+        std::this_thread::sleep_for(400ms);
+        xdotool({"key", "--repeat", "120", "--delay", "4", "Right"});
+        std::this_thread::sleep_for(600ms);
+        screenshot(shot);
+        clickAt(kDefaultsTitle, kOkH, kOkV);
+        ASSERT_TRUE(windowGone(kDefaultsTitle)) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
+        clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
+        ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    }
+};
+
+// Before, the parameter dialogs kept the values in a copy of their own, written into the
+// preference file only when the program quit: adopting another file first saved the file left
+// without the new overlap (20 stayed), then wrote the copy over the adopted file's own (100 in
+// place of its 45) at the end.
+TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftTheNewOne)
+{
+    runOnceForThePreferenceFile();
+    const fs::path left = preferenceFile();
+    ASSERT_FALSE(left.empty());
+    ASSERT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "20");
+    // Another preference file of the program (its folder copied with the file's type and
+    // creator), whose default overlap someone set to 45.
+    const fs::path otherFolder = folder_ / "other settings";
+    ASSERT_EQ(std::system(("cp -a '" + left.parent_path().string() + "' '" + otherFolder.string() + "'").c_str()), 0);
+    const fs::path other = otherFolder / left.filename();
+    {
+        // The same length of text, so the record's length of the XML part still holds.
+        std::string bytes = readFile(other);
+        const std::size_t key = bytes.find("<element key=\"AssemblyMinOverlap\"");
+        ASSERT_NE(key, std::string::npos);
+        const std::size_t text = bytes.find('>', key) + 1;
+        ASSERT_EQ(bytes.substr(text, 2), "20");
+        bytes.replace(text, 2, "45");
+        std::ofstream(other, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    ASSERT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45");
+
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("assembly-defaults").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(raiseTheDefaultOverlap(window, "assembly-defaults-1.png"));
+
+    // The other file opened from the desktop: the open-documents event a file manager sends.
+    const int preferencesShown = occurrences(log_, "shown \"Preferences\"");
+    EXPECT_EQ(client({"open", other.string()}), "") << readFile(log_);
+    // The adopted file's values show in the Preferences dialog, which opens on them.
+    ASSERT_TRUE(ProcessDriver::waitForMore(log_, "shown \"Preferences\"", preferencesShown, 30s)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
+    std::this_thread::sleep_for(500ms);
+    screenshot("assembly-defaults-2.png");
+    clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100") << "the file left was saved with the new overlap";
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45") << "the adopted file keeps its own overlap";
+    EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100");
+}
+
+} // namespace
