@@ -20,10 +20,25 @@ constexpr int kPreferencesOkH = 550, kPreferencesOkV = 395;
 // In the parameters dialog's content: the Minimum Overlap slider spans 280 to 500 across, 135 to
 // 155 down; OK stands at (420, 400), 80 by 20.
 constexpr int kOverlapSliderRight = 499, kOverlapSliderMiddle = 145, kOkH = 460, kOkV = 410;
+// The project's dialog has "Save as Defaults" at (180, 400) to (320, 420).
+constexpr int kSaveAsDefaultsH = 250, kSaveAsDefaultsV = 410;
 constexpr const char* kDefaultsTitle = "Assembly Parameter Defaults";
 
 class AssemblyDefaultsRoad : public ReadweaverPreferencesRoad {
 protected:
+    // A click on the Minimum Overlap slider's track makes it take the arrow keys; the right arrow
+    // held goes on to its largest value.
+    void holdTheOverlapToItsEnd(const std::string& title, const std::string& shot)
+    {
+        xdotool({"windowactivate", "--sync", windowNamed(title)});
+        std::this_thread::sleep_for(500ms);
+        clickAt(title, kOverlapSliderRight, kOverlapSliderMiddle);
+        std::this_thread::sleep_for(400ms);
+        xdotool({"key", "--repeat", "120", "--delay", "4", "Right"});
+        std::this_thread::sleep_for(600ms);
+        screenshot(shot);
+    }
+
     // The defaults dialog from the New Project page, its minimum overlap raised to the slider's
     // end (100 while the wide range is off) with the right arrow held, and OK.
     void raiseTheDefaultOverlap(const std::string& window, const std::string& shot)
@@ -31,13 +46,7 @@ protected:
         ASSERT_TRUE(openPreferencesAt(window, kNewProjectRowMiddle)) << readFile(log_);
         clickAt("Preferences", kDefaultsButtonH, kDefaultsButtonV);
         ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kDefaultsTitle + "\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(kDefaultsTitle)});
-        std::this_thread::sleep_for(500ms);
-        clickAt(kDefaultsTitle, kOverlapSliderRight, kOverlapSliderMiddle);
-        std::this_thread::sleep_for(400ms);
-        xdotool({"key", "--repeat", "120", "--delay", "4", "Right"});
-        std::this_thread::sleep_for(600ms);
-        screenshot(shot);
+        holdTheOverlapToItsEnd(kDefaultsTitle, shot);
         clickAt(kDefaultsTitle, kOkH, kOkV);
         ASSERT_TRUE(windowGone(kDefaultsTitle)) << readFile(log_);
         xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
@@ -95,6 +104,28 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
     expectCleanExit();
     EXPECT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45") << "the adopted file keeps its own overlap";
     EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100");
+}
+
+// Assemble > Assembly Parameters… of the open project: "Save as Defaults" gives the project the
+// values shown and makes them the preferences new blank projects start from.
+TEST_F(AssemblyDefaultsRoad, SaveAsDefaultsGivesTheProjectAndTheDefaultsTheValuesShown)
+{
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("save-as-defaults").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "Aovr", "project", "1"}, "20"), "20") << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Assemble", "Assembly Parameters"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
+    holdTheOverlapToItsEnd("Assembly Parameters", "save-as-defaults-1.png");
+    clickAt("Assembly Parameters", kSaveAsDefaultsH, kSaveAsDefaultsV);
+    EXPECT_EQ(eventually({"get", "Aovr", "project", "1"}, "100"), "100") << readFile(log_);
+    clickAt("Assembly Parameters", kOkH, kOkV);
+    ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("AssemblyMinOverlap"), "100");
 }
 
 } // namespace
