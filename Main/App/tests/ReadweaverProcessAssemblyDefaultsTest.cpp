@@ -128,4 +128,41 @@ TEST_F(AssemblyDefaultsRoad, SaveAsDefaultsGivesTheProjectAndTheDefaultsTheValue
     EXPECT_EQ(preferenceText("AssemblyMinOverlap"), "100");
 }
 
+// The preferences are written last as the program quits, after every window has closed: a quit the
+// project's save question cancels leaves them in use, and what is chosen afterwards is in the file
+// the next quit writes. (The Contig page's "Allow minimum overlaps up to 500 bases" box, at (20,
+// 300) on the page, the page the 13th row of the category list.)
+TEST_F(AssemblyDefaultsRoad, AQuitTheProjectCancelsLeavesThePreferencesInUse)
+{
+    constexpr int kContigRowMiddle = 11 + 12 * 18 + 9, kWideBoxH = 180 + 20 + 8, kWideBoxV = 10 + 300 + 9;
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("cancelled-quit").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    // The project changed, so that quitting asks whether to save it.
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Assemble", "Assembly Parameters"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
+    holdTheOverlapToItsEnd("Assembly Parameters", "cancelled-quit-1.png");
+    clickAt("Assembly Parameters", kOkH, kOkV);
+    ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("cancelled-quit-2.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+
+    ASSERT_TRUE(openPreferencesAt(window, kContigRowMiddle)) << readFile(log_);
+    clickAt("Preferences", kWideBoxH, kWideBoxV);
+    std::this_thread::sleep_for(400ms);
+    screenshot("cancelled-quit-3.png");
+    clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("UseIncreasedMinimumOverlapRange"), "1");
+    EXPECT_EQ(preferenceText("AssemblyMinOverlap"), "20") << "the project's own set took the overlap";
+}
+
 } // namespace
