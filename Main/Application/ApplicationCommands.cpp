@@ -447,7 +447,6 @@ void CGelApp::ApplyDefaultTemplate()
         ShowMessageAlert("Unable to create new project from default template.  Created an empty project with "
                          "default settings instead.");
         ThePreferenceTable().SetTemplateDefaultProjectBlob(Path());
-        AssemblyPreferences().templateProjectPath.clear();
     }
 }
 

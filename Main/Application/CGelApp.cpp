@@ -497,23 +497,17 @@ void InstallPreferenceHooks(CGelApp& app)
     };
 }
 
-void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table)
-{
-    AssemblyPreferences() = table.GetAssemblyPreferenceValues();
-}
-
-void StoreAssemblyPreferences(CentralizedPreferenceManager& table)
-{
-    table.SetAssemblyPreferenceValues(AssemblyPreferences());
-}
-
 void FollowAssemblyPreferences(CPreferenceMgr& preferences)
 {
-    ApplyAssemblyPreferences(ThePreferenceTable());
+    // Applying a set with another binning mode marks the project changed, so that closing it asks.
+    InstallProjectChangeMark([] {
+        if (HasAssemblyProjectRoot())
+            GetAssemblyProjectRoot().GetData()->SetModified(2);
+    });
     // A reset gives the open project the reset defaults too, not the preferences alone.
     preferences.AddResetListener([] {
-        ApplyAssemblyPreferences(ThePreferenceTable());
-        ApplyParameterMgr(*NewParameterMgrFromPreferences());
+        CentralizedPreferenceManager& table = ThePreferenceTable();
+        (void)table.ApplyParameterMgr(*table.NewParameterMgrFromPreferences());
     });
 }
 
@@ -632,10 +626,6 @@ bool CGelApp::CloseForQuit()
     }
     fQuitting = true;
     quitAnswer_ = true;
-    // The preferences are written as the application goes, with the assembly parameters as the
-    // parameter dialogs left them.
-    if (ThePreferenceManager())
-        StoreAssemblyPreferences(ThePreferenceTable());
     ReleasePreferenceManager();
     SetProject(HXCounted<CProject>());
     return true;
@@ -671,8 +661,6 @@ void CGelApp::Exit()
     if (TheProjectGelsDoc())
         CProjectGelsDoc::DisposeCurrent();
     CWindowStagger::Destroy();
-    if (ThePreferenceManager())
-        StoreAssemblyPreferences(ThePreferenceTable());
     ReleasePreferenceManager();
     CUsesEditorApp::Exit();
 }

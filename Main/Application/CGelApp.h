@@ -283,13 +283,9 @@ AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record);
 // takes them again whenever the preferences are reset to their factory values.
 void ApplyImportTrimPreferences(const LegacyPreferenceFileRecord& record);
 void FollowImportTrimPreferences(CPreferenceMgr& preferences);
-// The assembly parameters of the preference table ("AssemblyAlgorithm" to
-// "AssemblyUserHandleName8", clamped as their setters clamp) become the ones new projects and
-// projects without parameters of their own assemble with; Store writes them back, as they are
-// when the application quits. Follow also takes them again after a reset to the factory values.
-class CentralizedPreferenceManager;
-void ApplyAssemblyPreferences(const CentralizedPreferenceManager& table);
-void StoreAssemblyPreferences(CentralizedPreferenceManager& table);
+// The assembly parameters live in the preference table's keys, which new projects and projects
+// without parameters of their own assemble with: after a reset to the factory values the open
+// project takes them too, and applying a set with another binning mode marks the project changed.
 void FollowAssemblyPreferences(CPreferenceMgr& preferences);
 
 // The project header's mode C field holds two things: the consensus method (1 to 4) in its low

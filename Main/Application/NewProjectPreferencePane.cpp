@@ -166,7 +166,5 @@ void CNewProjectPane::Deactivate()
     auto* group = ItemAs<RadioGroupBox>(kChoiceGroup);
     const bool empty = !group || group->GetSelectedId() != kTemplateRadio || !popUp_;
     Preferences().SetTemplateDefaultProjectBlob(empty ? Path() : Path(popUp_->SelectedPath()));
-    // The assembly parameters' "save as defaults" tells of the template it will not change.
-    AssemblyPreferences().templateProjectPath = Preferences().GetTemplateDefaultProjectBlob().utf8();
     CPrefPane::Deactivate();
 }

@@ -536,7 +536,7 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive,
     // project's mode becomes the preference's.
     ShowProjectBinningMode();
     if (CParameterMgr* parameters = project.GetParameterManager())
-        AssemblyPreferences().binningMode = parameters->GetBinningMode();
+        ThePreferenceTable().SetBinningMode(parameters->GetBinningMode());
     MarkProjectSaved(app);
     AddToRecentProjects(app, file);
     CloseWaitNotice();

@@ -558,7 +558,7 @@ void SetProjectBinningMode(std::int32_t mode)
 // overlap of 0 would let the engine join reads that share nothing.
 void SetAssemblyParameter(DescType code, std::int16_t value)
 {
-    std::unique_ptr<CParameterMgr> manager = NewParameterMgrFromEffectiveParameters();
+    std::unique_ptr<CParameterMgr> manager = ThePreferenceTable().NewParameterMgrFromEffectiveParameters();
     switch (code) {
     case FOUR_CHAR_CODE("AMET"): manager->SetAlgorithm(value); break;
     case FOUR_CHAR_CODE("Acon"): manager->SetMaxLoopSize(std::clamp<std::int16_t>(value, 0, 6)); break;
@@ -566,7 +566,7 @@ void SetAssemblyParameter(DescType code, std::int16_t value)
     case FOUR_CHAR_CODE("Aovr"): manager->SetMinOverlap(std::clamp<std::int16_t>(value, 0, 100)); break;
     default: return;
     }
-    (void)ApplyParameterMgr(*manager);
+    (void)ThePreferenceTable().ApplyParameterMgr(*manager);
     if (CPersistentAlignment* root = ProjectRoot())
         MarkProjectModified(root, 2);
     if (CProjectGelsDoc* doc = TheProjectGelsDoc())

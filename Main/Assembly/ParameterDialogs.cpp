@@ -66,29 +66,6 @@ bool Checked(CDialog* dialog, std::int32_t item)
     return box && box->IsChecked();
 }
 
-void CopyParameters(const CParameterMgr& from, CParameterMgr& to)
-{
-    to.SetAlgorithm(from.GetAlgorithm());
-    to.SetMaxLoopSize(from.GetMaxLoopSize());
-    to.SetUseRealigner(from.GetUseRealigner());
-    to.SetPrefer3PrimeGap(from.GetPrefer3PrimeGap());
-    to.SetMinMatchPercentage(from.GetMinMatchPercentage());
-    to.SetMinOverlap(from.GetMinOverlap());
-    to.SetActiveAssemblyHandle(from.GetActiveAssemblyHandle());
-    to.SetRuleComplex(from.GetRuleComplex());
-    to.SetExprIsDelimiter(from.GetExprIsDelimiter());
-    to.SetUserParseRules(from.GetUserParseRules());
-    for (int i = 0; i < kHandleCount; ++i)
-        to.SetHandleName(i, from.GetHandleName(i));
-}
-
-// The ranges the preferences keep. A set read from a project file, or typed past a slider, may
-// hold anything a 16-bit field holds; a minimum overlap of 0 or a match above 100 % would reach
-// the engine as it stands.
-std::int16_t ClampedMaxLoopSize(std::int16_t value) { return std::clamp<std::int16_t>(value, 0, 6); }
-std::int16_t ClampedMinMatch(std::int16_t value) { return std::clamp<std::int16_t>(value, 60, 100); }
-std::int16_t ClampedMinOverlap(std::int16_t value) { return std::clamp<std::int16_t>(value, 1, 500); }
-
 // The illustration of the gap placement: a gap run drawn at the left (5') or right (3') end of
 // a repeat. Drawn once per request; the picture pane owns what it is given.
 PicHandle MakeGapPicture(bool threePrime)
@@ -124,65 +101,6 @@ ItemList SelectedItems()
 } // namespace
 
 long HandleMenuCommand(short item) { return -(long(kHandleMenuID) * 65536 + item); }
-
-std::unique_ptr<CParameterMgr> NewParameterMgrFromEffectiveParameters()
-{
-    auto manager = std::make_unique<CParameterMgr>(nullptr);
-    CParameterMgr* current = GetCurrentParameterMgr();
-    if (current && current->HasRecord())
-        CopyParameters(*current, *manager);
-    else
-        manager->FillFromPreferences();
-    // Straight into the record: the manager's own setter would also make it the preference.
-    if (current && manager->GetRecord())
-        manager->GetRecord()->SetAttributeInteger("BinningMode", current->GetBinningMode());
-    return manager;
-}
-
-std::unique_ptr<CParameterMgr> NewParameterMgrFromPreferences()
-{
-    auto manager = std::make_unique<CParameterMgr>(nullptr);
-    manager->FillFromPreferences();
-    return manager;
-}
-
-bool ApplyParameterMgr(const CParameterMgr& manager)
-{
-    CParameterMgr* current = GetCurrentParameterMgr();
-    bool binningChanged = false;
-    if (current && HasAssemblyProjectRoot() && current->GetBinningMode() != manager.GetBinningMode()) {
-        current->SetBinningMode(manager.GetBinningMode());
-        GetAssemblyProjectRoot().GetData()->SetModified(2);
-        binningChanged = true;
-    }
-    CParameterMgr clamped(nullptr);
-    CopyParameters(manager, clamped);
-    clamped.SetMaxLoopSize(ClampedMaxLoopSize(manager.GetMaxLoopSize()));
-    clamped.SetMinMatchPercentage(ClampedMinMatch(manager.GetMinMatchPercentage()));
-    clamped.SetMinOverlap(ClampedMinOverlap(manager.GetMinOverlap()));
-    if (current && current->HasRecord())
-        CopyParameters(clamped, *current);
-    else
-        StoreParameterMgrAsPreferences(clamped);
-    return binningChanged;
-}
-
-void StoreParameterMgrAsPreferences(const CParameterMgr& manager)
-{
-    AssemblyPreferenceValues& values = AssemblyPreferences();
-    values.algorithm = manager.GetAlgorithm();
-    values.maxLoopSize = ClampedMaxLoopSize(manager.GetMaxLoopSize());
-    values.useRealigner = manager.GetUseRealigner();
-    values.prefer3PrimeGap = manager.GetPrefer3PrimeGap();
-    values.minMatchPercentage = ClampedMinMatch(manager.GetMinMatchPercentage());
-    values.minOverlap = ClampedMinOverlap(manager.GetMinOverlap());
-    values.activeHandle = manager.GetActiveAssemblyHandle();
-    values.ruleComplex = manager.GetRuleComplex();
-    values.exprIsDelimiter = manager.GetExprIsDelimiter();
-    values.userParseRules = manager.GetUserParseRules();
-    for (int i = 0; i < kHandleCount; ++i)
-        values.handleNames[std::size_t(i)] = manager.GetHandleName(i).substr(0, 31);
-}
 
 std::string AlgorithmDescription(std::int16_t algorithm)
 {
@@ -436,7 +354,7 @@ void CParameterDialog::HandleCommand(long command)
     switch (command) {
     case kCommandOK:
         StoreFields();
-        ApplyParameterMgr(*fManager);
+        (void)ThePreferenceTable().ApplyParameterMgr(*fManager);
         SetDismissCommand(fChanged ? kCommandOK : kCommandCancel, true);
         return;
     case kCommandCancel:
@@ -481,11 +399,12 @@ void CParameterDialog::HandleCommand(long command)
         return;
     case kCommandSaveAsDefaults: {
         StoreFields();
-        ApplyParameterMgr(*fManager);
-        StoreParameterMgrAsPreferences(*fManager);
-        const std::string& blank = AssemblyPreferences().templateProjectPath;
+        CentralizedPreferenceManager& preferences = ThePreferenceTable();
+        (void)preferences.ApplyParameterMgr(*fManager);
+        preferences.StoreParameterMgrAsPreferences(*fManager);
+        const Path blank = preferences.GetTemplateDefaultProjectBlob();
         std::error_code error;
-        if (!blank.empty() && std::filesystem::exists(blank, error))
+        if (!blank.empty() && std::filesystem::exists(blank.utf8(), error))
             ShowMessageAlert(kDefaultsSavedWithTemplateMessage);
         return;
     }
@@ -516,7 +435,7 @@ void CParameterDefaultDialog::HandleCommand(long command)
         return;
     }
     StoreFields();
-    StoreParameterMgrAsPreferences(*fManager);
+    ThePreferenceTable().StoreParameterMgrAsPreferences(*fManager);
     CDialogDirector::HandleCommand(command);
 }
 
@@ -526,7 +445,7 @@ bool OpenAssemblyParameters()
         return false;
     bool confirmed = false;
     try {
-        std::unique_ptr<CParameterMgr> manager = NewParameterMgrFromEffectiveParameters();
+        std::unique_ptr<CParameterMgr> manager = ThePreferenceTable().NewParameterMgrFromEffectiveParameters();
         CParameterDialog dialog(manager.get());
         dialog.BuildWindow();
         confirmed = dialog.RunModal(kCommandOK) == kCommandOK;
@@ -563,7 +482,7 @@ void ReparseRootFragmentHandles()
 bool OpenAssemblyParameterDefaults()
 {
     try {
-        std::unique_ptr<CParameterMgr> manager = NewParameterMgrFromPreferences();
+        std::unique_ptr<CParameterMgr> manager = ThePreferenceTable().NewParameterMgrFromPreferences();
         CParameterDefaultDialog dialog(manager.get());
         dialog.BuildWindow();
         return dialog.RunModal(kCommandOK) == kCommandOK;

@@ -1,7 +1,9 @@
 // The Assembly Parameters dialog (algorithm, minimum match and overlap, Clean Data loop size,
 // ReAligner and 3' gap placement, active assemble-by-name handle, and the way to the
 // assemble-by-name settings) and its variant that edits the defaults new projects start from.
-// Values are edited on a parameter manager; the openers decide where they are stored.
+// Values are edited on a parameter manager, which the preference table makes and applies or
+// stores (CentralizedPreferenceManager::NewParameterMgrFrom..., ApplyParameterMgr,
+// StoreParameterMgrAsPreferences); the openers decide which.
 #pragma once
 
 #include "Main/Assembly/CParameterMgr.h"
@@ -32,20 +34,6 @@ extern const char* const kDefaultsSavedWithTemplateMessage;
 
 // The menu command of item `item` of the handle pop-up (which has no command numbers).
 long HandleMenuCommand(short item);
-
-// The conversion between a manager and the two places the parameters live: the current project's
-// own set and the preferences. The New... managers belong to the caller. The effective one carries
-// the project's binning mode, so that applying it unchanged leaves the mode as it was.
-std::unique_ptr<CParameterMgr> NewParameterMgrFromEffectiveParameters();
-std::unique_ptr<CParameterMgr> NewParameterMgrFromPreferences();
-// Makes the manager's values the effective ones: the open project takes its binning mode when
-// it differs (the project is then marked changed, and the answer is true), then every value goes
-// to the project's own set when it has one, else to the preferences, clamped as the preferences
-// clamp them (maximum loop size 0 to 6, minimum match 60 to 100, minimum overlap 1 to 500), so
-// that the project and the preferences always receive the same value.
-bool ApplyParameterMgr(const CParameterMgr& manager);
-// Writes every value of the manager into the preferences, clamped as above.
-void StoreParameterMgrAsPreferences(const CParameterMgr& manager);
 
 // The algorithm's description: strings 3a+1 to 3a+3 of 'STR#' 280 joined.
 std::string AlgorithmDescription(std::int16_t algorithm);

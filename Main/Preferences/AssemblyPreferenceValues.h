@@ -2,7 +2,7 @@
 // projects start from and the set a project without parameters of its own works with, with the
 // binning mode and the project template beside them. The preference table reads it from its keys
 // and stores it back (CentralizedPreferenceManager::GetAssemblyPreferenceValues and
-// SetAssemblyPreferenceValues); the assembly keeps the working copy the parameter dialogs edit.
+// SetAssemblyPreferenceValues).
 #pragma once
 
 #include <array>
@@ -26,3 +26,8 @@ struct AssemblyPreferenceValues {
     std::int32_t binningMode = 0;
     std::string templateProjectPath;       // "TemplateDefaultProjectBlob": the template new projects copy
 };
+
+// Where the table keeps these values while no preference file is loaded (no user store: tools
+// and tests that run the engine alone). With a user store set, the table's keys are the only copy
+// and this record is not read.
+AssemblyPreferenceValues& AssemblyPreferences();

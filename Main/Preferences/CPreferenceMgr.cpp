@@ -236,6 +236,24 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
     return !in.bad();
 }
 
+constexpr OSType kPreferenceFileType = FOUR_CHAR_CODE("PREF");
+constexpr OSType kApplicationCreator = 0xA447454C;
+
+// The preference files are of the program's own type and creator, by which the program knows a
+// preference file it is asked to open and makes it the current one. The atomic write's rename
+// leaves a new file each time, which has neither until it is given them.
+void MarkAsPreferenceFile(const std::string& path)
+{
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(path, &spec) != noErr)
+        return;
+    FInfo info{};
+    (void)FSpGetFInfo(&spec, &info);
+    info.fdType = kPreferenceFileType;
+    info.fdCreator = kApplicationCreator;
+    (void)FSpSetFInfo(&spec, &info);
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over the target; a target
 // that exists and is not a regular file is left alone. False on any failure (nothing replaced).
 bool WriteAtomically(const std::string& path, std::string_view contents)
@@ -699,16 +717,16 @@ void CPreferenceMgr::WriteFiles()
     const auto record = fRecord.ToFileBytes();
     std::string contents(reinterpret_cast<const char*>(record.data()), record.size());
     contents += text;
-    (void)WriteAtomically(fFilePath, contents);
-    (void)WriteAtomically(fPlistPath, PrintPreferencesText());
+    if (WriteAtomically(fFilePath, contents))
+        MarkAsPreferenceFile(fFilePath);
+    if (WriteAtomically(fPlistPath, PrintPreferencesText()))
+        MarkAsPreferenceFile(fPlistPath);
 }
 
 CPrinter* CPreferenceMgr::ApplicationPrinter() const { return fApplicationPrinter.get(); }
 
 namespace {
 
-constexpr OSType kPreferenceFileType = FOUR_CHAR_CODE("PREF");
-constexpr OSType kApplicationCreator = 0xA447454C;
 const unsigned char kVectorLibraryAliasName[] = "\x0dVozEvuv Alias";
 
 // Makes the named resource file current for its lifetime and the one before current afterwards.

@@ -399,50 +399,6 @@ void CentralizedPreferenceManager::SetMultiPhaseTrimEndsSettings(const MultiPhas
         SetRecord("MultiPhaseTrimEndsSettings", settings, sizeof *settings);
 }
 
-std::int16_t CentralizedPreferenceManager::ClampedAssemblyMaxLoopSize(std::int32_t value)
-{
-    return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 0, 6));
-}
-
-std::int32_t CentralizedPreferenceManager::ClampedAssemblyMinMatchPercentage(std::int32_t value)
-{
-    return std::clamp<std::int32_t>(value, 60, 100);
-}
-
-std::int16_t CentralizedPreferenceManager::ClampedAssemblyMinOverlap(std::int32_t value)
-{
-    return std::int16_t(std::clamp<std::int32_t>(std::int16_t(value), 1, 500));
-}
-
-void CentralizedPreferenceManager::SetAssemblyMaxLoopSize(std::int32_t value)
-{
-    SetInteger("AssemblyMaxLoopSize", ClampedAssemblyMaxLoopSize(value));
-}
-
-void CentralizedPreferenceManager::SetAssemblyMinMatchPercentage(std::int32_t value)
-{
-    SetInteger("AssemblyMinMatchPercentage", ClampedAssemblyMinMatchPercentage(value));
-}
-
-void CentralizedPreferenceManager::SetAssemblyMinOverlap(std::int32_t value)
-{
-    SetInteger("AssemblyMinOverlap", ClampedAssemblyMinOverlap(value));
-}
-
-std::string CentralizedPreferenceManager::GetAssemblyUserHandleName(std::int32_t index) const
-{
-    if (index < 0 || index >= kAssemblyHandleNames)
-        return {};
-    return GetString("AssemblyUserHandleName" + std::to_string(index + 1));
-}
-
-void CentralizedPreferenceManager::SetAssemblyUserHandleName(std::int32_t index, const std::string& name)
-{
-    if (index < 0 || index >= kAssemblyHandleNames)
-        return;
-    SetString("AssemblyUserHandleName" + std::to_string(index + 1), name.substr(0, kAssemblyHandleNameLimit));
-}
-
 std::string CentralizedPreferenceManager::GetClustalCommandLineAddition() const
 {
     const std::string stored = fUserStore ? GetString("ClustalCommandLineAddition") : std::string();
@@ -603,13 +559,17 @@ Path CentralizedPreferenceManager::GetExternalDataHome() const
 
 std::int32_t CentralizedPreferenceManager::GetBinningMode() const
 {
-    if (fUserStore && fUserStore->Has("BinningMode"))
+    if (!fUserStore)
+        return AssemblyPreferences().binningMode;
+    if (fUserStore->Has("BinningMode"))
         return fUserStore->GetInteger("BinningMode");
     return GetInteger("AssemblyUseAssemblyByName") != 0 ? 1 : 0;
 }
 
 void CentralizedPreferenceManager::SetBinningMode(std::int32_t mode)
 {
+    if (!fUserStore)
+        AssemblyPreferences().binningMode = mode;
     SetInteger("BinningMode", mode);
     SetInteger("AssemblyUseAssemblyByName", mode == 1 ? 1 : 0);
 }

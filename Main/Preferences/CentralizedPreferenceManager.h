@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+class CParameterMgr;
 class ExtendedAttributeStore;
 class TiXmlDocument;
 class TiXmlElement;
@@ -295,27 +296,28 @@ public:
     // percentage (60 to 100) and the overlap (1 to 500) clamp, as the assembly engine's own do, so
     // that the preferences never hold a value a project could not; the 16-bit ones are narrowed
     // first. Handle names are addressed 0 to 7 ("AssemblyUserHandleName1" to 8) and kept to their
-    // first 31 characters; other indexes read empty and write nothing.
-    std::int16_t GetAssemblyAlgorithm() const { return std::int16_t(GetInteger("AssemblyAlgorithm")); }
-    void SetAssemblyAlgorithm(std::int32_t value) { SetInteger("AssemblyAlgorithm", std::int16_t(value)); }
-    std::int16_t GetAssemblyMaxLoopSize() const { return std::int16_t(GetInteger("AssemblyMaxLoopSize")); }
+    // first 31 characters; other indexes read empty and write nothing. With no user store set (a
+    // tool or test that runs without a preference file) they work on AssemblyPreferences().
+    std::int16_t GetAssemblyAlgorithm() const;
+    void SetAssemblyAlgorithm(std::int32_t value);
+    std::int16_t GetAssemblyMaxLoopSize() const;
     void SetAssemblyMaxLoopSize(std::int32_t value);
-    std::int32_t GetAssemblyMinMatchPercentage() const { return GetInteger("AssemblyMinMatchPercentage"); }
+    std::int32_t GetAssemblyMinMatchPercentage() const;
     void SetAssemblyMinMatchPercentage(std::int32_t value);
-    std::int16_t GetAssemblyMinOverlap() const { return std::int16_t(GetInteger("AssemblyMinOverlap")); }
+    std::int16_t GetAssemblyMinOverlap() const;
     void SetAssemblyMinOverlap(std::int32_t value);
-    std::int32_t GetAssemblyActiveAssemblyHandle() const { return GetInteger("AssemblyActiveAssemblyHandle"); }
-    void SetAssemblyActiveAssemblyHandle(std::int32_t value) { SetInteger("AssemblyActiveAssemblyHandle", value); }
-    bool GetAssemblyUseRealigner() const { return GetFlag("AssemblyUseRealigner"); }
-    void SetAssemblyUseRealigner(bool value) { SetFlag("AssemblyUseRealigner", value); }
-    bool GetAssemblyPrefer3PrimeGap() const { return GetFlag("AssemblyPrefer3PrimeGap"); }
-    void SetAssemblyPrefer3PrimeGap(bool value) { SetFlag("AssemblyPrefer3PrimeGap", value); }
-    bool GetAssemblyUserParseRuleComplex() const { return GetFlag("AssemblyUserParseRuleComplex"); }
-    void SetAssemblyUserParseRuleComplex(bool value) { SetFlag("AssemblyUserParseRuleComplex", value); }
-    bool GetAssemblyExprIsDelimiter() const { return GetFlag("AssemblyExprIsDelimiter"); }
-    void SetAssemblyExprIsDelimiter(bool value) { SetFlag("AssemblyExprIsDelimiter", value); }
-    std::string GetAssemblyUserParseRules() const { return GetString("AssemblyUserParseRules"); }
-    void SetAssemblyUserParseRules(const std::string& value) { SetString("AssemblyUserParseRules", value); }
+    std::int32_t GetAssemblyActiveAssemblyHandle() const;
+    void SetAssemblyActiveAssemblyHandle(std::int32_t value);
+    bool GetAssemblyUseRealigner() const;
+    void SetAssemblyUseRealigner(bool value);
+    bool GetAssemblyPrefer3PrimeGap() const;
+    void SetAssemblyPrefer3PrimeGap(bool value);
+    bool GetAssemblyUserParseRuleComplex() const;
+    void SetAssemblyUserParseRuleComplex(bool value);
+    bool GetAssemblyExprIsDelimiter() const;
+    void SetAssemblyExprIsDelimiter(bool value);
+    std::string GetAssemblyUserParseRules() const;
+    void SetAssemblyUserParseRules(const std::string& value);
     std::string GetAssemblyUserHandleName(std::int32_t index) const;
     void SetAssemblyUserHandleName(std::int32_t index, const std::string& name);
     static constexpr std::int32_t kAssemblyHandleNames = 8;
@@ -329,6 +331,51 @@ public:
     static std::int16_t ClampedAssemblyMaxLoopSize(std::int32_t value);
     static std::int32_t ClampedAssemblyMinMatchPercentage(std::int32_t value);
     static std::int16_t ClampedAssemblyMinOverlap(std::int32_t value);
+
+    // The effective assembly parameters: the current project's own set when it has one (its
+    // parameter manager holds a record), else the stored preferences above. The setters clamp as
+    // the stored ones do before they choose, so the project and the preferences always receive
+    // the same value; the parse rule text and its two flags also go to the preferences when the
+    // project has no set of its own (the reset after an invalid expression needs them there).
+    // A project's active handle is its unsigned 16-bit field.
+    std::int16_t GetEffectiveAssemblyAlgorithm() const;
+    void SetEffectiveAssemblyAlgorithm(std::int32_t value);
+    std::int16_t GetEffectiveAssemblyMaxLoopSize() const;
+    void SetEffectiveAssemblyMaxLoopSize(std::int32_t value);
+    bool GetEffectiveAssemblyUseRealigner() const;
+    void SetEffectiveAssemblyUseRealigner(bool value);
+    bool GetEffectiveAssemblyPrefer3PrimeGap() const;
+    void SetEffectiveAssemblyPrefer3PrimeGap(bool value);
+    std::int32_t GetEffectiveAssemblyMinMatchPercentage() const;
+    void SetEffectiveAssemblyMinMatchPercentage(std::int32_t value);
+    std::int32_t GetEffectiveMinMatchTenths() const { return GetEffectiveAssemblyMinMatchPercentage() * 10; }
+    std::int16_t GetEffectiveAssemblyMinOverlap() const;
+    void SetEffectiveAssemblyMinOverlap(std::int32_t value);
+    std::int32_t GetEffectiveAssemblyActiveAssemblyHandle() const;
+    void SetEffectiveAssemblyActiveAssemblyHandle(std::int32_t value);
+    bool GetEffectiveAssemblyUserParseRuleComplex() const;
+    void SetEffectiveAssemblyUserParseRuleComplex(bool value);
+    bool GetEffectiveAssemblyExprIsDelimiter() const;
+    void SetEffectiveAssemblyExprIsDelimiter(bool value);
+    std::string GetEffectiveAssemblyUserParseRules() const;
+    void SetEffectiveAssemblyUserParseRules(const std::string& value);
+    std::string GetEffectiveAssemblyUserHandleName(std::int32_t index) const;
+    void SetEffectiveAssemblyUserHandleName(std::int32_t index, const std::string& name);
+
+    // The conversion between a parameter manager and the two places the parameters live. The
+    // New... managers (over a record in memory) belong to the caller; the effective one carries
+    // the current project's binning mode, so that applying it unchanged leaves the mode as it was.
+    // Load... and Store... go in the order algorithm, loop size, realigner, 3' gap, match,
+    // overlap, active handle, complex rule, expression-is-delimiter, rule text, handle names.
+    std::unique_ptr<CParameterMgr> NewParameterMgrFromPreferences() const;
+    std::unique_ptr<CParameterMgr> NewParameterMgrFromEffectiveParameters() const;
+    void LoadParameterMgrFromPreferences(CParameterMgr& manager) const;
+    void LoadParameterMgrFromEffectiveParameters(CParameterMgr& manager) const;
+    void StoreParameterMgrAsPreferences(const CParameterMgr& manager);
+    // Makes the manager's values the effective ones: a current project whose binning mode differs
+    // takes the manager's (the project's document is marked changed, and the answer is true),
+    // then every value goes through the effective setters.
+    bool ApplyParameterMgr(const CParameterMgr& manager);
 
     // The tools' last choices: read from their keys with the remembered input folder ("Sample
     // Data" while it is gone), and stored back key by key, the input folder first. GSNAP, BWA-MEM

@@ -228,9 +228,11 @@ protected:
         return {};
     }
     // The text the preference file keeps under a key of its XML part; "(none)" without the key.
-    std::string preferenceText(const std::string& key) const
+    std::string preferenceText(const std::string& key) const { return preferenceTextIn(preferenceFile(), key); }
+    // The same of another preference file.
+    static std::string preferenceTextIn(const fs::path& file, const std::string& key)
     {
-        const std::string bytes = readFile(preferenceFile());
+        const std::string bytes = readFile(file);
         const std::size_t at = bytes.find("<element key=\"" + key + "\"");
         if (at == std::string::npos)
             return "(none)";

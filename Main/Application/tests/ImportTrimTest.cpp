@@ -169,101 +169,88 @@ TEST_F(ImportTrim, NothingIsTrimmedWithoutTheConditionsOrWithThePreview)
     EXPECT_EQ(BasesOf("two"), withN) << "the preview trims nothing by itself";
 }
 
-TEST_F(ImportTrim, TheAssemblyParametersComeFromThePreferencesAndGoBack)
+TEST_F(ImportTrim, TheAssemblyParametersAreThePreferenceFilesKeys)
 {
     CentralizedPreferenceManager& table = ThePreferenceTable();
     ExtendedAttributeStore* defaults = table.GetDefaultsStore();
     const AssemblyPreferenceValues before = AssemblyPreferences();
+    CParameterMgr* const projectManager = GetCurrentParameterMgr();
     {
         std::filesystem::create_directories(folder / "assembly-prefs");
         CPreferenceMgr preferences((folder / "assembly-prefs").string());
+        // What stands in without a preference file is not read once one is loaded.
         AssemblyPreferences().useRealigner = false;
         AssemblyPreferences().prefer3PrimeGap = false;
         AssemblyPreferences().minOverlap = 7;
         FollowAssemblyPreferences(preferences);
+        // The engine reads the preferences while the project has no set of its own.
+        SetCurrentParameterMgr(nullptr);
         {
             // A new preference file holds the built-in document's values.
-            const AssemblyPreferenceValues& read = AssemblyPreferences();
-            EXPECT_TRUE(read.useRealigner);
-            EXPECT_TRUE(read.prefer3PrimeGap);
-            EXPECT_EQ(read.algorithm, 0);
-            EXPECT_EQ(read.maxLoopSize, 2);
-            EXPECT_EQ(read.minOverlap, 20);
-            EXPECT_EQ(read.minMatchPercentage, 85);
-            EXPECT_EQ(read.userParseRules, "_");
-            EXPECT_TRUE(read.exprIsDelimiter);
-            EXPECT_FALSE(read.ruleComplex);
-            EXPECT_EQ(read.handleNames[0], "Handle1");
-            EXPECT_EQ(read.handleNames[7], "Handle8");
+            const std::unique_ptr<CParameterMgr> read = table.NewParameterMgrFromPreferences();
+            EXPECT_TRUE(read->GetUseRealigner());
+            EXPECT_TRUE(read->GetPrefer3PrimeGap());
+            EXPECT_EQ(read->GetAlgorithm(), 0);
+            EXPECT_EQ(read->GetMaxLoopSize(), 2);
+            EXPECT_EQ(read->GetMinOverlap(), 20);
+            EXPECT_EQ(GetProjectMinOverlap(), 20);
+            EXPECT_EQ(read->GetMinMatchPercentage(), 85);
+            EXPECT_EQ(read->GetUserParseRules(), "_");
+            EXPECT_TRUE(read->GetExprIsDelimiter());
+            EXPECT_FALSE(read->GetRuleComplex());
+            EXPECT_EQ(read->GetHandleName(0), "Handle1");
+            EXPECT_EQ(read->GetHandleName(7), "Handle8");
         }
-        // Values out of range in the file are clamped as they are read.
+        // Values out of range in the file are held to the setters' ranges as they are read.
         struct Case {
             const char* key;
             std::int32_t stored;
-            std::int16_t AssemblyPreferenceValues::*field;
-            std::int16_t read;
+            std::int16_t (*read)();
+            std::int16_t expected;
         } cases[] = {
-            {"AssemblyMinOverlap", 600, &AssemblyPreferenceValues::minOverlap, 500},
-            {"AssemblyMinOverlap", 0, &AssemblyPreferenceValues::minOverlap, 1},
-            {"AssemblyMinMatchPercentage", 59, &AssemblyPreferenceValues::minMatchPercentage, 60},
-            {"AssemblyMinMatchPercentage", 101, &AssemblyPreferenceValues::minMatchPercentage, 100},
-            {"AssemblyMaxLoopSize", -1, &AssemblyPreferenceValues::maxLoopSize, 0},
-            {"AssemblyMaxLoopSize", 7, &AssemblyPreferenceValues::maxLoopSize, 6},
-            {"AssemblyAlgorithm", 2, &AssemblyPreferenceValues::algorithm, 2},
+            {"AssemblyMinOverlap", 600, GetProjectMinOverlap, 500},
+            {"AssemblyMinOverlap", 0, GetProjectMinOverlap, 1},
+            {"AssemblyMinMatchPercentage", 59, GetProjectMinMatchPercentage, 60},
+            {"AssemblyMinMatchPercentage", 101, GetProjectMinMatchPercentage, 100},
+            {"AssemblyMaxLoopSize", -1, GetProjectMaxLoopSize, 0},
+            {"AssemblyMaxLoopSize", 7, GetProjectMaxLoopSize, 6},
+            {"AssemblyAlgorithm", 2, GetProjectAssemblyAlgorithm, 2},
         };
         for (const Case& c : cases) {
             table.SetInteger(c.key, c.stored);
-            ApplyAssemblyPreferences(table);
-            EXPECT_EQ(AssemblyPreferences().*c.field, c.read) << c.key << " " << c.stored;
+            EXPECT_EQ(c.read(), c.expected) << c.key << " " << c.stored;
         }
         table.SetFlag("AssemblyUseRealigner", false);
-        table.SetString("AssemblyUserHandleName2", std::string(40, 'x'));
-        ApplyAssemblyPreferences(table);
-        EXPECT_FALSE(AssemblyPreferences().useRealigner);
-        EXPECT_EQ(AssemblyPreferences().handleNames[1], std::string(31, 'x'));
+        EXPECT_FALSE(GetProjectUseRealigner());
 
-        // What the parameter dialogs set goes back into the table.
-        AssemblyPreferences().minOverlap = 35;
-        AssemblyPreferences().useRealigner = true;
-        AssemblyPreferences().handleNames[2] = "Well";
-        StoreAssemblyPreferences(table);
+        // What the parameter dialogs store is in the table at once, not first when quitting.
+        CParameterMgr chosen(nullptr);
+        chosen.SetMinOverlap(35);
+        chosen.SetUseRealigner(true);
+        chosen.SetHandleName(2, "Well");
+        table.StoreParameterMgrAsPreferences(chosen);
         EXPECT_EQ(table.GetInteger("AssemblyMinOverlap"), 35);
         EXPECT_TRUE(table.GetFlag("AssemblyUseRealigner"));
         EXPECT_EQ(table.GetString("AssemblyUserHandleName3"), "Well");
-        // The binning mode of projects without their own goes with the preferences both ways.
-        AssemblyPreferences().binningMode = 2;
-        StoreAssemblyPreferences(table);
+        // The binning mode of projects without their own is the preference's.
+        CParameterMgr::WithoutRecord()->SetBinningMode(2);
         EXPECT_EQ(table.GetInteger("BinningMode"), 2);
-        AssemblyPreferences().binningMode = 0;
-        ApplyAssemblyPreferences(table);
-        EXPECT_EQ(AssemblyPreferences().binningMode, 2);
-        AssemblyPreferences().binningMode = 0;
-        StoreAssemblyPreferences(table);
-        // The default template goes to the assembly parameters' "save as defaults" while its file
-        // exists.
-        const std::filesystem::path blank = folder / "assembly-prefs" / "blank template";
-        std::ofstream(blank) << "template";
-        table.SetTemplateDefaultProjectBlob(Path(blank.string()));
-        ApplyAssemblyPreferences(table);
-        EXPECT_EQ(AssemblyPreferences().templateProjectPath, blank.string());
-        std::filesystem::remove(blank);
-        ApplyAssemblyPreferences(table);
-        EXPECT_EQ(AssemblyPreferences().templateProjectPath, "") << "the template is gone";
+        table.SetBinningMode(0);
 
         // A project with a set of its own takes the reset defaults as well.
-        CParameterMgr* const projectManager = GetCurrentParameterMgr();
         CParameterMgr projectSet(nullptr);
         projectSet.SetMinOverlap(44);
         projectSet.SetHandleName(2, "Row");
         SetCurrentParameterMgr(&projectSet);
         preferences.ResetToDefaults();
-        SetCurrentParameterMgr(projectManager);
-        EXPECT_EQ(AssemblyPreferences().minOverlap, 20) << "a reset takes the parameters back";
-        EXPECT_EQ(AssemblyPreferences().algorithm, 0);
-        EXPECT_EQ(AssemblyPreferences().handleNames[2], "Handle3");
+        SetCurrentParameterMgr(nullptr);
+        EXPECT_EQ(table.GetAssemblyMinOverlap(), 20) << "a reset takes the parameters back";
+        EXPECT_EQ(table.GetAssemblyAlgorithm(), 0);
+        EXPECT_EQ(table.GetAssemblyUserHandleName(2), "Handle3");
         EXPECT_EQ(projectSet.GetMinOverlap(), 20);
         EXPECT_EQ(projectSet.GetHandleName(2), "Handle3");
     }
+    SetCurrentParameterMgr(projectManager);
     table.SetUserStore(store.get());
     table.SetDefaultsStore(defaults);
     AssemblyPreferences() = before;

@@ -99,7 +99,7 @@ protected:
     }
     void Open()
     {
-        manager = NewParameterMgrFromEffectiveParameters();
+        manager = ThePreferenceTable().NewParameterMgrFromEffectiveParameters();
         dialog = std::make_unique<CParameterDialog>(manager.get());
         dialog->BuildWindow();
     }
@@ -231,6 +231,9 @@ TEST_F(ParameterDialogs, WiderOverlapRangeAndHandleCounts)
         ~StoreInUse() { ThePreferenceTable().SetUserStore(nullptr); }
     } inUse(store.get());
     ThePreferenceTable().SetUseIncreasedMinimumOverlapRange(true);
+    // The handle names a preference file holds once its keys are repaired.
+    for (std::int32_t i = 0; i < 8; ++i)
+        ThePreferenceTable().SetAssemblyUserHandleName(i, "Handle" + std::to_string(i + 1));
     ItemList selection;
     AddClone(*project, selection, "A01", 0);
     selection.push_back(project->Add("B02_x", "ACGTACGT"));
@@ -273,7 +276,7 @@ TEST_F(ParameterDialogs, NewRulesFromTheSettingsStopTheCounts)
 
 TEST_F(ParameterDialogs, DefaultsVariantAlwaysEndsWithOk)
 {
-    manager = NewParameterMgrFromPreferences();
+    manager = ThePreferenceTable().NewParameterMgrFromPreferences();
     dialog = std::make_unique<CParameterDefaultDialog>(manager.get());
     dialog->BuildWindow();
     Str255 title;
@@ -293,12 +296,16 @@ TEST_F(ParameterDialogs, SavingAsDefaultsWarnsAboutATemplate)
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string blank = std::string(folder) + "/Blank.rwp";
     std::fclose(std::fopen(blank.c_str(), "w"));
-    AssemblyPreferences().templateProjectPath = blank;
+    // The template as the New Project preference page keeps it, in the user's preference store.
+    const std::unique_ptr<ExtendedAttributeStore> store = ExtendedAttributeStore::FromText("");
+    ThePreferenceTable().SetUserStore(store.get());
+    ThePreferenceTable().SetTemplateDefaultProjectBlob(Path(blank));
     Platform::SetResponderScript("alert 129 -> item 1\n");
     Open();
     Commands({kCommandSaveAsDefaults}, ChooseAlgorithm(7, 27, 53));
     dialog->RunModal(kCommandOK);
-    EXPECT_EQ(AssemblyPreferences().algorithm, 2);
+    EXPECT_EQ(ThePreferenceTable().GetAssemblyAlgorithm(), 2);
+    ThePreferenceTable().SetUserStore(nullptr);
     ASSERT_EQ(Platform::ResponderLog().size(), 1u);
     EXPECT_NE(Platform::ResponderLog()[0].find("Settings in the template file have not changed."), std::string::npos);
     std::filesystem::remove_all(folder);
@@ -380,13 +387,13 @@ TEST_F(ParameterDialogs, ApplyingASetClampsItIntoTheProjectOrThePreferences)
             projectSet.FillFromPreferences();
             std::unique_ptr<CParameterMgr> without = CParameterMgr::WithoutRecord();
             SetCurrentParameterMgr(ownSet ? &projectSet : without.get());
-            std::unique_ptr<CParameterMgr> given = NewParameterMgrFromEffectiveParameters();
+            std::unique_ptr<CParameterMgr> given = ThePreferenceTable().NewParameterMgrFromEffectiveParameters();
             given->SetAlgorithm(1);
             given->SetMaxLoopSize(row.maxLoop);
             given->SetMinMatchPercentage(row.minMatch);
             given->SetMinOverlap(row.minOverlap);
             given->SetHandleName(4, "Well");
-            EXPECT_FALSE(ApplyParameterMgr(*given)) << "the binning mode came with the set unchanged";
+            EXPECT_FALSE(ThePreferenceTable().ApplyParameterMgr(*given)) << "the binning mode came with the set unchanged";
             EXPECT_EQ(GetProjectAssemblyAlgorithm(), 1);
             EXPECT_EQ(GetProjectMaxLoopSize(), row.wantLoop);
             EXPECT_EQ(GetProjectMinMatchPercentage(), row.wantMatch);
@@ -400,7 +407,7 @@ TEST_F(ParameterDialogs, ApplyingASetClampsItIntoTheProjectOrThePreferences)
                 EXPECT_EQ(preferences.minMatchPercentage, row.wantMatch);
                 EXPECT_EQ(preferences.minOverlap, row.wantOverlap);
             }
-            StoreParameterMgrAsPreferences(*given);
+            ThePreferenceTable().StoreParameterMgrAsPreferences(*given);
             EXPECT_EQ(preferences.maxLoopSize, row.wantLoop) << "stored defaults are clamped alike";
             EXPECT_EQ(preferences.minMatchPercentage, row.wantMatch);
             EXPECT_EQ(preferences.minOverlap, row.wantOverlap);
@@ -418,17 +425,21 @@ TEST_F(ParameterDialogs, ApplyingASetKeepsOrChangesTheProjectsBinningMode)
     projectSet.SetBinningMode(2);
     AssemblyPreferences().binningMode = 0;
     SetCurrentParameterMgr(&projectSet);
-    project->root->GetData()->SetModified(0);
+    // The project's document lies above the assembly: the application installs its mark.
+    static bool marked;
+    marked = false;
+    InstallProjectChangeMark([] { marked = true; });
 
-    EXPECT_FALSE(ApplyParameterMgr(*NewParameterMgrFromEffectiveParameters()));
+    EXPECT_FALSE(ThePreferenceTable().ApplyParameterMgr(*ThePreferenceTable().NewParameterMgrFromEffectiveParameters()));
     EXPECT_EQ(projectSet.GetBinningMode(), 2);
     EXPECT_EQ(AssemblyPreferences().binningMode, 0) << "opening the dialog is no choice of a mode";
-    EXPECT_EQ(project->root->GetData()->GetModifiedLevel(), 0);
+    EXPECT_FALSE(marked);
 
     AssemblyPreferences().minOverlap = 33;
-    EXPECT_TRUE(ApplyParameterMgr(*NewParameterMgrFromPreferences()));
+    EXPECT_TRUE(ThePreferenceTable().ApplyParameterMgr(*ThePreferenceTable().NewParameterMgrFromPreferences()));
     EXPECT_EQ(projectSet.GetBinningMode(), 0);
     EXPECT_EQ(projectSet.GetMinOverlap(), 33) << "the project takes the preferences' values";
-    EXPECT_NE(project->root->GetData()->GetModifiedLevel(), 0) << "the project is marked changed";
+    EXPECT_TRUE(marked) << "the project is marked changed";
+    InstallProjectChangeMark(nullptr);
     SetCurrentParameterMgr(nullptr);
 }

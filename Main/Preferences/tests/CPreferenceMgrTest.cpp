@@ -16,6 +16,8 @@
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
 
+#include "Platform/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -274,6 +276,19 @@ TEST_F(PreferenceFile, FirstStartGivesDefaultsAndQuittingWritesBothFiles)
     EXPECT_NE(bytes.find("<element key=\"ExportContigFormat\" type=\"integer\">19047</element>", LegacyPreferenceFileRecord::kSize),
               std::string::npos);
     EXPECT_NE(ReadFile(folder / CPreferenceMgr::kPlistFileName).find("<key>PrefVersionExtended</key>"), std::string::npos);
+    // Both are the program's preference files by their type and creator, each time they are
+    // written (a file opened in the program is taken as its preference file by them).
+    for (int run = 0; run < 2; ++run) {
+        for (const fs::path& file : {File(), folder / CPreferenceMgr::kPlistFileName}) {
+            FSSpec spec{};
+            ASSERT_EQ(FSSpecFromPOSIXPath(file.string(), &spec), noErr);
+            FInfo info{};
+            ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr) << file;
+            EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("PREF")) << file << " run " << run;
+            EXPECT_EQ(info.fdCreator, 0xA447454Cu) << file << " run " << run;
+        }
+        CPreferenceMgr again(folder.string());
+    }
 }
 
 TEST_F(PreferenceFile, ValuesSurviveASaveAndALoad)

@@ -2,6 +2,7 @@
 // what a missing or unusable value reads as.
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/Preferences/CParameterMgr.h"
 #include "Main/Preferences/SharedRunFlags.h"
 
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
@@ -161,6 +162,84 @@ TEST_F(PreferenceTable, TheAssemblyRecordIsReadClampedAndStoredThroughTheSetters
     EXPECT_EQ(table.GetString("AssemblyUserHandleName8"), "Well");
     EXPECT_EQ(table.GetInteger("BinningMode"), 2);
     EXPECT_EQ(table.GetInteger("AssemblyUseAssemblyByName"), 0);
+}
+
+// The effective values go to the current project's own set when it has one, else to the stored
+// preferences; the setters clamp before they choose, so both places receive the same value.
+TEST_F(PreferenceTable, EffectiveAssemblyValuesChooseTheProjectsSetOrThePreferences)
+{
+    Use("");
+    table.SetAssemblyMinOverlap(20);
+    table.SetAssemblyMinMatchPercentage(85);
+    CParameterMgr* const before = GetCurrentParameterMgr();
+    CParameterMgr projectSet(nullptr);
+    projectSet.SetMinOverlap(33);
+    const std::unique_ptr<CParameterMgr> withoutSet = CParameterMgr::WithoutRecord();
+    struct Case {
+        const char* name;
+        CParameterMgr* current;
+        std::int32_t overlapSet;
+        std::int16_t projectAfter, preferenceAfter;
+    } cases[] = {
+        {"a project with its own set", &projectSet, 600, 500, 20},
+        {"a project without a set", withoutSet.get(), 600, 500, 500},
+        {"no project", nullptr, 0, 500, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentParameterMgr(c.current);
+        table.SetEffectiveAssemblyMinOverlap(c.overlapSet);
+        EXPECT_EQ(projectSet.GetMinOverlap(), c.projectAfter);
+        EXPECT_EQ(table.GetAssemblyMinOverlap(), c.preferenceAfter);
+        EXPECT_EQ(table.GetEffectiveAssemblyMinOverlap(), c.current == &projectSet ? c.projectAfter : c.preferenceAfter);
+        EXPECT_EQ(GetProjectMinOverlap(), table.GetEffectiveAssemblyMinOverlap()) << "the engine's name for it";
+    }
+    SetCurrentParameterMgr(nullptr);
+    EXPECT_EQ(table.GetEffectiveMinMatchTenths(), 850);
+    table.SetEffectiveAssemblyUserHandleName(8, "Nowhere");
+    EXPECT_FALSE(store->Has("AssemblyUserHandleName9"));
+    EXPECT_EQ(table.GetEffectiveAssemblyUserHandleName(8), "");
+    // The rule text and its flags go to the preferences too while no project has a set.
+    table.SetEffectiveAssemblyUserParseRules("-");
+    table.SetEffectiveAssemblyUserParseRuleComplex(true);
+    EXPECT_EQ(table.GetAssemblyUserParseRules(), "-");
+    EXPECT_TRUE(table.GetAssemblyUserParseRuleComplex());
+
+    // A manager made from the preferences holds them; applied to a project with its own set, the
+    // project takes every value, its binning mode among them, and the preferences keep theirs.
+    table.SetAssemblyAlgorithm(1);
+    table.SetAssemblyUserHandleName(3, "Well");
+    table.SetBinningMode(0);
+    const std::unique_ptr<CParameterMgr> defaults = table.NewParameterMgrFromPreferences();
+    EXPECT_EQ(defaults->GetMinOverlap(), 1);
+    EXPECT_EQ(defaults->GetAlgorithm(), 1);
+    EXPECT_EQ(defaults->GetHandleName(3), "Well");
+    projectSet.SetBinningMode(2);
+    table.SetBinningMode(0);
+    SetCurrentParameterMgr(&projectSet);
+    static int marks;
+    marks = 0;
+    InstallProjectChangeMark([] { ++marks; });
+    EXPECT_TRUE(table.ApplyParameterMgr(*defaults));
+    EXPECT_EQ(marks, 1) << "the project is marked changed";
+    EXPECT_EQ(projectSet.GetBinningMode(), 0);
+    EXPECT_EQ(projectSet.GetAlgorithm(), 1);
+    EXPECT_EQ(projectSet.GetMinOverlap(), 1);
+    EXPECT_EQ(projectSet.GetHandleName(3), "Well");
+    // The project's own values as the dialog's working set: applied unchanged, nothing changes.
+    const std::unique_ptr<CParameterMgr> effective = table.NewParameterMgrFromEffectiveParameters();
+    table.SetAssemblyAlgorithm(2);
+    EXPECT_FALSE(table.ApplyParameterMgr(*effective));
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(projectSet.GetAlgorithm(), 1);
+    EXPECT_EQ(table.GetAssemblyAlgorithm(), 2);
+    // Stored as the preferences: every value through the clamping setters.
+    effective->SetMaxLoopSize(9);
+    table.StoreParameterMgrAsPreferences(*effective);
+    EXPECT_EQ(table.GetAssemblyMaxLoopSize(), 6);
+    EXPECT_EQ(table.GetAssemblyAlgorithm(), 1);
+    InstallProjectChangeMark(nullptr);
+    SetCurrentParameterMgr(before);
 }
 
 // Restore Defaults of the tool dialogs copies each tool's keys from the built-in document by

@@ -130,8 +130,9 @@ protected:
     void SetUp() override
     {
         StartApplication("rw-cmds", "always alert * -> item 1");
-        // The preferences live in a store of the test's own, empty at the start.
-        store = ExtendedAttributeStore::FromText("");
+        // The preferences live in a store of the test's own, holding the built-in values as a
+        // new preference file does (the assembly parameters of new projects among them).
+        store = ExtendedAttributeStore::FromText(std::string(CPreferenceMgr::DefaultPreferenceDocument()));
         ThePreferenceTable().SetUserStore(store.get());
         CreateUntitledProject(*app);
     }

@@ -1,0 +1,168 @@
+// The assembly parameters new blank projects start from, as a person sets them and changes
+// preference files: Preferences > New Project > "Default Assembly Parameters…" raises the minimum
+// overlap, then another preference file of the program is opened from the desktop, and becomes
+// the current one. The file left keeps the new overlap, and the adopted one keeps
+// its own (its values are what the defaults dialog and new projects then work with).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// In the Preferences dialog's content: the category list's rows are 18 high from 11, New Project
+// the 8th (headings counted); the page stands at (180, 10), its "Default Assembly Parameters…"
+// button at (44, 56) to (300, 76) in it; OK at (550, 395).
+constexpr int kNewProjectRowMiddle = 11 + 7 * 18 + 9, kDefaultsButtonH = 180 + 172, kDefaultsButtonV = 10 + 66;
+constexpr int kPreferencesOkH = 550, kPreferencesOkV = 395;
+// In the parameters dialog's content: the Minimum Overlap slider spans 280 to 500 across, 135 to
+// 155 down; OK stands at (420, 400), 80 by 20.
+constexpr int kOverlapSliderRight = 499, kOverlapSliderMiddle = 145, kOkH = 460, kOkV = 410;
+// The project's dialog has "Save as Defaults" at (180, 400) to (320, 420).
+constexpr int kSaveAsDefaultsH = 250, kSaveAsDefaultsV = 410;
+constexpr const char* kDefaultsTitle = "Assembly Parameter Defaults";
+
+class AssemblyDefaultsRoad : public ReadweaverPreferencesRoad {
+protected:
+    // A click on the Minimum Overlap slider's track makes it take the arrow keys; the right arrow
+    // held goes on to its largest value.
+    void holdTheOverlapToItsEnd(const std::string& title, const std::string& shot)
+    {
+        xdotool({"windowactivate", "--sync", windowNamed(title)});
+        std::this_thread::sleep_for(500ms);
+        clickAt(title, kOverlapSliderRight, kOverlapSliderMiddle);
+        std::this_thread::sleep_for(400ms);
+        xdotool({"key", "--repeat", "120", "--delay", "4", "Right"});
+        std::this_thread::sleep_for(600ms);
+        screenshot(shot);
+    }
+
+    // The defaults dialog from the New Project page, its minimum overlap raised to the slider's
+    // end (100 while the wide range is off) with the right arrow held, and OK.
+    void raiseTheDefaultOverlap(const std::string& window, const std::string& shot)
+    {
+        ASSERT_TRUE(openPreferencesAt(window, kNewProjectRowMiddle)) << readFile(log_);
+        clickAt("Preferences", kDefaultsButtonH, kDefaultsButtonV);
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kDefaultsTitle + "\"")) << readFile(log_);
+        holdTheOverlapToItsEnd(kDefaultsTitle, shot);
+        clickAt(kDefaultsTitle, kOkH, kOkV);
+        ASSERT_TRUE(windowGone(kDefaultsTitle)) << readFile(log_);
+        xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
+        clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
+        ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    }
+};
+
+// Before, the parameter dialogs kept the values in a copy of their own, written into the
+// preference file only when the program quit: adopting another file first saved the file left
+// without the new overlap (20 stayed), then wrote the copy over the adopted file's own (100 in
+// place of its 45) at the end.
+TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftTheNewOne)
+{
+    runOnceForThePreferenceFile();
+    const fs::path left = preferenceFile();
+    ASSERT_FALSE(left.empty());
+    ASSERT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "20");
+    // Another preference file of the program (its folder copied with the file's type and
+    // creator), whose default overlap someone set to 45.
+    const fs::path otherFolder = folder_ / "other settings";
+    ASSERT_EQ(std::system(("cp -a '" + left.parent_path().string() + "' '" + otherFolder.string() + "'").c_str()), 0);
+    const fs::path other = otherFolder / left.filename();
+    {
+        // The same length of text, so the record's length of the XML part still holds.
+        std::string bytes = readFile(other);
+        const std::size_t key = bytes.find("<element key=\"AssemblyMinOverlap\"");
+        ASSERT_NE(key, std::string::npos);
+        const std::size_t text = bytes.find('>', key) + 1;
+        ASSERT_EQ(bytes.substr(text, 2), "20");
+        bytes.replace(text, 2, "45");
+        std::ofstream(other, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    ASSERT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45");
+
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("assembly-defaults").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(raiseTheDefaultOverlap(window, "assembly-defaults-1.png"));
+
+    // The other file opened from the desktop: the open-documents event a file manager sends.
+    const int preferencesShown = occurrences(log_, "shown \"Preferences\"");
+    EXPECT_EQ(client({"open", other.string()}), "") << readFile(log_);
+    // The adopted file's values show in the Preferences dialog, which opens on them.
+    ASSERT_TRUE(ProcessDriver::waitForMore(log_, "shown \"Preferences\"", preferencesShown, 30s)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
+    std::this_thread::sleep_for(500ms);
+    screenshot("assembly-defaults-2.png");
+    clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100") << "the file left was saved with the new overlap";
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45") << "the adopted file keeps its own overlap";
+    EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100");
+}
+
+// Assemble > Assembly Parameters… of the open project: "Save as Defaults" gives the project the
+// values shown and makes them the preferences new blank projects start from.
+TEST_F(AssemblyDefaultsRoad, SaveAsDefaultsGivesTheProjectAndTheDefaultsTheValuesShown)
+{
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("save-as-defaults").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "Aovr", "project", "1"}, "20"), "20") << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Assemble", "Assembly Parameters"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
+    holdTheOverlapToItsEnd("Assembly Parameters", "save-as-defaults-1.png");
+    clickAt("Assembly Parameters", kSaveAsDefaultsH, kSaveAsDefaultsV);
+    EXPECT_EQ(eventually({"get", "Aovr", "project", "1"}, "100"), "100") << readFile(log_);
+    clickAt("Assembly Parameters", kOkH, kOkV);
+    ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("AssemblyMinOverlap"), "100");
+}
+
+// The preferences are written last as the program quits, after every window has closed: a quit the
+// project's save question cancels leaves them in use, and what is chosen afterwards is in the file
+// the next quit writes. (The Contig page's "Allow minimum overlaps up to 500 bases" box, at (20,
+// 300) on the page, the page the 13th row of the category list.)
+TEST_F(AssemblyDefaultsRoad, AQuitTheProjectCancelsLeavesThePreferencesInUse)
+{
+    constexpr int kContigRowMiddle = 11 + 12 * 18 + 9, kWideBoxH = 180 + 20 + 8, kWideBoxV = 10 + 300 + 9;
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("cancelled-quit").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    // The project changed, so that quitting asks whether to save it.
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Assemble", "Assembly Parameters"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
+    holdTheOverlapToItsEnd("Assembly Parameters", "cancelled-quit-1.png");
+    clickAt("Assembly Parameters", kOkH, kOkV);
+    ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
+
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    std::this_thread::sleep_for(500ms);
+    screenshot("cancelled-quit-2.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+
+    ASSERT_TRUE(openPreferencesAt(window, kContigRowMiddle)) << readFile(log_);
+    clickAt("Preferences", kWideBoxH, kWideBoxV);
+    std::this_thread::sleep_for(400ms);
+    screenshot("cancelled-quit-3.png");
+    clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("UseIncreasedMinimumOverlapRange"), "1");
+    EXPECT_EQ(preferenceText("AssemblyMinOverlap"), "20") << "the project's own set took the overlap";
+}
+
+} // namespace
