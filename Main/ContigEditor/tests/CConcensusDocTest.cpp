@@ -165,6 +165,26 @@ protected:
             app->ProcessOneEvent();
         app->ProcessOneEvent();
     }
+    // The contig of the reads (the first the reference sequence when asked) in a new editor, its
+    // consensus computed and nothing to undo; the standard alerts are answered with `answer`,
+    // every other alert and dialog with item 1.
+    CConcensusDoc* OpenAnswering(Item* contig, const std::vector<std::pair<std::string, std::int32_t>>& reads, bool reference,
+                                 const std::string& name, const std::string& answer)
+    {
+        Platform::ResetResponder();
+        Platform::AddResponderLine("always standard alert -> " + answer);
+        Platform::AddResponderLine("always alert * -> item 1\nalways dialog * -> item 1");
+        *contig = ContigOf(reads, name);
+        if (reference)
+            (*contig)->GetChild(1)->SetAsReference(true, false);
+        (*contig)->GetData()->RecomputeConsensus(0, (*contig)->GetData()->GetStoredLength(false));
+        CConcensusDoc* editor = Open(**contig);
+        if (!editor)
+            return nullptr;
+        Pump();
+        app->SetUndoTask(nullptr);
+        return editor;
+    }
     // A press at `down` (global), moved through `path` and released at its end, as the mouse
     // sends it through the platform's queue and the application's loop.
     void MouseThrough(Point down, const std::vector<Point>& path = {}, EventModifiers modifiers = 0)
@@ -1427,16 +1447,9 @@ TEST_F(ContigEditor, DeletingConsensusColumnsKeepsTheReferenceBases)
     };
     for (const ReferenceDeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform::ResetResponder();
-        Platform::AddResponderLine(std::string("always standard alert -> ") + c.answer);
-        Platform::AddResponderLine("always alert * -> item 1\nalways dialog * -> item 1");
-        Item contig = ContigOf(c.reads, std::string("Contig reference delete ") + c.name);
-        contig->GetChild(1)->SetAsReference(true, false);
-        contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
-        CConcensusDoc* editor = Open(*contig);
+        Item contig;
+        CConcensusDoc* editor = OpenAnswering(&contig, c.reads, true, std::string("Contig reference delete ") + c.name, c.answer);
         ASSERT_NE(editor, nullptr);
-        Pump();
-        app->SetUndoTask(nullptr);
         Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
         ASSERT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kConsensus);
         const std::size_t logged = Platform::ResponderLog().size();
@@ -4726,17 +4739,9 @@ TEST_F(ContigEditor, LongEditsFillTheTraceWindowOnceWhenTheyEnd)
     } installed{InstallMultiTraceWindowHook(&hook)};
     for (const LongEditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform::ResetResponder();
-        Platform::AddResponderLine(std::string("always standard alert -> ") + c.answer);
-        Platform::AddResponderLine("always alert * -> item 1\nalways dialog * -> item 1");
-        Item contig = ContigOf(c.reads, std::string("Contig long edit ") + c.name);
-        if (c.reference)
-            contig->GetChild(1)->SetAsReference(true, false);
-        contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
-        CConcensusDoc* editor = Open(*contig);
+        Item contig;
+        CConcensusDoc* editor = OpenAnswering(&contig, c.reads, c.reference, std::string("Contig long edit ") + c.name, c.answer);
         ASSERT_NE(editor, nullptr);
-        Pump();
-        app->SetUndoTask(nullptr);
         if (c.drag) {
             Press(*editor->GetBaseList(), LongPoint{1, c.from}, LongPoint{1, c.to});
         } else {
