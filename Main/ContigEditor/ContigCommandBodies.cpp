@@ -801,11 +801,8 @@ void CConcensusDoc::UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, 
         return;
     SelectTopLeftColumnUnlessBases();
     const bool wasShown = traces->IsTraceWindowShown();
-    // Asked before the fill: a window shown for the first time keeps its frame then, which would
-    // count as a frame it was left in.
-    const bool savedFrame = traces->HasUsableSavedFrame();
     traces->FillSelectionTraces(*this, bringToFront, true);
-    if (!IsItemAttached() || savedFrame || !traces->IsTraceWindowShown())
+    if (!IsItemAttached() || traces->HasUsableSavedFrame() || !traces->IsTraceWindowShown())
         return;
     if (wasShown ? arrangeWhenShown && arrangeOnFirstShow : arrangeOnFirstShow)
         ArrangeWithTraceWindow();

@@ -4518,7 +4518,6 @@ namespace {
 class RecordingTraceHook : public MultiTraceWindowHook {
 public:
     std::vector<std::pair<std::int16_t, std::pair<std::int32_t, std::int32_t>>> shown; // kind, columns
-    std::vector<bool> placed;                                                          // per fill
     CDocument* window = nullptr;
     bool isShown = false, savedFrame = false;
     // Suspending as the window does it: fills asked for meanwhile are remembered, and resuming
@@ -4526,11 +4525,10 @@ public:
     CConcensusDoc* owner = nullptr;
     bool suspended = false, pending = false;
     int suspends = 0, resumes = 0;
-    void FillSelectionTraces(CConcensusDoc& editor, bool, bool placeOnFirstShow) override
+    void FillSelectionTraces(CConcensusDoc& editor, bool, bool) override
     {
         const CContigSelection& selection = *editor.GetContigSelection();
         shown.push_back({selection.GetKind(), {selection.GetStart(), selection.GetEnd()}});
-        placed.push_back(placeOnFirstShow);
         isShown = window != nullptr;
         owner = &editor;
     }
