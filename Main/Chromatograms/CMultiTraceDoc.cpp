@@ -166,7 +166,25 @@ private:
 
 class MultiTraceHook : public MultiTraceWindowHook {
 public:
-    void ShowSelectionTraces(CConcensusDoc& editor) override { ShowMultiTraceWindow(editor); }
+    void FillSelectionTraces(CConcensusDoc& editor, bool bringToFront, bool placeOnFirstShow) override
+    {
+        ShowMultiTraceWindow(editor, bringToFront, placeOnFirstShow);
+    }
+    void SuspendUpdates() override
+    {
+        if (CMultiTraceDoc* window = CMultiTraceDoc::Current())
+            window->SuspendRefresh();
+    }
+    void ResumeUpdates() override
+    {
+        if (CMultiTraceDoc* window = CMultiTraceDoc::Current())
+            window->ResumeRefresh();
+    }
+    bool DeferWhileSuspended() override
+    {
+        CMultiTraceDoc* window = CMultiTraceDoc::Current();
+        return window && window->DeferFill();
+    }
     void FollowSelection(CConcensusDoc& editor) override { FollowEditorSelection(editor); }
     void EditorClosing(CConcensusDoc& editor) override
     {
@@ -742,7 +760,7 @@ void CMultiTraceDoc::ResumeRefresh()
     refreshRequested_ = false;
     // Catching up is no reason to take the front from the window the user works in.
     if (owner_)
-        ShowMultiTraceWindow(*owner_, false);
+        owner_->UpdateTraceWindow(false, false, true);
 }
 
 bool CMultiTraceDoc::DeferFill()
@@ -973,7 +991,7 @@ void CMultiTraceDoc::UpdateTraces(std::int32_t start, std::int32_t end)
     }
 }
 
-void ShowMultiTraceWindow(CConcensusDoc& editor, bool bringToFront)
+void ShowMultiTraceWindow(CConcensusDoc& editor, bool bringToFront, bool placeOnFirstShow)
 {
     if (CMultiTraceDoc* existing = CMultiTraceDoc::Current(); existing && existing->DeferFill())
         return;
@@ -992,7 +1010,12 @@ void ShowMultiTraceWindow(CConcensusDoc& editor, bool bringToFront)
         for (const SelectedTraceRead& read : reads)
             window->AddTrace(read.fragment, (read.first + read.last) / 2, read.first, read.last);
         window->EndFill();
-        if (!window->IsShown()) {
+        if (!window->IsShown() && !placeOnFirstShow) {
+            window->GetWindow()->Show();
+            window->MarkShown();
+            window->SaveWindowFrame();
+            window->GetWindow()->Select();
+        } else if (!window->IsShown()) {
             // Where it was last, or beside the editor: below its window, as far as the screen
             // allows.
             Rect saved{};

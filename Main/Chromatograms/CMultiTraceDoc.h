@@ -210,8 +210,9 @@ private:
 // Fills the multi-trace window from the editor's selection (the reads that overlap the selected
 // contig columns and have a trace), making it and showing it beside the editor the first time. A
 // failure deletes the window and is reported ('STR#' 4003 item 19). A window shown already comes
-// to the front only when asked.
-void ShowMultiTraceWindow(CConcensusDoc& editor, bool bringToFront = true);
+// to the front only when asked. Unless asked to place it, a window shown for the first time
+// stays where it is (whoever asked arranges it).
+void ShowMultiTraceWindow(CConcensusDoc& editor, bool bringToFront = true, bool placeOnFirstShow = true);
 // The editor's selection changed: only a shown window filled by this editor follows it, without
 // coming to the front. With the contig chromatogram option of the preference record on and as
 // many reads in the new selection as the window has panes, the panes keep their reads and only

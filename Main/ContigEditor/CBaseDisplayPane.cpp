@@ -548,6 +548,8 @@ void CBaseDisplayPane::StartBaseDrag(std::int32_t row, std::int32_t column)
     // Handed on before the tracking, so that a drag that ends where it began can drop it.
     SetUndoTask(task);
     task->BeginDrag(column);
+    // The traces follow where the block lands, not every column it passes.
+    SuspendedTraceWindowUpdates held(document_);
     TrackAlongRow(row, column, [&](std::int32_t reached) { task->DragToColumn(reached); });
     if (!task->FinishDrag())
         SetUndoTask(nullptr);

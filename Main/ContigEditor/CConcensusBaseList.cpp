@@ -1,5 +1,6 @@
 #include "Main/ContigEditor/CConcensusBaseList.h"
 
+#include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/CContigSelection.h"
 #include "Main/ContigEditor/CInsertDeleteTasks.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -164,8 +165,10 @@ bool CConcensusBaseList::DeleteBases(std::int16_t mode, bool confirmed)
     for (std::int32_t position = std::max(from, 0); position <= to && position < reference->GetData()->GetStoredLength(false);
          ++position)
         referenceBases = referenceBases || !IsGapByte(reference->GetData()->GetBaseAt(position, false));
-    if (!referenceBases)
+    if (!referenceBases) {
+        SuspendedTraceWindowUpdates held(document_);
         return CBaseDisplayPane::DeleteBases(mode, confirmed);
+    }
     return DeleteKeepingReferenceBases(*reference, first, last);
 }
 
@@ -207,6 +210,8 @@ bool CConcensusBaseList::DeleteKeepingReferenceBases(CPersistentAlignment& refer
     }
     if (!StandardAlertFromString(kAlertCautionAlert, true, true, "The Undo command is not available for this deletion. Continue?"))
         return false;
+    // Every run selects its columns: the traces catch up once, with the columns that remain.
+    SuspendedTraceWindowUpdates held(document_);
     // From the right end back, so that a run taken out never moves the columns still to come.
     std::int32_t remaining = last - first + 1;
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {

@@ -409,6 +409,16 @@ public:
     // and on the desktop, else, with `arrangeOnFirstShow`, arranged with the editor; one shown
     // already is arranged when both flags are set and no frame is kept.
     void UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, bool arrangeOnFirstShow);
+    // The variance tables' request: the trace window filled as for 11400, but neither placed
+    // nor arranged with the editor; shown and selected afterwards. False when it was put off
+    // (the window suspended) or nothing could be shown.
+    bool ShowTracesForSelection();
+    // Around a base drag and the consensus row's deletions: the trace window does not fill again
+    // at every step, and catches up once on resume (for this editor's selection then).
+    virtual void SuspendTraceWindowUpdates();
+    virtual void ResumeTraceWindowUpdates();
+    // Without selected bases, the consensus column at the rows' top left becomes the selection.
+    void SelectTopLeftColumnUnlessBases();
     // With the trace window and selected bases: the editor and the trace window take the frames
     // kept in "ContigChromatogramContigEditor" and "ContigChromatogramChromatogram" when both
     // lie on a screen; otherwise the editor keeps the top third of its frame (within the screen
@@ -542,4 +552,25 @@ public:
     ~SuspendedContigEditorTimers() { (void)SuspendContigEditorTimers(0); }
     SuspendedContigEditorTimers(const SuspendedContigEditorTimers&) = delete;
     SuspendedContigEditorTimers& operator=(const SuspendedContigEditorTimers&) = delete;
+};
+
+// The editor's trace window held from filling again for as long as this lives (a long edit's
+// steps), catching up once when it goes; nothing without an editor.
+class SuspendedTraceWindowUpdates {
+public:
+    explicit SuspendedTraceWindowUpdates(CConcensusDoc* editor) : editor_(editor)
+    {
+        if (editor_)
+            editor_->SuspendTraceWindowUpdates();
+    }
+    ~SuspendedTraceWindowUpdates()
+    {
+        if (editor_)
+            editor_->ResumeTraceWindowUpdates();
+    }
+    SuspendedTraceWindowUpdates(const SuspendedTraceWindowUpdates&) = delete;
+    SuspendedTraceWindowUpdates& operator=(const SuspendedTraceWindowUpdates&) = delete;
+
+private:
+    CConcensusDoc* editor_;
 };

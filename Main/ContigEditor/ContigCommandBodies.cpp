@@ -794,10 +794,22 @@ void PlaceStructure(CWindow& window, const Rect& structure)
 
 void CConcensusDoc::UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, bool arrangeOnFirstShow)
 {
-    (void)bringToFront; // the window comes forward whenever it is filled from here
     MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
-    if (!traces)
+    // A window being filled for a long edit catches up when the edit ends: the selection is left
+    // as it is until then.
+    if (!traces || traces->DeferWhileSuspended())
         return;
+    SelectTopLeftColumnUnlessBases();
+    const bool wasShown = traces->IsTraceWindowShown();
+    traces->FillSelectionTraces(*this, bringToFront, true);
+    if (!IsItemAttached() || traces->HasUsableSavedFrame() || !traces->IsTraceWindowShown())
+        return;
+    if (wasShown ? arrangeWhenShown && arrangeOnFirstShow : arrangeOnFirstShow)
+        ArrangeWithTraceWindow();
+}
+
+void CConcensusDoc::SelectTopLeftColumnUnlessBases()
+{
     // Without bases selected, the traces are those under the column at the rows' top left.
     if (selection_ && baseList_ && selection_->GetKind() < CContigSelection::kFragmentBases) {
         LongPoint topLeft{};
@@ -806,13 +818,32 @@ void CConcensusDoc::UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, 
         const std::int32_t column = std::clamp<std::int32_t>(topLeft.h, 0, last);
         selection_->SelectConsensusRange(column, column);
     }
-    const bool wasShown = traces->IsTraceWindowShown();
-    traces->ShowSelectionTraces(*this);
-    if (!IsItemAttached() || traces->HasUsableSavedFrame() || !traces->IsTraceWindowShown())
-        return;
-    if (wasShown ? arrangeWhenShown && arrangeOnFirstShow : arrangeOnFirstShow)
-        ArrangeWithTraceWindow();
 }
+
+bool CConcensusDoc::ShowTracesForSelection()
+{
+    MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
+    if (!traces || traces->DeferWhileSuspended())
+        return false;
+    SelectTopLeftColumnUnlessBases();
+    // The tables place their windows themselves: the window is filled and shown where it is.
+    traces->FillSelectionTraces(*this, true, false);
+    return traces->IsTraceWindowShown();
+}
+
+void CConcensusDoc::SuspendTraceWindowUpdates()
+{
+    if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
+        traces->SuspendUpdates();
+}
+
+void CConcensusDoc::ResumeTraceWindowUpdates()
+{
+    if (MultiTraceWindowHook* traces = TheMultiTraceWindowHook())
+        traces->ResumeUpdates();
+}
+
+void MultiTraceWindowHook::ShowSelectionTraces(CConcensusDoc& editor) { (void)editor.ShowTracesForSelection(); }
 
 void CConcensusDoc::ArrangeWithTraceWindow()
 {

@@ -3,6 +3,8 @@
 // editor offers no multi-trace window (command 11400 stays off).
 #pragma once
 
+#include <cstdint>
+
 class CConcensusDoc;
 class CDocument;
 
@@ -13,8 +15,19 @@ public:
     // consensus range is selected, 121214 after any selection.
     static constexpr long cmdFollowConsensusRange = 121212, cmdFollowSelection = 121214;
     virtual ~MultiTraceWindowHook() = default;
-    // Fills the window with the traces of the editor's selection, making and showing it first.
-    virtual void ShowSelectionTraces(CConcensusDoc& editor) = 0;
+    // Fills the window with the traces of the editor's selection, making it first. A window shown
+    // for the first time is placed (where it was last, else beside the editor) when asked, and
+    // shown; one shown already comes to the front only when asked.
+    virtual void FillSelectionTraces(CConcensusDoc& editor, bool bringToFront, bool placeOnFirstShow) = 0;
+    // The variance tables' way in: the editor shows its selection's traces without placing the
+    // window (the tables arrange their windows themselves).
+    void ShowSelectionTraces(CConcensusDoc& editor);
+    // While suspended the window does not fill again at every step of a long edit: a request is
+    // only remembered, and resuming fills it once for the editor that owns it.
+    virtual void SuspendUpdates() {}
+    virtual void ResumeUpdates() {}
+    // True (and the request remembered) while the window exists and is suspended.
+    virtual bool DeferWhileSuspended() { return false; }
     // The editor's selection changed: a window that is shown with this editor's traces shows the
     // new selection's, without coming to the front; any other window stays as it is.
     virtual void FollowSelection(CConcensusDoc& editor) = 0;

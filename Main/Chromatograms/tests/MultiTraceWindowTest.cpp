@@ -324,6 +324,38 @@ TEST_F(MultiTraceWindow, ARequestWhileSuspendedRunsOnceOnResume)
     EXPECT_EQ(window.GetPanorama()->panes[0].centre, 30);
 }
 
+// The variance tables ask the editor for its selection's traces: the window is filled and shown
+// where it was made (the tables arrange it with their own windows), in front. Suspended, the
+// request waits for the resume, which catches up without taking the front from the editor.
+TEST_F(MultiTraceWindow, TheTablesRequestShowsTheWindowWhereItIs)
+{
+    const auto structure = [](CWindow& window) {
+        Rect frame{};
+        (void)GetWindowBounds(window.GetMacWindow(), kWindowStructureRgn, &frame);
+        return frame;
+    };
+    CMultiTraceDoc& window = *CMultiTraceDoc::InitMultiTraceDoc();
+    const Rect made = structure(*window.GetWindow());
+    ASSERT_NE(made.top, structure(*editor->GetWindow()).bottom + 4) << "the made window stands where the editor would put it";
+    ASSERT_NE(TheMultiTraceWindowHook(), nullptr);
+    TheMultiTraceWindowHook()->ShowSelectionTraces(*editor);
+    EXPECT_TRUE(window.IsShown());
+    EXPECT_TRUE(window.GetWindow()->IsVisible());
+    EXPECT_EQ(window.CountPanes(), 3);
+    EXPECT_EQ(FrontWindow(), window.GetWindow()->GetMacWindow());
+    EXPECT_EQ(structure(*window.GetWindow()).top, made.top);
+    EXPECT_EQ(structure(*window.GetWindow()).left, made.left);
+
+    window.SuspendRefresh();
+    editor->GetContigSelection()->SelectConsensusRange(30, 31);
+    editor->GetWindow()->Select();
+    EXPECT_FALSE(editor->ShowTracesForSelection()) << "put off while suspended";
+    EXPECT_EQ(window.GetPanorama()->panes[0].centre, 62);
+    window.ResumeRefresh();
+    EXPECT_EQ(window.GetPanorama()->panes[0].centre, 30) << "the request ran on resume";
+    EXPECT_EQ(FrontWindow(), editor->GetWindow()->GetMacWindow()) << "catching up leaves the editor in front";
+}
+
 TEST_F(MultiTraceWindow, TheEditorClosingLeavesTheWindowWithoutOwner)
 {
     CMultiTraceDoc& window = Fill();

@@ -165,6 +165,26 @@ protected:
             app->ProcessOneEvent();
         app->ProcessOneEvent();
     }
+    // The contig of the reads (the first the reference sequence when asked) in a new editor, its
+    // consensus computed and nothing to undo; the standard alerts are answered with `answer`,
+    // every other alert and dialog with item 1.
+    CConcensusDoc* OpenAnswering(Item* contig, const std::vector<std::pair<std::string, std::int32_t>>& reads, bool reference,
+                                 const std::string& name, const std::string& answer)
+    {
+        Platform::ResetResponder();
+        Platform::AddResponderLine("always standard alert -> " + answer);
+        Platform::AddResponderLine("always alert * -> item 1\nalways dialog * -> item 1");
+        *contig = ContigOf(reads, name);
+        if (reference)
+            (*contig)->GetChild(1)->SetAsReference(true, false);
+        (*contig)->GetData()->RecomputeConsensus(0, (*contig)->GetData()->GetStoredLength(false));
+        CConcensusDoc* editor = Open(**contig);
+        if (!editor)
+            return nullptr;
+        Pump();
+        app->SetUndoTask(nullptr);
+        return editor;
+    }
     // A press at `down` (global), moved through `path` and released at its end, as the mouse
     // sends it through the platform's queue and the application's loop.
     void MouseThrough(Point down, const std::vector<Point>& path = {}, EventModifiers modifiers = 0)
@@ -1427,16 +1447,9 @@ TEST_F(ContigEditor, DeletingConsensusColumnsKeepsTheReferenceBases)
     };
     for (const ReferenceDeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform::ResetResponder();
-        Platform::AddResponderLine(std::string("always standard alert -> ") + c.answer);
-        Platform::AddResponderLine("always alert * -> item 1\nalways dialog * -> item 1");
-        Item contig = ContigOf(c.reads, std::string("Contig reference delete ") + c.name);
-        contig->GetChild(1)->SetAsReference(true, false);
-        contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
-        CConcensusDoc* editor = Open(*contig);
+        Item contig;
+        CConcensusDoc* editor = OpenAnswering(&contig, c.reads, true, std::string("Contig reference delete ") + c.name, c.answer);
         ASSERT_NE(editor, nullptr);
-        Pump();
-        app->SetUndoTask(nullptr);
         Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
         ASSERT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kConsensus);
         const std::size_t logged = Platform::ResponderLog().size();
@@ -4562,13 +4575,45 @@ public:
     std::vector<std::pair<std::int16_t, std::pair<std::int32_t, std::int32_t>>> shown; // kind, columns
     CDocument* window = nullptr;
     bool isShown = false, savedFrame = false;
-    void ShowSelectionTraces(CConcensusDoc& editor) override
+    // Suspending as the window does it: fills asked for meanwhile are remembered, and resuming
+    // asks the editor once.
+    CConcensusDoc* owner = nullptr;
+    bool suspended = false, pending = false;
+    int suspends = 0, resumes = 0;
+    void FillSelectionTraces(CConcensusDoc& editor, bool, bool) override
     {
         const CContigSelection& selection = *editor.GetContigSelection();
         shown.push_back({selection.GetKind(), {selection.GetStart(), selection.GetEnd()}});
         isShown = window != nullptr;
+        owner = &editor;
     }
-    void FollowSelection(CConcensusDoc&) override {}
+    void SuspendUpdates() override
+    {
+        ++suspends;
+        suspended = true;
+        pending = false;
+    }
+    void ResumeUpdates() override
+    {
+        ++resumes;
+        suspended = false;
+        if (pending && owner) {
+            pending = false;
+            owner->UpdateTraceWindow(false, false, true);
+        }
+    }
+    bool DeferWhileSuspended() override
+    {
+        pending = pending || suspended;
+        return suspended;
+    }
+    // With `follows`, a new selection fills the window again, as a window set to follow does.
+    bool follows = false;
+    void FollowSelection(CConcensusDoc& editor) override
+    {
+        if (follows)
+            editor.UpdateTraceWindow(false, false, true);
+    }
     void EditorClosing(CConcensusDoc&) override {}
     CDocument* GetTraceDocument() const override { return window; }
     bool IsTraceWindowShown() const override { return isShown; }
@@ -4713,6 +4758,67 @@ TEST_F(ContigEditor, ATrimDeletesTheTraceWindowOrFillsItAgain)
         contig->Windows().CloseEditor();
     }
     (void)InstallMultiTraceWindowHook(previous);
+}
+
+// The long edits hold the trace window from filling at each of their steps: an Option-drag of
+// bases and Delete in the consensus row of a contig with a reference sequence suspend it, and it
+// fills once at the end, for the selection the edit leaves; a deletion the user cancels leaves it
+// alone, and a plain deletion without a reference is no long edit.
+TEST_F(ContigEditor, LongEditsFillTheTraceWindowOnceWhenTheyEnd)
+{
+    struct LongEditCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        bool reference; // the first read is the reference sequence
+        bool drag;      // an Option-drag of the first row's from..to to `release`; else Delete in the consensus row
+        std::int32_t from, to, release;
+        const char* answer;
+        int suspends, fills;
+    };
+    const std::vector<std::pair<std::string, std::int32_t>> overhanging = {{"ACGTACGT", 0}, {"ACGTACGTGGG", 0}, {"GTACGTGGGCC", 2}};
+    const std::vector<LongEditCase> cases = {
+        {"AReferenceKeepingDeletion", overhanging, true, false, 6, 10, 0, "item 1", 1, 1},
+        {"ACancelledDeletion", overhanging, true, false, 6, 10, 0, "item 2", 0, 0},
+        {"ADeletionOfReferenceGaps", {{"AC::GT", 0}, {"ACTTGT", 0}, {"ACTTGTA", 0}}, true, false, 2, 3, 0, "item 1", 1, 1},
+        {"ADeletionWithoutAReference", overhanging, false, false, 6, 10, 0, "item 1", 0, 1},
+        {"AnOptionDrag", {{"AC::GTAC", 0}, {"CGTACG", 1}}, false, true, 4, 5, 2, "item 1", 1, 0},
+    };
+    RecordingTraceHook hook;
+    hook.follows = true;
+    // Put back however the cases end: the hook lives on this stack.
+    struct Installed {
+        MultiTraceWindowHook* previous;
+        ~Installed() { (void)InstallMultiTraceWindowHook(previous); }
+    } installed{InstallMultiTraceWindowHook(&hook)};
+    for (const LongEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item contig;
+        CConcensusDoc* editor = OpenAnswering(&contig, c.reads, c.reference, std::string("Contig long edit ") + c.name, c.answer);
+        ASSERT_NE(editor, nullptr);
+        if (c.drag) {
+            Press(*editor->GetBaseList(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        } else {
+            Press(*editor->GetConsensusRow(), LongPoint{1, c.from}, LongPoint{1, c.to});
+        }
+        hook.shown.clear();
+        hook.suspends = hook.resumes = 0;
+        if (c.drag)
+            Press(*editor->GetBaseList(), LongPoint{1, c.from}, LongPoint{1, c.release}, optionKey);
+        else
+            TypeKey(*app, char(kBackspaceCharCode));
+        EXPECT_EQ(hook.suspends, c.suspends);
+        EXPECT_EQ(hook.resumes, c.suspends) << "every suspension resumes";
+        EXPECT_FALSE(hook.suspended);
+        EXPECT_EQ(int(hook.shown.size()), c.fills);
+        if (!hook.shown.empty()) {
+            const CContigSelection& selection = *editor->GetContigSelection();
+            EXPECT_EQ(hook.shown.back(), std::make_pair(selection.GetKind(), std::make_pair(selection.GetStart(), selection.GetEnd())))
+                << "the fill is for the selection the edit left";
+        }
+        static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+    }
+    Platform::ResetResponder();
+    Platform::SetResponderScript("always alert * -> item 1\nalways dialog * -> item 1");
 }
 
 namespace {
