@@ -801,8 +801,11 @@ void CConcensusDoc::UpdateTraceWindow(bool bringToFront, bool arrangeWhenShown, 
         return;
     SelectTopLeftColumnUnlessBases();
     const bool wasShown = traces->IsTraceWindowShown();
+    // Asked before the fill: a window shown for the first time keeps its frame as it is shown,
+    // which would count as a frame a person left it in, and the two windows were never arranged.
+    const bool savedFrame = traces->HasUsableSavedFrame();
     traces->FillSelectionTraces(*this, bringToFront, true);
-    if (!IsItemAttached() || traces->HasUsableSavedFrame() || !traces->IsTraceWindowShown())
+    if (!IsItemAttached() || savedFrame || !traces->IsTraceWindowShown())
         return;
     if (wasShown ? arrangeWhenShown && arrangeOnFirstShow : arrangeOnFirstShow)
         ArrangeWithTraceWindow();

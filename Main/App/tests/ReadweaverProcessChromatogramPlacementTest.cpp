@@ -113,6 +113,9 @@ protected:
         screenDump("chromatogram-placement-preference");
         clickAt("Preferences", kOkH, kOkV);
         ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+        // The project window came forward with the Preferences and lies over the traces, which
+        // stand below the editor: both are brought back over it, the editor last for the keys.
+        xdotool({"windowactivate", "--sync", windowNamed(title_)});
         xdotool({"windowactivate", "--sync", editor_});
         std::this_thread::sleep_for(500ms);
     }

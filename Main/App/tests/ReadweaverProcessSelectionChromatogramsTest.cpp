@@ -9,6 +9,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -64,6 +66,21 @@ protected:
         for (std::size_t pane = 2; pane < panes.size(); ++pane)
             EXPECT_EQ(panes[pane], 0) << "something drawn in the place of a pane " << pane + 1;
     }
+    // A window's content on the screen (left, top, width, height), once the X server has it there.
+    std::array<int, 4> contentOf(const std::string& title)
+    {
+        (void)contentPoint(log_, title, 0, 0);
+        const std::string marker = "content \"" + title + "\" at ";
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(marker);
+        if (at == std::string::npos)
+            return {0, 0, 0, 0};
+        std::istringstream line(text.substr(at + marker.size()));
+        int left = 0, top = 0, width = 0, height = 0;
+        std::string size;
+        line >> left >> top >> size >> width >> height;
+        return {left, top, width, height};
+    }
     std::string assembleTwoCopies(const std::string& shot)
     {
         const fs::path trace = realTrace("3730.ab1");
@@ -111,10 +128,13 @@ TEST_F(SelectionChromatograms, TheReviewShowsOnePanePerReadUnderTheReviewedBase)
 }
 
 // The second read's name selected: its row is no base selection, so the traces are those under the
-// column at the rows' top left, where both reads lie.
+// column at the rows' top left, where both reads lie. Shown for the first time (no frame kept from
+// before), the window shares the editor's place: the editor keeps the top third, the traces take
+// the rest from 31 pixels under the editor's content.
 TEST_F(SelectionChromatograms, AReadsNameSelectedShowsTheReadsUnderTheTopLeftColumn)
 {
     ASSERT_FALSE(assembleTwoCopies("selection-chromatograms").empty());
+    const std::array<int, 4> before = contentOf(kEditorTitle);
     clickName(2);
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
@@ -123,6 +143,15 @@ TEST_F(SelectionChromatograms, AReadsNameSelectedShowsTheReadsUnderTheTopLeftCol
     std::this_thread::sleep_for(500ms);
     screenshot("selection-chromatograms-1.png");
     expectTwoPanes();
+
+    const std::array<int, 4> editor = contentOf(kEditorTitle), traces = contentOf(kTitle);
+    EXPECT_EQ(editor[0], before[0]) << "the editor keeps its left edge";
+    EXPECT_EQ(editor[1], before[1]) << "and its top";
+    EXPECT_LT(editor[3], before[3] / 2) << "the editor's content was " << before[3] << " high";
+    EXPECT_EQ(traces[0], before[0]) << "the traces stand under the editor";
+    EXPECT_GE(traces[1], editor[1] + editor[3] + 31) << "below the editor's content by 31 and the title bar";
+    EXPECT_LE(traces[1], editor[1] + editor[3] + 31 + 40);
+    EXPECT_NEAR(traces[1] + traces[3], before[1] + before[3], 8) << "down to where the editor ended";
 
     xdotool({"windowactivate", "--sync", window_});
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -6,6 +6,8 @@
 // Ctrl+Z in the chromatogram window puts the base back.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Platform/Screen/tests/ScreenPixels.h"
+
 #include <algorithm>
 
 namespace {
@@ -52,8 +54,13 @@ TEST_F(TraceBaseDragRoad, AnAltDragInAReadsTraceSlidesItsBaseAndUndoPutsItBack)
 
     // A letter of the first pane right of its middle (the pane stands centred on the read's first
     // base, so its left half holds no trace), Alt held, dragged 60 pixels right a few pixels a step
-    // (the block follows each peak the pointer passes).
-    auto [x, y] = contentPoint(log_, title, kPlotLeft + 440, kLettersBand);
+    // (the block follows each peak the pointer passes). The pane is as wide as the window less
+    // the controller strip and the scroll bar: the editor and the traces share the screen's width.
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area area;
+    ASSERT_TRUE(screen.open() && screen.place(screen.find(title), &area));
+    const int paneMiddle = kPlotLeft + (area.width - kPlotLeft - 16) / 2;
+    auto [x, y] = contentPoint(log_, title, paneMiddle + 40, kLettersBand);
     pointerTo(x, y);
     std::this_thread::sleep_for(200ms);
     xdotool({"keydown", "alt"});
