@@ -1,0 +1,119 @@
+// The called bases of a read restored from the chromatogram window beside its contig editor, as a
+// person does it: two copies of a real trace assembled, two bases of the first read typed over in
+// the editor far apart, the editor's cursor put back on the nearer one, Display > Show
+// Chromatogram, the calls about that base selected in the first pane's called-base band with a
+// click and a Shift-click, then Project > Revert to Experimental Data chosen from the chromatogram
+// window. The read's bases are read back over the scripting socket.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+RW_WITH_WINDOW_MANAGER();
+
+class ContigTraceRevert : public ReadweaverContigTraceRoad {
+protected:
+    // Each pane: the controller strip's 28 pixels, then the plot, whose called-base band lies
+    // 22 to 33 pixels below its top.
+    static constexpr int kPaneStrip = 28, kPaneCalledBand = 27;
+
+    std::string readBases() { return client({"get", "bases", "fragment", "1", "of", "contig", "1"}); }
+
+    // Clicks the first read's base in an editor column and types a letter over it; answers which
+    // base changed (-1 when none did).
+    int typeOverBaseAt(int column, char letter)
+    {
+        const std::string before = readBases();
+        auto [x, y] = cellPoint(1, column);
+        pointerTo(x, y);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(300ms);
+        xdotool({"type", std::string(1, letter)});
+        std::string after = before;
+        for (int tries = 0; tries < 50 && after == before; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            after = readBases();
+        }
+        for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+            if (before[i] != after[i])
+                return int(i);
+        return -1;
+    }
+
+    // A click in the first pane's called-base band, `h` pixels right of the plot's left edge,
+    // Shift held or not.
+    void clickCalls(int h, bool shift)
+    {
+        auto [x, y] = contentPoint(log_, title_, kPaneStrip + h, kPaneCalledBand);
+        pointerTo(x, y);
+        if (shift)
+            xdotool({"keydown", "shift"});
+        xdotool({"click", "1"});
+        if (shift)
+            xdotool({"keyup", "shift"});
+        std::this_thread::sleep_for(300ms);
+    }
+
+    void screenDump(const std::string& name)
+    {
+        run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()});
+    }
+
+    const std::string title_ = std::string("Chromatograms from ") + kEditorTitle;
+};
+
+} // namespace
+
+// Only the base under the selected calls comes back: the edit far from them stays, and nothing
+// asks (the editor's own revert of the whole read would ask first and take both edits back).
+TEST_F(ContigTraceRevert, RevertFromTheChromatogramWindowRestoresTheSelectedCallsOnly)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    fs::copy_file(trace, folder_ / "read-a.ab1");
+    fs::copy_file(trace, folder_ / "read-b.ab1");
+    const std::string editor = assembleTracesAndOpenEditor("contig-trace-revert", {folder_ / "read-a.ab1", folder_ / "read-b.ab1"});
+    ASSERT_FALSE(editor.empty());
+    const std::string original = readBases();
+    ASSERT_GT(original.size(), 100u) << readFile(log_);
+
+    const int far = typeOverBaseAt(80, 'n');
+    ASSERT_GE(far, 0) << "typing over column 80 changed no base\n" << readFile(log_);
+    const int near = typeOverBaseAt(40, 'n');
+    ASSERT_GE(near, 0) << "typing over column 40 changed no base\n" << readFile(log_);
+    ASSERT_GT(far, near + 20);
+    const std::string edited = readBases();
+
+    // The cursor back on the nearer edit: the chromatogram window's panes open about it.
+    auto [x, y] = cellPoint(1, 40);
+    pointerTo(x, y);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
+    ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area area;
+    ASSERT_TRUE(screen.open() && screen.place(screen.find(title_), &area));
+    const int middle = (area.width - kPaneStrip - 16) / 2;
+
+    clickCalls(middle - 50, false);
+    clickCalls(middle + 50, true);
+    screenDump("contig-trace-revert-selected");
+    ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Revert to Experimental Data")) << readFile(log_);
+    std::string expected = edited;
+    expected[std::size_t(near)] = original[std::size_t(near)];
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, expected, 10s), expected)
+        << "only the base under the selected calls comes back: the edit at " << far << " stays\n"
+        << readFile(log_);
+    screenDump("contig-trace-revert-done");
+    EXPECT_EQ(screen.find(""), 0ul) << "no question: the restore of the calls asks nothing";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
