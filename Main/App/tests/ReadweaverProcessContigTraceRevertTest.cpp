@@ -3,7 +3,8 @@
 // the editor far apart, the editor's cursor put back on the nearer one, Display > Show
 // Chromatogram, the calls about that base selected in the first pane's called-base band with a
 // click and a Shift-click, then Project > Revert to Experimental Data chosen from the chromatogram
-// window. The read's bases are read back over the scripting socket.
+// window. The read's bases are read back over the scripting socket. A letter typed over selected
+// calls is refused with an alert.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 
 RW_WITH_WINDOW_MANAGER();
 
-class ContigTraceRevert : public ReadweaverContigTraceRoad {
+class ContigChromatogramCalls : public ReadweaverContigTraceRoad {
 protected:
     // Each pane: the controller strip's 28 pixels, then the plot, whose called-base band lies
     // 22 to 33 pixels below its top.
@@ -44,8 +45,39 @@ protected:
         return -1;
     }
 
-    // A click in the first pane's called-base band, `h` pixels right of the plot's left edge,
-    // Shift held or not.
+    // The traces assembled and the chromatogram window opened about the first read's base in an
+    // editor column, with the edits `edit` makes in the editor first.
+    void openChromatogramsAt(const std::string& shot, int column, const std::function<void()>& edit)
+    {
+        const fs::path trace = realTrace("3730.ab1");
+        fs::copy_file(trace, folder_ / "read-a.ab1");
+        fs::copy_file(trace, folder_ / "read-b.ab1");
+        ASSERT_FALSE(assembleTracesAndOpenEditor(shot, {folder_ / "read-a.ab1", folder_ / "read-b.ab1"}).empty());
+        original_ = readBases();
+        ASSERT_GT(original_.size(), 100u) << readFile(log_);
+        edit();
+        auto [x, y] = cellPoint(1, column);
+        pointerTo(x, y);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
+        ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
+        std::this_thread::sleep_for(500ms);
+    }
+
+    // The first pane's calls 50 pixels either side of its middle (where it shows the editor's
+    // base) selected: a click in the called-base band, then a Shift-click.
+    void selectCallsAboutTheMiddle()
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        ASSERT_TRUE(screen.open() && screen.place(screen.find(title_), &area));
+        const int middle = (area.width - kPaneStrip - 16) / 2;
+        clickCalls(middle - 50, false);
+        clickCalls(middle + 50, true);
+    }
+
     void clickCalls(int h, bool shift)
     {
         auto [x, y] = contentPoint(log_, title_, kPaneStrip + h, kPaneCalledBand);
@@ -64,56 +96,58 @@ protected:
     }
 
     const std::string title_ = std::string("Chromatograms from ") + kEditorTitle;
+    std::string original_;
 };
 
 } // namespace
 
 // Only the base under the selected calls comes back: the edit far from them stays, and nothing
 // asks (the editor's own revert of the whole read would ask first and take both edits back).
-TEST_F(ContigTraceRevert, RevertFromTheChromatogramWindowRestoresTheSelectedCallsOnly)
+TEST_F(ContigChromatogramCalls, RevertFromTheChromatogramWindowRestoresTheSelectedCallsOnly)
 {
-    const fs::path trace = realTrace("3730.ab1");
-    if (trace.empty())
+    if (realTrace("3730.ab1").empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
-    fs::copy_file(trace, folder_ / "read-a.ab1");
-    fs::copy_file(trace, folder_ / "read-b.ab1");
-    const std::string editor = assembleTracesAndOpenEditor("contig-trace-revert", {folder_ / "read-a.ab1", folder_ / "read-b.ab1"});
-    ASSERT_FALSE(editor.empty());
-    const std::string original = readBases();
-    ASSERT_GT(original.size(), 100u) << readFile(log_);
-
-    const int far = typeOverBaseAt(80, 'n');
+    int far = -1, near = -1;
+    ASSERT_NO_FATAL_FAILURE(openChromatogramsAt("contig-trace-revert", 40, [&] {
+        far = typeOverBaseAt(80, 'n');
+        near = typeOverBaseAt(40, 'n');
+    }));
     ASSERT_GE(far, 0) << "typing over column 80 changed no base\n" << readFile(log_);
-    const int near = typeOverBaseAt(40, 'n');
     ASSERT_GE(near, 0) << "typing over column 40 changed no base\n" << readFile(log_);
     ASSERT_GT(far, near + 20);
     const std::string edited = readBases();
 
-    // The cursor back on the nearer edit: the chromatogram window's panes open about it.
-    auto [x, y] = cellPoint(1, 40);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
-    ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    ScreenPixels::XScreen screen;
-    ScreenPixels::Area area;
-    ASSERT_TRUE(screen.open() && screen.place(screen.find(title_), &area));
-    const int middle = (area.width - kPaneStrip - 16) / 2;
-
-    clickCalls(middle - 50, false);
-    clickCalls(middle + 50, true);
+    ASSERT_NO_FATAL_FAILURE(selectCallsAboutTheMiddle());
     screenDump("contig-trace-revert-selected");
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Revert to Experimental Data")) << readFile(log_);
     std::string expected = edited;
-    expected[std::size_t(near)] = original[std::size_t(near)];
+    expected[std::size_t(near)] = original_[std::size_t(near)];
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, expected, 10s), expected)
         << "only the base under the selected calls comes back: the edit at " << far << " stays\n"
         << readFile(log_);
     screenDump("contig-trace-revert-done");
+    ScreenPixels::XScreen screen;
     EXPECT_EQ(screen.find(""), 0ul) << "no question: the restore of the calls asks nothing";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// While a pane selects called bases the window is locked: a base letter typed there brings the
+// lock's alert and edits nothing (passed to the editor it would type over the editor's base).
+TEST_F(ContigChromatogramCalls, ALetterTypedOverSelectedCallsIsRefused)
+{
+    if (realTrace("3730.ab1").empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openChromatogramsAt("contig-trace-locked", 40, [] {}));
+    ASSERT_NO_FATAL_FAILURE(selectCallsAboutTheMiddle());
+    xdotool({"type", "c"});
+    for (int tries = 0; tries < 50 && alertOnScreen().empty(); ++tries)
+        std::this_thread::sleep_for(100ms);
+    screenDump("contig-trace-locked-alert");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(readBases(), original_) << "the letter reached the editor\n" << readFile(log_);
+    screenDump("contig-trace-locked-answered");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
