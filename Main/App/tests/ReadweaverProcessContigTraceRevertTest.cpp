@@ -81,13 +81,7 @@ protected:
     void clickCalls(int h, bool shift)
     {
         auto [x, y] = contentPoint(log_, title_, kPaneStrip + h, kPaneCalledBand);
-        pointerTo(x, y);
-        if (shift)
-            xdotool({"keydown", "shift"});
-        xdotool({"click", "1"});
-        if (shift)
-            xdotool({"keyup", "shift"});
-        std::this_thread::sleep_for(300ms);
+        clickWithShift(x, y, shift);
     }
 
     void screenDump(const std::string& name)
