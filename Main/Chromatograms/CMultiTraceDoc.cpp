@@ -892,6 +892,10 @@ void CMultiTraceDoc::OfferToOpenEditor()
 
 void CMultiTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
+    // The active plot's own keys (Control with an arrow shifts the selected call's channel) come
+    // before the window's: the editor would move its cursor instead.
+    if (CWrappedABIPlot* plot = ActivePlot(); plot && plot->HandleShiftKey(character, keyCode, event ? event->modifiers : 0))
+        return;
     const bool command = event && (event->modifiers & cmdKey);
     if (panorama_->panes.empty() || !owner_) {
         if (command) {

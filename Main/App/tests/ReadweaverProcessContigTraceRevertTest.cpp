@@ -20,7 +20,7 @@ class ContigChromatogramCalls : public ReadweaverContigTraceRoad {
 protected:
     // Each pane: the controller strip's 28 pixels, then the plot, whose called-base band lies
     // 22 to 33 pixels below its top.
-    static constexpr int kPaneStrip = 28, kPaneCalledBand = 27;
+    static constexpr int kPaneStrip = 28, kPaneCalledBand = 27, kPaneHeight = 108, kCurvesTop = 34;
 
     std::string readBases() { return client({"get", "bases", "fragment", "1", "of", "contig", "1"}); }
 
@@ -64,6 +64,49 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
         ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
         std::this_thread::sleep_for(500ms);
+    }
+
+    // The first pane's plot on the screen: right of the controller strip, 108 pixels high.
+    ScreenPixels::Area firstPlot()
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        if (!screen.open() || !screen.place(screen.find(title_), &area))
+            return {};
+        auto [left, top] = contentPoint(log_, title_, kPaneStrip, 0);
+        return ScreenPixels::Area{left, top, area.width - kPaneStrip - 16, kPaneHeight};
+    }
+
+    // The colour a pixel of the curves is drawn in: 0 A's green, 1 C's blue, 2 G's black, 3 T's
+    // red; -1 for anything else (the white ground).
+    static int curveColour(unsigned long pixel)
+    {
+        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        if (r + g + b < 200)
+            return 2;
+        if (g > 100 && r < 100 && b < 100)
+            return 0;
+        if (b > 150 && r < 100 && g < 100)
+            return 1;
+        if (r > 150 && g < 100 && b < 100)
+            return 3;
+        return -1;
+    }
+
+    // The first pane's curves (below its called bases) as the screen shows them once settled.
+    std::vector<unsigned long> settledCurves(const ScreenPixels::Area& plot)
+    {
+        const ScreenPixels::Area curves{plot.x, plot.y + kCurvesTop, plot.width, plot.height - kCurvesTop - 4};
+        std::vector<unsigned long> last, now;
+        for (int tries = 0; tries < 40; ++tries) {
+            std::this_thread::sleep_for(250ms);
+            ScreenPixels::XScreen screen;
+            now = screen.open() ? screen.pixels(curves) : std::vector<unsigned long>{};
+            if (!now.empty() && now == last)
+                break;
+            last = now;
+        }
+        return now;
     }
 
     // The first pane's calls 50 pixels either side of its middle (where it shows the editor's
@@ -142,6 +185,46 @@ TEST_F(ContigChromatogramCalls, ALetterTypedOverSelectedCallsIsRefused)
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(readBases(), original_) << "the letter reached the editor\n" << readFile(log_);
     screenDump("contig-trace-locked-answered");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// One call selected in a pane, Control with the right arrow (the Super key under X) shifts the
+// curve of that call's channel: the pane's pixels of one colour move and the other three curves
+// stay where they were (the editor's cursor moving on would move them all).
+TEST_F(ContigChromatogramCalls, ControlRightArrowShiftsTheChannelOfTheSelectedCall)
+{
+    if (realTrace("3730.ab1").empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openChromatogramsAt("contig-trace-shift", 40, [] {}));
+    const ScreenPixels::Area plot = firstPlot();
+    ASSERT_GT(plot.width, 100) << readFile(log_);
+    clickCalls(plot.width / 2, false);
+    const std::vector<unsigned long> before = settledCurves(plot);
+    xdotool({"key", "super+Right"});
+    const std::vector<unsigned long> after = settledCurves(plot);
+    screenDump("contig-trace-shift-shifted");
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.empty());
+
+    // Each colour's pixels that came or went.
+    std::array<int, 4> moved{};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        for (const int colour : {curveColour(before[i]), curveColour(after[i])})
+            if (colour >= 0)
+                ++moved[std::size_t(colour)];
+    }
+    const auto most = std::max_element(moved.begin(), moved.end());
+    std::ostringstream counts;
+    for (const int count : moved)
+        counts << ' ' << count;
+    EXPECT_GT(*most, 40) << "no curve moved:" << counts.str() << "\n" << readFile(log_);
+    for (auto colour = moved.begin(); colour != moved.end() && *most > 0; ++colour)
+        if (colour != most)
+            EXPECT_LT(*colour * 4, *most) << "more than one curve moved:" << counts.str();
+    EXPECT_EQ(alertOnScreen(), "") << "the key was refused";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
