@@ -933,6 +933,24 @@ EventModifiers CABIPlot::HeldModifiers()
     return modifiers;
 }
 
+bool CABIPlot::TakesCommand(long command) const
+{
+    if (!selecting_)
+        return false;
+    switch (command) {
+    case cmdSelectAllCalledBases:
+    case cmdEndCalledBaseSelection:
+    case cmdExtendToTraceStart:
+    case cmdExtendToTraceEnd:
+    case cmdRestoreCalledBases:
+    case cmdShiftChannelLeft:
+    case cmdShiftChannelRight:
+    case cmdResetChannelShift:
+    case cmdResetAllChannelShifts: return true;
+    default: return false;
+    }
+}
+
 void CABIPlot::HandleCommand(long command)
 {
     const std::int32_t last = CountCalledBases() - 1;

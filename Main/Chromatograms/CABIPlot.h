@@ -213,6 +213,10 @@ public:
     // window calls from its own enabling (which the plot's chain leads back to).
     void EnablePlotCommands();
     void HandleCommand(long command) override;
+    // Whether the plot answers the command itself now: those on its called-base selection, while
+    // it has one. The windows showing the plot offer it these before their own handling, since
+    // the plot's chain would hand anything else back up to them.
+    bool TakesCommand(long command) const;
 
     // Selects the fragment's bases from anchor to base, both included, in either order: in the
     // owning contig editor when there is one, else in the fragment itself.

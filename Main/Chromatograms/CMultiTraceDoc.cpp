@@ -780,10 +780,17 @@ void CMultiTraceDoc::RedrawControllers()
 
 CWrappedABIPlot* CMultiTraceDoc::ActivePlot() const
 {
-    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes)
-        if (pane.plot && gTarget == pane.plot)
+    // A click in a pane leaves the window the target: the plot is found by its selection.
+    CWrappedABIPlot* target = nullptr;
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes) {
+        if (!pane.plot)
+            continue;
+        if (pane.plot->IsSelectingCalledBases())
             return pane.plot;
-    return nullptr;
+        if (gTarget == pane.plot)
+            target = pane.plot;
+    }
+    return target;
 }
 
 void CMultiTraceDoc::SaveWindowFrame()
@@ -854,6 +861,12 @@ void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* i
 
 void CMultiTraceDoc::HandleCommand(long command)
 {
+    // The active pane's plot answers the commands on its called-base selection: passed on to the
+    // editor they would act on the editor's selection, or on nothing.
+    if (CWrappedABIPlot* plot = ActivePlot(); plot && plot->TakesCommand(command)) {
+        plot->HandleCommand(command);
+        return;
+    }
     switch (command) {
     case cmdClose: HideAndEmpty(); return;
     case cmdHelp:
@@ -897,6 +910,10 @@ void CMultiTraceDoc::OfferToOpenEditor()
 
 void CMultiTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
+    // The active plot's own keys (Control with an arrow shifts the selected call's channel) come
+    // before the window's: the editor would move its cursor instead.
+    if (CWrappedABIPlot* plot = ActivePlot(); plot && plot->HandleShiftKey(character, keyCode, event ? event->modifiers : 0))
+        return;
     const bool command = event && (event->modifiers & cmdKey);
     if (panorama_->panes.empty() || !owner_) {
         if (command) {

@@ -192,6 +192,8 @@ private:
     void OfferToOpenEditor();
     void MakePane(std::int32_t k, CPersistentAlignment* fragment, std::int32_t centre);
     void ShowInPane(CMultiTracePanorama::TracePane& pane, CPersistentAlignment* fragment, std::int32_t centre);
+    // The pane's plot that answers first: the one selecting called bases (a click in one pane's
+    // called bases ends the others' selection), else the one that is the target; none otherwise.
     CWrappedABIPlot* ActivePlot() const;
 
     CScrollPane* scroll_ = nullptr;

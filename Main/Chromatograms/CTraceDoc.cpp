@@ -326,19 +326,9 @@ void CTraceDoc::HandleCommand(long command)
 {
     CWrappedABIPlot* plot = GetPlot();
     // The plot answers the commands on its called-base selection first.
-    if (plot && plot->IsSelectingCalledBases()) {
-        switch (command) {
-        case CABIPlot::cmdSelectAllCalledBases:
-        case CABIPlot::cmdEndCalledBaseSelection:
-        case CABIPlot::cmdExtendToTraceStart:
-        case CABIPlot::cmdExtendToTraceEnd:
-        case CABIPlot::cmdRestoreCalledBases:
-        case CABIPlot::cmdShiftChannelLeft:
-        case CABIPlot::cmdShiftChannelRight:
-        case CABIPlot::cmdResetChannelShift:
-        case CABIPlot::cmdResetAllChannelShifts: plot->HandleCommand(command); return;
-        default: break;
-        }
+    if (plot && plot->TakesCommand(command)) {
+        plot->HandleCommand(command);
+        return;
     }
     if (std::find(std::begin(kScrollHomeCommands), std::end(kScrollHomeCommands), command) != std::end(kScrollHomeCommands)) {
         if (plot) {
