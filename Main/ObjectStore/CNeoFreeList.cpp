@@ -147,7 +147,10 @@ bool CNeoFreeList::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int
         }
         return false;
     }
-    if (select->GetKind() != NeoFourCC("mard"))
+    // A search by mark names the mark as its tag; its kind is its value's type. Asking the kind
+    // left every probe of that search to read the leaf (finding a fit in a half-empty file read a
+    // free-list leaf at each level of the tree, as many as there were probes).
+    if (select->GetType() != NeoFourCC("mard"))
         return false;
     NeoEndsProbe<CNeoFreeList> held;
     CNeoFreeList& probe = held.Get();
