@@ -50,12 +50,19 @@
 // For profiling one phase: RW_BENCH_ENGINE=store (or sqlite) runs that engine alone, the other's
 // columns left at zero, and RW_BENCH_PHASES=6 stops each run after iterating (the last phase,
 // removing and adding again, takes longest). Neither is set by default.
+//
+//        ObjectStoreBench --check <store file> <count>
+// reads a store file a full run of <count> records left behind, read-only, and checks that it holds
+// exactly the records the run ends with (each key and blob once, in key order by the key index),
+// then prints a digest of them in ID order. Another build of the store reading the same file must
+// print the same digest: how a change to the store is checked against files of the build before it.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/ENeoBlob.h"
@@ -72,6 +79,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,6 +338,73 @@ Result RunStore(int count, const std::string& path)
     return result;
 }
 
+// The --check mode (see the top of the file). Returns the exit status.
+int CheckStore(const std::string& path, int count)
+{
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    NeoSetMemoryBudget(gBudgetBytes);
+    RegisterRecordClass();
+    auto database = std::make_unique<CNeoDatabase>();
+    database->SetFilePath(path);
+    if (database->Open(CNeoDatabase::kReadPermission, false) != 0) {
+        std::fprintf(stderr, "ObjectStoreBench: cannot open %s\n", path.c_str());
+        return 2;
+    }
+    NeoDatabaseScope scope(database.get());
+    // What the run leaves: every record once, the even ones added again with new IDs.
+    std::map<std::pair<int32_t, std::string>, int> expected;
+    const std::vector<int32_t> keys = Keys(count);
+    for (int i = 0; i < count; ++i)
+        ++expected[{keys[static_cast<size_t>(i)], BlobFor(i)}];
+
+    int problems = 0;
+    uint64_t digest = 1469598103934665603ull;
+    auto mix = [&](const void* bytes, size_t n) {
+        for (size_t b = 0; b < n; ++b)
+            digest = (digest ^ static_cast<const unsigned char*>(bytes)[b]) * 1099511628211ull;
+    };
+    int64_t held = 0;
+    std::unique_ptr<CNeoIterator> walk(database->NewIterator(kRecordClass, nullptr));
+    for (CNeoPersist* object = walk->CurrentObject(); walk->IsValid() && object != nullptr; object = walk->Next()) {
+        auto* record = static_cast<BenchRecord*>(object);
+        std::string blob(static_cast<size_t>(std::max(record->fBlob.GetSize(), 0)), '\0');
+        if (!record->fBlob.ReadBytes(0, record->fBlob.GetSize(), blob.data()))
+            ++problems;
+        const auto found = expected.find({record->fKey, blob});
+        if (found == expected.end() || found->second == 0)
+            ++problems;
+        else
+            --found->second;
+        const NeoID id = record->GetID();
+        mix(&id, sizeof id);
+        mix(&record->fKey, sizeof record->fKey);
+        mix(blob.data(), blob.size());
+        ++held;
+    }
+    walk.reset();
+    // The key index: every record, its keys in order.
+    struct KeyWalk {
+        int64_t seen = 0;
+        int32_t previous = INT32_MIN;
+        bool ordered = true;
+        static int32_t Visit(CNeoCollection* leaf, int16_t index, int16_t, void* data)
+        {
+            auto* keyWalk = static_cast<KeyWalk*>(data);
+            int32_t key = 0;
+            if (!leaf->GetEntryValue(index, kKeyTag, NeoFourCC("long"), &key) || key < keyWalk->previous)
+                keyWalk->ordered = false;
+            keyWalk->previous = key;
+            ++keyWalk->seen;
+            return 0;
+        }
+    } byKey;
+    CNeoClass::ScanClass(nullptr, kRecordClass, 1, false, &KeyWalk::Visit, &byKey);
+    std::printf("%s: %lld records (%d expected), %lld by key%s, %d problems, digest %016llx\n", path.c_str(),
+                static_cast<long long>(held), count, static_cast<long long>(byKey.seen),
+                byKey.ordered ? " in order" : " OUT OF ORDER", problems, static_cast<unsigned long long>(digest));
+    return held == count && byKey.seen == count && byKey.ordered && problems == 0 ? 0 : 1;
+}
+
 void Exec(sqlite3* db, const char* sql)
 {
     char* error = nullptr;
@@ -511,6 +586,8 @@ void PrintGoal(int count, const Result& store, const Result& sqlite)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--check") == 0)
+        return CheckStore(argv[2], std::atoi(argv[3]));
     const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::string folder = argc > 2 ? argv[2] : "/tmp";
     if (argc > 3)
