@@ -415,13 +415,21 @@ TEST_F(CNeoSpillTest, APurgeKeepsTheFreeListsInnerNodesWhileItsLeavesCanGo)
         database->RemoveObject(removed.Get(), false);
     }
     ASSERT_TRUE(database->Commit(false, 1, nullptr));
-    auto freeList = [&] {
+    // The items left, then every free-list leaf, read again: leaves and objects enough in memory
+    // for the purge below (the removals' own searches read few of them).
+    (void)Walk(*database);
+    auto freeList = [&](bool readLeaves = false) {
         NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
         Resident resident;
-        if (auto* root = dynamic_cast<CNeoCollection*>(database->GetFreeListRoot()))
+        auto* root = dynamic_cast<CNeoCollection*>(database->GetFreeListRoot());
+        for (CNeoCollection* leaf = root && readLeaves ? root->FirstLeaf() : nullptr; leaf;
+             leaf = CNeoCollection::NextLeaf(leaf)) {
+        }
+        if (root)
             CountResident(root, resident);
         return resident;
     };
+    (void)freeList(true);
     const Resident before = freeList();
     ASSERT_GT(before.inner, 1) << "the free list is too small to have inner nodes below its root";
     ASSERT_GT(before.leaves, 0);
