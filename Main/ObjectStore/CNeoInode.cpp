@@ -709,19 +709,21 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         return ReadUnread(static_cast<CNeoCollection*>(GetEntryObject(unreadChild)), unread);
     };
 
-    // A key no two entries share (an ID, a value index's value and ID, a free block's mark) has one
-    // place in the tree whatever children a search asks on the way, so it is searched as in any
-    // ordered array: a binary search over all the children for the first one the key does not lie
-    // beyond, some log2(count) probes. The search below asks the first and the last child before
-    // the others, two probes more at every level, for the keys many entries can share: for those it
-    // finds the first of a run at the tree's left edge, as the store always has. A key that falls
+    // A key no two entries share (an ID, a value index's value and ID, a free block's mark, and a
+    // released block, which touches at most the blocks either side of its place) has one place in
+    // the tree whatever children a search asks on the way, so it is searched as in any ordered
+    // array: a binary search over all the children for the first one the key does not lie beyond,
+    // some log2(count) probes. A released block changes the free list only in the one probe that
+    // goes into the leaf it touches or lies in, which ends the search. The search below asks the first and the last child before
+    // the others, two probes more at every level, for the keys many entries can share: among equal
+    // entries it lands on the one the store has always found first. A key that falls
     // between two children goes to the start of the later one (the search below may choose either
     // neighbour, as its probes happen to fall), which only places an entry that is not there yet.
     const NeoPlainKey& plain = prepared.key;
     const bool uniqueKey = prepared.layout != NeoPreparedKey::kGeneral && select && fCount >= 3 &&
                            prepared.leafClass == CNeoDatabase::GetCurrentNodeClass() && plain.mask == kNeoEqual &&
-                           !plain.valueAny && !select->ChangesLeaves() &&
-                           (prepared.layout == NeoPreparedKey::kID ||
+                           !plain.valueAny &&
+                           (prepared.layout == NeoPreparedKey::kID || prepared.layout == NeoPreparedKey::kReleasedBlock ||
                             (prepared.layout == NeoPreparedKey::kValueAndID && plain.orderByID && !plain.idAny) ||
                             (prepared.layout == NeoPreparedKey::kValue && prepared.leafClass == kNeoFreeListTreeCode));
 
