@@ -106,6 +106,15 @@ void CNeoFreeList::SetEntry(int16_t index, const void* source, bool)
     std::memcpy(&fEntries[index], source, sizeof(Entry));
 }
 
+bool CNeoFreeList::MovePlainEntries(CNeoCollection* source, int16_t sourceIndex, int16_t targetIndex, int16_t count)
+{
+    CNeoFreeList* from = source->AsFreeList();
+    if (from == nullptr)
+        return false;
+    std::memmove(&fEntries[targetIndex], &from->fEntries[sourceIndex], sizeof(Entry) * static_cast<size_t>(count));
+    return true;
+}
+
 namespace {
 
 uint64_t PackEnd(const CNeoFreeList::Entry& entry)
