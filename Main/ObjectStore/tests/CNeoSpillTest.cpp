@@ -71,6 +71,11 @@ protected:
         }
     }
 
+    // The committed items of AddCommittedItems in ID order, every other one then removed (not
+    // committed): scattered holes, a free list of many leaves.
+    static std::vector<NeoID> ItemsWithHoles(CNeoDatabase& database);
+    static void RemoveItem(CNeoDatabase& database, NeoID id);
+
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     NeoTemporaryFolder fFolder;
     const std::string fPath = fFolder.File("large.rwp");
@@ -361,6 +366,24 @@ std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
     return sizes;
 }
 
+void CNeoSpillTest::RemoveItem(CNeoDatabase& database, NeoID id)
+{
+    NeoRef removed = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+    ASSERT_TRUE(removed) << id;
+    database.RemoveObject(removed.Get(), false);
+}
+
+std::vector<NeoID> CNeoSpillTest::ItemsWithHoles(CNeoDatabase& database)
+{
+    (void)AddCommittedItems(database, 8);
+    std::vector<NeoID> ids;
+    for (const auto& [id, rank] : Walk(database))
+        ids.push_back(id);
+    for (size_t i = 0; i < ids.size(); i += 2)
+        RemoveItem(database, ids[i]);
+    return ids;
+}
+
 // The nodes of the item class's index `key` in memory (0 the ID index, 1 the size index).
 Resident ResidentNodes(CNeoDatabase& database, int16_t key)
 {
@@ -405,15 +428,7 @@ TEST_F(CNeoSpillTest, APurgeKeepsTheFreeListsInnerNodesWhileItsLeavesCanGo)
 {
     auto database = Open(true);
     NeoDatabaseScope scope(database.get());
-    (void)AddCommittedItems(*database, 8);
-    std::vector<NeoID> ids;
-    for (const auto& [id, rank] : Walk(*database))
-        ids.push_back(id);
-    for (size_t i = 0; i < ids.size(); i += 2) {  // scattered holes: a free list of many leaves
-        NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, ids[i], false));
-        ASSERT_TRUE(removed);
-        database->RemoveObject(removed.Get(), false);
-    }
+    (void)ItemsWithHoles(*database);
     ASSERT_TRUE(database->Commit(false, 1, nullptr));
     // The items left, then every free-list leaf, read again: leaves and objects enough in memory
     // for the purge below (the removals' own searches read few of them).
@@ -449,19 +464,9 @@ TEST_F(CNeoSpillTest, TakingSpaceReadsOnlyTheFreeListLeafThatHoldsTheBlock)
 {
     auto database = Open(true);
     NeoDatabaseScope scope(database.get());
-    (void)AddCommittedItems(*database, 8);
-    std::vector<NeoID> ids;
-    for (const auto& [id, rank] : Walk(*database))
-        ids.push_back(id);
-    auto remove = [&](NeoID id) {
-        NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, id, false));
-        ASSERT_TRUE(removed);
-        database->RemoveObject(removed.Get(), false);
-    };
-    for (size_t i = 0; i < ids.size(); i += 2)  // scattered holes: a free list of many leaves
-        remove(ids[i]);
+    const std::vector<NeoID> ids = ItemsWithHoles(*database);
     for (size_t i = ids.size() / 2 + 1; i < ids.size() / 2 + 80; i += 2)
-        remove(ids[i]);  // joins holes in the middle into the largest block
+        RemoveItem(*database, ids[i]);  // joins holes in the middle into the largest block
     ASSERT_TRUE(database->Commit(false, 1, nullptr));
 
     NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
