@@ -40,9 +40,22 @@
 // times to 1.9 and 2.0 (its CPU time the same, 17 to 18 s: there the reads and spills weigh most),
 // creating 1.06 times to 1.0 and 0.9, iterating 1.4 times (the leaves are read back). Knowing a search's probes in advance from one pass over
 // the children's last entries was tried and dropped: it asked as many compares as it saved. The
-// count of probes a level (five or more for a key inside the tree) and the spilling remain. A third argument
-// gives another budget (the goal is printed against it all the same); a run that fails names the
-// phase.
+// count of probes a level (five or more for a key inside the tree) and the spilling remain. Then:
+// the free list's search by mark, which every allocation from a freed block makes, never took its
+// answer from the ends kept of leaves out of memory (it asked the select's value type for the
+// tag) and read a leaf at every probe; searches for keys no two entries share (IDs, a value
+// index's value and ID, marks, released blocks) ask about log2(n) children of an inner node
+// instead of the first and the last before the others, and an ID being filed asks the last
+// child first; value-index and free-list leaves move entries with one memmove, not three virtual
+// calls an entry; the table of kept leaf ends starts again in place. The file's layout changes
+// (where nodes land), not its format: --check on both builds gives the same digest for the
+// files of either. Callgrind at 10^5 objects: the store's run 5.52 G to 5.04 G instructions, the
+// phases up to iterating 3.02 G to 2.87 G, removing and adding again 2.50 G to 2.18 G. Peak memory
+// at 10^6 about 1.4 MB lower (36 to 34 MB, 3.65 to 3.7 times SQLite's). Wall times on two cores
+// of a loaded machine moved by as much from run to run as the change is worth: removing and
+// adding again stays about twice SQLite's at 10^5 and 10^6, creating about 1.0 to 1.2 times. A
+// third argument gives another budget (the goal is printed against it all the same); a run that
+// fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]
