@@ -730,7 +730,8 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     // The kept edges of the children a search probes first lie apart in memory, and waiting for
     // each in turn was most of the time a lookup spent in this node: the children the search asks
     // first are asked for at once (the middle one and the two it goes on to, the last child for
-    // an ID, and for a key that entries can share the first child and the last before them).
+    // an ID or a released block, and for a key that entries can share the first child and the
+    // last before them).
     if (select && fChildEdges && fKnownEdges != 0) {
         const int16_t high = static_cast<int16_t>(uniqueKey ? fCount - 1 : fCount - 2);
         const int16_t low = static_cast<int16_t>(uniqueKey ? 0 : 1);
@@ -738,9 +739,7 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         for (const int16_t child : {middle, static_cast<int16_t>(low + (middle - low) / 2),
                                     static_cast<int16_t>(middle + 1 + (high - middle) / 2),
                                     static_cast<int16_t>(uniqueKey ? -1 : 0),
-                                    static_cast<int16_t>(uniqueKey && prepared.layout != NeoPreparedKey::kID
-                                                             ? -1
-                                                             : fCount - 1)}) {
+                                    static_cast<int16_t>(uniqueKey && !fEndedAtLastChild ? -1 : fCount - 1)}) {
             if (child >= 0 && child < fCount && (fKnownEdges >> child & 1) != 0) {
                 const auto* bytes = reinterpret_cast<const char*>(&fChildEdges[child]);
                 __builtin_prefetch(bytes);
@@ -760,15 +759,21 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         };
         Probe beyond, before;  // the last child the key lies beyond, the last it lies before
         int16_t low = 0, high = fCount;  // the first child the key does not lie beyond is in [low, high]
-        // A new object takes the next ID, beyond every entry of the ID index: while IDs are filed
-        // one after the other, the last child first.
-        bool lastFirst = prepared.layout == NeoPreparedKey::kID && fFilingAtEnd;
+        // A new object takes the next ID, beyond every entry of the ID index, and the space of
+        // objects removed in the order they were made goes after the free list's last block or
+        // joins it: while searches for IDs or released blocks end in the last child or past it,
+        // the last child first.
+        const bool towardsEnd =
+            prepared.layout == NeoPreparedKey::kID || prepared.layout == NeoPreparedKey::kReleasedBlock;
+        bool lastFirst = towardsEnd && fEndedAtLastChild;
         while (low < high) {
             const auto probe = static_cast<int16_t>(lastFirst ? high - 1 : low + (high - low) / 2);
             lastFirst = false;
             int16_t at = 0, where = kNeoBetween, matched = kNeoBetween;
             CNeoCollection* found = probeChild(probe, at, where, matched);
             if (where == kNeoBetween || where == kNeoEqual) {
+                if (towardsEnd)
+                    fEndedAtLastChild = probe == fCount - 1;
                 index = at;
                 relation = where;
                 match = matched;
@@ -780,8 +785,8 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
             else
                 high = probe;
         }
-        if (prepared.layout == NeoPreparedKey::kID)
-            fFilingAtEnd = low == fCount;
+        if (towardsEnd)
+            fEndedAtLastChild = low == fCount;
         const Probe& last = low == fCount ? beyond : before;
         unreadChild = last.unreadChild;
         unread = last.unread;

@@ -99,7 +99,7 @@ private:
     std::unique_ptr<KeptEdges[]> fChildEdges;  // made by the first search that keeps edges here
     EdgesLocate fEdgesLocate = nullptr;        // the children's class's, of every kept edge
     uint32_t fKnownEdges = 0;                  // bit i: fChildEdges[i] holds child i's edges
-    bool fFilingAtEnd = false;                 // the last search here for an ID went past every child
+    bool fEndedAtLastChild = false;  // the last search here for an ID or a released block did
     static_assert(kCapacity <= 32, "one bit of fKnownEdges a child");
 };
 
