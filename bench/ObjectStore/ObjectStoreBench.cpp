@@ -49,13 +49,15 @@
 // child first; value-index and free-list leaves move entries with one memmove, not three virtual
 // calls an entry; the table of kept leaf ends starts again in place. The file's layout changes
 // (where nodes land), not its format: --check on both builds gives the same digest for the
-// files of either. Callgrind at 10^5 objects: the store's run 5.52 G to 5.04 G instructions, the
-// phases up to iterating 3.02 G to 2.87 G, removing and adding again 2.50 G to 2.18 G. Peak memory
-// at 10^6 about 1.4 MB lower (36 to 34 MB, 3.65 to 3.7 times SQLite's). Wall times on two cores
-// of a loaded machine moved by as much from run to run as the change is worth: removing and
-// adding again stays about twice SQLite's at 10^5 and 10^6, creating about 1.0 to 1.2 times. A
-// third argument gives another budget (the goal is printed against it all the same); a run that
-// fails names the phase.
+// files of either. Callgrind, the store's run at 10^5 objects: 5.52 G to 5.02 G instructions, the
+// phases up to iterating 3.02 G to 2.86 G, removing and adding again 2.50 G to 2.16 G; at 3x10^5,
+// 18.1 G to 16.5 G, 9.84 G to 9.34 G and 8.23 G to 7.15 G. Peak memory at 10^6 about 1.4 MB
+// lower (some 3.6 times SQLite's). Wall times, old and new side by side on two cores of a loaded
+// machine, moved from run to run by as much as the change is worth: removing and adding again
+// went from 2.4 to 3.2 times SQLite's to 1.8 to 2.3 at 10^5, and stays about 2 to 2.5 times at
+// 10^6; creating 1.0 to 1.2 times, iterating at 10^6 1.2 to 2 times (it reads the leaves back,
+// and the purges that make room walk the inner nodes). A third argument gives another budget
+// (the goal is printed against it all the same); a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]
