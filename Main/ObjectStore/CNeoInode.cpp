@@ -284,6 +284,31 @@ bool CNeoInode::Purge(int32_t& wanted)
     return false;
 }
 
+bool CNeoInode::LetGoOfLeaf(int16_t index)
+{
+    if (IsBusy() || fID == -1 || index < 0 || index >= fCount)
+        return false;
+    CNeoPersist* child = fEntries[index].child;
+    if (child == nullptr || !child->GetFlag(kNeoLeaf) || child->fMark == 0 || child->fMark != fEntries[index].mark ||
+        child->IsDirty() || child->IsBusy() || child->fRefCnt != 1)
+        return false;
+    auto* leaf = static_cast<CNeoCollection*>(child);
+    if (leaf->GetIterators() != nullptr)
+        return false;
+    NeoNodeEnds ends;
+    const bool withEnds = leaf->GetEnds(ends);
+    if (withEnds)
+        KeepChildEdges(index, leaf, ChildEdges{ends, ends, true});
+    int32_t wanted = 0;
+    if (!child->Purge(wanted))
+        return false;
+    fEntries[index].child = nullptr;
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    if (withEnds && database && database->GetStream() && GetDatabase() == database)
+        database->GetStream()->RememberNodeEnds(fEntries[index].mark, ends);
+    return true;
+}
+
 namespace {
 
 // The first or the last leaf under an inner node in memory, as far as a search needs it: the leaf

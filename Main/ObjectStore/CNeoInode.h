@@ -62,6 +62,10 @@ public:
     // Removes an inner node left with no child or one child; returns a new root to report.
     static CNeoCollection* Collapse(CNeoInode* node);
 
+    // Drops the clean leaf child at index from memory as a purge would, keeping its ends for the
+    // searches; false when it is not a clean, stored leaf that only this node holds.
+    bool LetGoOfLeaf(int16_t index);
+
     CNeoCollection* GetLoadedChild(int16_t index) const;
     NeoMark GetChildMark(int16_t index) const { return fEntries[index].mark; }
     // The ends the stream keeps of the child at index while it is out of memory (see
