@@ -55,9 +55,12 @@
 // lower (some 3.6 times SQLite's). Wall times, old and new side by side on two cores of a loaded
 // machine, moved from run to run by as much as the change is worth: removing and adding again
 // went from 2.4 to 3.2 times SQLite's to 1.8 to 2.3 at 10^5, and stays about 2 to 2.5 times at
-// 10^6; creating 1.0 to 1.2 times, iterating at 10^6 1.2 to 2 times (it reads the leaves back,
-// and the purges that make room walk the inner nodes). A third argument gives another budget
-// (the goal is printed against it all the same); a run that fails names the phase.
+// 10^6; creating 1.0 to 1.2 times. Iterating at 10^6 read the leaves back and kept them until
+// purges, each walking the inner nodes, made room: a scan now lets go of each leaf it has passed
+// while memory is short, and in two pairs of runs it took 0.054 and 0.074 s against 0.087 and
+// 0.142 s, 1.2 times SQLite's against 1.9 (it still reads every leaf from the file). A third
+// argument gives another budget (the goal is printed against it all the same); a run that fails
+// names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]
