@@ -8,8 +8,10 @@
 #include "Main/ObjectStore/CNeoClassSelect.h"
 #include "Main/ObjectStore/CNeoComplexSelect.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoSubclass.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 
 namespace {
@@ -429,10 +431,26 @@ int32_t CNeoClass::ScanIndex(CNeoCollection* root, CNeoPersist* startObject, Ind
     } else {
         leaf = root->GetFlag(kNeoLeaf) ? root : root->FirstLeaf();
     }
-    for (; leaf; leaf = NextLeaf(leaf), index = 0)
+    while (leaf) {
         for (; index < leaf->GetCount(); ++index)
             if (int32_t result = visitor(leaf, index, 0, data))
                 return result;
+        NeoRef passed(leaf);  // reading the next leaf may purge
+        CNeoCollection* next = NextLeaf(leaf);
+        // A scan in a store larger than its budget reads every leaf once: one it has passed goes
+        // at once while memory is short, rather than staying for the purges that make room for
+        // the next leaves, which walked every inner node in memory (a fifth of a scan of a 10^6-
+        // object store under 8 MiB). Leaves holding objects stay: the visitor may hold those.
+        const size_t budget = NeoGetMemoryBudget();
+        const bool memoryShort = NeoBytesInUse() + budget / 8 > budget;
+        auto* parent = memoryShort && !leaf->HoldsObjects() ? dynamic_cast<CNeoInode*>(leaf->fParent) : nullptr;
+        const auto at = static_cast<int16_t>(leaf->fID);
+        passed = NeoRef();
+        if (parent != nullptr && parent->GetLoadedChild(at) == leaf)
+            (void)parent->LetGoOfLeaf(at);
+        leaf = next;
+        index = 0;
+    }
     return 0;
 }
 

@@ -474,15 +474,17 @@ void CNeoCollection::MoveEntries(CNeoCollection* source, int16_t sourceIndex, CN
 {
     if (count <= 0)
         return;
-    if (step > 0) {
-        for (int16_t f = 0; f < count; ++f) {
-            target->SetEntry(targetIndex + f, source->GetEntry(sourceIndex + f), false);
-            target->AdoptEntry(targetIndex + f);
-        }
-    } else {
-        for (int16_t f = count - 1; f >= 0; --f) {
-            target->SetEntry(targetIndex + f, source->GetEntry(sourceIndex + f), false);
-            target->AdoptEntry(targetIndex + f);
+    if (!target->MovePlainEntries(source, sourceIndex, targetIndex, count)) {
+        if (step > 0) {
+            for (int16_t f = 0; f < count; ++f) {
+                target->SetEntry(targetIndex + f, source->GetEntry(sourceIndex + f), false);
+                target->AdoptEntry(targetIndex + f);
+            }
+        } else {
+            for (int16_t f = count - 1; f >= 0; --f) {
+                target->SetEntry(targetIndex + f, source->GetEntry(sourceIndex + f), false);
+                target->AdoptEntry(targetIndex + f);
+            }
         }
     }
     std::vector<CNeoIterator*> moving;

@@ -548,7 +548,14 @@ void CNeoFileStream::FileNodeEnds(const NeoNodeEnds& ends)
     // ID index's leaves too, but scans and filing paid more in missed cache lines than it saved.
     if (!fEnds || fEndsCount >= (size_t(fEndsMask) + 1) / 4 * 3) {
         const size_t slots = std::bit_ceil(std::clamp<size_t>(NeoGetMemoryBudget() / 128, 16384, size_t(1) << 22));
-        fEnds = std::make_unique<NeoNodeEnds[]>(slots);
+        // The table starts again where it stands: making the new one while the old was still
+        // held put both in memory at once, twice the table's share of the budget at its peak.
+        if (fEnds && size_t(fEndsMask) + 1 == slots) {
+            std::fill_n(fEnds.get(), slots, NeoNodeEnds{});
+        } else {
+            fEnds.reset();
+            fEnds = std::make_unique<NeoNodeEnds[]>(slots);
+        }
         fEndsMask = static_cast<uint32_t>(slots - 1);
         fEndsCount = 0;
     }

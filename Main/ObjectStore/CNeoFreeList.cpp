@@ -106,6 +106,15 @@ void CNeoFreeList::SetEntry(int16_t index, const void* source, bool)
     std::memcpy(&fEntries[index], source, sizeof(Entry));
 }
 
+bool CNeoFreeList::MovePlainEntries(CNeoCollection* source, int16_t sourceIndex, int16_t targetIndex, int16_t count)
+{
+    CNeoFreeList* from = source->AsFreeList();
+    if (from == nullptr)
+        return false;
+    std::memmove(&fEntries[targetIndex], &from->fEntries[sourceIndex], sizeof(Entry) * static_cast<size_t>(count));
+    return true;
+}
+
 namespace {
 
 uint64_t PackEnd(const CNeoFreeList::Entry& entry)
@@ -147,7 +156,10 @@ bool CNeoFreeList::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int
         }
         return false;
     }
-    if (select->GetKind() != NeoFourCC("mard"))
+    // A search by mark names the mark as its tag; its kind is its value's type. Asking the kind
+    // left every probe of that search to read the leaf (finding a fit in a half-empty file read a
+    // free-list leaf at each level of the tree, as many as there were probes).
+    if (select->GetType() != NeoFourCC("mard"))
         return false;
     NeoEndsProbe<CNeoFreeList> held;
     CNeoFreeList& probe = held.Get();

@@ -32,6 +32,7 @@ public:
     void* GetEntry(int16_t index) override { return &fEntries[index]; }
     bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value) override;
     void SetEntry(int16_t index, const void* source, bool fromObject) override;
+    bool MovePlainEntries(CNeoCollection* source, int16_t sourceIndex, int16_t targetIndex, int16_t count) override;
     // The first and last blocks, each as its mark (high half) and length: a released block that
     // neither touches nor lies between them goes before or after the leaf, which then stays as it
     // is, so searches placing freed space are answered from the ends as others are.

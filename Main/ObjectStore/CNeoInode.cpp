@@ -284,6 +284,31 @@ bool CNeoInode::Purge(int32_t& wanted)
     return false;
 }
 
+bool CNeoInode::LetGoOfLeaf(int16_t index)
+{
+    if (IsBusy() || fID == -1 || index < 0 || index >= fCount)
+        return false;
+    CNeoPersist* child = fEntries[index].child;
+    if (child == nullptr || !child->GetFlag(kNeoLeaf) || child->fMark == 0 || child->fMark != fEntries[index].mark ||
+        child->IsDirty() || child->IsBusy() || child->fRefCnt != 1)
+        return false;
+    auto* leaf = static_cast<CNeoCollection*>(child);
+    if (leaf->GetIterators() != nullptr)
+        return false;
+    NeoNodeEnds ends;
+    const bool withEnds = leaf->GetEnds(ends);
+    if (withEnds)
+        KeepChildEdges(index, leaf, ChildEdges{ends, ends, true});
+    int32_t wanted = 0;
+    if (!child->Purge(wanted))
+        return false;
+    fEntries[index].child = nullptr;
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    if (withEnds && database && database->GetStream() && GetDatabase() == database)
+        database->GetStream()->RememberNodeEnds(fEntries[index].mark, ends);
+    return true;
+}
+
 namespace {
 
 // The first or the last leaf under an inner node in memory, as far as a search needs it: the leaf
@@ -709,21 +734,104 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         return ReadUnread(static_cast<CNeoCollection*>(GetEntryObject(unreadChild)), unread);
     };
 
+    // A key no two entries share (an ID, a value index's value and ID, a free block's mark, and a
+    // released block, which touches at most the blocks either side of its place) has one place in
+    // the tree whatever children a search asks on the way, so it is searched as in any ordered
+    // array: a binary search over all the children for the first one the key does not lie beyond,
+    // some log2(count) probes. A released block changes the free list only in the one probe that
+    // goes into the leaf it touches or lies in, which ends the search. The search below asks the first and the last child before
+    // the others, two probes more at every level, for the keys many entries can share: among equal
+    // entries it lands on the one the store has always found first. A key that falls
+    // between two children goes to the start of the later one (the search below may choose either
+    // neighbour, as its probes happen to fall), which only places an entry that is not there yet.
+    const NeoPlainKey& plain = prepared.key;
+    const bool uniqueKey = prepared.layout != NeoPreparedKey::kGeneral && select && fCount >= 3 &&
+                           prepared.leafClass == CNeoDatabase::GetCurrentNodeClass() && plain.mask == kNeoEqual &&
+                           !plain.valueAny &&
+                           (prepared.layout == NeoPreparedKey::kID || prepared.layout == NeoPreparedKey::kReleasedBlock ||
+                            (prepared.layout == NeoPreparedKey::kValueAndID && plain.orderByID && !plain.idAny) ||
+                            (prepared.layout == NeoPreparedKey::kValue && prepared.leafClass == kNeoFreeListTreeCode));
+
     // The kept edges of the children a search probes first lie apart in memory, and waiting for
-    // each in turn was most of the time a lookup spent in this node: the first child, the last, the
-    // middle one and the two the search goes on to are asked for at once.
+    // each in turn was most of the time a lookup spent in this node: the children the search asks
+    // first are asked for at once (the middle one and the two it goes on to, the last child for
+    // an ID or a released block, and for a key that entries can share the first child and the
+    // last before them).
     if (select && fChildEdges && fKnownEdges != 0) {
-        const int16_t high = static_cast<int16_t>(fCount - 2);
-        const int16_t middle = static_cast<int16_t>(1 + high / 2);
-        for (const int16_t child : {int16_t(0), static_cast<int16_t>(fCount - 1), middle,
-                                    static_cast<int16_t>(1 + (middle - 1) / 2),
-                                    static_cast<int16_t>(middle + 1 + (high - middle) / 2)}) {
+        const int16_t high = static_cast<int16_t>(uniqueKey ? fCount - 1 : fCount - 2);
+        const int16_t low = static_cast<int16_t>(uniqueKey ? 0 : 1);
+        const int16_t middle = static_cast<int16_t>(low + (high - low + 1) / 2);
+        for (const int16_t child : {middle, static_cast<int16_t>(low + (middle - low) / 2),
+                                    static_cast<int16_t>(middle + 1 + (high - middle) / 2),
+                                    static_cast<int16_t>(uniqueKey ? -1 : 0),
+                                    static_cast<int16_t>(uniqueKey && !fEndedAtLastChild ? -1 : fCount - 1)}) {
             if (child >= 0 && child < fCount && (fKnownEdges >> child & 1) != 0) {
                 const auto* bytes = reinterpret_cast<const char*>(&fChildEdges[child]);
                 __builtin_prefetch(bytes);
                 __builtin_prefetch(bytes + sizeof(KeptEdges) - 1);
             }
         }
+    }
+    if (uniqueKey) {
+        // What a probe answered, for the one the search ends on (not always the last it made).
+        struct Probe {
+            CNeoCollection* found = nullptr;
+            int16_t at = 0;
+            int16_t relation = kNeoBetween;
+            int16_t match = kNeoBetween;
+            int16_t unreadChild = -1;
+            UnreadLeaf unread = UnreadLeaf::kNone;
+        };
+        Probe beyond, before;  // the last child the key lies beyond, the last it lies before
+        int16_t low = 0, high = fCount;  // the first child the key does not lie beyond is in [low, high]
+        // A new object takes the next ID, beyond every entry of the ID index, and the space of
+        // objects removed in the order they were made goes after the free list's last block or
+        // joins it: while searches for IDs or released blocks end in the last child or past it,
+        // the last child first.
+        const bool towardsEnd =
+            prepared.layout == NeoPreparedKey::kID || prepared.layout == NeoPreparedKey::kReleasedBlock;
+        bool lastFirst = towardsEnd && fEndedAtLastChild;
+        while (low < high) {
+            const auto probe = static_cast<int16_t>(lastFirst ? high - 1 : low + (high - low) / 2);
+            lastFirst = false;
+            int16_t at = 0, where = kNeoBetween, matched = kNeoBetween;
+            CNeoCollection* found = probeChild(probe, at, where, matched);
+            if (where == kNeoBetween || where == kNeoEqual) {
+                if (towardsEnd)
+                    fEndedAtLastChild = probe == fCount - 1;
+                index = at;
+                relation = where;
+                match = matched;
+                return answer(found);
+            }
+            (where == kNeoBelow ? beyond : before) = Probe{found, at, where, matched, unreadChild, unread};
+            if (where == kNeoBelow)
+                low = static_cast<int16_t>(probe + 1);
+            else
+                high = probe;
+        }
+        if (towardsEnd)
+            fEndedAtLastChild = low == fCount;
+        const Probe& last = low == fCount ? beyond : before;
+        unreadChild = last.unreadChild;
+        unread = last.unread;
+        index = last.at;
+        match = last.match;
+        if (low == fCount) {
+            // Beyond the last child: after its last leaf's last entry.
+            relation = kNeoBelow;
+            CNeoCollection* found = answer(last.found);
+            if (found)
+                index = found->GetCount();
+            return found;
+        }
+        if (low == 0) {
+            relation = last.relation;  // before the first child
+            return answer(last.found);
+        }
+        relation = kNeoBetween;
+        match = kNeoBetween;
+        return answer(last.found);
     }
     CNeoCollection* found = probeChild(0, index, relation, match);
     if (relation != kNeoBelow || fCount == 1)

@@ -62,6 +62,10 @@ public:
     // Removes an inner node left with no child or one child; returns a new root to report.
     static CNeoCollection* Collapse(CNeoInode* node);
 
+    // Drops the clean leaf child at index from memory as a purge would, keeping its ends for the
+    // searches; false when it is not a clean, stored leaf that only this node holds.
+    bool LetGoOfLeaf(int16_t index);
+
     CNeoCollection* GetLoadedChild(int16_t index) const;
     NeoMark GetChildMark(int16_t index) const { return fEntries[index].mark; }
     // The ends the stream keeps of the child at index while it is out of memory (see
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<KeptEdges[]> fChildEdges;  // made by the first search that keeps edges here
     EdgesLocate fEdgesLocate = nullptr;        // the children's class's, of every kept edge
     uint32_t fKnownEdges = 0;                  // bit i: fChildEdges[i] holds child i's edges
+    bool fEndedAtLastChild = false;  // the last search here for an ID or a released block did
     static_assert(kCapacity <= 32, "one bit of fKnownEdges a child");
 };
 

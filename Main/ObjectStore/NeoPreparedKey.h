@@ -21,9 +21,7 @@ struct NeoPreparedKey {
     NeoPlainKey key;
 };
 
-// leafEntries: for a leaf's own entries rather than the ends kept of it, which the free list
-// answers only for a released block (see CNeoFreeList::LocateInEnds).
-inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass, bool leafEntries = false)
+inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass)
 {
     NeoPreparedKey prepared;
     if (!select || !select->GetPlainKey(prepared.key))
@@ -40,9 +38,9 @@ inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass, bo
             prepared.layout = NeoPreparedKey::kID;
         break;
     case NeoPlainKey::kValue:
-        // A free block's entry gives its mark (the high half of its bits) as "mard".
-        if (keyOfLeaf || (leafEntries && leafClass == kNeoFreeListTreeCode && !key.isSigned &&
-                          key.tag == NeoFourCC("mard")))
+        // A free block's entry, and the ends kept of a free-list leaf, give its mark (the high half
+        // of its bits) as "mard".
+        if (keyOfLeaf || (leafClass == kNeoFreeListTreeCode && !key.isSigned && key.tag == NeoFourCC("mard")))
             prepared.layout = NeoPreparedKey::kValue;
         break;
     case NeoPlainKey::kValueAndID:
@@ -228,7 +226,7 @@ bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entry
 {
     if (!select || count <= 0)
         return false;
-    const NeoPreparedKey prepared = NeoPrepareKey(select, leaf.GetClassID(), true);
+    const NeoPreparedKey prepared = NeoPrepareKey(select, leaf.GetClassID());
     if (prepared.layout == NeoPreparedKey::kGeneral || prepared.layout == NeoPreparedKey::kReleasedBlock)
         return false;
 #ifndef NDEBUG

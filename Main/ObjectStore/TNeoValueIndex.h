@@ -90,6 +90,15 @@ public:
         else
             fEntries[index] = *static_cast<const Entry*>(source);
     }
+    bool MovePlainEntries(CNeoCollection* source, int16_t sourceIndex, int16_t targetIndex, int16_t count) override
+    {
+        static_assert(std::is_trivially_copyable_v<Entry>);
+        auto* from = source == this ? this : dynamic_cast<TNeoValueIndex*>(source);
+        if (from == nullptr)
+            return false;
+        std::memmove(&fEntries[targetIndex], &from->fEntries[sourceIndex], sizeof(Entry) * static_cast<size_t>(count));
+        return true;
+    }
     NeoID GetEntryID(int16_t index) const { return fEntries[index].id; }
     // A value index's key compared inline with its entries (see NeoPreparedKey).
     CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override

@@ -40,9 +40,27 @@
 // times to 1.9 and 2.0 (its CPU time the same, 17 to 18 s: there the reads and spills weigh most),
 // creating 1.06 times to 1.0 and 0.9, iterating 1.4 times (the leaves are read back). Knowing a search's probes in advance from one pass over
 // the children's last entries was tried and dropped: it asked as many compares as it saved. The
-// count of probes a level (five or more for a key inside the tree) and the spilling remain. A third argument
-// gives another budget (the goal is printed against it all the same); a run that fails names the
-// phase.
+// count of probes a level (five or more for a key inside the tree) and the spilling remain. Then:
+// the free list's search by mark, which every allocation from a freed block makes, never took its
+// answer from the ends kept of leaves out of memory (it asked the select's value type for the
+// tag) and read a leaf at every probe; searches for keys no two entries share (IDs, a value
+// index's value and ID, marks, released blocks) ask about log2(n) children of an inner node
+// instead of the first and the last before the others, and an ID being filed asks the last
+// child first; value-index and free-list leaves move entries with one memmove, not three virtual
+// calls an entry; the table of kept leaf ends starts again in place. The file's layout changes
+// (where nodes land), not its format: --check on both builds gives the same digest for the
+// files of either. Callgrind, the store's run at 10^5 objects: 5.52 G to 5.02 G instructions, the
+// phases up to iterating 3.02 G to 2.86 G, removing and adding again 2.50 G to 2.16 G; at 3x10^5,
+// 18.1 G to 16.5 G, 9.84 G to 9.34 G and 8.23 G to 7.15 G. Peak memory at 10^6 about 1.4 MB
+// lower (some 3.6 times SQLite's). Wall times, old and new side by side on two cores of a loaded
+// machine, moved from run to run by as much as the change is worth: removing and adding again
+// went from 2.4 to 3.2 times SQLite's to 1.8 to 2.3 at 10^5, and stays about 2 to 2.5 times at
+// 10^6; creating 1.0 to 1.2 times. Iterating at 10^6 read the leaves back and kept them until
+// purges, each walking the inner nodes, made room: a scan now lets go of each leaf it has passed
+// while memory is short, and in two pairs of runs it took 0.054 and 0.074 s against 0.087 and
+// 0.142 s, 1.2 times SQLite's against 1.9 (it still reads every leaf from the file). A third
+// argument gives another budget (the goal is printed against it all the same); a run that fails
+// names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]
@@ -50,12 +68,19 @@
 // For profiling one phase: RW_BENCH_ENGINE=store (or sqlite) runs that engine alone, the other's
 // columns left at zero, and RW_BENCH_PHASES=6 stops each run after iterating (the last phase,
 // removing and adding again, takes longest). Neither is set by default.
+//
+//        ObjectStoreBench --check <store file> <count>
+// reads a store file a full run of <count> records left behind, read-only, and checks that it holds
+// exactly the records the run ends with (each key and blob once, in key order by the key index),
+// then prints a digest of them in ID order. Another build of the store reading the same file must
+// print the same digest: how a change to the store is checked against files of the build before it.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/ENeoBlob.h"
@@ -72,6 +97,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,6 +356,73 @@ Result RunStore(int count, const std::string& path)
     return result;
 }
 
+// The --check mode (see the top of the file). Returns the exit status.
+int CheckStore(const std::string& path, int count)
+{
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    NeoSetMemoryBudget(gBudgetBytes);
+    RegisterRecordClass();
+    auto database = std::make_unique<CNeoDatabase>();
+    database->SetFilePath(path);
+    if (database->Open(CNeoDatabase::kReadPermission, false) != 0) {
+        std::fprintf(stderr, "ObjectStoreBench: cannot open %s\n", path.c_str());
+        return 2;
+    }
+    NeoDatabaseScope scope(database.get());
+    // What the run leaves: every record once, the even ones added again with new IDs.
+    std::map<std::pair<int32_t, std::string>, int> expected;
+    const std::vector<int32_t> keys = Keys(count);
+    for (int i = 0; i < count; ++i)
+        ++expected[{keys[static_cast<size_t>(i)], BlobFor(i)}];
+
+    int problems = 0;
+    uint64_t digest = 1469598103934665603ull;
+    auto mix = [&](const void* bytes, size_t n) {
+        for (size_t b = 0; b < n; ++b)
+            digest = (digest ^ static_cast<const unsigned char*>(bytes)[b]) * 1099511628211ull;
+    };
+    int64_t held = 0;
+    std::unique_ptr<CNeoIterator> walk(database->NewIterator(kRecordClass, nullptr));
+    for (CNeoPersist* object = walk->CurrentObject(); walk->IsValid() && object != nullptr; object = walk->Next()) {
+        auto* record = static_cast<BenchRecord*>(object);
+        std::string blob(static_cast<size_t>(std::max(record->fBlob.GetSize(), 0)), '\0');
+        if (!record->fBlob.ReadBytes(0, record->fBlob.GetSize(), blob.data()))
+            ++problems;
+        const auto found = expected.find({record->fKey, blob});
+        if (found == expected.end() || found->second == 0)
+            ++problems;
+        else
+            --found->second;
+        const NeoID id = record->GetID();
+        mix(&id, sizeof id);
+        mix(&record->fKey, sizeof record->fKey);
+        mix(blob.data(), blob.size());
+        ++held;
+    }
+    walk.reset();
+    // The key index: every record, its keys in order.
+    struct KeyWalk {
+        int64_t seen = 0;
+        int32_t previous = INT32_MIN;
+        bool ordered = true;
+        static int32_t Visit(CNeoCollection* leaf, int16_t index, int16_t, void* data)
+        {
+            auto* keyWalk = static_cast<KeyWalk*>(data);
+            int32_t key = 0;
+            if (!leaf->GetEntryValue(index, kKeyTag, NeoFourCC("long"), &key) || key < keyWalk->previous)
+                keyWalk->ordered = false;
+            keyWalk->previous = key;
+            ++keyWalk->seen;
+            return 0;
+        }
+    } byKey;
+    CNeoClass::ScanClass(nullptr, kRecordClass, 1, false, &KeyWalk::Visit, &byKey);
+    std::printf("%s: %lld records (%d expected), %lld by key%s, %d problems, digest %016llx\n", path.c_str(),
+                static_cast<long long>(held), count, static_cast<long long>(byKey.seen),
+                byKey.ordered ? " in order" : " OUT OF ORDER", problems, static_cast<unsigned long long>(digest));
+    return held == count && byKey.seen == count && byKey.ordered && problems == 0 ? 0 : 1;
+}
+
 void Exec(sqlite3* db, const char* sql)
 {
     char* error = nullptr;
@@ -511,6 +604,8 @@ void PrintGoal(int count, const Result& store, const Result& sqlite)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--check") == 0)
+        return CheckStore(argv[2], std::atoi(argv[3]));
     const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::string folder = argc > 2 ? argv[2] : "/tmp";
     if (argc > 3)

@@ -71,6 +71,11 @@ protected:
         }
     }
 
+    // The committed items of AddCommittedItems in ID order, every other one then removed (not
+    // committed): scattered holes, a free list of many leaves.
+    static std::vector<NeoID> ItemsWithHoles(CNeoDatabase& database);
+    static void RemoveItem(CNeoDatabase& database, NeoID id);
+
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     NeoTemporaryFolder fFolder;
     const std::string fPath = fFolder.File("large.rwp");
@@ -361,6 +366,24 @@ std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
     return sizes;
 }
 
+void CNeoSpillTest::RemoveItem(CNeoDatabase& database, NeoID id)
+{
+    NeoRef removed = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+    ASSERT_TRUE(removed) << id;
+    database.RemoveObject(removed.Get(), false);
+}
+
+std::vector<NeoID> CNeoSpillTest::ItemsWithHoles(CNeoDatabase& database)
+{
+    (void)AddCommittedItems(database, 8);
+    std::vector<NeoID> ids;
+    for (const auto& [id, rank] : Walk(database))
+        ids.push_back(id);
+    for (size_t i = 0; i < ids.size(); i += 2)
+        RemoveItem(database, ids[i]);
+    return ids;
+}
+
 // The nodes of the item class's index `key` in memory (0 the ID index, 1 the size index).
 Resident ResidentNodes(CNeoDatabase& database, int16_t key)
 {
@@ -405,23 +428,23 @@ TEST_F(CNeoSpillTest, APurgeKeepsTheFreeListsInnerNodesWhileItsLeavesCanGo)
 {
     auto database = Open(true);
     NeoDatabaseScope scope(database.get());
-    (void)AddCommittedItems(*database, 8);
-    std::vector<NeoID> ids;
-    for (const auto& [id, rank] : Walk(*database))
-        ids.push_back(id);
-    for (size_t i = 0; i < ids.size(); i += 2) {  // scattered holes: a free list of many leaves
-        NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, ids[i], false));
-        ASSERT_TRUE(removed);
-        database->RemoveObject(removed.Get(), false);
-    }
+    (void)ItemsWithHoles(*database);
     ASSERT_TRUE(database->Commit(false, 1, nullptr));
-    auto freeList = [&] {
+    // The items left, then every free-list leaf, read again: leaves and objects enough in memory
+    // for the purge below (the removals' own searches read few of them).
+    (void)Walk(*database);
+    auto freeList = [&](bool readLeaves = false) {
         NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
         Resident resident;
-        if (auto* root = dynamic_cast<CNeoCollection*>(database->GetFreeListRoot()))
+        auto* root = dynamic_cast<CNeoCollection*>(database->GetFreeListRoot());
+        for (CNeoCollection* leaf = root && readLeaves ? root->FirstLeaf() : nullptr; leaf;
+             leaf = CNeoCollection::NextLeaf(leaf)) {
+        }
+        if (root)
             CountResident(root, resident);
         return resident;
     };
+    (void)freeList(true);
     const Resident before = freeList();
     ASSERT_GT(before.inner, 1) << "the free list is too small to have inner nodes below its root";
     ASSERT_GT(before.leaves, 0);
@@ -431,6 +454,63 @@ TEST_F(CNeoSpillTest, APurgeKeepsTheFreeListsInnerNodesWhileItsLeavesCanGo)
     const Resident after = freeList();
     EXPECT_EQ(after.inner, before.inner);
     EXPECT_LT(after.leaves, before.leaves);
+}
+
+// Taking space from a block in the middle of the free list finds the block by its mark from the ends
+// kept of the leaves out of memory, as other searches do: it reads the one leaf that holds the
+// block. The search by mark asked the ends for the select's value type instead of its tag, so no
+// kept end ever answered it and every probe read a leaf.
+TEST_F(CNeoSpillTest, TakingSpaceReadsOnlyTheFreeListLeafThatHoldsTheBlock)
+{
+    auto database = Open(true);
+    NeoDatabaseScope scope(database.get());
+    const std::vector<NeoID> ids = ItemsWithHoles(*database);
+    for (size_t i = ids.size() / 2 + 1; i < ids.size() / 2 + 80; i += 2)
+        RemoveItem(*database, ids[i]);  // joins holes in the middle into the largest block
+    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+
+    NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+    auto freeList = [&] {
+        Resident resident;
+        if (auto* root = dynamic_cast<CNeoCollection*>(database->GetFreeListRoot()))
+            CountResident(root, resident);
+        return resident;
+    };
+    CNeoFreeList::Entry largest{0, 0};
+    uint32_t secondLength = 0;
+    int leaves = 0;
+    auto* root = dynamic_cast<CNeoCollection*>(database->GetFreeListRoot());
+    ASSERT_TRUE(root);
+    for (CNeoCollection* node = root->FirstLeaf(); node; node = CNeoCollection::NextLeaf(node), ++leaves) {
+        auto* leaf = static_cast<CNeoFreeList*>(node);
+        for (int16_t e = 0; e < leaf->GetCount(); ++e) {
+            const CNeoFreeList::Entry& entry = leaf->EntryAt(e);
+            if (entry.length > largest.length) {
+                secondLength = largest.length;
+                largest = entry;
+            } else {
+                secondLength = std::max(secondLength, entry.length);
+            }
+        }
+    }
+    ASSERT_GT(leaves, 8) << "the free list is too small for the search to probe several leaves";
+    ASSERT_LT(secondLength + 8, largest.length);
+    // The summary of free blocks by length is made by a first allocation, which walks every leaf.
+    const NeoMark first = database->Allocate(8);
+    database->Free(first, 8);
+
+    NeoPurgeState& state = NeoGetPurgeState();
+    state.level = 2;  // the leaves go, the inner nodes stay
+    int32_t all = 64 << 20;
+    (void)database->Purge(all);
+    state.level = 3;
+    ASSERT_EQ(freeList().leaves, 0);
+
+    // No block has this length and only the largest is as long: it gives its front and stays in
+    // its leaf.
+    const auto wanted = static_cast<int32_t>(largest.length - 8);
+    EXPECT_EQ(database->Allocate(wanted), largest.mark);
+    EXPECT_EQ(freeList().leaves, 1) << "free-list leaves read";
 }
 
 // A lookup learns where a key lies from what inner nodes keep of their children's edge leaves and
