@@ -161,6 +161,7 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
     const bool exact = std::int64_t(length1) + length2 < (std::int64_t(1) << 24);
     std::int64_t bestHits = 0;
     std::int64_t bestOverlap = 1;
+    bool taken = false; // a window was; the first centre that wins may be -1
     // A floor starts the best just under it: a window beats (F * 2^23 - 1) / (1000 * 2^23) exactly
     // when 1000 hits >= F * overlap, an overlap being under 2^23 here, which is when its density
     // reaches F. The densest window reaches the floor if any does, and every window before it is
@@ -234,6 +235,7 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
                         bestHits = hits;
                         bestOverlap = overlap;
                         bestDiagonal = centre;
+                        taken = true;
                     }
                     continue;
                 }
@@ -248,7 +250,7 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
     scan(first, std::min(last, -4), overlapBefore, true);
     scan(std::max(first, -3), last, overlapAfter, false);
     if (exact)
-        best = bestDiagonal == -1 ? 0 : 1000.0 * double(bestHits) / double(bestOverlap);
+        best = taken ? 1000.0 * double(bestHits) / double(bestOverlap) : 0;
     diagonal = bestDiagonal;
     density = std::int32_t(best);
     return 0;

@@ -778,7 +778,8 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
 // A floor leaves the densest window as it is when that reaches the floor, and reports none when
 // it does not: at the floor exactly, just under it, a window at the floor before a denser one,
 // equal densities (the first wins), hits only where a window is too short for seven diagonals,
-// the shortest pair scanned, and histograms like those of unrelated reads and of overlapping ones.
+// the shortest pair scanned, a winner centred on -1, and histograms like those of unrelated reads
+// and of overlapping ones.
 TEST(OverlapFastPath, DensityFloorKeepsTheDensestWindowThatReachesIt)
 {
     struct Case {
@@ -800,6 +801,8 @@ TEST(OverlapFastPath, DensityFloorKeepsTheDensestWindowThatReachesIt)
         {"the shortest pair scanned", 5, 6, {{-5, 1}}},
         {"S2 longer than S1", 80, 900, {{-400, 3}, {-10, 2}}},
         {"no hits", 500, 500, {}},
+        // A window centred on -1 wins as any other: -1 is also what stands for none.
+        {"the densest window centred on -1", 600, 600, {{-4, 10}, {-1, 300}, {2, 10}, {-300, 2}}},
     };
     std::mt19937 random(59);
     for (std::int32_t k = 0; k < 40; ++k) {
