@@ -144,9 +144,10 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
 
 namespace {
 // The second step of WordIndex::FindDiagonal, on the histogram of shared words: the densest window
-// of seven diagonals.
+// of seven diagonals; with a floor above 0, the densest only if its density reaches the floor.
 RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram, std::int32_t length1,
-                                                  std::int32_t length2, std::int32_t& diagonal, std::int32_t& density)
+                                                  std::int32_t length2, std::int32_t& diagonal, std::int32_t& density,
+                                                  std::int32_t floor)
 {
     if (std::int64_t(length1) + length2 <= 10)
         return 0;
@@ -160,6 +161,17 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
     const bool exact = std::int64_t(length1) + length2 < (std::int64_t(1) << 24);
     std::int64_t bestHits = 0;
     std::int64_t bestOverlap = 1;
+    bool taken = false; // a window was; the first centre that wins may be -1
+    // A floor starts the best just under it: a window beats (F * 2^23 - 1) / (1000 * 2^23) exactly
+    // when 1000 hits >= F * overlap, an overlap being under 2^23 here, which is when its density
+    // reaches F. The densest window reaches the floor if any does, and every window before it is
+    // less dense, so the same window wins; but most blocks of an unrelated pair, whose hits stay far
+    // under the floor, are passed over after their sum instead of window by window.
+    if (exact && floor > 0 && floor <= 1000) {
+        constexpr std::int64_t kScale = std::int64_t(1) << 23;
+        bestHits = std::int64_t(floor) * kScale - 1;
+        bestOverlap = 1000 * kScale;
+    }
     // The windows' indices stay inside the histogram: the first window covers counters 0 to 6,
     // the last ends 4 counters before its end (the window scan runs only when L1 + L2 > 10).
     const std::int32_t* counters = histogram + (length2 - 1);
@@ -223,6 +235,7 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
                         bestHits = hits;
                         bestOverlap = overlap;
                         bestDiagonal = centre;
+                        taken = true;
                     }
                     continue;
                 }
@@ -237,15 +250,15 @@ RW_VECTOR_BODY std::int32_t DensestDiagonalInBody(const std::int32_t* histogram,
     scan(first, std::min(last, -4), overlapBefore, true);
     scan(std::max(first, -3), last, overlapAfter, false);
     if (exact)
-        best = 1000.0 * double(bestHits) / double(bestOverlap);
+        best = taken ? 1000.0 * double(bestHits) / double(bestOverlap) : 0;
     diagonal = bestDiagonal;
     density = std::int32_t(best);
     return 0;
 }
 RW_VECTOR_BUILDS(std::int32_t, DensestDiagonalIn,
                  (const std::int32_t* histogram, std::int32_t length1, std::int32_t length2, std::int32_t& diagonal,
-                  std::int32_t& density),
-                 (histogram, length1, length2, diagonal, density))
+                  std::int32_t& density, std::int32_t floor),
+                 (histogram, length1, length2, diagonal, density, floor))
 } // namespace
 
 namespace {
@@ -329,7 +342,7 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord,
             }
         }
     }
-    return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density);
+    return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density, 0);
 }
 RW_VECTOR_BUILDS(std::int32_t, FindDiagonalIn,
                  (const std::int32_t* latestOfWord, const std::int32_t* previous, std::int32_t length1,
@@ -349,11 +362,11 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
 }
 
 void DensestDiagonal(const std::vector<std::int32_t>& histogram, std::int32_t length1, std::int32_t length2,
-                     std::int32_t& diagonal, std::int32_t& density)
+                     std::int32_t& diagonal, std::int32_t& density, std::int32_t floor)
 {
     diagonal = -1;
     density = 0;
-    (void)DensestDiagonalIn(histogram.data(), length1, length2, diagonal, density);
+    (void)DensestDiagonalIn(histogram.data(), length1, length2, diagonal, density, floor);
 }
 
 namespace {
@@ -1859,7 +1872,8 @@ bool CompareDirtyDataOnCounts(const std::vector<std::int32_t>& histogram, const 
     PairDiagonal found;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
-        DensestDiagonal(histogram, length1, length2, found.diagonal, found.density);
+        // A pair under the density threshold is not aligned, whichever its densest window.
+        DensestDiagonal(histogram, length1, length2, found.diagonal, found.density, DensityThreshold(minimumOverlap));
     }
     found.histogram = &histogram;
     found.notPlain2 = notPlain2;

@@ -81,9 +81,11 @@ private:
 
 // FindDiagonal's second step alone, for a caller that counted the shared words itself
 // (PassWordIndex): the densest diagonal of `histogram` (L1 + L2 - 1 counters, index d + L2 - 1, as
-// FindDiagonal fills it), or -1 with density 0.
+// FindDiagonal fills it), or -1 with density 0. A caller that takes no diagonal under a density
+// gives it as `floor` (1 to 1000; others are not applied): a densest diagonal under the floor may
+// then be reported as -1 with density 0.
 void DensestDiagonal(const std::vector<std::int32_t>& histogram, std::int32_t length1, std::int32_t length2,
-                     std::int32_t& diagonal, std::int32_t& density);
+                     std::int32_t& diagonal, std::int32_t& density, std::int32_t floor = 0);
 
 // Time spent in each phase of the comparisons, summed while enabled (the benchmark driver reads
 // it); off by default, so the comparisons do not read the clock. PhaseTimes() holds the calling

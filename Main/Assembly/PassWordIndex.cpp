@@ -168,14 +168,27 @@ void PassWordIndex::CountBlock(const FirstWords& first, std::size_t block, const
 
     const std::uint32_t* starts = fStarts.data() + block * kPassWordCodes;
     const std::uint32_t* entries = fEntries.data();
-    for (const Word& word : first.forward)
-        for (std::uint32_t e = starts[word.code], end = starts[word.code + 1]; e < end; ++e) {
-            const std::uint32_t entry = entries[e];
-            ++forward[entry >> kPositionBits][word.start - std::int32_t(entry & kPositionMask)];
+    // The walk meets a block's entries of each word in order of the codes, but far apart (an item
+    // holds a sixth of the words): each word's entries came from memory one at a time, and the
+    // walk waited on them more than it counted. Asked for some words ahead (the start of the
+    // word's entries further ahead still, as it is needed to find them), they arrive meanwhile.
+    constexpr std::size_t kEntriesAhead = 32;
+    constexpr std::size_t kStartsAhead = 2 * kEntriesAhead;
+    const auto walk = [&](const std::vector<Word>& words, std::int32_t turn, std::array<std::int32_t*, kBlockItems>& to) {
+        const std::size_t count = words.size();
+        const Word* word = words.data();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + kStartsAhead < count)
+                __builtin_prefetch(starts + word[k + kStartsAhead].code);
+            if (k + kEntriesAhead < count)
+                __builtin_prefetch(entries + starts[word[k + kEntriesAhead].code]);
+            const std::int32_t start = word[k].start;
+            for (std::uint32_t e = starts[word[k].code], end = starts[word[k].code + 1]; e < end; ++e) {
+                const std::uint32_t entry = entries[e];
+                ++to[entry >> kPositionBits][start + turn * std::int32_t(entry & kPositionMask)];
+            }
         }
-    for (const Word& word : first.reverse)
-        for (std::uint32_t e = starts[word.code], end = starts[word.code + 1]; e < end; ++e) {
-            const std::uint32_t entry = entries[e];
-            ++reverse[entry >> kPositionBits][word.start + std::int32_t(entry & kPositionMask)];
-        }
+    };
+    walk(first.forward, -1, forward);
+    walk(first.reverse, 1, reverse);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 using namespace AssemblyTest;
 
@@ -106,6 +107,35 @@ std::string Mutate(const std::string& text, std::mt19937& random, int perThousan
         out.push_back(c);
     }
     return out;
+}
+
+// The densest window of seven diagonals over a histogram as the finder fills it, every window in
+// turn by densities computed and compared as doubles: the first densest wins.
+struct PlainWindow {
+    std::int32_t centre = -1;
+    std::int32_t density = 0;
+};
+PlainWindow PlainDensestWindow(const std::vector<std::int32_t>& histogram, std::int32_t l1, std::int32_t l2)
+{
+    double best = 0;
+    PlainWindow window;
+    if (l1 + l2 <= 10)
+        return window;
+    for (std::int32_t centre = 4 - l2; centre <= l1 - 7; ++centre) {
+        std::int64_t sum = 0;
+        for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
+            sum += histogram[std::size_t(d + l2 - 1)];
+        std::int64_t overlap = centre + 3 < 0 ? std::min(l2 + centre, l1) : std::min(l1 - centre, l2);
+        overlap = std::max<std::int64_t>(overlap, 1);
+        const std::int64_t hits = overlap < 15 ? histogram[std::size_t(centre - 3 + l2 - 1)] : sum;
+        const double value = 1000.0 * double(hits) / double(overlap);
+        if (value > best) {
+            best = value;
+            window.centre = centre;
+        }
+    }
+    window.density = std::int32_t(best);
+    return window;
 }
 
 // Whether the plain band's overlap passes the match test; a fast band must then answer it field for
@@ -739,25 +769,68 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
         std::int32_t density = 0;
         ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0) << c.name;
         EXPECT_EQ(histogram, expected) << c.name;
-        // The densest window, by densities computed and compared as doubles.
-        double best = 0;
-        std::int32_t bestCentre = -1;
-        if (l1 + l2 > 10)
-            for (std::int32_t centre = 4 - l2; centre <= l1 - 7; ++centre) {
-                std::int64_t sum = 0;
-                for (std::int32_t d = centre - 3; d <= centre + 3; ++d)
-                    sum += expected[std::size_t(d + l2 - 1)];
-                std::int64_t overlap = centre + 3 < 0 ? std::min(l2 + centre, l1) : std::min(l1 - centre, l2);
-                overlap = std::max<std::int64_t>(overlap, 1);
-                const std::int64_t hits = overlap < 15 ? expected[std::size_t(centre - 3 + l2 - 1)] : sum;
-                const double value = 1000.0 * double(hits) / double(overlap);
-                if (value > best) {
-                    best = value;
-                    bestCentre = centre;
-                }
-            }
-        EXPECT_EQ(diagonal, bestCentre) << c.name;
-        EXPECT_EQ(density, std::int32_t(best)) << c.name;
+        const PlainWindow plain = PlainDensestWindow(expected, l1, l2);
+        EXPECT_EQ(diagonal, plain.centre) << c.name;
+        EXPECT_EQ(density, plain.density) << c.name;
+    }
+}
+
+// A floor leaves the densest window as it is when that reaches the floor, and reports none when
+// it does not: at the floor exactly, just under it, a window at the floor before a denser one,
+// equal densities (the first wins), hits only where a window is too short for seven diagonals,
+// the shortest pair scanned, a winner centred on -1, and histograms like those of unrelated reads
+// and of overlapping ones.
+TEST(OverlapFastPath, DensityFloorKeepsTheDensestWindowThatReachesIt)
+{
+    struct Case {
+        const char* name;
+        std::int32_t l1;
+        std::int32_t l2;
+        std::vector<std::pair<std::int32_t, std::int32_t>> hits; // diagonal, count
+    };
+    // With L2 = 600 the window centred on -550 overlaps 50 positions: one hit there is a density of
+    // 20, a hit on the diagonal above it the first window that holds it.
+    std::vector<Case> cases = {
+        {"one hit at a density of 20", 600, 600, {{-547, 1}}},
+        {"one hit just under 20", 600, 600, {{-546, 1}}},
+        {"at 20 first, denser later", 600, 600, {{-547, 1}, {-200, 30}}},
+        {"denser first, 20 later", 600, 600, {{-300, 30}, {-547, 1}}},
+        {"equal densities, 2 in 100 and 1 in 50", 600, 600, {{-497, 2}, {-547, 1}}},
+        {"equal densities on both sides of S2's start", 700, 600, {{-547, 1}, {647, 1}}},
+        {"hits in the short windows only", 400, 300, {{-290, 1}, {391, 1}}},
+        {"the shortest pair scanned", 5, 6, {{-5, 1}}},
+        {"S2 longer than S1", 80, 900, {{-400, 3}, {-10, 2}}},
+        {"no hits", 500, 500, {}},
+        // A window centred on -1 wins as any other: -1 is also what stands for none.
+        {"the densest window centred on -1", 600, 600, {{-4, 10}, {-1, 300}, {2, 10}, {-300, 2}}},
+    };
+    std::mt19937 random(59);
+    for (std::int32_t k = 0; k < 40; ++k) {
+        Case c{k % 2 ? "scattered hits" : "a true overlap among scattered hits", 300 + std::int32_t(random() % 700),
+               300 + std::int32_t(random() % 700), {}};
+        for (std::int32_t n = 0; n < std::int32_t((c.l1 + c.l2) / 12); ++n)
+            c.hits.push_back({std::int32_t(random() % std::uint32_t(c.l1 + c.l2 - 1)) - (c.l2 - 1), 1});
+        if (k % 2 == 0) {
+            const std::int32_t centre = std::int32_t(random() % std::uint32_t(c.l1 + c.l2 - 200)) - (c.l2 - 100);
+            for (std::int32_t d = centre - 2; d <= centre + 2; ++d)
+                c.hits.push_back({d, std::int32_t(random() % 200)});
+        }
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        std::vector<std::int32_t> histogram(std::size_t(c.l1 + c.l2 - 1), 0);
+        for (const auto& [d, count] : c.hits)
+            histogram[std::size_t(d + c.l2 - 1)] += count;
+        const PlainWindow plain = PlainDensestWindow(histogram, c.l1, c.l2);
+        for (const std::int32_t floor : {0, 1, 19, 20, 21, 400, 1000, 2000}) {
+            std::int32_t diagonal = 0;
+            std::int32_t density = 0;
+            DensestDiagonal(histogram, c.l1, c.l2, diagonal, density, floor);
+            // Floors outside 1 to 1000 are not applied.
+            const bool reached = floor <= 0 || floor > 1000 || plain.density >= floor;
+            EXPECT_EQ(diagonal, reached ? plain.centre : -1) << c.name << ", floor " << floor;
+            EXPECT_EQ(density, reached ? plain.density : 0) << c.name << ", floor " << floor;
+        }
     }
 }
 
