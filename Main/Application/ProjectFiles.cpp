@@ -4,6 +4,7 @@
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/CWindowStagger.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
+#include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Assembly/CParameterMgr.h"

@@ -21,6 +21,7 @@
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 #include "Platform/Files.h"
+#include "Platform/UI/Windows.h"
 
 #include <cstdint>
 #include <string>
