@@ -60,4 +60,34 @@ inline std::string ReverseComplement(const std::string& letters)
     return out;
 }
 
+// Both strands of each read as base codes, in the file's order.
+struct EncodedReads {
+    std::vector<std::string> names;
+    std::vector<std::string> letters;
+    std::vector<std::vector<std::uint8_t>> codes;
+    std::vector<std::vector<std::uint8_t>> complements;
+};
+
+inline EncodedReads ReadEncoded(const std::string& path)
+{
+    EncodedReads reads;
+    reads.letters = ReadFasta(path, reads.names);
+    for (const std::string& read : reads.letters) {
+        reads.codes.push_back(Encode(read));
+        reads.complements.push_back(Encode(ReverseComplement(read)));
+    }
+    return reads;
+}
+
+// Takes argv[a] when it is --min-overlap N or --match-percent P (moving a past the value): the
+// comparison's two thresholds, which every benchmark of the comparison accepts alike.
+inline bool TakeThresholdOption(int argc, char** argv, int& a, std::int16_t& minimumOverlap, std::int16_t& minMatch)
+{
+    const std::string argument = argv[a];
+    if (a + 1 >= argc || (argument != "--min-overlap" && argument != "--match-percent"))
+        return false;
+    (argument == "--min-overlap" ? minimumOverlap : minMatch) = std::int16_t(std::stoi(argv[++a]));
+    return true;
+}
+
 } // namespace BenchReads

@@ -148,11 +148,9 @@ int main(int argc, char** argv)
     std::string readsPath, truthPath, pairsPath;
     for (int a = 1; a < argc; ++a) {
         const std::string argument = argv[a];
-        if (argument == "--min-overlap" && a + 1 < argc)
-            minimumOverlap = std::int16_t(std::stoi(argv[++a]));
-        else if (argument == "--match-percent" && a + 1 < argc)
-            minMatch = std::int16_t(std::stoi(argv[++a]));
-        else if (argument == "--every" && a + 1 < argc)
+        if (BenchReads::TakeThresholdOption(argc, argv, a, minimumOverlap, minMatch))
+            continue;
+        if (argument == "--every" && a + 1 < argc)
             every = std::max<std::size_t>(1, std::stoul(argv[++a]));
         else if (argument == "--truth" && a + 1 < argc)
             truthPath = argv[++a];
@@ -172,13 +170,11 @@ int main(int argc, char** argv)
     try {
         SetProjectMinOverlap(minimumOverlap);
         SetProjectMinMatchPercentage(minMatch);
-        std::vector<std::string> names;
-        const std::vector<std::string> reads = BenchReads::ReadFasta(readsPath, names);
-        std::vector<std::vector<std::uint8_t>> codes, complements;
-        for (const std::string& read : reads) {
-            codes.push_back(BenchReads::Encode(read));
-            complements.push_back(BenchReads::Encode(BenchReads::ReverseComplement(read)));
-        }
+        const BenchReads::EncodedReads encoded = BenchReads::ReadEncoded(readsPath);
+        const std::vector<std::string>& names = encoded.names;
+        const std::vector<std::string>& reads = encoded.letters;
+        const auto& codes = encoded.codes;
+        const auto& complements = encoded.complements;
         if (!pairsPath.empty())
             return ComparePairs(pairsPath, names, codes, complements);
 

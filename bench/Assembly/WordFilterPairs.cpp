@@ -32,11 +32,9 @@ int main(int argc, char** argv)
     std::string scoresPath;
     for (int a = 1; a < argc; ++a) {
         const std::string argument = argv[a];
-        if (argument == "--min-overlap" && a + 1 < argc)
-            minimumOverlap = std::int16_t(std::stoi(argv[++a]));
-        else if (argument == "--match-percent" && a + 1 < argc)
-            minMatch = std::int16_t(std::stoi(argv[++a]));
-        else if (argument == "--scores" && a + 1 < argc)
+        if (BenchReads::TakeThresholdOption(argc, argv, a, minimumOverlap, minMatch))
+            continue;
+        if (argument == "--scores" && a + 1 < argc)
             scoresPath = argv[++a];
         else if (argument == "--words") {
             while (a + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[a + 1][0])))
@@ -55,22 +53,20 @@ int main(int argc, char** argv)
     try {
         SetProjectMinOverlap(minimumOverlap);
         SetProjectMinMatchPercentage(minMatch);
-        std::vector<std::string> names;
-        const std::vector<std::string> reads = BenchReads::ReadFasta(readsPath, names);
+        const BenchReads::EncodedReads encoded = BenchReads::ReadEncoded(readsPath);
+        const std::vector<std::string>& names = encoded.names;
+        const std::vector<std::string>& reads = encoded.letters;
+        const auto& codes = encoded.codes;
+        const auto& complements = encoded.complements;
         std::ofstream scores;
         if (!scoresPath.empty()) {
             scores.open(scoresPath);
             if (!scores)
                 throw std::runtime_error("cannot write " + scoresPath);
         }
-        std::vector<std::vector<std::uint8_t>> codes;
-        std::vector<std::vector<std::uint8_t>> complements;
         std::size_t longest = 0;
-        for (const std::string& read : reads) {
-            codes.push_back(BenchReads::Encode(read));
-            complements.push_back(BenchReads::Encode(BenchReads::ReverseComplement(read)));
+        for (const std::string& read : reads)
             longest = std::max(longest, read.size());
-        }
         const std::int32_t guaranteed = GuaranteedWordLength(minimumOverlap, minMatch, std::int32_t(longest));
         std::printf("minimum overlap %d, match %d %%: every accepted overlap holds a run of %d equal bases%s\n",
                     minimumOverlap, minMatch, guaranteed,
