@@ -64,7 +64,10 @@ def aligned_overlap(aligner, left, right, layout_start, slack=20):
     """The best end-to-end overlap of left with right near where the layout starts right in left
     (within slack bases): (start of right in left, aligned columns, identity)."""
     from_left = max(0, layout_start - slack)
-    left_part, right_part = left[from_left:], right[:max(0, len(left) - layout_start + slack)]
+    # Neither part can overlap the other beyond these bounds, which keeps the alignment small when
+    # one side is a long contig.
+    left_part = left[from_left:max(0, layout_start + len(right) + slack)]
+    right_part = right[:max(0, len(left) - layout_start + slack)]
     if not left_part or not right_part:
         return layout_start, 0, 0.0
     alignment = aligner.align(left_part, right_part)[0]
