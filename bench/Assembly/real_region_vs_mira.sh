@@ -10,7 +10,7 @@
 # --reads defaults to 28000 (the region holds 2.23 Mb, enough for 28,300 reads); --threads (default
 # 2) goes to both programs. Run it under taskset to choose the processors. BUILD_DIR is a release
 # build holding bench/Assembly/AssembleReads and PairCensus (default: build). OUT_DIR keeps the reads,
-# both assemblies, the rows (rows.txt), the breaks (breaks.txt), the joins (joins.tsv, about 1 GB at
+# both assemblies, the rows (rows.txt), the breaks (breaks.txt), the joins (joins.tsv, about 70 MB at
 # 28,000 reads, and their check in joins.txt) and the census (census.txt).
 # CENSUS=no leaves the census out (about a minute a thousand reads at 28,000); MIRA=no leaves MIRA out.
 set -euo pipefail
