@@ -1,6 +1,6 @@
 // AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P]
 //               [--no-realign] [--consensus inclusion|plurality|strict|confidence] [--threads N]
-//               [--word-filter|--all-pairs] [--padded] READS.fasta [READS.qual] OUT_DIR
+//               [--word-filter|--all-pairs] [--padded] [--joins FILE] READS.fasta [READS.qual] OUT_DIR
 //
 // Imports the reads into a scratch project held in memory, assembles them in one plain group with
 // the given parameters (otherwise those a new project takes from the built-in preferences, as the
@@ -15,6 +15,10 @@
 // not, and every pair is compared); --all-pairs compares every pair.
 // --padded also writes OUT_DIR/padded.txt: each contig's consensus and reads as rows of its columns
 // ('-' a gap, ' ' outside the read), for looking at how the reads were laid out.
+// --joins writes each join the engine makes, in order, as a tab-separated line: the two items
+// joined (name, reads held, padded length, the column the join puts it at), the joined contig's
+// name, the two items' padded bases ('-' a gap) and the reads each holds ("name:column:strand",
+// comma-separated), for checking a misjoin against the sequences that were joined.
 // --consensus sets the scratch project's consensus method (plurality, a new project's, by default);
 // the quality file's values only weigh in the consensus under "confidence".
 // --threads sets the threads comparing Dirty Data pairs (the processor count by default); the
@@ -165,7 +169,7 @@ int Usage()
 {
     std::cerr << "usage: AssembleReads [--algorithm dirty|clean|largegap] [--min-overlap N] [--match-percent P] [--no-realign]"
                  " [--consensus inclusion|plurality|strict|confidence] [--threads N] [--word-filter|--all-pairs]"
-                 " [--padded] READS.fasta [READS.qual] OUT_DIR\n";
+                 " [--padded] [--joins FILE] READS.fasta [READS.qual] OUT_DIR\n";
     return 2;
 }
 
@@ -203,6 +207,52 @@ std::string PaddedRow(const std::vector<std::uint8_t>& codes, std::int32_t offse
         row.push_back(char(letter));
     }
     return row;
+}
+
+std::ofstream& JoinLog()
+{
+    static std::ofstream log;
+    return log;
+}
+
+std::int32_t ReadsHeld(CPersistentAlignment& item)
+{
+    return item.IsContig() ? item.CountChildren() : 1;
+}
+
+// The reads an item holds as "name:column:strand" items separated by commas (a read alone: at 0).
+std::string ReadPlaces(CPersistentAlignment& item)
+{
+    const auto place = [](CPersistentAlignment& read, std::int32_t column) {
+        return read.GetName() + ":" + std::to_string(column) + ":" + (read.GetData()->IsComplemented() ? "-" : "+");
+    };
+    if (!item.IsContig())
+        return place(item, 0);
+    std::string places;
+    for (std::int32_t c = 1; c <= item.CountChildren(); ++c) {
+        CPersistentAlignment& child = *item.GetChild(c);
+        places += (c > 1 ? "," : "") + place(child, child.GetData()->GetOffset());
+    }
+    return places;
+}
+
+CPersistentAlignment* JoinAndLog(CPersistentAlignment& a, std::int32_t aOffset, CPersistentAlignment& b,
+                                 std::int32_t bOffset)
+{
+    static std::size_t joins = 0;
+    // Taken before the join, which changes both items.
+    const std::string aRow = PaddedRow(a.GetData()->GetKeptBases(), 0);
+    const std::string bRow = PaddedRow(b.GetData()->GetKeptBases(), 0);
+    const std::string aLine = a.GetName() + "\t" + std::to_string(ReadsHeld(a)) + "\t" + std::to_string(aRow.size()) +
+                              "\t" + std::to_string(aOffset);
+    const std::string bLine = b.GetName() + "\t" + std::to_string(ReadsHeld(b)) + "\t" + std::to_string(bRow.size()) +
+                              "\t" + std::to_string(bOffset);
+    const std::string aPlaces = ReadPlaces(a);
+    const std::string bPlaces = ReadPlaces(b);
+    CPersistentAlignment* contig = GetAssemblyProjectRoot().JoinContigs(a, aOffset, b, bOffset);
+    JoinLog() << ++joins << "\t" << aLine << "\t" << bLine << "\t" << (contig ? contig->GetName() : "-") << "\t" << aRow
+              << "\t" << bRow << "\t" << aPlaces << "\t" << bPlaces << "\n";
+    return contig;
 }
 
 } // namespace
@@ -250,6 +300,12 @@ int main(int argc, char** argv)
                 SetSharedWordFilter(true);
             } else if (argument == "--padded") {
                 padded = true;
+            } else if (argument == "--joins") {
+                const std::string path = value();
+                JoinLog().open(path);
+                if (!JoinLog())
+                    throw std::runtime_error("cannot write " + path);
+                SetContigJoiner(JoinAndLog);
             } else if (argument == "--threads") {
                 const int threads = std::stoi(value());
                 if (threads < 1)

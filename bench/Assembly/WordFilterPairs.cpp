@@ -13,7 +13,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "Main/Assembly/SharedWordPairs.h"
-#include "Main/ContigModel/CAmbiguityMgr.h"
+#include "bench/Assembly/BenchReads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,56 +22,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> ReadFasta(const std::string& path, std::vector<std::string>& names)
-{
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot open " + path);
-    std::vector<std::string> sequences;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] == '>') {
-            sequences.emplace_back();
-            names.push_back(line.substr(1, line.find_first_of(" \t") == std::string::npos ? std::string::npos
-                                                                                            : line.find_first_of(" \t") - 1));
-            continue;
-        }
-        if (sequences.empty())
-            throw std::runtime_error(path + ": text before the first '>' line");
-        for (const char c : line)
-            if (c > ' ')
-                sequences.back().push_back(char(std::toupper(static_cast<unsigned char>(c))));
-    }
-    return sequences;
-}
-
-std::vector<std::uint8_t> Encode(const std::string& letters)
-{
-    std::vector<std::uint8_t> codes(letters.begin(), letters.end());
-    (void)CAmbiguityMgr::Instance()->EncodeLetters(codes.data(), std::int32_t(codes.size()));
-    return codes;
-}
-
-std::string ReverseComplement(const std::string& letters)
-{
-    std::string out(letters.rbegin(), letters.rend());
-    for (char& c : out) {
-        switch (c) {
-        case 'A': c = 'T'; break;
-        case 'C': c = 'G'; break;
-        case 'G': c = 'C'; break;
-        case 'T': c = 'A'; break;
-        default: c = 'N'; break; // only the plain bases matter to the comparison's words
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -82,11 +32,9 @@ int main(int argc, char** argv)
     std::string scoresPath;
     for (int a = 1; a < argc; ++a) {
         const std::string argument = argv[a];
-        if (argument == "--min-overlap" && a + 1 < argc)
-            minimumOverlap = std::int16_t(std::stoi(argv[++a]));
-        else if (argument == "--match-percent" && a + 1 < argc)
-            minMatch = std::int16_t(std::stoi(argv[++a]));
-        else if (argument == "--scores" && a + 1 < argc)
+        if (BenchReads::TakeThresholdOption(argc, argv, a, minimumOverlap, minMatch))
+            continue;
+        if (argument == "--scores" && a + 1 < argc)
             scoresPath = argv[++a];
         else if (argument == "--words") {
             while (a + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[a + 1][0])))
@@ -105,22 +53,20 @@ int main(int argc, char** argv)
     try {
         SetProjectMinOverlap(minimumOverlap);
         SetProjectMinMatchPercentage(minMatch);
-        std::vector<std::string> names;
-        const std::vector<std::string> reads = ReadFasta(readsPath, names);
+        const BenchReads::EncodedReads encoded = BenchReads::ReadEncoded(readsPath);
+        const std::vector<std::string>& names = encoded.names;
+        const std::vector<std::string>& reads = encoded.letters;
+        const auto& codes = encoded.codes;
+        const auto& complements = encoded.complements;
         std::ofstream scores;
         if (!scoresPath.empty()) {
             scores.open(scoresPath);
             if (!scores)
                 throw std::runtime_error("cannot write " + scoresPath);
         }
-        std::vector<std::vector<std::uint8_t>> codes;
-        std::vector<std::vector<std::uint8_t>> complements;
         std::size_t longest = 0;
-        for (const std::string& read : reads) {
-            codes.push_back(Encode(read));
-            complements.push_back(Encode(ReverseComplement(read)));
+        for (const std::string& read : reads)
             longest = std::max(longest, read.size());
-        }
         const std::int32_t guaranteed = GuaranteedWordLength(minimumOverlap, minMatch, std::int32_t(longest));
         std::printf("minimum overlap %d, match %d %%: every accepted overlap holds a run of %d equal bases%s\n",
                     minimumOverlap, minMatch, guaranteed,

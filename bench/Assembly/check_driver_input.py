@@ -22,6 +22,48 @@ def fasta(reads, end="\n"):
     return "".join(f">{name} note{end}{bases[:300]}{end}{bases[300:]}{end}" for name, bases in reads)
 
 
+def check_join_log(args, good):
+    """--joins lists every join (three reads, one contig: two) with the items as they were joined, and
+    leaves the assembly as it is without it; check_joins.py finds each join true and backed by its
+    overlap (the reads overlap by 200 bases, without errors)."""
+    failures = []
+    path = os.path.join(args.work, "joined.fasta")
+    with open(path, "wb") as out:
+        out.write(good)
+    plain, logged = os.path.join(args.work, "joined-plain"), os.path.join(args.work, "joined-logged")
+    log = os.path.join(args.work, "joins.tsv")
+    subprocess.run([args.driver, path, plain], capture_output=True, check=True)
+    run = subprocess.run([args.driver, "--joins", log, path, logged], capture_output=True, text=True)
+    if run.returncode != 0:
+        return [f"--joins: exit {run.returncode}, {run.stderr.strip()!r}"]
+    for name in ("contigs.fasta", "layout.tsv"):
+        with open(os.path.join(plain, name)) as a, open(os.path.join(logged, name)) as b:
+            if a.read() != b.read():
+                failures.append(f"--joins changed {name}")
+    with open(log) as handle:
+        joins = [line.rstrip("\n").split("\t") for line in handle]
+    if len(joins) != 2 or any(len(fields) != 14 for fields in joins):
+        return failures + [f"--joins: {len(joins)} lines of {[len(f) for f in joins]} fields, not 2 of 14"]
+    held = [name.split(":")[0] for fields in joins[-1:] for column in (12, 13) for name in fields[column].split(",")]
+    if sorted(held) != ["r1", "r2", "r3"]:
+        failures.append(f"--joins: the last join holds {held}, not r1, r2 and r3")
+    for fields in joins:
+        a_columns, b_columns = int(fields[3]), int(fields[7])
+        if len(fields[10]) != a_columns or len(fields[11]) != b_columns:
+            failures.append(f"--joins, join {fields[0]}: rows of {len(fields[10])} and {len(fields[11])} columns, "
+                            f"not {a_columns} and {b_columns}")
+    truth = os.path.join(args.work, "truth.tsv")
+    with open(truth, "w") as out:
+        out.write("r1\t0\t600\t+\nr2\t400\t600\t+\nr3\t800\t600\t+\n")
+    here = os.path.dirname(os.path.abspath(__file__))
+    check = subprocess.run(["/usr/bin/python3", os.path.join(here, "check_joins.py"), log, truth],
+                           capture_output=True, text=True)
+    print(f"joins: {check.stdout.strip()!r}")
+    if check.returncode != 0 or check.stdout.split() != ["true", "backed", "long", "2"]:
+        failures.append(f"check_joins.py: exit {check.returncode}, {check.stdout.strip()!r}, {check.stderr.strip()!r}")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--driver", required=True)
@@ -71,6 +113,7 @@ def main():
         print(f"accepted, {name}: exit {run.returncode}: {first}")
         if run.returncode != 0 or not first.startswith("reads 3 contigs 1 singletons 0"):
             failures.append(f"{name} line ends: exit {run.returncode}, {first!r}, {run.stderr.strip()!r}")
+    failures += check_join_log(args, good)
     for failure in failures:
         print("FAILED: " + failure, file=sys.stderr)
     return 1 if failures else 0
