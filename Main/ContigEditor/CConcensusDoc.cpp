@@ -705,7 +705,7 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandPreviousLowConfidence:
     case kCommandNextWeakColumn:
     case kCommandPreviousWeakColumn:
-        (void)SelectNextOrPrevious(command);
+        (void)SelectNextOrPreviousFromMenu(command);
         return;
     case kCommandCollectGapsLeft:
     case kCommandCollectGapsRight:
@@ -1312,21 +1312,30 @@ void CConcensusDoc::RepeatSelection()
         gApplication->DoSelectNext();
 }
 
+bool CConcensusDoc::SelectNextOrPreviousFromMenu(long command)
+{
+    if (!selection_)
+        return false;
+    const bool backwards = (Platform::CurrentModifiers() & shiftKey) != 0; // Shift turns a next command round
+    switch (command) {
+    case kCommandNextOfInterest: return backwards ? selection_->SelectPreviousOfInterest() : selection_->SelectNextOfInterest();
+    case kCommandPreviousOfInterest: return selection_->SelectPreviousOfInterest();
+    case kCommandNextConflict: return backwards ? selection_->SelectPreviousConflict() : selection_->SelectNextConflict();
+    case kCommandPreviousConflict: return selection_->SelectPreviousConflict();
+    case kCommandNextEdit: return backwards ? selection_->SelectPreviousEdit() : selection_->SelectNextEdit();
+    case kCommandPreviousEdit: return selection_->SelectPreviousEdit();
+    case kCommandNextLowConfidence: return backwards ? selection_->SelectPreviousLowConfidence() : selection_->SelectNextLowConfidence();
+    case kCommandPreviousLowConfidence: return selection_->SelectPreviousLowConfidence();
+    case kCommandNextWeakColumn: return backwards ? selection_->SelectPreviousWeakColumn() : selection_->SelectNextWeakColumn();
+    case kCommandPreviousWeakColumn: return selection_->SelectPreviousWeakColumn();
+    default: return false;
+    }
+}
+
 bool CConcensusDoc::SelectNextOrPrevious(long command)
 {
     if (!selection_ || !IsItemAttached())
         return false;
-    // Shift turns a next command round.
-    if (Platform::CurrentModifiers() & shiftKey) {
-        switch (command) {
-        case kCommandNextOfInterest: command = kCommandPreviousOfInterest; break;
-        case kCommandNextConflict: command = kCommandPreviousConflict; break;
-        case kCommandNextEdit: command = kCommandPreviousEdit; break;
-        case kCommandNextLowConfidence: command = kCommandPreviousLowConfidence; break;
-        case kCommandNextWeakColumn: command = kCommandPreviousWeakColumn; break;
-        default: break;
-        }
-    }
     const bool forward = command == kCommandNextOfInterest || command == kCommandNextConflict || command == kCommandNextEdit || command == kCommandNextLowConfidence ||
                          command == kCommandNextWeakColumn;
     const bool needsThresholds = command == kCommandNextLowConfidence || command == kCommandPreviousLowConfidence ||

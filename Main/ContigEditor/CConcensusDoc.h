@@ -271,11 +271,14 @@ public:
     std::int16_t PreferenceCategory() const;
     // The text view takes the mode, or none when it shows that mode already.
     void SetSummaryTranslation(std::int16_t textMode);
-    // One of the next and previous searches; true when something was found and selected. Nothing
-    // found is said by alert 2011 (forward) or 2012 (backward) over the window. Shift held turns
-    // a forward search round. The application remembers the command when it came from a menu, and
-    // the space bar has it sent again (`RepeatSelection`); what Next and Previous of Interest find
-    // may bring the application's space-bar tip (the editor's other searches never do).
+    // A search command from a menu or key goes to the selection's search of that name, Shift held
+    // turning a forward one round. The application remembers the command when it came from a
+    // menu, and the space bar has it sent again (`RepeatSelection`).
+    bool SelectNextOrPreviousFromMenu(long command);
+    // The search behind the selection's next and previous members; true when something was found
+    // and selected. Nothing found is said by alert 2011 (forward) or 2012 (backward) over the
+    // window. What Next and Previous of Interest find may bring the application's space-bar tip
+    // (the editor's other searches never do).
     bool SelectNextOrPrevious(long command);
     // The space bar in the editor's panes and window: the menus are brought up to date (the repeat
     // sends the remembered command only while its item is enabled), then the application repeats

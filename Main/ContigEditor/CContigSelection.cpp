@@ -790,6 +790,17 @@ void CContigSelection::ScrollToCell(std::int32_t row, std::int32_t column)
     BaseGrid()->ScrollToCell(LongPoint{std::max(top, 1), std::max(column - columns / 2, 0)}, true);
 }
 
+bool CContigSelection::SelectNextOfInterest() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandNextOfInterest); }
+bool CContigSelection::SelectPreviousOfInterest() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousOfInterest); }
+bool CContigSelection::SelectNextConflict() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandNextConflict); }
+bool CContigSelection::SelectPreviousConflict() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousConflict); }
+bool CContigSelection::SelectNextEdit() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandNextEdit); }
+bool CContigSelection::SelectPreviousEdit() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousEdit); }
+bool CContigSelection::SelectNextLowConfidence() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandNextLowConfidence); }
+bool CContigSelection::SelectPreviousLowConfidence() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousLowConfidence); }
+bool CContigSelection::SelectNextWeakColumn() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandNextWeakColumn); }
+bool CContigSelection::SelectPreviousWeakColumn() { return document_ && document_->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousWeakColumn); }
+
 void CContigSelection::ScrollRowIntoView(CPersistentAlignment* item)
 {
     std::int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;

@@ -147,6 +147,19 @@ public:
     // Only the rows move, as little as needed to bring the item's row (the first for null) into
     // sight; the columns stay.
     void ScrollRowIntoView(CPersistentAlignment* item);
+    // The editor's next and previous searches, from the selection: the found base or column is
+    // selected and centred; true when one was found (else the document says nothing lies further
+    // on or back). The search itself is the document's, which owns the alerts and the window.
+    bool SelectNextOfInterest();
+    bool SelectPreviousOfInterest();
+    bool SelectNextConflict();
+    bool SelectPreviousConflict();
+    bool SelectNextEdit();
+    bool SelectPreviousEdit();
+    bool SelectNextLowConfidence();
+    bool SelectPreviousLowConfidence();
+    bool SelectNextWeakColumn();
+    bool SelectPreviousWeakColumn();
     // The selection's first column and column count, and first row and row count, as the base
     // rows show them; true when those columns (rows) are in sight.
     bool GetSelectionColumns(std::int32_t* first, std::int32_t* count) const;

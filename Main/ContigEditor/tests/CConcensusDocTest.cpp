@@ -2955,29 +2955,29 @@ TEST_F(ContigEditor, NextAndPreviousSearchesSelectWhatTheyFind)
     };
 
     editor->DeselectAll();
-    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextEdit));
+    EXPECT_TRUE(editor->GetContigSelection()->SelectNextEdit());
     EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 6, 6));
     std::size_t asked = Platform::ResponderLog().size();
-    EXPECT_FALSE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextEdit));
+    EXPECT_FALSE(editor->GetContigSelection()->SelectNextEdit());
     EXPECT_TRUE(LoggedSince(asked, "Nothing more was found after the selection."));
     EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 6, 6)) << "left as it was";
 
     selection.SelectRange(contig->GetChild(2), 9, 9);
-    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousEdit));
+    EXPECT_TRUE(editor->GetContigSelection()->SelectPreviousEdit());
     EXPECT_EQ(selected(), std::make_tuple(contig->GetChild(2), 6, 6));
 
     editor->DeselectAll();
-    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextConflict));
+    EXPECT_TRUE(editor->GetContigSelection()->SelectNextConflict());
     EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 9, 9));
     selection.SelectConsensusRange(12, 12);
-    EXPECT_TRUE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandPreviousConflict));
+    EXPECT_TRUE(editor->GetContigSelection()->SelectPreviousConflict());
     EXPECT_EQ(selected(), std::make_tuple(static_cast<CPersistentAlignment*>(contig.Get()), 9, 9));
 
     LegacyPreferenceValues& record = LegacyPreferenceRecord();
     const std::uint8_t high = record.highConfidence, low = record.lowConfidence;
     record.highConfidence = record.lowConfidence = 0;
     asked = Platform::ResponderLog().size();
-    EXPECT_FALSE(editor->SelectNextOrPrevious(CConcensusDoc::kCommandNextLowConfidence));
+    EXPECT_FALSE(editor->GetContigSelection()->SelectNextLowConfidence());
     EXPECT_TRUE(LoggedSince(asked, "both are 0. Set them in the preferences first.")) << "the thresholds are asked for";
     record.highConfidence = high;
     record.lowConfidence = low;
