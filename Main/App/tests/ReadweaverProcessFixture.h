@@ -1248,10 +1248,12 @@ protected:
         return editor;
     }
     // The editor's content on the screen (left, top, width, height), from the window's settled place.
-    std::array<int, 4> editorContent()
+    std::array<int, 4> editorContent() { return windowContent(kEditorTitle); }
+    // A window's content on the screen (left, top, width, height), from its settled place.
+    std::array<int, 4> windowContent(const std::string& title)
     {
-        (void)contentPoint(log_, kEditorTitle, 0, 0); // waits until the place holds
-        const std::string marker = std::string("content \"") + kEditorTitle + "\" at ";
+        (void)contentPoint(log_, title, 0, 0); // waits until the place holds
+        const std::string marker = "content \"" + title + "\" at ";
         const std::string text = readFile(log_);
         const std::size_t at = text.rfind(marker);
         if (at == std::string::npos)

@@ -9,8 +9,6 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
-#include <sstream>
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -66,21 +64,6 @@ protected:
         for (std::size_t pane = 2; pane < panes.size(); ++pane)
             EXPECT_EQ(panes[pane], 0) << "something drawn in the place of a pane " << pane + 1;
     }
-    // A window's content on the screen (left, top, width, height), once the X server has it there.
-    std::array<int, 4> contentOf(const std::string& title)
-    {
-        (void)contentPoint(log_, title, 0, 0);
-        const std::string marker = "content \"" + title + "\" at ";
-        const std::string text = readFile(log_);
-        const std::size_t at = text.rfind(marker);
-        if (at == std::string::npos)
-            return {0, 0, 0, 0};
-        std::istringstream line(text.substr(at + marker.size()));
-        int left = 0, top = 0, width = 0, height = 0;
-        std::string size;
-        line >> left >> top >> size >> width >> height;
-        return {left, top, width, height};
-    }
     std::string assembleTwoCopies(const std::string& shot)
     {
         const fs::path trace = realTrace("3730.ab1");
@@ -134,7 +117,7 @@ TEST_F(SelectionChromatograms, TheReviewShowsOnePanePerReadUnderTheReviewedBase)
 TEST_F(SelectionChromatograms, AReadsNameSelectedShowsTheReadsUnderTheTopLeftColumn)
 {
     ASSERT_FALSE(assembleTwoCopies("selection-chromatograms").empty());
-    const std::array<int, 4> before = contentOf(kEditorTitle);
+    const std::array<int, 4> before = windowContent(kEditorTitle);
     clickName(2);
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
@@ -144,7 +127,7 @@ TEST_F(SelectionChromatograms, AReadsNameSelectedShowsTheReadsUnderTheTopLeftCol
     screenshot("selection-chromatograms-1.png");
     expectTwoPanes();
 
-    const std::array<int, 4> editor = contentOf(kEditorTitle), traces = contentOf(kTitle);
+    const std::array<int, 4> editor = windowContent(kEditorTitle), traces = windowContent(kTitle);
     EXPECT_EQ(editor[0], before[0]) << "the editor keeps its left edge";
     EXPECT_EQ(editor[1], before[1]) << "and its top";
     EXPECT_LT(editor[3], before[3] / 2) << "the editor's content was " << before[3] << " high";
