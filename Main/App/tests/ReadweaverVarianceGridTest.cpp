@@ -38,12 +38,16 @@ protected:
             << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(openTable(kTable));
     }
-    // The tool strip's first control, the Review box, clicked: the review editor open.
+    // The tool strip's first control, the Review box, clicked: the review editor open, with the
+    // reviewed reads' traces. The editor moves into its place above the traces as they first show,
+    // which on a busy machine comes well after the editor itself showed: a click taken from the
+    // editor's first place would land in the table.
     void startReview()
     {
         xdotool({"windowactivate", "--sync", windowNamed(kTable)});
         clickAt(kTable, 32, 15);
         ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, "shown \"Chromatograms from Contig[0001]\"")) << readFile(log_);
         std::this_thread::sleep_for(1s);
     }
     // The pink of the short sample's header, over the whole header strip.
@@ -190,6 +194,8 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     ASSERT_NO_FATAL_FAILURE(startReview());
 
     xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+    // One answer over the socket: the program has taken the activation before the click comes.
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
     clickAt(kEditorTitle, 30, kFirstRowTop + 2 * kCellHeight + kCellHeight / 2);
     std::this_thread::sleep_for(300ms);
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
