@@ -106,11 +106,13 @@ void WriteFeatures(CPersistentAlignment& contig, std::int32_t first, std::string
     for (std::int32_t row = 1; row <= contig.CountChildren(); ++row) {
         CPersistentAlignment* fragment = contig.GetChild(row);
         CFeatureList* list = fragment ? fragment->GetFeatureList() : nullptr;
-        if (!list)
+        // Most reads have no features: asking first spares reading their place in the contig,
+        // which at 10^5 reads was most of a keystroke's redraw.
+        const std::int32_t held = list ? list->CountFeatures() : 0;
+        if (held == 0)
             continue;
         const std::int32_t offset = fragment->GetData()->GetOffset();
         // By place in the list: FeatureAt answers the feature covering a base position.
-        const std::int32_t held = list->CountFeatures();
         for (std::int32_t index = 0; index < held; ++index) {
             CFeature* feature = list->GetNth(index, false);
             if (!feature || !feature->IsShown())

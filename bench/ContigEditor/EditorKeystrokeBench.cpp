@@ -86,6 +86,31 @@ Item MakeContig(int contigLength, int readCount, int readLength)
     return contig;
 }
 
+// A visible cell that holds a base of a read, as the user clicks before typing: most cells of a
+// screen of 10^4 scattered reads are empty, and a key typed into one changes nothing, so timing
+// those would time nothing.
+bool PickVisibleBase(CBaseDisplayPane& rows, std::mt19937& random, std::int32_t* row, std::int32_t* column)
+{
+    LongPoint first;
+    rows.GetCellPosition(&first);
+    const std::int32_t lastRow = rows.LastVisibleRow(), lastColumn = rows.LastVisibleColumn();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const std::int32_t candidate = first.v + std::int32_t(random() % unsigned(std::max(1, lastRow - first.v)));
+        std::int32_t offset = 0;
+        CPersistentAlignment* read = rows.RowItem(candidate, &offset);
+        if (!read)
+            continue;
+        const std::int32_t from = std::max(first.h, offset);
+        const std::int32_t to = std::min(lastColumn, offset + read->GetData()->GetStoredLength(false));
+        if (from >= to)
+            continue;
+        *row = candidate;
+        *column = from + std::int32_t(random() % unsigned(to - from));
+        return true;
+    }
+    return false;
+}
+
 struct Figures {
     double median, p99, largest;
 };
@@ -132,19 +157,24 @@ void Run(CApplication& app, int contigLength, int readCount, int readLength, int
     std::mt19937 random(7);
     std::vector<double> strokes, pages;
     const char letters[] = {'a', 'c', 'g', 't', '-'};
+    bool moveOn = true;
+    int unchanged = 0;
     for (int stroke = 0; stroke < keystrokes; ++stroke) {
         // Every tenth keystroke goes to a base somewhere else: the rows scroll there first (not
         // timed), as when the user moves on.
-        if (stroke % 10 == 0) {
+        if (stroke % 10 == 0 || moveOn) {
             const std::int32_t column = std::int32_t(random() % unsigned(contigLength - 200));
             const std::int32_t row = 1 + std::int32_t(random() % unsigned(std::max(1, readCount - 40)));
             rows.ScrollToCell(LongPoint{row, column}, true);
             window.Update();
+            moveOn = false;
         }
-        LongPoint first;
-        rows.GetCellPosition(&first);
-        const std::int32_t row = first.v + std::int32_t(random() % unsigned(std::max(1, rows.LastVisibleRow() - first.v)));
-        const std::int32_t column = first.h + std::int32_t(random() % unsigned(std::max(1, rows.LastVisibleColumn() - first.h)));
+        std::int32_t row = 0, column = 0;
+        if (!PickVisibleBase(rows, random, &row, &column)) {
+            moveOn = true; // nothing but empty cells on this screen
+            --stroke;
+            continue;
+        }
         rows.DoClickCell(row, column, Point{}, 0, 0);
         window.Update();
         gScreen->clear();
@@ -155,7 +185,12 @@ void Run(CApplication& app, int contigLength, int readCount, int readLength, int
         (void)Platform::PostEventRecord(key);
         Settle(app, window);
         strokes.push_back(Milliseconds(Clock::now() - typed));
+        // A keystroke that redraws nothing changed nothing: its time says nothing of an edit.
+        if (gScreen->ops.empty())
+            ++unchanged;
     }
+    if (unchanged > 0)
+        std::printf("  %d of %d keystrokes drew nothing\n", unchanged, keystrokes);
     for (int page = 0; page < std::max(20, keystrokes / 10); ++page) {
         LongPoint first;
         rows.GetCellPosition(&first);
