@@ -904,9 +904,12 @@ void CEditText::Activate()
     CAbstractText::Activate();
     Prepare();
     // A text nobody can type into shows no insertion point: only its selection, when it has one
-    // (every static text of an active dialog showed a caret before its first letter). It is drawn
-    // as activating would draw it.
-    if (editable_ || (**record_).selStart != (**record_).selEnd) {
+    // (every static text of an active dialog showed a caret before its first letter). Of the texts
+    // that can be typed into, only the one typed into shows its caret: the window's activation
+    // reaches every field, and the others kept a caret standing still. It is drawn as activating
+    // would draw it.
+    const bool typedInto = editable_ && gTarget == this;
+    if (typedInto || (!editable_ && (**record_).selStart != (**record_).selEnd)) {
         TEActivate(record_);
     } else {
         Rect view = (**record_).viewRect;

@@ -43,12 +43,13 @@ std::set<std::size_t> CalledPositions(const fs::path& folder, std::vector<fs::pa
 
 TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
 {
-    // The screen's pixels of the dialog's "Maximum Read Depth" field right of its first digit,
-    // where no caret is drawn: the field that has just opened may show one at its start.
+    // The screen's pixels of the inside of the dialog's "Maximum Read Depth" field, from its left
+    // edge: a field not typed into shows no caret (a reopened dialog showed one standing at the
+    // start of this field beside the first field's).
     const auto MaximumDepthField = [this](const fs::path& log, const std::string& title) {
         ScreenPixels::XScreen screen;
-        const auto [x, y] = contentPoint(log, title, 10 + 10 + 10, 140 + 51);
-        return screen.open() ? screen.pixels(ScreenPixels::Area{x, y, 40, 16}) : std::vector<unsigned long>();
+        const auto [x, y] = contentPoint(log, title, 10 + 10 + 2, 140 + 51);
+        return screen.open() ? screen.pixels(ScreenPixels::Area{x, y, 46, 16}) : std::vector<unsigned long>();
     };
     const SimulatedSample simulation;
     const fs::path genomeFile = folder_ / "genome.fasta";

@@ -301,6 +301,29 @@ TEST_F(Dialogs, TabOrderWraps)
     EXPECT_EQ(gTarget, notes) << "a hidden field is skipped";
 }
 
+// Only the field being typed into shows an insertion point: the window's activation reaches every
+// field, and each one used to switch its own on there, so a dialog opened with a caret blinking in
+// its first field and a second one standing still at the start of another. Tabbing moves the one
+// caret along.
+TEST_F(Dialogs, OnlyTheTargetFieldIsActive)
+{
+    open();
+    director->BeginDialog();
+    auto* name = item<CDialogText>(3);
+    auto* number = item<CIntegerText>(4);
+    auto* notes = item<CDialogText>(11);
+    const auto active = [](CEditText* field) { return (**field->GetTextRecord()).active != 0; };
+    ASSERT_EQ(gTarget, name);
+    EXPECT_TRUE(active(name));
+    EXPECT_FALSE(active(number)) << "a field that is not the target shows a caret";
+    EXPECT_FALSE(active(notes));
+    name->SetTextCString("ok"); // the field checks let it go
+    dialog()->TabToField(true);
+    EXPECT_FALSE(active(name));
+    EXPECT_TRUE(active(number));
+    EXPECT_FALSE(active(notes));
+}
+
 TEST_F(Dialogs, NumberFields)
 {
     open();
