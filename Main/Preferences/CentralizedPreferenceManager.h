@@ -48,6 +48,16 @@ struct ColumnSizeInfo {
     bool operator==(const ColumnSizeInfo&) const = default;
 };
 
+// The record kind over any store: reading copies the first min(size, stored length) bytes of the
+// key's blob over the caller's record (which holds its defaults beforehand), writing stores exactly
+// size bytes. A missing store or record is ignored.
+void ReadRecordBlob(const ExtendedAttributeStore* store, std::string_view key, void* record, std::size_t size);
+void WriteRecordBlob(ExtendedAttributeStore* store, std::string_view key, const void* record, std::size_t size);
+// The two fixed sizes that the window rectangles (8 bytes) and the trim settings (460 bytes) use.
+inline void ReadFixedValue8(const ExtendedAttributeStore* store, std::string_view key, void* value) { ReadRecordBlob(store, key, value, 8); }
+inline void WriteFixedValue8(ExtendedAttributeStore* store, std::string_view key, const void* value) { WriteRecordBlob(store, key, value, 8); }
+inline void ReadFixedValue460(const ExtendedAttributeStore* store, std::string_view key, void* value) { ReadRecordBlob(store, key, value, 460); }
+
 class CentralizedPreferenceManager {
 public:
     static CentralizedPreferenceManager& Instance();
@@ -55,9 +65,9 @@ public:
     // Also makes the base drawing of the user interface read its colours from this table while a
     // user store is set.
     void SetUserStore(ExtendedAttributeStore* store);
-    void SetDefaultsStore(ExtendedAttributeStore* store) { fDefaultsStore = store; }
-    ExtendedAttributeStore* GetUserStore() const { return fUserStore; }
-    ExtendedAttributeStore* GetDefaultsStore() const { return fDefaultsStore; }
+    void SetDefaultsStore(ExtendedAttributeStore* store) { defaultsStore = store; }
+    ExtendedAttributeStore* GetUserStore() const { return userStore; }
+    ExtendedAttributeStore* GetDefaultsStore() const { return defaultsStore; }
 
     // The export commands: whether every item is named without asking, the format command last
     // chosen and the folder last exported to, one triple per kind of export.
@@ -567,8 +577,8 @@ public:
 
 private:
     static_assert(sizeof(Rect) == 8, "a window rectangle is stored as its eight bytes");
-    void GetRect(std::string_view key, Rect& rect) const { GetRecord(key, &rect, sizeof rect); }
-    void SetRect(std::string_view key, const Rect& rect) { SetRecord(key, &rect, sizeof rect); }
+    void GetRect(std::string_view key, Rect& rect) const { ReadFixedValue8(userStore, key, &rect); }
+    void SetRect(std::string_view key, const Rect& rect) { WriteFixedValue8(userStore, key, &rect); }
     Rect GetSingleRect(std::string_view key) const
     {
         Rect rect{0, 0, 0, 0};
@@ -584,16 +594,10 @@ private:
     void CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys);
     std::string DefaultClustalCommandLineAddition() const { return fClustalDefaultAddition ? fClustalDefaultAddition() : std::string(); }
 
-    ExtendedAttributeStore* fUserStore = nullptr;
-    ExtendedAttributeStore* fDefaultsStore = nullptr;
+    ExtendedAttributeStore* userStore = nullptr;
+    ExtendedAttributeStore* defaultsStore = nullptr;
     std::function<std::string()> fClustalDefaultAddition;
-    std::unique_ptr<TiXmlDocument> fFeatureKeyDocument;
+    std::unique_ptr<TiXmlDocument> featureKeyDocument;
 };
 
 inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }
-
-// The record kind over any store: reading copies the first min(size, stored length) bytes of the
-// key's blob over the caller's record (which holds its defaults beforehand), writing stores exactly
-// size bytes. A missing store or record is ignored.
-void ReadRecordBlob(const ExtendedAttributeStore* store, std::string_view key, void* record, std::size_t size);
-void WriteRecordBlob(ExtendedAttributeStore* store, std::string_view key, const void* record, std::size_t size);

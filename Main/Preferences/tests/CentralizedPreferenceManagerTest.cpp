@@ -613,7 +613,7 @@ TEST_F(PreferenceTable, TheRunFlagsAreOneRecordHoweverTheyAreReached)
     EXPECT_EQ(SharedRunFlags().assembling, 0);
     table.SetRefSeqFillsInHolesInConsensus(false);
     EXPECT_FALSE(flags.GetRefSeqFillsInHoles());
-    EXPECT_EQ(SharedRunFlags().referenceFillsHoles, 0);
+    EXPECT_EQ(SharedRunFlags().refSeqFillsInHoles, 0);
     flags.SetRefSeqFillsInHoles(true);
     EXPECT_TRUE(table.GetRefSeqFillsInHolesInConsensus());
     SharedRunFlags() = saved;
