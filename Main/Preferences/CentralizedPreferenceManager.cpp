@@ -88,13 +88,13 @@ void CentralizedPreferenceManager::SetAssemblyPreferenceValues(const AssemblyPre
     SetBinningMode(values.binningMode);
 }
 
-GsnapOptionValues CentralizedPreferenceManager::GetGsnapOptionValues() const
+GsnapOptionValues CentralizedPreferenceManager::GetGsnapOptions() const
 {
     return {GetMRUforInputNGSData(), GetViewGsnapResultsUsing(), GetInteger("GsnapQualityEncoding"),
             GetInteger("GsnapAnalysisType"), GetInteger("GsnapUnalignedReadsOption"), GetSAMinsertThreshold()};
 }
 
-void CentralizedPreferenceManager::SetGsnapOptionValues(const GsnapOptionValues& values)
+void CentralizedPreferenceManager::SetGsnapOptions(const GsnapOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetInteger("GsnapQualityEncoding", values.qualityEncoding);
@@ -104,14 +104,14 @@ void CentralizedPreferenceManager::SetGsnapOptionValues(const GsnapOptionValues&
     SetViewGsnapResultsUsing(values.viewer);
 }
 
-BwaMemOptionValues CentralizedPreferenceManager::GetBwaMemOptionValues() const
+BwaMemOptionValues CentralizedPreferenceManager::GetBwaMemOptions() const
 {
     return {GetMRUforInputNGSData(),          GetInteger("BwaMemMatchScore"),          GetInteger("BwaMemMismatchPenalty"),
             GetInteger("BwaMemGapOpenPenalty"), GetInteger("BwaMemGapExtensionPenalty"), GetSAMinsertThreshold(),
             GetViewGsnapResultsUsing()};
 }
 
-void CentralizedPreferenceManager::SetBwaMemOptionValues(const BwaMemOptionValues& values)
+void CentralizedPreferenceManager::SetBwaMemOptions(const BwaMemOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetInteger("BwaMemMatchScore", values.matchScore);
@@ -122,24 +122,24 @@ void CentralizedPreferenceManager::SetBwaMemOptionValues(const BwaMemOptionValue
     SetViewGsnapResultsUsing(values.viewer);
 }
 
-MaqOptionValues CentralizedPreferenceManager::GetMaqOptionValues() const
+MaqOptionValues CentralizedPreferenceManager::GetMaqOptions() const
 {
     return {GetMRUforInputNGSData(), GetViewMaqResultsUsing(), GetMaqAnalysisType()};
 }
 
-void CentralizedPreferenceManager::SetMaqOptionValues(const MaqOptionValues& values)
+void CentralizedPreferenceManager::SetMaqOptions(const MaqOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetMaqAnalysisType(values.analysisType);
     SetViewMaqResultsUsing(values.viewer);
 }
 
-VelvetOptionValues CentralizedPreferenceManager::GetVelvetOptionValues() const
+VelvetOptionValues CentralizedPreferenceManager::GetVelvetOptions() const
 {
     return {GetMRUforInputNGSData(), GetInteger("VelvetHashLength"), GetFlag("VelvetStrandSpecific"), GetViewGsnapResultsUsing()};
 }
 
-void CentralizedPreferenceManager::SetVelvetOptionValues(const VelvetOptionValues& values)
+void CentralizedPreferenceManager::SetVelvetOptions(const VelvetOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetInteger("VelvetHashLength", values.hashLength);
@@ -147,18 +147,18 @@ void CentralizedPreferenceManager::SetVelvetOptionValues(const VelvetOptionValue
     SetViewGsnapResultsUsing(values.viewer);
 }
 
-CufflinksOptionValues CentralizedPreferenceManager::GetCufflinksOptionValues() const
+CufflinksOptionValues CentralizedPreferenceManager::GetCufflinksOptions() const
 {
     return {GetMRUforInputNGSData(), GetInteger("CufflinksLibraryType")};
 }
 
-void CentralizedPreferenceManager::SetCufflinksOptionValues(const CufflinksOptionValues& values)
+void CentralizedPreferenceManager::SetCufflinksOptions(const CufflinksOptionValues& values)
 {
     SetInteger("CufflinksLibraryType", values.libraryType);
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-CuffmergeOptionValues CentralizedPreferenceManager::GetCuffmergeOptionValues() const
+CuffmergeOptionValues CentralizedPreferenceManager::GetCuffmergeOptions() const
 {
     constexpr std::string_view kFraction = "CuffmergeMinimumIsoformFraction";
     CuffmergeOptionValues values{GetMRUforInputNGSData()};
@@ -167,19 +167,19 @@ CuffmergeOptionValues CentralizedPreferenceManager::GetCuffmergeOptionValues() c
     return values;
 }
 
-void CentralizedPreferenceManager::SetCuffmergeOptionValues(const CuffmergeOptionValues& values)
+void CentralizedPreferenceManager::SetCuffmergeOptions(const CuffmergeOptionValues& values)
 {
     SetString("CuffmergeMinimumIsoformFraction", values.minimumIsoformFraction);
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-CuffdiffOptionValues CentralizedPreferenceManager::GetCuffdiffOptionValues() const
+CuffdiffOptionValues CentralizedPreferenceManager::GetCuffdiffOptions() const
 {
     return {GetMRUforInputNGSData(), GetFlag("CuffdiffTreatAsTimeSeries"), GetInteger("CufflinksLibraryType"),
             GetInteger("CuffdiffDispersionMethod"), GetInteger("CufflinksSuiteLibraryNormalizationMethod")};
 }
 
-void CentralizedPreferenceManager::SetCuffdiffOptionValues(const CuffdiffOptionValues& values)
+void CentralizedPreferenceManager::SetCuffdiffOptions(const CuffdiffOptionValues& values)
 {
     SetFlag("CuffdiffTreatAsTimeSeries", values.treatAsTimeSeries);
     SetInteger("CufflinksLibraryType", values.libraryType);
@@ -188,12 +188,12 @@ void CentralizedPreferenceManager::SetCuffdiffOptionValues(const CuffdiffOptionV
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-CuffnormOptionValues CentralizedPreferenceManager::GetCuffnormOptionValues() const
+CuffnormOptionValues CentralizedPreferenceManager::GetCuffnormOptions() const
 {
     return {GetMRUforInputNGSData(), GetInteger("CufflinksLibraryType"), GetInteger("CufflinksSuiteLibraryNormalizationMethod")};
 }
 
-void CentralizedPreferenceManager::SetCuffnormOptionValues(const CuffnormOptionValues& values)
+void CentralizedPreferenceManager::SetCuffnormOptions(const CuffnormOptionValues& values)
 {
     SetInteger("CufflinksLibraryType", values.libraryType);
     SetInteger("CufflinksSuiteLibraryNormalizationMethod", values.normalizationMethod);
@@ -211,21 +211,21 @@ Path ExistingFolderOr(const std::string& text, const Path& fallback)
 
 } // namespace
 
-FastQcOptionValues CentralizedPreferenceManager::GetFastQcOptionValues() const
+FastQcOptionValues CentralizedPreferenceManager::GetFastQcOptions() const
 {
     return {GetMRUforInputNGSData(),
             ExistingFolderOr(GetString("MRUforFastQReportSaveLocation"), DocumentsFolderPath() / "FastQC Reports"),
             GetFlag("FastQReportViewResultsNow")};
 }
 
-void CentralizedPreferenceManager::SetFastQcOptionValues(const FastQcOptionValues& values)
+void CentralizedPreferenceManager::SetFastQcOptions(const FastQcOptionValues& values)
 {
     SetFlag("FastQReportViewResultsNow", values.viewResultsNow);
     SetString("MRUforFastQReportSaveLocation", values.reportFolder.utf8());
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-VariantCallingOptionValues CentralizedPreferenceManager::GetVariantCallingWithSamtoolsOptionValues() const
+VariantCallingOptionValues CentralizedPreferenceManager::GetVariantCallingWithSamtoolsOptions() const
 {
     VariantCallingOptionValues values{ExistingFolderOr(GetString("VariantCallingWithSamtoolsMruPath"), GetProductSupportFolder())};
     const auto keep = [this](std::string_view key, std::string& value) {
@@ -238,7 +238,7 @@ VariantCallingOptionValues CentralizedPreferenceManager::GetVariantCallingWithSa
     return values;
 }
 
-void CentralizedPreferenceManager::SetVariantCallingWithSamtoolsOptionValues(const VariantCallingOptionValues& values)
+void CentralizedPreferenceManager::SetVariantCallingWithSamtoolsOptions(const VariantCallingOptionValues& values)
 {
     SetString("VariantCallingWithSamtoolsMruPath", values.folder.utf8());
     SetString("VariantCallingWithSamtoolsMinimumReadDepth", values.minimumReadDepth);
