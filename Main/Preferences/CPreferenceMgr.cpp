@@ -206,12 +206,35 @@ struct TrimMirrorRow {
 };
 
 constexpr TrimMirrorRow kTrimMirror[] = {
-    {1398, 1, 1, true},   {1399, 1, 6, true},   {1444, 4, 2, false},  {1408, 4, 8, false},  {1412, 4, 12, false},
-    {1968, 1, 16, true},  {1970, 4, 18, false}, {1974, 4, 22, false}, {1978, 1, 26, false}, {1400, 1, 30, true},
-    {1416, 4, 32, false}, {1405, 1, 36, true},  {1448, 4, 38, false}, {1452, 4, 42, false}, {1402, 1, 46, true},
-    {1428, 4, 48, false}, {1432, 4, 52, false}, {1436, 4, 56, false}, {1401, 1, 60, true},  {1420, 4, 62, false},
-    {1424, 4, 66, false}, {1979, 1, 70, true},  {1980, 4, 72, false}, {1984, 4, 76, false}, {1988, 1, 80, false},
-    {1403, 1, 84, true},  {1440, 4, 86, false}, {1404, 1, 90, true}};
+    {LegacyOffset::trimFlags, 1, 1, true},
+    {LegacyOffset::trimFlags + 1, 1, 6, true},
+    {LegacyOffset::trimValues + 36, 4, 2, false},
+    {LegacyOffset::trimValues, 4, 8, false},
+    {LegacyOffset::trimValues + 4, 4, 12, false},
+    {LegacyOffset::trimExtraFlag, 1, 16, true},
+    {LegacyOffset::trimExtraValues, 4, 18, false},
+    {LegacyOffset::trimExtraValues + 4, 4, 22, false},
+    {LegacyOffset::trimExtraBytes, 1, 26, false},
+    {LegacyOffset::trimFlags + 2, 1, 30, true},
+    {LegacyOffset::trimValues + 8, 4, 32, false},
+    {LegacyOffset::trimFlags + 7, 1, 36, true},
+    {LegacyOffset::trimValues + 40, 4, 38, false},
+    {LegacyOffset::trimValues + 44, 4, 42, false},
+    {LegacyOffset::trimFlags + 4, 1, 46, true},
+    {LegacyOffset::trimValues + 20, 4, 48, false},
+    {LegacyOffset::trimValues + 24, 4, 52, false},
+    {LegacyOffset::trimValues + 28, 4, 56, false},
+    {LegacyOffset::trimFlags + 3, 1, 60, true},
+    {LegacyOffset::trimValues + 12, 4, 62, false},
+    {LegacyOffset::trimValues + 16, 4, 66, false},
+    {LegacyOffset::trimExtraBytes + 1, 1, 70, true},
+    {LegacyOffset::trimFinalValues, 4, 72, false},
+    {LegacyOffset::trimFinalValues + 4, 4, 76, false},
+    {LegacyOffset::trimFinalByte, 1, 80, false},
+    {LegacyOffset::trimFlags + 5, 1, 84, true},
+    {LegacyOffset::trimValues + 32, 4, 86, false},
+    {LegacyOffset::trimFlags + 6, 1, 90, true},
+};
 
 MultiPhaseTrimEndsSettings ReadTrimSettings(const ExtendedAttributeStore& store)
 {
@@ -488,7 +511,7 @@ void CPreferenceMgr::Load()
         return;
     }
     fRecord = LegacyPreferenceFileRecord::FromFileBytes(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size());
-    const std::int32_t version = fRecord.Int32(LegacyOffset::kVersion);
+    const std::int32_t version = fRecord.Int32(LegacyOffset::version);
     if (version >= 6) {
         fNewerFileOnDisk = true;
         fLoadMessage = "The preferences file \"" + std::string(kFileName) +
@@ -501,7 +524,7 @@ void CPreferenceMgr::Load()
         Damaged("has record version " + std::to_string(version) + ", which this version does not read");
         return;
     }
-    const std::int64_t xmlLength = std::uint32_t(fRecord.Int32(LegacyOffset::kXmlLength));
+    const std::int64_t xmlLength = std::uint32_t(fRecord.Int32(LegacyOffset::xmlLength));
     const std::int64_t available = contents.size() > LegacyPreferenceFileRecord::kSize ? std::int64_t(contents.size() - LegacyPreferenceFileRecord::kSize) : 0;
     if (xmlLength > available) {
         Damaged("ends before its settings text (" + std::to_string(available) + " of " + std::to_string(xmlLength) + " bytes)");
@@ -570,14 +593,14 @@ void CPreferenceMgr::ResetToDefaults()
     // page's number under the title and the date at the foot. The title already names the
     // project on a project window's pages.
     constexpr SInt16 kPrintVocabulary = 2005;
-    for (const auto& [offset, item] : {std::pair<std::size_t, short>{LegacyOffset::kPageHeaderText, 2},
-                                       std::pair<std::size_t, short>{LegacyOffset::kPageFooterText, 3}}) {
+    for (const auto& [offset, item] : {std::pair<std::size_t, short>{LegacyOffset::pageHeaderText, 2},
+                                       std::pair<std::size_t, short>{LegacyOffset::pageFooterText, 3}}) {
         Str255 text{};
         GetIndString(text, kPrintVocabulary, item);
         if (text[0] > 0)
             fRecord.SetText(offset, 255, PascalToString(text));
     }
-    fRecord.SetInt32(LegacyOffset::kXmlLength, 0);
+    fRecord.SetInt32(LegacyOffset::xmlLength, 0);
     userStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
     RepairValues();
     PublishValues();
@@ -633,7 +656,7 @@ void CPreferenceMgr::PublishValues()
     CentralizedPreferenceManager& table = ThePreferenceTable();
     table.SetUserStore(userStore.get());
     table.SetDefaultsStore(defaultStore.get());
-    table.SetDefaultDatabaseKind(fRecord.Int32(LegacyOffset::kDefaultDatabaseKind));
+    table.SetDefaultDatabaseKind(fRecord.Int32(LegacyOffset::defaultDatabaseKind));
     SharedRunFlags::Instance().SetRefSeqFillsInHoles(userStore->GetInteger("RefSeqFillsInHolesInConsensus") != 0);
     fRecord.PublishTo(LegacyPreferenceRecord());
 
@@ -655,7 +678,7 @@ void CPreferenceMgr::CollectValues()
     fRecord.CollectFrom(LegacyPreferenceRecord());
     if (TheFileFormatMirror().collect)
         TheFileFormatMirror().collect(fRecord);
-    fRecord.SetInt32(LegacyOffset::kDefaultDatabaseKind, ThePreferenceTable().GetDefaultDatabaseKind());
+    fRecord.SetInt32(LegacyOffset::defaultDatabaseKind, ThePreferenceTable().GetDefaultDatabaseKind());
     const MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*userStore);
     const auto* phase = reinterpret_cast<const std::uint8_t*>(&settings.phases[0]);
     for (const TrimMirrorRow& row : kTrimMirror) {
@@ -679,7 +702,7 @@ void CPreferenceMgr::MigrateCommandKeys()
         return;
     const char digits[] = {'6', '7', '8', '9', '0'};
     for (std::size_t entry = 0; entry < 5; ++entry) {
-        const std::string item = fRecord.Text(LegacyOffset::kLegacyCommandKeyItems + 32 * entry, 31);
+        const std::string item = fRecord.Text(LegacyOffset::legacyCommandKeyItems + 32 * entry, 31);
         if (!item.empty())
             userStore->SetString(std::string("UserDefinedCommandKey") + digits[entry], item);
     }
@@ -688,10 +711,10 @@ void CPreferenceMgr::MigrateCommandKeys()
 
 void CPreferenceMgr::Save()
 {
-    fRecord.SetInt16(LegacyOffset::kSavedAsZero, 0);
+    fRecord.SetInt16(LegacyOffset::savedAsZero, 0);
     CollectValues();
-    if (fRecord.Int16(LegacyOffset::kKeepReservedBlock) == 0)
-        std::fill_n(&fRecord.bytes[LegacyOffset::kReservedBlock], 24, std::uint8_t(0));
+    if (fRecord.Int16(LegacyOffset::keepReservedBlock) == 0)
+        std::fill_n(&fRecord.bytes[LegacyOffset::reservedBlock], 24, std::uint8_t(0));
     WriteFiles();
 }
 
@@ -710,13 +733,13 @@ void CPreferenceMgr::WriteFiles()
         if (version >= 6 && version <= 0xFFFF)
             return;
     }
-    fRecord.SetInt32(LegacyOffset::kVersion, std::int32_t(LegacyPreferenceFileRecord::kVersion));
+    fRecord.SetInt32(LegacyOffset::version, std::int32_t(LegacyPreferenceFileRecord::kVersion));
     // The file's byte order goes into the store only for the text written; the store in memory
     // keeps the processor's order, so the manager stays usable after a save.
     ConvertStoredBinaryValues(true);
     const std::string text = EscapePreferenceStrings(userStore->GetXml());
     ConvertStoredBinaryValues(false);
-    fRecord.SetInt32(LegacyOffset::kXmlLength, std::int32_t(text.size()));
+    fRecord.SetInt32(LegacyOffset::xmlLength, std::int32_t(text.size()));
     const auto record = fRecord.ToFileBytes();
     std::string contents(reinterpret_cast<const char*>(record.data()), record.size());
     contents += text;
@@ -841,9 +864,9 @@ OSErr CPreferenceMgr::WritePreferenceResource(ResType type, ResID id, Handle dat
 RGBColor CPreferenceMgr::ConfidenceColor(std::int32_t confidence) const
 {
     const CentralizedPreferenceManager& table = ThePreferenceTable();
-    if (confidence >= fRecord.Byte(LegacyOffset::kHighConfidence))
+    if (confidence >= fRecord.Byte(LegacyOffset::highConfidence))
         return table.GetHighConfidenceColor();
-    if (confidence > fRecord.Byte(LegacyOffset::kLowConfidence))
+    if (confidence > fRecord.Byte(LegacyOffset::lowConfidence))
         return table.GetMediumConfidenceColor();
     return table.GetLowConfidenceColor();
 }
@@ -1003,17 +1026,17 @@ namespace {
 std::uint8_t RecordByte(std::size_t offset) { return thePreferenceManager ? thePreferenceManager->Record().Byte(offset) : 0; }
 } // namespace
 
-std::uint8_t GetFeatureTagComplement() { return RecordByte(LegacyOffset::kFeatureTagComplement); }
-std::uint8_t GetFeatureTagRna() { return RecordByte(LegacyOffset::kFeatureTagRna); }
-std::uint8_t GetFeatureTagTranslation() { return RecordByte(LegacyOffset::kFeatureTagTranslation); }
-std::uint8_t GetConfidenceRedrawFlag() { return RecordByte(LegacyOffset::kConfidenceRedrawFlag); }
-std::uint8_t GetHeterozygoteOptionA() { return RecordByte(LegacyOffset::kHeterozygoteOptionA); }
-std::uint8_t GetHeterozygoteOptionB() { return RecordByte(LegacyOffset::kHeterozygoteOptionB); }
-std::uint8_t GetHeterozygoteOptionD() { return RecordByte(LegacyOffset::kHeterozygoteOptionD); }
-std::uint8_t GetContigFragmentOrder() { return RecordByte(LegacyOffset::kContigFragmentOrder); }
+std::uint8_t GetFeatureTagComplement() { return RecordByte(LegacyOffset::featureTagComplement); }
+std::uint8_t GetFeatureTagRna() { return RecordByte(LegacyOffset::featureTagRna); }
+std::uint8_t GetFeatureTagTranslation() { return RecordByte(LegacyOffset::featureTagTranslation); }
+std::uint8_t GetConfidenceRedrawFlag() { return RecordByte(LegacyOffset::confidenceRedrawFlag); }
+std::uint8_t GetHeterozygoteOptionA() { return RecordByte(LegacyOffset::heterozygoteOptionA); }
+std::uint8_t GetHeterozygoteOptionB() { return RecordByte(LegacyOffset::heterozygoteOptionB); }
+std::uint8_t GetHeterozygoteOptionD() { return RecordByte(LegacyOffset::heterozygoteOptionD); }
+std::uint8_t GetContigFragmentOrder() { return RecordByte(LegacyOffset::contigFragmentOrder); }
 std::int16_t GetAminoAcidNameStyleSetting()
 {
-    return thePreferenceManager ? thePreferenceManager->Record().Int16(LegacyOffset::kAminoAcidNameStyle) : 0;
+    return thePreferenceManager ? thePreferenceManager->Record().Int16(LegacyOffset::aminoAcidNameStyle) : 0;
 }
 
 void CreatePreferenceManager(std::string folder)
@@ -1075,7 +1098,7 @@ void CPreferenceMgr::ApplyMenuShortcuts(bool applyCommandKeys)
     const SInt16 openKey = CommandKeyOf(kOpenCommand), projectKey = CommandKeyOf(kOpenProjectCommand);
     const bool onOpen = openKey == 'O' && projectKey == 0, onProject = projectKey == 'O' && openKey == 0;
     if (onOpen || onProject) {
-        const bool toProject = fRecord.Int16(LegacyOffset::kOpenKeyOnCommand10071) != 0;
+        const bool toProject = fRecord.Int16(LegacyOffset::openKeyOnCommand10071) != 0;
         gBartender->SetCommandKey(toProject ? kOpenCommand : kOpenProjectCommand, 0);
         gBartender->SetCommandKey(toProject ? kOpenProjectCommand : kOpenCommand, 'O');
     }
@@ -1087,7 +1110,7 @@ void CPreferenceMgr::ApplyMenuShortcuts(bool applyCommandKeys)
         const std::string item = PascalToString(text);
         const std::size_t open = item.find('('), close = open == std::string::npos ? open : item.find(')', open + 1);
         if (close != std::string::npos) {
-            const std::string built = " > " + std::to_string(fRecord.Int16(LegacyOffset::kMinimumOrfLength)) + "b ";
+            const std::string built = " > " + std::to_string(fRecord.Int16(LegacyOffset::minimumOrfLength)) + "b ";
             const std::string changed = item.substr(0, open + 1) + built + item.substr(close);
             if (changed.size() <= 255) {
                 Str255 pascal;

@@ -583,22 +583,21 @@ void CAutoSavePane::SetUpItems()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    using namespace LegacyOffset;
-    SetItemValue(kAutoSaveOnBox, record->Int16(kAutoSaveOn) != 0);
-    SetItemValue(kAskBox, record->Int16(kAutoSaveAsk) != 0);
-    record->SetInt16(kAutoSaveMode, 1);
-    if (record->Int32(kAutoSaveIntervalTicks) == 0)
-        record->SetInt32(kAutoSaveIntervalTicks, 36000);
-    if (record->Int32(kAutoSaveIdleTicks) < 0)
-        record->SetInt32(kAutoSaveIdleTicks, 7200);
-    SetItemValue(kIntervalSlider, record->Int32(kAutoSaveIntervalTicks) / kTicksPerMinute);
-    SetItemValue(kIdleSlider, record->Int32(kAutoSaveIdleTicks) / kTicksPerMinute);
+    SetItemValue(kAutoSaveOnBox, record->Int16(LegacyOffset::autoSaveOn) != 0);
+    SetItemValue(kAskBox, record->Int16(LegacyOffset::autoSaveAsk) != 0);
+    record->SetInt16(LegacyOffset::autoSaveMode, 1);
+    if (record->Int32(LegacyOffset::autoSaveIntervalTicks) == 0)
+        record->SetInt32(LegacyOffset::autoSaveIntervalTicks, 36000);
+    if (record->Int32(LegacyOffset::autoSaveIdleTicks) < 0)
+        record->SetInt32(LegacyOffset::autoSaveIdleTicks, 7200);
+    SetItemValue(kIntervalSlider, record->Int32(LegacyOffset::autoSaveIntervalTicks) / kTicksPerMinute);
+    SetItemValue(kIdleSlider, record->Int32(LegacyOffset::autoSaveIdleTicks) / kTicksPerMinute);
     for (auto* slider : {ItemAs<CPrefSlider>(kIntervalSlider), ItemAs<CPrefSlider>(kIdleSlider)})
         if (slider)
             slider->Unmark();
     SetItemText(kIntervalText, std::to_string(ItemValue(kIntervalSlider)));
     SetItemText(kIdleText, std::to_string(ItemValue(kIdleSlider)));
-    SetItemsActive({2, 3, 5}, record->Int16(kAutoSaveOn) != 0);
+    SetItemsActive({2, 3, 5}, record->Int16(LegacyOffset::autoSaveOn) != 0);
 }
 
 void CAutoSavePane::HandleCommand(long command)
@@ -608,26 +607,25 @@ void CAutoSavePane::HandleCommand(long command)
         CPrefPane::HandleCommand(command);
         return;
     }
-    using namespace LegacyOffset;
     if (command == cmdPrefSlider) {
         auto* interval = ItemAs<CPrefSlider>(kIntervalSlider);
         auto* idle = ItemAs<CPrefSlider>(kIdleSlider);
         if (interval && interval->ChangedWhileTracking()) {
             interval->Unmark();
-            record->SetInt32(kAutoSaveIntervalTicks, interval->GetValue() * kTicksPerMinute);
+            record->SetInt32(LegacyOffset::autoSaveIntervalTicks, interval->GetValue() * kTicksPerMinute);
             SetItemText(kIntervalText, std::to_string(interval->GetValue()));
         } else if (idle && idle->ChangedWhileTracking()) {
             idle->Unmark();
-            record->SetInt32(kAutoSaveIdleTicks, idle->GetValue() * kTicksPerMinute);
+            record->SetInt32(LegacyOffset::autoSaveIdleTicks, idle->GetValue() * kTicksPerMinute);
             SetItemText(kIdleText, std::to_string(idle->GetValue()));
         }
     } else {
         const bool on = ItemValue(kAutoSaveOnBox) != 0;
-        if (on != (record->Int16(kAutoSaveOn) != 0)) {
-            record->SetInt16(kAutoSaveOn, on ? 1 : 0);
+        if (on != (record->Int16(LegacyOffset::autoSaveOn) != 0)) {
+            record->SetInt16(LegacyOffset::autoSaveOn, on ? 1 : 0);
             SetItemsActive({2, 3, 5}, on);
         }
-        record->SetInt16(kAutoSaveAsk, ItemValue(kAskBox) != 0 ? 1 : 0);
+        record->SetInt16(LegacyOffset::autoSaveAsk, ItemValue(kAskBox) != 0 ? 1 : 0);
     }
     ApplyTimer();
 }
@@ -635,11 +633,10 @@ void CAutoSavePane::HandleCommand(long command)
 void CAutoSavePane::ApplyTimer()
 {
     LegacyPreferenceFileRecord* record = Record();
-    using namespace LegacyOffset;
-    if (record->Int16(kAutoSaveOn) != 0 && record->Int16(kAutoSaveMode) != 0) {
+    if (record->Int16(LegacyOffset::autoSaveOn) != 0 && record->Int16(LegacyOffset::autoSaveMode) != 0) {
         if (PreferenceHooks().startAutoSave)
-            PreferenceHooks().startAutoSave(record->Int32(kAutoSaveIntervalTicks), record->Int32(kAutoSaveIdleTicks),
-                                            record->Int16(kAutoSaveAsk) != 0);
+            PreferenceHooks().startAutoSave(record->Int32(LegacyOffset::autoSaveIntervalTicks), record->Int32(LegacyOffset::autoSaveIdleTicks),
+                                            record->Int16(LegacyOffset::autoSaveAsk) != 0);
     } else if (PreferenceHooks().stopAutoSave) {
         PreferenceHooks().stopAutoSave();
     }
@@ -669,31 +666,29 @@ void CSoundPane::SetUpItems()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    using namespace LegacyOffset;
-    if (record->Int16(kSpeakTicksPerBase) == 0)
-        record->SetInt16(kSpeakTicksPerBase, 60);
-    SetItemValue(kSpeedSlider, 60 / record->Int16(kSpeakTicksPerBase));
+    if (record->Int16(LegacyOffset::speakTicksPerBase) == 0)
+        record->SetInt16(LegacyOffset::speakTicksPerBase, 60);
+    SetItemValue(kSpeedSlider, 60 / record->Int16(LegacyOffset::speakTicksPerBase));
     if (auto* slider = ItemAs<CPrefSlider>(kSpeedSlider))
         slider->Unmark();
-    SetItemValue(kWelcomeBox, record->Int16(kPlayWelcomeSound) != 0);
+    SetItemValue(kWelcomeBox, record->Int16(LegacyOffset::playWelcomeSound) != 0);
     SetItemText(kSpeedText, std::to_string(ItemValue(kSpeedSlider)));
 }
 
 void CSoundPane::HandleCommand(long command)
 {
     LegacyPreferenceFileRecord* record = Record();
-    using namespace LegacyOffset;
     if (command == cmdPrefSlider && record) {
         auto* slider = ItemAs<CPrefSlider>(kSpeedSlider);
         if (slider && slider->ChangedWhileTracking() && slider->GetValue() > 0) {
             slider->Unmark();
-            record->SetInt16(kSpeakTicksPerBase, std::int16_t(60 / slider->GetValue()));
+            record->SetInt16(LegacyOffset::speakTicksPerBase, std::int16_t(60 / slider->GetValue()));
             SetItemText(kSpeedText, std::to_string(slider->GetValue()));
         }
         return;
     }
     if (command == cmdPrefCheckBox && record) {
-        record->SetInt16(kPlayWelcomeSound, record->Int16(kPlayWelcomeSound) != 0 ? 0 : 1);
+        record->SetInt16(LegacyOffset::playWelcomeSound, record->Int16(LegacyOffset::playWelcomeSound) != 0 ? 0 : 1);
         return;
     }
     CPrefPane::HandleCommand(command);
@@ -776,10 +771,10 @@ void CLabelAndNamePane::SetUpItems()
         }
         SmallLabel(names, this, 90, 30, 23, "Contigs");
         contigField_ = SmallField(names, this, fieldWidth, fieldLeft, 23,
-                                  record ? record->Text(LegacyOffset::kContigName, 31) : std::string(), 31);
+                                  record ? record->Text(LegacyOffset::contigName, 31) : std::string(), 31);
         SmallLabel(names, this, 90, 30, 43, "Other Fragments");
         otherField_ = SmallField(names, this, fieldWidth, fieldLeft, 43,
-                                 record ? record->Text(LegacyOffset::kOtherFragmentName, 31) : std::string(), 31);
+                                 record ? record->Text(LegacyOffset::otherFragmentName, 31) : std::string(), 31);
         std::string note;
         for (short index = 16; index <= 20; ++index) {
             Str255 text{};
@@ -835,9 +830,9 @@ void CLabelAndNamePane::Deactivate()
     StoreLabels();
     if (LegacyPreferenceFileRecord* record = Record()) {
         if (otherField_)
-            record->SetText(LegacyOffset::kOtherFragmentName, 31, otherField_->GetTextAsString());
+            record->SetText(LegacyOffset::otherFragmentName, 31, otherField_->GetTextAsString());
         if (contigField_)
-            record->SetText(LegacyOffset::kContigName, 31, contigField_->GetTextAsString());
+            record->SetText(LegacyOffset::contigName, 31, contigField_->GetTextAsString());
     }
     CPrefPane::Deactivate();
 }
@@ -857,9 +852,9 @@ void StoreThresholds(std::int32_t low, std::int32_t high)
     values.lowConfidence = std::uint8_t(low);
     values.highConfidence = std::uint8_t(high);
     if (LegacyPreferenceFileRecord* record = Record()) {
-        record->SetByte(LegacyOffset::kLowConfidence, std::uint8_t(low));
-        record->SetByte(LegacyOffset::kHighConfidence, std::uint8_t(high));
-        if (record->Byte(LegacyOffset::kConfidenceRedrawFlag) != 0 && PreferenceHooks().updateAllDirectors)
+        record->SetByte(LegacyOffset::lowConfidence, std::uint8_t(low));
+        record->SetByte(LegacyOffset::highConfidence, std::uint8_t(high));
+        if (record->Byte(LegacyOffset::confidenceRedrawFlag) != 0 && PreferenceHooks().updateAllDirectors)
             PreferenceHooks().updateAllDirectors();
     }
 }
@@ -1200,13 +1195,12 @@ void ContigPane::SetUpItems()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    using namespace LegacyOffset;
     if (auto* group = ItemAs<RadioGroupBox>(kOrderGroup))
-        group->SelectButton(ButtonForOrder(record->Byte(kContigFragmentOrder)));
+        group->SelectButton(ButtonForOrder(record->Byte(LegacyOffset::contigFragmentOrder)));
     if (auto* font = ItemAs<FontPopUp>(kFontMenu))
-        font->SelectName(record->Text(kEditorFontName, 63));
+        font->SelectName(record->Text(LegacyOffset::editorFontName, 63));
     if (auto* size = ItemAs<FontSizePopUp>(kSizeMenu))
-        size->SelectSize(record->Int16(kEditorFontSize));
+        size->SelectSize(record->Int16(LegacyOffset::editorFontSize));
     SetItemValue(kWideOverlapBox, Preferences().GetUseIncreasedMinimumOverlapRange() ? 1 : 0);
     StoreFont(true);
 }
@@ -1220,8 +1214,8 @@ void ContigPane::StoreFont(bool showSample)
         return;
     const std::string name = font->SelectedName();
     const std::int16_t points = size->SelectedSize();
-    record->SetText(LegacyOffset::kEditorFontName, 63, name.substr(0, 63));
-    record->SetInt16(LegacyOffset::kEditorFontSize, points);
+    record->SetText(LegacyOffset::editorFontName, 63, name.substr(0, 63));
+    record->SetInt16(LegacyOffset::editorFontSize, points);
     if (!showSample)
         return;
     if (auto* sample = ItemAs<CAbstractText>(kFontSample)) {
@@ -1248,13 +1242,13 @@ void ContigPane::HandleCommand(long command)
         auto* group = ItemAs<RadioGroupBox>(kOrderGroup);
         const int order = group ? OrderForButton(group->GetSelectedId()) : -1;
         if (record && order >= 0)
-            record->SetByte(LegacyOffset::kContigFragmentOrder, std::uint8_t(order));
+            record->SetByte(LegacyOffset::contigFragmentOrder, std::uint8_t(order));
         return;
     }
     StoreFont(true);
     CPrefPane::HandleCommand(command);
     if (record && PreferenceHooks().applyEditorFont)
-        PreferenceHooks().applyEditorFont(record->Text(LegacyOffset::kEditorFontName, 63), record->Int16(LegacyOffset::kEditorFontSize));
+        PreferenceHooks().applyEditorFont(record->Text(LegacyOffset::editorFontName, 63), record->Int16(LegacyOffset::editorFontSize));
     if (CWindow* window = GetWindow())
         window->Select();
 }
@@ -1577,7 +1571,7 @@ void CMenuPane::SetUpItems()
 {
     LegacyPreferenceFileRecord* record = Record();
     if (auto* group = ItemAs<RadioGroupBox>(kOpenKeyGroup); group && record)
-        group->SelectButton(record->Int16(LegacyOffset::kOpenKeyOnCommand10071) != 0 ? 2 : 3);
+        group->SelectButton(record->Int16(LegacyOffset::openKeyOnCommand10071) != 0 ? 2 : 3);
 }
 
 void CMenuPane::HandleCommand(long command)
@@ -1590,7 +1584,7 @@ void CMenuPane::HandleCommand(long command)
     LegacyPreferenceFileRecord* record = Record();
     if (!group || !record)
         return;
-    record->SetInt16(LegacyOffset::kOpenKeyOnCommand10071, group->GetSelectedId() == 2 ? 1 : 0);
+    record->SetInt16(LegacyOffset::openKeyOnCommand10071, group->GetSelectedId() == 2 ? 1 : 0);
     if (CPreferenceMgr* manager = ThePreferenceManager())
         manager->ApplyMenuShortcuts(false);
 }
@@ -1601,8 +1595,8 @@ namespace {
 
 constexpr short kMotifStyleMenu = 3520;
 constexpr std::int32_t kTagBoxes[3] = {3, 4, 5}; // complement, RNA, translation
-constexpr std::size_t kTagFields[3] = {LegacyOffset::kFeatureTagComplement, LegacyOffset::kFeatureTagRna,
-                                       LegacyOffset::kFeatureTagTranslation};
+constexpr std::size_t kTagFields[3] = {LegacyOffset::featureTagComplement, LegacyOffset::featureTagRna,
+                                       LegacyOffset::featureTagTranslation};
 constexpr std::int32_t kStylePopUpItem = 7, kMotifExampleItem = 8;
 
 bool IsMotifColorCommand(long command) { return command == 1030 || (command >= 1032 && command <= 1037); }
@@ -1610,7 +1604,7 @@ bool IsMotifColorCommand(long command) { return command == 1030 || (command >= 1
 std::int32_t StoredMotifColor()
 {
     LegacyPreferenceFileRecord* record = Record();
-    const std::int32_t command = record ? record->Int32(LegacyOffset::kMotifColorCommand) : 1030;
+    const std::int32_t command = record ? record->Int32(LegacyOffset::motifColorCommand) : 1030;
     return IsMotifColorCommand(command) ? command : 1030;
 }
 
@@ -1634,8 +1628,8 @@ void MarkMotifStyleMenu(CEnhancedPopupMenu* popUp)
         return;
     popUp->SelectItemByCommand(StoredMotifColor());
     popUp->CheckOnlyCommand(StoredMotifColor());
-    popUp->SetCommandChecked(FeaturePane::cmdLowerCase, StoredMotifSwitch(LegacyOffset::kMotifLowerCase));
-    popUp->SetCommandChecked(FeaturePane::cmdUnderline, StoredMotifSwitch(LegacyOffset::kMotifUnderline));
+    popUp->SetCommandChecked(FeaturePane::cmdLowerCase, StoredMotifSwitch(LegacyOffset::motifLowerCase));
+    popUp->SetCommandChecked(FeaturePane::cmdUnderline, StoredMotifSwitch(LegacyOffset::motifUnderline));
 }
 
 } // namespace
@@ -1683,8 +1677,8 @@ void CMotifExample::Draw(const Rect* area)
     MoveTo(SInt16(r.left + 10), SInt16(r.bottom - 4));
     DrawStringText("XXXX");
     ForeColor(DrawingColor(StoredMotifColor()));
-    TextFace(StoredMotifSwitch(LegacyOffset::kMotifUnderline) ? underline : 0);
-    DrawStringText(SampleText(StoredMotifSwitch(LegacyOffset::kMotifLowerCase)));
+    TextFace(StoredMotifSwitch(LegacyOffset::motifUnderline) ? underline : 0);
+    DrawStringText(SampleText(StoredMotifSwitch(LegacyOffset::motifLowerCase)));
     ForeColor(blackColor);
     TextFace(0);
     DrawStringText("XXXX");
@@ -1752,9 +1746,9 @@ void FeaturePane::OnSourceChanged(CCollaborator* source, long reason, void* info
     if (!record)
         return;
     if (IsMotifColorCommand(command)) {
-        record->SetInt32(LegacyOffset::kMotifColorCommand, std::int32_t(command));
+        record->SetInt32(LegacyOffset::motifColorCommand, std::int32_t(command));
     } else if (command == cmdLowerCase || command == cmdUnderline) {
-        const std::size_t field = command == cmdLowerCase ? LegacyOffset::kMotifLowerCase : LegacyOffset::kMotifUnderline;
+        const std::size_t field = command == cmdLowerCase ? LegacyOffset::motifLowerCase : LegacyOffset::motifUnderline;
         record->SetInt16(field, record->Int16(field) != 0 ? 0 : 1);
     } else {
         if (example_)
@@ -1807,8 +1801,8 @@ std::vector<std::pair<OSType, OSType>> CFileImportPane::ImportFileKinds(const Le
 {
     std::vector<std::pair<OSType, OSType>> kinds;
     for (std::int32_t slot = 0; slot < kImportFileKindsUsed; ++slot) {
-        const OSType creator = OSType(record.Int32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot)));
-        const OSType type = OSType(record.Int32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot)));
+        const OSType creator = OSType(record.Int32(LegacyOffset::importFileCreators + 4 * std::size_t(slot)));
+        const OSType type = OSType(record.Int32(LegacyOffset::importFileTypes + 4 * std::size_t(slot)));
         if (creator == 0 || type == 0)
             break;
         kinds.emplace_back(creator, type);
@@ -1828,19 +1822,19 @@ void CFileImportPane::AddImportFileKind(LegacyPreferenceFileRecord& record, OSTy
     kinds.emplace_back(creator, type);
     for (std::int32_t slot = 0; slot < kImportFileKindSlots; ++slot) {
         const bool used = slot < std::int32_t(kinds.size());
-        record.SetInt32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].first) : 0);
-        record.SetInt32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].second) : 0);
+        record.SetInt32(LegacyOffset::importFileCreators + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].first) : 0);
+        record.SetInt32(LegacyOffset::importFileTypes + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].second) : 0);
     }
 }
 
 bool CFileImportPane::TrimsImportedFragment(const LegacyPreferenceFileRecord& record, std::int32_t baseCount, bool revertible,
                                             bool holdsN)
 {
-    if (record.Byte(LegacyOffset::kImportTrimAll) != 0)
+    if (record.Byte(LegacyOffset::importTrimAll) != 0)
         return true;
-    return (record.Byte(LegacyOffset::kImportTrimShort) != 0 && baseCount < kShortFragment)
-           || (record.Byte(LegacyOffset::kImportTrimWithOriginal) != 0 && revertible)
-           || (record.Byte(LegacyOffset::kImportTrimWithN) != 0 && holdsN);
+    return (record.Byte(LegacyOffset::importTrimShort) != 0 && baseCount < kShortFragment)
+           || (record.Byte(LegacyOffset::importTrimWithOriginal) != 0 && revertible)
+           || (record.Byte(LegacyOffset::importTrimWithN) != 0 && holdsN);
 }
 
 void CFileImportPane::UpdateActivity()
@@ -1856,12 +1850,12 @@ void CFileImportPane::SetUpItems()
     SetItemValue(kAtOnceRadio, preview ? 0 : 1);
     Preferences().SetFlag("AutoTrimWithPreview", preview);
     if (LegacyPreferenceFileRecord* record = Record()) {
-        SetItemValue(kTrimAllBox, record->Byte(LegacyOffset::kImportTrimAll) != 0);
-        SetItemValue(kTrimShortBox, record->Byte(LegacyOffset::kImportTrimShort) != 0);
-        SetItemValue(kTrimOriginalBox, record->Byte(LegacyOffset::kImportTrimWithOriginal) != 0);
-        SetItemValue(kTrimWithNBox, record->Byte(LegacyOffset::kImportTrimWithN) != 0);
+        SetItemValue(kTrimAllBox, record->Byte(LegacyOffset::importTrimAll) != 0);
+        SetItemValue(kTrimShortBox, record->Byte(LegacyOffset::importTrimShort) != 0);
+        SetItemValue(kTrimOriginalBox, record->Byte(LegacyOffset::importTrimWithOriginal) != 0);
+        SetItemValue(kTrimWithNBox, record->Byte(LegacyOffset::importTrimWithN) != 0);
         const bool names = PreferenceHooks().nameItemsAfterFile ? PreferenceHooks().nameItemsAfterFile()
-                                                                 : record->Int16(LegacyOffset::kFileFormatFlag1) != 0;
+                                                                 : record->Int16(LegacyOffset::fileFormatFlag1) != 0;
         SetItemValue(kFileNamesBox, names ? 1 : 0);
     }
     SetItemValue(kLimitLogBox, Preferences().GetFlag("LimitTrimLogSize") ? 1 : 0);
@@ -1889,17 +1883,17 @@ void CFileImportPane::HandleCommand(long command)
     case cmdPrefRadio: // the check boxes' command
         if (record) {
             const bool names = ItemValue(kFileNamesBox) != 0;
-            record->SetInt16(LegacyOffset::kFileFormatFlag1, names ? 1 : 0);
+            record->SetInt16(LegacyOffset::fileFormatFlag1, names ? 1 : 0);
             if (PreferenceHooks().setNameItemsAfterFile)
                 PreferenceHooks().setNameItemsAfterFile(names);
             const std::uint8_t all = ItemValue(kTrimAllBox) != 0 ? 1 : 0;
-            if (all != record->Byte(LegacyOffset::kImportTrimAll)) {
-                record->SetByte(LegacyOffset::kImportTrimAll, all);
+            if (all != record->Byte(LegacyOffset::importTrimAll)) {
+                record->SetByte(LegacyOffset::importTrimAll, all);
                 UpdateActivity();
             }
-            record->SetByte(LegacyOffset::kImportTrimWithOriginal, ItemValue(kTrimOriginalBox) != 0 ? 1 : 0);
-            record->SetByte(LegacyOffset::kImportTrimShort, ItemValue(kTrimShortBox) != 0 ? 1 : 0);
-            record->SetByte(LegacyOffset::kImportTrimWithN, ItemValue(kTrimWithNBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::importTrimWithOriginal, ItemValue(kTrimOriginalBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::importTrimShort, ItemValue(kTrimShortBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::importTrimWithN, ItemValue(kTrimWithNBox) != 0 ? 1 : 0);
         }
         break;
     case cmdLimitTrimLog:

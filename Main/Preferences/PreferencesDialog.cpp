@@ -168,7 +168,7 @@ std::int16_t ChooseCategoryByContext()
     if (last == 10075 || last == 10076)
         return 2;
     if (LegacyPreferenceFileRecord* record = PreferenceRecord()) {
-        const std::int16_t remembered = record->Int16(LegacyOffset::kLastPreferenceCategory);
+        const std::int16_t remembered = record->Int16(LegacyOffset::lastPreferenceCategory);
         if (remembered >= 1 && remembered <= 17)
             return remembered;
     }
@@ -474,7 +474,7 @@ void CPreferenceDlg::ShowCategory(int number)
     if (categoryTable_)
         categoryTable_->SetCurrentCategory(number);
     if (LegacyPreferenceFileRecord* record = PreferenceRecord())
-        record->SetInt16(LegacyOffset::kLastPreferenceCategory, std::int16_t(number));
+        record->SetInt16(LegacyOffset::lastPreferenceCategory, std::int16_t(number));
 }
 
 void CPreferenceDlg::OpenAtCategory(int number)
@@ -549,8 +549,8 @@ bool CPreferenceDlg::RequestClose(bool quitting)
             Rect frame;
             if (GetWindowBounds(mac, kWindowStructureRgn, &frame) == noErr) {
                 if (LegacyPreferenceFileRecord* record = PreferenceRecord()) {
-                    record->SetInt16(LegacyOffset::kPreferencesWindowTopLeft, std::int16_t(frame.top + 1));
-                    record->SetInt16(LegacyOffset::kPreferencesWindowTopLeft + 2, std::int16_t(frame.left + 1));
+                    record->SetInt16(LegacyOffset::preferencesWindowTopLeft, std::int16_t(frame.top + 1));
+                    record->SetInt16(LegacyOffset::preferencesWindowTopLeft + 2, std::int16_t(frame.left + 1));
                 }
             }
         }
@@ -584,7 +584,7 @@ void ShowPreferences(int category)
 void OpenPreferencesAtStartup()
 {
     if (LegacyPreferenceFileRecord* record = PreferenceRecord())
-        record->SetInt16(LegacyOffset::kLastPreferenceCategory, 1);
+        record->SetInt16(LegacyOffset::lastPreferenceCategory, 1);
     ShowPreferences(0);
 }
 
@@ -597,6 +597,6 @@ void CUserLoginChore::Perform(long* /*maxSleep*/)
 void QueueUserLoginChore()
 {
     const LegacyPreferenceFileRecord* record = PreferenceRecord();
-    if (record && record->Int16(LegacyOffset::kOpenPreferencesAtStartup) != 0)
+    if (record && record->Int16(LegacyOffset::openPreferencesAtStartup) != 0)
         AddUrgentFrameworkChore(new CUserLoginChore);
 }

@@ -22,11 +22,11 @@ constexpr short kPageTexts = 4000, kFirstNoteString = 26, kLastNoteString = 30;
 std::size_t MarginOffset(std::int32_t item)
 {
     switch (item) {
-    case kTopField: return LegacyOffset::kMarginTop;
-    case kLeftField: return LegacyOffset::kMarginTop + 2;
-    case kBottomField: return LegacyOffset::kMarginTop + 4;
-    case kRightField: return LegacyOffset::kMarginTop + 6;
-    default: return LegacyOffset::kMarginTop + 8;
+    case kTopField: return LegacyOffset::marginTop;
+    case kLeftField: return LegacyOffset::marginTop + 2;
+    case kBottomField: return LegacyOffset::marginTop + 4;
+    case kRightField: return LegacyOffset::marginTop + 6;
+    default: return LegacyOffset::marginTop + 8;
     }
 }
 
@@ -128,8 +128,8 @@ void CReportPane::ShowValues()
     for (const std::int32_t item : {kLeftField, kRightField, kTopField, kBottomField, kGutterField})
         if (CInchesText* field = MarginField(item))
             field->SetValue(record->Int16(MarginOffset(item)));
-    SetItemText(kHeaderField, record->Text(LegacyOffset::kPageHeaderText, 255));
-    SetItemText(kFooterField, record->Text(LegacyOffset::kPageFooterText, 255));
+    SetItemText(kHeaderField, record->Text(LegacyOffset::pageHeaderText, 255));
+    SetItemText(kFooterField, record->Text(LegacyOffset::pageFooterText, 255));
     UpdatePreview();
 }
 
@@ -144,9 +144,9 @@ void CReportPane::StoreValues()
             record->SetInt16(MarginOffset(item), value);
     }
     if (auto* header = ItemAs<CAbstractText>(kHeaderField))
-        record->SetText(LegacyOffset::kPageHeaderText, 255, header->GetTextAsString().substr(0, 255));
+        record->SetText(LegacyOffset::pageHeaderText, 255, header->GetTextAsString().substr(0, 255));
     if (auto* footer = ItemAs<CAbstractText>(kFooterField))
-        record->SetText(LegacyOffset::kPageFooterText, 255, footer->GetTextAsString().substr(0, 255));
+        record->SetText(LegacyOffset::pageFooterText, 255, footer->GetTextAsString().substr(0, 255));
 }
 
 void CReportPane::Deactivate()

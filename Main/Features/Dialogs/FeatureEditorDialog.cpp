@@ -934,7 +934,7 @@ void OpenFeatureEditorDialog(CPersistentAlignment* item, CDirector* callingDocum
         return;
     }
     CPreferenceMgr* preferences = ThePreferenceManager();
-    if (preferences && preferences->Record().Byte(LegacyOffset::kShowOptionC) == 0) {
+    if (preferences && preferences->Record().Byte(LegacyOffset::showOptionC) == 0) {
         const DialogItemIndex answer = ShowAlertWithParams(kShowFeaturesQuestionAlert, nullptr);
         if (answer == 2)
             return;
