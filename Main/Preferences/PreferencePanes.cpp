@@ -132,8 +132,8 @@ void StoreRecentProjectLimit(std::int32_t limit)
 // ---- the page base
 
 CPrefPane::CPrefPane(SInt16 iconId, SInt16 ditlId)
-    : iconId_(iconId), ditlId_(ditlId), staticTextFont_(systemFont), staticTextSize_(12), editTextFont_(systemFont),
-      editTextSize_(12)
+    : iconId(iconId), ditlId(ditlId), staticTextFont(systemFont), staticTextSize(12), editTextFont(systemFont),
+      editTextSize(12)
 {
 }
 
@@ -147,9 +147,9 @@ void CPrefPane::InitPrefPane(CView* enclosure, CBureaucrat* supervisor)
     FitToEnclosureFrame(true, true);
     SetAcceptsClicks(true);
     // The page's icon shows only when its image exists; a page without one is still whole.
-    if (iconId_ != 0 && GetResource(FOUR_CHAR_CODE("ICON"), iconId_))
-        new CIconPane(this, this, 10, 10, kSizeFixed, kSizeFixed, iconId_, true);
-    if (ditlId_ != 0)
+    if (iconId != 0 && GetResource(FOUR_CHAR_CODE("ICON"), iconId))
+        new CIconPane(this, this, 10, 10, kSizeFixed, kSizeFixed, iconId, true);
+    if (ditlId != 0)
         BuildItems();
     SetUpItems();
     ShowValues();
@@ -178,7 +178,7 @@ CView* CPrefPane::FindItemEnclosure(const Rect& rect, Rect* enclosureRect)
 
 void CPrefPane::BuildItems()
 {
-    Handle ditl = GetResource(FOUR_CHAR_CODE("DITL"), ditlId_);
+    Handle ditl = GetResource(FOUR_CHAR_CODE("DITL"), ditlId);
     if (!ditl) {
         const OSErr error = ResError();
         throw CException(error != noErr ? error : -192);
@@ -208,7 +208,7 @@ void CPrefPane::BuildItems()
         PlaceItemInEnclosure(item);
         item.width = SInt16(item.rect.right - item.rect.left);
         item.height = SInt16(item.rect.bottom - item.rect.top);
-        currentItem_ = SInt16(n);
+        currentItem = SInt16(n);
 
         CPane* pane = nullptr;
         const std::uint8_t kind = item.type & 0x7F;
@@ -288,9 +288,9 @@ CPane* CPrefPane::MakeStaticTextItem(const PrefItem& item)
         return MakeSpecialItem(item, PascalText(item.text).substr(1));
     auto* text = new CEditText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1, false);
     text->SetEditingMode(false, false, false);
-    text->SetFontNumber(staticTextFont_);
-    if (staticTextSize_ > 0)
-        text->SetFontSize(staticTextSize_);
+    text->SetFontNumber(staticTextFont);
+    if (staticTextSize > 0)
+        text->SetFontSize(staticTextSize);
     text->SetTextString(item.text);
     return text;
 }
@@ -301,9 +301,9 @@ CPane* CPrefPane::MakeEditTextItem(const PrefItem& item)
         return MakeSpecialItem(item, PascalText(item.text).substr(1));
     auto* field = new CDialogText;
     field->InitDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
-    field->SetFontNumber(editTextFont_);
-    if (editTextSize_ > 0)
-        field->SetFontSize(editTextSize_);
+    field->SetFontNumber(editTextFont);
+    if (editTextSize > 0)
+        field->SetFontSize(editTextSize);
     field->SetTextString(item.text);
     return field;
 }
@@ -353,9 +353,9 @@ CPane* CPrefPane::MakeSpecialItem(const PrefItem& item, const std::string& text)
         const std::int32_t maxLength = digits.empty() ? INT32_MAX : Number(digits);
         auto* field = new CDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1,
                                       false, required, maxLength, true);
-        field->SetFontNumber(editTextFont_);
-        if (editTextSize_ > 0)
-            field->SetFontSize(editTextSize_);
+        field->SetFontNumber(editTextFont);
+        if (editTextSize > 0)
+            field->SetFontSize(editTextSize);
         return field;
     }
     if (text[0] == '#') {
@@ -365,9 +365,9 @@ CPane* CPrefPane::MakeSpecialItem(const PrefItem& item, const std::string& text)
         auto* field = new CRwIntegerText;
         field->InitIntegerText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
         field->SetRange(low.empty() ? INT32_MIN : Number(low), high.empty() ? INT32_MAX : Number(high));
-        field->SetFontNumber(editTextFont_);
-        if (editTextSize_ > 0)
-            field->SetFontSize(editTextSize_);
+        field->SetFontNumber(editTextFont);
+        if (editTextSize > 0)
+            field->SetFontSize(editTextSize);
         return field;
     }
     static const std::string kRadioGroup = "radiogrouppane";
@@ -471,7 +471,7 @@ CSettingsPane::CSettingsPane() : CPrefPane(11016, 1201) {}
 
 CPane* CSettingsPane::MakeStaticTextItem(const PrefItem& item)
 {
-    if (currentItem_ != 3 && currentItem_ != 6)
+    if (currentItem != 3 && currentItem != 6)
         return CPrefPane::MakeStaticTextItem(item);
     auto* text = new CarbonStaticText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     text->SetText(PascalText(item.text));
@@ -480,7 +480,7 @@ CPane* CSettingsPane::MakeStaticTextItem(const PrefItem& item)
 
 CPane* CSettingsPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ != kRecentArrows)
+    if (currentItem != kRecentArrows)
         return CPrefPane::MakeUserItem(item);
     auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
@@ -563,10 +563,10 @@ CAutoSavePane::CAutoSavePane() : CPrefPane(11000, 1202) {}
 
 CPane* CAutoSavePane::MakeUserItem(const PrefItem& item)
 {
-    switch (currentItem_) {
+    switch (currentItem) {
     case kIntervalSlider:
     case kIdleSlider: {
-        const bool interval = currentItem_ == kIntervalSlider;
+        const bool interval = currentItem == kIntervalSlider;
         auto* slider = new CPrefSlider(item.enclosure, this, item.width, item.height, item.h, item.v, nullptr,
                                        short(interval ? 6 : 4), short(interval ? 1 : 0), short(interval ? 30 : 15), true, 0x32);
         slider->SetClickCommand(cmdPrefSlider);
@@ -652,9 +652,9 @@ CSoundPane::CSoundPane() : CPrefPane(11008, 1212) {}
 
 CPane* CSoundPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kSpeedText)
+    if (currentItem == kSpeedText)
         return CentredText(item, this);
-    if (currentItem_ != kSpeedSlider)
+    if (currentItem != kSpeedSlider)
         return CPrefPane::MakeUserItem(item);
     auto* slider = new CPrefSlider(item.enclosure, this, item.width, item.height, item.h, item.v, nullptr, 4, 1, 4, true, 0x32);
     slider->SetClickCommand(cmdPrefSlider);
@@ -732,8 +732,8 @@ CPane* SmallLabel(CView* enclosure, CBureaucrat* supervisor, SInt16 width, std::
 
 CLabelAndNamePane::CLabelAndNamePane() : CPrefPane(11017, 1209)
 {
-    staticTextFont_ = editTextFont_ = kFontIDGeneva;
-    staticTextSize_ = editTextSize_ = 9;
+    staticTextFont = editTextFont = kFontIDGeneva;
+    staticTextSize = editTextSize = 9;
 }
 
 void CLabelAndNamePane::SetUpItems()
@@ -864,7 +864,7 @@ CConfidencePane::CConfidencePane() : CPrefPane(0, 1215) {}
 
 CPane* CConfidencePane::MakeUserItem(const PrefItem& item)
 {
-    switch (currentItem_) {
+    switch (currentItem) {
     case 1: {
         auto* box = new CGroupBox(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         // The box's title comes from its control template; its place is the item's.
@@ -885,7 +885,7 @@ CPane* CConfidencePane::MakeUserItem(const PrefItem& item)
     case kHighArrows: {
         auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
-                                 reinterpret_cast<const unsigned char*>(currentItem_ == kLowArrows ? "\x0DMaxLowSpinner" : "\x0EMixHighSpinner"),
+                                 reinterpret_cast<const unsigned char*>(currentItem == kLowArrows ? "\x0DMaxLowSpinner" : "\x0EMixHighSpinner"),
                                  0, 0, 100);
         return arrows;
     }
@@ -1183,9 +1183,9 @@ int ContigPane::OrderForButton(int button)
 
 CPane* ContigPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kFontMenu)
+    if (currentItem == kFontMenu)
         return new FontPopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
-    if (currentItem_ == kSizeMenu)
+    if (currentItem == kSizeMenu)
         return new FontSizePopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
     return nullptr;
 }
@@ -1274,7 +1274,7 @@ CVarianceTablePane::CVarianceTablePane() : CPrefPane(11018, 1224) {}
 
 CPane* CVarianceTablePane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ != kVarianceExampleItem)
+    if (currentItem != kVarianceExampleItem)
         return nullptr;
     auto* example = new CVarianceExample(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     example->SetBorder(new CPaneBorder(15));
@@ -1428,32 +1428,32 @@ long CCommandKeySetter::CommandWithText(const std::string& text)
 
 void CCommandKeySetter::Store(const std::string& text)
 {
-    itemText_ = text;
-    CPrefPane::Preferences().SetUserDefinedCommandKey(text, keyChar_ - '0');
+    itemText = text;
+    CPrefPane::Preferences().SetUserDefinedCommandKey(text, keyChar - '0');
 }
 
-void CCommandKeySetter::InitCommandKeySetter(char digit, short menuId)
+void CCommandKeySetter::InitCommandKeySetter(char digit, short menu)
 {
     SetAcceptsClicks(true);
-    keyChar_ = digit;
-    menuId_ = menuId;
-    itemText_ = CPrefPane::Preferences().GetUserDefinedCommandKey(digit - '0').substr(0, 254);
-    if (itemText_.empty())
-        itemText_ = "None";
+    keyChar = digit;
+    menuId = menu;
+    itemText = CPrefPane::Preferences().GetUserDefinedCommandKey(digit - '0').substr(0, 254);
+    if (itemText.empty())
+        itemText = "None";
     // The pop-up's items carry their commands ("None" is 11567) only through the menu bar
     // manager, which must know the menu for that.
-    if (gBartender && gBartender->FindMenuIndex(menuId_) < 0)
-        gBartender->AddMenuByID(menuId_, false, 0);
-    popUp_ = new CPopUpMenuExt(this, this, 290, 23, 20, 11, menuId_);
+    if (gBartender && gBartender->FindMenuIndex(menuId) < 0)
+        gBartender->AddMenuByID(menuId, false, 0);
+    popUp = new CPopUpMenuExt(this, this, 290, 23, 20, 11, menuId);
     Str255 wanted;
-    StringToPascal(itemText_, wanted);
-    popUp_->SelectItemByText(wanted, true);
-    if (CommandText(SelectedPopUpText(*popUp_)) != itemText_)
-        popUp_->SetValue(1);
-    SelectionTable()[std::size_t(DigitIndex(digit))] = popUp_->GetValue();
-    popUp_->SetMaxValue(popUp_->CountItems());
-    const long command = gBartender ? gBartender->GetCommandForItem(menuId_, SInt16(popUp_->GetValue())) : 0;
-    HandleCommand(command == cmdNoCommand ? cmdNoCommand : -(long(menuId_) * 65536 + popUp_->GetValue()));
+    StringToPascal(itemText, wanted);
+    popUp->SelectItemByText(wanted, true);
+    if (CommandText(SelectedPopUpText(*popUp)) != itemText)
+        popUp->SetValue(1);
+    SelectionTable()[std::size_t(DigitIndex(digit))] = popUp->GetValue();
+    popUp->SetMaxValue(popUp->CountItems());
+    const long command = gBartender ? gBartender->GetCommandForItem(menuId, SInt16(popUp->GetValue())) : 0;
+    HandleCommand(command == cmdNoCommand ? cmdNoCommand : -(long(menuId) * 65536 + popUp->GetValue()));
 }
 
 void CCommandKeySetter::HandleCommand(long command)
@@ -1462,19 +1462,19 @@ void CCommandKeySetter::HandleCommand(long command)
     // name commands of other menus and carry none of their own, so the number is the bar's
     // placeholder for the item (zero for a menu it loaded without numbers), never the command
     // the text names. Whatever it is, it means "the item now shown was chosen".
-    if (popUp_ && gBartender && command != cmdNoCommand &&
-        command == gBartender->GetCommandForItem(menuId_, SInt16(popUp_->GetValue())))
-        command = -(long(menuId_) * 65536 + popUp_->GetValue());
-    std::int32_t& entry = SelectionTable()[std::size_t(DigitIndex(keyChar_))];
-    const bool menuExists = GetMenuHandle(menuId_) != nullptr || (popUp_ && popUp_->GetMenu());
+    if (popUp && gBartender && command != cmdNoCommand &&
+        command == gBartender->GetCommandForItem(menuId, SInt16(popUp->GetValue())))
+        command = -(long(menuId) * 65536 + popUp->GetValue());
+    std::int32_t& entry = SelectionTable()[std::size_t(DigitIndex(keyChar))];
+    const bool menuExists = GetMenuHandle(menuId) != nullptr || (popUp && popUp->GetMenu());
     if (command == cmdNoCommand) {
         if (menuExists && gBartender) {
-            if (const long holder = CommandWithText(itemText_); holder != 0) {
+            if (const long holder = CommandWithText(itemText); holder != 0) {
                 gBartender->SetCommandKey(holder, 0);
                 Store({});
                 // A built-in item may answer the digit as well: none may, once the key is freed.
                 for (int guard = 0; guard < 100; ++guard) {
-                    const long found = MenuKey(SInt16(keyChar_));
+                    const long found = MenuKey(SInt16(keyChar));
                     HiliteMenu(0);
                     if (found == 0)
                         break;
@@ -1485,18 +1485,18 @@ void CCommandKeySetter::HandleCommand(long command)
         entry = -1;
     } else if (command < 0) {
         const long menuPart = (-command) >> 16;
-        if (menuPart != menuId_ || !menuExists || !gBartender || !popUp_) {
+        if (menuPart != menuId || !menuExists || !gBartender || !popUp) {
             UpdateSetterMenus();
             return;
         }
-        if (const long holder = CommandWithText(itemText_); holder != 0) {
+        if (const long holder = CommandWithText(itemText); holder != 0) {
             gBartender->SetCommandKey(holder, 0);
             Store({});
         }
-        const std::string text = CommandText(SelectedPopUpText(*popUp_));
+        const std::string text = CommandText(SelectedPopUpText(*popUp));
         if (const long chosen = CommandWithText(text); chosen != 0) {
-            gBartender->SetCommandKey(chosen, keyChar_);
-            entry = popUp_->GetValue();
+            gBartender->SetCommandKey(chosen, keyChar);
+            entry = popUp->GetValue();
             Store(text);
         }
     } else {
@@ -1551,14 +1551,14 @@ void CCommandKeySetter::Draw(const Rect* area)
     // "Use", the command key, the digit and " For :". The command key is Ctrl here, and the
     // screen fonts have no glyph for the toolbox's command-key character (17), so it is named.
     MoveTo(SInt16(r.left + 10), SInt16(r.top + 9));
-    DrawStringText(std::string("Use Ctrl+") + keyChar_ + " For :");
+    DrawStringText(std::string("Use Ctrl+") + keyChar + " For :");
 }
 
 CMenuPane::CMenuPane() : CPrefPane(11003, 1210) {}
 
 CPane* CMenuPane::MakeUserItem(const PrefItem& item)
 {
-    const int index = currentItem_ - kFirstSetterItem;
+    const int index = currentItem - kFirstSetterItem;
     if (index < 0 || index >= 5)
         return nullptr;
     auto* setter = new CCommandKeySetter(item.enclosure, this, kSetterWidth, kSetterHeight, item.h, item.v, kSizeFixed, kSizeFixed);
@@ -1689,7 +1689,7 @@ FeaturePane::FeaturePane() : CPrefPane(11002, 1205) {}
 
 CPane* FeaturePane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kStylePopUpItem) {
+    if (currentItem == kStylePopUpItem) {
         popUp_ = new CEnhancedPopupMenu;
         popUp_->InitPopupMenu(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed,
                               CEnhancedPopupMenu::kLabelLeft, kMotifStyleMenu, nullptr);
@@ -1699,7 +1699,7 @@ CPane* FeaturePane::MakeUserItem(const PrefItem& item)
         popUp_->AddObserver(this);
         return popUp_;
     }
-    if (currentItem_ == kMotifExampleItem) {
+    if (currentItem == kMotifExampleItem) {
         example_ = new CMotifExample(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         example_->SetPopUp(popUp_);
         return example_;

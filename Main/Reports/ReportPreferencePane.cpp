@@ -66,10 +66,10 @@ void InstallReportPreferencePane()
 
 CReportPane::CReportPane() : CPrefPane(11006, 1211)
 {
-    staticTextFont_ = 3;
-    staticTextSize_ = 9;
-    editTextFont_ = 3;
-    editTextSize_ = 9;
+    staticTextFont = 3;
+    staticTextSize = 9;
+    editTextFont = 3;
+    editTextSize = 9;
 }
 
 CReportPane::~CReportPane()
@@ -81,18 +81,18 @@ CReportPane::~CReportPane()
 
 CPane* CReportPane::MakeEditTextItem(const PrefItem& item)
 {
-    if (currentItem_ < kLeftField || currentItem_ > kGutterField)
+    if (currentItem < kLeftField || currentItem > kGutterField)
         return CPrefPane::MakeEditTextItem(item);
     auto* field = new CInchesText;
     field->InitDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
-    field->SetFontNumber(editTextFont_);
-    field->SetFontSize(editTextSize_);
+    field->SetFontNumber(editTextFont);
+    field->SetFontSize(editTextSize);
     return field;
 }
 
 CPane* CReportPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ != kPaperPreviewItem)
+    if (currentItem != kPaperPreviewItem)
         return CPrefPane::MakeUserItem(item);
     preview_ = new CSimuPaperPane;
     preview_->InitSimuPaperPane(item.enclosure, this, item.width, item.height, item.h, item.v, ReportPanePrinter());

@@ -129,7 +129,7 @@ RulerPane::RulerPane() : CPrefPane(11007, 1208) {}
 
 CPane* RulerPane::MakeStaticTextItem(const PrefItem& item)
 {
-    if (currentItem_ != kLabelItem)
+    if (currentItem != kLabelItem)
         return CPrefPane::MakeStaticTextItem(item);
     auto* text = new CarbonStaticText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     text->SetText(std::string(reinterpret_cast<const char*>(item.text + 1), item.text[0]));
@@ -138,14 +138,14 @@ CPane* RulerPane::MakeStaticTextItem(const PrefItem& item)
 
 CPane* RulerPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kArrowsItem) {
+    if (currentItem == kArrowsItem) {
         auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
                                  reinterpret_cast<const unsigned char*>("\x12" "BasesPerLineArrows"), 10,
                                  short(kFewestBasesPerLine), short(kMostBasesPerLine));
         return arrows;
     }
-    if (currentItem_ != kExampleItem)
+    if (currentItem != kExampleItem)
         return nullptr;
     auto* border = new CLeBorder;
     border->InitLeBorder(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
