@@ -363,7 +363,7 @@ void SaveTraceLayout()
     ThePreferenceTable().SetContigChromatogramLayout(editorFrame, traceFrame);
     // The saved layout places the editor from now on, not the editor frame kept before it.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
-        preferences->Record().SetInt16(LegacyOffset::kUseContigEditorBounds, 0);
+        preferences->Record().SetInt16(LegacyOffset::useContigEditorBounds, 0);
 }
 
 bool CanSaveTraceLayout()
@@ -564,8 +564,8 @@ bool ToggleSwitch(std::size_t offset)
     return on;
 }
 
-bool ShowsFeatures() { return SwitchIsOn(LegacyOffset::kShowOptionC); }
-void ToggleShowFeatures() { (void)ToggleSwitch(LegacyOffset::kShowOptionC); }
+bool ShowsFeatures() { return SwitchIsOn(LegacyOffset::showOptionC); }
+void ToggleShowFeatures() { (void)ToggleSwitch(LegacyOffset::showOptionC); }
 
 // The confidence classes come from the two thresholds: with both at 0 there are none to show, so
 // turning them on is refused (turning them off never is).
@@ -575,8 +575,8 @@ bool ConfidenceClassesRefused()
     if (!preferences)
         return true;
     const LegacyPreferenceFileRecord& record = preferences->Record();
-    return record.Byte(LegacyOffset::kConfidenceRedrawFlag) == 0 && record.Byte(LegacyOffset::kHighConfidence) == 0 &&
-           record.Byte(LegacyOffset::kLowConfidence) == 0;
+    return record.Byte(LegacyOffset::confidenceRedrawFlag) == 0 && record.Byte(LegacyOffset::highConfidence) == 0 &&
+           record.Byte(LegacyOffset::lowConfidence) == 0;
 }
 
 // 10157 asks for histogram 1, 10158 for 2; asking for the one shown turns it off.
@@ -1070,7 +1070,7 @@ void CGelApp::HandleCommand(long command)
             gBartender->RemoveMenu(kFeatureDependentMenuId);
         return;
     case Cmd::kColourBases: {
-        const bool on = ToggleSwitch(LegacyOffset::kShowOptionA);
+        const bool on = ToggleSwitch(LegacyOffset::showOptionA);
         UpdateAllDirectors();
         // Colouring by a set whose codes share one colour changes nothing the user could see.
         if (CAmbiguityMgr* codes = on && fProject ? fProject->GetAmbiguityManager() : nullptr)
@@ -1080,7 +1080,7 @@ void CGelApp::HandleCommand(long command)
     }
     case Cmd::kShowMotifs:
     case Cmd::kBaseDrawing:
-        (void)ToggleSwitch(command == Cmd::kShowMotifs ? LegacyOffset::kShowOptionB : LegacyOffset::kShowOptionD);
+        (void)ToggleSwitch(command == Cmd::kShowMotifs ? LegacyOffset::showOptionB : LegacyOffset::showOptionD);
         UpdateAllDirectors();
         return;
     case Cmd::kConfidenceClasses:
@@ -1088,7 +1088,7 @@ void CGelApp::HandleCommand(long command)
             (void)CautionAlert(kNoConfidenceThresholdsAlert, nullptr);
             return;
         }
-        (void)ToggleSwitch(LegacyOffset::kConfidenceRedrawFlag);
+        (void)ToggleSwitch(LegacyOffset::confidenceRedrawFlag);
         UpdateAllDirectors();
         return;
     case Cmd::kConfidenceHistogram:
@@ -1292,9 +1292,9 @@ void CGelApp::EnableCommands()
             gBartender->CheckCommand(command, modeC == command - (Cmd::kModeCFirst - 1));
         gBartender->CheckCommand(kReferenceFillsHolesCommand, ThePreferenceTable().GetRefSeqFillsInHolesInConsensus());
         gBartender->EnableCommand(Cmd::kBaseDrawing);
-        gBartender->CheckCommand(Cmd::kBaseDrawing, SwitchIsOn(LegacyOffset::kShowOptionD));
-        gBartender->CheckCommand(Cmd::kColourBases, SwitchIsOn(LegacyOffset::kShowOptionA));
-        gBartender->CheckCommand(Cmd::kShowMotifs, SwitchIsOn(LegacyOffset::kShowOptionB));
-        gBartender->CheckCommand(Cmd::kConfidenceClasses, SwitchIsOn(LegacyOffset::kConfidenceRedrawFlag));
+        gBartender->CheckCommand(Cmd::kBaseDrawing, SwitchIsOn(LegacyOffset::showOptionD));
+        gBartender->CheckCommand(Cmd::kColourBases, SwitchIsOn(LegacyOffset::showOptionA));
+        gBartender->CheckCommand(Cmd::kShowMotifs, SwitchIsOn(LegacyOffset::showOptionB));
+        gBartender->CheckCommand(Cmd::kConfidenceClasses, SwitchIsOn(LegacyOffset::confidenceRedrawFlag));
     }
 }

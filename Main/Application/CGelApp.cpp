@@ -345,7 +345,7 @@ void CGelApp::InitGelApp(const std::string& folderPath)
         RememberSoundsFile(kOwnSoundsFileName);
     // The welcome is the user's choice (the Sounds page), off unless asked for.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
-        if (preferences->Record().Int16(LegacyOffset::kPlayWelcomeSound) != 0)
+        if (preferences->Record().Int16(LegacyOffset::playWelcomeSound) != 0)
             (void)PlaySound("Welcome to Readweaver");
     // The Open key, the start-stop item's length and the user's own command keys.
     if (CPreferenceMgr* preferences = ThePreferenceManager())
@@ -392,14 +392,14 @@ short OpenSoundsFileIn(const std::string& folderPath, const std::string& name)
 namespace {
 
 // The preference record's Str255 that names the sounds file.
-constexpr std::size_t kSoundsFileNameOffset = 832, kSoundsFileNameCapacity = 255;
+constexpr std::size_t kSoundsFileNameCapacity = 255;
 
 } // namespace
 
 std::string RememberedSoundsFile()
 {
     CPreferenceMgr* preferences = ThePreferenceManager();
-    return preferences ? preferences->Record().Text(kSoundsFileNameOffset, kSoundsFileNameCapacity) : std::string();
+    return preferences ? preferences->Record().Text(LegacyOffset::soundsFileName, kSoundsFileNameCapacity) : std::string();
 }
 
 void RememberSoundsFile(const std::string& name)
@@ -408,7 +408,7 @@ void RememberSoundsFile(const std::string& name)
     // A path that does not fit would name another file when read back cut short.
     if (!preferences || name.size() > kSoundsFileNameCapacity)
         return;
-    preferences->Record().SetText(kSoundsFileNameOffset, kSoundsFileNameCapacity, name);
+    preferences->Record().SetText(LegacyOffset::soundsFileName, kSoundsFileNameCapacity, name);
     preferences->Save();
 }
 
@@ -451,8 +451,8 @@ void InstallPreferenceHooks(CGelApp& app)
                 editor->SetEditorFont(family, size);
     };
     if (CPreferenceMgr* preferences = ThePreferenceManager())
-        hooks.applyEditorFont(preferences->Record().Text(LegacyOffset::kEditorFontName, 63),
-                              preferences->Record().Int16(LegacyOffset::kEditorFontSize));
+        hooks.applyEditorFont(preferences->Record().Text(LegacyOffset::editorFontName, 63),
+                              preferences->Record().Int16(LegacyOffset::editorFontSize));
     // The variance table page's options: the open table redraws with them.
     hooks.varianceOptionsChanged = [] {
         constexpr long kRedrawCommand = 11602;
@@ -527,10 +527,10 @@ AutoSaveSettings AutoSaveSettingsFrom(const LegacyPreferenceFileRecord& record)
 {
     AutoSaveSettings settings;
     // Both switches must be on; an interval or delay that is not positive keeps its default.
-    settings.enabled = record.Int16(LegacyOffset::kAutoSaveOn) != 0 && record.Int16(LegacyOffset::kAutoSaveMode) != 0;
-    if (const std::int32_t interval = record.Int32(LegacyOffset::kAutoSaveIntervalTicks); interval > 0)
+    settings.enabled = record.Int16(LegacyOffset::autoSaveOn) != 0 && record.Int16(LegacyOffset::autoSaveMode) != 0;
+    if (const std::int32_t interval = record.Int32(LegacyOffset::autoSaveIntervalTicks); interval > 0)
         settings.interval = UInt32(interval);
-    if (const std::int32_t idle = record.Int32(LegacyOffset::kAutoSaveIdleTicks); idle > 0)
+    if (const std::int32_t idle = record.Int32(LegacyOffset::autoSaveIdleTicks); idle > 0)
         settings.idleDelay = UInt32(idle);
     settings.askFirst = record.Int16(kAutoSaveAskFirst) != 0;
     return settings;

@@ -19,17 +19,16 @@ struct SwitchPlace {
 };
 
 constexpr SwitchPlace kSwitches[] = {
-    {1372, true, &FileFormatSettings::GetNameItemsAfterFile, &FileFormatSettings::SetNameItemsAfterFile},
-    {1280, true, &FileFormatSettings::GetLowerCaseLetters, &FileFormatSettings::SetLowerCaseLetters},
-    {1234, true, &FileFormatSettings::GetRemoveGaps, &FileFormatSettings::SetRemoveGaps},
-    {1282, true, &FileFormatSettings::GetExportStrand, &FileFormatSettings::SetExportStrand},
-    {2204, true, &FileFormatSettings::GetAmbiguitiesAsN, &FileFormatSettings::SetAmbiguitiesAsN},
-    {1284, true, &FileFormatSettings::GetSpareTextOption, &FileFormatSettings::SetSpareTextOption},
-    {2258, true, &FileFormatSettings::GetKeepShownOrientation, &FileFormatSettings::SetKeepShownOrientation},
-    {1964, false, &FileFormatSettings::GetCafFolderContents, &FileFormatSettings::SetCafFolderContents},
-    {2154, false, &FileFormatSettings::GetCafAmbiguitiesAsN, &FileFormatSettings::SetCafAmbiguitiesAsN},
+    {LegacyOffset::fileFormatFlag1, true, &FileFormatSettings::GetNameItemsAfterFile, &FileFormatSettings::SetNameItemsAfterFile},
+    {LegacyOffset::fileFormatFlag2, true, &FileFormatSettings::GetLowerCaseLetters, &FileFormatSettings::SetLowerCaseLetters},
+    {LegacyOffset::fileFormatFlag3, true, &FileFormatSettings::GetRemoveGaps, &FileFormatSettings::SetRemoveGaps},
+    {LegacyOffset::fileFormatFlag4, true, &FileFormatSettings::GetExportStrand, &FileFormatSettings::SetExportStrand},
+    {LegacyOffset::fileFormatFlag5, true, &FileFormatSettings::GetAmbiguitiesAsN, &FileFormatSettings::SetAmbiguitiesAsN},
+    {LegacyOffset::fileFormatFlag6, true, &FileFormatSettings::GetSpareTextOption, &FileFormatSettings::SetSpareTextOption},
+    {LegacyOffset::fileFormatFlag7, true, &FileFormatSettings::GetKeepShownOrientation, &FileFormatSettings::SetKeepShownOrientation},
+    {LegacyOffset::fileFormatFlag8, false, &FileFormatSettings::GetCafFolderContents, &FileFormatSettings::SetCafFolderContents},
+    {LegacyOffset::fileFormatFlag9, false, &FileFormatSettings::GetCafAmbiguitiesAsN, &FileFormatSettings::SetCafAmbiguitiesAsN},
 };
-constexpr std::size_t kFileFormatChoice = 1236, kTextCreatorChoice = 1274, kExportFormatCode = 1278, kScfVersion = 1960;
 constexpr std::size_t kCreatorNameBytes = 31;
 
 } // namespace
@@ -40,15 +39,15 @@ void PublishFileFormatSettings(const LegacyPreferenceFileRecord& record)
     for (const SwitchPlace& place : kSwitches)
         (settings.*place.set)((place.wide ? record.Int16(place.offset) : record.Byte(place.offset)) != 0);
     // The setters keep their own ranges: a value outside one leaves the setting as it was.
-    settings.SetTextCreatorChoice(record.Int16(kTextCreatorChoice));
+    settings.SetTextCreatorChoice(record.Int16(LegacyOffset::textCreatorChoice));
     unsigned char name[kCreatorNameBytes] = {};
     for (std::size_t k = 0; k < kCreatorNameBytes; ++k)
-        name[k] = record.Byte(LegacyOffset::kCustomCreatorName + k);
+        name[k] = record.Byte(LegacyOffset::customCreatorName + k);
     settings.SetCustomCreatorName(name);
-    settings.SetCustomCreator(std::uint32_t(record.Int32(LegacyOffset::kCustomCreator)));
-    settings.SetPaupCreatorChoice(record.Int16(kFileFormatChoice));
-    settings.SetScfVersion(record.Int32(kScfVersion));
-    settings.SetExportFormatCode(record.Int16(kExportFormatCode));
+    settings.SetCustomCreator(std::uint32_t(record.Int32(LegacyOffset::customCreator)));
+    settings.SetPaupCreatorChoice(record.Int16(LegacyOffset::fileFormatChoice));
+    settings.SetScfVersion(record.Int32(LegacyOffset::scfVersion));
+    settings.SetExportFormatCode(record.Int16(LegacyOffset::exportFormatCode));
 }
 
 void CollectFileFormatSettings(LegacyPreferenceFileRecord& record)
@@ -61,14 +60,14 @@ void CollectFileFormatSettings(LegacyPreferenceFileRecord& record)
         else
             record.SetByte(place.offset, on ? 1 : 0);
     }
-    record.SetInt16(kTextCreatorChoice, settings.GetTextCreatorChoice());
+    record.SetInt16(LegacyOffset::textCreatorChoice, settings.GetTextCreatorChoice());
     const unsigned char* name = settings.GetCustomCreatorName();
     for (std::size_t k = 0; k < kCreatorNameBytes; ++k)
-        record.SetByte(LegacyOffset::kCustomCreatorName + k, name[k]);
-    record.SetInt32(LegacyOffset::kCustomCreator, std::int32_t(settings.GetCustomCreator()));
-    record.SetInt16(kFileFormatChoice, settings.GetPaupCreatorChoice());
-    record.SetInt32(kScfVersion, settings.GetScfVersion());
-    record.SetInt16(kExportFormatCode, settings.GetExportFormatCode());
+        record.SetByte(LegacyOffset::customCreatorName + k, name[k]);
+    record.SetInt32(LegacyOffset::customCreator, std::int32_t(settings.GetCustomCreator()));
+    record.SetInt16(LegacyOffset::fileFormatChoice, settings.GetPaupCreatorChoice());
+    record.SetInt32(LegacyOffset::scfVersion, settings.GetScfVersion());
+    record.SetInt16(LegacyOffset::exportFormatCode, settings.GetExportFormatCode());
 }
 
 void InstallFileFormatPreferenceMirror()

@@ -93,7 +93,7 @@ std::function<void(const std::string&)>& CNewProjectPane::FolderOpener()
 
 CPane* CNewProjectPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ != kTemplateMenu)
+    if (currentItem != kTemplateMenu)
         return CPrefPane::MakeUserItem(item);
     popUp_ = new TemplatePopupMenu(item.enclosure, this, item.width, item.height, item.h, item.v,
                                    new TemplateProjectFileManager(TemplatePopupMenu::kMenuId, 0));

@@ -42,7 +42,7 @@ const CAmbiguityMgr& CurrentBaseColourSet()
 bool BaseFeaturesShown()
 {
     CPreferenceMgr* preferences = ThePreferenceManager();
-    return !preferences || preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+    return !preferences || preferences->Record().Byte(LegacyOffset::showOptionC) != 0;
 }
 
 BaseDisplaySwitches PreferredBaseDisplaySwitches()
@@ -52,9 +52,9 @@ BaseDisplaySwitches PreferredBaseDisplaySwitches()
     on.editedLowerCase = modes.modeB == 2;
     if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         const LegacyPreferenceFileRecord& record = preferences->Record();
-        on.colourBases = record.Byte(LegacyOffset::kShowOptionA) != 0;
-        on.motifs = record.Byte(LegacyOffset::kShowOptionB) != 0;
-        on.colouredBackgrounds = record.Byte(LegacyOffset::kShowOptionD) != 0;
+        on.colourBases = record.Byte(LegacyOffset::showOptionA) != 0;
+        on.motifs = record.Byte(LegacyOffset::showOptionB) != 0;
+        on.colouredBackgrounds = record.Byte(LegacyOffset::showOptionD) != 0;
     }
     on.features = BaseFeaturesShown();
     on.ambiguityUnderline = modes.modeA != 0;

@@ -366,13 +366,13 @@ void COverviewPane::ResetAndRedraw()
 bool COverviewPane::ShowsFeatures()
 {
     CPreferenceMgr* preferences = ThePreferenceManager();
-    return !preferences || preferences->Record().Byte(LegacyOffset::kShowOptionC) != 0;
+    return !preferences || preferences->Record().Byte(LegacyOffset::showOptionC) != 0;
 }
 
 bool COverviewPane::ShowsMotifs()
 {
     CPreferenceMgr* preferences = ThePreferenceManager();
-    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionB) != 0 && TheMotifManager &&
+    return preferences && preferences->Record().Byte(LegacyOffset::showOptionB) != 0 && TheMotifManager &&
            ::AnyMotifDefined(TheMotifManager->GetRecord());
 }
 

@@ -613,8 +613,8 @@ CSummaryPane::DisplaySettings CSummaryPane::CurrentDisplaySettings()
         settings.baseColours = record.Byte(kBaseColourSwitchOffset) != 0;
         if (record.Byte(kMotifSwitchOffset) != 0)
             settings.motifs = ActiveMotifLibrary();
-        settings.features = record.Byte(LegacyOffset::kShowOptionC) != 0;
-        settings.colouredBackgrounds = record.Byte(LegacyOffset::kShowOptionD) != 0;
+        settings.features = record.Byte(LegacyOffset::showOptionC) != 0;
+        settings.colouredBackgrounds = record.Byte(LegacyOffset::showOptionD) != 0;
     }
     if (gProjectModes) {
         const HeaderDisplayModes modes = gProjectModes();

@@ -140,11 +140,11 @@ CFeatureManager& CFeatureManager::Instance()
     CPreferenceMgr* preferences = ThePreferenceManager();
     if (preferences) {
         const LegacyPreferenceFileRecord& record = preferences->Record();
-        legacy.colorCommand = record.Int32(LegacyOffset::kDefaultFeatureColorCommand);
-        legacy.alsoShowCommand = record.Int32(LegacyOffset::kDefaultFeatureShapeCommand);
-        legacy.invertCase = record.Int16(LegacyOffset::kDefaultFeatureFlagA) != 0;
-        legacy.underline = record.Int16(LegacyOffset::kDefaultFeatureFlagB) != 0;
-        legacy.featureName = record.Text(LegacyOffset::kDefaultFeatureName, 31);
+        legacy.colorCommand = record.Int32(LegacyOffset::defaultFeatureColorCommand);
+        legacy.alsoShowCommand = record.Int32(LegacyOffset::defaultFeatureShapeCommand);
+        legacy.invertCase = record.Int16(LegacyOffset::defaultFeatureFlagA) != 0;
+        legacy.underline = record.Int16(LegacyOffset::defaultFeatureFlagB) != 0;
+        legacy.featureName = record.Text(LegacyOffset::defaultFeatureName, 31);
     }
     instance = std::make_unique<CFeatureManager>(legacy);
     if (preferences)

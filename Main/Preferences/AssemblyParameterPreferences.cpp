@@ -28,120 +28,120 @@ std::string AssemblyHandleNameKey(std::int32_t index) { return "AssemblyUserHand
 
 std::int16_t CentralizedPreferenceManager::GetAssemblyAlgorithm() const
 {
-    return fUserStore ? std::int16_t(GetInteger("AssemblyAlgorithm")) : AssemblyPreferences().algorithm;
+    return userStore ? std::int16_t(GetInteger("AssemblyAlgorithm")) : AssemblyPreferences().algorithm;
 }
 
 void CentralizedPreferenceManager::SetAssemblyAlgorithm(std::int32_t value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().algorithm = std::int16_t(value);
     SetInteger("AssemblyAlgorithm", std::int16_t(value));
 }
 
 std::int16_t CentralizedPreferenceManager::GetAssemblyMaxLoopSize() const
 {
-    return fUserStore ? std::int16_t(GetInteger("AssemblyMaxLoopSize")) : AssemblyPreferences().maxLoopSize;
+    return userStore ? std::int16_t(GetInteger("AssemblyMaxLoopSize")) : AssemblyPreferences().maxLoopSize;
 }
 
 void CentralizedPreferenceManager::SetAssemblyMaxLoopSize(std::int32_t value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().maxLoopSize = ClampedAssemblyMaxLoopSize(value);
     SetInteger("AssemblyMaxLoopSize", ClampedAssemblyMaxLoopSize(value));
 }
 
 std::int32_t CentralizedPreferenceManager::GetAssemblyMinMatchPercentage() const
 {
-    return fUserStore ? GetInteger("AssemblyMinMatchPercentage") : AssemblyPreferences().minMatchPercentage;
+    return userStore ? GetInteger("AssemblyMinMatchPercentage") : AssemblyPreferences().minMatchPercentage;
 }
 
 void CentralizedPreferenceManager::SetAssemblyMinMatchPercentage(std::int32_t value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().minMatchPercentage = std::int16_t(ClampedAssemblyMinMatchPercentage(value));
     SetInteger("AssemblyMinMatchPercentage", ClampedAssemblyMinMatchPercentage(value));
 }
 
 std::int16_t CentralizedPreferenceManager::GetAssemblyMinOverlap() const
 {
-    return fUserStore ? std::int16_t(GetInteger("AssemblyMinOverlap")) : AssemblyPreferences().minOverlap;
+    return userStore ? std::int16_t(GetInteger("AssemblyMinOverlap")) : AssemblyPreferences().minOverlap;
 }
 
 void CentralizedPreferenceManager::SetAssemblyMinOverlap(std::int32_t value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().minOverlap = ClampedAssemblyMinOverlap(value);
     SetInteger("AssemblyMinOverlap", ClampedAssemblyMinOverlap(value));
 }
 
 std::int32_t CentralizedPreferenceManager::GetAssemblyActiveAssemblyHandle() const
 {
-    return fUserStore ? GetInteger("AssemblyActiveAssemblyHandle") : AssemblyPreferences().activeHandle;
+    return userStore ? GetInteger("AssemblyActiveAssemblyHandle") : AssemblyPreferences().activeHandle;
 }
 
 void CentralizedPreferenceManager::SetAssemblyActiveAssemblyHandle(std::int32_t value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().activeHandle = std::uint16_t(value);
     SetInteger("AssemblyActiveAssemblyHandle", value);
 }
 
 bool CentralizedPreferenceManager::GetAssemblyUseRealigner() const
 {
-    return fUserStore ? GetFlag("AssemblyUseRealigner") : AssemblyPreferences().useRealigner;
+    return userStore ? GetFlag("AssemblyUseRealigner") : AssemblyPreferences().useRealigner;
 }
 
 void CentralizedPreferenceManager::SetAssemblyUseRealigner(bool value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().useRealigner = value;
     SetFlag("AssemblyUseRealigner", value);
 }
 
 bool CentralizedPreferenceManager::GetAssemblyPrefer3PrimeGap() const
 {
-    return fUserStore ? GetFlag("AssemblyPrefer3PrimeGap") : AssemblyPreferences().prefer3PrimeGap;
+    return userStore ? GetFlag("AssemblyPrefer3PrimeGap") : AssemblyPreferences().prefer3PrimeGap;
 }
 
 void CentralizedPreferenceManager::SetAssemblyPrefer3PrimeGap(bool value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().prefer3PrimeGap = value;
     SetFlag("AssemblyPrefer3PrimeGap", value);
 }
 
 bool CentralizedPreferenceManager::GetAssemblyUserParseRuleComplex() const
 {
-    return fUserStore ? GetFlag("AssemblyUserParseRuleComplex") : AssemblyPreferences().ruleComplex;
+    return userStore ? GetFlag("AssemblyUserParseRuleComplex") : AssemblyPreferences().ruleComplex;
 }
 
 void CentralizedPreferenceManager::SetAssemblyUserParseRuleComplex(bool value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().ruleComplex = value;
     SetFlag("AssemblyUserParseRuleComplex", value);
 }
 
 bool CentralizedPreferenceManager::GetAssemblyExprIsDelimiter() const
 {
-    return fUserStore ? GetFlag("AssemblyExprIsDelimiter") : AssemblyPreferences().exprIsDelimiter;
+    return userStore ? GetFlag("AssemblyExprIsDelimiter") : AssemblyPreferences().exprIsDelimiter;
 }
 
 void CentralizedPreferenceManager::SetAssemblyExprIsDelimiter(bool value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().exprIsDelimiter = value;
     SetFlag("AssemblyExprIsDelimiter", value);
 }
 
 std::string CentralizedPreferenceManager::GetAssemblyUserParseRules() const
 {
-    return fUserStore ? GetString("AssemblyUserParseRules") : AssemblyPreferences().userParseRules;
+    return userStore ? GetString("AssemblyUserParseRules") : AssemblyPreferences().userParseRules;
 }
 
 void CentralizedPreferenceManager::SetAssemblyUserParseRules(const std::string& value)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().userParseRules = value;
     SetString("AssemblyUserParseRules", value);
 }
@@ -150,7 +150,7 @@ std::string CentralizedPreferenceManager::GetAssemblyUserHandleName(std::int32_t
 {
     if (index < 0 || index >= kAssemblyHandleNames)
         return {};
-    return fUserStore ? GetString(AssemblyHandleNameKey(index)) : AssemblyPreferences().handleNames[std::size_t(index)];
+    return userStore ? GetString(AssemblyHandleNameKey(index)) : AssemblyPreferences().handleNames[std::size_t(index)];
 }
 
 void CentralizedPreferenceManager::SetAssemblyUserHandleName(std::int32_t index, const std::string& name)
@@ -158,7 +158,7 @@ void CentralizedPreferenceManager::SetAssemblyUserHandleName(std::int32_t index,
     if (index < 0 || index >= kAssemblyHandleNames)
         return;
     const std::string kept = name.substr(0, kAssemblyHandleNameLimit);
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().handleNames[std::size_t(index)] = kept;
     SetString(AssemblyHandleNameKey(index), kept);
 }

@@ -43,7 +43,7 @@
 
 namespace {
 
-CPreferenceMgr* gPreferenceManager = nullptr;
+CPreferenceMgr* thePreferenceManager = nullptr;
 
 struct DefaultRow {
     const char* key;
@@ -206,19 +206,41 @@ struct TrimMirrorRow {
 };
 
 constexpr TrimMirrorRow kTrimMirror[] = {
-    {1398, 1, 1, true},   {1399, 1, 6, true},   {1444, 4, 2, false},  {1408, 4, 8, false},  {1412, 4, 12, false},
-    {1968, 1, 16, true},  {1970, 4, 18, false}, {1974, 4, 22, false}, {1978, 1, 26, false}, {1400, 1, 30, true},
-    {1416, 4, 32, false}, {1405, 1, 36, true},  {1448, 4, 38, false}, {1452, 4, 42, false}, {1402, 1, 46, true},
-    {1428, 4, 48, false}, {1432, 4, 52, false}, {1436, 4, 56, false}, {1401, 1, 60, true},  {1420, 4, 62, false},
-    {1424, 4, 66, false}, {1979, 1, 70, true},  {1980, 4, 72, false}, {1984, 4, 76, false}, {1988, 1, 80, false},
-    {1403, 1, 84, true},  {1440, 4, 86, false}, {1404, 1, 90, true}};
+    {LegacyOffset::trimFlags, 1, 1, true},
+    {LegacyOffset::trimFlags + 1, 1, 6, true},
+    {LegacyOffset::trimValues + 36, 4, 2, false},
+    {LegacyOffset::trimValues, 4, 8, false},
+    {LegacyOffset::trimValues + 4, 4, 12, false},
+    {LegacyOffset::trimExtraFlag, 1, 16, true},
+    {LegacyOffset::trimExtraValues, 4, 18, false},
+    {LegacyOffset::trimExtraValues + 4, 4, 22, false},
+    {LegacyOffset::trimExtraBytes, 1, 26, false},
+    {LegacyOffset::trimFlags + 2, 1, 30, true},
+    {LegacyOffset::trimValues + 8, 4, 32, false},
+    {LegacyOffset::trimFlags + 7, 1, 36, true},
+    {LegacyOffset::trimValues + 40, 4, 38, false},
+    {LegacyOffset::trimValues + 44, 4, 42, false},
+    {LegacyOffset::trimFlags + 4, 1, 46, true},
+    {LegacyOffset::trimValues + 20, 4, 48, false},
+    {LegacyOffset::trimValues + 24, 4, 52, false},
+    {LegacyOffset::trimValues + 28, 4, 56, false},
+    {LegacyOffset::trimFlags + 3, 1, 60, true},
+    {LegacyOffset::trimValues + 12, 4, 62, false},
+    {LegacyOffset::trimValues + 16, 4, 66, false},
+    {LegacyOffset::trimExtraBytes + 1, 1, 70, true},
+    {LegacyOffset::trimFinalValues, 4, 72, false},
+    {LegacyOffset::trimFinalValues + 4, 4, 76, false},
+    {LegacyOffset::trimFinalByte, 1, 80, false},
+    {LegacyOffset::trimFlags + 5, 1, 84, true},
+    {LegacyOffset::trimValues + 32, 4, 86, false},
+    {LegacyOffset::trimFlags + 6, 1, 90, true},
+};
 
 MultiPhaseTrimEndsSettings ReadTrimSettings(const ExtendedAttributeStore& store)
 {
     MultiPhaseTrimEndsSettings settings;
     InitMultiPhaseTrimEndsSettings(&settings);
-    const std::string stored = store.GetBlob(kTrimSettingsKey);
-    std::memcpy(&settings, stored.data(), std::min(stored.size(), sizeof settings));
+    ReadFixedValue460(&store, kTrimSettingsKey, &settings);
     return settings;
 }
 
@@ -434,9 +456,9 @@ const std::vector<std::string_view>& CPreferenceMgr::RepairedKeys()
 CPreferenceMgr::CPreferenceMgr(std::string folder) : fFolder(folder.empty() ? PreferencesFolder() : std::move(folder))
 {
     fRecord.bytes.fill(0);
-    fDefaultStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
-    fFilePath = (std::filesystem::path(fFolder) / kFileName).string();
-    fPlistPath = (std::filesystem::path(fFolder) / kPlistFileName).string();
+    defaultStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
+    legacyFile = (std::filesystem::path(fFolder) / kFileName).string();
+    plistFile = (std::filesystem::path(fFolder) / kPlistFileName).string();
     Load();
     MakeApplicationPrinter();
 }
@@ -449,9 +471,9 @@ CPreferenceMgr::~CPreferenceMgr()
         // A save that fails on the way out must not take the application down with it.
     }
     CentralizedPreferenceManager& table = ThePreferenceTable();
-    if (table.GetUserStore() == fUserStore.get())
+    if (table.GetUserStore() == userStore.get())
         table.SetUserStore(nullptr);
-    if (table.GetDefaultsStore() == fDefaultStore.get())
+    if (table.GetDefaultsStore() == defaultStore.get())
         table.SetDefaultsStore(nullptr);
 }
 
@@ -459,7 +481,7 @@ void CPreferenceMgr::Damaged(const std::string& what)
 {
     std::error_code error;
     const std::string aside = (std::filesystem::path(fFolder) / kDamagedFileName).string();
-    std::filesystem::copy_file(fFilePath, aside, std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy_file(legacyFile, aside, std::filesystem::copy_options::overwrite_existing, error);
     fLoadMessage = "The preferences file \"" + std::string(kFileName) + "\" " + what +
                    ". The factory settings are used" +
                    (error ? std::string(".") : ", and the damaged file was kept as \"" + std::string(kDamagedFileName) + "\".");
@@ -469,14 +491,18 @@ void CPreferenceMgr::Damaged(const std::string& what)
 
 namespace {
 FileFormatMirror& TheFileFormatMirror();
+std::unique_ptr<TiXmlDocument> ReadPropertyList(const std::string& path);
 } // namespace
 
 void CPreferenceMgr::Load()
 {
     fLoadMessage.clear();
     fNewerFileOnDisk = false;
+    // The page set-up has a file of its own, so it is read whatever state the record's file is in:
+    // a damaged or missing record does not cost the user the page set-up too.
+    printPreferences = ReadPropertyList(plistFile);
     std::string contents;
-    if (!ReadWholeFile(fFilePath, contents)) {
+    if (!ReadWholeFile(legacyFile, contents)) {
         ResetToDefaults();
         return;
     }
@@ -485,7 +511,7 @@ void CPreferenceMgr::Load()
         return;
     }
     fRecord = LegacyPreferenceFileRecord::FromFileBytes(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size());
-    const std::int32_t version = fRecord.Int32(LegacyOffset::kVersion);
+    const std::int32_t version = fRecord.Int32(LegacyOffset::version);
     if (version >= 6) {
         fNewerFileOnDisk = true;
         fLoadMessage = "The preferences file \"" + std::string(kFileName) +
@@ -498,7 +524,7 @@ void CPreferenceMgr::Load()
         Damaged("has record version " + std::to_string(version) + ", which this version does not read");
         return;
     }
-    const std::int64_t xmlLength = std::uint32_t(fRecord.Int32(LegacyOffset::kXmlLength));
+    const std::int64_t xmlLength = std::uint32_t(fRecord.Int32(LegacyOffset::xmlLength));
     const std::int64_t available = contents.size() > LegacyPreferenceFileRecord::kSize ? std::int64_t(contents.size() - LegacyPreferenceFileRecord::kSize) : 0;
     if (xmlLength > available) {
         Damaged("ends before its settings text (" + std::to_string(available) + " of " + std::to_string(xmlLength) + " bytes)");
@@ -514,18 +540,18 @@ void CPreferenceMgr::Load()
             return;
         }
     }
-    fUserStore = ExtendedAttributeStore::FromText(text);
+    userStore = ExtendedAttributeStore::FromText(text);
 
     // The trim settings: the built-in defaults with whatever the file holds read over them, then
     // every binary value taken from the file's byte order; a missing key gets the defaults.
-    const bool hasTrimSettings = fUserStore->Has(kTrimSettingsKey);
+    const bool hasTrimSettings = userStore->Has(kTrimSettingsKey);
     if (hasTrimSettings)
-        WriteTrimSettings(*fUserStore, ReadTrimSettings(*fUserStore));
+        WriteTrimSettings(*userStore, ReadTrimSettings(*userStore));
     ConvertStoredBinaryValues(false);
     if (!hasTrimSettings) {
         MultiPhaseTrimEndsSettings settings;
         InitMultiPhaseTrimEndsSettings(&settings);
-        WriteTrimSettings(*fUserStore, settings);
+        WriteTrimSettings(*userStore, settings);
     }
     RepairValues();
     PublishValues();
@@ -539,24 +565,24 @@ void CPreferenceMgr::ConvertStoredBinaryValues(bool /*toFileOrder*/)
     // Both directions swap the same positions: a swap is its own inverse.
     if (std::endian::native == std::endian::big)
         return;
-    if (fUserStore->Has(kTrimSettingsKey)) {
-        std::string stored = fUserStore->GetBlob(kTrimSettingsKey);
-        stored.resize(sizeof(MultiPhaseTrimEndsSettings), '\0');
+    if (userStore->Has(kTrimSettingsKey)) {
+        std::array<char, sizeof(MultiPhaseTrimEndsSettings)> stored{};
+        ReadFixedValue460(userStore.get(), kTrimSettingsKey, stored.data());
         for (std::size_t phase = 0; phase < 5; ++phase)
             for (const std::size_t position : kTrimPhase32BitPositions) {
                 char* value = stored.data() + phase * sizeof(TrimEndsPhase) + position;
                 std::reverse(value, value + 4);
             }
-        fUserStore->SetBlob(kTrimSettingsKey, stored);
+        userStore->SetBlob(kTrimSettingsKey, std::string_view(stored.data(), stored.size()));
     }
     for (const char* key : kEightByteKeys) {
-        if (!fUserStore->Has(key))
+        if (!userStore->Has(key))
             continue;
-        std::string stored = fUserStore->GetBlob(key);
-        stored.resize(8, '\0');
+        std::array<char, 8> stored{};
+        ReadFixedValue8(userStore.get(), key, stored.data());
         for (std::size_t number = 0; number < 4; ++number)
             std::swap(stored[2 * number], stored[2 * number + 1]);
-        fUserStore->SetBlob(key, stored);
+        WriteFixedValue8(userStore.get(), key, stored.data());
     }
 }
 
@@ -567,15 +593,15 @@ void CPreferenceMgr::ResetToDefaults()
     // page's number under the title and the date at the foot. The title already names the
     // project on a project window's pages.
     constexpr SInt16 kPrintVocabulary = 2005;
-    for (const auto& [offset, item] : {std::pair<std::size_t, short>{LegacyOffset::kPageHeaderText, 2},
-                                       std::pair<std::size_t, short>{LegacyOffset::kPageFooterText, 3}}) {
+    for (const auto& [offset, item] : {std::pair<std::size_t, short>{LegacyOffset::pageHeaderText, 2},
+                                       std::pair<std::size_t, short>{LegacyOffset::pageFooterText, 3}}) {
         Str255 text{};
         GetIndString(text, kPrintVocabulary, item);
         if (text[0] > 0)
             fRecord.SetText(offset, 255, PascalToString(text));
     }
-    fRecord.SetInt32(LegacyOffset::kXmlLength, 0);
-    fUserStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
+    fRecord.SetInt32(LegacyOffset::xmlLength, 0);
+    userStore = ExtendedAttributeStore::FromText(DefaultPreferenceDocument());
     RepairValues();
     PublishValues();
     MigrateCommandKeys();
@@ -588,8 +614,8 @@ void CPreferenceMgr::ResetToDefaults()
         RestoreLabelMenuTexts();
         ApplyLabelMenu();
     }
-    if (fNotifyResetListeners)
-        for (const std::function<void()>& listener : fResetListeners)
+    if (notifyResetListeners)
+        for (const std::function<void()>& listener : resetListeners)
             listener();
 }
 
@@ -602,8 +628,8 @@ void CPreferenceMgr::RepairValues()
 
 void CPreferenceMgr::EnsureKey(std::string_view key)
 {
-    if (!fUserStore->Has(key))
-        fUserStore->SetString(key, fDefaultStore->GetString(key));
+    if (!userStore->Has(key))
+        userStore->SetString(key, defaultStore->GetString(key));
 }
 
 namespace {
@@ -628,13 +654,13 @@ void CPreferenceMgr::PublishValues()
     if (TheFileFormatMirror().publish)
         TheFileFormatMirror().publish(fRecord);
     CentralizedPreferenceManager& table = ThePreferenceTable();
-    table.SetUserStore(fUserStore.get());
-    table.SetDefaultsStore(fDefaultStore.get());
-    table.SetDefaultDatabaseKind(fRecord.Int32(LegacyOffset::kDefaultDatabaseKind));
-    SharedRunFlags::Instance().SetRefSeqFillsInHoles(fUserStore->GetInteger("RefSeqFillsInHolesInConsensus") != 0);
+    table.SetUserStore(userStore.get());
+    table.SetDefaultsStore(defaultStore.get());
+    table.SetDefaultDatabaseKind(fRecord.Int32(LegacyOffset::defaultDatabaseKind));
+    SharedRunFlags::Instance().SetRefSeqFillsInHoles(userStore->GetInteger("RefSeqFillsInHolesInConsensus") != 0);
     fRecord.PublishTo(LegacyPreferenceRecord());
 
-    MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*fUserStore);
+    MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*userStore);
     auto* phase = reinterpret_cast<std::uint8_t*>(&settings.phases[0]);
     for (const TrimMirrorRow& row : kTrimMirror) {
         if (row.flag) {
@@ -644,7 +670,7 @@ void CPreferenceMgr::PublishValues()
             std::memcpy(phase + row.phasePosition, &value, 4);
         }
     }
-    WriteTrimSettings(*fUserStore, settings);
+    WriteTrimSettings(*userStore, settings);
 }
 
 void CPreferenceMgr::CollectValues()
@@ -652,8 +678,8 @@ void CPreferenceMgr::CollectValues()
     fRecord.CollectFrom(LegacyPreferenceRecord());
     if (TheFileFormatMirror().collect)
         TheFileFormatMirror().collect(fRecord);
-    fRecord.SetInt32(LegacyOffset::kDefaultDatabaseKind, ThePreferenceTable().GetDefaultDatabaseKind());
-    const MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*fUserStore);
+    fRecord.SetInt32(LegacyOffset::defaultDatabaseKind, ThePreferenceTable().GetDefaultDatabaseKind());
+    const MultiPhaseTrimEndsSettings settings = ReadTrimSettings(*userStore);
     const auto* phase = reinterpret_cast<const std::uint8_t*>(&settings.phases[0]);
     for (const TrimMirrorRow& row : kTrimMirror) {
         if (row.flag) {
@@ -667,28 +693,28 @@ void CPreferenceMgr::CollectValues()
         else
             fRecord.SetByte(row.recordOffset, std::uint8_t(value & 0xFF));
     }
-    fUserStore->SetInteger("RefSeqFillsInHolesInConsensus", SharedRunFlags::Instance().GetRefSeqFillsInHoles() ? 1 : 0);
+    userStore->SetInteger("RefSeqFillsInHolesInConsensus", SharedRunFlags::Instance().GetRefSeqFillsInHoles() ? 1 : 0);
 }
 
 void CPreferenceMgr::MigrateCommandKeys()
 {
-    if (fUserStore->GetInteger("Migrated47to48") != 0)
+    if (userStore->GetInteger("Migrated47to48") != 0)
         return;
     const char digits[] = {'6', '7', '8', '9', '0'};
     for (std::size_t entry = 0; entry < 5; ++entry) {
-        const std::string item = fRecord.Text(LegacyOffset::kLegacyCommandKeyItems + 32 * entry, 31);
+        const std::string item = fRecord.Text(LegacyOffset::legacyCommandKeyItems + 32 * entry, 31);
         if (!item.empty())
-            fUserStore->SetString(std::string("UserDefinedCommandKey") + digits[entry], item);
+            userStore->SetString(std::string("UserDefinedCommandKey") + digits[entry], item);
     }
-    fUserStore->SetInteger("Migrated47to48", 1);
+    userStore->SetInteger("Migrated47to48", 1);
 }
 
 void CPreferenceMgr::Save()
 {
-    fRecord.SetInt16(LegacyOffset::kSavedAsZero, 0);
+    fRecord.SetInt16(LegacyOffset::savedAsZero, 0);
     CollectValues();
-    if (fRecord.Int16(LegacyOffset::kKeepReservedBlock) == 0)
-        std::fill_n(&fRecord.bytes[LegacyOffset::kReservedBlock], 24, std::uint8_t(0));
+    if (fRecord.Int16(LegacyOffset::keepReservedBlock) == 0)
+        std::fill_n(&fRecord.bytes[LegacyOffset::reservedBlock], 24, std::uint8_t(0));
     WriteFiles();
 }
 
@@ -701,29 +727,29 @@ void CPreferenceMgr::WriteFiles()
     // A newer version may have written the file since it was loaded. Only a whole record counts:
     // four bytes of a damaged file (kept aside when it was loaded) must not stop every later save,
     // or the settings of every run after it would be lost (issue 31).
-    if (ReadWholeFile(fFilePath, existing) && existing.size() >= LegacyPreferenceFileRecord::kShortestAccepted) {
+    if (ReadWholeFile(legacyFile, existing) && existing.size() >= LegacyPreferenceFileRecord::kShortestAccepted) {
         const auto* head = reinterpret_cast<const std::uint8_t*>(existing.data());
         const std::uint32_t version = (std::uint32_t(head[0]) << 24) | (std::uint32_t(head[1]) << 16) | (std::uint32_t(head[2]) << 8) | head[3];
         if (version >= 6 && version <= 0xFFFF)
             return;
     }
-    fRecord.SetInt32(LegacyOffset::kVersion, std::int32_t(LegacyPreferenceFileRecord::kVersion));
+    fRecord.SetInt32(LegacyOffset::version, std::int32_t(LegacyPreferenceFileRecord::kVersion));
     // The file's byte order goes into the store only for the text written; the store in memory
     // keeps the processor's order, so the manager stays usable after a save.
     ConvertStoredBinaryValues(true);
-    const std::string text = EscapePreferenceStrings(fUserStore->GetXml());
+    const std::string text = EscapePreferenceStrings(userStore->GetXml());
     ConvertStoredBinaryValues(false);
-    fRecord.SetInt32(LegacyOffset::kXmlLength, std::int32_t(text.size()));
+    fRecord.SetInt32(LegacyOffset::xmlLength, std::int32_t(text.size()));
     const auto record = fRecord.ToFileBytes();
     std::string contents(reinterpret_cast<const char*>(record.data()), record.size());
     contents += text;
-    if (WriteAtomically(fFilePath, contents))
-        MarkAsPreferenceFile(fFilePath);
-    if (WriteAtomically(fPlistPath, PrintPreferencesText()))
-        MarkAsPreferenceFile(fPlistPath);
+    if (WriteAtomically(legacyFile, contents))
+        MarkAsPreferenceFile(legacyFile);
+    if (WriteAtomically(plistFile, BuildPrintPreferences()))
+        MarkAsPreferenceFile(plistFile);
 }
 
-CPrinter* CPreferenceMgr::ApplicationPrinter() const { return fApplicationPrinter.get(); }
+CPrinter* CPreferenceMgr::ApplicationPrinter() const { return applicationPrinter.get(); }
 
 namespace {
 
@@ -775,9 +801,9 @@ OSErr CPreferenceMgr::ReadPreferenceResource(ResType type, ResID id, Handle* dat
         return paramErr;
     *data = nullptr;
     std::error_code missing;
-    if (!std::filesystem::exists(fFilePath, missing))
+    if (!std::filesystem::exists(legacyFile, missing))
         return resNotFound;
-    PreferenceResourceFile file(fFilePath, fsRdPerm);
+    PreferenceResourceFile file(legacyFile, fsRdPerm);
     // No resource part is the same as no resource.
     if (file.Error() != noErr)
         return file.Error() == eofErr ? resNotFound : file.Error();
@@ -802,9 +828,9 @@ OSErr CPreferenceMgr::WritePreferenceResource(ResType type, ResID id, Handle dat
     if (fNewerFileOnDisk)
         return wrPermErr;
     std::error_code missing;
-    if (!std::filesystem::exists(fFilePath, missing))
+    if (!std::filesystem::exists(legacyFile, missing))
         WriteFiles();
-    PreferenceResourceFile file(fFilePath, fsRdWrPerm);
+    PreferenceResourceFile file(legacyFile, fsRdWrPerm);
     if (file.Error() != noErr)
         return file.Error();
     const Size size = GetHandleSize(data);
@@ -838,27 +864,33 @@ OSErr CPreferenceMgr::WritePreferenceResource(ResType type, ResID id, Handle dat
 RGBColor CPreferenceMgr::ConfidenceColor(std::int32_t confidence) const
 {
     const CentralizedPreferenceManager& table = ThePreferenceTable();
-    if (confidence >= fRecord.Byte(LegacyOffset::kHighConfidence))
+    if (confidence >= fRecord.Byte(LegacyOffset::highConfidence))
         return table.GetHighConfidenceColor();
-    if (confidence > fRecord.Byte(LegacyOffset::kLowConfidence))
+    if (confidence > fRecord.Byte(LegacyOffset::lowConfidence))
         return table.GetMediumConfidenceColor();
     return table.GetLowConfidenceColor();
 }
 
 namespace {
 
-// The "printPrefs" data of a property list: its bytes, or empty when the list, the key or the data
-// is missing or unreadable.
-std::string StoredPageFormat(const std::string& plistPath)
+// The property list of an XML file, or none when nothing was read or the text does not parse.
+std::unique_ptr<TiXmlDocument> ReadPropertyList(const std::string& path)
 {
     std::string text;
-    if (!ReadWholeFile(plistPath, text))
-        return {};
-    TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error())
-        return {};
-    const TiXmlElement* plist = document.RootElement();
+    if (!ReadWholeFile(path, text) || text.empty())
+        return nullptr;
+    auto list = std::make_unique<TiXmlDocument>();
+    list->Parse(text.c_str());
+    if (list->Error())
+        return nullptr;
+    return list;
+}
+
+// The "printPrefs" data of the property list: its bytes, or empty when the list, the key or the
+// data is missing or unreadable.
+std::string StoredPageFormat(const TiXmlDocument* propertyList)
+{
+    const TiXmlElement* plist = propertyList ? propertyList->RootElement() : nullptr;
     const TiXmlElement* dict = plist ? plist->FirstChildElement("dict") : nullptr;
     for (const TiXmlElement* key = dict ? dict->FirstChildElement("key") : nullptr; key; key = key->NextSiblingElement("key")) {
         if (!key->GetText() || std::string(key->GetText()) != "printPrefs")
@@ -877,7 +909,7 @@ void CPreferenceMgr::MakeApplicationPrinter()
 {
     Handle record = nullptr;
     PMPageFormat format = nullptr;
-    const std::string flat = StoredPageFormat(fPlistPath);
+    const std::string flat = StoredPageFormat(printPreferences.get());
     if (!flat.empty()) {
         Handle data = NewHandle(Size(flat.size()));
         if (data) {
@@ -900,7 +932,7 @@ void CPreferenceMgr::MakeApplicationPrinter()
     const bool sharing = gSharePageSetup;
     gSharePageSetup = false;
     try {
-        fApplicationPrinter = std::make_unique<CSmarterPrinter>(nullptr, record);
+        applicationPrinter = std::make_unique<CSmarterPrinter>(nullptr, record);
     } catch (...) {
         gSharePageSetup = sharing;
         if (record) {
@@ -916,14 +948,14 @@ void CPreferenceMgr::MakeApplicationPrinter()
     }
 }
 
-std::string CPreferenceMgr::PrintPreferencesText() const
+std::string CPreferenceMgr::BuildPrintPreferences() const
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                        "<plist version=\"1.0\">\n<dict>\n\t<key>PrefVersionExtended</key>\n\t<string>1.0</string>\n";
     Handle flat = nullptr;
     const PrintRecord* record =
-        fApplicationPrinter ? reinterpret_cast<const PrintRecord*>(*fApplicationPrinter->GetPrintRecord()) : nullptr;
+        applicationPrinter ? reinterpret_cast<const PrintRecord*>(*applicationPrinter->GetPrintRecord()) : nullptr;
     if (record && record->pageFormat && PMFlattenPageFormat(record->pageFormat, &flat) == kPMNoError && flat) {
         std::string encoded = Base64EncodeText(std::string_view(*flat, std::size_t(GetHandleSize(flat))));
         while (!encoded.empty() && encoded.back() == '\n')
@@ -942,7 +974,7 @@ bool CPreferenceMgr::AdoptPreferenceFile(const std::string& path)
     if (CPreferenceDlg* dialog = ThePreferenceDialog())
         (void)dialog->RequestClose(false);
     Save();
-    fFilePath = path;
+    legacyFile = path;
     Load();
     ApplyMenuShortcuts(true);
     ApplyLabelMenu();
@@ -987,40 +1019,40 @@ void CPreferenceMgr::ApplyLabelMenu()
 
 CPreferenceMgr* ThePreferenceManager()
 {
-    return gPreferenceManager;
+    return thePreferenceManager;
 }
 
 namespace {
-std::uint8_t RecordByte(std::size_t offset) { return gPreferenceManager ? gPreferenceManager->Record().Byte(offset) : 0; }
+std::uint8_t RecordByte(std::size_t offset) { return thePreferenceManager ? thePreferenceManager->Record().Byte(offset) : 0; }
 } // namespace
 
-std::uint8_t GetFeatureTagComplement() { return RecordByte(LegacyOffset::kFeatureTagComplement); }
-std::uint8_t GetFeatureTagRna() { return RecordByte(LegacyOffset::kFeatureTagRna); }
-std::uint8_t GetFeatureTagTranslation() { return RecordByte(LegacyOffset::kFeatureTagTranslation); }
-std::uint8_t GetConfidenceRedrawFlag() { return RecordByte(LegacyOffset::kConfidenceRedrawFlag); }
-std::uint8_t GetHeterozygoteOptionA() { return RecordByte(LegacyOffset::kHeterozygoteOptionA); }
-std::uint8_t GetHeterozygoteOptionB() { return RecordByte(LegacyOffset::kHeterozygoteOptionB); }
-std::uint8_t GetHeterozygoteOptionD() { return RecordByte(LegacyOffset::kHeterozygoteOptionD); }
-std::uint8_t GetContigFragmentOrder() { return RecordByte(LegacyOffset::kContigFragmentOrder); }
+std::uint8_t GetFeatureTagComplement() { return RecordByte(LegacyOffset::featureTagComplement); }
+std::uint8_t GetFeatureTagRna() { return RecordByte(LegacyOffset::featureTagRna); }
+std::uint8_t GetFeatureTagTranslation() { return RecordByte(LegacyOffset::featureTagTranslation); }
+std::uint8_t GetConfidenceRedrawFlag() { return RecordByte(LegacyOffset::confidenceRedrawFlag); }
+std::uint8_t GetHeterozygoteOptionA() { return RecordByte(LegacyOffset::heterozygoteOptionA); }
+std::uint8_t GetHeterozygoteOptionB() { return RecordByte(LegacyOffset::heterozygoteOptionB); }
+std::uint8_t GetHeterozygoteOptionD() { return RecordByte(LegacyOffset::heterozygoteOptionD); }
+std::uint8_t GetContigFragmentOrder() { return RecordByte(LegacyOffset::contigFragmentOrder); }
 std::int16_t GetAminoAcidNameStyleSetting()
 {
-    return gPreferenceManager ? gPreferenceManager->Record().Int16(LegacyOffset::kAminoAcidNameStyle) : 0;
+    return thePreferenceManager ? thePreferenceManager->Record().Int16(LegacyOffset::aminoAcidNameStyle) : 0;
 }
 
 void CreatePreferenceManager(std::string folder)
 {
-    if (gPreferenceManager)
+    if (thePreferenceManager)
         return;
-    gPreferenceManager = new CPreferenceMgr(std::move(folder));
+    thePreferenceManager = new CPreferenceMgr(std::move(folder));
     // The one manager's printer is the application's: printers made from now on start from it.
-    gMasterPrinter = static_cast<CSmarterPrinter*>(gPreferenceManager->ApplicationPrinter());
+    gMasterPrinter = static_cast<CSmarterPrinter*>(thePreferenceManager->ApplicationPrinter());
     gSharePageSetup = gMasterPrinter != nullptr;
-    RecentGenomeSizeList::Instance().Load(gPreferenceManager->Record());
-    gPreferenceManager->ApplyLabelMenu();
+    RecentGenomeSizeList::Instance().Load(thePreferenceManager->Record());
+    thePreferenceManager->ApplyLabelMenu();
     // A damaged or newer file is not silently replaced by the factory settings: the user is told,
     // and where the damaged file was kept.
-    if (!gPreferenceManager->LoadMessage().empty())
-        TellOfPreferenceFile(gPreferenceManager->LoadMessage());
+    if (!thePreferenceManager->LoadMessage().empty())
+        TellOfPreferenceFile(thePreferenceManager->LoadMessage());
 }
 
 bool CPreferenceMgr::RequestClose(bool quitting)
@@ -1033,10 +1065,10 @@ bool CPreferenceMgr::RequestClose(bool quitting)
 
 void ReleasePreferenceManager()
 {
-    if (gPreferenceManager && !gPreferenceManager->RequestClose(true))
+    if (thePreferenceManager && !thePreferenceManager->RequestClose(true))
         return;
-    delete gPreferenceManager;
-    gPreferenceManager = nullptr;
+    delete thePreferenceManager;
+    thePreferenceManager = nullptr;
 }
 
 namespace {
@@ -1066,7 +1098,7 @@ void CPreferenceMgr::ApplyMenuShortcuts(bool applyCommandKeys)
     const SInt16 openKey = CommandKeyOf(kOpenCommand), projectKey = CommandKeyOf(kOpenProjectCommand);
     const bool onOpen = openKey == 'O' && projectKey == 0, onProject = projectKey == 'O' && openKey == 0;
     if (onOpen || onProject) {
-        const bool toProject = fRecord.Int16(LegacyOffset::kOpenKeyOnCommand10071) != 0;
+        const bool toProject = fRecord.Int16(LegacyOffset::openKeyOnCommand10071) != 0;
         gBartender->SetCommandKey(toProject ? kOpenCommand : kOpenProjectCommand, 0);
         gBartender->SetCommandKey(toProject ? kOpenProjectCommand : kOpenCommand, 'O');
     }
@@ -1078,7 +1110,7 @@ void CPreferenceMgr::ApplyMenuShortcuts(bool applyCommandKeys)
         const std::string item = PascalToString(text);
         const std::size_t open = item.find('('), close = open == std::string::npos ? open : item.find(')', open + 1);
         if (close != std::string::npos) {
-            const std::string built = " > " + std::to_string(fRecord.Int16(LegacyOffset::kMinimumOrfLength)) + "b ";
+            const std::string built = " > " + std::to_string(fRecord.Int16(LegacyOffset::minimumOrfLength)) + "b ";
             const std::string changed = item.substr(0, open + 1) + built + item.substr(close);
             if (changed.size() <= 255) {
                 Str255 pascal;

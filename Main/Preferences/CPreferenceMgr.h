@@ -42,6 +42,7 @@
 class CPrinter;
 class CSmarterPrinter;
 class ExtendedAttributeStore;
+class TiXmlDocument;
 
 class CPreferenceMgr {
 public:
@@ -89,7 +90,7 @@ public:
     // manager agrees; the caller then deletes it, which saves.
     bool RequestClose(bool quitting);
 
-    void AddResetListener(std::function<void()> listener) { fResetListeners.push_back(std::move(listener)); }
+    void AddResetListener(std::function<void()> listener) { resetListeners.push_back(std::move(listener)); }
     // Run, in the order first added, each time the Preferences dialog has closed: its pages store
     // their fields as they are left, so the windows that show preference values follow them then.
     // A listener added again under its name replaces the one before.
@@ -109,10 +110,10 @@ public:
     OSErr WritePreferenceResource(ResType type, ResID id, Handle data);
 
     LegacyPreferenceFileRecord& Record() { return fRecord; }
-    ExtendedAttributeStore& UserStore() { return *fUserStore; }
-    ExtendedAttributeStore& DefaultStore() { return *fDefaultStore; }
-    const std::string& FilePath() const { return fFilePath; }
-    const std::string& PlistPath() const { return fPlistPath; }
+    ExtendedAttributeStore& UserStore() { return *userStore; }
+    ExtendedAttributeStore& DefaultStore() { return *defaultStore; }
+    const std::string& FilePath() const { return legacyFile; }
+    const std::string& PlistPath() const { return plistFile; }
     CPrinter* ApplicationPrinter() const;
     // The colour of a base of that confidence (0 to 255): the high colour from the record's high
     // threshold on, the medium colour above its low threshold, else the low colour.
@@ -129,20 +130,23 @@ private:
     void Damaged(const std::string& what);
     void ConvertStoredBinaryValues(bool toFileOrder);
     void MakeApplicationPrinter();
-    std::string PrintPreferencesText() const;
+    std::string BuildPrintPreferences() const;
 
     std::string fFolder;
-    std::string fFilePath;
-    std::string fPlistPath;
+    std::string legacyFile;
+    std::string plistFile;
     LegacyPreferenceFileRecord fRecord;
-    std::unique_ptr<ExtendedAttributeStore> fUserStore;
-    std::unique_ptr<ExtendedAttributeStore> fDefaultStore;
-    std::vector<std::function<void()>> fResetListeners;
+    std::unique_ptr<ExtendedAttributeStore> userStore;
+    std::unique_ptr<ExtendedAttributeStore> defaultStore;
+    std::vector<std::function<void()>> resetListeners;
     std::vector<std::pair<std::string, std::function<void()>>> fChangeListeners;
-    bool fNotifyResetListeners = true;
+    bool notifyResetListeners = true;
     bool fNewerFileOnDisk = false;
     std::string fLoadMessage;
-    std::unique_ptr<CSmarterPrinter> fApplicationPrinter;
+    std::unique_ptr<CSmarterPrinter> applicationPrinter;
+    // "Readweaver Prefs.plist" as it was last read, or none; the application's printer is made
+    // from its "printPrefs".
+    std::unique_ptr<TiXmlDocument> printPreferences;
 };
 
 CPreferenceMgr* ThePreferenceManager();

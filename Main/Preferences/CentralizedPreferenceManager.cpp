@@ -24,13 +24,13 @@ CentralizedPreferenceManager& CentralizedPreferenceManager::Instance()
     return *instance;
 }
 
-CentralizedPreferenceManager::CentralizedPreferenceManager() : fFeatureKeyDocument(std::make_unique<TiXmlDocument>()) {}
+CentralizedPreferenceManager::CentralizedPreferenceManager() : featureKeyDocument(std::make_unique<TiXmlDocument>()) {}
 
 CentralizedPreferenceManager::~CentralizedPreferenceManager() = default;
 
 const TiXmlElement* CentralizedPreferenceManager::GetDefaultFeatureKeyDocument()
 {
-    if (!fFeatureKeyDocument->RootElement()) {
+    if (!featureKeyDocument->RootElement()) {
         TiXmlElement list("element");
         list.SetAttribute("key", kCurrentFeatureKeyInfo);
         list.SetAttribute("type", "string");
@@ -46,9 +46,9 @@ const TiXmlElement* CentralizedPreferenceManager::GetDefaultFeatureKeyDocument()
             key.SetAttribute("displayName", row.displayName);
             list.InsertEndChild(key);
         }
-        fFeatureKeyDocument->InsertEndChild(list);
+        featureKeyDocument->InsertEndChild(list);
     }
-    return fFeatureKeyDocument->RootElement();
+    return featureKeyDocument->RootElement();
 }
 
 AssemblyPreferenceValues CentralizedPreferenceManager::GetAssemblyPreferenceValues() const
@@ -88,13 +88,13 @@ void CentralizedPreferenceManager::SetAssemblyPreferenceValues(const AssemblyPre
     SetBinningMode(values.binningMode);
 }
 
-GsnapOptionValues CentralizedPreferenceManager::GetGsnapOptionValues() const
+GsnapOptionValues CentralizedPreferenceManager::GetGsnapOptions() const
 {
     return {GetMRUforInputNGSData(), GetViewGsnapResultsUsing(), GetInteger("GsnapQualityEncoding"),
             GetInteger("GsnapAnalysisType"), GetInteger("GsnapUnalignedReadsOption"), GetSAMinsertThreshold()};
 }
 
-void CentralizedPreferenceManager::SetGsnapOptionValues(const GsnapOptionValues& values)
+void CentralizedPreferenceManager::SetGsnapOptions(const GsnapOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetInteger("GsnapQualityEncoding", values.qualityEncoding);
@@ -104,14 +104,14 @@ void CentralizedPreferenceManager::SetGsnapOptionValues(const GsnapOptionValues&
     SetViewGsnapResultsUsing(values.viewer);
 }
 
-BwaMemOptionValues CentralizedPreferenceManager::GetBwaMemOptionValues() const
+BwaMemOptionValues CentralizedPreferenceManager::GetBwaMemOptions() const
 {
     return {GetMRUforInputNGSData(),          GetInteger("BwaMemMatchScore"),          GetInteger("BwaMemMismatchPenalty"),
             GetInteger("BwaMemGapOpenPenalty"), GetInteger("BwaMemGapExtensionPenalty"), GetSAMinsertThreshold(),
             GetViewGsnapResultsUsing()};
 }
 
-void CentralizedPreferenceManager::SetBwaMemOptionValues(const BwaMemOptionValues& values)
+void CentralizedPreferenceManager::SetBwaMemOptions(const BwaMemOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetInteger("BwaMemMatchScore", values.matchScore);
@@ -122,24 +122,24 @@ void CentralizedPreferenceManager::SetBwaMemOptionValues(const BwaMemOptionValue
     SetViewGsnapResultsUsing(values.viewer);
 }
 
-MaqOptionValues CentralizedPreferenceManager::GetMaqOptionValues() const
+MaqOptionValues CentralizedPreferenceManager::GetMaqOptions() const
 {
     return {GetMRUforInputNGSData(), GetViewMaqResultsUsing(), GetMaqAnalysisType()};
 }
 
-void CentralizedPreferenceManager::SetMaqOptionValues(const MaqOptionValues& values)
+void CentralizedPreferenceManager::SetMaqOptions(const MaqOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetMaqAnalysisType(values.analysisType);
     SetViewMaqResultsUsing(values.viewer);
 }
 
-VelvetOptionValues CentralizedPreferenceManager::GetVelvetOptionValues() const
+VelvetOptionValues CentralizedPreferenceManager::GetVelvetOptions() const
 {
     return {GetMRUforInputNGSData(), GetInteger("VelvetHashLength"), GetFlag("VelvetStrandSpecific"), GetViewGsnapResultsUsing()};
 }
 
-void CentralizedPreferenceManager::SetVelvetOptionValues(const VelvetOptionValues& values)
+void CentralizedPreferenceManager::SetVelvetOptions(const VelvetOptionValues& values)
 {
     SetMRUforInputNGSData(values.inputFolder);
     SetInteger("VelvetHashLength", values.hashLength);
@@ -147,39 +147,39 @@ void CentralizedPreferenceManager::SetVelvetOptionValues(const VelvetOptionValue
     SetViewGsnapResultsUsing(values.viewer);
 }
 
-CufflinksOptionValues CentralizedPreferenceManager::GetCufflinksOptionValues() const
+CufflinksOptionValues CentralizedPreferenceManager::GetCufflinksOptions() const
 {
     return {GetMRUforInputNGSData(), GetInteger("CufflinksLibraryType")};
 }
 
-void CentralizedPreferenceManager::SetCufflinksOptionValues(const CufflinksOptionValues& values)
+void CentralizedPreferenceManager::SetCufflinksOptions(const CufflinksOptionValues& values)
 {
     SetInteger("CufflinksLibraryType", values.libraryType);
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-CuffmergeOptionValues CentralizedPreferenceManager::GetCuffmergeOptionValues() const
+CuffmergeOptionValues CentralizedPreferenceManager::GetCuffmergeOptions() const
 {
     constexpr std::string_view kFraction = "CuffmergeMinimumIsoformFraction";
     CuffmergeOptionValues values{GetMRUforInputNGSData()};
-    if (fUserStore && fUserStore->Has(kFraction))
+    if (userStore && userStore->Has(kFraction))
         values.minimumIsoformFraction = GetString(kFraction);
     return values;
 }
 
-void CentralizedPreferenceManager::SetCuffmergeOptionValues(const CuffmergeOptionValues& values)
+void CentralizedPreferenceManager::SetCuffmergeOptions(const CuffmergeOptionValues& values)
 {
     SetString("CuffmergeMinimumIsoformFraction", values.minimumIsoformFraction);
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-CuffdiffOptionValues CentralizedPreferenceManager::GetCuffdiffOptionValues() const
+CuffdiffOptionValues CentralizedPreferenceManager::GetCuffdiffOptions() const
 {
     return {GetMRUforInputNGSData(), GetFlag("CuffdiffTreatAsTimeSeries"), GetInteger("CufflinksLibraryType"),
             GetInteger("CuffdiffDispersionMethod"), GetInteger("CufflinksSuiteLibraryNormalizationMethod")};
 }
 
-void CentralizedPreferenceManager::SetCuffdiffOptionValues(const CuffdiffOptionValues& values)
+void CentralizedPreferenceManager::SetCuffdiffOptions(const CuffdiffOptionValues& values)
 {
     SetFlag("CuffdiffTreatAsTimeSeries", values.treatAsTimeSeries);
     SetInteger("CufflinksLibraryType", values.libraryType);
@@ -188,12 +188,12 @@ void CentralizedPreferenceManager::SetCuffdiffOptionValues(const CuffdiffOptionV
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-CuffnormOptionValues CentralizedPreferenceManager::GetCuffnormOptionValues() const
+CuffnormOptionValues CentralizedPreferenceManager::GetCuffnormOptions() const
 {
     return {GetMRUforInputNGSData(), GetInteger("CufflinksLibraryType"), GetInteger("CufflinksSuiteLibraryNormalizationMethod")};
 }
 
-void CentralizedPreferenceManager::SetCuffnormOptionValues(const CuffnormOptionValues& values)
+void CentralizedPreferenceManager::SetCuffnormOptions(const CuffnormOptionValues& values)
 {
     SetInteger("CufflinksLibraryType", values.libraryType);
     SetInteger("CufflinksSuiteLibraryNormalizationMethod", values.normalizationMethod);
@@ -211,21 +211,21 @@ Path ExistingFolderOr(const std::string& text, const Path& fallback)
 
 } // namespace
 
-FastQcOptionValues CentralizedPreferenceManager::GetFastQcOptionValues() const
+FastQcOptionValues CentralizedPreferenceManager::GetFastQcOptions() const
 {
     return {GetMRUforInputNGSData(),
             ExistingFolderOr(GetString("MRUforFastQReportSaveLocation"), DocumentsFolderPath() / "FastQC Reports"),
             GetFlag("FastQReportViewResultsNow")};
 }
 
-void CentralizedPreferenceManager::SetFastQcOptionValues(const FastQcOptionValues& values)
+void CentralizedPreferenceManager::SetFastQcOptions(const FastQcOptionValues& values)
 {
     SetFlag("FastQReportViewResultsNow", values.viewResultsNow);
     SetString("MRUforFastQReportSaveLocation", values.reportFolder.utf8());
     SetMRUforInputNGSData(values.inputFolder);
 }
 
-VariantCallingOptionValues CentralizedPreferenceManager::GetVariantCallingWithSamtoolsOptionValues() const
+VariantCallingOptionValues CentralizedPreferenceManager::GetVariantCallingWithSamtoolsOptions() const
 {
     VariantCallingOptionValues values{ExistingFolderOr(GetString("VariantCallingWithSamtoolsMruPath"), GetProductSupportFolder())};
     const auto keep = [this](std::string_view key, std::string& value) {
@@ -238,7 +238,7 @@ VariantCallingOptionValues CentralizedPreferenceManager::GetVariantCallingWithSa
     return values;
 }
 
-void CentralizedPreferenceManager::SetVariantCallingWithSamtoolsOptionValues(const VariantCallingOptionValues& values)
+void CentralizedPreferenceManager::SetVariantCallingWithSamtoolsOptions(const VariantCallingOptionValues& values)
 {
     SetString("VariantCallingWithSamtoolsMruPath", values.folder.utf8());
     SetString("VariantCallingWithSamtoolsMinimumReadDepth", values.minimumReadDepth);
@@ -248,21 +248,21 @@ void CentralizedPreferenceManager::SetVariantCallingWithSamtoolsOptionValues(con
 
 void CentralizedPreferenceManager::CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys)
 {
-    if (!fUserStore || !fDefaultsStore)
+    if (!userStore || !defaultsStore)
         return;
     for (const std::string_view key : keys) {
         // A key the built-in document lacks keeps the user's value rather than turning into 0.
-        if (!fDefaultsStore->Has(key))
+        if (!defaultsStore->Has(key))
             continue;
         switch (kind) {
         case DefaultKind::kInteger:
-            SetInteger(key, fDefaultsStore->GetInteger(key));
+            SetInteger(key, defaultsStore->GetInteger(key));
             break;
         case DefaultKind::kFlag:
-            SetFlag(key, fDefaultsStore->GetInteger(key) != 0);
+            SetFlag(key, defaultsStore->GetInteger(key) != 0);
             break;
         case DefaultKind::kText:
-            SetString(key, fDefaultsStore->GetString(key));
+            SetString(key, defaultsStore->GetString(key));
             break;
         }
     }
@@ -324,24 +324,24 @@ void CentralizedPreferenceManager::ResetVariantCallingWithSamtoolsOptions()
 HighlighterSettings CentralizedPreferenceManager::GetHighlighterSettings() const
 {
     HighlighterSettings settings;
-    if (fUserStore && fUserStore->Has(kHighlighterSettings))
+    if (userStore && userStore->Has(kHighlighterSettings))
         settings.FromString(GetString(kHighlighterSettings));
     return settings;
 }
 
 const TiXmlElement* CentralizedPreferenceManager::GetCurrentFeatureKeyInfo() const
 {
-    return fUserStore ? fUserStore->GetElement(kCurrentFeatureKeyInfo) : nullptr;
+    return userStore ? userStore->GetElement(kCurrentFeatureKeyInfo) : nullptr;
 }
 
 void CentralizedPreferenceManager::SetCurrentFeatureKeyInfo(std::unique_ptr<TiXmlElement> element)
 {
-    if (!fUserStore || !element)
+    if (!userStore || !element)
         return;
-    if (fUserStore->Has(kCurrentFeatureKeyInfo))
-        fUserStore->SetElement(kCurrentFeatureKeyInfo, element.get()); // the store keeps a copy
+    if (userStore->Has(kCurrentFeatureKeyInfo))
+        userStore->SetElement(kCurrentFeatureKeyInfo, element.get()); // the store keeps a copy
     else
-        fUserStore->SetElement(kCurrentFeatureKeyInfo, element.release()); // the store takes it over
+        userStore->SetElement(kCurrentFeatureKeyInfo, element.release()); // the store takes it over
 }
 
 namespace {
@@ -366,16 +366,16 @@ BaseDrawPreferences ReadBaseDrawPreferences()
 
 void CentralizedPreferenceManager::SetUserStore(ExtendedAttributeStore* store)
 {
-    fUserStore = store;
+    userStore = store;
     SetBaseDrawPreferenceReader(store ? ReadBaseDrawPreferences : nullptr);
 }
 
 bool CentralizedPreferenceManager::GetFlagOr(std::string_view key, bool fallback) const
 {
-    if (fUserStore && fUserStore->Has(key))
-        return fUserStore->GetInteger(key) != 0;
-    if (fDefaultsStore && fDefaultsStore->Has(key))
-        return fDefaultsStore->GetInteger(key) != 0;
+    if (userStore && userStore->Has(key))
+        return userStore->GetInteger(key) != 0;
+    if (defaultsStore && defaultsStore->Has(key))
+        return defaultsStore->GetInteger(key) != 0;
     return fallback;
 }
 
@@ -401,15 +401,15 @@ void CentralizedPreferenceManager::SetMultiPhaseTrimEndsSettings(const MultiPhas
 
 std::string CentralizedPreferenceManager::GetClustalCommandLineAddition() const
 {
-    const std::string stored = fUserStore ? GetString("ClustalCommandLineAddition") : std::string();
+    const std::string stored = userStore ? GetString("ClustalCommandLineAddition") : std::string();
     return stored.empty() ? DefaultClustalCommandLineAddition() : stored;
 }
 
 std::int32_t CentralizedPreferenceManager::GetVarianceTableExportFormat() const
 {
     constexpr std::int32_t kVarianceTableReport = 2558;
-    const bool stored = (fUserStore && fUserStore->Has("VarianceTableExportFormat")) ||
-                        (fDefaultsStore && fDefaultsStore->Has("VarianceTableExportFormat"));
+    const bool stored = (userStore && userStore->Has("VarianceTableExportFormat")) ||
+                        (defaultsStore && defaultsStore->Has("VarianceTableExportFormat"));
     return stored ? GetInteger("VarianceTableExportFormat") : kVarianceTableReport;
 }
 
@@ -423,13 +423,13 @@ RGBColor CentralizedPreferenceManager::GetColor(std::string_view key, RGBColor f
 
 std::int32_t CentralizedPreferenceManager::GetInteger(std::string_view key) const
 {
-    return fUserStore ? fUserStore->GetInteger(key) : 0;
+    return userStore ? userStore->GetInteger(key) : 0;
 }
 
 void CentralizedPreferenceManager::SetInteger(std::string_view key, std::int32_t value)
 {
-    if (fUserStore)
-        fUserStore->SetInteger(key, value);
+    if (userStore)
+        userStore->SetInteger(key, value);
 }
 
 bool CentralizedPreferenceManager::GetFlag(std::string_view key) const
@@ -439,15 +439,15 @@ bool CentralizedPreferenceManager::GetFlag(std::string_view key) const
 
 void CentralizedPreferenceManager::SetFlag(std::string_view key, bool value)
 {
-    if (fUserStore)
-        fUserStore->SetInteger(key, value ? 1 : 0);
+    if (userStore)
+        userStore->SetInteger(key, value ? 1 : 0);
 }
 
 Path CentralizedPreferenceManager::GetPath(std::string_view key, const Path& fallback) const
 {
-    if (!fUserStore || !fUserStore->Has(key))
+    if (!userStore || !userStore->Has(key))
         return fallback;
-    const Path stored(fUserStore->GetBlob(key));
+    const Path stored(userStore->GetBlob(key));
     std::error_code error;
     if (stored.empty() || !std::filesystem::exists(stored.toFilesystemPath(), error))
         return fallback;
@@ -456,8 +456,8 @@ Path CentralizedPreferenceManager::GetPath(std::string_view key, const Path& fal
 
 void CentralizedPreferenceManager::SetPath(std::string_view key, const Path& value)
 {
-    if (fUserStore)
-        fUserStore->SetBlob(key, value.utf8());
+    if (userStore)
+        userStore->SetBlob(key, value.utf8());
 }
 
 namespace {
@@ -467,9 +467,9 @@ constexpr char kPathListEnd = '\x17';
 std::vector<Path> CentralizedPreferenceManager::GetMRUforOpenRecent() const
 {
     std::vector<Path> paths;
-    if (!fUserStore || !fUserStore->Has("MRUforOpenRecent"))
+    if (!userStore || !userStore->Has("MRUforOpenRecent"))
         return paths;
-    const std::string text = fUserStore->GetBlob("MRUforOpenRecent");
+    const std::string text = userStore->GetBlob("MRUforOpenRecent");
     std::size_t start = 0;
     for (std::size_t end = text.find(kPathListEnd); end != std::string::npos; end = text.find(kPathListEnd, start)) {
         const Path piece(text.substr(start, end - start));
@@ -483,14 +483,14 @@ std::vector<Path> CentralizedPreferenceManager::GetMRUforOpenRecent() const
 
 void CentralizedPreferenceManager::SetMRUforOpenRecent(const std::vector<Path>& paths)
 {
-    if (!fUserStore)
+    if (!userStore)
         return;
     std::string text;
     for (const Path& path : paths) {
         text += path.utf8();
         text += kPathListEnd;
     }
-    fUserStore->SetBlob("MRUforOpenRecent", text);
+    userStore->SetBlob("MRUforOpenRecent", text);
 }
 
 Path CentralizedPreferenceManager::GetFolder(std::string_view key) const
@@ -525,17 +525,17 @@ void WriteRecordBlob(ExtendedAttributeStore* store, std::string_view key, const 
 
 void CentralizedPreferenceManager::GetRecord(std::string_view key, void* record, std::size_t size) const
 {
-    ReadRecordBlob(fUserStore, key, record, size);
+    ReadRecordBlob(userStore, key, record, size);
 }
 
 void CentralizedPreferenceManager::SetRecord(std::string_view key, const void* record, std::size_t size)
 {
-    WriteRecordBlob(fUserStore, key, record, size);
+    WriteRecordBlob(userStore, key, record, size);
 }
 
 Path CentralizedPreferenceManager::GetExternalDataHome() const
 {
-    if (!fUserStore)
+    if (!userStore)
         return GetDefaultExternalDataHome();
     const Path stored = GetPath("MRUforExternalDataHome", Path());
     if (!stored.empty())
@@ -545,13 +545,13 @@ Path CentralizedPreferenceManager::GetExternalDataHome() const
     const auto existing = [](const Path& path) { return !path.empty() && path.exists(); };
     const Path folder(GetString("BrindleWorksHomeFolder"));
     if (existing(folder)) {
-        fUserStore->SetBlob("MRUforExternalDataHome", folder.utf8());
+        userStore->SetBlob("MRUforExternalDataHome", folder.utf8());
         return folder;
     }
     const std::string oldest = GetString("BrindleWorksHome");
     const Path converted = oldest.find(':') != std::string::npos ? PosixPathFromColonPath(oldest) : Path(oldest);
     if (existing(converted)) {
-        fUserStore->SetBlob("MRUforExternalDataHome", converted.utf8());
+        userStore->SetBlob("MRUforExternalDataHome", converted.utf8());
         return converted;
     }
     return GetDefaultExternalDataHome();
@@ -559,16 +559,16 @@ Path CentralizedPreferenceManager::GetExternalDataHome() const
 
 std::int32_t CentralizedPreferenceManager::GetBinningMode() const
 {
-    if (!fUserStore)
+    if (!userStore)
         return AssemblyPreferences().binningMode;
-    if (fUserStore->Has("BinningMode"))
-        return fUserStore->GetInteger("BinningMode");
+    if (userStore->Has("BinningMode"))
+        return userStore->GetInteger("BinningMode");
     return GetInteger("AssemblyUseAssemblyByName") != 0 ? 1 : 0;
 }
 
 void CentralizedPreferenceManager::SetBinningMode(std::int32_t mode)
 {
-    if (!fUserStore)
+    if (!userStore)
         AssemblyPreferences().binningMode = mode;
     SetInteger("BinningMode", mode);
     SetInteger("AssemblyUseAssemblyByName", mode == 1 ? 1 : 0);
@@ -621,27 +621,27 @@ void CentralizedPreferenceManager::SetUserDefinedCommandKey(const std::string& i
 
 std::string CentralizedPreferenceManager::GetString(std::string_view key) const
 {
-    return fUserStore ? fUserStore->GetString(key) : std::string();
+    return userStore ? userStore->GetString(key) : std::string();
 }
 
 void CentralizedPreferenceManager::SetString(std::string_view key, std::string_view value)
 {
-    if (fUserStore)
-        fUserStore->SetString(key, value);
+    if (userStore)
+        userStore->SetString(key, value);
 }
 
 void CentralizedPreferenceManager::GetPair(std::string_view key, std::int16_t& first, std::int16_t& second) const
 {
     first = second = 0;
-    if (!fUserStore || !fUserStore->Has(key))
+    if (!userStore || !userStore->Has(key))
         return;
-    const std::uint32_t packed = fUserStore->GetFloatPair(key);
+    const std::uint32_t packed = userStore->GetFloatPair(key);
     first = std::int16_t(packed & 0xFFFF);
     second = std::int16_t(packed >> 16);
 }
 
 void CentralizedPreferenceManager::SetPair(std::string_view key, std::int16_t first, std::int16_t second)
 {
-    if (fUserStore)
-        fUserStore->SetFloatPair(key, first, second);
+    if (userStore)
+        userStore->SetFloatPair(key, first, second);
 }

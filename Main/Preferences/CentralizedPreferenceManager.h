@@ -48,6 +48,16 @@ struct ColumnSizeInfo {
     bool operator==(const ColumnSizeInfo&) const = default;
 };
 
+// The record kind over any store: reading copies the first min(size, stored length) bytes of the
+// key's blob over the caller's record (which holds its defaults beforehand), writing stores exactly
+// size bytes. A missing store or record is ignored.
+void ReadRecordBlob(const ExtendedAttributeStore* store, std::string_view key, void* record, std::size_t size);
+void WriteRecordBlob(ExtendedAttributeStore* store, std::string_view key, const void* record, std::size_t size);
+// The two fixed sizes that the window rectangles (8 bytes) and the trim settings (460 bytes) use.
+inline void ReadFixedValue8(const ExtendedAttributeStore* store, std::string_view key, void* value) { ReadRecordBlob(store, key, value, 8); }
+inline void WriteFixedValue8(ExtendedAttributeStore* store, std::string_view key, const void* value) { WriteRecordBlob(store, key, value, 8); }
+inline void ReadFixedValue460(const ExtendedAttributeStore* store, std::string_view key, void* value) { ReadRecordBlob(store, key, value, 460); }
+
 class CentralizedPreferenceManager {
 public:
     static CentralizedPreferenceManager& Instance();
@@ -55,9 +65,9 @@ public:
     // Also makes the base drawing of the user interface read its colours from this table while a
     // user store is set.
     void SetUserStore(ExtendedAttributeStore* store);
-    void SetDefaultsStore(ExtendedAttributeStore* store) { fDefaultsStore = store; }
-    ExtendedAttributeStore* GetUserStore() const { return fUserStore; }
-    ExtendedAttributeStore* GetDefaultsStore() const { return fDefaultsStore; }
+    void SetDefaultsStore(ExtendedAttributeStore* store) { defaultsStore = store; }
+    ExtendedAttributeStore* GetUserStore() const { return userStore; }
+    ExtendedAttributeStore* GetDefaultsStore() const { return defaultsStore; }
 
     // The export commands: whether every item is named without asking, the format command last
     // chosen and the folder last exported to, one triple per kind of export.
@@ -379,39 +389,43 @@ public:
 
     // The tools' last choices: read from their keys with the remembered input folder ("Sample
     // Data" while it is gone), and stored back key by key, the input folder first. GSNAP, BWA-MEM
-    // and Velvet share the viewer choice and the first two the insert threshold.
-    GsnapOptionValues GetGsnapOptionValues() const;
-    void SetGsnapOptionValues(const GsnapOptionValues& values);
-    BwaMemOptionValues GetBwaMemOptionValues() const;
-    void SetBwaMemOptionValues(const BwaMemOptionValues& values);
-    MaqOptionValues GetMaqOptionValues() const;
-    void SetMaqOptionValues(const MaqOptionValues& values);
-    VelvetOptionValues GetVelvetOptionValues() const;
-    void SetVelvetOptionValues(const VelvetOptionValues& values);
+    // and Velvet share the viewer choice and the first two the insert threshold. The getters hand
+    // plain records (ToolOptionValues.h): the option classes, their run settings and their run
+    // folders are the tool front ends', which sit above this library and build their options
+    // from these records, so Clustal and MUSCLE, whose options hold nothing but the run settings,
+    // need no getter here.
+    GsnapOptionValues GetGsnapOptions() const;
+    void SetGsnapOptions(const GsnapOptionValues& values);
+    BwaMemOptionValues GetBwaMemOptions() const;
+    void SetBwaMemOptions(const BwaMemOptionValues& values);
+    MaqOptionValues GetMaqOptions() const;
+    void SetMaqOptions(const MaqOptionValues& values);
+    VelvetOptionValues GetVelvetOptions() const;
+    void SetVelvetOptions(const VelvetOptionValues& values);
     // The Cufflinks family shares "CufflinksLibraryType" (Cuffdiff and Cuffnorm also the
     // normalization method), so a save from one dialog is what the others open with. Their setters
     // store the choices first and the input folder last. A Cuffmerge fraction never stored reads
     // "0.05"; an empty one stays empty.
-    CufflinksOptionValues GetCufflinksOptionValues() const;
-    void SetCufflinksOptionValues(const CufflinksOptionValues& values);
-    CufflinksOptionValues GetCuffquantOptionValues() const { return GetCufflinksOptionValues(); }
-    void SetCuffquantOptionValues(const CufflinksOptionValues& values) { SetCufflinksOptionValues(values); }
-    CuffmergeOptionValues GetCuffmergeOptionValues() const;
-    void SetCuffmergeOptionValues(const CuffmergeOptionValues& values);
-    CuffdiffOptionValues GetCuffdiffOptionValues() const;
-    void SetCuffdiffOptionValues(const CuffdiffOptionValues& values);
-    CuffnormOptionValues GetCuffnormOptionValues() const;
-    void SetCuffnormOptionValues(const CuffnormOptionValues& values);
+    CufflinksOptionValues GetCufflinksOptions() const;
+    void SetCufflinksOptions(const CufflinksOptionValues& values);
+    CufflinksOptionValues GetCuffquantOptions() const { return GetCufflinksOptions(); }
+    void SetCuffquantOptions(const CufflinksOptionValues& values) { SetCufflinksOptions(values); }
+    CuffmergeOptionValues GetCuffmergeOptions() const;
+    void SetCuffmergeOptions(const CuffmergeOptionValues& values);
+    CuffdiffOptionValues GetCuffdiffOptions() const;
+    void SetCuffdiffOptions(const CuffdiffOptionValues& values);
+    CuffnormOptionValues GetCuffnormOptions() const;
+    void SetCuffnormOptions(const CuffnormOptionValues& values);
     // FastQC's report folder is kept as text ("MRUforFastQReportSaveLocation", as older files
     // hold it); while it names nothing that exists the record gets Documents / "FastQC Reports",
     // which is neither made nor stored by the read. Saving stores the record's folder as it is.
-    FastQcOptionValues GetFastQcOptionValues() const;
-    void SetFastQcOptionValues(const FastQcOptionValues& values);
+    FastQcOptionValues GetFastQcOptions() const;
+    void SetFastQcOptions(const FastQcOptionValues& values);
     // The variant-calling dialog's folder is kept as text; empty or naming nothing that exists it
     // reads as the product data folder, not stored. An empty depth reads as its built-in value.
     // The save leaves the remembered input folder of the other tools alone.
-    VariantCallingOptionValues GetVariantCallingWithSamtoolsOptionValues() const;
-    void SetVariantCallingWithSamtoolsOptionValues(const VariantCallingOptionValues& values);
+    VariantCallingOptionValues GetVariantCallingWithSamtoolsOptions() const;
+    void SetVariantCallingWithSamtoolsOptions(const VariantCallingOptionValues& values);
 
     // The tool dialogs' Restore Defaults: each tool's keys copied one by one from the defaults
     // store into the user store, each by its kind; a key the defaults store lacks keeps the user's
@@ -567,8 +581,8 @@ public:
 
 private:
     static_assert(sizeof(Rect) == 8, "a window rectangle is stored as its eight bytes");
-    void GetRect(std::string_view key, Rect& rect) const { GetRecord(key, &rect, sizeof rect); }
-    void SetRect(std::string_view key, const Rect& rect) { SetRecord(key, &rect, sizeof rect); }
+    void GetRect(std::string_view key, Rect& rect) const { ReadFixedValue8(userStore, key, &rect); }
+    void SetRect(std::string_view key, const Rect& rect) { WriteFixedValue8(userStore, key, &rect); }
     Rect GetSingleRect(std::string_view key) const
     {
         Rect rect{0, 0, 0, 0};
@@ -584,16 +598,10 @@ private:
     void CopyDefaults(DefaultKind kind, std::initializer_list<std::string_view> keys);
     std::string DefaultClustalCommandLineAddition() const { return fClustalDefaultAddition ? fClustalDefaultAddition() : std::string(); }
 
-    ExtendedAttributeStore* fUserStore = nullptr;
-    ExtendedAttributeStore* fDefaultsStore = nullptr;
+    ExtendedAttributeStore* userStore = nullptr;
+    ExtendedAttributeStore* defaultsStore = nullptr;
     std::function<std::string()> fClustalDefaultAddition;
-    std::unique_ptr<TiXmlDocument> fFeatureKeyDocument;
+    std::unique_ptr<TiXmlDocument> featureKeyDocument;
 };
 
 inline CentralizedPreferenceManager& ThePreferenceTable() { return CentralizedPreferenceManager::Instance(); }
-
-// The record kind over any store: reading copies the first min(size, stored length) bytes of the
-// key's blob over the caller's record (which holds its defaults beforehand), writing stores exactly
-// size bytes. A missing store or record is ignored.
-void ReadRecordBlob(const ExtendedAttributeStore* store, std::string_view key, void* record, std::size_t size);
-void WriteRecordBlob(ExtendedAttributeStore* store, std::string_view key, const void* record, std::size_t size);

@@ -193,71 +193,69 @@ LegacyPreferenceFileRecord LegacyPreferenceFileRecord::FromFileBytes(const std::
 
 void LegacyPreferenceFileRecord::SetFactoryDefaults()
 {
-    using namespace LegacyOffset;
     bytes.fill(0);
-    SetInt32(LegacyOffset::kVersion, std::int32_t(LegacyPreferenceFileRecord::kVersion));
-    SetInt16(kSpeakTicksPerBase, 20);
+    SetInt32(LegacyOffset::version, std::int32_t(LegacyPreferenceFileRecord::kVersion));
+    SetInt16(LegacyOffset::speakTicksPerBase, 20);
     for (std::size_t margin = 0; margin < 5; ++margin)
-        SetInt16(kMarginTop + 2 * margin, 72);
-    SetInt16(kCellLineSpacing, 1);
-    SetInt16(kCellGroupSize, 10);
-    SetInt16(kCellUpperCase, 1);
-    SetInt16(kCellBasesPerLine, 40);
-    SetInt16(kCellFontSize, 12);
-    SetInt32(kFinderModeCommand, 10109);
-    SetInt16(kAminoAcidNameStyle, 1);
-    SetInt32(kAutoSaveIntervalTicks, 36000);
-    SetInt32(kAutoSaveIdleTicks, 7200);
-    SetInt32(kDefaultFeatureColorCommand, 1030);
-    SetInt32(kMotifColorCommand, 1030);
-    SetInt16(kChromatogramOptionB, 3);
-    SetInt32(kReserved1166, 400);
-    SetByte(kContigFragmentOrder, 3);
-    SetByte(kLowConfidence, 20);
-    SetByte(kHighConfidence, 40);
-    SetByte(kConfidenceRedrawFlag, 1);
-    SetByte(kShowOptionC, 1);
+        SetInt16(LegacyOffset::marginTop + 2 * margin, 72);
+    SetInt16(LegacyOffset::cellLineSpacing, 1);
+    SetInt16(LegacyOffset::cellGroupSize, 10);
+    SetInt16(LegacyOffset::cellUpperCase, 1);
+    SetInt16(LegacyOffset::cellBasesPerLine, 40);
+    SetInt16(LegacyOffset::cellFontSize, 12);
+    SetInt32(LegacyOffset::finderModeCommand, 10109);
+    SetInt16(LegacyOffset::aminoAcidNameStyle, 1);
+    SetInt32(LegacyOffset::autoSaveIntervalTicks, 36000);
+    SetInt32(LegacyOffset::autoSaveIdleTicks, 7200);
+    SetInt32(LegacyOffset::defaultFeatureColorCommand, 1030);
+    SetInt32(LegacyOffset::motifColorCommand, 1030);
+    SetInt16(LegacyOffset::chromatogramOptionB, 3);
+    SetInt32(LegacyOffset::reserved1166, 400);
+    SetByte(LegacyOffset::contigFragmentOrder, 3);
+    SetByte(LegacyOffset::lowConfidence, 20);
+    SetByte(LegacyOffset::highConfidence, 40);
+    SetByte(LegacyOffset::confidenceRedrawFlag, 1);
+    SetByte(LegacyOffset::showOptionC, 1);
     // The default names and page texts; the program's own wording. The preference manager takes
     // the page texts from the print vocabulary when the application's resources hold it; these
     // say the same.
-    SetText(kPageHeaderText, 255, "Page <page> of <pages>");
-    SetText(kPageFooterText, 255, "<date> <time>");
-    SetText(kSpareDefaultName, 31, "Untitled");
-    SetText(kOtherFragmentName, 31, "Fragment");
-    SetText(kContigName, 31, "Contig");
-    SetInt32(kCustomCreator, 0x3F3F3F3F);
-    SetText(kCustomCreatorName, 31, "Unknown Creator");
-    std::memcpy(&bytes[kBaseLetters], "ACGT", 4);
-    SetInt16(kKeepReservedBlock, 1);
+    SetText(LegacyOffset::pageHeaderText, 255, "Page <page> of <pages>");
+    SetText(LegacyOffset::pageFooterText, 255, "<date> <time>");
+    SetText(LegacyOffset::spareDefaultName, 31, "Untitled");
+    SetText(LegacyOffset::otherFragmentName, 31, "Fragment");
+    SetText(LegacyOffset::contigName, 31, "Contig");
+    SetInt32(LegacyOffset::customCreator, 0x3F3F3F3F);
+    SetText(LegacyOffset::customCreatorName, 31, "Unknown Creator");
+    std::memcpy(&bytes[LegacyOffset::baseLetters], "ACGT", 4);
+    SetInt16(LegacyOffset::keepReservedBlock, 1);
     const std::int32_t labelColors[7] = {4, 5, 3, 6, 2, 7, 0};
     for (std::size_t label = 0; label < 7; ++label)
-        SetInt32(kLabelColors + 4 * label, labelColors[label]);
+        SetInt32(LegacyOffset::labelColors + 4 * label, labelColors[label]);
 }
 
 void LegacyPreferenceFileRecord::RepairValues()
 {
-    using namespace LegacyOffset;
-    if (Int32(kReserved1166) == 0)
-        SetInt32(kReserved1166, 400);
-    if (Int16(kUseContigEditorBounds) == 0)
-        std::fill_n(&bytes[kContigEditorBounds], 8, std::uint8_t(0));
-    if (Int32(kCustomCreator) == 0) {
-        SetInt32(kCustomCreator, 0x3F3F3F3F);
-        SetText(kCustomCreatorName, 31, "Unknown Creator");
+    if (Int32(LegacyOffset::reserved1166) == 0)
+        SetInt32(LegacyOffset::reserved1166, 400);
+    if (Int16(LegacyOffset::useContigEditorBounds) == 0)
+        std::fill_n(&bytes[LegacyOffset::contigEditorBounds], 8, std::uint8_t(0));
+    if (Int32(LegacyOffset::customCreator) == 0) {
+        SetInt32(LegacyOffset::customCreator, 0x3F3F3F3F);
+        SetText(LegacyOffset::customCreatorName, 31, "Unknown Creator");
     }
-    if (bytes[kBaseLetters] == 0)
-        std::memcpy(&bytes[kBaseLetters], "ACGT", 4);
-    SetInt16(kAminoAcidNameStyle, std::int16_t(std::clamp<std::int16_t>(Int16(kAminoAcidNameStyle), 1, 3)));
-    if (Byte(kTrimDefaultsApplied) == 0) {
-        SetByte(kTrimDefaultsApplied, 1);
+    if (bytes[LegacyOffset::baseLetters] == 0)
+        std::memcpy(&bytes[LegacyOffset::baseLetters], "ACGT", 4);
+    SetInt16(LegacyOffset::aminoAcidNameStyle, std::int16_t(std::clamp<std::int16_t>(Int16(LegacyOffset::aminoAcidNameStyle), 1, 3)));
+    if (Byte(LegacyOffset::trimDefaultsApplied) == 0) {
+        SetByte(LegacyOffset::trimDefaultsApplied, 1);
         for (const std::size_t flag : {1399, 1401, 1402, 1404, 1968, 1979})
             SetByte(flag, 1);
         const std::pair<std::size_t, std::int32_t> values[] = {{1408, 25}, {1412, 3}, {1420, 25}, {1424, 3},
                                                                {1428, 100}, {1432, 25}, {1436, 3}, {1444, 3}};
         for (const auto& [offset, value] : values)
             SetInt32(offset, value);
-        SetByte(kHeterozygoteOptionB, 1);
-        SetInt16(kHeaderModeC, 2);
+        SetByte(LegacyOffset::heterozygoteOptionB, 1);
+        SetInt16(LegacyOffset::headerModeC, 2);
     }
     if (Int32(1448) == 0)
         SetInt32(1448, 20);
@@ -273,71 +271,69 @@ void LegacyPreferenceFileRecord::RepairValues()
         SetInt32(1984, 3);
         SetByte(1988, 25);
     }
-    if (Int16(kEditorFontSize) == 0)
-        SetInt16(kEditorFontSize, 9);
-    if (Byte(kEditorFontName) == 0)
-        SetText(kEditorFontName, 63, "Monaco");
+    if (Int16(LegacyOffset::editorFontSize) == 0)
+        SetInt16(LegacyOffset::editorFontSize, 9);
+    if (Byte(LegacyOffset::editorFontName) == 0)
+        SetText(LegacyOffset::editorFontName, 63, "Monaco");
 }
 
 std::uint8_t LegacyPreferenceFileRecord::GetDefaultFeatureStyle() const
 {
-    using namespace LegacyOffset;
-    const std::int32_t colorCommand = Int32(kDefaultFeatureColorCommand);
+    const std::int32_t colorCommand = Int32(LegacyOffset::defaultFeatureColorCommand);
     std::uint8_t style = (colorCommand >= 1030 && colorCommand <= 1037) ? std::uint8_t(colorCommand - 1030) : 0;
-    if (Int16(kDefaultFeatureFlagA))
+    if (Int16(LegacyOffset::defaultFeatureFlagA))
         style |= 0x08;
-    const std::int32_t shape = Int32(kDefaultFeatureShapeCommand);
+    const std::int32_t shape = Int32(LegacyOffset::defaultFeatureShapeCommand);
     if (shape >= 3761 && shape <= 3763)
         style |= std::uint8_t((shape - 3760) << 4);
-    if (Int16(kDefaultFeatureFlagB))
+    if (Int16(LegacyOffset::defaultFeatureFlagB))
         style |= 0x80;
     return style;
 }
 
 void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
 {
-    using namespace LegacyOffset;
-    values.lowConfidence = Byte(kLowConfidence);
-    values.highConfidence = Byte(kHighConfidence);
-    values.aminoAcidNameStyle = Int16(kAminoAcidNameStyle);
-    values.headerModeA = Int16(kHeaderModeA);
-    values.headerModeB = Int16(kHeaderModeB);
-    values.headerModeC = Int16(kHeaderModeC);
-    values.lastLabelText = Text(kLastLabelText, kLabelTextLimit);
-    values.lastLabelColor = Int32(kLastLabelColor);
+    values.lowConfidence = Byte(LegacyOffset::lowConfidence);
+    values.highConfidence = Byte(LegacyOffset::highConfidence);
+    values.aminoAcidNameStyle = Int16(LegacyOffset::aminoAcidNameStyle);
+    values.headerModeA = Int16(LegacyOffset::headerModeA);
+    values.headerModeB = Int16(LegacyOffset::headerModeB);
+    values.headerModeC = Int16(LegacyOffset::headerModeC);
+    values.lastLabelText = Text(LegacyOffset::lastLabelText, kLabelTextLimit);
+    values.lastLabelColor = Int32(LegacyOffset::lastLabelColor);
     for (std::size_t label = 0; label < 7; ++label) {
-        values.labelNames[label] = Text(kLabelNames + 20 * label, kLabelTextLimit);
-        values.labelColors[label] = Int32(kLabelColors + 4 * label);
+        values.labelNames[label] = Text(LegacyOffset::labelNames + 20 * label, kLabelTextLimit);
+        values.labelColors[label] = Int32(LegacyOffset::labelColors + 4 * label);
     }
-    values.lastVectorName = Text(kLastVectorName, kVectorNameLimit);
-    values.orfMode = Byte(kOrfMode);
-    values.orfMinimumStartToStop = Int16(kOrfMinimumStartToStop);
-    values.orfMinimumStopToStop = Int16(kOrfMinimumStopToStop);
-    values.minimumOrfLength = Int16(kMinimumOrfLength);
+    values.lastVectorName = Text(LegacyOffset::lastVectorName, kVectorNameLimit);
+    values.orfMode = Byte(LegacyOffset::orfOptionA);
+    values.orfMinimumStartToStop = Int16(LegacyOffset::orfOptionB);
+    values.orfMinimumStopToStop = Int16(LegacyOffset::orfOptionC);
+    values.minimumOrfLength = Int16(LegacyOffset::minimumOrfLength);
     // The heterozygote dialog's switches 0, 1, 3 and 4 are options A, B, C and D.
-    values.heterozygoteThreshold = Int16(kHeterozygoteThreshold);
-    values.revertMarkedBases = Byte(kHeterozygoteOptionA);
-    values.revertNBases = Byte(kHeterozygoteOptionB);
-    values.heterozygoteRangeOnly = Byte(kHeterozygoteOptionC);
-    values.revertAmbiguityOnly = Byte(kHeterozygoteOptionD);
-    values.traceSize = Int16(kChromatogramOptionF);
-    values.tracePatternMode = Int16(kChromatogramOptionA) != 0;
-    values.traceComplementColours = Int16(kChromatogramOptionC) == 0;
-    values.traceCalledBasesHidden = Int16(kChromatogramOptionD) != 0;
-    values.traceZoomShown = Int16(kChromatogramOptionE) != 0;
-    values.tracePlainLetters = Int16(kChromatogramOptionG) != 0;
-    values.traceHorizontalScale = Int16(kChromatogramOptionB) == 1 ? 1 : 2;
-    values.multiTraceColumns = Int16(kContigChromatogramMode);
-    values.multiTraceFollowHint = Int16(kContigChromatogramOption) != 0;
+    values.heterozygoteThreshold = Int16(LegacyOffset::heterozygoteThreshold);
+    values.revertMarkedBases = Byte(LegacyOffset::heterozygoteOptionA);
+    values.revertNBases = Byte(LegacyOffset::heterozygoteOptionB);
+    values.heterozygoteRangeOnly = Byte(LegacyOffset::heterozygoteOptionC);
+    values.revertAmbiguityOnly = Byte(LegacyOffset::heterozygoteOptionD);
+    values.traceSize = Int16(LegacyOffset::chromatogramOptionF);
+    values.tracePatternMode = Int16(LegacyOffset::chromatogramOptionA) != 0;
+    values.traceComplementColours = Int16(LegacyOffset::chromatogramOptionC) == 0;
+    values.traceCalledBasesHidden = Int16(LegacyOffset::chromatogramOptionD) != 0;
+    values.traceZoomShown = Int16(LegacyOffset::chromatogramOptionE) != 0;
+    values.tracePlainLetters = Int16(LegacyOffset::chromatogramOptionG) != 0;
+    values.traceHorizontalScale = Int16(LegacyOffset::chromatogramOptionB) == 1 ? 1 : 2;
+    values.multiTraceColumns = Int16(LegacyOffset::contigChromatogramMode);
+    values.multiTraceFollowHint = Int16(LegacyOffset::contigChromatogramOption) != 0;
     for (std::size_t side = 0; side < 4; ++side)
-        values.multiTraceFrame[side] = Int16(kMultiTraceFrame + 2 * side);
-    values.useMultiTraceFrame = Int16(kUseMultiTraceFrame) != 0;
-    values.overviewOptionsWord = std::uint32_t(Int32(kOverviewLayoutBits));
-    values.findAlsoInReference = Byte(kFindTextOption) != 0;
-    values.selectItemsCaseSensitive = Byte(kFindFragmentsOptions) != 0;
-    values.selectItemsAllDaysSince = Byte(kFindFragmentsOptions + 1) != 0;
+        values.multiTraceFrame[side] = Int16(LegacyOffset::multiTraceFrame + 2 * side);
+    values.useMultiTraceFrame = Int16(LegacyOffset::useMultiTraceFrame) != 0;
+    values.overviewOptionsWord = std::uint32_t(Int32(LegacyOffset::overviewLayoutBits));
+    values.findAlsoInReference = Byte(LegacyOffset::findTextOption) != 0;
+    values.selectItemsCaseSensitive = Byte(LegacyOffset::findFragmentsOptions) != 0;
+    values.selectItemsAllDaysSince = Byte(LegacyOffset::findFragmentsOptions + 1) != 0;
     for (std::size_t entry = 0; entry < values.aminoAcidCodes.size() / 4; ++entry) {
-        const auto word = std::uint32_t(Int32(kAminoAcidCodes + 4 * entry));
+        const auto word = std::uint32_t(Int32(LegacyOffset::aminoAcidCodes + 4 * entry));
         for (std::size_t byte = 0; byte < 4; ++byte)
             values.aminoAcidCodes[4 * entry + byte] = std::uint8_t(word >> (24 - 8 * byte));
     }
@@ -345,51 +341,50 @@ void LegacyPreferenceFileRecord::PublishTo(LegacyPreferenceValues& values) const
 
 void LegacyPreferenceFileRecord::CollectFrom(const LegacyPreferenceValues& values)
 {
-    using namespace LegacyOffset;
-    SetByte(kLowConfidence, values.lowConfidence);
-    SetByte(kHighConfidence, values.highConfidence);
-    SetInt16(kAminoAcidNameStyle, values.aminoAcidNameStyle);
-    SetInt16(kHeaderModeA, values.headerModeA);
-    SetInt16(kHeaderModeB, values.headerModeB);
-    SetInt16(kHeaderModeC, values.headerModeC);
-    SetText(kLastLabelText, kLabelTextLimit, values.lastLabelText);
-    SetInt32(kLastLabelColor, values.lastLabelColor);
+    SetByte(LegacyOffset::lowConfidence, values.lowConfidence);
+    SetByte(LegacyOffset::highConfidence, values.highConfidence);
+    SetInt16(LegacyOffset::aminoAcidNameStyle, values.aminoAcidNameStyle);
+    SetInt16(LegacyOffset::headerModeA, values.headerModeA);
+    SetInt16(LegacyOffset::headerModeB, values.headerModeB);
+    SetInt16(LegacyOffset::headerModeC, values.headerModeC);
+    SetText(LegacyOffset::lastLabelText, kLabelTextLimit, values.lastLabelText);
+    SetInt32(LegacyOffset::lastLabelColor, values.lastLabelColor);
     for (std::size_t label = 0; label < 7; ++label) {
-        SetText(kLabelNames + 20 * label, kLabelTextLimit, values.labelNames[label]);
-        SetInt32(kLabelColors + 4 * label, values.labelColors[label]);
+        SetText(LegacyOffset::labelNames + 20 * label, kLabelTextLimit, values.labelNames[label]);
+        SetInt32(LegacyOffset::labelColors + 4 * label, values.labelColors[label]);
     }
-    SetText(kLastVectorName, kVectorNameLimit, values.lastVectorName);
-    SetByte(kOrfMode, values.orfMode);
-    SetInt16(kOrfMinimumStartToStop, values.orfMinimumStartToStop);
-    SetInt16(kOrfMinimumStopToStop, values.orfMinimumStopToStop);
-    SetInt16(kMinimumOrfLength, values.minimumOrfLength);
-    SetInt16(kHeterozygoteThreshold, values.heterozygoteThreshold);
-    SetByte(kHeterozygoteOptionA, values.revertMarkedBases);
-    SetByte(kHeterozygoteOptionB, values.revertNBases);
-    SetByte(kHeterozygoteOptionC, values.heterozygoteRangeOnly);
-    SetByte(kHeterozygoteOptionD, values.revertAmbiguityOnly);
-    SetInt16(kChromatogramOptionF, values.traceSize);
-    SetInt16(kChromatogramOptionA, values.tracePatternMode ? 1 : 0);
-    SetInt16(kChromatogramOptionC, values.traceComplementColours ? 0 : 1);
-    SetInt16(kChromatogramOptionD, values.traceCalledBasesHidden ? 1 : 0);
-    SetInt16(kChromatogramOptionE, values.traceZoomShown ? 1 : 0);
-    SetInt16(kChromatogramOptionG, values.tracePlainLetters ? 1 : 0);
+    SetText(LegacyOffset::lastVectorName, kVectorNameLimit, values.lastVectorName);
+    SetByte(LegacyOffset::orfOptionA, values.orfMode);
+    SetInt16(LegacyOffset::orfOptionB, values.orfMinimumStartToStop);
+    SetInt16(LegacyOffset::orfOptionC, values.orfMinimumStopToStop);
+    SetInt16(LegacyOffset::minimumOrfLength, values.minimumOrfLength);
+    SetInt16(LegacyOffset::heterozygoteThreshold, values.heterozygoteThreshold);
+    SetByte(LegacyOffset::heterozygoteOptionA, values.revertMarkedBases);
+    SetByte(LegacyOffset::heterozygoteOptionB, values.revertNBases);
+    SetByte(LegacyOffset::heterozygoteOptionC, values.heterozygoteRangeOnly);
+    SetByte(LegacyOffset::heterozygoteOptionD, values.revertAmbiguityOnly);
+    SetInt16(LegacyOffset::chromatogramOptionF, values.traceSize);
+    SetInt16(LegacyOffset::chromatogramOptionA, values.tracePatternMode ? 1 : 0);
+    SetInt16(LegacyOffset::chromatogramOptionC, values.traceComplementColours ? 0 : 1);
+    SetInt16(LegacyOffset::chromatogramOptionD, values.traceCalledBasesHidden ? 1 : 0);
+    SetInt16(LegacyOffset::chromatogramOptionE, values.traceZoomShown ? 1 : 0);
+    SetInt16(LegacyOffset::chromatogramOptionG, values.tracePlainLetters ? 1 : 0);
     // The record's default 3 means two pixels per sample as 2 does; a 3 stays a 3.
-    if ((Int16(kChromatogramOptionB) == 1) != (values.traceHorizontalScale == 1))
-        SetInt16(kChromatogramOptionB, values.traceHorizontalScale == 1 ? 1 : 2);
-    SetInt16(kContigChromatogramMode, values.multiTraceColumns);
-    SetInt16(kContigChromatogramOption, values.multiTraceFollowHint ? 1 : 0);
+    if ((Int16(LegacyOffset::chromatogramOptionB) == 1) != (values.traceHorizontalScale == 1))
+        SetInt16(LegacyOffset::chromatogramOptionB, values.traceHorizontalScale == 1 ? 1 : 2);
+    SetInt16(LegacyOffset::contigChromatogramMode, values.multiTraceColumns);
+    SetInt16(LegacyOffset::contigChromatogramOption, values.multiTraceFollowHint ? 1 : 0);
     for (std::size_t side = 0; side < 4; ++side)
-        SetInt16(kMultiTraceFrame + 2 * side, values.multiTraceFrame[side]);
-    SetInt16(kUseMultiTraceFrame, values.useMultiTraceFrame ? 1 : 0);
-    SetInt32(kOverviewLayoutBits, std::int32_t(values.overviewOptionsWord));
-    SetByte(kFindTextOption, values.findAlsoInReference ? 1 : 0);
-    SetByte(kFindFragmentsOptions, values.selectItemsCaseSensitive ? 1 : 0);
-    SetByte(kFindFragmentsOptions + 1, values.selectItemsAllDaysSince ? 1 : 0);
+        SetInt16(LegacyOffset::multiTraceFrame + 2 * side, values.multiTraceFrame[side]);
+    SetInt16(LegacyOffset::useMultiTraceFrame, values.useMultiTraceFrame ? 1 : 0);
+    SetInt32(LegacyOffset::overviewLayoutBits, std::int32_t(values.overviewOptionsWord));
+    SetByte(LegacyOffset::findTextOption, values.findAlsoInReference ? 1 : 0);
+    SetByte(LegacyOffset::findFragmentsOptions, values.selectItemsCaseSensitive ? 1 : 0);
+    SetByte(LegacyOffset::findFragmentsOptions + 1, values.selectItemsAllDaysSince ? 1 : 0);
     for (std::size_t entry = 0; entry < values.aminoAcidCodes.size() / 4; ++entry) {
         std::uint32_t word = 0;
         for (std::size_t byte = 0; byte < 4; ++byte)
             word = word << 8 | values.aminoAcidCodes[4 * entry + byte];
-        SetInt32(kAminoAcidCodes + 4 * entry, std::int32_t(word));
+        SetInt32(LegacyOffset::aminoAcidCodes + 4 * entry, std::int32_t(word));
     }
 }

@@ -132,8 +132,8 @@ void StoreRecentProjectLimit(std::int32_t limit)
 // ---- the page base
 
 CPrefPane::CPrefPane(SInt16 iconId, SInt16 ditlId)
-    : iconId_(iconId), ditlId_(ditlId), staticTextFont_(systemFont), staticTextSize_(12), editTextFont_(systemFont),
-      editTextSize_(12)
+    : iconId(iconId), ditlId(ditlId), staticTextFont(systemFont), staticTextSize(12), editTextFont(systemFont),
+      editTextSize(12)
 {
 }
 
@@ -147,9 +147,9 @@ void CPrefPane::InitPrefPane(CView* enclosure, CBureaucrat* supervisor)
     FitToEnclosureFrame(true, true);
     SetAcceptsClicks(true);
     // The page's icon shows only when its image exists; a page without one is still whole.
-    if (iconId_ != 0 && GetResource(FOUR_CHAR_CODE("ICON"), iconId_))
-        new CIconPane(this, this, 10, 10, kSizeFixed, kSizeFixed, iconId_, true);
-    if (ditlId_ != 0)
+    if (iconId != 0 && GetResource(FOUR_CHAR_CODE("ICON"), iconId))
+        new CIconPane(this, this, 10, 10, kSizeFixed, kSizeFixed, iconId, true);
+    if (ditlId != 0)
         BuildItems();
     SetUpItems();
     ShowValues();
@@ -178,7 +178,7 @@ CView* CPrefPane::FindItemEnclosure(const Rect& rect, Rect* enclosureRect)
 
 void CPrefPane::BuildItems()
 {
-    Handle ditl = GetResource(FOUR_CHAR_CODE("DITL"), ditlId_);
+    Handle ditl = GetResource(FOUR_CHAR_CODE("DITL"), ditlId);
     if (!ditl) {
         const OSErr error = ResError();
         throw CException(error != noErr ? error : -192);
@@ -208,7 +208,7 @@ void CPrefPane::BuildItems()
         PlaceItemInEnclosure(item);
         item.width = SInt16(item.rect.right - item.rect.left);
         item.height = SInt16(item.rect.bottom - item.rect.top);
-        currentItem_ = SInt16(n);
+        currentItem = SInt16(n);
 
         CPane* pane = nullptr;
         const std::uint8_t kind = item.type & 0x7F;
@@ -288,9 +288,9 @@ CPane* CPrefPane::MakeStaticTextItem(const PrefItem& item)
         return MakeSpecialItem(item, PascalText(item.text).substr(1));
     auto* text = new CEditText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1, false);
     text->SetEditingMode(false, false, false);
-    text->SetFontNumber(staticTextFont_);
-    if (staticTextSize_ > 0)
-        text->SetFontSize(staticTextSize_);
+    text->SetFontNumber(staticTextFont);
+    if (staticTextSize > 0)
+        text->SetFontSize(staticTextSize);
     text->SetTextString(item.text);
     return text;
 }
@@ -301,9 +301,9 @@ CPane* CPrefPane::MakeEditTextItem(const PrefItem& item)
         return MakeSpecialItem(item, PascalText(item.text).substr(1));
     auto* field = new CDialogText;
     field->InitDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
-    field->SetFontNumber(editTextFont_);
-    if (editTextSize_ > 0)
-        field->SetFontSize(editTextSize_);
+    field->SetFontNumber(editTextFont);
+    if (editTextSize > 0)
+        field->SetFontSize(editTextSize);
     field->SetTextString(item.text);
     return field;
 }
@@ -353,9 +353,9 @@ CPane* CPrefPane::MakeSpecialItem(const PrefItem& item, const std::string& text)
         const std::int32_t maxLength = digits.empty() ? INT32_MAX : Number(digits);
         auto* field = new CDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1,
                                       false, required, maxLength, true);
-        field->SetFontNumber(editTextFont_);
-        if (editTextSize_ > 0)
-            field->SetFontSize(editTextSize_);
+        field->SetFontNumber(editTextFont);
+        if (editTextSize > 0)
+            field->SetFontSize(editTextSize);
         return field;
     }
     if (text[0] == '#') {
@@ -365,9 +365,9 @@ CPane* CPrefPane::MakeSpecialItem(const PrefItem& item, const std::string& text)
         auto* field = new CRwIntegerText;
         field->InitIntegerText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
         field->SetRange(low.empty() ? INT32_MIN : Number(low), high.empty() ? INT32_MAX : Number(high));
-        field->SetFontNumber(editTextFont_);
-        if (editTextSize_ > 0)
-            field->SetFontSize(editTextSize_);
+        field->SetFontNumber(editTextFont);
+        if (editTextSize > 0)
+            field->SetFontSize(editTextSize);
         return field;
     }
     static const std::string kRadioGroup = "radiogrouppane";
@@ -471,7 +471,7 @@ CSettingsPane::CSettingsPane() : CPrefPane(11016, 1201) {}
 
 CPane* CSettingsPane::MakeStaticTextItem(const PrefItem& item)
 {
-    if (currentItem_ != 3 && currentItem_ != 6)
+    if (currentItem != 3 && currentItem != 6)
         return CPrefPane::MakeStaticTextItem(item);
     auto* text = new CarbonStaticText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     text->SetText(PascalText(item.text));
@@ -480,7 +480,7 @@ CPane* CSettingsPane::MakeStaticTextItem(const PrefItem& item)
 
 CPane* CSettingsPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ != kRecentArrows)
+    if (currentItem != kRecentArrows)
         return CPrefPane::MakeUserItem(item);
     auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
@@ -563,10 +563,10 @@ CAutoSavePane::CAutoSavePane() : CPrefPane(11000, 1202) {}
 
 CPane* CAutoSavePane::MakeUserItem(const PrefItem& item)
 {
-    switch (currentItem_) {
+    switch (currentItem) {
     case kIntervalSlider:
     case kIdleSlider: {
-        const bool interval = currentItem_ == kIntervalSlider;
+        const bool interval = currentItem == kIntervalSlider;
         auto* slider = new CPrefSlider(item.enclosure, this, item.width, item.height, item.h, item.v, nullptr,
                                        short(interval ? 6 : 4), short(interval ? 1 : 0), short(interval ? 30 : 15), true, 0x32);
         slider->SetClickCommand(cmdPrefSlider);
@@ -583,22 +583,21 @@ void CAutoSavePane::SetUpItems()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    using namespace LegacyOffset;
-    SetItemValue(kAutoSaveOnBox, record->Int16(kAutoSaveOn) != 0);
-    SetItemValue(kAskBox, record->Int16(kAutoSaveAsk) != 0);
-    record->SetInt16(kAutoSaveMode, 1);
-    if (record->Int32(kAutoSaveIntervalTicks) == 0)
-        record->SetInt32(kAutoSaveIntervalTicks, 36000);
-    if (record->Int32(kAutoSaveIdleTicks) < 0)
-        record->SetInt32(kAutoSaveIdleTicks, 7200);
-    SetItemValue(kIntervalSlider, record->Int32(kAutoSaveIntervalTicks) / kTicksPerMinute);
-    SetItemValue(kIdleSlider, record->Int32(kAutoSaveIdleTicks) / kTicksPerMinute);
+    SetItemValue(kAutoSaveOnBox, record->Int16(LegacyOffset::autoSaveOn) != 0);
+    SetItemValue(kAskBox, record->Int16(LegacyOffset::autoSaveAsk) != 0);
+    record->SetInt16(LegacyOffset::autoSaveMode, 1);
+    if (record->Int32(LegacyOffset::autoSaveIntervalTicks) == 0)
+        record->SetInt32(LegacyOffset::autoSaveIntervalTicks, 36000);
+    if (record->Int32(LegacyOffset::autoSaveIdleTicks) < 0)
+        record->SetInt32(LegacyOffset::autoSaveIdleTicks, 7200);
+    SetItemValue(kIntervalSlider, record->Int32(LegacyOffset::autoSaveIntervalTicks) / kTicksPerMinute);
+    SetItemValue(kIdleSlider, record->Int32(LegacyOffset::autoSaveIdleTicks) / kTicksPerMinute);
     for (auto* slider : {ItemAs<CPrefSlider>(kIntervalSlider), ItemAs<CPrefSlider>(kIdleSlider)})
         if (slider)
             slider->Unmark();
     SetItemText(kIntervalText, std::to_string(ItemValue(kIntervalSlider)));
     SetItemText(kIdleText, std::to_string(ItemValue(kIdleSlider)));
-    SetItemsActive({2, 3, 5}, record->Int16(kAutoSaveOn) != 0);
+    SetItemsActive({2, 3, 5}, record->Int16(LegacyOffset::autoSaveOn) != 0);
 }
 
 void CAutoSavePane::HandleCommand(long command)
@@ -608,26 +607,25 @@ void CAutoSavePane::HandleCommand(long command)
         CPrefPane::HandleCommand(command);
         return;
     }
-    using namespace LegacyOffset;
     if (command == cmdPrefSlider) {
         auto* interval = ItemAs<CPrefSlider>(kIntervalSlider);
         auto* idle = ItemAs<CPrefSlider>(kIdleSlider);
         if (interval && interval->ChangedWhileTracking()) {
             interval->Unmark();
-            record->SetInt32(kAutoSaveIntervalTicks, interval->GetValue() * kTicksPerMinute);
+            record->SetInt32(LegacyOffset::autoSaveIntervalTicks, interval->GetValue() * kTicksPerMinute);
             SetItemText(kIntervalText, std::to_string(interval->GetValue()));
         } else if (idle && idle->ChangedWhileTracking()) {
             idle->Unmark();
-            record->SetInt32(kAutoSaveIdleTicks, idle->GetValue() * kTicksPerMinute);
+            record->SetInt32(LegacyOffset::autoSaveIdleTicks, idle->GetValue() * kTicksPerMinute);
             SetItemText(kIdleText, std::to_string(idle->GetValue()));
         }
     } else {
         const bool on = ItemValue(kAutoSaveOnBox) != 0;
-        if (on != (record->Int16(kAutoSaveOn) != 0)) {
-            record->SetInt16(kAutoSaveOn, on ? 1 : 0);
+        if (on != (record->Int16(LegacyOffset::autoSaveOn) != 0)) {
+            record->SetInt16(LegacyOffset::autoSaveOn, on ? 1 : 0);
             SetItemsActive({2, 3, 5}, on);
         }
-        record->SetInt16(kAutoSaveAsk, ItemValue(kAskBox) != 0 ? 1 : 0);
+        record->SetInt16(LegacyOffset::autoSaveAsk, ItemValue(kAskBox) != 0 ? 1 : 0);
     }
     ApplyTimer();
 }
@@ -635,11 +633,10 @@ void CAutoSavePane::HandleCommand(long command)
 void CAutoSavePane::ApplyTimer()
 {
     LegacyPreferenceFileRecord* record = Record();
-    using namespace LegacyOffset;
-    if (record->Int16(kAutoSaveOn) != 0 && record->Int16(kAutoSaveMode) != 0) {
+    if (record->Int16(LegacyOffset::autoSaveOn) != 0 && record->Int16(LegacyOffset::autoSaveMode) != 0) {
         if (PreferenceHooks().startAutoSave)
-            PreferenceHooks().startAutoSave(record->Int32(kAutoSaveIntervalTicks), record->Int32(kAutoSaveIdleTicks),
-                                            record->Int16(kAutoSaveAsk) != 0);
+            PreferenceHooks().startAutoSave(record->Int32(LegacyOffset::autoSaveIntervalTicks), record->Int32(LegacyOffset::autoSaveIdleTicks),
+                                            record->Int16(LegacyOffset::autoSaveAsk) != 0);
     } else if (PreferenceHooks().stopAutoSave) {
         PreferenceHooks().stopAutoSave();
     }
@@ -655,9 +652,9 @@ CSoundPane::CSoundPane() : CPrefPane(11008, 1212) {}
 
 CPane* CSoundPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kSpeedText)
+    if (currentItem == kSpeedText)
         return CentredText(item, this);
-    if (currentItem_ != kSpeedSlider)
+    if (currentItem != kSpeedSlider)
         return CPrefPane::MakeUserItem(item);
     auto* slider = new CPrefSlider(item.enclosure, this, item.width, item.height, item.h, item.v, nullptr, 4, 1, 4, true, 0x32);
     slider->SetClickCommand(cmdPrefSlider);
@@ -669,31 +666,29 @@ void CSoundPane::SetUpItems()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    using namespace LegacyOffset;
-    if (record->Int16(kSpeakTicksPerBase) == 0)
-        record->SetInt16(kSpeakTicksPerBase, 60);
-    SetItemValue(kSpeedSlider, 60 / record->Int16(kSpeakTicksPerBase));
+    if (record->Int16(LegacyOffset::speakTicksPerBase) == 0)
+        record->SetInt16(LegacyOffset::speakTicksPerBase, 60);
+    SetItemValue(kSpeedSlider, 60 / record->Int16(LegacyOffset::speakTicksPerBase));
     if (auto* slider = ItemAs<CPrefSlider>(kSpeedSlider))
         slider->Unmark();
-    SetItemValue(kWelcomeBox, record->Int16(kPlayWelcomeSound) != 0);
+    SetItemValue(kWelcomeBox, record->Int16(LegacyOffset::playWelcomeSound) != 0);
     SetItemText(kSpeedText, std::to_string(ItemValue(kSpeedSlider)));
 }
 
 void CSoundPane::HandleCommand(long command)
 {
     LegacyPreferenceFileRecord* record = Record();
-    using namespace LegacyOffset;
     if (command == cmdPrefSlider && record) {
         auto* slider = ItemAs<CPrefSlider>(kSpeedSlider);
         if (slider && slider->ChangedWhileTracking() && slider->GetValue() > 0) {
             slider->Unmark();
-            record->SetInt16(kSpeakTicksPerBase, std::int16_t(60 / slider->GetValue()));
+            record->SetInt16(LegacyOffset::speakTicksPerBase, std::int16_t(60 / slider->GetValue()));
             SetItemText(kSpeedText, std::to_string(slider->GetValue()));
         }
         return;
     }
     if (command == cmdPrefCheckBox && record) {
-        record->SetInt16(kPlayWelcomeSound, record->Int16(kPlayWelcomeSound) != 0 ? 0 : 1);
+        record->SetInt16(LegacyOffset::playWelcomeSound, record->Int16(LegacyOffset::playWelcomeSound) != 0 ? 0 : 1);
         return;
     }
     CPrefPane::HandleCommand(command);
@@ -737,8 +732,8 @@ CPane* SmallLabel(CView* enclosure, CBureaucrat* supervisor, SInt16 width, std::
 
 CLabelAndNamePane::CLabelAndNamePane() : CPrefPane(11017, 1209)
 {
-    staticTextFont_ = editTextFont_ = kFontIDGeneva;
-    staticTextSize_ = editTextSize_ = 9;
+    staticTextFont = editTextFont = kFontIDGeneva;
+    staticTextSize = editTextSize = 9;
 }
 
 void CLabelAndNamePane::SetUpItems()
@@ -776,10 +771,10 @@ void CLabelAndNamePane::SetUpItems()
         }
         SmallLabel(names, this, 90, 30, 23, "Contigs");
         contigField_ = SmallField(names, this, fieldWidth, fieldLeft, 23,
-                                  record ? record->Text(LegacyOffset::kContigName, 31) : std::string(), 31);
+                                  record ? record->Text(LegacyOffset::contigName, 31) : std::string(), 31);
         SmallLabel(names, this, 90, 30, 43, "Other Fragments");
         otherField_ = SmallField(names, this, fieldWidth, fieldLeft, 43,
-                                 record ? record->Text(LegacyOffset::kOtherFragmentName, 31) : std::string(), 31);
+                                 record ? record->Text(LegacyOffset::otherFragmentName, 31) : std::string(), 31);
         std::string note;
         for (short index = 16; index <= 20; ++index) {
             Str255 text{};
@@ -835,9 +830,9 @@ void CLabelAndNamePane::Deactivate()
     StoreLabels();
     if (LegacyPreferenceFileRecord* record = Record()) {
         if (otherField_)
-            record->SetText(LegacyOffset::kOtherFragmentName, 31, otherField_->GetTextAsString());
+            record->SetText(LegacyOffset::otherFragmentName, 31, otherField_->GetTextAsString());
         if (contigField_)
-            record->SetText(LegacyOffset::kContigName, 31, contigField_->GetTextAsString());
+            record->SetText(LegacyOffset::contigName, 31, contigField_->GetTextAsString());
     }
     CPrefPane::Deactivate();
 }
@@ -857,9 +852,9 @@ void StoreThresholds(std::int32_t low, std::int32_t high)
     values.lowConfidence = std::uint8_t(low);
     values.highConfidence = std::uint8_t(high);
     if (LegacyPreferenceFileRecord* record = Record()) {
-        record->SetByte(LegacyOffset::kLowConfidence, std::uint8_t(low));
-        record->SetByte(LegacyOffset::kHighConfidence, std::uint8_t(high));
-        if (record->Byte(LegacyOffset::kConfidenceRedrawFlag) != 0 && PreferenceHooks().updateAllDirectors)
+        record->SetByte(LegacyOffset::lowConfidence, std::uint8_t(low));
+        record->SetByte(LegacyOffset::highConfidence, std::uint8_t(high));
+        if (record->Byte(LegacyOffset::confidenceRedrawFlag) != 0 && PreferenceHooks().updateAllDirectors)
             PreferenceHooks().updateAllDirectors();
     }
 }
@@ -869,7 +864,7 @@ CConfidencePane::CConfidencePane() : CPrefPane(0, 1215) {}
 
 CPane* CConfidencePane::MakeUserItem(const PrefItem& item)
 {
-    switch (currentItem_) {
+    switch (currentItem) {
     case 1: {
         auto* box = new CGroupBox(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         // The box's title comes from its control template; its place is the item's.
@@ -890,7 +885,7 @@ CPane* CConfidencePane::MakeUserItem(const PrefItem& item)
     case kHighArrows: {
         auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
-                                 reinterpret_cast<const unsigned char*>(currentItem_ == kLowArrows ? "\x0DMaxLowSpinner" : "\x0EMixHighSpinner"),
+                                 reinterpret_cast<const unsigned char*>(currentItem == kLowArrows ? "\x0DMaxLowSpinner" : "\x0EMixHighSpinner"),
                                  0, 0, 100);
         return arrows;
     }
@@ -1188,9 +1183,9 @@ int ContigPane::OrderForButton(int button)
 
 CPane* ContigPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kFontMenu)
+    if (currentItem == kFontMenu)
         return new FontPopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
-    if (currentItem_ == kSizeMenu)
+    if (currentItem == kSizeMenu)
         return new FontSizePopUp(item.enclosure, this, item.width, item.height, item.h, item.v);
     return nullptr;
 }
@@ -1200,13 +1195,12 @@ void ContigPane::SetUpItems()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    using namespace LegacyOffset;
     if (auto* group = ItemAs<RadioGroupBox>(kOrderGroup))
-        group->SelectButton(ButtonForOrder(record->Byte(kContigFragmentOrder)));
+        group->SelectButton(ButtonForOrder(record->Byte(LegacyOffset::contigFragmentOrder)));
     if (auto* font = ItemAs<FontPopUp>(kFontMenu))
-        font->SelectName(record->Text(kEditorFontName, 63));
+        font->SelectName(record->Text(LegacyOffset::editorFontName, 63));
     if (auto* size = ItemAs<FontSizePopUp>(kSizeMenu))
-        size->SelectSize(record->Int16(kEditorFontSize));
+        size->SelectSize(record->Int16(LegacyOffset::editorFontSize));
     SetItemValue(kWideOverlapBox, Preferences().GetUseIncreasedMinimumOverlapRange() ? 1 : 0);
     StoreFont(true);
 }
@@ -1220,8 +1214,8 @@ void ContigPane::StoreFont(bool showSample)
         return;
     const std::string name = font->SelectedName();
     const std::int16_t points = size->SelectedSize();
-    record->SetText(LegacyOffset::kEditorFontName, 63, name.substr(0, 63));
-    record->SetInt16(LegacyOffset::kEditorFontSize, points);
+    record->SetText(LegacyOffset::editorFontName, 63, name.substr(0, 63));
+    record->SetInt16(LegacyOffset::editorFontSize, points);
     if (!showSample)
         return;
     if (auto* sample = ItemAs<CAbstractText>(kFontSample)) {
@@ -1248,13 +1242,13 @@ void ContigPane::HandleCommand(long command)
         auto* group = ItemAs<RadioGroupBox>(kOrderGroup);
         const int order = group ? OrderForButton(group->GetSelectedId()) : -1;
         if (record && order >= 0)
-            record->SetByte(LegacyOffset::kContigFragmentOrder, std::uint8_t(order));
+            record->SetByte(LegacyOffset::contigFragmentOrder, std::uint8_t(order));
         return;
     }
     StoreFont(true);
     CPrefPane::HandleCommand(command);
     if (record && PreferenceHooks().applyEditorFont)
-        PreferenceHooks().applyEditorFont(record->Text(LegacyOffset::kEditorFontName, 63), record->Int16(LegacyOffset::kEditorFontSize));
+        PreferenceHooks().applyEditorFont(record->Text(LegacyOffset::editorFontName, 63), record->Int16(LegacyOffset::editorFontSize));
     if (CWindow* window = GetWindow())
         window->Select();
 }
@@ -1280,7 +1274,7 @@ CVarianceTablePane::CVarianceTablePane() : CPrefPane(11018, 1224) {}
 
 CPane* CVarianceTablePane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ != kVarianceExampleItem)
+    if (currentItem != kVarianceExampleItem)
         return nullptr;
     auto* example = new CVarianceExample(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     example->SetBorder(new CPaneBorder(15));
@@ -1434,32 +1428,32 @@ long CCommandKeySetter::CommandWithText(const std::string& text)
 
 void CCommandKeySetter::Store(const std::string& text)
 {
-    itemText_ = text;
-    CPrefPane::Preferences().SetUserDefinedCommandKey(text, keyChar_ - '0');
+    itemText = text;
+    CPrefPane::Preferences().SetUserDefinedCommandKey(text, keyChar - '0');
 }
 
-void CCommandKeySetter::InitCommandKeySetter(char digit, short menuId)
+void CCommandKeySetter::InitCommandKeySetter(char digit, short menu)
 {
     SetAcceptsClicks(true);
-    keyChar_ = digit;
-    menuId_ = menuId;
-    itemText_ = CPrefPane::Preferences().GetUserDefinedCommandKey(digit - '0').substr(0, 254);
-    if (itemText_.empty())
-        itemText_ = "None";
+    keyChar = digit;
+    menuId = menu;
+    itemText = CPrefPane::Preferences().GetUserDefinedCommandKey(digit - '0').substr(0, 254);
+    if (itemText.empty())
+        itemText = "None";
     // The pop-up's items carry their commands ("None" is 11567) only through the menu bar
     // manager, which must know the menu for that.
-    if (gBartender && gBartender->FindMenuIndex(menuId_) < 0)
-        gBartender->AddMenuByID(menuId_, false, 0);
-    popUp_ = new CPopUpMenuExt(this, this, 290, 23, 20, 11, menuId_);
+    if (gBartender && gBartender->FindMenuIndex(menuId) < 0)
+        gBartender->AddMenuByID(menuId, false, 0);
+    popUp = new CPopUpMenuExt(this, this, 290, 23, 20, 11, menuId);
     Str255 wanted;
-    StringToPascal(itemText_, wanted);
-    popUp_->SelectItemByText(wanted, true);
-    if (CommandText(SelectedPopUpText(*popUp_)) != itemText_)
-        popUp_->SetValue(1);
-    SelectionTable()[std::size_t(DigitIndex(digit))] = popUp_->GetValue();
-    popUp_->SetMaxValue(popUp_->CountItems());
-    const long command = gBartender ? gBartender->GetCommandForItem(menuId_, SInt16(popUp_->GetValue())) : 0;
-    HandleCommand(command == cmdNoCommand ? cmdNoCommand : -(long(menuId_) * 65536 + popUp_->GetValue()));
+    StringToPascal(itemText, wanted);
+    popUp->SelectItemByText(wanted, true);
+    if (CommandText(SelectedPopUpText(*popUp)) != itemText)
+        popUp->SetValue(1);
+    SelectionTable()[std::size_t(DigitIndex(digit))] = popUp->GetValue();
+    popUp->SetMaxValue(popUp->CountItems());
+    const long command = gBartender ? gBartender->GetCommandForItem(menuId, SInt16(popUp->GetValue())) : 0;
+    HandleCommand(command == cmdNoCommand ? cmdNoCommand : -(long(menuId) * 65536 + popUp->GetValue()));
 }
 
 void CCommandKeySetter::HandleCommand(long command)
@@ -1468,19 +1462,19 @@ void CCommandKeySetter::HandleCommand(long command)
     // name commands of other menus and carry none of their own, so the number is the bar's
     // placeholder for the item (zero for a menu it loaded without numbers), never the command
     // the text names. Whatever it is, it means "the item now shown was chosen".
-    if (popUp_ && gBartender && command != cmdNoCommand &&
-        command == gBartender->GetCommandForItem(menuId_, SInt16(popUp_->GetValue())))
-        command = -(long(menuId_) * 65536 + popUp_->GetValue());
-    std::int32_t& entry = SelectionTable()[std::size_t(DigitIndex(keyChar_))];
-    const bool menuExists = GetMenuHandle(menuId_) != nullptr || (popUp_ && popUp_->GetMenu());
+    if (popUp && gBartender && command != cmdNoCommand &&
+        command == gBartender->GetCommandForItem(menuId, SInt16(popUp->GetValue())))
+        command = -(long(menuId) * 65536 + popUp->GetValue());
+    std::int32_t& entry = SelectionTable()[std::size_t(DigitIndex(keyChar))];
+    const bool menuExists = GetMenuHandle(menuId) != nullptr || (popUp && popUp->GetMenu());
     if (command == cmdNoCommand) {
         if (menuExists && gBartender) {
-            if (const long holder = CommandWithText(itemText_); holder != 0) {
+            if (const long holder = CommandWithText(itemText); holder != 0) {
                 gBartender->SetCommandKey(holder, 0);
                 Store({});
                 // A built-in item may answer the digit as well: none may, once the key is freed.
                 for (int guard = 0; guard < 100; ++guard) {
-                    const long found = MenuKey(SInt16(keyChar_));
+                    const long found = MenuKey(SInt16(keyChar));
                     HiliteMenu(0);
                     if (found == 0)
                         break;
@@ -1491,18 +1485,18 @@ void CCommandKeySetter::HandleCommand(long command)
         entry = -1;
     } else if (command < 0) {
         const long menuPart = (-command) >> 16;
-        if (menuPart != menuId_ || !menuExists || !gBartender || !popUp_) {
+        if (menuPart != menuId || !menuExists || !gBartender || !popUp) {
             UpdateSetterMenus();
             return;
         }
-        if (const long holder = CommandWithText(itemText_); holder != 0) {
+        if (const long holder = CommandWithText(itemText); holder != 0) {
             gBartender->SetCommandKey(holder, 0);
             Store({});
         }
-        const std::string text = CommandText(SelectedPopUpText(*popUp_));
+        const std::string text = CommandText(SelectedPopUpText(*popUp));
         if (const long chosen = CommandWithText(text); chosen != 0) {
-            gBartender->SetCommandKey(chosen, keyChar_);
-            entry = popUp_->GetValue();
+            gBartender->SetCommandKey(chosen, keyChar);
+            entry = popUp->GetValue();
             Store(text);
         }
     } else {
@@ -1557,14 +1551,14 @@ void CCommandKeySetter::Draw(const Rect* area)
     // "Use", the command key, the digit and " For :". The command key is Ctrl here, and the
     // screen fonts have no glyph for the toolbox's command-key character (17), so it is named.
     MoveTo(SInt16(r.left + 10), SInt16(r.top + 9));
-    DrawStringText(std::string("Use Ctrl+") + keyChar_ + " For :");
+    DrawStringText(std::string("Use Ctrl+") + keyChar + " For :");
 }
 
 CMenuPane::CMenuPane() : CPrefPane(11003, 1210) {}
 
 CPane* CMenuPane::MakeUserItem(const PrefItem& item)
 {
-    const int index = currentItem_ - kFirstSetterItem;
+    const int index = currentItem - kFirstSetterItem;
     if (index < 0 || index >= 5)
         return nullptr;
     auto* setter = new CCommandKeySetter(item.enclosure, this, kSetterWidth, kSetterHeight, item.h, item.v, kSizeFixed, kSizeFixed);
@@ -1577,7 +1571,7 @@ void CMenuPane::SetUpItems()
 {
     LegacyPreferenceFileRecord* record = Record();
     if (auto* group = ItemAs<RadioGroupBox>(kOpenKeyGroup); group && record)
-        group->SelectButton(record->Int16(LegacyOffset::kOpenKeyOnCommand10071) != 0 ? 2 : 3);
+        group->SelectButton(record->Int16(LegacyOffset::openKeyOnCommand10071) != 0 ? 2 : 3);
 }
 
 void CMenuPane::HandleCommand(long command)
@@ -1590,7 +1584,7 @@ void CMenuPane::HandleCommand(long command)
     LegacyPreferenceFileRecord* record = Record();
     if (!group || !record)
         return;
-    record->SetInt16(LegacyOffset::kOpenKeyOnCommand10071, group->GetSelectedId() == 2 ? 1 : 0);
+    record->SetInt16(LegacyOffset::openKeyOnCommand10071, group->GetSelectedId() == 2 ? 1 : 0);
     if (CPreferenceMgr* manager = ThePreferenceManager())
         manager->ApplyMenuShortcuts(false);
 }
@@ -1601,8 +1595,8 @@ namespace {
 
 constexpr short kMotifStyleMenu = 3520;
 constexpr std::int32_t kTagBoxes[3] = {3, 4, 5}; // complement, RNA, translation
-constexpr std::size_t kTagFields[3] = {LegacyOffset::kFeatureTagComplement, LegacyOffset::kFeatureTagRna,
-                                       LegacyOffset::kFeatureTagTranslation};
+constexpr std::size_t kTagFields[3] = {LegacyOffset::featureTagComplement, LegacyOffset::featureTagRna,
+                                       LegacyOffset::featureTagTranslation};
 constexpr std::int32_t kStylePopUpItem = 7, kMotifExampleItem = 8;
 
 bool IsMotifColorCommand(long command) { return command == 1030 || (command >= 1032 && command <= 1037); }
@@ -1610,7 +1604,7 @@ bool IsMotifColorCommand(long command) { return command == 1030 || (command >= 1
 std::int32_t StoredMotifColor()
 {
     LegacyPreferenceFileRecord* record = Record();
-    const std::int32_t command = record ? record->Int32(LegacyOffset::kMotifColorCommand) : 1030;
+    const std::int32_t command = record ? record->Int32(LegacyOffset::motifColorCommand) : 1030;
     return IsMotifColorCommand(command) ? command : 1030;
 }
 
@@ -1634,8 +1628,8 @@ void MarkMotifStyleMenu(CEnhancedPopupMenu* popUp)
         return;
     popUp->SelectItemByCommand(StoredMotifColor());
     popUp->CheckOnlyCommand(StoredMotifColor());
-    popUp->SetCommandChecked(FeaturePane::cmdLowerCase, StoredMotifSwitch(LegacyOffset::kMotifLowerCase));
-    popUp->SetCommandChecked(FeaturePane::cmdUnderline, StoredMotifSwitch(LegacyOffset::kMotifUnderline));
+    popUp->SetCommandChecked(FeaturePane::cmdLowerCase, StoredMotifSwitch(LegacyOffset::motifLowerCase));
+    popUp->SetCommandChecked(FeaturePane::cmdUnderline, StoredMotifSwitch(LegacyOffset::motifUnderline));
 }
 
 } // namespace
@@ -1683,8 +1677,8 @@ void CMotifExample::Draw(const Rect* area)
     MoveTo(SInt16(r.left + 10), SInt16(r.bottom - 4));
     DrawStringText("XXXX");
     ForeColor(DrawingColor(StoredMotifColor()));
-    TextFace(StoredMotifSwitch(LegacyOffset::kMotifUnderline) ? underline : 0);
-    DrawStringText(SampleText(StoredMotifSwitch(LegacyOffset::kMotifLowerCase)));
+    TextFace(StoredMotifSwitch(LegacyOffset::motifUnderline) ? underline : 0);
+    DrawStringText(SampleText(StoredMotifSwitch(LegacyOffset::motifLowerCase)));
     ForeColor(blackColor);
     TextFace(0);
     DrawStringText("XXXX");
@@ -1695,7 +1689,7 @@ FeaturePane::FeaturePane() : CPrefPane(11002, 1205) {}
 
 CPane* FeaturePane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kStylePopUpItem) {
+    if (currentItem == kStylePopUpItem) {
         popUp_ = new CEnhancedPopupMenu;
         popUp_->InitPopupMenu(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed,
                               CEnhancedPopupMenu::kLabelLeft, kMotifStyleMenu, nullptr);
@@ -1705,7 +1699,7 @@ CPane* FeaturePane::MakeUserItem(const PrefItem& item)
         popUp_->AddObserver(this);
         return popUp_;
     }
-    if (currentItem_ == kMotifExampleItem) {
+    if (currentItem == kMotifExampleItem) {
         example_ = new CMotifExample(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         example_->SetPopUp(popUp_);
         return example_;
@@ -1752,9 +1746,9 @@ void FeaturePane::OnSourceChanged(CCollaborator* source, long reason, void* info
     if (!record)
         return;
     if (IsMotifColorCommand(command)) {
-        record->SetInt32(LegacyOffset::kMotifColorCommand, std::int32_t(command));
+        record->SetInt32(LegacyOffset::motifColorCommand, std::int32_t(command));
     } else if (command == cmdLowerCase || command == cmdUnderline) {
-        const std::size_t field = command == cmdLowerCase ? LegacyOffset::kMotifLowerCase : LegacyOffset::kMotifUnderline;
+        const std::size_t field = command == cmdLowerCase ? LegacyOffset::motifLowerCase : LegacyOffset::motifUnderline;
         record->SetInt16(field, record->Int16(field) != 0 ? 0 : 1);
     } else {
         if (example_)
@@ -1807,8 +1801,8 @@ std::vector<std::pair<OSType, OSType>> CFileImportPane::ImportFileKinds(const Le
 {
     std::vector<std::pair<OSType, OSType>> kinds;
     for (std::int32_t slot = 0; slot < kImportFileKindsUsed; ++slot) {
-        const OSType creator = OSType(record.Int32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot)));
-        const OSType type = OSType(record.Int32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot)));
+        const OSType creator = OSType(record.Int32(LegacyOffset::importFileCreators + 4 * std::size_t(slot)));
+        const OSType type = OSType(record.Int32(LegacyOffset::importFileTypes + 4 * std::size_t(slot)));
         if (creator == 0 || type == 0)
             break;
         kinds.emplace_back(creator, type);
@@ -1828,19 +1822,19 @@ void CFileImportPane::AddImportFileKind(LegacyPreferenceFileRecord& record, OSTy
     kinds.emplace_back(creator, type);
     for (std::int32_t slot = 0; slot < kImportFileKindSlots; ++slot) {
         const bool used = slot < std::int32_t(kinds.size());
-        record.SetInt32(LegacyOffset::kImportFileCreators + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].first) : 0);
-        record.SetInt32(LegacyOffset::kImportFileTypes + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].second) : 0);
+        record.SetInt32(LegacyOffset::importFileCreators + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].first) : 0);
+        record.SetInt32(LegacyOffset::importFileTypes + 4 * std::size_t(slot), used ? std::int32_t(kinds[std::size_t(slot)].second) : 0);
     }
 }
 
 bool CFileImportPane::TrimsImportedFragment(const LegacyPreferenceFileRecord& record, std::int32_t baseCount, bool revertible,
                                             bool holdsN)
 {
-    if (record.Byte(LegacyOffset::kImportTrimAll) != 0)
+    if (record.Byte(LegacyOffset::importTrimAll) != 0)
         return true;
-    return (record.Byte(LegacyOffset::kImportTrimShort) != 0 && baseCount < kShortFragment)
-           || (record.Byte(LegacyOffset::kImportTrimWithOriginal) != 0 && revertible)
-           || (record.Byte(LegacyOffset::kImportTrimWithN) != 0 && holdsN);
+    return (record.Byte(LegacyOffset::importTrimShort) != 0 && baseCount < kShortFragment)
+           || (record.Byte(LegacyOffset::importTrimWithOriginal) != 0 && revertible)
+           || (record.Byte(LegacyOffset::importTrimWithN) != 0 && holdsN);
 }
 
 void CFileImportPane::UpdateActivity()
@@ -1856,12 +1850,12 @@ void CFileImportPane::SetUpItems()
     SetItemValue(kAtOnceRadio, preview ? 0 : 1);
     Preferences().SetFlag("AutoTrimWithPreview", preview);
     if (LegacyPreferenceFileRecord* record = Record()) {
-        SetItemValue(kTrimAllBox, record->Byte(LegacyOffset::kImportTrimAll) != 0);
-        SetItemValue(kTrimShortBox, record->Byte(LegacyOffset::kImportTrimShort) != 0);
-        SetItemValue(kTrimOriginalBox, record->Byte(LegacyOffset::kImportTrimWithOriginal) != 0);
-        SetItemValue(kTrimWithNBox, record->Byte(LegacyOffset::kImportTrimWithN) != 0);
+        SetItemValue(kTrimAllBox, record->Byte(LegacyOffset::importTrimAll) != 0);
+        SetItemValue(kTrimShortBox, record->Byte(LegacyOffset::importTrimShort) != 0);
+        SetItemValue(kTrimOriginalBox, record->Byte(LegacyOffset::importTrimWithOriginal) != 0);
+        SetItemValue(kTrimWithNBox, record->Byte(LegacyOffset::importTrimWithN) != 0);
         const bool names = PreferenceHooks().nameItemsAfterFile ? PreferenceHooks().nameItemsAfterFile()
-                                                                 : record->Int16(LegacyOffset::kFileFormatFlag1) != 0;
+                                                                 : record->Int16(LegacyOffset::fileFormatFlag1) != 0;
         SetItemValue(kFileNamesBox, names ? 1 : 0);
     }
     SetItemValue(kLimitLogBox, Preferences().GetFlag("LimitTrimLogSize") ? 1 : 0);
@@ -1889,17 +1883,17 @@ void CFileImportPane::HandleCommand(long command)
     case cmdPrefRadio: // the check boxes' command
         if (record) {
             const bool names = ItemValue(kFileNamesBox) != 0;
-            record->SetInt16(LegacyOffset::kFileFormatFlag1, names ? 1 : 0);
+            record->SetInt16(LegacyOffset::fileFormatFlag1, names ? 1 : 0);
             if (PreferenceHooks().setNameItemsAfterFile)
                 PreferenceHooks().setNameItemsAfterFile(names);
             const std::uint8_t all = ItemValue(kTrimAllBox) != 0 ? 1 : 0;
-            if (all != record->Byte(LegacyOffset::kImportTrimAll)) {
-                record->SetByte(LegacyOffset::kImportTrimAll, all);
+            if (all != record->Byte(LegacyOffset::importTrimAll)) {
+                record->SetByte(LegacyOffset::importTrimAll, all);
                 UpdateActivity();
             }
-            record->SetByte(LegacyOffset::kImportTrimWithOriginal, ItemValue(kTrimOriginalBox) != 0 ? 1 : 0);
-            record->SetByte(LegacyOffset::kImportTrimShort, ItemValue(kTrimShortBox) != 0 ? 1 : 0);
-            record->SetByte(LegacyOffset::kImportTrimWithN, ItemValue(kTrimWithNBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::importTrimWithOriginal, ItemValue(kTrimOriginalBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::importTrimShort, ItemValue(kTrimShortBox) != 0 ? 1 : 0);
+            record->SetByte(LegacyOffset::importTrimWithN, ItemValue(kTrimWithNBox) != 0 ? 1 : 0);
         }
         break;
     case cmdLimitTrimLog:

@@ -127,9 +127,9 @@ public:
 
     void Draw(const Rect* area) override;
 
-    SInt16 IconId() const { return iconId_; }
-    SInt16 DitlId() const { return ditlId_; }
-    SInt16 CurrentItem() const { return currentItem_; }
+    SInt16 IconId() const { return iconId; }
+    SInt16 DitlId() const { return ditlId; }
+    SInt16 CurrentItem() const { return currentItem; }
     template <class T> T* ItemAs(std::int32_t item) { return dynamic_cast<T*>(FindSubviewByID(item)); }
 
 protected:
@@ -141,13 +141,13 @@ protected:
     void SetItemText(std::int32_t item, const std::string& text);
     void SetItemsActive(std::initializer_list<std::int32_t> items, bool active);
 
-    SInt16 iconId_;
-    SInt16 ditlId_;
-    SInt16 staticTextFont_;
-    SInt16 staticTextSize_;
-    SInt16 editTextFont_;
-    SInt16 editTextSize_;
-    SInt16 currentItem_ = 0;
+    SInt16 iconId;
+    SInt16 ditlId;
+    SInt16 staticTextFont;
+    SInt16 staticTextSize;
+    SInt16 editTextFont;
+    SInt16 editTextSize;
+    SInt16 currentItem = 0;
 
 private:
     struct Built {
@@ -297,14 +297,14 @@ public:
     static constexpr short kFirstMenu = 3756; // the digits 6, 7, 8, 9, 0 use 3756 to 3760
 
     using CPane::CPane;
-    void InitCommandKeySetter(char digit, short menuId);
+    void InitCommandKeySetter(char digit, short menu);
     void HandleCommand(long command) override;
     void EnableCommands() override;
     void Draw(const Rect* area) override;
 
-    CPopUpMenuExt* PopUp() const { return popUp_; }
-    const std::string& ItemText() const { return itemText_; }
-    char Digit() const { return keyChar_; }
+    CPopUpMenuExt* PopUp() const { return popUp; }
+    const std::string& ItemText() const { return itemText; }
+    char Digit() const { return keyChar; }
     // The pop-up item chosen for each digit in the order 6, 7, 8, 9, 0 (-1: none), shared by the
     // five setters and rebuilt by each one's initialisation.
     static std::array<std::int32_t, 5>& SelectionTable();
@@ -319,10 +319,10 @@ private:
     static long CommandWithText(const std::string& text);
     void Store(const std::string& text);
 
-    CPopUpMenuExt* popUp_ = nullptr;
-    char keyChar_ = '6';
-    std::string itemText_;
-    short menuId_ = kFirstMenu;
+    CPopUpMenuExt* popUp = nullptr;
+    char keyChar = '6';
+    std::string itemText;
+    short menuId = kFirstMenu;
 };
 
 // The menu page: which command answers the Open key, and the five user command keys.

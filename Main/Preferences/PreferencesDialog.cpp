@@ -168,7 +168,7 @@ std::int16_t ChooseCategoryByContext()
     if (last == 10075 || last == 10076)
         return 2;
     if (LegacyPreferenceFileRecord* record = PreferenceRecord()) {
-        const std::int16_t remembered = record->Int16(LegacyOffset::kLastPreferenceCategory);
+        const std::int16_t remembered = record->Int16(LegacyOffset::lastPreferenceCategory);
         if (remembered >= 1 && remembered <= 17)
             return remembered;
     }
@@ -415,28 +415,28 @@ CPane* CDLOGPreferences::MakeCustomItem(int kind, const Rect* rect, CView* enclo
 
 // ---- the director
 
-CPreferenceDlg::CPreferenceDlg(CDirectorOwner* application, CPreferenceMgr* manager) : CDialogDirector(application), manager_(manager)
+CPreferenceDlg::CPreferenceDlg(CDirectorOwner* application, CPreferenceMgr* manager) : CDialogDirector(application), manager(manager)
 {
     gPreferenceDialog = this;
     CountPreferenceCategories(PreferenceCategories());
     auto* window = new CDLOGPreferences(this);
     window_ = window;
-    categoryTable_ = window->categoryTable;
-    paneArea_ = window->paneArea;
-    if (categoryTable_) {
-        categoryTable_->AddObserver(this);
+    categoryTable = window->categoryTable;
+    paneArea = window->paneArea;
+    if (categoryTable) {
+        categoryTable->AddObserver(this);
         // The arrows move through the list as soon as the window opens.
-        SetRememberedTarget(categoryTable_);
+        SetRememberedTarget(categoryTable);
     }
 }
 
 CPreferenceDlg::~CPreferenceDlg()
 {
     // The page saves its fields when it is deactivated, so it is deactivated before it goes.
-    if (currentPane_) {
-        currentPane_->Deactivate();
-        delete currentPane_;
-        currentPane_ = nullptr;
+    if (currentPane) {
+        currentPane->Deactivate();
+        delete currentPane;
+        currentPane = nullptr;
     }
     if (gPreferenceDialog == this)
         gPreferenceDialog = nullptr;
@@ -446,21 +446,21 @@ void CPreferenceDlg::ShowCategory(int number)
 {
     if (FindCategory(PreferenceCategories(), number) < 0 || number == 0)
         return;
-    if (currentPane_) {
-        currentPane_->Hide();
-        currentPane_->Deactivate();
-        if (paneArea_)
-            paneArea_->RemoveSubview(currentPane_);
+    if (currentPane) {
+        currentPane->Hide();
+        currentPane->Deactivate();
+        if (paneArea)
+            paneArea->RemoveSubview(currentPane);
     }
     CPrefPane* pane = MakePreferencePane(number);
     if (!pane) {
         SysBeep(1);
-    } else if (paneArea_) {
-        paneArea_->Prepare();
+    } else if (paneArea) {
+        paneArea->Prepare();
         TextFont(kFontIDGeneva);
         TextSize(9);
         try {
-            pane->InitPrefPane(paneArea_, window_);
+            pane->InitPrefPane(paneArea, window_);
         } catch (...) {
             delete pane;
             throw;
@@ -468,13 +468,13 @@ void CPreferenceDlg::ShowCategory(int number)
         pane->Activate();
         pane->InvalidateFrame();
     }
-    delete currentPane_;
-    currentPane_ = pane;
-    currentCategory_ = number;
-    if (categoryTable_)
-        categoryTable_->SetCurrentCategory(number);
+    delete currentPane;
+    currentPane = pane;
+    currentCategory = number;
+    if (categoryTable)
+        categoryTable->SetCurrentCategory(number);
     if (LegacyPreferenceFileRecord* record = PreferenceRecord())
-        record->SetInt16(LegacyOffset::kLastPreferenceCategory, std::int16_t(number));
+        record->SetInt16(LegacyOffset::lastPreferenceCategory, std::int16_t(number));
 }
 
 void CPreferenceDlg::OpenAtCategory(int number)
@@ -482,9 +482,9 @@ void CPreferenceDlg::OpenAtCategory(int number)
     if (number < 1 || number > 17)
         number = ChooseCategoryByContext();
     ShowCategory(number);
-    if (categoryTable_) {
-        const long row = RowOfCategory(PreferenceCategories(), currentCategory_);
-        categoryTable_->SelectCell(Cell{SInt16(row), 0}, false, true);
+    if (categoryTable) {
+        const long row = RowOfCategory(PreferenceCategories(), currentCategory);
+        categoryTable->SelectCell(Cell{SInt16(row), 0}, false, true);
     }
     if (window_) {
         window_->Show();
@@ -494,12 +494,12 @@ void CPreferenceDlg::OpenAtCategory(int number)
 
 void CPreferenceDlg::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
-    if (reason == kTableSelectionChanged && categoryTable_ && source == categoryTable_) {
+    if (reason == kTableSelectionChanged && categoryTable && source == categoryTable) {
         Cell cell{0, 0};
-        if (categoryTable_->FindSelectedCell(true, &cell)) {
+        if (categoryTable->FindSelectedCell(true, &cell)) {
             const PreferenceCategoryEntries& entries = PreferenceCategories();
             const int index = CategoryEntryForRow(entries, cell.v);
-            if (index >= 0 && entries[std::size_t(index)].number != 0 && entries[std::size_t(index)].number != currentCategory_)
+            if (index >= 0 && entries[std::size_t(index)].number != 0 && entries[std::size_t(index)].number != currentCategory)
                 ShowCategory(entries[std::size_t(index)].number);
         }
         return;
@@ -509,8 +509,8 @@ void CPreferenceDlg::OnSourceChanged(CCollaborator* source, long reason, void* i
 
 void CPreferenceDlg::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
-    if ((character == 30 || character == 31) && categoryTable_) {
-        categoryTable_->HandleKeyDown(character, keyCode, event);
+    if ((character == 30 || character == 31) && categoryTable) {
+        categoryTable->HandleKeyDown(character, keyCode, event);
         return;
     }
     CDialogDirector::HandleKeyDown(character, keyCode, event);
@@ -518,8 +518,8 @@ void CPreferenceDlg::HandleKeyDown(char character, std::uint8_t keyCode, EventRe
 
 void CPreferenceDlg::HandleAutoKey(char character, std::uint8_t keyCode, EventRecord* event)
 {
-    if ((character == 30 || character == 31) && categoryTable_) {
-        categoryTable_->HandleAutoKey(character, keyCode, event);
+    if ((character == 30 || character == 31) && categoryTable) {
+        categoryTable->HandleAutoKey(character, keyCode, event);
         return;
     }
     CDialogDirector::HandleAutoKey(character, keyCode, event);
@@ -549,8 +549,8 @@ bool CPreferenceDlg::RequestClose(bool quitting)
             Rect frame;
             if (GetWindowBounds(mac, kWindowStructureRgn, &frame) == noErr) {
                 if (LegacyPreferenceFileRecord* record = PreferenceRecord()) {
-                    record->SetInt16(LegacyOffset::kPreferencesWindowTopLeft, std::int16_t(frame.top + 1));
-                    record->SetInt16(LegacyOffset::kPreferencesWindowTopLeft + 2, std::int16_t(frame.left + 1));
+                    record->SetInt16(LegacyOffset::preferencesWindowTopLeft, std::int16_t(frame.top + 1));
+                    record->SetInt16(LegacyOffset::preferencesWindowTopLeft + 2, std::int16_t(frame.left + 1));
                 }
             }
         }
@@ -584,7 +584,7 @@ void ShowPreferences(int category)
 void OpenPreferencesAtStartup()
 {
     if (LegacyPreferenceFileRecord* record = PreferenceRecord())
-        record->SetInt16(LegacyOffset::kLastPreferenceCategory, 1);
+        record->SetInt16(LegacyOffset::lastPreferenceCategory, 1);
     ShowPreferences(0);
 }
 
@@ -597,6 +597,6 @@ void CUserLoginChore::Perform(long* /*maxSleep*/)
 void QueueUserLoginChore()
 {
     const LegacyPreferenceFileRecord* record = PreferenceRecord();
-    if (record && record->Int16(LegacyOffset::kOpenPreferencesAtStartup) != 0)
+    if (record && record->Int16(LegacyOffset::openPreferencesAtStartup) != 0)
         AddUrgentFrameworkChore(new CUserLoginChore);
 }

@@ -97,18 +97,18 @@ public:
     void HandleCommand(long command) override;
     bool RequestClose(bool quitting) override;
 
-    int CurrentCategory() const { return currentCategory_; }
-    CPrefPane* CurrentPane() const { return currentPane_; }
-    PreferenceCategoryTable* CategoryTable() const { return categoryTable_; }
-    CPreferenceMgr* Manager() const { return manager_; }
-    CPane* PaneArea() const { return paneArea_; }
+    int CurrentCategory() const { return currentCategory; }
+    CPrefPane* CurrentPane() const { return currentPane; }
+    PreferenceCategoryTable* CategoryTable() const { return categoryTable; }
+    CPreferenceMgr* Manager() const { return manager; }
+    CPane* PaneArea() const { return paneArea; }
 
 private:
-    CPreferenceMgr* manager_;
-    PreferenceCategoryTable* categoryTable_ = nullptr;
-    int currentCategory_ = 0;
-    CPrefPane* currentPane_ = nullptr;
-    CPane* paneArea_ = nullptr;
+    CPreferenceMgr* manager;
+    PreferenceCategoryTable* categoryTable = nullptr;
+    int currentCategory = 0;
+    CPrefPane* currentPane = nullptr;
+    CPane* paneArea = nullptr;
 };
 
 // The open dialog, or null. ShowPreferences opens it at a category (0: by context) or brings the

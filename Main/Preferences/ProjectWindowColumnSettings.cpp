@@ -90,12 +90,12 @@ std::vector<ColumnSizeInfo> CentralizedPreferenceManager::MigrateProjectWindowCo
 
 std::vector<ColumnSizeInfo> CentralizedPreferenceManager::GetProjectWindowColumnSettings() const
 {
-    if (!fUserStore || !fUserStore->Has(kColumnSettingsKey)) {
-        if (fUserStore && fUserStore->Has(kOlderColumnWidthsKey))
+    if (!userStore || !userStore->Has(kColumnSettingsKey)) {
+        if (userStore && userStore->Has(kOlderColumnWidthsKey))
             return MigrateProjectWindowColumnWidths();
         return DefaultProjectWindowColumnSettings();
     }
-    const std::string text = fUserStore->GetString(kColumnSettingsKey);
+    const std::string text = userStore->GetString(kColumnSettingsKey);
     // Boost sizes the archive's signature from the number before it, ahead of reading it: a text
     // that does not begin with the signature Boost writes is not ours and is never handed over.
     constexpr std::string_view kSignature = "22 serialization::archive ";
@@ -116,12 +116,12 @@ std::vector<ColumnSizeInfo> CentralizedPreferenceManager::GetProjectWindowColumn
 
 void CentralizedPreferenceManager::SetProjectWindowColumnSettings(const std::vector<ColumnSizeInfo>& columns)
 {
-    if (!fUserStore)
+    if (!userStore)
         return;
     std::ostringstream output;
     {
         boost::archive::text_oarchive archive(output);
         archive << columns;
     }
-    fUserStore->SetString(kColumnSettingsKey, output.str());
+    userStore->SetString(kColumnSettingsKey, output.str());
 }

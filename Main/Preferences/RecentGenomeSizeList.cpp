@@ -35,7 +35,7 @@ std::vector<std::int32_t> RecentGenomeSizeList::FromRecord(const LegacyPreferenc
 {
     std::vector<std::int32_t> sizes;
     for (std::size_t slot = kLimit; slot-- > 0;) {
-        const std::int32_t size = record.Int32(LegacyOffset::kRecentGenomeSizes + 4 * slot);
+        const std::int32_t size = record.Int32(LegacyOffset::recentGenomeSizes + 4 * slot);
         if (size > 0)
             MoveToFront(sizes, size);
     }
@@ -45,7 +45,7 @@ std::vector<std::int32_t> RecentGenomeSizeList::FromRecord(const LegacyPreferenc
 void RecentGenomeSizeList::WriteTo(LegacyPreferenceFileRecord& record) const
 {
     for (std::size_t slot = 0; slot < kLimit; ++slot)
-        record.SetInt32(LegacyOffset::kRecentGenomeSizes + 4 * slot, slot < sizes_.size() ? sizes_[slot] : 0);
+        record.SetInt32(LegacyOffset::recentGenomeSizes + 4 * slot, slot < sizes_.size() ? sizes_[slot] : 0);
 }
 
 void RecentGenomeSizeList::WriteSlots() const

@@ -9,7 +9,7 @@
 // The flags' bytes, as the older spelling SharedRunFlags() hands them out.
 struct SharedRunFlagBytes {
     std::uint8_t assembling = 0;
-    std::uint8_t referenceFillsHoles = 1;
+    std::uint8_t refSeqFillsInHoles = 1;
 };
 
 class SharedRunFlags {
@@ -18,8 +18,8 @@ public:
 
     bool GetReferencesAsReads() const { return bytes_.assembling != 0; }
     void SetReferencesAsReads(bool value) { bytes_.assembling = value ? 1 : 0; }
-    bool GetRefSeqFillsInHoles() const { return bytes_.referenceFillsHoles != 0; }
-    void SetRefSeqFillsInHoles(bool value) { bytes_.referenceFillsHoles = value ? 1 : 0; }
+    bool GetRefSeqFillsInHoles() const { return bytes_.refSeqFillsInHoles != 0; }
+    void SetRefSeqFillsInHoles(bool value) { bytes_.refSeqFillsInHoles = value ? 1 : 0; }
 
     // The bytes themselves, which the older spelling below hands out.
     SharedRunFlagBytes& Bytes() { return bytes_; }

@@ -69,9 +69,9 @@ CLayoutPrinting::CLayoutPrinting(CDocument* document) : document_(document)
     if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         const LegacyPreferenceFileRecord& record = preferences->Record();
         for (std::size_t margin = 0; margin < 5; ++margin)
-            margins_[margin] = record.Int16(LegacyOffset::kMarginTop + 2 * margin);
-        SetHeaderText(record.Text(LegacyOffset::kPageHeaderText, 255));
-        SetFooterText(record.Text(LegacyOffset::kPageFooterText, 255));
+            margins_[margin] = record.Int16(LegacyOffset::marginTop + 2 * margin);
+        SetHeaderText(record.Text(LegacyOffset::pageHeaderText, 255));
+        SetFooterText(record.Text(LegacyOffset::pageFooterText, 255));
         return;
     }
     SetHeaderText(VocabularyString(2));

@@ -22,11 +22,11 @@ constexpr short kPageTexts = 4000, kFirstNoteString = 26, kLastNoteString = 30;
 std::size_t MarginOffset(std::int32_t item)
 {
     switch (item) {
-    case kTopField: return LegacyOffset::kMarginTop;
-    case kLeftField: return LegacyOffset::kMarginTop + 2;
-    case kBottomField: return LegacyOffset::kMarginTop + 4;
-    case kRightField: return LegacyOffset::kMarginTop + 6;
-    default: return LegacyOffset::kMarginTop + 8;
+    case kTopField: return LegacyOffset::marginTop;
+    case kLeftField: return LegacyOffset::marginTop + 2;
+    case kBottomField: return LegacyOffset::marginTop + 4;
+    case kRightField: return LegacyOffset::marginTop + 6;
+    default: return LegacyOffset::marginTop + 8;
     }
 }
 
@@ -66,10 +66,10 @@ void InstallReportPreferencePane()
 
 CReportPane::CReportPane() : CPrefPane(11006, 1211)
 {
-    staticTextFont_ = 3;
-    staticTextSize_ = 9;
-    editTextFont_ = 3;
-    editTextSize_ = 9;
+    staticTextFont = 3;
+    staticTextSize = 9;
+    editTextFont = 3;
+    editTextSize = 9;
 }
 
 CReportPane::~CReportPane()
@@ -81,18 +81,18 @@ CReportPane::~CReportPane()
 
 CPane* CReportPane::MakeEditTextItem(const PrefItem& item)
 {
-    if (currentItem_ < kLeftField || currentItem_ > kGutterField)
+    if (currentItem < kLeftField || currentItem > kGutterField)
         return CPrefPane::MakeEditTextItem(item);
     auto* field = new CInchesText;
     field->InitDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
-    field->SetFontNumber(editTextFont_);
-    field->SetFontSize(editTextSize_);
+    field->SetFontNumber(editTextFont);
+    field->SetFontSize(editTextSize);
     return field;
 }
 
 CPane* CReportPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ != kPaperPreviewItem)
+    if (currentItem != kPaperPreviewItem)
         return CPrefPane::MakeUserItem(item);
     preview_ = new CSimuPaperPane;
     preview_->InitSimuPaperPane(item.enclosure, this, item.width, item.height, item.h, item.v, ReportPanePrinter());
@@ -128,8 +128,8 @@ void CReportPane::ShowValues()
     for (const std::int32_t item : {kLeftField, kRightField, kTopField, kBottomField, kGutterField})
         if (CInchesText* field = MarginField(item))
             field->SetValue(record->Int16(MarginOffset(item)));
-    SetItemText(kHeaderField, record->Text(LegacyOffset::kPageHeaderText, 255));
-    SetItemText(kFooterField, record->Text(LegacyOffset::kPageFooterText, 255));
+    SetItemText(kHeaderField, record->Text(LegacyOffset::pageHeaderText, 255));
+    SetItemText(kFooterField, record->Text(LegacyOffset::pageFooterText, 255));
     UpdatePreview();
 }
 
@@ -144,9 +144,9 @@ void CReportPane::StoreValues()
             record->SetInt16(MarginOffset(item), value);
     }
     if (auto* header = ItemAs<CAbstractText>(kHeaderField))
-        record->SetText(LegacyOffset::kPageHeaderText, 255, header->GetTextAsString().substr(0, 255));
+        record->SetText(LegacyOffset::pageHeaderText, 255, header->GetTextAsString().substr(0, 255));
     if (auto* footer = ItemAs<CAbstractText>(kFooterField))
-        record->SetText(LegacyOffset::kPageFooterText, 255, footer->GetTextAsString().substr(0, 255));
+        record->SetText(LegacyOffset::pageFooterText, 255, footer->GetTextAsString().substr(0, 255));
 }
 
 void CReportPane::Deactivate()

@@ -267,7 +267,7 @@ std::string C1ChrEdLin::SoundNameOfCode(std::uint8_t code)
 std::int16_t C1ChrEdLin::ReadingDelay()
 {
     CPreferenceMgr* preferences = ThePreferenceManager();
-    const std::int16_t ticks = preferences ? preferences->Record().Int16(LegacyOffset::kSpeakTicksPerBase) : 0;
+    const std::int16_t ticks = preferences ? preferences->Record().Int16(LegacyOffset::speakTicksPerBase) : 0;
     return ticks > 0 ? ticks : kDefaultReadingDelay;
 }
 

@@ -28,13 +28,13 @@ CellTextFormat CurrentCellTextFormat()
     if (!preferences)
         return format;
     const LegacyPreferenceFileRecord& record = preferences->Record();
-    format.lineSpacing = record.Int16(LegacyOffset::kCellLineSpacing);
-    format.groupSize = record.Int16(LegacyOffset::kCellGroupSize);
-    format.upperCase = record.Int16(LegacyOffset::kCellUpperCase);
-    format.basesPerLine = record.Int16(LegacyOffset::kCellBasesPerLine);
-    format.fontSize = record.Int16(LegacyOffset::kCellFontSize);
-    format.fontName = record.Text(LegacyOffset::kCellFontName, 63);
-    format.displayMode = record.Int16(LegacyOffset::kCellDisplayMode);
+    format.lineSpacing = record.Int16(LegacyOffset::cellLineSpacing);
+    format.groupSize = record.Int16(LegacyOffset::cellGroupSize);
+    format.upperCase = record.Int16(LegacyOffset::cellUpperCase);
+    format.basesPerLine = record.Int16(LegacyOffset::cellBasesPerLine);
+    format.fontSize = record.Int16(LegacyOffset::cellFontSize);
+    format.fontName = record.Text(LegacyOffset::cellFontName, 63);
+    format.displayMode = record.Int16(LegacyOffset::cellDisplayMode);
     return format;
 }
 

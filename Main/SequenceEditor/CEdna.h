@@ -235,7 +235,7 @@ public:
     };
     RunAttributes ComputeRunAttributes(std::int32_t first, std::int32_t count) const;
     // The legacy preference record's switch of the coding-sequence labels of the feature line
-    // (colour bases and motifs are LegacyOffset::kShowOptionA and B).
+    // (colour bases and motifs are LegacyOffset::showOptionA and B).
     static constexpr std::size_t kCodingLabelSwitchOffset = 1316;
     // With kOwnOptions among the pane's flags, its own bits decide in place of the preferences and
     // the project: ambiguity underlining, colour bases, edited-base marking, features, motifs.

@@ -86,7 +86,7 @@ void CEdnaDoc::HandleCommand(long command)
 std::uint8_t CEdnaDoc::FitToWindowSwitch()
 {
     CPreferenceMgr* manager = ThePreferenceManager();
-    return manager && manager->Record().Byte(LegacyOffset::kRulerFlag) != 0 ? 1 : 0;
+    return manager && manager->Record().Byte(LegacyOffset::rulerFlag) != 0 ? 1 : 0;
 }
 
 void CEdnaDoc::AdjustLineLength(std::uint8_t flag)

@@ -83,13 +83,12 @@ void CFormattedCellsPrefPane::StoreFormat()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    using namespace LegacyOffset;
-    record->SetInt16(kCellDisplayMode, displayMode_);
-    record->SetInt16(kCellUpperCase, IsUpperCase() ? 1 : 0);
-    record->SetInt16(kCellGroupSize, groupSize_);
-    record->SetInt16(kCellLineSpacing, lineSpacing_);
-    record->SetInt16(kCellFontSize, fontSize_);
-    record->SetText(kCellFontName, 63, FontName(fontNumber_).substr(0, 63));
+    record->SetInt16(LegacyOffset::cellDisplayMode, displayMode_);
+    record->SetInt16(LegacyOffset::cellUpperCase, IsUpperCase() ? 1 : 0);
+    record->SetInt16(LegacyOffset::cellGroupSize, groupSize_);
+    record->SetInt16(LegacyOffset::cellLineSpacing, lineSpacing_);
+    record->SetInt16(LegacyOffset::cellFontSize, fontSize_);
+    record->SetText(LegacyOffset::cellFontName, 63, FontName(fontNumber_).substr(0, 63));
 }
 
 void CFormattedCellsPrefPane::Reformat()
@@ -130,7 +129,7 @@ RulerPane::RulerPane() : CPrefPane(11007, 1208) {}
 
 CPane* RulerPane::MakeStaticTextItem(const PrefItem& item)
 {
-    if (currentItem_ != kLabelItem)
+    if (currentItem != kLabelItem)
         return CPrefPane::MakeStaticTextItem(item);
     auto* text = new CarbonStaticText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
     text->SetText(std::string(reinterpret_cast<const char*>(item.text + 1), item.text[0]));
@@ -139,14 +138,14 @@ CPane* RulerPane::MakeStaticTextItem(const PrefItem& item)
 
 CPane* RulerPane::MakeUserItem(const PrefItem& item)
 {
-    if (currentItem_ == kArrowsItem) {
+    if (currentItem == kArrowsItem) {
         auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
         arrows->InitLittleArrows(item.width, item.height, item.h, item.v,
                                  reinterpret_cast<const unsigned char*>("\x12" "BasesPerLineArrows"), 10,
                                  short(kFewestBasesPerLine), short(kMostBasesPerLine));
         return arrows;
     }
-    if (currentItem_ != kExampleItem)
+    if (currentItem != kExampleItem)
         return nullptr;
     auto* border = new CLeBorder;
     border->InitLeBorder(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
@@ -184,10 +183,10 @@ void RulerPane::SetUpItems()
     LegacyPreferenceFileRecord* record = Record();
     if (!record)
         return;
-    SetItemValue(kBasesPerLineField, record->Int16(LegacyOffset::kCellBasesPerLine));
+    SetItemValue(kBasesPerLineField, record->Int16(LegacyOffset::cellBasesPerLine));
     if (auto* arrows = ItemAs<CLittleArrows>(kArrowsItem))
         arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kBasesPerLineField));
-    SetItemValue(kRulerBox, record->Byte(LegacyOffset::kRulerFlag) != 0 ? 1 : 0);
+    SetItemValue(kRulerBox, record->Byte(LegacyOffset::rulerFlag) != 0 ? 1 : 0);
 }
 
 void RulerPane::HandleCommand(long command)
@@ -197,7 +196,7 @@ void RulerPane::HandleCommand(long command)
         return;
     }
     if (LegacyPreferenceFileRecord* record = Record())
-        record->SetByte(LegacyOffset::kRulerFlag, ItemValue(kRulerBox) != 0 ? 1 : 0);
+        record->SetByte(LegacyOffset::rulerFlag, ItemValue(kRulerBox) != 0 ? 1 : 0);
 }
 
 void RulerPane::Deactivate()
@@ -211,7 +210,7 @@ void RulerPane::Deactivate()
         bool valid = false;
         field->ParseValue(&value, &valid);
         if (valid && value >= kFewestBasesPerLine && value <= kMostBasesPerLine)
-            record->SetInt16(LegacyOffset::kCellBasesPerLine, std::int16_t(value));
+            record->SetInt16(LegacyOffset::cellBasesPerLine, std::int16_t(value));
     }
     CPrefPane::Deactivate();
 }

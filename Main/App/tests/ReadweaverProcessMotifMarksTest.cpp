@@ -38,7 +38,7 @@ protected:
     void makeMotifsRed()
     {
         ASSERT_NO_FATAL_FAILURE(runOnceForThePreferenceFile());
-        ASSERT_NO_FATAL_FAILURE(setPreferenceField(LegacyOffset::kMotifColorCommand, 1032, 4));
+        ASSERT_NO_FATAL_FAILURE(setPreferenceField(LegacyOffset::motifColorCommand, 1032, 4));
         // No entries of the first run's own: the next run's start from the stored default style.
         const std::string stored = preferenceText("DefaultMotifDefs");
         ASSERT_TRUE(stored.empty() || stored == "(none)") << "the entries would keep their stored colours: " << stored;

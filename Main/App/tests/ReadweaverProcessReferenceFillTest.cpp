@@ -48,10 +48,10 @@ TEST_F(ReadweaverReferenceFillProcess, TheSwitchRecomputesTheConsensusThatIsSave
     CPersistentAlignmentData& data = *contig->GetData();
     const std::vector<std::uint8_t> stored = data.GetKeptBases();
     // Worked out again here with the reference filling, as the program had it when it saved.
-    const std::uint8_t fills = SharedRunFlags().referenceFillsHoles;
-    SharedRunFlags().referenceFillsHoles = 1;
+    const std::uint8_t fills = SharedRunFlags().refSeqFillsInHoles;
+    SharedRunFlags().refSeqFillsInHoles = 1;
     data.RecomputeConsensus(0, data.GetStoredLength(false));
-    SharedRunFlags().referenceFillsHoles = fills;
+    SharedRunFlags().refSeqFillsInHoles = fills;
     EXPECT_EQ(data.GetKeptBases(), stored) << "the saved consensus is a full recomputation's";
 }
 

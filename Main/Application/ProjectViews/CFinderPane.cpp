@@ -70,7 +70,7 @@ void CFinderPane::InitFinderPane(CView* enclosure, CBureaucrat* supervisor, CPer
     list_->Reload(false);
     // The style kept from the last window; anything else opens the list and stays stored as it was.
     CPreferenceMgr* preferences = ThePreferenceManager();
-    const long stored = preferences ? preferences->Record().Int32(LegacyOffset::kFinderModeCommand) : kListView;
+    const long stored = preferences ? preferences->Record().Int32(LegacyOffset::finderModeCommand) : kListView;
     if (stored == CIconPanorama::kSmallIcons || stored == CIconPanorama::kLargeIcons) {
         HandleCommand(stored);
     } else if (stored != kListView) {
@@ -121,7 +121,7 @@ long CFinderPane::GetViewCommand() const
 void CFinderPane::StoreViewCommand(long command)
 {
     if (CPreferenceMgr* preferences = ThePreferenceManager())
-        preferences->Record().SetInt32(LegacyOffset::kFinderModeCommand, std::int32_t(command));
+        preferences->Record().SetInt32(LegacyOffset::finderModeCommand, std::int32_t(command));
 }
 
 void CFinderPane::ToggleView()

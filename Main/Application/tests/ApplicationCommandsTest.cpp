@@ -390,10 +390,10 @@ TEST(AutoSavePreferences, BothSwitchesTurnItOnAndBadTimesKeepTheDefaults)
     };
     for (const Row& row : rows) {
         LegacyPreferenceFileRecord record;
-        record.SetInt16(LegacyOffset::kAutoSaveOn, row.on);
-        record.SetInt16(LegacyOffset::kAutoSaveMode, row.mode);
-        record.SetInt32(LegacyOffset::kAutoSaveIntervalTicks, row.interval);
-        record.SetInt32(LegacyOffset::kAutoSaveIdleTicks, row.idle);
+        record.SetInt16(LegacyOffset::autoSaveOn, row.on);
+        record.SetInt16(LegacyOffset::autoSaveMode, row.mode);
+        record.SetInt32(LegacyOffset::autoSaveIntervalTicks, row.interval);
+        record.SetInt32(LegacyOffset::autoSaveIdleTicks, row.idle);
         record.SetInt16(1384, row.ask);
         const AutoSaveSettings settings = AutoSaveSettingsFrom(record);
         EXPECT_EQ(settings.enabled, row.enabled) << row.name;
@@ -594,7 +594,7 @@ TEST_F(RecentProjectsWithPreferences, ThePagesEffectsReachTheApplication)
     OpenMotifManager(app);
     ASSERT_NE(TheMotifManager, nullptr);
     const bool lowerBefore = TheMotifManager->GetRecord().GetLowerCase(0);
-    ThePreferenceManager()->Record().SetInt16(LegacyOffset::kMotifLowerCase, lowerBefore ? 0 : 1);
+    ThePreferenceManager()->Record().SetInt16(LegacyOffset::motifLowerCase, lowerBefore ? 0 : 1);
     hooks.motifDefaultStyleChanged();
     EXPECT_EQ(TheMotifManager->GetRecord().GetLowerCase(0), !lowerBefore) << "an entry without a motif takes the new style";
     CloseMotifManager();
@@ -795,15 +795,15 @@ TEST_F(ApplicationCommands, NewSequenceAsksItsNameAndOpensItsEditor)
 TEST_F(RecentProjectsWithPreferences, DisplaySwitchesFlipTheirSettingAndOpenEditorsFollow)
 {
     CPreferenceMgr& preferences = *ThePreferenceManager();
-    const std::uint8_t features = preferences.Record().Byte(LegacyOffset::kShowOptionC);
+    const std::uint8_t features = preferences.Record().Byte(LegacyOffset::showOptionC);
     gBartender->PrepareMenusForUpdate();
     EXPECT_EQ(Checked(10153), features != 0);
     app->HandleCommand(10153);
-    EXPECT_EQ(preferences.Record().Byte(LegacyOffset::kShowOptionC) != 0, features == 0);
+    EXPECT_EQ(preferences.Record().Byte(LegacyOffset::showOptionC) != 0, features == 0);
     gBartender->PrepareMenusForUpdate();
     EXPECT_EQ(Checked(10153), features == 0);
     app->HandleCommand(10153);
-    EXPECT_EQ(preferences.Record().Byte(LegacyOffset::kShowOptionC), features);
+    EXPECT_EQ(preferences.Record().Byte(LegacyOffset::showOptionC), features);
 
     Item contig = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 2, false));
     contig->Rename("Contig[0001]", false);
@@ -1748,20 +1748,19 @@ struct SwitchCase {
 
 TEST_F(DisplaySwitches, EachSwitchTurnsItsByteOverAndTellsEveryWindow)
 {
-    using namespace LegacyOffset;
     const SwitchCase cases[] = {
-        {"colour bases on", 10151, kShowOptionA, 0, false, 20, 1, nullptr},
-        {"colour bases off", 10151, kShowOptionA, 1, false, 20, 0, nullptr},
-        {"colour bases on, codes all one colour", 10151, kShowOptionA, 0, true, 20, 1, "2080"},
-        {"colour bases off, codes all one colour", 10151, kShowOptionA, 1, true, 20, 0, nullptr},
-        {"motifs on", 10154, kShowOptionB, 0, false, 20, 1, nullptr},
-        {"motifs off", 10154, kShowOptionB, 1, false, 20, 0, nullptr},
-        {"confidence classes on", 10155, kConfidenceRedrawFlag, 0, false, 20, 1, nullptr},
-        {"confidence classes off", 10155, kConfidenceRedrawFlag, 1, false, 20, 0, nullptr},
-        {"confidence classes off without thresholds", 10155, kConfidenceRedrawFlag, 1, false, 0, 0, nullptr},
-        {"confidence classes refused without thresholds", 10155, kConfidenceRedrawFlag, 0, false, 0, 0, "2910"},
-        {"base drawing on", 99999, kShowOptionD, 0, false, 20, 1, nullptr},
-        {"base drawing off", 99999, kShowOptionD, 1, false, 20, 0, nullptr},
+        {"colour bases on", 10151, LegacyOffset::showOptionA, 0, false, 20, 1, nullptr},
+        {"colour bases off", 10151, LegacyOffset::showOptionA, 1, false, 20, 0, nullptr},
+        {"colour bases on, codes all one colour", 10151, LegacyOffset::showOptionA, 0, true, 20, 1, "2080"},
+        {"colour bases off, codes all one colour", 10151, LegacyOffset::showOptionA, 1, true, 20, 0, nullptr},
+        {"motifs on", 10154, LegacyOffset::showOptionB, 0, false, 20, 1, nullptr},
+        {"motifs off", 10154, LegacyOffset::showOptionB, 1, false, 20, 0, nullptr},
+        {"confidence classes on", 10155, LegacyOffset::confidenceRedrawFlag, 0, false, 20, 1, nullptr},
+        {"confidence classes off", 10155, LegacyOffset::confidenceRedrawFlag, 1, false, 20, 0, nullptr},
+        {"confidence classes off without thresholds", 10155, LegacyOffset::confidenceRedrawFlag, 1, false, 0, 0, nullptr},
+        {"confidence classes refused without thresholds", 10155, LegacyOffset::confidenceRedrawFlag, 0, false, 0, 0, "2910"},
+        {"base drawing on", 99999, LegacyOffset::showOptionD, 0, false, 20, 1, nullptr},
+        {"base drawing off", 99999, LegacyOffset::showOptionD, 1, false, 20, 0, nullptr},
     };
     const std::vector<std::uint8_t> colours = [&] {
         std::vector<std::uint8_t> each;
@@ -1777,8 +1776,8 @@ TEST_F(DisplaySwitches, EachSwitchTurnsItsByteOverAndTellsEveryWindow)
         if (c.codesAlike)
             ColourEveryCodeAlike();
         Record().SetByte(c.offset, c.before);
-        Record().SetByte(kHighConfidence, c.thresholds);
-        Record().SetByte(kLowConfidence, c.thresholds);
+        Record().SetByte(LegacyOffset::highConfidence, c.thresholds);
+        Record().SetByte(LegacyOffset::lowConfidence, c.thresholds);
         const std::vector<std::uint8_t> untouched(Record().bytes.begin(), Record().bytes.end());
         Platform::ResetResponder();
         Platform::SetResponderScript("always alert * -> item 1");
@@ -1813,7 +1812,7 @@ TEST_F(DisplaySwitches, ShowFeaturesLetsGoOfTheFeatureMenuAtEverySwitch)
     gBartender->AddMenuByID(kFeatureMenu, true, 0);
     gBartender->AddMenuByID(kFeatureMenu, true, 0);
     ASSERT_NE(GetMenuHandle(kFeatureMenu), nullptr) << "in the bar";
-    const std::uint8_t before = Record().Byte(LegacyOffset::kShowOptionC);
+    const std::uint8_t before = Record().Byte(LegacyOffset::showOptionC);
     struct Step {
         bool held, inBar;
     };
@@ -1821,7 +1820,7 @@ TEST_F(DisplaySwitches, ShowFeaturesLetsGoOfTheFeatureMenuAtEverySwitch)
     for (std::size_t k = 0; k < std::size(steps); ++k) {
         SCOPED_TRACE(k);
         EXPECT_TRUE(PressInDisplayMenu(10153, true).enabled);
-        EXPECT_EQ(Record().Byte(LegacyOffset::kShowOptionC) != 0, (before == 0) == (k % 2 == 0)) << "the switch turned";
+        EXPECT_EQ(Record().Byte(LegacyOffset::showOptionC) != 0, (before == 0) == (k % 2 == 0)) << "the switch turned";
         EXPECT_EQ(gBartender->GetMenuForID(kFeatureMenu) != nullptr, steps[k].held) << "one use less each time";
         EXPECT_EQ(GetMenuHandle(kFeatureMenu) != nullptr, steps[k].inBar);
     }
@@ -1831,9 +1830,9 @@ TEST_F(DisplaySwitches, ShowFeaturesLetsGoOfTheFeatureMenuAtEverySwitch)
 // set Colour Bases' warning looks at), also after the project's set was replaced.
 TEST_F(DisplaySwitches, ColourBasesPaintsTheOpenProjectsAmbiguityColours)
 {
-    Record().SetByte(LegacyOffset::kShowOptionA, 0);
+    Record().SetByte(LegacyOffset::showOptionA, 0);
     (void)PressInDisplayMenu(10151, true);
-    ASSERT_NE(Record().Byte(LegacyOffset::kShowOptionA), 0);
+    ASSERT_NE(Record().Byte(LegacyOffset::showOptionA), 0);
     Item fragment = AddFragment("read 1"); // begins ACGT
     CDirector* opened = nullptr;
     ASSERT_TRUE(fragment->OpenEditor(nullptr, true, &opened));

@@ -275,7 +275,7 @@ TEST_F(EditorSounds, TheSelectionIsReadBaseByBase)
 {
     CreatePreferenceManager((folder / "preferences").string());
     ASSERT_NE(ThePreferenceManager(), nullptr);
-    ThePreferenceManager()->Record().SetInt16(LegacyOffset::kSpeakTicksPerBase, 7);
+    ThePreferenceManager()->Record().SetInt16(LegacyOffset::speakTicksPerBase, 7);
     CEdna* pane = OpenRead("TACN:GT");
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(MenuBarOffers(C1ChrEdLin::cmdReadSelectionAloud)) << "nothing selected";

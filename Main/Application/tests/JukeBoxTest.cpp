@@ -200,7 +200,7 @@ protected:
         // The user's preference file as the start-up finds it.
         CreatePreferenceManager((folder / "preferences").string());
         ASSERT_NE(ThePreferenceManager(), nullptr);
-        ThePreferenceManager()->Record().SetInt16(LegacyOffset::kPlayWelcomeSound, GetParam().playWelcomeSound);
+        ThePreferenceManager()->Record().SetInt16(LegacyOffset::playWelcomeSound, GetParam().playWelcomeSound);
         Platform::ForgetPlayedSounds();
         app = new CGelApp;
         app->InitGelApp(folder.string());

@@ -218,7 +218,7 @@ TEST_P(OpeningAPreferenceFile, OursIsAdoptedAndShown)
     const PreferenceFileRow& row = GetParam();
     LegacyPreferenceFileRecord record;
     record.SetFactoryDefaults();
-    record.SetText(LegacyOffset::kLabelNames, 19, "Colleague");
+    record.SetText(LegacyOffset::labelNames, 19, "Colleague");
     const auto bytes = record.ToFileBytes();
     const std::string path = Write("Colleague Prefs", std::string(bytes.begin(), bytes.end()));
     FSSpec spec = Spec("Colleague Prefs");

@@ -555,11 +555,11 @@ TEST_F(MultiTraceWindow, TheWindowOpensWhereItWasLastAfterThePreferenceFileIsWri
     const auto at = [&](std::size_t offset) {
         return std::int16_t((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
     };
-    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame), closedAt.top);
-    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 2), closedAt.left);
-    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 4), closedAt.bottom);
-    EXPECT_EQ(at(LegacyOffset::kMultiTraceFrame + 6), closedAt.right);
-    EXPECT_EQ(at(LegacyOffset::kUseMultiTraceFrame), 1);
+    EXPECT_EQ(at(LegacyOffset::multiTraceFrame), closedAt.top);
+    EXPECT_EQ(at(LegacyOffset::multiTraceFrame + 2), closedAt.left);
+    EXPECT_EQ(at(LegacyOffset::multiTraceFrame + 4), closedAt.bottom);
+    EXPECT_EQ(at(LegacyOffset::multiTraceFrame + 6), closedAt.right);
+    EXPECT_EQ(at(LegacyOffset::useMultiTraceFrame), 1);
 
     LegacyPreferenceRecord().useMultiTraceFrame = false;
     LegacyPreferenceRecord().multiTraceFrame = {};

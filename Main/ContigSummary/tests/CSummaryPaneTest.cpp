@@ -875,10 +875,10 @@ TEST_F(ContigSummary, AFeaturePaintsItsBases)
     CreatePreferenceManager(folder);
     CPreferenceMgr* preferences = ThePreferenceManager();
     ASSERT_NE(preferences, nullptr);
-    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 1);
+    preferences->Record().SetByte(LegacyOffset::showOptionC, 1);
     EXPECT_TRUE(CSummaryPane::CurrentDisplaySettings().features);
     const std::vector<std::string> lines = Lines(pane->SummaryText());
-    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 0);
+    preferences->Record().SetByte(LegacyOffset::showOptionC, 0);
     EXPECT_FALSE(CSummaryPane::CurrentDisplaySettings().features);
     ReleasePreferenceManager();
     ASSERT_GE(lines.size(), 4u);
@@ -997,7 +997,7 @@ TEST_F(ContigSummary, APictureOfTheSummary)
     ASSERT_TRUE(gamma->SetBaseAt(3, std::uint8_t(gamma->GetBaseAt(3, false) | 0x80)));
     contig->GetChild(3)->MarkPosition(6);
     CreatePreferenceManager(folder);
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionC, 1);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionC, 1);
     WriteWindowPicture(screen, *pane->GetWindow(), "contig-summary.png");
     ReleasePreferenceManager();
 }

@@ -279,8 +279,8 @@ long CStyleExampPane::BasicDrawingColor(std::int32_t index)
 
 void CStyleExampPane::Draw(const Rect* area)
 {
-    std::uint8_t flags = styleFlags_;
-    long color = styleColor_;
+    std::uint8_t flags = styleFlags;
+    long color = styleColor;
     CFeature* feature = featureDialog_ ? featureDialog_->GetSelectedFeature() : nullptr;
     if (featureDialog_) {
         flags = feature ? feature->GetStyle() : 0;
@@ -934,7 +934,7 @@ void OpenFeatureEditorDialog(CPersistentAlignment* item, CDirector* callingDocum
         return;
     }
     CPreferenceMgr* preferences = ThePreferenceManager();
-    if (preferences && preferences->Record().Byte(LegacyOffset::kShowOptionC) == 0) {
+    if (preferences && preferences->Record().Byte(LegacyOffset::showOptionC) == 0) {
         const DialogItemIndex answer = ShowAlertWithParams(kShowFeaturesQuestionAlert, nullptr);
         if (answer == 2)
             return;

@@ -109,11 +109,11 @@ public:
                           Point bottomRight);
     void SetStyle(std::uint8_t flags, long color)
     {
-        styleFlags_ = flags;
-        styleColor_ = color;
+        styleFlags = flags;
+        styleColor = color;
     }
-    std::uint8_t GetStyleFlags() const { return styleFlags_; }
-    long GetStyleColor() const { return styleColor_; }
+    std::uint8_t GetStyleFlags() const { return styleFlags; }
+    long GetStyleColor() const { return styleColor; }
     // The basic drawing colour of a style's colour index (bits 0-2): black, white, red, green,
     // blue, cyan, magenta, yellow.
     static long BasicDrawingColor(std::int32_t index);
@@ -121,8 +121,8 @@ public:
 
 private:
     CEdFeatDlogDoc* featureDialog_ = nullptr;
-    std::uint8_t styleFlags_ = 0;
-    long styleColor_ = blackColor;
+    std::uint8_t styleFlags = 0;
+    long styleColor = blackColor;
 };
 
 class CEdFeatDlog : public CDLOGDialog {

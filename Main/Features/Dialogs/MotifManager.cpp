@@ -88,7 +88,7 @@ bool ShowMotifsSwitch()
 {
     // The same byte Display > Show Motifs toggles and the base displays read before marking.
     CPreferenceMgr* preferences = ThePreferenceManager();
-    return preferences && preferences->Record().Byte(LegacyOffset::kShowOptionB) != 0;
+    return preferences && preferences->Record().Byte(LegacyOffset::showOptionB) != 0;
 }
 
 MotifDefaultStyle StoredMotifDefaultStyle()
@@ -96,7 +96,7 @@ MotifDefaultStyle StoredMotifDefaultStyle()
     MotifDefaultStyle style;
     if (CPreferenceMgr* preferences = ThePreferenceManager()) {
         const LegacyPreferenceFileRecord& record = preferences->Record();
-        const std::int32_t command = record.Int32(LegacyOffset::kMotifColorCommand);
+        const std::int32_t command = record.Int32(LegacyOffset::motifColorCommand);
         // A damaged record must not give an entry a colour outside the menu.
         if (IsStyleColorCommand(command))
             style.colorCommand = command;

@@ -52,7 +52,7 @@ bool QuickFeatureTask::Init(std::vector<QuickFeatureTarget> targets, CDirector* 
         if (targets.empty())
             return false;
         CPreferenceMgr* preferences = ThePreferenceManager();
-        if (preferences && preferences->Record().Byte(LegacyOffset::kShowOptionC) == 0) {
+        if (preferences && preferences->Record().Byte(LegacyOffset::showOptionC) == 0) {
             const DialogItemIndex answer = ShowAlertWithParams(kShowFeaturesQuestionAlert, nullptr);
             if (answer != 1)
                 return false;

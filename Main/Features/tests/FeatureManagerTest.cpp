@@ -371,9 +371,9 @@ TEST(FeatureManager, TheProcessManagerNamesTheDefaultKeyAsThePreferenceRecordDoe
     CreatePreferenceManager(folder.string());
     ASSERT_NE(ThePreferenceManager(), nullptr);
     LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
-    record.SetInt32(LegacyOffset::kDefaultFeatureColorCommand, 1032);
-    record.SetInt32(LegacyOffset::kDefaultFeatureShapeCommand, 3762);
-    record.SetText(LegacyOffset::kDefaultFeatureName, 31, "my feature");
+    record.SetInt32(LegacyOffset::defaultFeatureColorCommand, 1032);
+    record.SetInt32(LegacyOffset::defaultFeatureShapeCommand, 3762);
+    record.SetText(LegacyOffset::defaultFeatureName, 31, "my feature");
     CFeatureManager& manager = CFeatureManager::Instance();
     EXPECT_EQ(manager.GetKeyStyle(&manager.GetDefaultKey()).displayName, "my feature");
     EXPECT_EQ(manager.GetKeyStyle(&manager.GetDefaultKey()).color, 2);
@@ -399,10 +399,10 @@ TEST(FeatureManager, ANewFeatureTakesTheDefaultFeatureStyle)
     CreatePreferenceManager(folder.string());
     ASSERT_NE(ThePreferenceManager(), nullptr);
     LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
-    record.SetInt32(LegacyOffset::kDefaultFeatureColorCommand, 1032);
-    record.SetInt16(LegacyOffset::kDefaultFeatureFlagA, 1);
-    record.SetInt32(LegacyOffset::kDefaultFeatureShapeCommand, 3762);
-    record.SetInt16(LegacyOffset::kDefaultFeatureFlagB, 1);
+    record.SetInt32(LegacyOffset::defaultFeatureColorCommand, 1032);
+    record.SetInt16(LegacyOffset::defaultFeatureFlagA, 1);
+    record.SetInt32(LegacyOffset::defaultFeatureShapeCommand, 3762);
+    record.SetInt16(LegacyOffset::defaultFeatureFlagB, 1);
     {
         auto list = HXCounted<CFeatureList>::Adopt(new CFeatureList(&owner, ScratchProjectDatabase()));
         HXCounted<CFeature> feature = list->NewFeature();

@@ -37,7 +37,6 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
-using namespace LegacyOffset;
 
 namespace {
 
@@ -71,11 +70,11 @@ TEST(LegacyRecord, SwappingTwiceGivesTheRecordBackSoNoFieldOverlapsAnother)
     EXPECT_EQ(record.ByteSwapped().ByteSwapped().bytes, record.bytes);
     // Fields next to each other swap apart: a 32-bit field and the 16-bit field after it.
     LegacyPreferenceFileRecord plain;
-    plain.SetInt32(kAutoSaveIntervalTicks, 0x01020304);
-    plain.SetInt16(kFinderModeCommand - 4, 0); // unrelated neighbour stays
+    plain.SetInt32(LegacyOffset::autoSaveIntervalTicks, 0x01020304);
+    plain.SetInt16(LegacyOffset::finderModeCommand - 4, 0); // unrelated neighbour stays
     const auto file = plain.ToFileBytes();
-    EXPECT_EQ(file[kAutoSaveIntervalTicks], 1);
-    EXPECT_EQ(file[kAutoSaveIntervalTicks + 3], 4);
+    EXPECT_EQ(file[LegacyOffset::autoSaveIntervalTicks], 1);
+    EXPECT_EQ(file[LegacyOffset::autoSaveIntervalTicks + 3], 4);
 }
 
 TEST(LegacyRecord, FactoryDefaultsInFileOrder)
@@ -84,17 +83,17 @@ TEST(LegacyRecord, FactoryDefaultsInFileOrder)
     record.SetFactoryDefaults();
     const auto file = record.ToFileBytes();
     const std::string bytes(file.begin(), file.end());
-    EXPECT_EQ(BigEndian32(bytes, kVersion), 5u);
-    EXPECT_EQ(bytes.substr(kSpeakTicksPerBase, 2), std::string("\x00\x14", 2));
-    EXPECT_EQ(bytes.substr(kMarginTop, 10), std::string("\x00\x48\x00\x48\x00\x48\x00\x48\x00\x48", 10));
-    EXPECT_EQ(BigEndian32(bytes, kAutoSaveIntervalTicks), 36000u);
-    EXPECT_EQ(BigEndian32(bytes, kFinderModeCommand), 10109u);
-    EXPECT_EQ(BigEndian32(bytes, kLabelColors), 4u);
-    EXPECT_EQ(BigEndian32(bytes, kLabelColors + 24), 0u);
-    EXPECT_EQ(bytes.substr(kBaseLetters, 4), "ACGT");
-    EXPECT_EQ(bytes[kLowConfidence], 20);
-    EXPECT_EQ(bytes[kHighConfidence], 40);
-    EXPECT_EQ(record.Text(kCustomCreatorName, 31), "Unknown Creator");
+    EXPECT_EQ(BigEndian32(bytes, LegacyOffset::version), 5u);
+    EXPECT_EQ(bytes.substr(LegacyOffset::speakTicksPerBase, 2), std::string("\x00\x14", 2));
+    EXPECT_EQ(bytes.substr(LegacyOffset::marginTop, 10), std::string("\x00\x48\x00\x48\x00\x48\x00\x48\x00\x48", 10));
+    EXPECT_EQ(BigEndian32(bytes, LegacyOffset::autoSaveIntervalTicks), 36000u);
+    EXPECT_EQ(BigEndian32(bytes, LegacyOffset::finderModeCommand), 10109u);
+    EXPECT_EQ(BigEndian32(bytes, LegacyOffset::labelColors), 4u);
+    EXPECT_EQ(BigEndian32(bytes, LegacyOffset::labelColors + 24), 0u);
+    EXPECT_EQ(bytes.substr(LegacyOffset::baseLetters, 4), "ACGT");
+    EXPECT_EQ(bytes[LegacyOffset::lowConfidence], 20);
+    EXPECT_EQ(bytes[LegacyOffset::highConfidence], 40);
+    EXPECT_EQ(record.Text(LegacyOffset::customCreatorName, 31), "Unknown Creator");
     EXPECT_EQ(LegacyPreferenceFileRecord::FromFileBytes(file.data(), file.size()).bytes, record.bytes);
 }
 
@@ -104,10 +103,10 @@ TEST(LegacyRecord, OrfSettingsArePublishedAndCollected)
 {
     LegacyPreferenceFileRecord record;
     record.SetFactoryDefaults();
-    record.SetByte(kOrfMode, 2);
-    record.SetInt16(kOrfMinimumStartToStop, 75);
-    record.SetInt16(kOrfMinimumStopToStop, 300);
-    record.SetInt16(kMinimumOrfLength, 150);
+    record.SetByte(LegacyOffset::orfOptionA, 2);
+    record.SetInt16(LegacyOffset::orfOptionB, 75);
+    record.SetInt16(LegacyOffset::orfOptionC, 300);
+    record.SetInt16(LegacyOffset::minimumOrfLength, 150);
     LegacyPreferenceValues values;
     record.PublishTo(values);
     EXPECT_EQ(values.orfMode, 2);
@@ -119,9 +118,9 @@ TEST(LegacyRecord, OrfSettingsArePublishedAndCollected)
     record.CollectFrom(values);
     const auto file = record.ToFileBytes();
     const std::string bytes(file.begin(), file.end());
-    EXPECT_EQ(bytes[kOrfMode], 1);
-    EXPECT_EQ(bytes.substr(kOrfMinimumStopToStop, 2), std::string("\x01\x2C", 2)) << "big-endian 300";
-    EXPECT_EQ(bytes.substr(kMinimumOrfLength, 2), std::string("\x00\x5A", 2));
+    EXPECT_EQ(bytes[LegacyOffset::orfOptionA], 1);
+    EXPECT_EQ(bytes.substr(LegacyOffset::orfOptionC, 2), std::string("\x01\x2C", 2)) << "big-endian 300";
+    EXPECT_EQ(bytes.substr(LegacyOffset::minimumOrfLength, 2), std::string("\x00\x5A", 2));
 }
 
 // The last vector taken from a library is the Str23 at 1330: a longer name keeps its first 23
@@ -138,7 +137,7 @@ TEST(LegacyRecord, LastVectorNameIsAStr23)
     record.CollectFrom(values);
     const auto file = record.ToFileBytes();
     const std::string bytes(file.begin(), file.end());
-    EXPECT_EQ(bytes.substr(kLastVectorName, 24), std::string("\x17pBluescript II SK(+) ph", 24));
+    EXPECT_EQ(bytes.substr(LegacyOffset::lastVectorName, 24), std::string("\x17pBluescript II SK(+) ph", 24));
     EXPECT_EQ(bytes.substr(1354, 2), std::string("\x12\x34", 2));
     LegacyPreferenceValues again;
     LegacyPreferenceFileRecord::FromFileBytes(file.data(), file.size()).PublishTo(again);
@@ -162,13 +161,13 @@ TEST(LegacyRecord, AminoAcidCodesAndTheReferenceSwitchArePublishedAndCollected)
     values.aminoAcidCodes[87] = '?';
     values.findAlsoInReference = true;
     record.CollectFrom(values);
-    EXPECT_EQ(std::uint32_t(record.Int32(kAminoAcidCodes + 16)), 0x58797A43u) << "Xyz in the high bytes, C low";
+    EXPECT_EQ(std::uint32_t(record.Int32(LegacyOffset::aminoAcidCodes + 16)), 0x58797A43u) << "Xyz in the high bytes, C low";
     const auto file = record.ToFileBytes();
     const std::string bytes(file.begin(), file.end());
-    EXPECT_EQ(bytes.substr(kAminoAcidCodes, 4), "AlaA");
-    EXPECT_EQ(bytes.substr(kAminoAcidCodes + 16, 4), "XyzC");
-    EXPECT_EQ(bytes[kAminoAcidCodes + 87], '?');
-    EXPECT_EQ(bytes[kFindTextOption], 1);
+    EXPECT_EQ(bytes.substr(LegacyOffset::aminoAcidCodes, 4), "AlaA");
+    EXPECT_EQ(bytes.substr(LegacyOffset::aminoAcidCodes + 16, 4), "XyzC");
+    EXPECT_EQ(bytes[LegacyOffset::aminoAcidCodes + 87], '?');
+    EXPECT_EQ(bytes[LegacyOffset::findTextOption], 1);
     EXPECT_EQ(bytes.substr(2154, 2), std::string(2, '\0')) << "nothing past the 88 bytes";
     LegacyPreferenceValues again;
     LegacyPreferenceFileRecord::FromFileBytes(file.data(), file.size()).PublishTo(again);
@@ -185,14 +184,14 @@ TEST(LegacyRecord, RepairsClampAndFillUnsetValues)
     } rows[] = {{"AboveRange", 7, 3}, {"BelowRange", 0, 1}, {"InRange", 2, 2}};
     for (const Row& row : rows) {
         LegacyPreferenceFileRecord record;
-        record.SetInt16(kAminoAcidNameStyle, row.style);
-        record.SetInt16(kContigEditorBounds, 40);
+        record.SetInt16(LegacyOffset::aminoAcidNameStyle, row.style);
+        record.SetInt16(LegacyOffset::contigEditorBounds, 40);
         record.RepairValues();
-        EXPECT_EQ(record.Int16(kAminoAcidNameStyle), row.expected) << row.name;
-        EXPECT_EQ(record.Int16(kEditorFontSize), 9);
-        EXPECT_EQ(record.Text(kEditorFontName, 63), "Monaco");
-        EXPECT_EQ(record.Int16(kContigEditorBounds), 0) << "bounds emptied while not used";
-        EXPECT_EQ(record.Int32(kCustomCreator), 0x3F3F3F3F);
+        EXPECT_EQ(record.Int16(LegacyOffset::aminoAcidNameStyle), row.expected) << row.name;
+        EXPECT_EQ(record.Int16(LegacyOffset::editorFontSize), 9);
+        EXPECT_EQ(record.Text(LegacyOffset::editorFontName, 63), "Monaco");
+        EXPECT_EQ(record.Int16(LegacyOffset::contigEditorBounds), 0) << "bounds emptied while not used";
+        EXPECT_EQ(record.Int32(LegacyOffset::customCreator), 0x3F3F3F3F);
         EXPECT_EQ(record.Int32(1408), 25);
         EXPECT_EQ(record.Byte(1988), 25);
     }
@@ -201,12 +200,12 @@ TEST(LegacyRecord, RepairsClampAndFillUnsetValues)
 TEST(LegacyRecord, DefaultFeatureStyle)
 {
     LegacyPreferenceFileRecord record;
-    record.SetInt32(kDefaultFeatureColorCommand, 1033);
-    record.SetInt32(kDefaultFeatureShapeCommand, 3762);
-    record.SetInt16(kDefaultFeatureFlagA, 1);
+    record.SetInt32(LegacyOffset::defaultFeatureColorCommand, 1033);
+    record.SetInt32(LegacyOffset::defaultFeatureShapeCommand, 3762);
+    record.SetInt16(LegacyOffset::defaultFeatureFlagA, 1);
     EXPECT_EQ(record.GetDefaultFeatureStyle(), 0x2B);
-    record.SetInt16(kDefaultFeatureFlagB, 1);
-    record.SetInt32(kDefaultFeatureColorCommand, 99);
+    record.SetInt16(LegacyOffset::defaultFeatureFlagB, 1);
+    record.SetInt32(LegacyOffset::defaultFeatureColorCommand, 99);
     EXPECT_EQ(record.GetDefaultFeatureStyle(), 0xA8);
 }
 
@@ -271,7 +270,7 @@ TEST_F(PreferenceFile, FirstStartGivesDefaultsAndQuittingWritesBothFiles)
     const std::string bytes = ReadFile(File());
     ASSERT_GE(bytes.size(), LegacyPreferenceFileRecord::kSize);
     EXPECT_EQ(BigEndian32(bytes, 0), 5u);
-    const std::uint32_t xmlLength = BigEndian32(bytes, kXmlLength);
+    const std::uint32_t xmlLength = BigEndian32(bytes, LegacyOffset::xmlLength);
     EXPECT_EQ(bytes.size(), LegacyPreferenceFileRecord::kSize + xmlLength);
     EXPECT_NE(bytes.find("<element key=\"ExportContigFormat\" type=\"integer\">19047</element>", LegacyPreferenceFileRecord::kSize),
               std::string::npos);
@@ -298,7 +297,7 @@ TEST_F(PreferenceFile, ValuesSurviveASaveAndALoad)
         CPreferenceMgr manager(folder.string());
         manager.UserStore().SetString("LastFindAminoAcidQuery", awkward);
         ThePreferenceTable().SetExportSequencesFormat(19042);
-        manager.Record().SetInt16(kSpeakTicksPerBase, 33);
+        manager.Record().SetInt16(LegacyOffset::speakTicksPerBase, 33);
         manager.Record().SetInt32(1166, 1234); // reserved: kept as it is
         LegacyPreferenceRecord().lowConfidence = 17;
         LegacyPreferenceRecord().labelNames[2] = "Checked";
@@ -316,7 +315,7 @@ TEST_F(PreferenceFile, ValuesSurviveASaveAndALoad)
     EXPECT_TRUE(manager.LoadMessage().empty()) << manager.LoadMessage();
     EXPECT_EQ(manager.UserStore().GetString("LastFindAminoAcidQuery"), "A&B <x> \"q\" 'r' \xA5 end");
     EXPECT_EQ(ThePreferenceTable().GetExportSequencesFormat(), 19042);
-    EXPECT_EQ(manager.Record().Int16(kSpeakTicksPerBase), 33);
+    EXPECT_EQ(manager.Record().Int16(LegacyOffset::speakTicksPerBase), 33);
     EXPECT_EQ(manager.Record().Int32(1166), 1234);
     EXPECT_EQ(LegacyPreferenceRecord().lowConfidence, 17);
     EXPECT_EQ(LegacyPreferenceRecord().labelNames[2], "Checked");
@@ -336,8 +335,8 @@ TEST_F(PreferenceFile, DamagedFilesGiveAMessageTheDefaultsAndAreKeptAside)
     record.SetFactoryDefaults();
     auto recordBytes = [&](std::int32_t version, std::int32_t xmlLength) {
         LegacyPreferenceFileRecord copy = record;
-        copy.SetInt32(kVersion, version);
-        copy.SetInt32(kXmlLength, xmlLength);
+        copy.SetInt32(LegacyOffset::version, version);
+        copy.SetInt32(LegacyOffset::xmlLength, xmlLength);
         const auto file = copy.ToFileBytes();
         return std::string(file.begin(), file.end());
     };
@@ -357,7 +356,7 @@ TEST_F(PreferenceFile, DamagedFilesGiveAMessageTheDefaultsAndAreKeptAside)
             CPreferenceMgr manager(folder.string());
             EXPECT_NE(manager.LoadMessage().find("factory settings"), std::string::npos) << c.name;
             EXPECT_EQ(ThePreferenceTable().GetExportContigFormat(), 19047) << c.name;
-            EXPECT_EQ(manager.Record().Int32(kVersion), 5) << c.name;
+            EXPECT_EQ(manager.Record().Int32(LegacyOffset::version), 5) << c.name;
         }
         EXPECT_EQ(ReadFile(folder / CPreferenceMgr::kDamagedFileName), c.contents) << c.name;
         // The next start reads the file the last run wrote, cleanly.
@@ -386,12 +385,12 @@ TEST_F(PreferenceFile, AShortRecordOfTheRightVersionIsAccepted)
 {
     LegacyPreferenceFileRecord record;
     record.SetFactoryDefaults();
-    record.SetInt16(kSpeakTicksPerBase, 44);
+    record.SetInt16(LegacyOffset::speakTicksPerBase, 44);
     const auto file = record.ToFileBytes();
     WriteFile(File(), std::string(file.begin(), file.begin() + 2200));
     CPreferenceMgr manager(folder.string());
     EXPECT_TRUE(manager.LoadMessage().empty());
-    EXPECT_EQ(manager.Record().Int16(kSpeakTicksPerBase), 44);
+    EXPECT_EQ(manager.Record().Int16(LegacyOffset::speakTicksPerBase), 44);
     EXPECT_TRUE(manager.UserStore().Has("ExportContigFormat"));
 }
 
@@ -399,7 +398,7 @@ TEST_F(PreferenceFile, ANewerFileIsNeverOverwritten)
 {
     LegacyPreferenceFileRecord record;
     record.SetFactoryDefaults();
-    record.SetInt32(kVersion, 6);
+    record.SetInt32(LegacyOffset::version, 6);
     const auto file = record.ToFileBytes();
     const std::string newer = std::string(file.begin(), file.end()) + "future";
     WriteFile(File(), newer);
@@ -467,7 +466,7 @@ TEST_F(PreferenceFile, TheDefaultDatabaseKindOutlivesTheRun)
         EXPECT_EQ(ThePreferenceTable().GetDefaultDatabaseKind(), 0) << "the factory settings' kind";
         ThePreferenceTable().SetDefaultDatabaseKind(5);
         manager.Save();
-        EXPECT_EQ(manager.Record().Int32(LegacyOffset::kDefaultDatabaseKind), 5);
+        EXPECT_EQ(manager.Record().Int32(LegacyOffset::defaultDatabaseKind), 5);
     }
     TheProjectFactory().SetDefaultKind(0);
     {
@@ -621,8 +620,8 @@ TEST_F(PreferenceFile, TheFactoryFeatureKeyTextListsTheBuiltInKeysAndSurvivesThe
 TEST_F(PreferenceFile, ConfidenceColourByTheThresholds)
 {
     CPreferenceMgr manager(folder.string());
-    manager.Record().SetByte(kLowConfidence, 20);
-    manager.Record().SetByte(kHighConfidence, 40);
+    manager.Record().SetByte(LegacyOffset::lowConfidence, 20);
+    manager.Record().SetByte(LegacyOffset::highConfidence, 40);
     const CentralizedPreferenceManager& table = ThePreferenceTable();
     struct ColourCase {
         std::int32_t confidence;
@@ -652,15 +651,15 @@ TEST_F(PreferenceFile, RecordReadersSeeTheOneManagersRecord)
         std::size_t offset;
         std::uint8_t (*reader)();
     };
-    for (const ByteCase& c : {ByteCase{kFeatureTagComplement, GetFeatureTagComplement}, ByteCase{kFeatureTagRna, GetFeatureTagRna},
-                              ByteCase{kFeatureTagTranslation, GetFeatureTagTranslation},
-                              ByteCase{kHeterozygoteOptionA, GetHeterozygoteOptionA},
-                              ByteCase{kHeterozygoteOptionB, GetHeterozygoteOptionB},
-                              ByteCase{kHeterozygoteOptionD, GetHeterozygoteOptionD}}) {
+    for (const ByteCase& c : {ByteCase{LegacyOffset::featureTagComplement, GetFeatureTagComplement}, ByteCase{LegacyOffset::featureTagRna, GetFeatureTagRna},
+                              ByteCase{LegacyOffset::featureTagTranslation, GetFeatureTagTranslation},
+                              ByteCase{LegacyOffset::heterozygoteOptionA, GetHeterozygoteOptionA},
+                              ByteCase{LegacyOffset::heterozygoteOptionB, GetHeterozygoteOptionB},
+                              ByteCase{LegacyOffset::heterozygoteOptionD, GetHeterozygoteOptionD}}) {
         record.SetByte(c.offset, std::uint8_t(c.offset & 0x7F));
         EXPECT_EQ(c.reader(), std::uint8_t(c.offset & 0x7F)) << c.offset;
     }
-    record.SetInt16(kAminoAcidNameStyle, 3);
+    record.SetInt16(LegacyOffset::aminoAcidNameStyle, 3);
     EXPECT_EQ(GetAminoAcidNameStyleSetting(), 3);
     ReleasePreferenceManager();
 }
@@ -732,12 +731,12 @@ const std::vector<RoundTripRow>& RoundTripRows()
          [](CPreferenceMgr& m) { EXPECT_EQ(m.UserStore().GetString("LastFindAminoAcidQuery"), "M*K & <stop> \"q\" 'r' \xA5"); }},
         {"HighConfidence", [](CPreferenceMgr&) { LegacyPreferenceRecord().highConfidence = 55; },
          [](CPreferenceMgr&) { EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55); }},
-        {"Record16Bit", [](CPreferenceMgr& m) { m.Record().SetInt16(kCellGroupSize, 7); },
-         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Int16(kCellGroupSize), 7); }},
-        {"Record32Bit", [](CPreferenceMgr& m) { m.Record().SetInt32(kAutoSaveIntervalTicks, 54000); },
-         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Int32(kAutoSaveIntervalTicks), 54000); }},
-        {"RecordText", [](CPreferenceMgr& m) { m.Record().SetText(kContigName, 31, "Assembly[*]"); },
-         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Text(kContigName, 31), "Assembly[*]"); }},
+        {"Record16Bit", [](CPreferenceMgr& m) { m.Record().SetInt16(LegacyOffset::cellGroupSize, 7); },
+         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Int16(LegacyOffset::cellGroupSize), 7); }},
+        {"Record32Bit", [](CPreferenceMgr& m) { m.Record().SetInt32(LegacyOffset::autoSaveIntervalTicks, 54000); },
+         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Int32(LegacyOffset::autoSaveIntervalTicks), 54000); }},
+        {"RecordText", [](CPreferenceMgr& m) { m.Record().SetText(LegacyOffset::contigName, 31, "Assembly[*]"); },
+         [](CPreferenceMgr& m) { EXPECT_EQ(m.Record().Text(LegacyOffset::contigName, 31), "Assembly[*]"); }},
         {"LabelNameAndColour",
          [](CPreferenceMgr&) {
              LegacyPreferenceRecord().labelNames[4] = "Sequenced";

@@ -293,26 +293,26 @@ TEST_F(PreferenceTable, ToolResetsCopyTheirKeysFromTheDefaults)
 TEST_F(PreferenceTable, ToolChoicesReadAndStoreAsRecords)
 {
     Use(std::string(CPreferenceMgr::DefaultPreferenceDocument()).c_str());
-    const GsnapOptionValues gsnap = table.GetGsnapOptionValues();
+    const GsnapOptionValues gsnap = table.GetGsnapOptions();
     EXPECT_EQ(gsnap.inputFolder, SampleDataFolderPath());
     EXPECT_EQ(gsnap.qualityEncoding, 2);
     EXPECT_EQ(gsnap.insertThreshold, 10);
     EXPECT_EQ(gsnap.viewer, 1);
-    const BwaMemOptionValues bwa = table.GetBwaMemOptionValues();
+    const BwaMemOptionValues bwa = table.GetBwaMemOptions();
     EXPECT_EQ(bwa.mismatchPenalty, 4);
     EXPECT_EQ(bwa.gapOpenPenalty, 6);
-    EXPECT_EQ(table.GetVelvetOptionValues().hashLength, 35);
-    EXPECT_FALSE(table.GetVelvetOptionValues().strandSpecific);
+    EXPECT_EQ(table.GetVelvetOptions().hashLength, 35);
+    EXPECT_FALSE(table.GetVelvetOptions().strandSpecific);
 
     const Path folder(home.string());
-    table.SetBwaMemOptionValues({folder, 2, 5, 7, 3, 40, 0});
-    EXPECT_EQ(table.GetGsnapOptionValues().insertThreshold, 40) << "the insert threshold is shared";
-    EXPECT_EQ(table.GetGsnapOptionValues().viewer, 0) << "so is the viewer";
-    EXPECT_EQ(table.GetMaqOptionValues().inputFolder, folder);
-    table.SetVelvetOptionValues({folder, 21, true, 1});
-    EXPECT_EQ(table.GetVelvetOptionValues().hashLength, 21);
-    EXPECT_TRUE(table.GetVelvetOptionValues().strandSpecific);
-    table.SetMaqOptionValues({folder, 2, 1});
+    table.SetBwaMemOptions({folder, 2, 5, 7, 3, 40, 0});
+    EXPECT_EQ(table.GetGsnapOptions().insertThreshold, 40) << "the insert threshold is shared";
+    EXPECT_EQ(table.GetGsnapOptions().viewer, 0) << "so is the viewer";
+    EXPECT_EQ(table.GetMaqOptions().inputFolder, folder);
+    table.SetVelvetOptions({folder, 21, true, 1});
+    EXPECT_EQ(table.GetVelvetOptions().hashLength, 21);
+    EXPECT_TRUE(table.GetVelvetOptions().strandSpecific);
+    table.SetMaqOptions({folder, 2, 1});
     EXPECT_EQ(table.GetViewMaqResultsUsing(), 2);
     EXPECT_EQ(table.GetMaqAnalysisType(), 1);
 }
@@ -322,53 +322,53 @@ TEST_F(PreferenceTable, ToolChoicesReadAndStoreAsRecords)
 TEST_F(PreferenceTable, RnaSeqFastQcAndVariantCallingChoicesReadAndStoreAsRecords)
 {
     Use(std::string(CPreferenceMgr::DefaultPreferenceDocument()).c_str());
-    EXPECT_EQ(table.GetCufflinksOptionValues().libraryType, 0);
-    EXPECT_EQ(table.GetCuffmergeOptionValues().minimumIsoformFraction, "0.05");
-    EXPECT_TRUE(table.GetFastQcOptionValues().viewResultsNow);
-    const VariantCallingOptionValues calling = table.GetVariantCallingWithSamtoolsOptionValues();
+    EXPECT_EQ(table.GetCufflinksOptions().libraryType, 0);
+    EXPECT_EQ(table.GetCuffmergeOptions().minimumIsoformFraction, "0.05");
+    EXPECT_TRUE(table.GetFastQcOptions().viewResultsNow);
+    const VariantCallingOptionValues calling = table.GetVariantCallingWithSamtoolsOptions();
     EXPECT_EQ(calling.minimumReadDepth, "2");
     EXPECT_EQ(calling.maximumReadDepth, "100");
     EXPECT_EQ(calling.minimumAlternateBases, "2");
     EXPECT_EQ(calling.folder, table.GetProductSupportFolder()) << "nothing remembered yet";
 
     const Path folder(home.string());
-    table.SetCuffquantOptionValues({folder, 3});
-    EXPECT_EQ(table.GetCufflinksOptionValues().libraryType, 3) << "the four share the library type";
-    EXPECT_EQ(table.GetCuffdiffOptionValues().libraryType, 3);
-    EXPECT_EQ(table.GetCuffnormOptionValues().libraryType, 3);
-    EXPECT_EQ(table.GetCuffmergeOptionValues().inputFolder, folder);
+    table.SetCuffquantOptions({folder, 3});
+    EXPECT_EQ(table.GetCufflinksOptions().libraryType, 3) << "the four share the library type";
+    EXPECT_EQ(table.GetCuffdiffOptions().libraryType, 3);
+    EXPECT_EQ(table.GetCuffnormOptions().libraryType, 3);
+    EXPECT_EQ(table.GetCuffmergeOptions().inputFolder, folder);
 
     // Distinct codes, so that a field read from another's key shows.
-    table.SetCuffdiffOptionValues({folder, true, 5, 2, 1});
-    const CuffdiffOptionValues cuffdiff = table.GetCuffdiffOptionValues();
+    table.SetCuffdiffOptions({folder, true, 5, 2, 1});
+    const CuffdiffOptionValues cuffdiff = table.GetCuffdiffOptions();
     EXPECT_TRUE(cuffdiff.treatAsTimeSeries);
     EXPECT_EQ(cuffdiff.libraryType, 5);
     EXPECT_EQ(cuffdiff.dispersionMethod, 2);
     EXPECT_EQ(cuffdiff.normalizationMethod, 1);
-    EXPECT_EQ(table.GetCuffnormOptionValues().normalizationMethod, 1) << "Cuffnorm shares the normalization";
-    table.SetCuffnormOptionValues({folder, 6, 2});
-    EXPECT_EQ(table.GetCuffdiffOptionValues().normalizationMethod, 2);
-    EXPECT_EQ(table.GetCuffdiffOptionValues().dispersionMethod, 2) << "Cuffnorm has no dispersion method";
+    EXPECT_EQ(table.GetCuffnormOptions().normalizationMethod, 1) << "Cuffnorm shares the normalization";
+    table.SetCuffnormOptions({folder, 6, 2});
+    EXPECT_EQ(table.GetCuffdiffOptions().normalizationMethod, 2);
+    EXPECT_EQ(table.GetCuffdiffOptions().dispersionMethod, 2) << "Cuffnorm has no dispersion method";
 
-    table.SetCuffmergeOptionValues({folder, ""});
-    EXPECT_EQ(table.GetCuffmergeOptionValues().minimumIsoformFraction, "") << "an empty fraction is kept";
+    table.SetCuffmergeOptions({folder, ""});
+    EXPECT_EQ(table.GetCuffmergeOptions().minimumIsoformFraction, "") << "an empty fraction is kept";
 
     // The report folder: kept as text; once it is gone the record gets the fallback, and saving
     // that record stores the fallback.
     const fs::path reports = home / "reports";
     fs::create_directories(reports);
-    table.SetFastQcOptionValues({folder, Path(reports.string()), false});
+    table.SetFastQcOptions({folder, Path(reports.string()), false});
     EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), reports.string());
-    FastQcOptionValues fastQc = table.GetFastQcOptionValues();
+    FastQcOptionValues fastQc = table.GetFastQcOptions();
     EXPECT_EQ(fastQc.reportFolder.utf8(), reports.string());
     EXPECT_FALSE(fastQc.viewResultsNow);
     fs::remove_all(reports);
-    fastQc = table.GetFastQcOptionValues();
+    fastQc = table.GetFastQcOptions();
     const fs::path fallback = home / "Documents" / "FastQC Reports";
     EXPECT_EQ(fastQc.reportFolder.utf8(), fallback.string());
     EXPECT_FALSE(fs::exists(fallback)) << "the fallback is not made by a read";
     EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), reports.string()) << "nor stored";
-    table.SetFastQcOptionValues(fastQc);
+    table.SetFastQcOptions(fastQc);
     EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), fallback.string());
 
     // The variant-calling folder is used as stored while it exists, and the save leaves the other
@@ -376,15 +376,15 @@ TEST_F(PreferenceTable, RnaSeqFastQcAndVariantCallingChoicesReadAndStoreAsRecord
     const fs::path calls = home / "calls";
     fs::create_directories(calls);
     const Path input = table.GetMRUforInputNGSData();
-    table.SetVariantCallingWithSamtoolsOptionValues({Path(calls.string()), "4", "80", "3"});
+    table.SetVariantCallingWithSamtoolsOptions({Path(calls.string()), "4", "80", "3"});
     EXPECT_EQ(table.GetMRUforInputNGSData(), input);
-    const VariantCallingOptionValues stored = table.GetVariantCallingWithSamtoolsOptionValues();
+    const VariantCallingOptionValues stored = table.GetVariantCallingWithSamtoolsOptions();
     EXPECT_EQ(stored.folder.utf8(), calls.string());
     EXPECT_EQ(stored.minimumReadDepth, "4");
     EXPECT_EQ(stored.maximumReadDepth, "80");
     EXPECT_EQ(stored.minimumAlternateBases, "3");
     fs::remove_all(calls);
-    EXPECT_EQ(table.GetVariantCallingWithSamtoolsOptionValues().folder, table.GetProductSupportFolder()) << "a folder gone";
+    EXPECT_EQ(table.GetVariantCallingWithSamtoolsOptions().folder, table.GetProductSupportFolder()) << "a folder gone";
 }
 
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)
@@ -613,7 +613,7 @@ TEST_F(PreferenceTable, TheRunFlagsAreOneRecordHoweverTheyAreReached)
     EXPECT_EQ(SharedRunFlags().assembling, 0);
     table.SetRefSeqFillsInHolesInConsensus(false);
     EXPECT_FALSE(flags.GetRefSeqFillsInHoles());
-    EXPECT_EQ(SharedRunFlags().referenceFillsHoles, 0);
+    EXPECT_EQ(SharedRunFlags().refSeqFillsInHoles, 0);
     flags.SetRefSeqFillsInHoles(true);
     EXPECT_TRUE(table.GetRefSeqFillsInHolesInConsensus());
     SharedRunFlags() = saved;

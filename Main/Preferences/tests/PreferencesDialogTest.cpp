@@ -41,7 +41,6 @@
 #include <iterator>
 
 namespace fs = std::filesystem;
-using namespace LegacyOffset;
 
 namespace {
 
@@ -192,7 +191,7 @@ TEST_F(PreferencesDialog, OpensAtSettingsAndSwitchesByTheList)
     ChooseRow(8); // Sound
     EXPECT_EQ(dialog->CurrentCategory(), 11);
     EXPECT_NE(dynamic_cast<CSoundPane*>(dialog->CurrentPane()), nullptr);
-    EXPECT_EQ(Record().Int16(kLastPreferenceCategory), 11);
+    EXPECT_EQ(Record().Int16(LegacyOffset::lastPreferenceCategory), 11);
 
     ChooseRow(0); // a heading row never switches
     EXPECT_EQ(dialog->CurrentCategory(), 11);
@@ -251,14 +250,14 @@ TEST_F(PreferencesDialog, ClosingKeepsThePositionAndHelpOpensItsTopic)
     ASSERT_EQ(GetWindowBounds(dialog->GetWindow()->GetMacWindow(), kWindowStructureRgn, &frame), noErr);
     dialog->HandleCommand(101);
     EXPECT_EQ(ThePreferenceDialog(), nullptr);
-    EXPECT_EQ(Record().Int16(kPreferencesWindowTopLeft), frame.top + 1);
-    EXPECT_EQ(Record().Int16(kPreferencesWindowTopLeft + 2), frame.left + 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::preferencesWindowTopLeft), frame.top + 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::preferencesWindowTopLeft + 2), frame.left + 1);
     PreferenceHooks() = PreferenceApplicationHooks{};
 }
 
 TEST_F(PreferencesDialog, ContextAndRememberedCategory)
 {
-    Record().SetInt16(kLastPreferenceCategory, 9);
+    Record().SetInt16(LegacyOffset::lastPreferenceCategory, 9);
     EXPECT_EQ(ChooseCategoryByContext(), 9);
     PreferenceHooks().lastMenuCommand = [] { return 15557L; };
     EXPECT_EQ(Dialog()->CurrentCategory(), 12) << "Start-Stop";
@@ -280,8 +279,8 @@ TEST_F(PreferencesDialog, TheRecordsStartUpSwitchOpensTheDialogAfterTheFirstEven
         bool opens;
     } cases[] = {{"SwitchOff", 0, false}, {"SwitchOn", 1, true}};
     for (const auto& c : cases) {
-        Record().SetInt16(kOpenPreferencesAtStartup, c.startUpSwitch);
-        Record().SetInt16(kLastPreferenceCategory, 9);
+        Record().SetInt16(LegacyOffset::openPreferencesAtStartup, c.startUpSwitch);
+        Record().SetInt16(LegacyOffset::lastPreferenceCategory, 9);
         QueueUserLoginChore();
         EXPECT_EQ(ThePreferenceDialog(), nullptr) << c.name << ": not before the first event";
         app->ProcessOneEvent();
@@ -393,10 +392,10 @@ TEST_F(PreferencesDialog, PageBaseSpecialItemsAndNumberFields)
 
 TEST_F(PreferencesDialog, AutoSavePageRepairsAndStoresTicks)
 {
-    Record().SetInt32(kAutoSaveIntervalTicks, 0);
-    Record().SetInt32(kAutoSaveIdleTicks, -1);
-    Record().SetInt16(kAutoSaveOn, 1);
-    Record().SetInt16(kAutoSaveMode, 0);
+    Record().SetInt32(LegacyOffset::autoSaveIntervalTicks, 0);
+    Record().SetInt32(LegacyOffset::autoSaveIdleTicks, -1);
+    Record().SetInt16(LegacyOffset::autoSaveOn, 1);
+    Record().SetInt16(LegacyOffset::autoSaveMode, 0);
     std::vector<std::string> timer;
     PreferenceHooks().startAutoSave = [&](std::int32_t interval, std::int32_t idle, bool ask) {
         timer.push_back("start " + std::to_string(interval) + " " + std::to_string(idle) + (ask ? " ask" : ""));
@@ -407,9 +406,9 @@ TEST_F(PreferencesDialog, AutoSavePageRepairsAndStoresTicks)
     auto* page = dynamic_cast<CAutoSavePane*>(dialog->CurrentPane());
     ASSERT_NE(page, nullptr);
     Screenshot("preferences-autosave");
-    EXPECT_EQ(Record().Int32(kAutoSaveIntervalTicks), 36000);
-    EXPECT_EQ(Record().Int32(kAutoSaveIdleTicks), 7200);
-    EXPECT_EQ(Record().Int16(kAutoSaveMode), 1);
+    EXPECT_EQ(Record().Int32(LegacyOffset::autoSaveIntervalTicks), 36000);
+    EXPECT_EQ(Record().Int32(LegacyOffset::autoSaveIdleTicks), 7200);
+    EXPECT_EQ(Record().Int16(LegacyOffset::autoSaveMode), 1);
     EXPECT_EQ(page->ItemAs<CControl>(4)->GetValue(), 10);
     EXPECT_EQ(page->ItemAs<CControl>(6)->GetValue(), 2);
     EXPECT_TRUE(timer.empty()) << "nothing is written to the timer when the page is built";
@@ -418,7 +417,7 @@ TEST_F(PreferencesDialog, AutoSavePageRepairsAndStoresTicks)
     interval->SetValue(15);
     interval->Mark();
     page->HandleCommand(cmdPrefSlider);
-    EXPECT_EQ(Record().Int32(kAutoSaveIntervalTicks), 54000);
+    EXPECT_EQ(Record().Int32(LegacyOffset::autoSaveIntervalTicks), 54000);
     EXPECT_FALSE(interval->ChangedWhileTracking());
     ASSERT_EQ(timer.size(), 1u);
     EXPECT_EQ(timer.back(), "start 54000 7200");
@@ -427,8 +426,8 @@ TEST_F(PreferencesDialog, AutoSavePageRepairsAndStoresTicks)
     page->ItemAs<CControl>(1)->SetValue(0);
     page->ItemAs<CControl>(2)->SetValue(1);
     page->HandleCommand(cmdPrefCheckBox);
-    EXPECT_EQ(Record().Int16(kAutoSaveOn), 0);
-    EXPECT_EQ(Record().Int16(kAutoSaveAsk), 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::autoSaveOn), 0);
+    EXPECT_EQ(Record().Int16(LegacyOffset::autoSaveAsk), 1);
     EXPECT_EQ(timer.back(), "stop");
     (void)dialog->RequestClose(false);
     PreferenceHooks() = PreferenceApplicationHooks{};
@@ -436,8 +435,8 @@ TEST_F(PreferencesDialog, AutoSavePageRepairsAndStoresTicks)
 
 TEST_F(PreferencesDialog, SoundPageAndTheRecordAfterASaveAndLoad)
 {
-    Record().SetInt16(kSpeakTicksPerBase, 60);
-    Record().SetInt16(kPlayWelcomeSound, 0);
+    Record().SetInt16(LegacyOffset::speakTicksPerBase, 60);
+    Record().SetInt16(LegacyOffset::playWelcomeSound, 0);
     CPreferenceDlg* dialog = Dialog();
     ChooseRow(8);
     auto* page = dynamic_cast<CSoundPane*>(dialog->CurrentPane());
@@ -447,17 +446,17 @@ TEST_F(PreferencesDialog, SoundPageAndTheRecordAfterASaveAndLoad)
     slider->SetValue(3);
     slider->Mark();
     page->HandleCommand(cmdPrefSlider);
-    EXPECT_EQ(Record().Int16(kSpeakTicksPerBase), 20);
+    EXPECT_EQ(Record().Int16(LegacyOffset::speakTicksPerBase), 20);
     page->HandleCommand(cmdPrefCheckBox);
-    EXPECT_EQ(Record().Int16(kPlayWelcomeSound), 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::playWelcomeSound), 1);
 
     (void)dialog->RequestClose(false);
     ThePreferenceManager()->Save();
     CPreferenceMgr reread(folder.string());
     EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
-    EXPECT_EQ(reread.Record().Int16(kSpeakTicksPerBase), 20);
-    EXPECT_EQ(reread.Record().Int16(kPlayWelcomeSound), 1);
-    EXPECT_EQ(reread.Record().Int16(kLastPreferenceCategory), 11);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::speakTicksPerBase), 20);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::playWelcomeSound), 1);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::lastPreferenceCategory), 11);
 }
 
 TEST_F(PreferencesDialog, LabelPageNamesTheMenuAndTheRecord)
@@ -511,7 +510,7 @@ TEST_F(PreferencesDialog, LabelPageNamesTheMenuAndTheRecord)
         EXPECT_EQ(LegacyPreferenceRecord().labelNames[std::size_t(c.row)], c.stored) << c.typed;
     }
     EXPECT_EQ(LegacyPreferenceRecord().labelColors[3], 6);
-    EXPECT_EQ(Record().Text(kContigName, 31), "Assembly[*]");
+    EXPECT_EQ(Record().Text(LegacyOffset::contigName, 31), "Assembly[*]");
 }
 
 TEST_F(PreferencesDialog, SettingsPageStoresTheRecentLimitWhenLeft)
@@ -548,7 +547,7 @@ TEST_F(PreferencesDialog, ConfidencePageTakesThresholdsInRangeOnly)
 {
     LegacyPreferenceRecord().lowConfidence = 20;
     LegacyPreferenceRecord().highConfidence = 40;
-    Record().SetByte(kConfidenceRedrawFlag, 0);
+    Record().SetByte(LegacyOffset::confidenceRedrawFlag, 0);
     int redraws = 0;
     PreferenceHooks().updateAllDirectors = [&] { ++redraws; };
     ChooseRow(3); // Confidence
@@ -575,11 +574,11 @@ TEST_F(PreferencesDialog, ConfidencePageTakesThresholdsInRangeOnly)
         low->SetTextString(text);
         page->OnSourceChanged(low, kDialogTextChanged, nullptr);
         EXPECT_EQ(LegacyPreferenceRecord().lowConfidence, c.stored) << c.typed;
-        EXPECT_EQ(Record().Byte(kLowConfidence), c.stored) << c.typed;
+        EXPECT_EQ(Record().Byte(LegacyOffset::lowConfidence), c.stored) << c.typed;
         EXPECT_EQ(low->GetTextAsString(), c.shown) << c.typed;
     }
     EXPECT_EQ(redraws, redrawsBefore) << "the redraw flag is clear";
-    Record().SetByte(kConfidenceRedrawFlag, 1);
+    Record().SetByte(LegacyOffset::confidenceRedrawFlag, 1);
     page->ItemAs<CIntegerText>(3)->SetValue(55);
     page->HandleCommand(kLittleArrowsStepped);
     EXPECT_EQ(LegacyPreferenceRecord().highConfidence, 55);
@@ -618,9 +617,9 @@ TEST(ContigPageOrders, ButtonsAndOrdersMapBothWays)
 
 TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
 {
-    Record().SetText(kEditorFontName, 63, "No Such Font");
-    Record().SetInt16(kEditorFontSize, 20);
-    Record().SetByte(kContigFragmentOrder, 4);
+    Record().SetText(LegacyOffset::editorFontName, 63, "No Such Font");
+    Record().SetInt16(LegacyOffset::editorFontSize, 20);
+    Record().SetByte(LegacyOffset::contigFragmentOrder, 4);
     std::vector<std::string> applied;
     PreferenceHooks().applyEditorFont = [&](const std::string& name, std::int16_t size) {
         applied.push_back(name + " " + std::to_string(size));
@@ -661,7 +660,7 @@ TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
     EXPECT_EQ(offered, installed);
     EXPECT_EQ(fonts->GetValue(), 1) << "an unknown font selects the first";
     const std::string first = fonts->SelectedName();
-    EXPECT_EQ(Record().Text(kEditorFontName, 63), first) << "setting up stores the font shown";
+    EXPECT_EQ(Record().Text(LegacyOffset::editorFontName, 63), first) << "setting up stores the font shown";
     EXPECT_TRUE(applied.empty()) << "nothing is applied before the user chooses";
 
     // The order 4 shows the first button and is written as 0 when the choice changes.
@@ -670,17 +669,17 @@ TEST_F(PreferencesDialog, ContigPageFontSizesOrderAndTheOpenEditors)
     EXPECT_EQ(group->GetSelectedId(), 2);
     group->SelectButton(5);
     page->HandleCommand(cmdPrefRadio);
-    EXPECT_EQ(Record().Byte(kContigFragmentOrder), 3);
+    EXPECT_EQ(Record().Byte(LegacyOffset::contigFragmentOrder), 3);
     group->SelectButton(2);
     page->HandleCommand(cmdPrefRadio);
-    EXPECT_EQ(Record().Byte(kContigFragmentOrder), 0);
+    EXPECT_EQ(Record().Byte(LegacyOffset::contigFragmentOrder), 0);
 
     // A choice in a pop-up stores the font and tells the open editors.
     sizes->SelectSize(14);
     page->HandleCommand(-(145L * 65536 + 5)); // the size pop-up's choice
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied.back(), first + " 14");
-    EXPECT_EQ(Record().Int16(kEditorFontSize), 14);
+    EXPECT_EQ(Record().Int16(LegacyOffset::editorFontSize), 14);
 
     page->ItemAs<CControl>(14)->SetValue(1);
     page->HandleCommand(11517);
@@ -818,7 +817,7 @@ TEST_F(PreferencesDialog, MenuPageGivesMovesAndFreesCommandKeys)
     table.SetUserDefinedCommandKey("Show Chromatogram", 6);
     table.SetUserDefinedCommandKey("", 7);
     table.SetUserDefinedCommandKey("Assemble", 8);
-    Record().SetInt16(kOpenKeyOnCommand10071, 1);
+    Record().SetInt16(LegacyOffset::openKeyOnCommand10071, 1);
 
     CPreferenceDlg* dialog = Dialog();
     ChooseRow(6); // Menu
@@ -866,7 +865,7 @@ TEST_F(PreferencesDialog, MenuPageGivesMovesAndFreesCommandKeys)
     EXPECT_EQ(group->GetSelectedId(), 2);
     group->SelectButton(3);
     page->HandleCommand(cmdPrefRadio);
-    EXPECT_EQ(Record().Int16(kOpenKeyOnCommand10071), 0);
+    EXPECT_EQ(Record().Int16(LegacyOffset::openKeyOnCommand10071), 0);
     EXPECT_EQ(KeyOf(10005), 'O');
     EXPECT_EQ(KeyOf(10071), 0);
 
@@ -886,12 +885,12 @@ namespace {
 // boxes are stored on their command, and the windows are told on leaving only when a tag changed.
 TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
 {
-    Record().SetInt32(kMotifColorCommand, 1030);
-    Record().SetInt16(kMotifLowerCase, 0);
-    Record().SetInt16(kMotifUnderline, 0);
-    Record().SetByte(kFeatureTagComplement, 1);
-    Record().SetByte(kFeatureTagRna, 0);
-    Record().SetByte(kFeatureTagTranslation, 0);
+    Record().SetInt32(LegacyOffset::motifColorCommand, 1030);
+    Record().SetInt16(LegacyOffset::motifLowerCase, 0);
+    Record().SetInt16(LegacyOffset::motifUnderline, 0);
+    Record().SetByte(LegacyOffset::featureTagComplement, 1);
+    Record().SetByte(LegacyOffset::featureTagRna, 0);
+    Record().SetByte(LegacyOffset::featureTagTranslation, 0);
     int motifTold = 0, windowsTold = 0;
     PreferenceHooks().motifDefaultStyleChanged = [&] { ++motifTold; };
     PreferenceHooks().featureTagsChanged = [&] { ++windowsTold; };
@@ -906,9 +905,9 @@ TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
 
     for (long command : {1034L, long(FeaturePane::cmdUnderline)})
         page->OnSourceChanged(page->StylePopUp(), kPopupChoiceMade, &command);
-    EXPECT_EQ(Record().Int32(kMotifColorCommand), 1034);
-    EXPECT_EQ(Record().Int16(kMotifUnderline), 1);
-    EXPECT_EQ(Record().Int16(kMotifLowerCase), 0);
+    EXPECT_EQ(Record().Int32(LegacyOffset::motifColorCommand), 1034);
+    EXPECT_EQ(Record().Int16(LegacyOffset::motifUnderline), 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::motifLowerCase), 0);
     EXPECT_EQ(motifTold, 2);
     MenuHandle styles = GetMenuHandle(3520);
     ASSERT_NE(styles, nullptr);
@@ -936,7 +935,7 @@ TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
     ASSERT_NE(page, nullptr);
     page->ItemAs<CControl>(4)->SetValue(1);
     page->HandleCommand(cmdPrefCheckBox);
-    EXPECT_EQ(Record().Byte(kFeatureTagRna), 1);
+    EXPECT_EQ(Record().Byte(LegacyOffset::featureTagRna), 1);
     ChooseRow(1);
     EXPECT_EQ(windowsTold, 1);
     (void)dialog->RequestClose(false);
@@ -955,10 +954,10 @@ TEST_F(PreferencesDialog, FileImportPageStoresTrimmingAndClampsTheLogSize)
     table.SetFlag("AutoTrimWithPreview", true);
     table.SetFlag("LimitTrimLogSize", true);
     table.SetInteger("TrimLogSize", 10);
-    Record().SetByte(kImportTrimAll, 0);
-    Record().SetByte(kImportTrimShort, 1);
-    Record().SetByte(kImportTrimWithOriginal, 0);
-    Record().SetByte(kImportTrimWithN, 0);
+    Record().SetByte(LegacyOffset::importTrimAll, 0);
+    Record().SetByte(LegacyOffset::importTrimShort, 1);
+    Record().SetByte(LegacyOffset::importTrimWithOriginal, 0);
+    Record().SetByte(LegacyOffset::importTrimWithN, 0);
     bool names = false;
     PreferenceHooks().nameItemsAfterFile = [&] { return names; };
     PreferenceHooks().setNameItemsAfterFile = [&](bool on) { names = on; };
@@ -981,8 +980,8 @@ TEST_F(PreferencesDialog, FileImportPageStoresTrimmingAndClampsTheLogSize)
     page->ItemAs<CControl>(9)->SetValue(1);
     page->ItemAs<CControl>(11)->SetValue(1);
     page->HandleCommand(cmdPrefRadio);
-    EXPECT_EQ(Record().Byte(kImportTrimAll), 1);
-    EXPECT_EQ(Record().Byte(kImportTrimWithN), 1);
+    EXPECT_EQ(Record().Byte(LegacyOffset::importTrimAll), 1);
+    EXPECT_EQ(Record().Byte(LegacyOffset::importTrimWithN), 1);
     EXPECT_TRUE(names);
     EXPECT_FALSE(page->FindSubviewByID(7)->IsActive()) << "every fragment is trimmed: the rules stand aside";
     struct SizeCase {
@@ -1001,8 +1000,8 @@ TEST_F(PreferencesDialog, FileImportPageStoresTrimmingAndClampsTheLogSize)
     ThePreferenceManager()->Save();
     CPreferenceMgr reread(folder.string());
     EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
-    EXPECT_EQ(reread.Record().Byte(kImportTrimAll), 1);
-    EXPECT_EQ(reread.Record().Byte(kImportTrimWithN), 1);
+    EXPECT_EQ(reread.Record().Byte(LegacyOffset::importTrimAll), 1);
+    EXPECT_EQ(reread.Record().Byte(LegacyOffset::importTrimWithN), 1);
     EXPECT_EQ(reread.UserStore().GetString("TrimLogSize"), "250");
     EXPECT_EQ(reread.UserStore().GetString("AutoTrimWithPreview"), "0");
 }
@@ -1033,10 +1032,10 @@ TEST(FileImportRules, FileKindsAndTrimmingRules)
         {0, 0, 0, 1, 5000, false, true, true},  {0, 0, 0, 0, 10, true, true, false},
     };
     for (const Case& c : cases) {
-        record.SetByte(kImportTrimAll, c.all);
-        record.SetByte(kImportTrimShort, c.shortOnes);
-        record.SetByte(kImportTrimWithOriginal, c.original);
-        record.SetByte(kImportTrimWithN, c.withN);
+        record.SetByte(LegacyOffset::importTrimAll, c.all);
+        record.SetByte(LegacyOffset::importTrimShort, c.shortOnes);
+        record.SetByte(LegacyOffset::importTrimWithOriginal, c.original);
+        record.SetByte(LegacyOffset::importTrimWithN, c.withN);
         EXPECT_EQ(CFileImportPane::TrimsImportedFragment(record, c.bases, c.revertible, c.holdsN), c.trimmed)
             << int(c.all) << int(c.shortOnes) << int(c.original) << int(c.withN) << " " << c.bases;
     }
@@ -1246,9 +1245,9 @@ TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsThe
     const fs::path adopted = otherFolder / "Colleague Prefs";
     LegacyPreferenceFileRecord record;
     record.SetFactoryDefaults();
-    record.SetText(kLabelNames, 19, "Colleague");
+    record.SetText(LegacyOffset::labelNames, 19, "Colleague");
     const std::string xml = "<HXPrefDoc>\n<element key=\"ExportContigFormat\" type=\"integer\">19049</element>\n</HXPrefDoc>\n";
-    record.SetInt32(kXmlLength, std::int32_t(xml.size()));
+    record.SetInt32(LegacyOffset::xmlLength, std::int32_t(xml.size()));
     const auto recordBytes = record.ToFileBytes();
     {
         std::ofstream out(adopted, std::ios::binary);
@@ -1279,7 +1278,7 @@ TEST_F(PreferencesDialog, AdoptingAFileClosesTheDialogIntoTheFileLeftAndShowsThe
     ASSERT_GE(leftBytes.size(), LegacyPreferenceFileRecord::kSize);
     const LegacyPreferenceFileRecord leftRecord =
         LegacyPreferenceFileRecord::FromFileBytes(reinterpret_cast<const std::uint8_t*>(leftBytes.data()), leftBytes.size());
-    EXPECT_EQ(leftRecord.Text(kLabelNames, 19), "Mine") << "the page's change went into the file left";
+    EXPECT_EQ(leftRecord.Text(LegacyOffset::labelNames, 19), "Mine") << "the page's change went into the file left";
 
     // A damaged file: told, and the factory settings.
     const fs::path damaged = otherFolder / "Broken Prefs";
@@ -1329,7 +1328,7 @@ TEST_F(PreferencesDialog, TheOpenKeyMovesOnlyBetweenTwoItemsThatExist)
         }
         SetItemCmd(menu, 1, 'O');
         gBetterBartender->AddMenu(menu, id, true, 0);
-        Record().SetInt16(kOpenKeyOnCommand10071, c.onOpenProject);
+        Record().SetInt16(LegacyOffset::openKeyOnCommand10071, c.onOpenProject);
         ThePreferenceManager()->ApplyMenuShortcuts(false);
         const auto keyOf = [&](std::size_t index) {
             if (index >= c.items.size())
@@ -1351,9 +1350,9 @@ TEST_F(PreferencesDialog, TheOpenKeyMovesOnlyBetweenTwoItemsThatExist)
 // read and in the record, which a save and a load keep.
 TEST_F(PreferencesDialog, ChromatogramPageStoresEachClick)
 {
-    Record().SetInt16(kChromatogramOptionF, 7);
-    Record().SetInt16(kChromatogramOptionB, 1);
-    Record().SetInt16(kChromatogramOptionC, 0);
+    Record().SetInt16(LegacyOffset::chromatogramOptionF, 7);
+    Record().SetInt16(LegacyOffset::chromatogramOptionB, 1);
+    Record().SetInt16(LegacyOffset::chromatogramOptionC, 0);
     ThePreferenceManager()->PublishValues();
     CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, false);
     CPreferenceDlg* dialog = Dialog();
@@ -1364,7 +1363,7 @@ TEST_F(PreferencesDialog, ChromatogramPageStoresEachClick)
     ASSERT_NE(page, nullptr);
     Screenshot("preferences-chromatogram");
     EXPECT_EQ(page->ItemAs<RadioGroupBox>(ChromatogramPane::kSizeGroup)->GetSelectedId(), ChromatogramPane::kSizeMedium);
-    EXPECT_EQ(Record().Int16(kChromatogramOptionF), 2);
+    EXPECT_EQ(Record().Int16(LegacyOffset::chromatogramOptionF), 2);
     EXPECT_EQ(page->ItemAs<RadioGroupBox>(ChromatogramPane::kScaleGroup)->GetSelectedId(), ChromatogramPane::kOnePixel);
     EXPECT_EQ(page->ItemAs<CControl>(ChromatogramPane::kComplementBox)->GetValue(), 1) << "0 in the record means on";
 
@@ -1373,14 +1372,14 @@ TEST_F(PreferencesDialog, ChromatogramPageStoresEachClick)
         std::size_t offset;
         std::int16_t stored;
     } clicks[] = {
-        {ChromatogramPane::kSizeSmallest, kChromatogramOptionF, 4},
-        {ChromatogramPane::kSizeLarge, kChromatogramOptionF, 1},
-        {ChromatogramPane::kColourAndPattern, kChromatogramOptionA, 1},
-        {ChromatogramPane::kComplementBox, kChromatogramOptionC, 1},
-        {ChromatogramPane::kHideCalledBox, kChromatogramOptionD, 1},
-        {ChromatogramPane::kZoomBox, kChromatogramOptionE, 1},
-        {ChromatogramPane::kPlainLettersBox, kChromatogramOptionG, 1},
-        {ChromatogramPane::kTwoPixels, kChromatogramOptionB, 2},
+        {ChromatogramPane::kSizeSmallest, LegacyOffset::chromatogramOptionF, 4},
+        {ChromatogramPane::kSizeLarge, LegacyOffset::chromatogramOptionF, 1},
+        {ChromatogramPane::kColourAndPattern, LegacyOffset::chromatogramOptionA, 1},
+        {ChromatogramPane::kComplementBox, LegacyOffset::chromatogramOptionC, 1},
+        {ChromatogramPane::kHideCalledBox, LegacyOffset::chromatogramOptionD, 1},
+        {ChromatogramPane::kZoomBox, LegacyOffset::chromatogramOptionE, 1},
+        {ChromatogramPane::kPlainLettersBox, LegacyOffset::chromatogramOptionG, 1},
+        {ChromatogramPane::kTwoPixels, LegacyOffset::chromatogramOptionB, 2},
     };
     for (const auto& click : clicks) {
         ClickItem(*app, *page, click.item);
@@ -1407,9 +1406,9 @@ TEST_F(PreferencesDialog, ChromatogramPageStoresEachClick)
 // closes its compression box. Its columns and its keep-in-place box store as they are clicked.
 TEST_F(PreferencesDialog, ContigChromatogramPageAndTheCompressionRule)
 {
-    Record().SetInt16(kChromatogramOptionB, 1);
-    Record().SetInt16(kContigChromatogramMode, 9);
-    Record().SetInt16(kContigChromatogramOption, 0);
+    Record().SetInt16(LegacyOffset::chromatogramOptionB, 1);
+    Record().SetInt16(LegacyOffset::contigChromatogramMode, 9);
+    Record().SetInt16(LegacyOffset::contigChromatogramOption, 0);
     ThePreferenceManager()->PublishValues();
     CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, false);
     CPreferenceDlg* dialog = Dialog();
@@ -1420,14 +1419,14 @@ TEST_F(PreferencesDialog, ContigChromatogramPageAndTheCompressionRule)
     ASSERT_NE(contig, nullptr);
     Screenshot("preferences-contig-chromatogram");
     EXPECT_EQ(contig->ItemAs<RadioGroupBox>(ContigChromatogramPane::kColumnsGroup)->GetSelectedId(), ContigChromatogramPane::kOneColumn);
-    EXPECT_EQ(Record().Int16(kContigChromatogramMode), 0) << "an unknown column count is one column";
+    EXPECT_EQ(Record().Int16(LegacyOffset::contigChromatogramMode), 0) << "an unknown column count is one column";
     EXPECT_EQ(contig->ItemAs<CControl>(ContigChromatogramPane::kStayBox)->GetValue(), 1) << "not following the hint";
     ClickItem(*app, *contig, ContigChromatogramPane::kCompressBox);
     EXPECT_FALSE(CPrefPane::Preferences().GetFlag(ContigChromatogramPane::kCompressKey)) << "closed at one pixel per sample";
     ClickItem(*app, *contig, 4);
-    EXPECT_EQ(Record().Int16(kContigChromatogramMode), 2);
+    EXPECT_EQ(Record().Int16(LegacyOffset::contigChromatogramMode), 2);
     ClickItem(*app, *contig, ContigChromatogramPane::kStayBox);
-    EXPECT_EQ(Record().Int16(kContigChromatogramOption), 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::contigChromatogramOption), 1);
     EXPECT_TRUE(LegacyPreferenceRecord().multiTraceFollowHint);
 
     CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, true);
@@ -1435,9 +1434,9 @@ TEST_F(PreferencesDialog, ContigChromatogramPageAndTheCompressionRule)
     auto* traces = dynamic_cast<ChromatogramPane*>(dialog->CurrentPane());
     ASSERT_NE(traces, nullptr);
     EXPECT_EQ(traces->ItemAs<RadioGroupBox>(ChromatogramPane::kScaleGroup)->GetSelectedId(), ChromatogramPane::kTwoPixels);
-    EXPECT_EQ(Record().Int16(kChromatogramOptionB), 2);
+    EXPECT_EQ(Record().Int16(LegacyOffset::chromatogramOptionB), 2);
     ClickItem(*app, *traces, ChromatogramPane::kOnePixel);
-    EXPECT_EQ(Record().Int16(kChromatogramOptionB), 2) << "the closed choice takes no click";
+    EXPECT_EQ(Record().Int16(LegacyOffset::chromatogramOptionB), 2) << "the closed choice takes no click";
     CPrefPane::Preferences().SetFlag(ContigChromatogramPane::kCompressKey, false);
     (void)dialog->RequestClose(false);
 }
@@ -1464,7 +1463,7 @@ TEST_F(PreferencesDialog, StartStopPageRedrawsOnlyForWhatTheMapsMark)
     page->ItemAs<CIntegerText>(OrfPane::kSearchField)->SetValue(250);
     page->Deactivate();
     EXPECT_EQ(values.minimumOrfLength, 250);
-    EXPECT_EQ(Record().Int16(kMinimumOrfLength), 250);
+    EXPECT_EQ(Record().Int16(LegacyOffset::minimumOrfLength), 250);
     EXPECT_TRUE(recorder.commands.empty()) << "the search length marks nothing";
 
     page->Activate(); // as when the dialog comes to the front again
@@ -1474,7 +1473,7 @@ TEST_F(PreferencesDialog, StartStopPageRedrawsOnlyForWhatTheMapsMark)
     page->Deactivate();
     EXPECT_EQ(values.orfMode, 2);
     EXPECT_EQ(values.orfMinimumStopToStop, 300);
-    EXPECT_EQ(Record().Byte(kOrfMode), 2);
+    EXPECT_EQ(Record().Byte(LegacyOffset::orfOptionA), 2);
     EXPECT_EQ(recorder.commands, std::vector<long>{OrfPane::cmdRedrawAllWindows});
     page->SetNextHandler(next);
     (void)dialog->RequestClose(false);

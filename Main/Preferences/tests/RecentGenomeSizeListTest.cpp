@@ -19,7 +19,7 @@ std::vector<std::int32_t> Slots(const LegacyPreferenceFileRecord& record)
 {
     std::vector<std::int32_t> slots;
     for (std::size_t slot = 0; slot < 4; ++slot)
-        slots.push_back(record.Int32(LegacyOffset::kRecentGenomeSizes + 4 * slot));
+        slots.push_back(record.Int32(LegacyOffset::recentGenomeSizes + 4 * slot));
     return slots;
 }
 
@@ -48,7 +48,7 @@ TEST_F(RecentGenomeSizes, SlotsLoadAddsMoveAndTheSlotsFollow)
 {
     LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
     for (const auto& [slot, size] : {std::pair{0, 16569}, std::pair{1, 0}, std::pair{2, 5386}, std::pair{3, 16569}})
-        record.SetInt32(LegacyOffset::kRecentGenomeSizes + 4 * std::size_t(slot), size);
+        record.SetInt32(LegacyOffset::recentGenomeSizes + 4 * std::size_t(slot), size);
     RecentGenomeSizeList& list = RecentGenomeSizeList::Instance();
     list.Load(record);
     EXPECT_EQ(list.Sizes(), (std::vector<std::int32_t>{16569, 5386}));
@@ -61,7 +61,7 @@ TEST_F(RecentGenomeSizes, SlotsLoadAddsMoveAndTheSlotsFollow)
         list.Add(size);
     EXPECT_EQ(list.Sizes(), (std::vector<std::int32_t>{500, 400, 300, 200}));
     EXPECT_EQ(Slots(record), (std::vector<std::int32_t>{500, 400, 300, 200}));
-    record.SetInt32(LegacyOffset::kRecentGenomeSizes, -7);
+    record.SetInt32(LegacyOffset::recentGenomeSizes, -7);
     EXPECT_EQ(RecentGenomeSizeList::FromRecord(record), (std::vector<std::int32_t>{400, 300, 200})) << "a negative slot holds no size";
 }
 

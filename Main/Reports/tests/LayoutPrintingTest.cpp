@@ -292,9 +292,9 @@ TEST_F(PrintedPages, ADocumentPrintsWithTheMarginsAndTextsOfThePreferences)
     for (const auto& c : cases) {
         if (c.header) {
             for (std::size_t i = 0; i < 5; ++i)
-                record.SetInt16(LegacyOffset::kMarginTop + 2 * i, c.margins[i]);
-            record.SetText(LegacyOffset::kPageHeaderText, 255, c.header);
-            record.SetText(LegacyOffset::kPageFooterText, 255, c.footer);
+                record.SetInt16(LegacyOffset::marginTop + 2 * i, c.margins[i]);
+            record.SetText(LegacyOffset::pageHeaderText, 255, c.header);
+            record.SetText(LegacyOffset::pageFooterText, 255, c.footer);
         }
         if (gUserNoticeDoc)
             gUserNoticeDoc->RequestClose(false);

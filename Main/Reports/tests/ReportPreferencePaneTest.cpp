@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace LegacyOffset;
 
 namespace {
 
@@ -91,13 +90,13 @@ protected:
 // not parse tells the preview so and keeps its stored margin, and leaving the page stores the rest.
 TEST_F(ReportPage, ShowsFollowsAndStoresTheMarginsAndTexts)
 {
-    Record().SetInt16(kMarginTop, 72);
-    Record().SetInt16(kMarginTop + 2, 144);
-    Record().SetInt16(kMarginTop + 4, 36);
-    Record().SetInt16(kMarginTop + 6, 108);
-    Record().SetInt16(kMarginTop + 8, 0);
-    Record().SetText(kPageHeaderText, 255, "Readweaver report");
-    Record().SetText(kPageFooterText, 255, "");
+    Record().SetInt16(LegacyOffset::marginTop, 72);
+    Record().SetInt16(LegacyOffset::marginTop + 2, 144);
+    Record().SetInt16(LegacyOffset::marginTop + 4, 36);
+    Record().SetInt16(LegacyOffset::marginTop + 6, 108);
+    Record().SetInt16(LegacyOffset::marginTop + 8, 0);
+    Record().SetText(LegacyOffset::pageHeaderText, 255, "Readweaver report");
+    Record().SetText(LegacyOffset::pageFooterText, 255, "");
     CReportPane* page = OpenPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ThePreferenceDialog()->CurrentCategory(), 10);
@@ -131,19 +130,19 @@ TEST_F(ReportPage, ShowsFollowsAndStoresTheMarginsAndTexts)
 
     // Leaving the page for another stores what parses; the unparsable bottom keeps its 36.
     ThePreferenceDialog()->CategoryTable()->SelectCell(Cell{1, 0}, false, true);
-    EXPECT_EQ(Record().Int16(kMarginTop), 216);
-    EXPECT_EQ(Record().Int16(kMarginTop + 4), 36);
-    EXPECT_EQ(Record().Int16(kMarginTop + 2), 144);
-    EXPECT_EQ(Record().Text(kPageFooterText, 255), "Page <page>");
+    EXPECT_EQ(Record().Int16(LegacyOffset::marginTop), 216);
+    EXPECT_EQ(Record().Int16(LegacyOffset::marginTop + 4), 36);
+    EXPECT_EQ(Record().Int16(LegacyOffset::marginTop + 2), 144);
+    EXPECT_EQ(Record().Text(LegacyOffset::pageFooterText, 255), "Page <page>");
 
     (void)ThePreferenceDialog()->RequestClose(false);
     ThePreferenceManager()->Save();
     CPreferenceMgr reread(folder.string());
     EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
-    EXPECT_EQ(reread.Record().Int16(kMarginTop), 216);
-    EXPECT_EQ(reread.Record().Int16(kMarginTop + 6), 108);
-    EXPECT_EQ(reread.Record().Text(kPageHeaderText, 255), "Readweaver report");
-    EXPECT_EQ(reread.Record().Text(kPageFooterText, 255), "Page <page>");
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::marginTop), 216);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::marginTop + 6), 108);
+    EXPECT_EQ(reread.Record().Text(LegacyOffset::pageHeaderText, 255), "Readweaver report");
+    EXPECT_EQ(reread.Record().Text(LegacyOffset::pageFooterText, 255), "Page <page>");
 }
 
 // Closing the whole dialog while the page shows stores it too (the page is destroyed, not left).
@@ -155,8 +154,8 @@ TEST_F(ReportPage, ClosingTheDialogStoresThePage)
     Type(*page, kHeader, std::string(300, 'h'));
     (void)ThePreferenceDialog()->RequestClose(false);
     EXPECT_EQ(ThePreferenceDialog(), nullptr);
-    EXPECT_EQ(Record().Int16(kMarginTop + 8), 36);
-    EXPECT_EQ(Record().Text(kPageHeaderText, 255), std::string(255, 'h')) << "cut to what the record holds";
+    EXPECT_EQ(Record().Int16(LegacyOffset::marginTop + 8), 36);
+    EXPECT_EQ(Record().Text(LegacyOffset::pageHeaderText, 255), std::string(255, 'h')) << "cut to what the record holds";
 }
 
 } // namespace

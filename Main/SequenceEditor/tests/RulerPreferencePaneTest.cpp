@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace LegacyOffset;
 
 namespace {
 
@@ -155,10 +154,10 @@ protected:
 // into the record at once; the preference file gives it back to the next manager.
 TEST_F(FormatRulerPage, TheExamplesRulerWritesTheCellFormat)
 {
-    Record().SetInt16(kCellDisplayMode, 0);
-    Record().SetInt16(kCellGroupSize, 10);
-    Record().SetInt16(kCellLineSpacing, 3);
-    Record().SetInt16(kCellUpperCase, 1);
+    Record().SetInt16(LegacyOffset::cellDisplayMode, 0);
+    Record().SetInt16(LegacyOffset::cellGroupSize, 10);
+    Record().SetInt16(LegacyOffset::cellLineSpacing, 3);
+    Record().SetInt16(LegacyOffset::cellUpperCase, 1);
     RulerPane* page = OpenPage();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->Example(), nullptr);
@@ -171,35 +170,35 @@ TEST_F(FormatRulerPage, TheExamplesRulerWritesTheCellFormat)
     EXPECT_TRUE(Has(texts, "Triple spaced."));
 
     ClickButton(*page, CCellsRulerArea::kDoubleStrand);
-    EXPECT_EQ(Record().Int16(kCellDisplayMode), 1);
-    EXPECT_EQ(Record().Int16(kCellLineSpacing), 3) << "another change keeps the stored spacing";
+    EXPECT_EQ(Record().Int16(LegacyOffset::cellDisplayMode), 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::cellLineSpacing), 3) << "another change keeps the stored spacing";
     ClickButton(*page, CCellsRulerArea::kGroups5);
     ClickButton(*page, CCellsRulerArea::kDoubleSpaced);
     ClickButton(*page, CCellsRulerArea::kLowerCase);
-    EXPECT_EQ(Record().Int16(kCellDisplayMode), 1);
-    EXPECT_EQ(Record().Int16(kCellGroupSize), 5);
-    EXPECT_EQ(Record().Int16(kCellLineSpacing), 2);
-    EXPECT_EQ(Record().Int16(kCellUpperCase), 0);
-    const std::string font = Record().Text(kCellFontName, 63);
+    EXPECT_EQ(Record().Int16(LegacyOffset::cellDisplayMode), 1);
+    EXPECT_EQ(Record().Int16(LegacyOffset::cellGroupSize), 5);
+    EXPECT_EQ(Record().Int16(LegacyOffset::cellLineSpacing), 2);
+    EXPECT_EQ(Record().Int16(LegacyOffset::cellUpperCase), 0);
+    const std::string font = Record().Text(LegacyOffset::cellFontName, 63);
     EXPECT_FALSE(font.empty());
     ClickButton(*page, CCellsRulerArea::kNoGroups);
-    EXPECT_EQ(Record().Int16(kCellGroupSize), 0);
+    EXPECT_EQ(Record().Int16(LegacyOffset::cellGroupSize), 0);
     texts = DrawnExample(*page, "preferences-format-ruler-changed");
     EXPECT_TRUE(Has(texts, "Double Stranded DNA.")) << testing::PrintToString(texts);
     EXPECT_TRUE(Has(texts, "No breaks."));
     EXPECT_TRUE(Has(texts, "Double spaced."));
     EXPECT_TRUE(Has(texts, "lowercase bases."));
-    EXPECT_TRUE(Has(texts, "Font: " + font + " " + std::to_string(Record().Int16(kCellFontSize)) + "pt."));
+    EXPECT_TRUE(Has(texts, "Font: " + font + " " + std::to_string(Record().Int16(LegacyOffset::cellFontSize)) + "pt."));
 
     (void)ThePreferenceDialog()->RequestClose(false);
     ThePreferenceManager()->Save();
     CPreferenceMgr reread(folder.string());
     EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
-    EXPECT_EQ(reread.Record().Int16(kCellDisplayMode), 1);
-    EXPECT_EQ(reread.Record().Int16(kCellGroupSize), 0);
-    EXPECT_EQ(reread.Record().Int16(kCellLineSpacing), 2);
-    EXPECT_EQ(reread.Record().Int16(kCellUpperCase), 0);
-    EXPECT_EQ(reread.Record().Text(kCellFontName, 63), font);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::cellDisplayMode), 1);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::cellGroupSize), 0);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::cellLineSpacing), 2);
+    EXPECT_EQ(reread.Record().Int16(LegacyOffset::cellUpperCase), 0);
+    EXPECT_EQ(reread.Record().Text(LegacyOffset::cellFontName, 63), font);
 }
 
 // The fit-to-window switch follows its box at once; the bases per line are written when the page
@@ -207,15 +206,15 @@ TEST_F(FormatRulerPage, TheExamplesRulerWritesTheCellFormat)
 // in).
 TEST_F(FormatRulerPage, RulerSettingAtOnceBasesPerLineOnLeavingAndOnlyInRange)
 {
-    Record().SetByte(kRulerFlag, 0);
-    Record().SetInt16(kCellBasesPerLine, 40);
+    Record().SetByte(LegacyOffset::rulerFlag, 0);
+    Record().SetInt16(LegacyOffset::cellBasesPerLine, 40);
     RulerPane* page = OpenPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ItemAs<CIntegerText>(kBasesPerLineField)->GetValue(), 40);
     EXPECT_EQ(page->ItemAs<CControl>(kRulerBox)->GetValue(), 0);
     page->ItemAs<CControl>(kRulerBox)->SetValue(1);
     page->HandleCommand(cmdPrefRadio);
-    EXPECT_EQ(Record().Byte(kRulerFlag), 1);
+    EXPECT_EQ(Record().Byte(LegacyOffset::rulerFlag), 1);
 
     struct Typed {
         const char* text;
@@ -226,14 +225,14 @@ TEST_F(FormatRulerPage, RulerSettingAtOnceBasesPerLineOnLeavingAndOnlyInRange)
         ASSERT_NE(page, nullptr);
         Type(*page, kBasesPerLineField, c.text);
         LeavePage();
-        EXPECT_EQ(Record().Int16(kCellBasesPerLine), c.stored) << c.text;
-        Record().SetInt16(kCellBasesPerLine, 40);
+        EXPECT_EQ(Record().Int16(LegacyOffset::cellBasesPerLine), c.stored) << c.text;
+        Record().SetInt16(LegacyOffset::cellBasesPerLine, 40);
     }
 
     (void)ThePreferenceDialog()->RequestClose(false);
     ThePreferenceManager()->Save();
     CPreferenceMgr reread(folder.string());
-    EXPECT_EQ(reread.Record().Byte(kRulerFlag), 1);
+    EXPECT_EQ(reread.Record().Byte(LegacyOffset::rulerFlag), 1);
 }
 
 } // namespace

@@ -3171,7 +3171,7 @@ protected:
         SequenceEditorPaneWithPreferences::SetUp();
         CEdna::SetProjectModesReader([] { return gProjectModesForTest; });
         // Display > Alternative Base Drawing: the marks are cells of their colours.
-        ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionD, 1);
+        ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionD, 1);
     }
     void TearDown() override
     {
@@ -3274,10 +3274,10 @@ TEST_P(SequenceBaseColours, FromTheAmbiguitySetAndTheMotifs)
 {
     const BaseColourCase& c = GetParam();
     ASSERT_NE(ThePreferenceManager(), nullptr);
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, c.colourBases ? 1 : 0);
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionB, c.motifs ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionA, c.colourBases ? 1 : 0);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionB, c.motifs ? 1 : 0);
     // With Display > Alternative Base Drawing, whose cells show the colours.
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionD, 1);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionD, 1);
     // A blue; C, G and T in the set's plain black text (8), which paints no cell.
     for (std::uint8_t code : {1, 2, 4, 8})
         CAmbiguityMgr::Instance()->SetColourIndex(code, code == 1 ? 4 : 8);
@@ -3338,9 +3338,9 @@ TEST_F(SequenceEditorPane, TheDisplayNoticeRedrawsTheBasesOnTheirColours)
     std::filesystem::create_directories(folder);
     CreatePreferenceManager(folder.string());
     ASSERT_NE(ThePreferenceManager(), nullptr);
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, 0);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionA, 0);
     // Display > Alternative Base Drawing, whose cells show the colours.
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionD, 1);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionD, 1);
     CAmbiguityMgr& codes = *CAmbiguityMgr::Instance();
     const std::uint8_t savedA = codes.GetColourIndex(1), savedC = codes.GetColourIndex(2);
     codes.SetColourIndex(1, 4); // A on blue, C in plain black text (no cell)
@@ -3368,7 +3368,7 @@ TEST_F(SequenceEditorPane, TheDisplayNoticeRedrawsTheBasesOnTheirColours)
     EXPECT_EQ(blueCellsDrawn(), 0) << "colour bases is off";
 
     screen.ops.clear();
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, 1);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionA, 1);
     document->HandleCommand(CMoleculeDoc::cmdDisplayChanged);
     Process();
     EXPECT_EQ(blueCellsDrawn(), 4) << "the four A's drawn again on blue";
@@ -3419,7 +3419,7 @@ TEST_P(SequenceCodingLabels, NumberTheFirstAminoAcidOfEachRow)
     }
     ASSERT_NE(ThePreferenceManager(), nullptr);
     LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
-    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    record.SetByte(LegacyOffset::showOptionC, 1);
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(pane->GetBasesPerLine(), 40);
@@ -3458,7 +3458,7 @@ TEST_F(SequenceEditorPaneWithPreferences, ATranslationFeatureExcludedFromTransla
         letters += "ACGT"[(i * 7 + i / 5) % 4];
     ASSERT_NE(ThePreferenceManager(), nullptr);
     LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
-    record.SetByte(LegacyOffset::kShowOptionC, 1);
+    record.SetByte(LegacyOffset::showOptionC, 1);
     record.SetByte(CEdna::kCodingLabelSwitchOffset, 1);
     std::vector<Item> items;
     for (const bool excluded : {false, true}) {
@@ -3513,9 +3513,9 @@ TEST_P(SequenceFeatureLabels, LabelTheRowsPlaceInItsFeature)
     }
     ASSERT_NE(ThePreferenceManager(), nullptr);
     LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
-    record.SetByte(LegacyOffset::kShowOptionC, 1);
-    record.SetByte(LegacyOffset::kFeatureTagComplement, c.numberComplement ? 1 : 0);
-    record.SetByte(LegacyOffset::kFeatureTagRna, c.numberHybrid ? 1 : 0);
+    record.SetByte(LegacyOffset::showOptionC, 1);
+    record.SetByte(LegacyOffset::featureTagComplement, c.numberComplement ? 1 : 0);
+    record.SetByte(LegacyOffset::featureTagRna, c.numberHybrid ? 1 : 0);
     record.SetByte(CEdna::kCodingLabelSwitchOffset, c.codingLabels ? 1 : 0);
     CEdna* pane = Open(*item);
     ASSERT_NE(pane, nullptr);
@@ -3592,7 +3592,7 @@ TEST_P(SequenceColourSet, ColourBasesPaintsTheProjectsSetOrTheDefault)
 {
     const ColourSetCase& c = GetParam();
     ASSERT_NE(ThePreferenceManager(), nullptr);
-    ThePreferenceManager()->Record().SetByte(LegacyOffset::kShowOptionA, 1);
+    ThePreferenceManager()->Record().SetByte(LegacyOffset::showOptionA, 1);
     const CAmbiguityMgr& fallback = *CAmbiguityMgr::Instance();
     // The project's set paints each base in a colour the default set gives none of the four.
     CAmbiguityMgr project(nullptr, 1001);

@@ -37,7 +37,7 @@ CufflinksOptions::CufflinksOptions(const Path& inputFolder, const Path& samBamFi
 CufflinksOptions CufflinksOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const CufflinksOptionValues values = table ? table->GetCufflinksOptionValues() : CufflinksOptionValues{SampleDataFolderPath()};
+    const CufflinksOptionValues values = table ? table->GetCufflinksOptions() : CufflinksOptionValues{SampleDataFolderPath()};
     const Path& input = values.inputFolder;
     return CufflinksOptions(input, input, input, input, input, input, values.libraryType, ServiceSettings("Cufflinks", rootFolder));
 }
@@ -51,7 +51,7 @@ void CufflinksOptions::ResetPreferences()
 void CufflinksOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetCufflinksOptionValues({InputFolder(), fLibraryType});
+        table->SetCufflinksOptions({InputFolder(), fLibraryType});
 }
 
 std::string CufflinksOptions::Describe() const
@@ -117,7 +117,7 @@ CuffmergeOptions CuffmergeOptions::FromPreferences(const Path& rootFolder)
     // An empty fraction is a choice of its own (it reaches the tool as empty text), so only a
     // fraction never stored falls back to the default.
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const CuffmergeOptionValues values = table ? table->GetCuffmergeOptionValues() : CuffmergeOptionValues{SampleDataFolderPath()};
+    const CuffmergeOptionValues values = table ? table->GetCuffmergeOptions() : CuffmergeOptionValues{SampleDataFolderPath()};
     const Path& input = values.inputFolder;
     return CuffmergeOptions(input, {}, input, input, values.minimumIsoformFraction, ServiceSettings("Cuffmerge", rootFolder));
 }
@@ -131,7 +131,7 @@ void CuffmergeOptions::ResetPreferences()
 void CuffmergeOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetCuffmergeOptionValues({InputFolder(), fMinimumIsoformFraction});
+        table->SetCuffmergeOptions({InputFolder(), fMinimumIsoformFraction});
 }
 
 std::string CuffmergeOptions::Describe() const
@@ -163,7 +163,7 @@ void CuffquantOptions::ResetPreferences()
 CuffquantOptions CuffquantOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const CufflinksOptionValues values = table ? table->GetCuffquantOptionValues() : CufflinksOptionValues{SampleDataFolderPath()};
+    const CufflinksOptionValues values = table ? table->GetCuffquantOptions() : CufflinksOptionValues{SampleDataFolderPath()};
     const Path& input = values.inputFolder;
     return CuffquantOptions(input, input, input, input, input, values.libraryType, ServiceSettings("Cuffquant", rootFolder));
 }
@@ -171,7 +171,7 @@ CuffquantOptions CuffquantOptions::FromPreferences(const Path& rootFolder)
 void CuffquantOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetCuffquantOptionValues({InputFolder(), fLibraryType});
+        table->SetCuffquantOptions({InputFolder(), fLibraryType});
 }
 
 std::string CuffquantOptions::Describe() const
@@ -236,7 +236,7 @@ CuffdiffOptions::CuffdiffOptions(const Path& inputFolder, const ConditionsAndRep
 CuffdiffOptions CuffdiffOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const CuffdiffOptionValues values = table ? table->GetCuffdiffOptionValues() : CuffdiffOptionValues{SampleDataFolderPath()};
+    const CuffdiffOptionValues values = table ? table->GetCuffdiffOptions() : CuffdiffOptionValues{SampleDataFolderPath()};
     const Path& input = values.inputFolder;
     return CuffdiffOptions(input, {}, input, input, input, values.treatAsTimeSeries, values.libraryType, values.dispersionMethod,
                            values.normalizationMethod, ServiceSettings("Cuffdiff", rootFolder));
@@ -251,7 +251,7 @@ void CuffdiffOptions::ResetPreferences()
 void CuffdiffOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetCuffdiffOptionValues({InputFolder(), fTreatAsTimeSeries, fLibraryType, fDispersionMethod, fNormalizationMethod});
+        table->SetCuffdiffOptions({InputFolder(), fTreatAsTimeSeries, fLibraryType, fDispersionMethod, fNormalizationMethod});
 }
 
 std::string CuffdiffOptions::Describe() const
@@ -280,7 +280,7 @@ CuffnormOptions::CuffnormOptions(const Path& inputFolder, const ConditionsAndRep
 CuffnormOptions CuffnormOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const CuffnormOptionValues values = table ? table->GetCuffnormOptionValues() : CuffnormOptionValues{SampleDataFolderPath()};
+    const CuffnormOptionValues values = table ? table->GetCuffnormOptions() : CuffnormOptionValues{SampleDataFolderPath()};
     const Path& input = values.inputFolder;
     return CuffnormOptions(input, {}, input, input, values.libraryType, values.normalizationMethod,
                            ServiceSettings("Cuffnorm", rootFolder));
@@ -295,7 +295,7 @@ void CuffnormOptions::ResetPreferences()
 void CuffnormOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetCuffnormOptionValues({InputFolder(), fLibraryType, fNormalizationMethod});
+        table->SetCuffnormOptions({InputFolder(), fLibraryType, fNormalizationMethod});
 }
 
 std::string CuffnormOptions::Describe() const

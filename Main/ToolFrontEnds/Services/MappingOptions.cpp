@@ -58,7 +58,7 @@ GsnapOptions::GsnapOptions(const Path& inputFolder, const Path& databasePath, co
 void GsnapOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetGsnapOptionValues(
+        table->SetGsnapOptions(
             {InputFolder(), fViewer, fQualityEncoding, fAnalysisType, fUnalignedReadsOption, std::int32_t(fInsertThreshold)});
 }
 
@@ -88,7 +88,7 @@ void GsnapOptions::ResetPreferencesToDefaults(bool viewerToo)
 GsnapOptions GsnapOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const GsnapOptionValues values = table ? table->GetGsnapOptionValues() : GsnapOptionValues{SampleDataFolderPath()};
+    const GsnapOptionValues values = table ? table->GetGsnapOptions() : GsnapOptionValues{SampleDataFolderPath()};
     return GsnapOptions(values.inputFolder, Path(), ReadsInput{}, Path(), values.viewer, values.qualityEncoding,
                         values.analysisType, values.unalignedReadsOption, std::uint32_t(values.insertThreshold),
                         ServiceSettings("GSNAP", rootFolder));
@@ -106,7 +106,7 @@ BwaMemOptions::BwaMemOptions(const Path& inputFolder, const Path& indexPath, con
 void BwaMemOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetBwaMemOptionValues({InputFolder(), fMatchScore, fMismatchPenalty, fGapOpenPenalty, fGapExtensionPenalty,
+        table->SetBwaMemOptions({InputFolder(), fMatchScore, fMismatchPenalty, fGapOpenPenalty, fGapExtensionPenalty,
                                       fInsertFilter, fViewResultsUsing});
 }
 
@@ -131,7 +131,7 @@ void BwaMemOptions::ResetPreferences(bool viewerToo)
 BwaMemOptions BwaMemOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const BwaMemOptionValues values = table ? table->GetBwaMemOptionValues() : BwaMemOptionValues{SampleDataFolderPath()};
+    const BwaMemOptionValues values = table ? table->GetBwaMemOptions() : BwaMemOptionValues{SampleDataFolderPath()};
     return BwaMemOptions(values.inputFolder, Path(), ReadsInput{}, values.matchScore, values.mismatchPenalty,
                          values.gapOpenPenalty, values.gapExtensionPenalty, values.insertThreshold, values.viewer,
                          ServiceSettings(DefaultName(), rootFolder));

@@ -42,7 +42,7 @@ MaqOptions::MaqOptions(const Path& inputFolder, const Path& readsFile1, const Pa
 void MaqOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetMaqOptionValues({InputFolder(), fViewer, fAnalysisType});
+        table->SetMaqOptions({InputFolder(), fViewer, fAnalysisType});
 }
 
 std::string MaqOptions::Describe() const
@@ -63,7 +63,7 @@ void MaqOptions::ResetPreferencesToDefaults()
 MaqOptions MaqOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const MaqOptionValues values = table ? table->GetMaqOptionValues() : MaqOptionValues{SampleDataFolderPath()};
+    const MaqOptionValues values = table ? table->GetMaqOptions() : MaqOptionValues{SampleDataFolderPath()};
     return MaqOptions(values.inputFolder, Path(), Path(), values.viewer, values.analysisType, ServiceSettings("Maq", rootFolder));
 }
 
@@ -77,7 +77,7 @@ VelvetOptions::VelvetOptions(const Path& inputFolder, const ReadsInput& reads, s
 void VelvetOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetVelvetOptionValues({InputFolder(), fHashLength, fStrandSpecific, fViewer});
+        table->SetVelvetOptions({InputFolder(), fHashLength, fStrandSpecific, fViewer});
 }
 
 std::string VelvetOptions::Describe() const
@@ -103,7 +103,7 @@ void VelvetOptions::ResetPreferencesToDefaults(bool viewerToo)
 VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
-    const VelvetOptionValues values = table ? table->GetVelvetOptionValues() : VelvetOptionValues{SampleDataFolderPath()};
+    const VelvetOptionValues values = table ? table->GetVelvetOptions() : VelvetOptionValues{SampleDataFolderPath()};
     // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
     return VelvetOptions(values.inputFolder, ReadsInput{}, std::min(values.hashLength, kLargestVelvetHashLength),
                          values.strandSpecific, values.viewer, ServiceSettings("Velvet", rootFolder));

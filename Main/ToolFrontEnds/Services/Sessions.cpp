@@ -95,7 +95,7 @@ FastQcOptions::FastQcOptions(const Path& inputFolder, const std::vector<Path>& f
 void FastQcOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetFastQcOptionValues({InputFolder(), fSaveLocation, fViewResultsNow});
+        table->SetFastQcOptions({InputFolder(), fSaveLocation, fViewResultsNow});
 }
 
 std::string FastQcOptions::Describe() const
@@ -110,7 +110,7 @@ FastQcOptions FastQcOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
     const FastQcOptionValues values =
-        table ? table->GetFastQcOptionValues() : FastQcOptionValues{SampleDataFolderPath(), DocumentsFolderPath() / "FastQC Reports"};
+        table ? table->GetFastQcOptions() : FastQcOptionValues{SampleDataFolderPath(), DocumentsFolderPath() / "FastQC Reports"};
     return FastQcOptions(values.inputFolder, {}, values.reportFolder, values.viewResultsNow, ServiceSettings("FastQC", rootFolder));
 }
 
@@ -207,7 +207,7 @@ void VariantCallingWithSamtoolsOptions::SetReferencePath(const std::string& path
 void VariantCallingWithSamtoolsOptions::SaveAsDefaults()
 {
     if (CentralizedPreferenceManager* table = ServicePreferenceTable())
-        table->SetVariantCallingWithSamtoolsOptionValues(
+        table->SetVariantCallingWithSamtoolsOptions(
             {Path(fFolder), fMinimumReadDepth, fMaximumReadDepth, fMinimumAlternateBases});
 }
 
@@ -228,7 +228,7 @@ VariantCallingWithSamtoolsOptions VariantCallingWithSamtoolsOptions::FromPrefere
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
     const VariantCallingOptionValues values =
-        table ? table->GetVariantCallingWithSamtoolsOptionValues() : VariantCallingOptionValues{rootFolder};
+        table ? table->GetVariantCallingWithSamtoolsOptions() : VariantCallingOptionValues{rootFolder};
     return VariantCallingWithSamtoolsOptions(values.folder, "", "", values.minimumReadDepth, values.maximumReadDepth,
                                              values.minimumAlternateBases, ServiceSettings(kPackage, rootFolder));
 }

@@ -74,10 +74,10 @@ using VarianceDialogItems::PlacePane;
 class PreferredDisplaySettings final : public DisplaySettingsProvider {
 public:
     std::int32_t GetFlaggedBaseMode() const override { return CurrentBaseDisplayModes().modeB; }
-    bool ShadeByConfidence() const override { return Switch(LegacyOffset::kConfidenceRedrawFlag); }
-    bool ColorBackgrounds() const override { return Switch(LegacyOffset::kShowOptionD); }
-    bool ColorAmbiguities() const override { return Switch(LegacyOffset::kShowOptionA); }
-    bool ShowFeatureStyles() const override { return Switch(LegacyOffset::kShowOptionC); }
+    bool ShadeByConfidence() const override { return Switch(LegacyOffset::confidenceRedrawFlag); }
+    bool ColorBackgrounds() const override { return Switch(LegacyOffset::showOptionD); }
+    bool ColorAmbiguities() const override { return Switch(LegacyOffset::showOptionA); }
+    bool ShowFeatureStyles() const override { return Switch(LegacyOffset::showOptionC); }
     RGBColor16 ConfidenceColor(std::uint8_t confidence, bool* low) const override
     {
         CPreferenceMgr* preferences = ThePreferenceManager();

@@ -1528,7 +1528,7 @@ TEST_F(ProjectWindowCommandsTest, WithFeaturesHiddenTheEditorAsksFirstAndCancelO
     CreatePreferenceManager(preferenceFolder.string());
     CPreferenceMgr* preferences = ThePreferenceManager();
     ASSERT_NE(preferences, nullptr);
-    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 0);
+    preferences->Record().SetByte(LegacyOffset::showOptionC, 0);
     std::vector<CPersistentAlignment*> reads = AddOverlappingReads("read");
     Select({reads[0]});
     struct Case {

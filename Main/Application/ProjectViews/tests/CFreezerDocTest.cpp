@@ -1309,12 +1309,12 @@ TEST_F(RefrigeratorWindow, TheViewStyleIsKeptAndOptionClicksStepThroughTheStyles
         }
     } release{folder};
     LegacyPreferenceFileRecord& record = ThePreferenceManager()->Record();
-    record.SetInt32(LegacyOffset::kFinderModeCommand, 12345);
+    record.SetInt32(LegacyOffset::finderModeCommand, 12345);
     CFreezerDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     CFinderPane& pane = *doc->GetItemPane();
     EXPECT_EQ(pane.GetCurrentView(), pane.GetListView());
-    EXPECT_EQ(record.Int32(LegacyOffset::kFinderModeCommand), 12345) << "an unknown style stays stored as it was";
+    EXPECT_EQ(record.Int32(LegacyOffset::finderModeCommand), 12345) << "an unknown style stays stored as it was";
 
     struct Step {
         long command;
@@ -1325,7 +1325,7 @@ TEST_F(RefrigeratorWindow, TheViewStyleIsKeptAndOptionClicksStepThroughTheStyles
         pane.HandleClick(Point{5, 5}, optionKey, 0);
         EXPECT_EQ(pane.GetViewCommand(), step.command);
         EXPECT_EQ(pane.GetCurrentView() == pane.GetIconView(), step.icons) << step.command;
-        EXPECT_EQ(record.Int32(LegacyOffset::kFinderModeCommand), step.command);
+        EXPECT_EQ(record.Int32(LegacyOffset::finderModeCommand), step.command);
     }
     // The next window opens in the style stored last.
     pane.HandleCommand(CIconPanorama::kSmallIcons);

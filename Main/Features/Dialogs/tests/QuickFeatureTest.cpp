@@ -211,7 +211,7 @@ TEST_F(QuickFeature, NothingIsMadeUnlessTheNamingIsConfirmedAndHiddenFeaturesAsk
     } release{folder};
     CPreferenceMgr* preferences = ThePreferenceManager();
     ASSERT_NE(preferences, nullptr);
-    preferences->Record().SetByte(LegacyOffset::kShowOptionC, 0);
+    preferences->Record().SetByte(LegacyOffset::showOptionC, 0);
     class Document : public CDocument {
     public:
         void HandleCommand(long command) override { commands.push_back(command); }
