@@ -399,7 +399,9 @@ public:
     void OpenFindDialog(long command);
     // Commands 19000 (the selected rows' consensus), 19001 (the contig's consensus) and 19015 (the
     // contig): the export's own dialogs, its failure said in a message.
-    void ExportFromEditor(long command);
+    void ExportSelectedConsensus();
+    void ExportContigConsensus();
+    void ExportContig();
     // Command 10300: false (after a message) without a reference sequence; asks (unless told not
     // to again) when a fragment lies wholly outside the reference, whose trim takes it out.
     bool ConfirmTrimToReference();
