@@ -745,8 +745,7 @@ void CConcensusDoc::HandleCommand(long command)
         return;
     case kCommandRedrawConsensus:
         for (CPane* pane : std::initializer_list<CPane*>{consensusRow_, baseMapPane_, baseNumberPane_})
-            if (pane)
-                pane->InvalidateFrame();
+            RedrawPaneFrame(pane);
         return;
     case kCommandRefreshView:
         // The display switches that reach every window this way include the confidence
@@ -1124,6 +1123,12 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
     default:
         break;
     }
+}
+
+void CConcensusDoc::RedrawPaneFrame(CPane* pane)
+{
+    if (pane)
+        pane->InvalidateFrame();
 }
 
 void CConcensusDoc::RedrawCurrentView()
