@@ -412,9 +412,7 @@ void CBaseList::StartFragmentDrag(std::int32_t row, std::int32_t column, EventMo
     }
     // Handed on before the tracking, so that the task is owned whatever the tracking meets.
     SetUndoTask(task);
-    task->BeginRowsDrag(column);
-    TrackAlongRow(0, column, [&](std::int32_t reached) { task->DragRowsToColumn(reached); });
-    task->FinishRowsDrag();
+    task->TrackRowsDrag(*this, column);
 }
 
 std::int32_t CBaseList::ContigRowCount()
@@ -547,11 +545,7 @@ void CBaseDisplayPane::StartBaseDrag(std::int32_t row, std::int32_t column)
     }
     // Handed on before the tracking, so that a drag that ends where it began can drop it.
     SetUndoTask(task);
-    task->BeginDrag(column);
-    // The traces follow where the block lands, not every column it passes.
-    SuspendedTraceWindowUpdates held(document_);
-    TrackAlongRow(row, column, [&](std::int32_t reached) { task->DragToColumn(reached); });
-    if (!task->FinishDrag())
+    if (!task->TrackDrag(*this, row, column))
         SetUndoTask(nullptr);
 }
 
