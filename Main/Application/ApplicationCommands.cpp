@@ -827,7 +827,7 @@ void CGelApp::RefreshSelectNextTargets()
     CDirector* director = nullptr;
     while (walk.Next(director))
         if (auto* editor = dynamic_cast<CConcensusDoc*>(director))
-            if (CAgentPane* status = editor->GetStatusPane())
+            if (CAgentPane* status = editor->GetAgentPane())
                 status->UpdateMessage();
 }
 

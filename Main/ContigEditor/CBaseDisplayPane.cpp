@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,12 +239,31 @@ void CBaseDisplayPane::Draw(const Rect* area)
     TextFace(0);
 }
 
+namespace {
+
+// A point of a band's path: blank, horizontal, blank, vertical, blank.
+void AppendPointText(std::string& text, SInt16 h, SInt16 v)
+{
+    text += ' ';
+    text += std::to_string(h);
+    text += ' ';
+    text += std::to_string(v);
+    text += ' ';
+}
+
+} // namespace
+
 std::string CBaseDisplayPane::PrintBandText(const Rect& band)
 {
-    const auto point = [](SInt16 h, SInt16 v) { return " " + std::to_string(h) + " " + std::to_string(v) + " "; };
-    return "newpath " + point(band.left, band.top) + " moveto " + point(band.right, band.top) + " lineto " +
-           point(band.right, band.bottom) + " lineto " + point(band.left, band.bottom) + " lineto " +
-           point(band.left, band.top) + " lineto " + " closepath .98 setgray fill \r";
+    std::string text = "newpath ";
+    AppendPointText(text, band.left, band.top);
+    text += " moveto ";
+    for (const auto& [h, v] : {std::pair{band.right, band.top}, std::pair{band.right, band.bottom},
+                               std::pair{band.left, band.bottom}, std::pair{band.left, band.top}}) {
+        AppendPointText(text, h, v);
+        text += " lineto ";
+    }
+    return text + " closepath .98 setgray fill \r";
 }
 
 void CBaseDisplayPane::DrawCellBlock(const LongPoint& first, const LongPoint& last, const Rect& area)
@@ -412,9 +433,7 @@ void CBaseList::StartFragmentDrag(std::int32_t row, std::int32_t column, EventMo
     }
     // Handed on before the tracking, so that the task is owned whatever the tracking meets.
     SetUndoTask(task);
-    task->BeginRowsDrag(column);
-    TrackAlongRow(0, column, [&](std::int32_t reached) { task->DragRowsToColumn(reached); });
-    task->FinishRowsDrag();
+    task->TrackRowsDrag(*this, column);
 }
 
 std::int32_t CBaseList::ContigRowCount()
@@ -547,11 +566,7 @@ void CBaseDisplayPane::StartBaseDrag(std::int32_t row, std::int32_t column)
     }
     // Handed on before the tracking, so that a drag that ends where it began can drop it.
     SetUndoTask(task);
-    task->BeginDrag(column);
-    // The traces follow where the block lands, not every column it passes.
-    SuspendedTraceWindowUpdates held(document_);
-    TrackAlongRow(row, column, [&](std::int32_t reached) { task->DragToColumn(reached); });
-    if (!task->FinishDrag())
+    if (!task->TrackDrag(*this, row, column))
         SetUndoTask(nullptr);
 }
 

@@ -115,10 +115,14 @@ protected:
     // False when a click on the cell selects nothing: the pane is passive or has no selection,
     // or (with a beep) the cell lies outside the pane's cells.
     bool ClickTakenAt(std::int32_t row, std::int32_t column);
+
+public:
     // Follows the pressed mouse along the row, scrolling near the edges, until the button comes
     // up; onColumn gets each new column of that row the mouse reaches after the pressed one.
     // Row 0: the column in whatever row the mouse is over.
     void TrackAlongRow(std::int32_t row, std::int32_t column, const std::function<void(std::int32_t)>& onColumn);
+
+protected:
 
     CPersistentAlignment* item_ = nullptr; // counted
     CConcensusDoc* document_ = nullptr;

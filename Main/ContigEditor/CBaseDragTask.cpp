@@ -182,6 +182,15 @@ void CBaseDragTask::TrackDragInTrace(TraceDragView& plot)
     follow(global);
 }
 
+bool CBaseDragTask::TrackDrag(CBaseDisplayPane& rows, std::int32_t row, std::int32_t column)
+{
+    BeginDrag(column);
+    // The traces follow where the block lands, not every column it passes.
+    SuspendedTraceWindowUpdates held(editor_);
+    rows.TrackAlongRow(row, column, [&](std::int32_t reached) { DragToColumn(reached); });
+    return FinishDrag();
+}
+
 bool CBaseDragTask::FinishDrag()
 {
     const std::int32_t position = BlockPosition();

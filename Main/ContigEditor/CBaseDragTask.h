@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class CBaseDisplayPane;
 class CConcensusDoc;
 
 // What a chromatogram plot of the dragged fragment tells the drag, in the plot's own horizontal
@@ -58,6 +59,10 @@ public:
     // One step of that: the block's new position for the mouse at x (the current one when the
     // mouse is still over the block's place).
     std::int32_t TracePositionFor(TraceDragView& plot, std::int32_t x) const;
+    // The drag in the fragment rows, from the press at the row's column until the button comes
+    // up, the block following the mouse; the trace window catches up once, at the release. What
+    // FinishDrag answers.
+    bool TrackDrag(CBaseDisplayPane& rows, std::int32_t row, std::int32_t column);
     // After the release: true when the block stays moved (the task is then the undoable one);
     // false when it is back home or the user declined to move a reference sequence's bases, the
     // block then at home.

@@ -25,7 +25,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/ContigModel/ReAligner.h"
-#include "Main/Features/Dialogs/QuickFeature.h"
+#include "Main/Features/Dialogs/CInstantFeatureTask.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
@@ -745,8 +745,7 @@ void CConcensusDoc::HandleCommand(long command)
         return;
     case kCommandRedrawConsensus:
         for (CPane* pane : std::initializer_list<CPane*>{consensusRow_, baseMapPane_, baseNumberPane_})
-            if (pane)
-                pane->InvalidateFrame();
+            RedrawPaneFrame(pane);
         return;
     case kCommandRefreshView:
         // The display switches that reach every window this way include the confidence
@@ -782,13 +781,13 @@ void CConcensusDoc::HandleCommand(long command)
             (command == MultiTraceWindowHook::cmdFollowSelection || selection_->GetKind() == CContigSelection::kConsensus))
             traces->FollowSelection(*this);
         return;
-    case kQuickFeatureCommand:
+    case kInstantFeatureCommand:
         if (selection_) {
             CContigSelection& selection = *selection_;
             const bool inRow = selection.GetKind() == CContigSelection::kFragmentBases;
-            auto task = std::make_unique<QuickFeatureTask>();
+            auto task = std::make_unique<CInstantFeatureTask>();
             task->changed = [this] { RedrawBasesView(); };
-            if (task->Init(QuickFeatureTargets(GetItem(), inRow ? selection.GetSelectedItem() : nullptr,
+            if (task->Init(InstantFeatureTargets(GetItem(), inRow ? selection.GetSelectedItem() : nullptr,
                                                [&selection](CPersistentAlignment& item, std::int32_t& first, std::int32_t& last, bool& clipped) {
                                                    std::int32_t left = 0, right = 0;
                                                    const bool found = selection.GetRangeInItem(&item, &first, &last, &left, &right);
@@ -897,7 +896,7 @@ void CConcensusDoc::EnableCommands()
     if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())
         gBartender->EnableCommand(CConBaseMatchTask::kCommand);
     if (selection_ && selection_->GetKind() >= CContigSelection::kFragmentBases)
-        gBartender->EnableCommand(kQuickFeatureCommand);
+        gBartender->EnableCommand(kInstantFeatureCommand);
     EnableMoreCommands();
 }
 
@@ -1124,6 +1123,12 @@ void CConcensusDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
     default:
         break;
     }
+}
+
+void CConcensusDoc::RedrawPaneFrame(CPane* pane)
+{
+    if (pane)
+        pane->InvalidateFrame();
 }
 
 void CConcensusDoc::RedrawCurrentView()

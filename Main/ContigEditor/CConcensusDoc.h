@@ -187,7 +187,8 @@ public:
     // The fragment names column, left of the rows, and the split pane that holds both.
     CNamesList* GetNamesList() const { return namesList_; }
     CHSplitPane* GetSplitPane() const { return splitPane_; }
-    CAgentPane* GetStatusPane() const { return statusPane_; }
+    // The status line, whose message the application renews for every open editor.
+    CAgentPane* GetAgentPane() const { return statusPane_; }
     CScrollingCells* GetMainCellPane() const override;
     CPane* GetSecondCellPane() const override;
     CScrollControl32* GetVerticalBar() const { return verticalBar_; }
@@ -399,7 +400,9 @@ public:
     void OpenFindDialog(long command);
     // Commands 19000 (the selected rows' consensus), 19001 (the contig's consensus) and 19015 (the
     // contig): the export's own dialogs, its failure said in a message.
-    void ExportFromEditor(long command);
+    void ExportSelectedConsensus();
+    void ExportContigConsensus();
+    void ExportContig();
     // Command 10300: false (after a message) without a reference sequence; asks (unless told not
     // to again) when a fragment lies wholly outside the reference, whose trim takes it out.
     bool ConfirmTrimToReference();
@@ -481,6 +484,8 @@ private:
     // The help book's page of the view shown.
     void ShowHelpForView() const;
     void RedrawCurrentView();
+    // The pane erased and drawn again whole, its frame with it.
+    void RedrawPaneFrame(CPane* pane);
     void SubscribeToFragments();
     // The sentence alone, and the sentence into the status line.
     void UpdateSelectionSentence();

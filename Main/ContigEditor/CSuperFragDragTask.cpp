@@ -150,6 +150,13 @@ void CSuperFragDragTask::DragRowsToColumn(std::int32_t column)
     }
 }
 
+void CSuperFragDragTask::TrackRowsDrag(CBaseDisplayPane& rows, std::int32_t column)
+{
+    BeginRowsDrag(column);
+    rows.TrackAlongRow(0, column, [&](std::int32_t reached) { DragRowsToColumn(reached); });
+    FinishRowsDrag();
+}
+
 void CSuperFragDragTask::FinishRowsDrag()
 {
     UpdateHoleState();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class CBaseDisplayPane;
 class CConcensusDoc;
 class COverviewPane;
 
@@ -55,6 +56,9 @@ public:
     void BeginRowsDrag(std::int32_t mouseColumn) { lastColumn_ = mouseColumn; }
     void DragRowsToColumn(std::int32_t column);
     void FinishRowsDrag();
+    // The whole rows drag in the fragment rows: from the press at the column (the mouse over any
+    // row) until the button comes up.
+    void TrackRowsDrag(CBaseDisplayPane& rows, std::int32_t column);
 
     // The overview's drop, after it converted the outline's move into a column change and a row
     // change: the moving rows go up or down by rowChange places (the rows they pass move the

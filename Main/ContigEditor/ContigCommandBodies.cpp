@@ -392,7 +392,12 @@ bool CConcensusDoc::HandleMoreCommands(long command)
     case kCommandExportConsensus:
     case kCommandExportContig: {
         const SuspendedContigEditorTimers suspended;
-        ExportFromEditor(command);
+        if (command == kCommandExportSelectedConsensus)
+            ExportSelectedConsensus();
+        else if (command == kCommandExportConsensus)
+            ExportContigConsensus();
+        else
+            ExportContig();
         return true;
     }
     case kCommandSplitAfterSelection:
@@ -1065,20 +1070,27 @@ void RunEditorExport(CAlignmentList& items)
 
 } // namespace
 
-void CConcensusDoc::ExportFromEditor(long command)
+void CConcensusDoc::ExportSelectedConsensus()
 {
     CAlignmentList items;
-    if (command == kCommandExportSelectedConsensus)
-        for (CPersistentAlignment* row : GetSelectedItems())
-            items.Append(row);
-    else
-        items.Append(&GetItem());
-    if (items.GetCount() == 0)
-        return;
-    if (command == kCommandExportContig)
-        RunEditorExport<CExportContig>(items);
-    else
+    for (CPersistentAlignment* row : GetSelectedItems())
+        items.Append(row);
+    if (items.GetCount() > 0)
         RunEditorExport<CExportConsensus>(items);
+}
+
+void CConcensusDoc::ExportContigConsensus()
+{
+    CAlignmentList items;
+    items.Append(&GetItem());
+    RunEditorExport<CExportConsensus>(items);
+}
+
+void CConcensusDoc::ExportContig()
+{
+    CAlignmentList items;
+    items.Append(&GetItem());
+    RunEditorExport<CExportContig>(items);
 }
 
 void CConcensusDoc::OpenFindDialog(long command)

@@ -22,7 +22,7 @@ namespace {
 constexpr std::int32_t kLargeGapRun = 10;
 
 // Sets bit 0x20 in every code of a large-gap run of the kept bases.
-void MarkLargeGapRuns(std::vector<std::uint8_t>& bases)
+void MarkLongGapRuns(std::vector<std::uint8_t>& bases)
 {
     std::size_t runStart = 0;
     std::size_t runLength = 0;
@@ -61,7 +61,7 @@ ChildCopies CopyChildren(const CAlignmentDataList& children, std::int32_t first,
             continue;
         copies.bases.push_back(child->GetKeptBases());
         if (markLargeGaps)
-            MarkLargeGapRuns(copies.bases.back());
+            MarkLongGapRuns(copies.bases.back());
         std::vector<std::uint8_t> confidences;
         if (withConfidences && child->HasConfidences()) {
             confidences.resize(std::size_t(length));
@@ -115,7 +115,7 @@ void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::
         // The reference's large-gap runs are marked like every child's: inside them the columns
         // are not compared with the reference.
         referenceBases = reference->GetKeptBases();
-        MarkLargeGapRuns(referenceBases);
+        MarkLongGapRuns(referenceBases);
         referenceColumns = {reference->GetOffset(), std::int32_t(referenceBases.size()), referenceBases.data()};
     }
     ContigColumnBuffer<Cell> buffer(start, count);
@@ -137,7 +137,7 @@ void RunChunkedFrame(CPersistentAlignmentData& contig, std::int32_t start, std::
 void CPersistentAlignmentData::MarkLargeGaps(CPersistentAlignmentData& child)
 {
     std::vector<std::uint8_t> bases = child.GetKeptBases();
-    MarkLargeGapRuns(bases);
+    MarkLongGapRuns(bases);
     (void)child.WriteBases(bases.data(), 0, std::int32_t(bases.size()), false);
 }
 
@@ -286,7 +286,7 @@ void CPersistentAlignmentData::RecomputeConsensusByConfidence(std::int32_t start
     // Long-gap-run marks go on copies of the bases, never on the stored ones (see the file's head).
     auto copyOf = [](const CPersistentAlignmentData& item, std::vector<std::uint8_t>& bases, std::vector<std::uint8_t>& confidences) {
         bases = item.GetKeptBases();
-        MarkLargeGapRuns(bases);
+        MarkLongGapRuns(bases);
         confidences.clear();
         if (item.HasConfidences() && !bases.empty()) {
             confidences.resize(bases.size());

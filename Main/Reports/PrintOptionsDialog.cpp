@@ -160,14 +160,20 @@ void CInchesText::HandleKeyDown(char character, std::uint8_t keyCode, EventRecor
         GetNextHandler()->HandleKeyDown(character, keyCode, event);
 }
 
-void CInchesText::SetValue(SInt16 value144)
+void CInchesText::InitInchesText(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                                 std::int32_t v, SInt16 lineWidth)
+{
+    InitDialogText(enclosure, supervisor, width, height, h, v, kSizeFixed, kSizeFixed, lineWidth);
+}
+
+void CInchesText::SetInches(SInt16 value144)
 {
     Str255 pascal{};
     StringToPascal(InchesText(value144), pascal);
     SetTextString(pascal);
 }
 
-bool CInchesText::GetValue(SInt16* value144) const
+bool CInchesText::GetInches(SInt16* value144) const
 {
     return ParseInchesText(const_cast<CInchesText*>(this)->GetTextAsString(), value144);
 }
@@ -188,8 +194,7 @@ CPane* CDLOGPrintOptions::CreateEditTextItem(const Rect* rect, ConstStr255Param 
         std::int32_t h, v;
         placeIn(enclosure, rect, &h, &v);
         auto* field = new CInchesText;
-        field->InitDialogText(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v,
-                              kSizeFixed, kSizeFixed, -1);
+        field->InitInchesText(enclosure, this, SInt16(rect->right - rect->left), SInt16(rect->bottom - rect->top), h, v, -1);
         applyEditFont(field);
         field->SetTextString(text);
         return field;
@@ -245,7 +250,7 @@ void CPrintOptionsDialog::InitPrintOptionsDialog(CDirectorOwner* supervisor, CPr
         }
     }
     if (CInchesText* binding = field(kBindingItem)) {
-        binding->SetValue(0);
+        binding->SetInches(0);
         binding->Deactivate();
     }
     if (CInchesText* left = field(kLeftItem))
@@ -262,7 +267,7 @@ void CPrintOptionsDialog::SetMargins(SInt16 top, SInt16 left, SInt16 bottom, SIn
     const std::pair<std::int32_t, SInt16> values[] = {{kLeftItem, left}, {kRightItem, right}, {kTopItem, top}, {kBottomItem, bottom}, {kBindingItem, binding}};
     for (const auto& [item, value] : values)
         if (CInchesText* text = field(item))
-            text->SetValue(value);
+            text->SetInches(value);
 }
 
 void CPrintOptionsDialog::SetTexts(const std::string& header, const std::string& footer)
@@ -285,7 +290,7 @@ bool CPrintOptionsDialog::GetMargins(SInt16* top, SInt16* left, SInt16* bottom, 
     const std::int32_t items[5] = {kTopItem, kLeftItem, kBottomItem, kRightItem, kBindingItem};
     for (int i = 0; i < 5; ++i) {
         CInchesText* text = field(items[i]);
-        if (!text || !text->GetValue(&values[i]))
+        if (!text || !text->GetInches(&values[i]))
             return false;
     }
     *top = values[0];
@@ -313,7 +318,7 @@ void CPrintOptionsDialog::selectArrangement(long command)
         if (command == cmdFacingPages) {
             binding->Activate();
         } else {
-            binding->SetValue(0);
+            binding->SetInches(0);
             binding->Deactivate();
         }
     }

@@ -34,9 +34,12 @@ inline constexpr long cmdFirstPageDifferent = 11702;
 // other key goes on up the chain of command.
 class CInchesText : public CDialogText {
 public:
-    void SetValue(SInt16 value144);
+    // A dialog text that keeps its size whatever its enclosure does.
+    void InitInchesText(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,
+                        std::int32_t v, SInt16 lineWidth);
+    void SetInches(SInt16 value144);
     // False (value untouched) when the text is not such a length.
-    bool GetValue(SInt16* value144) const;
+    bool GetInches(SInt16* value144) const;
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
 };
 

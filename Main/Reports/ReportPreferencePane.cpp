@@ -84,7 +84,7 @@ CPane* CReportPane::MakeEditTextItem(const PrefItem& item)
     if (currentItem < kLeftField || currentItem > kGutterField)
         return CPrefPane::MakeEditTextItem(item);
     auto* field = new CInchesText;
-    field->InitDialogText(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed, -1);
+    field->InitInchesText(item.enclosure, this, item.width, item.height, item.h, item.v, -1);
     field->SetFontNumber(editTextFont);
     field->SetFontSize(editTextSize);
     return field;
@@ -127,7 +127,7 @@ void CReportPane::ShowValues()
         return;
     for (const std::int32_t item : {kLeftField, kRightField, kTopField, kBottomField, kGutterField})
         if (CInchesText* field = MarginField(item))
-            field->SetValue(record->Int16(MarginOffset(item)));
+            field->SetInches(record->Int16(MarginOffset(item)));
     SetItemText(kHeaderField, record->Text(LegacyOffset::pageHeaderText, 255));
     SetItemText(kFooterField, record->Text(LegacyOffset::pageFooterText, 255));
     UpdatePreview();
@@ -140,7 +140,7 @@ void CReportPane::StoreValues()
         return;
     for (const std::int32_t item : {kLeftField, kRightField, kTopField, kBottomField, kGutterField}) {
         SInt16 value = 0;
-        if (CInchesText* field = MarginField(item); field && field->GetValue(&value))
+        if (CInchesText* field = MarginField(item); field && field->GetInches(&value))
             record->SetInt16(MarginOffset(item), value);
     }
     if (auto* header = ItemAs<CAbstractText>(kHeaderField))
@@ -164,7 +164,7 @@ void CReportPane::UpdatePreview()
     const std::int32_t items[5] = {kLeftField, kRightField, kTopField, kBottomField, kGutterField};
     for (int index = 0; index < 5 && valid; ++index) {
         CInchesText* field = MarginField(items[index]);
-        valid = field && field->GetValue(&values[index]);
+        valid = field && field->GetInches(&values[index]);
     }
     preview_->SetMargins(valid, values[2], values[0], values[3], values[1], values[4], kPreviewHeader, kPreviewFooter);
 }

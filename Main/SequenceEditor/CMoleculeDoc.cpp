@@ -26,7 +26,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Features/Dialogs/MotifManager.h"
-#include "Main/Features/Dialogs/QuickFeature.h"
+#include "Main/Features/Dialogs/CInstantFeatureTask.h"
 #include "Main/FileFormats/Export/CExport.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
@@ -1058,12 +1058,12 @@ void CMoleculeDoc::NewFeatureFromSelection()
     const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
     if (start >= end)
         return;
-    auto task = std::make_unique<QuickFeatureTask>();
+    auto task = std::make_unique<CInstantFeatureTask>();
     task->changed = [this] {
         if (edna_)
             edna_->UpdateEdnaDoc();
     };
-    if (!task->Init({QuickFeatureTarget{HXCounted<CPersistentAlignment>::Share(&item), start, end}}, this))
+    if (!task->Init({InstantFeatureTarget{HXCounted<CPersistentAlignment>::Share(&item), start, end}}, this))
         return;
     task->Do();
     SetUndoTask(task.release());

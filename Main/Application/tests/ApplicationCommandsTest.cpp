@@ -1222,7 +1222,7 @@ TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
     for (const auto& c : presses) {
         space(c.modifiers);
         EXPECT_EQ(selectedColumn(), c.column) << c.name;
-        EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next conflict") << c.name;
+        EXPECT_EQ(editor->GetAgentPane()->GetMessage(), "Space: next conflict") << c.name;
     }
     EXPECT_TRUE(app->WasSelectNextUsed());
     EXPECT_EQ(app->GetSelectCommandCount(), 1) << "the repeats are not choices";
@@ -1245,7 +1245,7 @@ TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
                                               return menu && (**menu).menuID == 5013 ? (5013L << 16) | 7 : 0L;
                                           }};
     Platform::SetMenuHost(&popUp);
-    CPane& status = *editor->GetStatusPane();
+    CPane& status = *editor->GetAgentPane();
     LongRect frame{};
     status.GetFrame(&frame);
     Rect inWindow{};
@@ -1266,7 +1266,7 @@ TEST_F(RepeatedSelection, TheContigEditorsSpaceBarRepeatsTheNavigateChoice)
     Platform::SetMenuHost(nullptr);
     EXPECT_EQ(app->GetLastSelectCommand(), 15560) << "the Control-click choice is remembered";
     EXPECT_EQ(app->GetSelectCommandCount(), 1);
-    EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next edited base");
+    EXPECT_EQ(editor->GetAgentPane()->GetMessage(), "Space: next edited base");
 }
 
 // In a sequence window the space bar is the repeat too, and Next Start-Stop chosen a third time in
@@ -1357,7 +1357,7 @@ TEST_F(RepeatedSelection, TheContigEditorsNextOfInterestWalksTheReadAndShowsTheT
         EXPECT_EQ(selectedBase(), c.base) << c.name;
     }
     EXPECT_EQ(app->GetLastSelectCommand(), 15558);
-    EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "Space: next ambiguity");
+    EXPECT_EQ(editor->GetAgentPane()->GetMessage(), "Space: next ambiguity");
     auto space = [&](EventModifiers modifiers) { PressSpace(modifiers); };
     selection.SelectRange(read.Get(), 17, 17);
     const struct {

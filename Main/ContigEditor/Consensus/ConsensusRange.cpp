@@ -96,10 +96,10 @@ void ConsensusRange::AddFragment(const ConsensusFragment& fragment)
     std::int32_t to = 0;
     if (!Overlap(fragment, from, to))
         return;
-    FragmentBaseCursor cursor(fragment.bases, from - fragment.offset);
+    FragmentBaseIterator bases(fragment.bases, from - fragment.offset);
     ConsensusBase* column = &fColumns[std::size_t(from - fBegin)];
-    for (std::int32_t at = from; at < to; ++at, ++column, cursor.Advance()) {
-        const FragmentBaseAndConfidence value = cursor.Current();
+    for (std::int32_t at = from; at < to; ++at, ++column, bases.Advance()) {
+        const FragmentBaseAndConfidence value = bases.Current();
         if (fragment.complemented)
             column->AddReverse(value);
         else
@@ -130,13 +130,14 @@ void ConsensusRange::Store(const ConsensusFragment* reference, std::vector<std::
     for (std::size_t i = 0; i < length; ++i) {
         const std::int32_t column = fBegin + std::int32_t(i);
         const ConsensusBase& votes = fColumns[i];
-        const std::uint16_t resolved = votes.Resolve();
+        std::uint16_t resolved = 0;
         std::uint8_t flags = 0;
         if (column >= referenceFrom && column < referenceTo) {
-            const std::uint8_t referenceByte = reference->bases.bases[column - reference->offset];
-            flags = (referenceByte & FragmentBaseAndConfidence::kLongGapRunBit) ? votes.Flags()
-                                                                                 : votes.FlagsWithReference(referenceByte & 0x1F);
+            const ConsensusBaseWithReference withReference(votes, reference->bases.bases[column - reference->offset]);
+            resolved = withReference.Resolve();
+            flags = withReference.Flags();
         } else {
+            resolved = votes.Resolve();
             flags = votes.Flags();
         }
         codes[i] = std::uint8_t((resolved & 0xFF) | flags);

@@ -14,7 +14,7 @@
 // "bitset::set") leaves the stored consensus as it was.
 #pragma once
 
-#include "Main/ContigEditor/Consensus/FragmentBaseCursor.h"
+#include "Main/ContigEditor/Consensus/FragmentBaseIterator.h"
 
 #include <bitset>
 #include <cstdint>
@@ -58,6 +58,27 @@ private:
     BaseScore fScores[kCodes];
     std::bitset<kCodes> fPresent;
     std::uint8_t fFillCode = kGapCode;
+};
+
+// A column's votes where the reference sequence reaches, with the reference's code there and
+// whether that reference byte lies in a long gap run. It resolves as the votes do; its flags
+// compare the votes with the reference's code, except in a long gap run of the reference, which
+// stands for no base to compare with.
+class ConsensusBaseWithReference {
+public:
+    ConsensusBaseWithReference(const ConsensusBase& votes, std::uint8_t referenceByte)
+        : fVotes(votes), fReferenceCode(std::uint8_t(referenceByte & 0x1F)),
+          fReferenceInLongGapRun((referenceByte & FragmentBaseAndConfidence::kLongGapRunBit) ? 1 : 0)
+    {
+    }
+
+    std::uint16_t Resolve() const { return fVotes.Resolve(); }
+    std::uint8_t Flags() const { return fReferenceInLongGapRun ? fVotes.Flags() : fVotes.FlagsWithReference(fReferenceCode); }
+
+private:
+    ConsensusBase fVotes;
+    std::uint8_t fReferenceCode;
+    std::uint8_t fReferenceInLongGapRun;
 };
 
 // One fragment as the range reads it: its kept bases, where they start in the contig, and how it

@@ -2126,11 +2126,11 @@ TEST_F(ContigEditor, TheSelectionIsDescribedInOneSentence)
         {"FragmentBases", [&] { selection.SelectRange(contig->GetChild(3), 2, 5); }, "4 of 12 fragment bases selected."},
         {"Nothing", [&] { selection.DeselectAll(); }, ""},
     };
-    ASSERT_NE(editor->GetStatusPane(), nullptr);
+    ASSERT_NE(editor->GetAgentPane(), nullptr);
     for (const Case& c : cases) {
         c.select();
         EXPECT_EQ(editor->GetStatusText(), c.sentence) << c.name;
-        EXPECT_EQ(editor->GetStatusPane()->Text(), c.sentence) << c.name << ": the status line shows it";
+        EXPECT_EQ(editor->GetAgentPane()->Text(), c.sentence) << c.name << ": the status line shows it";
     }
 }
 
@@ -2142,7 +2142,7 @@ TEST_F(ContigEditor, TheStatusLineKeepsTheStandingTextAndTheMessage)
     Item contig = ContigOf({{"ACGT", 0}, {"GTAC", 2}}, "Contig status line");
     CConcensusDoc* editor = Open(*contig);
     ASSERT_NE(editor, nullptr);
-    CAgentPane& status = *editor->GetStatusPane();
+    CAgentPane& status = *editor->GetAgentPane();
     auto shown = [&] {
         screen.clear();
         status.Draw(nullptr);
@@ -2195,7 +2195,7 @@ TEST_F(ContigEditor, AnEditorOpenedInASmallerFrameKeepsEveryPaneInside)
     };
     for (CPane* pane : std::initializer_list<CPane*>{editor->GetBaseList(), editor->GetBaseNumberPane(), editor->GetConsensusRow(),
                                                      editor->GetBaseMapPane(), editor->GetBaseMapSwitch(),
-                                                     editor->GetStatusPane(), editor->GetConsensusBar()})
+                                                     editor->GetAgentPane(), editor->GetConsensusBar()})
         EXPECT_LE(bottomInWindow(*pane), height + 1) << "a pane below the window's bottom (a bar may overlap its edge)";
     EXPECT_GT(bottomInWindow(*editor->GetBaseMapPane()), height - 60) << "the base map sits near the bottom";
     EXPECT_EQ(bottomInWindow(*editor->GetConsensusRow()), bottomInWindow(*editor->GetBaseMapPane()) - FrameHeightOf(*editor->GetBaseMapPane()))
@@ -2690,7 +2690,7 @@ TEST_F(ContigEditor, AControlClickPopsUpTheMenuForTheSelection)
         {"FragmentBases", [&] { selection.SelectRange(contig->GetChild(2), 4, 5); }, 5012},
     };
     // The status line takes clicks without changing the selection.
-    const Point where = MiddleOf(*editor->GetStatusPane());
+    const Point where = MiddleOf(*editor->GetAgentPane());
     PopUpChoice::chosenItem = 0;
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -3113,7 +3113,7 @@ TEST_F(ContigEditor, TheBaseMapFollowsTheReferenceSequence)
     unsigned char title[256]{};
     mapSwitch->GetModeButton()->GetTitle(title);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "r");
-    EXPECT_EQ(editor->GetStatusPane()->Text(), "Base map: consensus translated in the reference sequence's frame.");
+    EXPECT_EQ(editor->GetAgentPane()->Text(), "Base map: consensus translated in the reference sequence's frame.");
 
     contig->GetChild(1)->SetAsReference(false);
     editor->GetWindow()->InvalidateRect(&GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect);
@@ -3412,7 +3412,7 @@ TEST_F(ContigEditor, TheBaseNumberingTakesItsOriginFromTheSelection)
                   c.consensusColumns ? CContigSelection::kConsensus : CContigSelection::kFragmentBases);
         const std::size_t logged = Platform::ResponderLog().size();
         // The Control-click on the status line, then what the person types into the dialog.
-        const Point where = MiddleOf(*editor->GetStatusPane());
+        const Point where = MiddleOf(*editor->GetAgentPane());
         PopUpChoice::chosenItem = c.item;
         Platform::AdvanceVirtualClock(120);
         for (const EventKind what : {mouseDown, mouseUp}) {
@@ -3991,7 +3991,7 @@ TEST_F(ContigEditor, TheSpaceBarNeverTypesAndTheControlClickChoiceRuns)
     Platform::SetMenuHost(&host);
     PopUpChoice::chosenItem = 6;
     Platform::AdvanceVirtualClock(120);
-    MouseThrough(MiddleOf(*editor->GetStatusPane()), {}, controlKey);
+    MouseThrough(MiddleOf(*editor->GetAgentPane()), {}, controlKey);
     PopUpChoice::chosenItem = 0;
     Platform::SetMenuHost(nullptr);
     EXPECT_EQ(PopUpChoice::shownMenu, 5013);
@@ -4006,8 +4006,8 @@ TEST_F(ContigEditor, TheSpaceBarNeverTypesAndTheControlClickChoiceRuns)
         SCOPED_TRACE(c.name);
         TypeKey(*app, ' ', c.modifiers);
         EXPECT_EQ(selectedColumn(), c.column);
-        EXPECT_EQ(editor->GetStatusPane()->GetMessage(), "");
-        EXPECT_EQ(otherEditor->GetStatusPane()->GetMessage(), "");
+        EXPECT_EQ(editor->GetAgentPane()->GetMessage(), "");
+        EXPECT_EQ(otherEditor->GetAgentPane()->GetMessage(), "");
     }
     EXPECT_EQ(StateOf(*contig), before) << "the space bar typed nothing";
 }

@@ -1,5 +1,5 @@
 // The consensus by confidence: the column rule (best score per strand, lead over the runner-up,
-// ties, agreement flags), the base cursor's gap confidences, the contig's written codes and
+// ties, agreement flags), the base iterator's gap confidences, the contig's written codes and
 // confidences, and the fault of issue 31: after an edit, a consensus recomputed over the edited
 // columns alone must equal a full recomputation, since long gap runs reach beyond the edit.
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -84,6 +84,30 @@ TEST(ConfidenceColumn, ReferenceJoinsTheFlagsOnly)
     EXPECT_EQ(ConsensusBase().FlagsWithReference(T), 0);
 }
 
+// The reference's gap in a long run stands for no base: the votes are flagged among themselves
+// there, and against the reference's code everywhere else.
+TEST(ConfidenceColumn, WithTheReferenceAGapOfALongRunIsNoBaseToCompare)
+{
+    ConsensusBase column;
+    column.AddForward({A, 20, 0});
+    column.AddForward({A, 30, 0});
+    const struct {
+        const char* name;
+        std::uint8_t referenceByte;
+        std::uint8_t flags;
+    } cases[] = {{"SameBase", A, 0},
+                 {"OtherBase", G, 0xC0},
+                 {"OverlappingCode", N, 0x40},
+                 {"ShortRunGap", kGap, 0xC0},
+                 {"LongRunGap", kGap | 0x20, 0},
+                 {"EditedOtherBase", G | 0x80, 0xC0}};
+    for (const auto& c : cases) {
+        const ConsensusBaseWithReference withReference(column, c.referenceByte);
+        EXPECT_EQ(withReference.Resolve(), column.Resolve()) << c.name;
+        EXPECT_EQ(withReference.Flags(), c.flags) << c.name;
+    }
+}
+
 TEST(ConfidenceColumn, CodesFromEighteenOnAreRefused)
 {
     ConsensusBase column;
@@ -96,9 +120,9 @@ TEST(ConfidenceColumn, CodesFromEighteenOnAreRefused)
     }
 }
 
-// ---- the base cursor ----
+// ---- the base iterator ----
 
-struct CursorCase {
+struct IteratorCase {
     const char* name;
     std::vector<std::uint8_t> bases;
     std::vector<std::uint8_t> confidences; // empty: the item has none
@@ -106,13 +130,13 @@ struct CursorCase {
     std::vector<std::uint8_t> expected;    // confidences handed out from start to the end
 };
 
-class BaseCursor : public testing::TestWithParam<CursorCase> {};
+class BaseIterator : public testing::TestWithParam<IteratorCase> {};
 
-TEST_P(BaseCursor, GivesGapsTheMeanOfTheirNeighbours)
+TEST_P(BaseIterator, GivesGapsTheMeanOfTheirNeighbours)
 {
-    const CursorCase& c = GetParam();
+    const IteratorCase& c = GetParam();
     const FragmentBasesView view{c.bases.data(), c.confidences.empty() ? nullptr : c.confidences.data(), std::int32_t(c.bases.size())};
-    FragmentBaseCursor cursor(view, c.start);
+    FragmentBaseIterator cursor(view, c.start);
     std::vector<std::uint8_t> got;
     for (std::int32_t position = c.start; position < view.length; ++position, cursor.Advance()) {
         const FragmentBaseAndConfidence value = cursor.Current();
@@ -124,20 +148,20 @@ TEST_P(BaseCursor, GivesGapsTheMeanOfTheirNeighbours)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BaseCursor,
-    testing::Values(CursorCase{"WithoutValuesEverythingCountsTen", {A, kGap, C}, {}, 0, {10, 10, 10}},
-                    CursorCase{"AGapRunTakesTheMeanRoundedDown", {A, kGap, kGap, kGap, C}, {40, 0, 0, 0, 21}, 0, {40, 30, 30, 30, 21}},
-                    CursorCase{"ALeadingRunHasNoBaseBefore", {kGap, kGap, A}, {0, 0, 50}, 0, {25, 25, 50}},
-                    CursorCase{"ATrailingRunHasNoBaseAfter", {A, kGap, kGap}, {50, 0, 0}, 0, {50, 25, 25}},
-                    CursorCase{"GapsOnlyCountNothing", {kGap, kGap}, {7, 9}, 0, {0, 0}},
-                    CursorCase{"StartingInsideARun", {G, kGap, kGap, kGap, T, kGap, A}, {20, 0, 0, 0, 40, 0, 60}, 2, {30, 30, 40, 50, 60}},
-                    CursorCase{"MarkedGapsAreGaps", {A, kGap | 0x20, C}, {10, 0, 30}, 0, {10, 20, 30}}),
+    Cases, BaseIterator,
+    testing::Values(IteratorCase{"WithoutValuesEverythingCountsTen", {A, kGap, C}, {}, 0, {10, 10, 10}},
+                    IteratorCase{"AGapRunTakesTheMeanRoundedDown", {A, kGap, kGap, kGap, C}, {40, 0, 0, 0, 21}, 0, {40, 30, 30, 30, 21}},
+                    IteratorCase{"ALeadingRunHasNoBaseBefore", {kGap, kGap, A}, {0, 0, 50}, 0, {25, 25, 50}},
+                    IteratorCase{"ATrailingRunHasNoBaseAfter", {A, kGap, kGap}, {50, 0, 0}, 0, {50, 25, 25}},
+                    IteratorCase{"GapsOnlyCountNothing", {kGap, kGap}, {7, 9}, 0, {0, 0}},
+                    IteratorCase{"StartingInsideARun", {G, kGap, kGap, kGap, T, kGap, A}, {20, 0, 0, 0, 40, 0, 60}, 2, {30, 30, 40, 50, 60}},
+                    IteratorCase{"MarkedGapsAreGaps", {A, kGap | 0x20, C}, {10, 0, 30}, 0, {10, 20, 30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BaseCursor, AtTheEndHandsOutNothing)
+TEST(BaseIterator, AtTheEndHandsOutNothing)
 {
     const std::uint8_t bases[] = {A, C};
-    FragmentBaseCursor cursor({bases, nullptr, 2}, 2);
+    FragmentBaseIterator cursor({bases, nullptr, 2}, 2);
     const FragmentBaseAndConfidence value = cursor.Current();
     EXPECT_EQ(value.position, -1);
     EXPECT_EQ(value.confidence, 0);

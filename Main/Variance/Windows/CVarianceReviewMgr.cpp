@@ -618,17 +618,17 @@ bool CVarianceReviewMgr::SaveReviewLayout(long command)
 namespace {
 
 // The feature made in review: after doing and undoing, the table shows its reviewed cell again.
-class VarianceFeatureTask : public QuickFeatureTask {
+class VarianceFeatureTask : public CInstantFeatureTask {
 public:
     explicit VarianceFeatureTask(VarianceDoc* table) : table_(table) {}
     void Do() override
     {
-        QuickFeatureTask::Do();
+        CInstantFeatureTask::Do();
         UpdateSelectedCell();
     }
     void Undo() override
     {
-        QuickFeatureTask::Undo();
+        CInstantFeatureTask::Undo();
         UpdateSelectedCell();
     }
     void Redo() override { Do(); }
@@ -644,7 +644,7 @@ private:
 
 } // namespace
 
-bool CVarianceReviewMgr::CreateReviewFeature(const QuickFeatureTask::Ask& ask)
+bool CVarianceReviewMgr::CreateReviewFeature(const CInstantFeatureTask::Ask& ask)
 {
     auto* editor = dynamic_cast<CConcensusDoc*>(reviewEditor_);
     if (!editor || !active_ || !editor->GetContigSelection())
@@ -662,7 +662,7 @@ bool CVarianceReviewMgr::CreateReviewFeature(const QuickFeatureTask::Ask& ask)
         clipped = left != 0 || right != 0;
         return found;
     };
-    if (!task->Init(QuickFeatureTargets(editor->GetItem(), item && item != contig ? item : nullptr, rangeIn), editor, ask))
+    if (!task->Init(InstantFeatureTargets(editor->GetItem(), item && item != contig ? item : nullptr, rangeIn), editor, ask))
         return false;
     task->Do();
     active_->SetUndoTask(task.release());

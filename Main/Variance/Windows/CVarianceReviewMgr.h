@@ -14,7 +14,7 @@
 // the reviewed position.
 #pragma once
 
-#include "Main/Features/Dialogs/QuickFeature.h"
+#include "Main/Features/Dialogs/CInstantFeatureTask.h"
 #include "Main/Framework/CCollaborator.h"
 #include "Main/Variance/CDifference.h"
 #include "Main/Variance/FeatureRange.h"
@@ -84,7 +84,7 @@ public:
     bool SaveReviewLayout(long command);
     // A feature at the reviewed position of the selected column's item, undoable from the active
     // table; false without a review editor or when the naming dialog was cancelled.
-    bool CreateReviewFeature(const QuickFeatureTask::Ask& ask = {});
+    bool CreateReviewFeature(const CInstantFeatureTask::Ask& ask = {});
     // What the rest of the application asks of the active table: its frame (while review runs the
     // one it had before the review arranged it; false without a table), whether its comparison
     // refers to the item or holds it among several, and whether the item is the contig a

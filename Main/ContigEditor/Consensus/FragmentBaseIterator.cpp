@@ -1,6 +1,6 @@
-#include "Main/ContigEditor/Consensus/FragmentBaseCursor.h"
+#include "Main/ContigEditor/Consensus/FragmentBaseIterator.h"
 
-FragmentBaseCursor::FragmentBaseCursor(const FragmentBasesView& item, std::int32_t startPosition)
+FragmentBaseIterator::FragmentBaseIterator(const FragmentBasesView& item, std::int32_t startPosition)
     : fItem(item), fPosition(startPosition)
 {
     if (startPosition < 0 || startPosition >= item.length)
@@ -15,12 +15,12 @@ FragmentBaseCursor::FragmentBaseCursor(const FragmentBasesView& item, std::int32
     }
 }
 
-std::uint8_t FragmentBaseCursor::ConfidenceAt(std::int32_t position) const
+std::uint8_t FragmentBaseIterator::ConfidenceAt(std::int32_t position) const
 {
     return fItem.confidences ? fItem.confidences[position] : kConfidenceWithoutValues;
 }
 
-FragmentBaseAndConfidence FragmentBaseCursor::ScanBack(std::int32_t from) const
+FragmentBaseAndConfidence FragmentBaseIterator::ScanBack(std::int32_t from) const
 {
     for (std::int32_t position = from; position >= 0; --position)
         if (!IsGap(fItem.bases[position]))
@@ -28,7 +28,7 @@ FragmentBaseAndConfidence FragmentBaseCursor::ScanBack(std::int32_t from) const
     return {0, 0, -1};
 }
 
-FragmentBaseAndConfidence FragmentBaseCursor::ScanForward(std::int32_t from) const
+FragmentBaseAndConfidence FragmentBaseIterator::ScanForward(std::int32_t from) const
 {
     for (std::int32_t position = from; position < fItem.length; ++position)
         if (!IsGap(fItem.bases[position]))
@@ -36,7 +36,7 @@ FragmentBaseAndConfidence FragmentBaseCursor::ScanForward(std::int32_t from) con
     return {0, 0, fItem.length};
 }
 
-FragmentBaseAndConfidence FragmentBaseCursor::Current()
+FragmentBaseAndConfidence FragmentBaseIterator::Current()
 {
     const std::int32_t position = fPosition;
     if (position < 0 || position >= fItem.length)

@@ -1,4 +1,4 @@
-// The quick feature: the selected bases of a contig editor (command 11550) become a feature of the
+// The instant feature: the selected bases of a contig editor (command 11550) become a feature of the
 // key and look the naming dialog returns, in one step that can be undone and redone. A selection
 // in one fragment's row gives that fragment one feature; a selection of consensus columns gives
 // every fragment that covers all of the columns a feature over them. The feature is shown, its
@@ -18,10 +18,10 @@ class CDirector;
 class CFeature;
 class CPersistentAlignment;
 
-inline constexpr long kQuickFeatureCommand = 11550;
+inline constexpr long kInstantFeatureCommand = 11550;
 
 // An item that gets a feature over [first, end) of its own positions.
-struct QuickFeatureTarget {
+struct InstantFeatureTarget {
     HXCounted<CPersistentAlignment> item;
     std::int32_t first = 0;
     std::int32_t end = 0;
@@ -32,19 +32,19 @@ struct QuickFeatureTarget {
 using SelectedRangeIn = std::function<bool(CPersistentAlignment& item, std::int32_t& first, std::int32_t& last, bool& clipped)>;
 // The fragment alone when the selection lies in its row; otherwise every child of the contig
 // whose selected range is clipped on neither side.
-std::vector<QuickFeatureTarget> QuickFeatureTargets(CPersistentAlignment& contig, CPersistentAlignment* fragment,
+std::vector<InstantFeatureTarget> InstantFeatureTargets(CPersistentAlignment& contig, CPersistentAlignment* fragment,
                                                     const SelectedRangeIn& rangeIn);
 
-class QuickFeatureTask : public CTask {
+class CInstantFeatureTask : public CTask {
 public:
     // Asks for the key, name and look: the naming dialog unless a test gives its own answer.
     using Ask = std::function<long(FeatureNamingRecord&)>;
 
-    QuickFeatureTask();
+    CInstantFeatureTask();
     // With the features hidden, alert 2115 first: its first button has the document show them,
     // its second cancels. Then the naming dialog over the manager's last chosen key and its
     // default look; true when it ended with OK and there is a target.
-    bool Init(std::vector<QuickFeatureTarget> targets, CDirector* document, const Ask& ask = {});
+    bool Init(std::vector<InstantFeatureTarget> targets, CDirector* document, const Ask& ask = {});
     void Do() override;
     void Undo() override;
     void Redo() override;
@@ -56,9 +56,9 @@ public:
 
 private:
     // Nothing when first lies beyond the item's kept bases; end is cut to them.
-    void MakeFeature(const QuickFeatureTarget& target);
+    void MakeFeature(const InstantFeatureTarget& target);
 
-    std::vector<QuickFeatureTarget> targets_;
+    std::vector<InstantFeatureTarget> targets_;
     FeatureNamingRecord record_;
     std::vector<std::pair<HXCounted<CPersistentAlignment>, HXCounted<CFeature>>> made_;
 };

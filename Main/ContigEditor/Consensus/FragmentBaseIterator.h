@@ -4,7 +4,7 @@
 // counting 0. Each gap run is scanned once, when the walk enters it, so a walk costs the columns
 // plus the gap runs, not columns times run length.
 //
-// The cursor reads a view of the bases; the caller keeps them alive for the cursor's lifetime.
+// The iterator reads a view of the bases; the caller keeps them alive for the iterator's lifetime.
 // Positions are 0-based within the kept bases. Not supported: walking backwards.
 #pragma once
 
@@ -32,11 +32,11 @@ struct FragmentBaseAndConfidence {
     bool InLongGapRun() const { return (base & kLongGapRunBit) != 0; }
 };
 
-class FragmentBaseCursor {
+class FragmentBaseIterator {
 public:
     static constexpr std::uint8_t kConfidenceWithoutValues = 10;
 
-    FragmentBaseCursor(const FragmentBasesView& item, std::int32_t startPosition);
+    FragmentBaseIterator(const FragmentBasesView& item, std::int32_t startPosition);
 
     FragmentBaseAndConfidence Current();
     void Advance() { ++fPosition; }

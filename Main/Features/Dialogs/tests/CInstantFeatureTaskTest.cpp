@@ -1,9 +1,9 @@
-// The quick feature over a real contig's fragments: which fragments a selection gives a feature
+// The instant feature over a real contig's fragments: which fragments a selection gives a feature
 // (its own row's fragment, or every fragment covering all the selected columns), the feature made
 // with the key, name and look the naming answered, shown and on the forward strand, cut to the
 // kept bases; undo and redo; a naming that is not confirmed makes nothing; hidden features ask
 // first whether to show them.
-#include "Main/Features/Dialogs/QuickFeature.h"
+#include "Main/Features/Dialogs/CInstantFeatureTask.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -58,7 +58,7 @@ SelectedRangeIn Columns(std::int32_t first, std::int32_t last)
     };
 }
 
-class QuickFeature : public testing::Test, protected RunningApplication {
+class InstantFeature : public testing::Test, protected RunningApplication {
 protected:
     void SetUp() override
     {
@@ -118,7 +118,7 @@ protected:
 
 } // namespace
 
-TEST_F(QuickFeature, ASelectionGivesItsFragmentsOneFeatureEachThatUndoTakesBack)
+TEST_F(InstantFeature, ASelectionGivesItsFragmentsOneFeatureEachThatUndoTakesBack)
 {
     struct Case {
         const char* what;
@@ -143,10 +143,10 @@ TEST_F(QuickFeature, ASelectionGivesItsFragmentsOneFeatureEachThatUndoTakesBack)
                 return true;
             })
                 : Columns(c.first, c.last);
-        QuickFeatureTask task;
+        CInstantFeatureTask task;
         int redraws = 0;
         task.changed = [&redraws] { ++redraws; };
-        ASSERT_TRUE(task.Init(QuickFeatureTargets(*contig, row, rangeIn), nullptr, Confirm)) << c.what;
+        ASSERT_TRUE(task.Init(InstantFeatureTargets(*contig, row, rangeIn), nullptr, Confirm)) << c.what;
         task.Do();
         EXPECT_EQ(redraws, 1) << c.what;
         std::size_t expected = 0;
@@ -172,23 +172,23 @@ TEST_F(QuickFeature, ASelectionGivesItsFragmentsOneFeatureEachThatUndoTakesBack)
     }
 }
 
-TEST_F(QuickFeature, NothingIsMadeUnlessTheNamingIsConfirmedAndHiddenFeaturesAskFirst)
+TEST_F(InstantFeature, NothingIsMadeUnlessTheNamingIsConfirmedAndHiddenFeaturesAskFirst)
 {
     const SelectedRangeIn rangeIn = Columns(35, 44);
     {
-        QuickFeatureTask task;
-        EXPECT_FALSE(task.Init(QuickFeatureTargets(*contig, &Child("right"), rangeIn), nullptr,
+        CInstantFeatureTask task;
+        EXPECT_FALSE(task.Init(InstantFeatureTargets(*contig, &Child("right"), rangeIn), nullptr,
                                [](FeatureNamingRecord&) { return 101L; }));
     }
     {
-        QuickFeatureTask task;
+        CInstantFeatureTask task;
         EXPECT_FALSE(task.Init({}, nullptr, Confirm)) << "no bases selected";
     }
     // The naming starts from the manager's last chosen key and its default look.
     {
-        QuickFeatureTask task;
+        CInstantFeatureTask task;
         const CFeatureKey* offered = nullptr;
-        ASSERT_TRUE(task.Init(QuickFeatureTargets(*contig, &Child("right"), rangeIn), nullptr, [&offered](FeatureNamingRecord& record) {
+        ASSERT_TRUE(task.Init(InstantFeatureTargets(*contig, &Child("right"), rangeIn), nullptr, [&offered](FeatureNamingRecord& record) {
             offered = record.key;
             return 100L;
         }));
@@ -226,8 +226,8 @@ TEST_F(QuickFeature, NothingIsMadeUnlessTheNamingIsConfirmedAndHiddenFeaturesAsk
         Platform::ResetResponder();
         Platform::SetResponderScript("alert * -> item " + std::to_string(c.button) + "\n");
         document.commands.clear();
-        QuickFeatureTask task;
-        EXPECT_EQ(task.Init(QuickFeatureTargets(*contig, &Child("right"), rangeIn), &document, Confirm), c.made)
+        CInstantFeatureTask task;
+        EXPECT_EQ(task.Init(InstantFeatureTargets(*contig, &Child("right"), rangeIn), &document, Confirm), c.made)
             << "button " << c.button;
         EXPECT_EQ(document.commands, c.commands) << "button " << c.button;
         bool asked = false;

@@ -1,4 +1,4 @@
-#include "Main/Features/Dialogs/QuickFeature.h"
+#include "Main/Features/Dialogs/CInstantFeatureTask.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -18,15 +18,15 @@
 
 namespace {
 
-constexpr short kQuickFeatureUndoName = 18;
-constexpr std::int16_t kQuickFeatureFailed = 13;
+constexpr short kInstantFeatureUndoName = 18;
+constexpr std::int16_t kInstantFeatureFailed = 13;
 
 } // namespace
 
-std::vector<QuickFeatureTarget> QuickFeatureTargets(CPersistentAlignment& contig, CPersistentAlignment* fragment,
+std::vector<InstantFeatureTarget> InstantFeatureTargets(CPersistentAlignment& contig, CPersistentAlignment* fragment,
                                                     const SelectedRangeIn& rangeIn)
 {
-    std::vector<QuickFeatureTarget> targets;
+    std::vector<InstantFeatureTarget> targets;
     const auto add = [&](CPersistentAlignment& item, bool wholeOnly) {
         std::int32_t first = 0, last = -1;
         bool clipped = false;
@@ -43,12 +43,12 @@ std::vector<QuickFeatureTarget> QuickFeatureTargets(CPersistentAlignment& contig
     return targets;
 }
 
-QuickFeatureTask::QuickFeatureTask() : CTask(kQuickFeatureUndoName) {}
+CInstantFeatureTask::CInstantFeatureTask() : CTask(kInstantFeatureUndoName) {}
 
-bool QuickFeatureTask::Init(std::vector<QuickFeatureTarget> targets, CDirector* document, const Ask& ask)
+bool CInstantFeatureTask::Init(std::vector<InstantFeatureTarget> targets, CDirector* document, const Ask& ask)
 {
     try {
-        std::erase_if(targets, [](const QuickFeatureTarget& target) { return !target.item || target.end <= target.first; });
+        std::erase_if(targets, [](const InstantFeatureTarget& target) { return !target.item || target.end <= target.first; });
         if (targets.empty())
             return false;
         CPreferenceMgr* preferences = ThePreferenceManager();
@@ -65,12 +65,12 @@ bool QuickFeatureTask::Init(std::vector<QuickFeatureTarget> targets, CDirector* 
         targets_ = std::move(targets);
         return true;
     } catch (const std::exception& error) {
-        ReportException(&error, kDialogErrorContexts, kQuickFeatureFailed);
+        ReportException(&error, kDialogErrorContexts, kInstantFeatureFailed);
         return false;
     }
 }
 
-void QuickFeatureTask::MakeFeature(const QuickFeatureTarget& target)
+void CInstantFeatureTask::MakeFeature(const InstantFeatureTarget& target)
 {
     CPersistentAlignment& item = *target.item;
     CFeatureList* list = item.GetFeatureList();
@@ -91,17 +91,17 @@ void QuickFeatureTask::MakeFeature(const QuickFeatureTarget& target)
     made_.emplace_back(target.item, feature);
 }
 
-void QuickFeatureTask::Do()
+void CInstantFeatureTask::Do()
 {
     made_.clear();
-    for (const QuickFeatureTarget& target : targets_)
+    for (const InstantFeatureTarget& target : targets_)
         MakeFeature(target);
     undone_ = false;
     if (changed)
         changed();
 }
 
-void QuickFeatureTask::Undo()
+void CInstantFeatureTask::Undo()
 {
     for (auto& [item, feature] : made_) {
         if (CFeatureList* list = item->GetFeatureList())
@@ -114,7 +114,7 @@ void QuickFeatureTask::Undo()
         changed();
 }
 
-void QuickFeatureTask::Redo()
+void CInstantFeatureTask::Redo()
 {
     Do();
 }
