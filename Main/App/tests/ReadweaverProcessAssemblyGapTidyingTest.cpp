@@ -22,18 +22,10 @@ constexpr int kTidyReAlignerBoxH = 28, kTidyReAlignerBoxV = 263, kTidyParameters
 
 class AssemblyGapTidying : public ReadweaverContigRoad {};
 
-std::string TidyRandomBases(std::mt19937& random, std::size_t length)
-{
-    std::string bases;
-    for (std::size_t i = 0; i < length; ++i)
-        bases.push_back("ACGT"[random() % 4]);
-    return bases;
-}
-
 TEST_F(AssemblyGapTidying, TheReAlignerOffSlidesAJoinedContigsGapsTogether)
 {
     std::mt19937 random(58);
-    const std::string left = TidyRandomBases(random, 120), right = TidyRandomBases(random, 120), beyond = TidyRandomBases(random, 150);
+    const std::string left = RandomBases(random, 120), right = RandomBases(random, 120), beyond = RandomBases(random, 150);
     const std::string read = left + "ACGTACGTT" + right;
     saveContigProject(project_, {{"read-1", left + "ACGT:ACGTT" + right, 0},
                                  {"read-2", left + "ACGT:ACGTT" + right, 0},
