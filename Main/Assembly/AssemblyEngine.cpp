@@ -917,8 +917,12 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
                     AssemblyNotices().push_back("");
                 }
         } else {
-            for (auto& contig : joined)
+            // Without the ReAligner the joins' gap runs are still slid onto the consensus's own
+            // gap columns where the bases passed agree, and the columns left with only gaps go.
+            for (auto& contig : joined) {
+                contig->TidyGapRuns(0, contig->GetData()->GetStoredLength(false));
                 contig->GetData()->RemoveGapColumns(false, false);
+            }
         }
     }
     SpinAssemblyCursor();

@@ -96,12 +96,22 @@ void CABIPlotController::UpdateUsedPart()
     const std::int32_t span = std::int32_t(frame.right - frame.left) - 11;
     if (span <= 0)
         return;
-    // The called bases the fragment's first and last bases stand on, as shares of the whole read.
-    std::int32_t first = plot_->NearestCalledBase(plot_->FragmentBaseX(0));
-    std::int32_t last = plot_->NearestCalledBase(plot_->FragmentBaseX(plot_->CountFragmentBases() - 1));
+    // The calls the fragment's bases span, as shares of the whole read: from the first call at or
+    // after the base lowest in the trace to the last at or before the highest. A base beyond the
+    // calls stands on the read's own end.
+    CPersistentAlignment* fragment = plot_->GetFragment();
+    CPersistentAlignmentData& data = *fragment->GetData();
+    const std::int32_t bases = plot_->CountFragmentBases();
+    const std::int32_t count = plot_->CountCalledBases();
+    const bool ascending = data.GetTracePositionAt(0, false) <= data.GetTracePositionAt(bases - 1, false);
+    std::int32_t first = fragment->ItemToOriginalAfter(ascending ? 0 : bases - 1, false);
+    std::int32_t last = fragment->ItemToOriginalBefore(ascending ? bases - 1 : 0, false);
+    if (first < 0)
+        first = count - 1;
+    if (last < 0)
+        last = 0;
     if (first > last)
         std::swap(first, last);
-    const std::int32_t count = plot_->CountCalledBases();
     usedLeft_ = first * span / count;
     usedRight_ = span - (last + 1) * span / count;
 }

@@ -66,12 +66,7 @@ PrintableTextDoc::PrintableTextDoc(const std::string& title, const std::string& 
 
     std::string shortTitle = title.substr(0, 255);
     window_->SetTitleFromCString(shortTitle.c_str());
-    Rect bounds{};
-    if (GetWindowBounds(window_->GetMacWindow(), kWindowContentRgn, &bounds) == noErr) {
-        PlaceRectByCode(&bounds, nullptr, 2);
-        window_->MoveTo(bounds.left, bounds.top);
-    }
-    window_->MoveOntoScreen();
+    PlaceWindowOnMainScreen(window_, 2);
     window_->Select();
     window_->Show();
 }

@@ -1,5 +1,6 @@
 #include "Main/UIExtensions/WindowPlacement.h"
 
+#include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
@@ -214,6 +215,18 @@ void PositionRectInWindow(Rect* rect, WindowPtr window, std::int16_t code)
 {
     (void)PlaceRectByCode(rect, window, code);
     (void)FitRectToScreen(rect, window ? GetWindowPort(window) : nullptr);
+}
+
+void PlaceWindowOnMainScreen(CWindow* window, std::int16_t code)
+{
+    if (!window)
+        return;
+    Rect bounds{};
+    if (GetWindowBounds(window->GetMacWindow(), kWindowContentRgn, &bounds) != noErr)
+        return;
+    PositionRectInWindow(&bounds, nullptr, code);
+    window->MoveTo(bounds.left, bounds.top);
+    window->MoveOntoScreen();
 }
 
 bool ComputeWindowFillRect(WindowPtr window, std::int32_t screenIndex, std::int16_t layout, Rect* rect)

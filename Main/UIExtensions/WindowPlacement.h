@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CWindow;
+
 struct ScreenDevice {
     Rect bounds{};    // the whole screen
     Rect available{}; // without menu bar and Dock
@@ -49,6 +51,9 @@ bool PlaceRectByCode(Rect* rect, WindowPtr parent, std::int16_t code);
 // frame widths of the window (FitRectToScreen). Without a window no frame is taken off: the
 // project window that would lend its frame belongs to the application layer above this one.
 void PositionRectInWindow(Rect* rect, WindowPtr window, std::int16_t code);
+// A framework window already made, its content placed by the code on the main screen
+// (PositionRectInWindow without a window), moved there and then wholly onto the screen.
+void PlaceWindowOnMainScreen(CWindow* window, std::int16_t code);
 // The content rectangle with which the window fills the screen of that index (-1 the largest):
 // layout 1 its top third, layout 2 its lower two thirds, any other the whole height, less the
 // window's frame. False (rect untouched) when there is no such screen or no window.

@@ -64,18 +64,19 @@ void TranslationComparisonAdapter::SetCurrentCell(std::int32_t cell)
         return;
     // The reference's marks quietly, the sequence's with one notice after its third base; the
     // positions of an all-gap codon's missing bases are left out.
-    const auto mark = [](CPersistentAlignment& item, const CCodon& bases, bool notify) {
+    const auto mark = [](CPersistentAlignment& item, const CCodon& bases, const std::array<CPosition, 3>& positions,
+                         bool notify) {
         item.ClearMarks(false);
         for (int k = 0; k < 3; ++k)
             if (bases.GetPosition(k) >= 0)
-                item.AddMark(bases.GetPosition(k), false);
+                item.AddMarkAt(positions[std::size_t(k)], false);
         if (notify)
             item.BroadcastChange(ChangeCode::kContents, nullptr);
     };
     CPersistentAlignment& reference = *codon->GetReference();
     CPersistentAlignment& sequence = *codon->GetSequence();
-    mark(reference, codon->GetReferenceCodon(), false);
-    mark(sequence, codon->GetSequenceCodon(), true);
+    mark(reference, codon->GetReferenceCodon(), codon->GetReferenceBasePositions(), false);
+    mark(sequence, codon->GetSequenceCodon(), codon->GetSequenceBasePositions(), true);
     fMarkedReference = HXCounted<CPersistentAlignment>::Share(&reference);
     fMarkedSequence = HXCounted<CPersistentAlignment>::Share(&sequence);
 }

@@ -14,25 +14,17 @@ RW_WITH_WINDOW_MANAGER();
 
 class AssemblyBestOverlap : public ReadweaverToolProcess {};
 
-std::string RandomRead(std::mt19937& random, std::size_t length)
-{
-    std::string bases;
-    for (std::size_t i = 0; i < length; ++i)
-        bases.push_back("ACGT"[random() % 4]);
-    return bases;
-}
-
 TEST_F(AssemblyBestOverlap, TheBetterOfTwoExclusiveOverlapsIsJoined)
 {
     std::mt19937 random(2130);
-    const std::string shared = RandomRead(random, 300);
-    const std::string a = RandomRead(random, 300) + shared;
-    const std::string bTail = RandomRead(random, 300);
+    const std::string shared = RandomBases(random, 300);
+    const std::string a = RandomBases(random, 300) + shared;
+    const std::string bTail = RandomBases(random, 300);
     std::string cStart = shared.substr(100);
     for (std::size_t at : {20u, 60u, 100u, 140u, 180u})
         cStart[at] = cStart[at] == 'A' ? 'C' : 'A';
     const fs::path reads = folder_ / "exclusive.fasta";
-    std::ofstream(reads) << ">a\n" << a << "\n>b\n" << shared + bTail << "\n>c\n" << cStart + RandomRead(random, 300) << "\n";
+    std::ofstream(reads) << ">a\n" << a << "\n>b\n" << shared + bTail << "\n>c\n" << cStart + RandomBases(random, 300) << "\n";
 
     ASSERT_NO_FATAL_FAILURE(launchForTools("assembly-best-overlap"));
     EXPECT_EQ(client({"open", reads.string()}), "");

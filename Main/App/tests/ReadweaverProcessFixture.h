@@ -897,6 +897,15 @@ protected:
     Child program_;
 };
 
+// Letters of A, C, G and T drawn from the generator, as many as asked for.
+inline std::string RandomBases(std::mt19937& random, std::size_t length)
+{
+    std::string bases;
+    for (std::size_t i = 0; i < length; ++i)
+        bases.push_back("ACGT"[random() % 4]);
+    return bases;
+}
+
 // The outside tools from the menus: a new project, items imported over the scripting socket, a
 // command of the Assemble menu chosen with a click and keys, its dialog answered with clicks and
 // the file chooser, and the result read back over the socket.

@@ -105,13 +105,16 @@ protected:
 
     // The trace imported into a new project, its sequence window opened from the project window and
     // its trace window from the sequence window's Display menu (Show Chromatogram, its last item).
-    void openTraceWindow(const fs::path& trace, const std::string& shot)
+    // `beforeOpening`, when given, runs once the read is in the project.
+    void openTraceWindow(const fs::path& trace, const std::string& shot, const std::function<void()>& beforeOpening = {})
     {
         ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
         EXPECT_EQ(client({"open", trace.string()}), "");
         ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
         name_ = client({"get", "name", "fragment", "1"});
         ASSERT_FALSE(name_.empty());
+        if (beforeOpening)
+            ASSERT_NO_FATAL_FAILURE(beforeOpening());
         original_ = client({"get", "bases", "fragment", "1"});
         xdotool({"windowactivate", "--sync", window_});
         clickFirstRow(log_, "Untitled Project", 2);
@@ -504,6 +507,77 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyO
 // The zoom slider of the controller strip: up makes the traces taller, down lower (the ink the
 // screen shows under the calls of the first row grows and shrinks); a channel's switch hides its
 // trace when released over it.
+// The read's ends trimmed (its row selected in the project window, Assemble > Trim Ends Now)
+// before its trace window is opened: in the orientation strip above the controls, the blue line of
+// the part of the read the fragment uses covers, of the black line of the whole read, the share of
+// the calls that the kept bases stand on.
+TEST_F(ReadweaverTraceWindow, TheOrientationStripShowsThePartOfTheReadTheTrimmedFragmentUses)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    std::string whole, kept;
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-orientation", [&] {
+        whole = client({"get", "bases", "fragment", "1"});
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project");
+        ASSERT_EQ(eventually({"get", "selected", "fragment", "1"}, "true"), "true") << readFile(log_);
+        ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "Assemble", "Trim Ends Now")) << readFile(log_);
+        for (int tries = 0; tries < 100 && (kept = client({"get", "bases", "fragment", "1"})) == whole; ++tries)
+            std::this_thread::sleep_for(200ms);
+    }));
+    const std::size_t start = whole.find(kept);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_GT(start + 100, 100u) << "nothing was trimmed at the read's start";
+    ASSERT_LT(start + kept.size() + 100, whole.size() + 100) << "nothing was trimmed at the read's end";
+    std::this_thread::sleep_for(500ms);
+    screenshot("trace-orientation-1.png");
+
+    // The strip lies in the controls' top 90 pixels (the window's menu bar above it); a row's first
+    // and last pixel of a colour inside the controls' frame.
+    const ScreenPixels::Area area = traceArea();
+    const ScreenArea strip = GrabScreen(area.x, area.y, kMargin, 90);
+    ASSERT_EQ(strip.width, kMargin);
+    const auto isBlue = [](unsigned long p) { return (p >> 16 & 0xFF) < 80 && (p >> 8 & 0xFF) < 80 && (p & 0xFF) > 180; };
+    const auto isRed = [](unsigned long p) { return (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) < 80 && (p & 0xFF) < 80; };
+    const auto isBlack = [](unsigned long p) { return (p >> 16 & 0xFF) < 60 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60; };
+    // The row of a line is the one with most of its colour; the red marker of the selection stands
+    // over both lines, so it counts as part of each.
+    const auto lineOf = [&](const std::function<bool(unsigned long)>& wanted, int fromRow, int toRow) {
+        int bestRow = -1, bestCount = 0, left = 0, right = 0;
+        for (int y = fromRow; y < toRow && y < strip.height; ++y) {
+            int count = 0, first = -1, last = -1;
+            for (int x = 2; x < strip.width - 2; ++x)
+                if (wanted(strip.at(x, y))) {
+                    ++count;
+                    last = x;
+                    if (first < 0)
+                        first = x;
+                }
+            if (count > bestCount) {
+                bestCount = count;
+                bestRow = y;
+                left = first;
+                right = last;
+            }
+        }
+        return std::array<int, 3>{bestRow, left, right};
+    };
+    const auto used = lineOf([&](unsigned long p) { return isBlue(p) || isRed(p); }, 0, 90);
+    ASSERT_GE(used[0], 0) << "no blue line";
+    const auto read = lineOf([&](unsigned long p) { return isBlack(p) || isRed(p); }, used[0] + 5, used[0] + 9);
+    ASSERT_EQ(read[0], used[0] + 7) << "the whole read's line is not 7 rows below the used part's";
+    // The whole read's line runs from its left end over the span and 4 pixels more.
+    const int span = read[2] - read[1] - 4;
+    ASSERT_GT(span, 10);
+    const int count = int(whole.size()), first = int(start), last = int(start + kept.size()) - 1;
+    EXPECT_EQ(used[1], read[1] + first * span / count) << "calls " << first << " to " << last << " of " << count << "; lines " << used[1] << "-" << used[2] << " of " << read[1] << "-" << read[2];
+    EXPECT_EQ(used[2], read[1] + span + 4 - (span - (last + 1) * span / count))
+        << "calls " << first << " to " << last << " of " << count;
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
 {
     const fs::path trace = realTrace("3730.ab1");

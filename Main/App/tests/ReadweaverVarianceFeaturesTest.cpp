@@ -186,7 +186,8 @@ TEST_F(ReadweaverVarianceFeatures, TheMotifManagersStyleMenuOpensTheHighlighterS
 }
 
 // Two analysts' profiles, each a contig of a copy of the reference and the analyst's read: both
-// selected, Assemble > Validate mtDNA Profiles…, the rCRS file chosen, and the window drawn.
+// selected, Assemble > Validate mtDNA Profiles…, the rCRS file chosen, and the window drawn in the
+// middle of the screen.
 TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAssembleMenu)
 {
     // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
@@ -229,6 +230,22 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     std::this_thread::sleep_for(1s);
     EXPECT_GT(coloursOf(title), 2) << "the window is not drawn";
     screenshot("mito-validation-1.png");
+    // Its template is placed below the project window, but the window opens in the middle of the
+    // screen (1600 by 1200).
+    const auto [left, top, width, height] = windowContent(title);
+    EXPECT_NEAR(left + width / 2, 800, 2) << "the window is not centred across the screen";
+    EXPECT_NEAR(top + height / 2, 600, 2) << "the window is not centred down the screen";
+    // Its "Analyst Report…" button (at the foot, on the left) opens the report's 800 by 600 window,
+    // in the middle of the screen too.
+    xdotool({"windowactivate", "--sync", windowNamed(title)});
+    std::this_thread::sleep_for(500ms);
+    clickAt(title, 73, 466);
+    ASSERT_TRUE(waitForText(log_, "shown \"Analyst Report\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    screenshot("mito-validation-2.png");
+    const auto report = windowContent("Analyst Report");
+    EXPECT_NEAR(report[0] + report[2] / 2, 800, 2) << "the report is not centred across the screen";
+    EXPECT_NEAR(report[1] + report[3] / 2, 600, 2) << "the report is not centred down the screen";
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

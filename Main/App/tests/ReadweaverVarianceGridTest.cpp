@@ -312,3 +312,58 @@ TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
 }
 
 } // namespace
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ReadweaverCodonMarks : public ReadweaverVarianceGrid {
+protected:
+    static constexpr const char* kTranslated = "Compare Translation to Top Sequence";
+    static constexpr Rgb kCodonMarkYellow{0xFF, 0xFF, 0x33};
+    // The codon-mark yellow of one column of an editor row (the first row 1).
+    int yellowAt(int column, int row)
+    {
+        const auto [left, top, width, height] = editorContent();
+        return pixelsOf(kCodonMarkYellow, left + kRowsLeft + column * kCellWidth, top + kFirstRowTop + (row - 1) * kCellHeight + 2,
+                        kCellWidth, kCellHeight - 4);
+    }
+};
+
+// The contig's editor open beside its translated table: a click in read-2's cell of the one row
+// (amino acid 3, CCC against CGC) marks the three bases of that codon, 7 to 9, in yellow in both
+// reads' rows of the editor, and no base beside them.
+TEST_F(ReadweaverCodonMarks, ACodonCellMarksItsThreeBasesInTheEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", "ATGAAACCCGGGTTT", 0}, {"read-2", "ATGAAACGCGGGTTT", 0}}, "codon-marks"));
+    clickAt(kTable, 544, 14);
+    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kTranslated + "\"")) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    for (int row = 1; row <= 2; ++row)
+        for (int column = 0; column < 15; ++column)
+            ASSERT_EQ(yellowAt(column, row), 0) << "row " << row << " column " << column << " is marked before any click";
+
+    xdotool({"windowactivate", "--sync", windowNamed(kTranslated)});
+    std::this_thread::sleep_for(500ms);
+    clickCell(kTranslated, kCodonGrid, 0, 1);
+    std::this_thread::sleep_for(1s);
+    xdotool({"windowactivate", "--sync", editor});
+    std::this_thread::sleep_for(1s);
+    screenshot("codon-marks-1.png");
+    for (int row = 1; row <= 2; ++row)
+        for (int column = 0; column < 15; ++column) {
+            const bool marked = column >= 6 && column <= 8;
+            const int yellow = settledMeasure([&] { return yellowAt(column, row); });
+            if (marked)
+                EXPECT_GT(yellow, 10) << "row " << row << " column " << column << " is not marked";
+            else
+                EXPECT_EQ(yellow, 0) << "row " << row << " column " << column << " is marked";
+        }
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace

@@ -36,17 +36,6 @@ constexpr std::size_t kLongestTutorialTitle = 63;
 // The line height measured once, for scrolling to the end.
 std::int32_t gNoticeLineHeight = 0;
 
-// Places the window's frame by the code on the main screen and moves it there, onto the screen.
-void PlaceWindow(CWindow* window, std::int16_t code)
-{
-    Rect bounds{};
-    if (GetWindowBounds(window->GetMacWindow(), kWindowContentRgn, &bounds) != noErr)
-        return;
-    PositionRectInWindow(&bounds, nullptr, code);
-    window->MoveTo(bounds.left, bounds.top);
-    window->MoveOntoScreen();
-}
-
 void ShowNoticePlaced(std::int16_t code)
 {
     EnsureUserNotice();
@@ -55,7 +44,7 @@ void ShowNoticePlaced(std::int16_t code)
         return;
     window->Select();
     window->Show();
-    PlaceWindow(window, code);
+    PlaceWindowOnMainScreen(window, code);
     if (CStaticText* text = gUserNoticeDoc->GetTextPane()) {
         text->AdjustBounds();
         text->InvalidateFrame();
@@ -420,7 +409,7 @@ void ShowTutorialWindow()
     CWindow* window = gTutorialDoc->GetWindow();
     window->Select();
     window->Show();
-    PlaceWindow(window, 2);
+    PlaceWindowOnMainScreen(window, 2);
     gTutorialDoc->GetTextPane()->InvalidateFrame();
     gTutorialDoc->GetTitlePane()->InvalidateFrame();
 }

@@ -210,7 +210,8 @@ void CMitoValidateDirector::BeginDialog()
 {
     CDialogDirector::BeginDialog();
     if (window_) {
-        window_->MoveOntoScreen();
+        // Built beside the project window, then shown in the middle of the main screen.
+        PlaceWindowOnMainScreen(window_, 2);
         window_->Show();
         window_->Select();
     }
