@@ -10,7 +10,6 @@
 #include "Main/ObjectStore/NeoRef.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -148,9 +147,24 @@ public:
     // held busy, as the search holds them, so that a merge in the leaf restructures nothing above.
     CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
     {
-        std::optional<NeoBusyGuard> busy[CNeoInode::kMaxDepth];
-        for (int i = 0; i < fDepth; ++i)
-            busy[i].emplace(fPath[i]);
+        struct PathBusy {
+            CNeoInode** nodes;
+            uint32_t set = 0;  // a bit for each node made busy here, which is cleared again
+            PathBusy(CNeoInode** path, int depth) : nodes(path)
+            {
+                for (int i = 0; i < depth; ++i)
+                    if (!path[i]->IsBusy()) {
+                        path[i]->SetBusy();
+                        set |= uint32_t(1) << i;
+                    }
+            }
+            ~PathBusy()
+            {
+                for (int i = 0; set != 0; ++i, set >>= 1)
+                    if (set & 1)
+                        nodes[i]->ClearBusy();
+            }
+        } busy(fPath, fDepth);
         return fLeaf->Locate(select, index, relation, match);
     }
 
@@ -159,7 +173,7 @@ public:
 private:
     CNeoFreeList* fLeaf = nullptr;
     bool fLast = false;  // the free list's last leaf
-    CNeoInode* fPath[CNeoInode::kMaxDepth] = {};  // the nodes above it, up to the root
+    CNeoInode* fPath[CNeoInode::kMaxDepth];  // the nodes above it, up to the root: the first fDepth
     int fDepth = 0;
 };
 
