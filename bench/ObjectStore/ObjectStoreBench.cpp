@@ -68,16 +68,16 @@
 // removed in the order they were made) and every allocation (blocks taken again from the lowest)
 // lands in the free-list leaf of the one before, which the database now remembers and checks
 // instead of searching the tree of half a million free blocks again (the file comes out the same
-// byte for byte). Callgrind at 10^5 objects: removing and adding again 2.12 G to 1.80 G
-// instructions. Three pairs of full runs side by side on cores 2 and 3 of a loaded machine
-// (medians; SQLite's own time moved from 4.4 to 6.4 s): at 10^6 that phase 13.9 s to 10.5 s of
-// wall time, 13.4 to 10.0 s of CPU, 2.8 to 1.8 times SQLite's; at 10^5 0.61 s to 0.53 s, still
-// about twice SQLite's (0.20 to 0.33 s). The rest of it is the key index: each record is taken out
-// of it and put back at a random key, a search of about four levels that reads the leaf back
-// from the file when the budget let it go (a quarter of the phase), and the purges that make
-// room spill changed leaves and objects to the file (a third). A third
-// argument gives another budget (the goal is printed against it all the same); a run that fails
-// names the phase.
+// byte for byte). Callgrind at 10^5 objects: removing and adding again 2.12 G to 1.79 G
+// instructions. Six pairs of full runs side by side on cores 2 and 3 of a loaded machine
+// (medians; SQLite's own time for the phase moved from 4.4 to 6.4 s at 10^6): at 10^6 that
+// phase 14.1 s to 11.5 s of wall time, 13.6 to 10.8 s of CPU, 2.7 to 1.9 times SQLite's (1.7 to
+// 2.5 from run to run); at 10^5 0.61 s to 0.56 s, 2.0 to 1.8 times. What is left of the phase at
+// 10^6: the key index, out of which each record is taken and into which it goes back at a random
+// key, a search of about four levels that reads the leaf back from the file when the budget let
+// it go (about 40 per cent under perf), and the purges that make room, spilling changed leaves
+// and objects to the file (about a third, half of it the system's writes). A third argument gives
+// another budget (the goal is printed against it all the same); a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]
