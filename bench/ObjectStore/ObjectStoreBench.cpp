@@ -75,8 +75,8 @@
 // 2.5 from run to run); at 10^5 0.61 s to 0.56 s, 2.0 to 1.8 times. What is left of the phase at
 // 10^6: the key index, out of which each record is taken and into which it goes back at a random
 // key, a search of about four levels that reads the leaf back from the file when the budget let
-// it go (about 40 per cent under perf), and the purges that make room, spilling changed leaves
-// and objects to the file (about a third, half of it the system's writes). A third argument gives
+// it go (about a third under perf), and the purges that make room, spilling changed leaves
+// and objects to the file (over a third, two fifths of that writing out). A third argument gives
 // another budget (the goal is printed against it all the same); a run that fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
