@@ -404,13 +404,19 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     int16_t match = kNeoBelow;
     NeoRef holdRoot(root);
     CNeoCollection* located = nullptr;
-    if (HintedLeaf hinted; hinted.Find(database, true, root) && hinted.PlacesRelease(mark, length))
-        located = hinted.Locate(&select, index, relation, match);
-    else
+    CNeoFreeList* hinted = nullptr;
+    NeoRef holdHinted;  // a merge may take the leaf out of the tree
+    if (HintedLeaf hint; hint.Find(database, true, root) && hint.PlacesRelease(mark, length)) {
+        hinted = hint.GetLeaf();
+        holdHinted.Assign(hinted);
+        located = hint.Locate(&select, index, relation, match);
+    } else {
         located = root->Locate(&select, index, relation, match);
-    NeoRef holdLocated(located);
+    }
     if (relation == kNeoEqual) {
-        HintLeaf(database, true, located);
+        // Merged (or deferred): a hinted leaf that a merge emptied is hinted no more.
+        if (hinted != nullptr)
+            HintLeaf(database, true, hinted);
         return;
     }
     if ((relation == kNeoBelow || relation == kNeoBetween) && uint64_t(mark) + length >= database.GetLength()) {
