@@ -404,21 +404,15 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     int16_t match = kNeoBelow;
     NeoRef holdRoot(root);
     CNeoCollection* located = nullptr;
-    CNeoFreeList* hinted = nullptr;
     NeoRef holdHinted;  // a merge may take the leaf out of the tree
     if (HintedLeaf hint; hint.Find(database, true, root) && hint.PlacesRelease(mark, length)) {
-        hinted = hint.GetLeaf();
-        holdHinted.Assign(hinted);
+        holdHinted.Assign(hint.GetLeaf());
         located = hint.Locate(&select, index, relation, match);
     } else {
         located = root->Locate(&select, index, relation, match);
     }
-    if (relation == kNeoEqual) {
-        // Merged (or deferred): a hinted leaf that a merge emptied is hinted no more.
-        if (hinted != nullptr)
-            HintLeaf(database, true, hinted);
-        return;
-    }
+    if (relation == kNeoEqual)
+        return;  // merged (the leaf hinted itself) or deferred
     if ((relation == kNeoBelow || relation == kNeoBetween) && uint64_t(mark) + length >= database.GetLength()) {
         database.SetLength(mark);
         return;
