@@ -69,10 +69,13 @@
 // lands in the free-list leaf of the one before, which the database now remembers and checks
 // instead of searching the tree of half a million free blocks again (the file comes out the same
 // byte for byte). Callgrind at 10^5 objects: removing and adding again 2.12 G to 1.79 G
-// instructions. Six pairs of full runs side by side on cores 2 and 3 of a loaded machine
-// (medians; SQLite's own time for the phase moved from 4.4 to 6.4 s at 10^6): at 10^6 that
-// phase 14.1 s to 11.5 s of wall time, 13.6 to 10.8 s of CPU, 2.7 to 1.9 times SQLite's (1.7 to
-// 2.5 from run to run); at 10^5 0.61 s to 0.56 s, 2.0 to 1.8 times. What is left of the phase at
+// instructions. Nine pairs of full runs side by side on cores 2 and 3 of a loaded machine
+// (medians; SQLite's own time for the phase moved from 3.5 to 6.4 s at 10^6): at 10^6 that
+// phase 13.7 s to 11.0 s of wall time, 13.2 to 10.5 s of CPU, 2.6 to 2.05 times SQLite's (1.7 to
+// 2.7 from run to run); at 10^5 0.60 s to 0.54 s, 2.05 to 1.86 times. Looking up by key and
+// iterating at 10^6, which read the file in small pieces, came out 5.7 to 6.3 s and 0.046 to
+// 0.060 s (the runs overlapping): a small read costs a little more from the small blocks, and
+// eight or sixteen pages a write may be the better balance, not yet measured apart from noise. What is left of the phase at
 // 10^6: the key index, out of which each record is taken and into which it goes back at a random
 // key, a search of about four levels that reads the leaf back from the file when the budget let
 // it go (about a third under perf), and the purges that make room, spilling changed leaves
