@@ -74,8 +74,8 @@
 // phase 13.7 s to 11.0 s of wall time, 13.2 to 10.5 s of CPU, 2.6 to 2.05 times SQLite's (1.7 to
 // 2.7 from run to run); at 10^5 0.60 s to 0.54 s, 2.05 to 1.86 times. Looking up by key and
 // iterating at 10^6, which read the file in small pieces, came out 5.7 to 6.3 s and 0.046 to
-// 0.060 s (the runs overlapping): a small read costs a little more from the small blocks, and
-// eight or sixteen pages a write may be the better balance, not yet measured apart from noise.
+// 0.060 s (the runs overlapping): a small read costs a little more from the small blocks, but
+// four runs each of four and of sixteen pages a write, store alone, told them apart in no phase.
 // What is left of the phase at 10^6: the key index, out of which each record is taken and into
 // which it goes back at a random key, a search of about four levels that reads the leaf back from
 // the file when the budget let it go (about a third under perf), and the purges that make room,
