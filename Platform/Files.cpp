@@ -668,6 +668,48 @@ OSErr FSRead(SInt16 refNum, SInt32* count, void* buffer)
     });
 }
 
+namespace {
+
+// Where a positioned read or write begins (a SetFPos mode and offset): only a position from the
+// end of file asks the system for the file's size. Before 0 answers posErr.
+OSErr forkPosition(const OpenFork& fork, UInt16 positionMode, SInt64 positionOffset, SInt64& start)
+{
+    switch (positionMode & 0x03) {
+    case fsAtMark: start = fork.mark; break;
+    case fsFromStart: start = positionOffset; break;
+    case fsFromMark: start = fork.mark + positionOffset; break;
+    default: {
+        const SInt64 size = fileSize(fork.fd);
+        if (size < 0)
+            return OSErrFromErrno(errno);
+        start = size + positionOffset;
+    }
+    }
+    return start < 0 ? posErr : noErr;
+}
+
+// Writes count bytes at start (retrying interrupted and short writes) and leaves the mark after
+// what was written; done gets that count.
+OSErr writeForkAt(OpenFork& fork, SInt64 start, SInt64 count, const void* buffer, SInt64& done)
+{
+    done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(fork.fd, static_cast<const char*>(buffer) + done, std::size_t(count - done), start + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int writeErrno = errno;
+            fork.mark = start + done;
+            return OSErrFromErrno(writeErrno);
+        }
+        done += n;
+    }
+    fork.mark = start + done;
+    return noErr;
+}
+
+} // namespace
+
 OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffer)
 {
     if (!count || *count < 0 || (*count > 0 && !buffer))
@@ -681,22 +723,33 @@ OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffer)
             *count = 0;
             return dskFulErr;  // past what a 32-bit end of file can describe
         }
-        SInt32 wanted = *count;
-        SInt32 done = 0;
-        while (done < wanted) {
-            ssize_t n = ::pwrite(fork.fd, static_cast<const char*>(buffer) + done, std::size_t(wanted - done), fork.mark + done);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                *count = done;
-                fork.mark += done;
-                return OSErrFromErrno(errno);
-            }
-            done += SInt32(n);
-        }
-        *count = done;
-        fork.mark += done;
-        return noErr;
+        SInt64 done = 0;
+        const OSErr error = writeForkAt(fork, fork.mark, *count, buffer, done);
+        *count = SInt32(done);
+        return error;
+    });
+}
+
+OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount,
+                  const void* buffer, ByteCount* actualCount)
+{
+    if (actualCount)
+        *actualCount = 0;
+    if (requestCount > 0 && !buffer)
+        return paramErr;
+    return withFork(forkRefNum, [&](OpenFork& fork) -> OSErr {
+        if (!fork.canWrite)
+            return wrPermErr;
+        SInt64 start = 0;
+        if (const OSErr error = forkPosition(fork, positionMode, positionOffset, start))
+            return error;
+        if (start + SInt64(requestCount) > SInt64(INT32_MAX))
+            return dskFulErr;  // past what a 32-bit end of file can describe
+        SInt64 done = 0;
+        const OSErr error = writeForkAt(fork, start, SInt64(requestCount), buffer, done);
+        if (actualCount)
+            *actualCount = ByteCount(done);
+        return error;
     });
 }
 
@@ -735,20 +788,9 @@ OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset, 
     return withFork(forkRefNum, [&](OpenFork& fork) -> OSErr {
         if (!fork.canRead)
             return afpAccessDenied;
-        SInt64 start;
-        switch (positionMode & 0x03) {
-        case fsAtMark: start = fork.mark; break;
-        case fsFromStart: start = positionOffset; break;
-        case fsFromMark: start = fork.mark + positionOffset; break;
-        default: {
-            const SInt64 size = fileSize(fork.fd);
-            if (size < 0)
-                return OSErrFromErrno(errno);
-            start = size + positionOffset;
-        }
-        }
-        if (start < 0)
-            return posErr;
+        SInt64 start = 0;
+        if (const OSErr error = forkPosition(fork, positionMode, positionOffset, start))
+            return error;
         // The end of file is found by the read itself: a short read is the end.
         ByteCount done = 0;
         while (done < requestCount) {

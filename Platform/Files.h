@@ -276,6 +276,12 @@ OSErr SetFPos(SInt16 refNum, SInt16 posMode, SInt32 posOff);
 // for the file's size.
 OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount, void* buffer,
                  ByteCount* actualCount);
+// Writes requestCount bytes at a position (a SetFPos mode and offset) in one call and leaves the
+// mark after them; *actualCount (if not null) gets the bytes written. Unlike SetFPos with FSWrite,
+// it does not ask the system for the file's size (but from the end of file); a position past the
+// end grows the file, the bytes between reading as zeros. Before 0 answers posErr.
+OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset, ByteCount requestCount,
+                  const void* buffer, ByteCount* actualCount);
 OSErr GetFPos(SInt16 refNum, SInt32* filePos);
 OSErr GetEOF(SInt16 refNum, SInt32* logEOF);
 OSErr SetEOF(SInt16 refNum, SInt32 logEOF);

@@ -141,6 +141,7 @@ CNeoDatabase::~CNeoDatabase()
     } catch (const CException&) {
         // A destructor cannot report; the file keeps its last durable version.
     }
+    DropFreeLeafHints();
     ReleaseLinks(true);
     for (CNeoFileStream* stream : {fSaveAsStream.get(), fStream.get()})
         if (stream != nullptr)
@@ -445,6 +446,7 @@ void CNeoDatabase::ReadHeader(bool create)
     }
 
     DropRoot(fClassRoot);
+    DropFreeLeafHints();
     DropRoot(fFreeListRoot);
     fFreeBlocks->Clear();
     fHeaderDirty = false;
@@ -560,8 +562,28 @@ CNeoPersist* CNeoDatabase::GetFreeListRoot()
 // The two roots follow the trees' reference rules: a root handed over by the tree (grown,
 // collapsed or relocated) carries the database's reference with it, so it is adopted without
 // retaining it and the old root is not released; an empty root is dropped and released.
+void CNeoDatabase::SetFreeLeafHint(bool release, CNeoPersist* leaf)
+{
+    CNeoPersist*& slot = fFreeLeafHints[release ? 0 : 1];
+    if (slot == leaf)
+        return;
+    if (leaf != nullptr)
+        leaf->Retain();
+    CNeoPersist* old = slot;
+    slot = leaf;
+    if (old != nullptr)
+        old->Release();
+}
+
+void CNeoDatabase::DropFreeLeafHints()
+{
+    SetFreeLeafHint(true, nullptr);
+    SetFreeLeafHint(false, nullptr);
+}
+
 void CNeoDatabase::SetFreeListRoot(CNeoPersist* collection)
 {
+    DropFreeLeafHints();
     fHeaderDirty = true;
     if (collection == nullptr) {
         DropRoot(fFreeListRoot);
@@ -643,6 +665,7 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
     CNeoFileStream* target = fSaveAsStream ? fSaveAsStream.get() : fStream.get();
     if (fCommitting || !IsOpen() || IsReadOnly() || target == nullptr)
         return false;
+    DropFreeLeafHints();
     const bool hasFreeList = fFreeListMark != 0 || fFreeListRoot != nullptr;
     const bool force = fSaveAsStream != nullptr || (saveAs && hasFreeList);
     const bool relocate = saveAs && !fSaveAsStream && hasFreeList;
@@ -745,6 +768,7 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
 void CNeoDatabase::Revert(int32_t, CNeoTransaction* transaction)
 {
     NeoDatabaseScope scope(this);
+    DropFreeLeafHints();
     if (transaction == nullptr)
         transaction = fCurrentTransaction;
     // Releases queued since the commit were of space the changes gave up; the reverted database
@@ -865,6 +889,8 @@ bool CNeoDatabase::Purge(int32_t& wanted)
     const bool canSpill = CanSpill();
     if (canSpill && static_cast<size_t>(wanted) < NeoGetMemoryBudget() / 8)
         wanted = static_cast<int32_t>(std::min<size_t>(NeoGetMemoryBudget() / 8, 0x7FFFFFFF));
+    // The hinted leaves may go like any other.
+    DropFreeLeafHints();
     const size_t before = NeoBytesInUse();
     const int32_t asked = wanted;
     NeoDatabaseScope scope(this);
@@ -948,6 +974,7 @@ void CNeoDatabase::CloseCleanUp()
             Purge(wanted);
             DropRoot(fClassRoot);
         }
+        DropFreeLeafHints();
         DropRoot(fFreeListRoot);
     }
 }

@@ -136,6 +136,12 @@ public:
     void SetFreeListRoot(CNeoPersist* collection);
     // The summary of the free list's blocks by length (see CNeoFreeSpace.h).
     NeoFreeBlockIndex& GetFreeBlockIndex() { return *fFreeBlocks; }
+    // The free-list leaf the last release (or the last allocation) ended in, held with a
+    // reference, or none: a hint that CNeoFreeSpace.cpp checks before each use. Dropped whenever
+    // the free list may be let go of or rebuilt (purges, commits, reverts, a new root).
+    CNeoPersist* GetFreeLeafHint(bool release) const { return fFreeLeafHints[release ? 0 : 1]; }
+    void SetFreeLeafHint(bool release, CNeoPersist* leaf);
+    void DropFreeLeafHints();
     void SetClassRoot(CNeoPersist* collection, bool keep);
     CNeoFormat* GetFormat();
     NeoMark GetLength() const;
@@ -277,6 +283,7 @@ protected:
     std::unique_ptr<CNeoFileStream> fStream;
     CNeoFormat* fPendingFormat = nullptr;
     std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
+    CNeoPersist* fFreeLeafHints[2] = {};  // one reference each (see GetFreeLeafHint)
     CNeoLocation* fLocation = nullptr;  // one reference
     NeoID fExternalLocation = 0;        // the location object of the external parts' database
     // Databases reached through this one's locations (objects of some classes live there), each

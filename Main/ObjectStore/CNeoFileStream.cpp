@@ -24,8 +24,15 @@ constexpr size_t kJournalHeaderLength = 32;
 // an object or index node is a few hundred bytes, and copying whole pages out of the system was a
 // twentieth of removing half of a large store.
 constexpr size_t kPartialRead = 1024;
-// At most this many pages go to the disk or the journal in one write (256 KiB of buffer).
+// At most this many pages go to the journal in one write (256 KiB of buffer).
 constexpr size_t kJournalRunPages = 64;
+// At most this many pages go to the file itself in one write. The system keeps a file's cached
+// bytes in blocks as large as the writes that made them, and every later write into a block costs
+// in proportion to its size: after the file's pages went out 64 at a time, each of the small
+// writes that spilling a changed index node makes took about three times as long in the system
+// (a tenth of removing and adding again half of a million records). Four pages cost little more
+// than one.
+constexpr size_t kFileRunPages = 4;
 
 // The pages kept beside the store's objects are held to a share of its memory budget: clean
 // pages (the read cache) up to a quarter of it, at most 8 MiB, and changes up to a quarter, at
@@ -844,7 +851,7 @@ void CNeoFileStream::WriteOut(bool final)
             const size_t from = page.partial ? std::min<size_t>(page.validFrom, count) : 0;
             const size_t to = page.partial ? std::min<size_t>(page.validTo, count) : count;
             if (to > from) {
-                if (run.empty() || runStart + run.size() != pageStart + from || inRun.size() >= kJournalRunPages) {
+                if (run.empty() || runStart + run.size() != pageStart + from || inRun.size() >= kFileRunPages) {
                     writeRun();
                     runStart = pageStart + from;
                 }

@@ -282,6 +282,10 @@ CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t
                 RecordRoot(RemoveEntry(h));
             }
         }
+        // The next release most likely lands here too (see FreeFileSpace); hinted while this
+        // leaf is surely held, as a merge may have taken it out of the tree.
+        if (fCount > 0)
+            database->SetFreeLeafHint(true, this);
         return this;
     }
 

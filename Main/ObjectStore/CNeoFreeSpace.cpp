@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFreeList.h"
+#include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/NeoRef.h"
 
@@ -75,6 +76,111 @@ NeoMark TakeBlock(CNeoDatabase& database, CNeoFreeList* leaf, int16_t i, uint32_
         leaf->SetDirty(kNeoChanged);
     }
     return mark;
+}
+
+// The leaf the last release (or allocation) ended in, while it still stands in the free list.
+// Objects removed in the order they were made give back blocks each after or against the last
+// one, and the blocks taken again come one after another from the lowest: nearly every release
+// and allocation lands in the leaf the one before it did, and searching the tree for it again
+// (the free list of a store that lost half its objects holds half a million blocks) was a tenth
+// of removing and adding again half of a large store.
+class HintedLeaf {
+public:
+    // Finds the hinted leaf when it still stands under root: each node from it up is its
+    // parent's entry at its ID (what a merge, split or collapse keeps up to date), the top one
+    // root itself.
+    bool Find(CNeoDatabase& database, bool release, CNeoCollection* root)
+    {
+        CNeoCollection* node = NeoAsCollection(database.GetFreeLeafHint(release));
+        CNeoFreeList* leaf = node != nullptr ? node->AsFreeList() : nullptr;
+        if (leaf == nullptr || !leaf->GetFlag(kNeoLeaf) || leaf->IsBusy() || leaf->GetCount() == 0)
+            return false;
+        fLast = true;
+        fDepth = 0;
+        for (CNeoPersist* child = leaf; child != root;) {
+            if (fDepth >= CNeoInode::kMaxDepth || child->GetFlag(kNeoRoot) || child->fParent == nullptr)
+                return false;
+            CNeoCollection* holder = child->fParent->AsCollection();
+            if (holder == nullptr || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+                return false;
+            auto* parent = static_cast<CNeoInode*>(holder);
+            const NeoID at = child->fID;
+            if (at < 0 || at >= parent->GetCount() || parent->GetLoadedChild(static_cast<int16_t>(at)) != child)
+                return false;
+            fLast = fLast && at == parent->GetCount() - 1;
+            fPath[fDepth++] = parent;
+            child = parent;
+        }
+        fLeaf = leaf;
+        return true;
+    }
+
+    // Whether a search of the tree for the released block (mark, length) would end in this leaf
+    // and leave the rest to it: the block lies within the leaf's blocks, or after the last block
+    // of the whole free list.
+    bool PlacesRelease(NeoMark mark, uint32_t length) const
+    {
+        const CNeoFreeList::Entry& first = fLeaf->EntryAt(0);
+        const CNeoFreeList::Entry& last = fLeaf->EntryAt(static_cast<int16_t>(fLeaf->GetCount() - 1));
+        const uint64_t lastEnd = uint64_t(last.mark) + last.length;
+        return (first.mark <= mark && uint64_t(mark) + length <= lastEnd) || (fLast && mark >= lastEnd);
+    }
+
+    // The index of the block at mark in this leaf, or -1.
+    int16_t IndexOf(NeoMark mark) const
+    {
+        int16_t low = 0, high = static_cast<int16_t>(fLeaf->GetCount() - 1);
+        while (low <= high) {
+            const auto middle = static_cast<int16_t>(low + (high - low) / 2);
+            const NeoMark at = fLeaf->EntryAt(middle).mark;
+            if (at == mark)
+                return middle;
+            if (at < mark)
+                low = static_cast<int16_t>(middle + 1);
+            else
+                high = static_cast<int16_t>(middle - 1);
+        }
+        return -1;
+    }
+
+    // Places the released block in this leaf as the tree's search would: with the nodes above it
+    // held busy, as the search holds them, so that a merge in the leaf restructures nothing above.
+    CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
+    {
+        struct PathBusy {
+            CNeoInode** nodes;
+            uint32_t set = 0;  // a bit for each node made busy here, which is cleared again
+            PathBusy(CNeoInode** path, int depth) : nodes(path)
+            {
+                for (int i = 0; i < depth; ++i)
+                    if (!path[i]->IsBusy()) {
+                        path[i]->SetBusy();
+                        set |= uint32_t(1) << i;
+                    }
+            }
+            ~PathBusy()
+            {
+                for (int i = 0; set != 0; ++i, set >>= 1)
+                    if (set & 1)
+                        nodes[i]->ClearBusy();
+            }
+        } busy(fPath, fDepth);
+        return fLeaf->Locate(select, index, relation, match);
+    }
+
+    CNeoFreeList* GetLeaf() const { return fLeaf; }
+
+private:
+    CNeoFreeList* fLeaf = nullptr;
+    bool fLast = false;  // the free list's last leaf
+    CNeoInode* fPath[CNeoInode::kMaxDepth];  // the nodes above it, up to the root: the first fDepth
+    int fDepth = 0;
+};
+
+// Hints the leaf a release or an allocation ended in for the next one.
+void HintLeaf(CNeoDatabase& database, bool release, CNeoCollection* leaf)
+{
+    database.SetFreeLeafHint(release, leaf != nullptr && leaf->GetCount() > 0 ? leaf : nullptr);
 }
 
 } // namespace
@@ -207,14 +313,24 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
     const NeoMark proposed = exact ? index.FindExact(wanted, limit) : index.FindFirstFit(wanted, limit);
     if (proposed == 0)
         return 0;
-    CNeoULongSelect select(NeoFourCC("mard"), proposed);
-    int16_t found = 0;
-    CNeoCollection* located = CNeoCollection::LocateExact(root, &select, found);
-    auto* leaf = located != nullptr ? located->AsFreeList() : nullptr;
+    int16_t found = -1;
+    CNeoFreeList* leaf = nullptr;
+    if (HintedLeaf hinted; hinted.Find(database, false, root) && (found = hinted.IndexOf(proposed)) >= 0) {
+        leaf = hinted.GetLeaf();
+    } else {
+        CNeoULongSelect select(NeoFourCC("mard"), proposed);
+        found = 0;
+        CNeoCollection* located = CNeoCollection::LocateExact(root, &select, found);
+        leaf = located != nullptr ? located->AsFreeList() : nullptr;
+    }
     if (leaf != nullptr && !leaf->IsBusy()) {
         const CNeoFreeList::Entry& entry = leaf->EntryAt(found);
-        if (entry.mark == proposed && entry.length >= wanted && (!exact || entry.length == wanted))
-            return TakeBlock(database, leaf, found, wanted);
+        if (entry.mark == proposed && entry.length >= wanted && (!exact || entry.length == wanted)) {
+            NeoRef holdLeaf(leaf);  // taking the leaf's last block takes the leaf out of the tree
+            const NeoMark taken = TakeBlock(database, leaf, found, wanted);
+            HintLeaf(database, false, leaf);
+            return taken;
+        }
     }
     index.fComplete = false;
 
@@ -287,9 +403,16 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     int16_t relation = kNeoBelow;
     int16_t match = kNeoBelow;
     NeoRef holdRoot(root);
-    CNeoCollection* located = root->Locate(&select, index, relation, match);
+    CNeoCollection* located = nullptr;
+    NeoRef holdHinted;  // a merge may take the leaf out of the tree
+    if (HintedLeaf hint; hint.Find(database, true, root) && hint.PlacesRelease(mark, length)) {
+        holdHinted.Assign(hint.GetLeaf());
+        located = hint.Locate(&select, index, relation, match);
+    } else {
+        located = root->Locate(&select, index, relation, match);
+    }
     if (relation == kNeoEqual)
-        return;
+        return;  // merged (the leaf hinted itself) or deferred
     if ((relation == kNeoBelow || relation == kNeoBetween) && uint64_t(mark) + length >= database.GetLength()) {
         database.SetLength(mark);
         return;
@@ -309,6 +432,7 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     RecordRoot(database, leaf->InsertEntry(index, &entry, false));
     if (NeoFreeBlockIndex& blocks = database.GetFreeBlockIndex(); blocks.fComplete)
         blocks.Add(mark, length);
+    HintLeaf(database, true, leaf);
 }
 
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n)

@@ -3,19 +3,17 @@
 
 #include "Platform/Files.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// One open data fork of the platform's file manager. Positioning the fork asks the system for the
-// file's size each time, as every read and write did before (and every write asked for the end of
-// the file besides): the fork's mark and the end of the file as far as this fork made it are kept
-// here, so that a write where the last one ended, or within the file, asks nothing. A read is one
-// positioned read, which finds the end of the file by reading (the size it asked for was a
-// twentieth of a lookup in a large store); no size is kept for it, so another fork's change to the
-// file is seen.
+// One open data fork of the platform's file manager. Reads and writes are positioned calls of
+// their own: positioning the fork asks the system for the file's size, which every read and write
+// away from the last one's end did before (the size a read asked for was a twentieth of a lookup
+// in a large store, and spilling changed index nodes makes hundreds of thousands of scattered
+// writes). A read finds the end of the file by reading and a write past the end grows the file,
+// so no size is kept here and another fork's change to the file is seen.
 class PlatformFile final : public NeoFile {
 public:
     explicit PlatformFile(SInt16 refNum) : fRefNum(refNum) {}
@@ -27,7 +25,6 @@ public:
             return eofErr;
         ByteCount got = 0;
         const OSErr error = FSReadFork(fRefNum, fsFromStart, static_cast<SInt64>(offset), count, buffer, &got);
-        fMark = error == noErr ? offset + count : kUnknown;
         if (error == noErr && got != count)
             return eofErr;
         return error;
@@ -37,30 +34,8 @@ public:
     {
         if (offset + count > 0x7FFFFFFFu)
             return dskFulErr;  // the file manager's positions are 31-bit
-        // Positioning past the end answers eofErr: grow the file first. The end this fork knows
-        // may be short of the file's (another fork may have grown it), never past it, so the
-        // file's own end is asked for before anything is grown.
-        if (fEnd == kUnknown || offset > fEnd) {
-            SInt32 endOfFile = 0;
-            if (const OSErr error = GetEOF(fRefNum, &endOfFile))
-                return error;
-            fEnd = static_cast<uint64_t>(endOfFile);
-            if (offset > fEnd) {
-                if (const OSErr error = SetEOF(fRefNum, static_cast<SInt32>(offset)))
-                    return error;
-                fEnd = offset;
-            }
-        }
-        if (const OSErr error = MoveTo(offset))
-            return error;
-        SInt32 written = static_cast<SInt32>(count);
-        const OSErr error = FSWrite(fRefNum, &written, buffer);
-        fMark = error == noErr ? offset + count : kUnknown;
-        if (error == noErr)
-            fEnd = std::max(fEnd, offset + count);
-        else
-            fEnd = kUnknown;
-        return error;
+        ByteCount written = 0;
+        return FSWriteFork(fRefNum, fsFromStart, static_cast<SInt64>(offset), count, buffer, &written);
     }
 
     int16_t GetSize(uint64_t& size) override
@@ -68,7 +43,6 @@ public:
         SInt32 endOfFile = 0;
         const OSErr error = GetEOF(fRefNum, &endOfFile);
         size = endOfFile > 0 ? static_cast<uint64_t>(endOfFile) : 0;
-        fEnd = error == noErr ? size : kUnknown;
         return error;
     }
 
@@ -76,29 +50,13 @@ public:
     {
         if (size > 0x7FFFFFFFu)
             return dskFulErr;
-        // The mark may now lie past the end.
-        fMark = kUnknown;
-        const OSErr error = SetEOF(fRefNum, static_cast<SInt32>(size));
-        fEnd = error == noErr ? size : kUnknown;
-        return error;
+        return SetEOF(fRefNum, static_cast<SInt32>(size));
     }
 
     int16_t Sync() override { return FlushFile(fRefNum); }
 
 private:
-    static constexpr uint64_t kUnknown = UINT64_MAX;
-
-    OSErr MoveTo(uint64_t offset)
-    {
-        if (offset == fMark)
-            return noErr;
-        fMark = kUnknown;
-        return SetFPos(fRefNum, fsFromStart, static_cast<SInt32>(offset));
-    }
-
     SInt16 fRefNum;
-    uint64_t fMark = kUnknown;
-    uint64_t fEnd = kUnknown;
 };
 
 // Files named by POSIX paths, through the platform's file manager.

@@ -485,6 +485,57 @@ TEST_F(FilesTest, PositionedReadsAnswerAsPositionAndRead)
     close(refNum);
 }
 
+// A positioned write lands where SetFPos would put the mark, leaves the mark after it, and one
+// past the end grows the file with zeros between; it needs write permission.
+TEST_F(FilesTest, PositionedWritesLandAtTheirPosition)
+{
+    writeFile("data", "0123456789");
+    FSSpec spec = specOf("data");
+    SInt16 refNum = open(spec, fsRdWrPerm);
+    ASSERT_NE(refNum, 0);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 2), noErr);
+    struct {
+        const char* name;
+        UInt16 mode;
+        SInt64 offset;
+        const char* bytes;
+        OSErr expected;
+        std::string contents;
+        SInt32 markAfter;
+    } const writes[] = {
+        {"FromStart", fsFromStart, 4, "ab", noErr, "0123ab6789", 6},
+        {"FromMark", fsFromMark, -1, "c", noErr, "0123ac6789", 6},
+        {"AtMark", fsAtMark, 99, "d", noErr, "0123acd789", 7},
+        {"FromEnd", fsFromLEOF, -1, "e", noErr, "0123acd78e", 10},
+        {"CrossingTheEnd", fsFromStart, 9, "fg", noErr, "0123acd78fg", 11},
+        {"BeyondTheEnd", fsFromStart, 13, "h", noErr, std::string("0123acd78fg\0\0h", 14), 14},
+        {"BeforeTheStart", fsFromMark, -20, "i", posErr, std::string("0123acd78fg\0\0h", 14), 14},
+    };
+    for (const auto& row : writes) {
+        ByteCount written = 99;
+        const ByteCount count = std::strlen(row.bytes);
+        EXPECT_EQ(FSWriteFork(refNum, row.mode, row.offset, count, row.bytes, &written), row.expected) << row.name;
+        EXPECT_EQ(written, row.expected == noErr ? count : 0u) << row.name;
+        SInt32 mark = -1;
+        EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+        EXPECT_EQ(mark, row.markAfter) << row.name;
+        EXPECT_EQ(contentsOf(spec), row.contents) << row.name;
+    }
+    SInt32 eof = 0;
+    EXPECT_EQ(GetEOF(refNum, &eof), noErr);
+    EXPECT_EQ(eof, 14);
+    EXPECT_EQ(FSWriteFork(refNum, fsFromStart, 0, 1, nullptr, nullptr), paramErr);
+    EXPECT_EQ(FSWriteFork(0, fsFromStart, 0, 1, "x", nullptr), rfNumErr);
+    close(refNum);
+    EXPECT_EQ(contentsOf(spec), std::string("0123acd78fg\0\0h", 14));
+
+    SInt16 reader = open(spec, fsRdPerm);
+    ASSERT_NE(reader, 0);
+    EXPECT_EQ(FSWriteFork(reader, fsFromStart, 0, 1, "x", nullptr), wrPermErr);
+    close(reader);
+    EXPECT_EQ(contentsOf(spec), std::string("0123acd78fg\0\0h", 14));
+}
+
 TEST_F(FilesTest, PermissionsAndSharing)
 {
     writeFile("shared", "abc");

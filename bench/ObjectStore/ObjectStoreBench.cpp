@@ -58,9 +58,30 @@
 // 10^6; creating 1.0 to 1.2 times. Iterating at 10^6 read the leaves back and kept them until
 // purges, each walking the inner nodes, made room: a scan now lets go of each leaf it has passed
 // while memory is short, and in two pairs of runs it took 0.054 and 0.074 s against 0.087 and
-// 0.142 s, 1.2 times SQLite's against 1.9 (it still reads every leaf from the file). A third
-// argument gives another budget (the goal is printed against it all the same); a run that fails
-// names the phase.
+// 0.142 s, 1.2 times SQLite's against 1.9 (it still reads every leaf from the file). Under
+// the budget, removing and adding again at 10^6 makes about a million small writes (changed key
+// index leaves spilled, a random one each time), and the system spent three times as long on each
+// as on a fresh file: the file's pages had gone out 64 at a time, and the system keeps cached
+// bytes in blocks as large as the writes that made them, each later write into a block costing in
+// proportion to its size. The file now goes out at most four pages a write, each one positioned
+// write that no longer asks the file's size first. And nearly every release of file space (objects
+// removed in the order they were made) and every allocation (blocks taken again from the lowest)
+// lands in the free-list leaf of the one before, which the database now remembers and checks
+// instead of searching the tree of half a million free blocks again (the file comes out the same
+// byte for byte). Callgrind at 10^5 objects: removing and adding again 2.12 G to 1.79 G
+// instructions. Nine pairs of full runs side by side on cores 2 and 3 of a loaded machine
+// (medians; SQLite's own time for the phase moved from 3.5 to 6.4 s at 10^6): at 10^6 that
+// phase 13.7 s to 11.0 s of wall time, 13.2 to 10.5 s of CPU, 2.6 to 2.05 times SQLite's (1.7 to
+// 2.7 from run to run); at 10^5 0.60 s to 0.54 s, 2.05 to 1.86 times. Looking up by key and
+// iterating at 10^6, which read the file in small pieces, came out 5.7 to 6.3 s and 0.046 to
+// 0.060 s (the runs overlapping): a small read costs a little more from the small blocks, but
+// four runs each of four and of sixteen pages a write, store alone, told them apart in no phase.
+// What is left of the phase at 10^6: the key index, out of which each record is taken and into
+// which it goes back at a random key, a search of about four levels that reads the leaf back from
+// the file when the budget let it go (about a third under perf), and the purges that make room,
+// spilling changed leaves and objects to the file (over a third, two fifths of that writing out).
+// A third argument gives another budget (the goal is printed against it all the same); a run that
+// fails names the phase.
 //
 // Usage: ObjectStoreBench [largest count, default 1000000] [folder for the files, default /tmp]
 //                         [memory budget in MiB (fractions allowed), default the store's own, 8]

@@ -52,6 +52,126 @@ protected:
         return blocks;
     }
 
+    enum class ReleaseOrder { kScattered, kInOrder };
+
+    // A free list of several levels, its leaves out of memory between rounds, placed and taken from
+    // at random: searches answer from the ends of leaves they do not reach, and a leaf a release
+    // merges into or goes into must be searched once, or the block is placed twice and handed out
+    // twice. After every round the free list must be an ordered model's: blocks merged where they
+    // touch, exact fits taken first, then the front of the lowest block large enough.
+    // The releases come at random (kScattered) or in the order of the file (kInOrder), where each
+    // lands in the leaf the one before it did or in the next.
+    void AgreeWithAModelWhileLeavesComeAndGo(ReleaseOrder order)
+    {
+        struct SmallBudget {
+            size_t saved = NeoGetMemoryBudget();
+            SmallBudget() { NeoSetMemoryBudget(256 * 1024); }
+            ~SmallBudget() { NeoSetMemoryBudget(saved); }
+        } smallBudget;
+        std::mt19937 random(5);
+        NeoMark lastReleased = 0;
+        std::vector<NeoMark> used;
+        for (int i = 0; i < 12000; ++i)
+            used.push_back(fDatabase.Allocate(8 * static_cast<int32_t>(1 + random() % 3)));
+        const NeoMark fence = fDatabase.Allocate(8);  // no freed block reaches the end of the file
+        std::map<NeoMark, uint32_t> model;            // free blocks below the fence, merged
+        std::map<NeoMark, uint32_t> lengths;          // what each used block took
+        {
+            NeoMark previous = 0;
+            for (NeoMark mark : used) {
+                if (previous != 0)
+                    lengths[previous] = mark - previous;
+                previous = mark;
+            }
+            lengths[previous] = fence - previous;
+        }
+        auto release = [&](NeoMark mark) {
+            const uint32_t length = lengths[mark];
+            lengths.erase(mark);
+            fDatabase.Free(mark, static_cast<int32_t>(length));
+            auto [at, added] = model.emplace(mark, length);
+            ASSERT_TRUE(added);
+            if (auto next = std::next(at); next != model.end() && at->first + at->second == next->first) {
+                at->second += next->second;
+                model.erase(next);
+            }
+            if (at != model.begin()) {
+                auto before = std::prev(at);
+                if (before->first + before->second == at->first) {
+                    before->second += at->second;
+                    model.erase(at);
+                }
+            }
+        };
+        auto take = [&](uint32_t length) {
+            auto chosen = model.end();
+            for (auto block = model.begin(); block != model.end(); ++block)
+                if (block->second == length) {
+                    chosen = block;
+                    break;
+                }
+            if (chosen == model.end())
+                chosen = std::find_if(model.begin(), model.end(), [&](const auto& block) { return block.second >= length; });
+            if (chosen == model.end())
+                return;  // the store would take the space past the fence, which the model leaves out
+            const NeoMark expected = chosen->first;
+            const uint32_t left = chosen->second - length;
+            model.erase(chosen);
+            if (left > 0)
+                model.emplace(expected + length, left);
+            EXPECT_EQ(fDatabase.Allocate(static_cast<int32_t>(length)), expected) << length;
+            lengths[expected] = length;
+        };
+        auto below = [&](const Blocks& blocks) {
+            Blocks kept;
+            for (const auto& block : blocks)
+                if (block.first < fence)
+                    kept.push_back(block);
+            return kept;
+        };
+
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            for (int step = 0; step < 3000; ++step) {
+                if (order == ReleaseOrder::kInOrder && !lengths.empty() && (step / 500) % 2 == 0) {
+                    // Every other pair of neighbouring blocks, the later of each pair first (as an
+                    // object's blob goes before the object), after the last one released: each
+                    // release lands against or after the one before it, and the takes that follow
+                    // come one after another from the lowest block.
+                    auto victim = lengths.upper_bound(lastReleased);
+                    if (victim == lengths.end())
+                        victim = lengths.begin();
+                    auto partner = std::next(victim);
+                    const NeoMark first = victim->first;
+                    const NeoMark second = partner != lengths.end() ? partner->first : 0;
+                    if (second != 0)
+                        release(second);
+                    release(first);
+                    lastReleased = second != 0 ? second : first;
+                    if (auto skipped = lengths.upper_bound(lastReleased); skipped != lengths.end())
+                        lastReleased = std::next(skipped) != lengths.end() ? std::next(skipped)->first : skipped->first;
+                } else if (order == ReleaseOrder::kScattered && random() % 3 != 0 && !lengths.empty()) {
+                    auto victim = lengths.begin();
+                    std::advance(victim, static_cast<long>(random() % std::min<size_t>(lengths.size(), 64)));
+                    if (random() % 2 == 0)
+                        victim = lengths.lower_bound(static_cast<NeoMark>(256 + random() % (fence - 256)));
+                    if (victim == lengths.end())
+                        victim = lengths.begin();
+                    release(victim->first);
+                } else {
+                    take(8 * static_cast<uint32_t>(1 + random() % 3));
+                }
+            }
+            fApp.RunChores(CNeoChore::kFreeSpace);
+            std::vector<std::pair<NeoMark, uint32_t>> expected(model.begin(), model.end());
+            ASSERT_EQ(below(FreeBlocks()), expected);
+            ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
+            NeoDatabaseScope scope(&fDatabase);
+            int32_t all = 64 << 20;  // every clean leaf out: the next round meets them through their ends
+            (void)fDatabase.Purge(all);
+        }
+    }
+
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     NeoTemporaryFolder fFolder;
     CNeoDatabase fDatabase;
@@ -155,102 +275,17 @@ TEST_F(CNeoFreeListTest, TheFreeListSurvivesACommitAndReopening)
     EXPECT_EQ(fDatabase.Allocate(16), 264u);
 }
 
-// A free list of several levels, its leaves out of memory between rounds, placed and taken from
-// at random: searches answer from the ends of leaves they do not reach, and a leaf a release
-// merges into or goes into must be searched once, or the block is placed twice and handed out
-// twice. After every round the free list must be an ordered model's: blocks merged where they
-// touch, exact fits taken first, then the front of the lowest block large enough.
 TEST_F(CNeoFreeListTest, ReleasesAndAllocationsAgreeWithAModelWhileLeavesComeAndGo)
 {
-    struct SmallBudget {
-        size_t saved = NeoGetMemoryBudget();
-        SmallBudget() { NeoSetMemoryBudget(256 * 1024); }
-        ~SmallBudget() { NeoSetMemoryBudget(saved); }
-    } smallBudget;
-    std::mt19937 random(5);
-    std::vector<NeoMark> used;
-    for (int i = 0; i < 12000; ++i)
-        used.push_back(fDatabase.Allocate(8 * static_cast<int32_t>(1 + random() % 3)));
-    const NeoMark fence = fDatabase.Allocate(8);  // no freed block reaches the end of the file
-    std::map<NeoMark, uint32_t> model;            // free blocks below the fence, merged
-    std::map<NeoMark, uint32_t> lengths;          // what each used block took
-    {
-        NeoMark previous = 0;
-        for (NeoMark mark : used) {
-            if (previous != 0)
-                lengths[previous] = mark - previous;
-            previous = mark;
-        }
-        lengths[previous] = fence - previous;
-    }
-    auto release = [&](NeoMark mark) {
-        const uint32_t length = lengths[mark];
-        lengths.erase(mark);
-        fDatabase.Free(mark, static_cast<int32_t>(length));
-        auto [at, added] = model.emplace(mark, length);
-        ASSERT_TRUE(added);
-        if (auto next = std::next(at); next != model.end() && at->first + at->second == next->first) {
-            at->second += next->second;
-            model.erase(next);
-        }
-        if (at != model.begin()) {
-            auto before = std::prev(at);
-            if (before->first + before->second == at->first) {
-                before->second += at->second;
-                model.erase(at);
-            }
-        }
-    };
-    auto take = [&](uint32_t length) {
-        auto chosen = model.end();
-        for (auto block = model.begin(); block != model.end(); ++block)
-            if (block->second == length) {
-                chosen = block;
-                break;
-            }
-        if (chosen == model.end())
-            chosen = std::find_if(model.begin(), model.end(), [&](const auto& block) { return block.second >= length; });
-        if (chosen == model.end())
-            return;  // the store would take the space past the fence, which the model leaves out
-        const NeoMark expected = chosen->first;
-        const uint32_t left = chosen->second - length;
-        model.erase(chosen);
-        if (left > 0)
-            model.emplace(expected + length, left);
-        EXPECT_EQ(fDatabase.Allocate(static_cast<int32_t>(length)), expected) << length;
-        lengths[expected] = length;
-    };
-    auto below = [&](const Blocks& blocks) {
-        Blocks kept;
-        for (const auto& block : blocks)
-            if (block.first < fence)
-                kept.push_back(block);
-        return kept;
-    };
+    AgreeWithAModelWhileLeavesComeAndGo(ReleaseOrder::kScattered);
+}
 
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE(round);
-        for (int step = 0; step < 3000; ++step) {
-            if (random() % 3 != 0 && !lengths.empty()) {
-                auto victim = lengths.begin();
-                std::advance(victim, static_cast<long>(random() % std::min<size_t>(lengths.size(), 64)));
-                if (random() % 2 == 0)
-                    victim = lengths.lower_bound(static_cast<NeoMark>(256 + random() % (fence - 256)));
-                if (victim == lengths.end())
-                    victim = lengths.begin();
-                release(victim->first);
-            } else {
-                take(8 * static_cast<uint32_t>(1 + random() % 3));
-            }
-        }
-        fApp.RunChores(CNeoChore::kFreeSpace);
-        std::vector<std::pair<NeoMark, uint32_t>> expected(model.begin(), model.end());
-        ASSERT_EQ(below(FreeBlocks()), expected);
-        ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
-        NeoDatabaseScope scope(&fDatabase);
-        int32_t all = 64 << 20;  // every clean leaf out: the next round meets them through their ends
-        (void)fDatabase.Purge(all);
-    }
+// Objects removed in the order they were made, and as many added again: nearly every release and
+// allocation lands in the leaf of the one before, which the free list remembers; a leaf split,
+// merged, emptied or purged meanwhile must not be taken for the place.
+TEST_F(CNeoFreeListTest, ReleasesInTheFileOrderAgreeWithAModelWhileLeavesComeAndGo)
+{
+    AgreeWithAModelWhileLeavesComeAndGo(ReleaseOrder::kInOrder);
 }
 
 TEST(CNeoFreeListNodeTest, StoredEntriesThatCannotBeFreeSpaceAreRefused)
