@@ -265,6 +265,14 @@ protected:
             fs::create_directories(folder_ / "documents");
             std::ofstream(userDirectories) << "XDG_DOCUMENTS_DIR=\"" << (folder_ / "documents").string() << "\"\n";
         }
+        // The program's temporary files (reports handed to the viewer, tool working folders) go
+        // with the case's folder instead of staying behind in the system's.
+        const bool ownTemporaryFolder = std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
+                                                     [](const std::string& entry) { return entry.rfind("TMPDIR=", 0) == 0; });
+        if (ownTemporaryFolder) {
+            fs::create_directories(folder_ / "tmp");
+            extraEnvironment.push_back("TMPDIR=" + (folder_ / "tmp").string());
+        }
         start(program_, {programFile_.string(), project.string()}, environmentWith(extraEnvironment), log);
     }
 

@@ -187,15 +187,20 @@ protected:
         std::string text;
     };
     // The viewer takes the reports into sent and is never started; an alert it would show fails
-    // the test. SetReportViewerCalls({}) lets go of it.
+    // the test. SetReportViewerCalls({}) lets go of it. The file, written to the system's
+    // temporary folder for the viewer, goes once it has been read, as the viewer's would.
     static void CatchReportsFor(std::vector<SentReport>& sent)
     {
         ReportViewerCalls viewer;
         viewer.launch = [] { return OSErr(noErr); };
         viewer.setFront = [](const ProcessSerialNumber&) { return OSErr(noErr); };
         viewer.send = [&sent](const Path& path) {
-            std::ifstream in(path.utf8(), std::ios::binary);
-            sent.push_back({path.utf8(), std::string(std::istreambuf_iterator<char>(in), {})});
+            {
+                std::ifstream in(path.utf8(), std::ios::binary);
+                sent.push_back({path.utf8(), std::string(std::istreambuf_iterator<char>(in), {})});
+            }
+            std::error_code ignored;
+            std::filesystem::remove(path.utf8(), ignored);
             return true;
         };
         viewer.alert = [](const std::string& text) { ADD_FAILURE() << text; };
