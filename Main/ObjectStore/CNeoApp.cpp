@@ -136,8 +136,7 @@ uint32_t CNeoAppAlone::GetDefaultFileType() { return gDefaultFileType; }
 void CNeoAppAlone::AddChore(CNeoChore* chore)
 {
     if (!fChores) {
-        fChores = std::make_unique<std::vector<CNeoChore*>>();
-        fChores->reserve(4);
+        fChores = std::make_unique<std::deque<CNeoChore*>>();
     }
     fChores->push_back(chore);
 }
@@ -166,8 +165,12 @@ void CNeoAppAlone::RunChores(int16_t reason)
             ++index;
             continue;
         }
-        // A chore may have queued or removed others while it ran: find it again by identity.
-        auto found = std::find(fChores->begin(), fChores->end(), chore);
+        // A chore may have queued or removed others while it ran: find it again by identity
+        // (most likely still where it was).
+        auto found = std::find(fChores->begin() + static_cast<std::ptrdiff_t>(std::min(index, fChores->size())),
+                               fChores->end(), chore);
+        if (found == fChores->end())
+            found = std::find(fChores->begin(), fChores->end(), chore);
         if (found != fChores->end()) {
             index = static_cast<size_t>(found - fChores->begin());
             fChores->erase(found);

@@ -6,6 +6,7 @@
 #include "Main/ObjectStore/NeoTypes.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -76,7 +77,8 @@ public:
     static uint32_t GetDefaultFileType();
 
 private:
-    std::unique_ptr<std::vector<CNeoChore*>> fChores;
+    // A queue: the chores that finish first are taken from its front (a commit runs thousands).
+    std::unique_ptr<std::deque<CNeoChore*>> fChores;
 };
 
 // The current stand-alone application, or null.

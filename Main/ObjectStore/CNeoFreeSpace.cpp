@@ -187,6 +187,16 @@ void HintLeaf(CNeoDatabase& database, bool release, CNeoCollection* leaf)
 
 bool NeoFreeBlockIndex::MarkSet::Insert(NeoMark mark)
 {
+    if (fRuns.empty()) {
+        if (fCount == 0) {
+            fOnly = mark;
+            fCount = 1;
+            return true;
+        }
+        if (fOnly == mark)
+            return false;
+        fRuns[RunOf(fOnly)].push_back(fOnly);
+    }
     std::vector<NeoMark>& run = fRuns[RunOf(mark)];
     auto at = std::lower_bound(run.begin(), run.end(), mark);
     if (at != run.end() && *at == mark)
@@ -198,6 +208,12 @@ bool NeoFreeBlockIndex::MarkSet::Insert(NeoMark mark)
 
 bool NeoFreeBlockIndex::MarkSet::Erase(NeoMark mark)
 {
+    if (fRuns.empty()) {
+        if (fCount == 0 || fOnly != mark)
+            return false;
+        fCount = 0;
+        return true;
+    }
     auto found = fRuns.find(RunOf(mark));
     if (found == fRuns.end())
         return false;
@@ -216,6 +232,8 @@ bool NeoFreeBlockIndex::MarkSet::Erase(NeoMark mark)
 
 bool NeoFreeBlockIndex::MarkSet::Contains(NeoMark mark) const
 {
+    if (fRuns.empty())
+        return fCount == 1 && fOnly == mark;
     auto found = fRuns.find(RunOf(mark));
     return found != fRuns.end() && std::binary_search(found->second.begin(), found->second.end(), mark);
 }

@@ -46,12 +46,15 @@ public:
         bool Contains(NeoMark mark) const;
         bool Empty() const { return fCount == 0; }
         size_t Size() const { return fCount; }
-        NeoMark Lowest() const { return fRuns.begin()->second.front(); }
+        NeoMark Lowest() const { return fRuns.empty() ? fOnly : fRuns.begin()->second.front(); }
 
     private:
         static uint32_t RunOf(NeoMark mark) { return mark >> 16; }
         std::map<uint32_t, std::vector<NeoMark>> fRuns;  // by mark >> 16, never empty
         size_t fCount = 0;
+        // A set of one mark keeps it here, with no runs: most lengths come and go with a single
+        // block (merged neighbours), and a run for it was two allocations made and freed again.
+        NeoMark fOnly = 0;
     };
 
     void Add(NeoMark mark, uint32_t length);

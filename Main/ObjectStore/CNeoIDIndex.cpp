@@ -6,11 +6,13 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoIDList.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/NeoByteOrder.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/NeoRef.h"
@@ -64,9 +66,33 @@ bool CNeoIDIndex::Commit(CNeoStream& stream, bool force, bool relocate, bool dee
     return result;
 }
 
+namespace {
+
+// The stored width of an entry's mark in the file stream's format: the low four bytes, then
+// zeros to the format's width.
+size_t StoredMarkBytes(const CNeoFormat* format)
+{
+    return format != nullptr && format->fMarkWidth > 4 ? 8 : 4;
+}
+
+} // namespace
+
 void CNeoIDIndex::ReadObject(CNeoStream& stream, NeoTag tag)
 {
     CNeoNode::ReadObject(stream, tag);
+    // The file stream gives a leaf's entries in one read, as NeoEntryRef::Read reads them.
+    if (stream.GetStreamKind() == NeoFourCC("file")) {
+        const size_t markBytes = StoredMarkBytes(stream.GetReadFormat()), entryBytes = markBytes + 4;
+        unsigned char bytes[kCapacity * 12];
+        stream.ReadChunk(bytes, static_cast<size_t>(fCount) * entryBytes);
+        for (int16_t i = 0; i < fCount; ++i) {
+            const unsigned char* at = bytes + static_cast<size_t>(i) * entryBytes;
+            fEntries[i].mark = NeoGetBigEndian32(at);
+            fEntries[i].id = static_cast<NeoID>(NeoGetBigEndian32(at + markBytes));
+            fEntries[i].object = nullptr;
+        }
+        return;
+    }
     for (int16_t i = 0; i < fCount; ++i)
         fEntries[i].Read(stream);
 }
@@ -74,6 +100,21 @@ void CNeoIDIndex::ReadObject(CNeoStream& stream, NeoTag tag)
 void CNeoIDIndex::WriteObject(CNeoStream& stream, NeoTag tag)
 {
     CNeoNode::WriteObject(stream, tag);
+    // As read: a purge spills many leaves, each in one write to the file stream.
+    if (stream.GetStreamKind() == NeoFourCC("file")) {
+        const size_t markBytes = StoredMarkBytes(stream.GetWriteFormat()), entryBytes = markBytes + 4;
+        unsigned char bytes[kCapacity * 12] = {};
+        for (int16_t i = 0; i < fCount; ++i) {
+            NeoEntryRef& entry = fEntries[i];
+            if (entry.object && !entry.mark)
+                entry.id = entry.object->fID;
+            unsigned char* at = bytes + static_cast<size_t>(i) * entryBytes;
+            NeoPutBigEndian32(at, entry.mark);
+            NeoPutBigEndian32(at + markBytes, static_cast<uint32_t>(entry.id));
+        }
+        stream.WriteChunk(bytes, static_cast<size_t>(fCount) * entryBytes);
+        return;
+    }
     for (int16_t i = 0; i < fCount; ++i)
         fEntries[i].Write(stream);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Main/ObjectStore/CNeoPersist.h"
+#include "Main/ObjectStore/NeoByteOrder.h"
 
 class CNeoStream;
 
@@ -57,8 +58,14 @@ struct TNeoValueEntry {
     static constexpr size_t kStoredBytes = 8;
     void Decode(const unsigned char* bytes)
     {
-        id = static_cast<NeoID>((uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3]);
-        key = static_cast<Value>((uint32_t(bytes[4]) << 24) | (uint32_t(bytes[5]) << 16) | (uint32_t(bytes[6]) << 8) | bytes[7]);
+        id = static_cast<NeoID>(NeoGetBigEndian32(bytes));
+        key = static_cast<Value>(NeoGetBigEndian32(bytes + 4));
+    }
+    // The stored form as Write writes it.
+    void Encode(unsigned char* bytes) const
+    {
+        NeoPutBigEndian32(bytes, static_cast<uint32_t>(id));
+        NeoPutBigEndian32(bytes + 4, static_cast<uint32_t>(key));
     }
 };
 

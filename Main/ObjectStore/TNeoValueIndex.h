@@ -46,6 +46,14 @@ public:
     void WriteObject(CNeoStream& stream, NeoTag tag) override
     {
         CNeoNode::WriteObject(stream, tag);
+        // As read: a purge spills many leaves, each in one write to the file stream.
+        if (stream.GetStreamKind() == NeoFourCC("file")) {
+            unsigned char bytes[kCapacity * Entry::kStoredBytes];
+            for (int16_t i = 0; i < fCount; ++i)
+                fEntries[i].Encode(bytes + static_cast<size_t>(i) * Entry::kStoredBytes);
+            stream.WriteChunk(bytes, static_cast<size_t>(fCount) * Entry::kStoredBytes);
+            return;
+        }
         for (int16_t i = 0; i < fCount; ++i)
             fEntries[i].Write(stream);
     }
@@ -184,10 +192,8 @@ struct NeoIDEntry {
     void InitFrom(CNeoPersist* object) { id = object->fID; }
     void Read(CNeoStream& stream) { id = stream.ReadLong(); }
     static constexpr size_t kStoredBytes = 4;
-    void Decode(const unsigned char* bytes)
-    {
-        id = static_cast<NeoID>((uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3]);
-    }
+    void Decode(const unsigned char* bytes) { id = static_cast<NeoID>(NeoGetBigEndian32(bytes)); }
+    void Encode(unsigned char* bytes) const { NeoPutBigEndian32(bytes, static_cast<uint32_t>(id)); }
     void Write(CNeoStream& stream) const { stream.WriteLong(id); }
 };
 

@@ -328,59 +328,76 @@ TEST(CNeoFreeListNodeTest, StoredEntriesThatCannotBeFreeSpaceAreRefused)
 // The summary by length against a plain ordered model, over marks that fall in many 64 KiB runs
 // and in the same one: a mark added twice is held once, a removal of a mark it lacks leaves it
 // incomplete, and the lowest block of a length (and the first fit) is the lowest over every run.
+// Two mixes: a few lengths of many blocks each, and many lengths of a block or two each (merged
+// neighbours give one block a length of its own), which a set of one mark keeps apart.
 TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
 {
-    NeoFreeBlockIndex index;
-    index.fComplete = true;
-    std::map<uint32_t, std::set<NeoMark>> model;
-    std::mt19937 random(37);
-    const uint32_t lengths[] = {8, 16, 72, 4096};
-    auto markFrom = [&] {
-        // Half of them crowd into three runs, the rest spread over 16 MiB.
-        const uint32_t unit = random() % 2 == 0 ? random() % 24576 : random() % 2097152;
-        return NeoMark(256 + unit * 8);
-    };
-    for (int step = 0; step < 20000; ++step) {
-        const uint32_t length = lengths[random() % 4];
-        if (random() % 3 != 0 || model[length].empty()) {
-            const NeoMark mark = markFrom();
-            index.Add(mark, length);
-            model[length].insert(mark);
-        } else {
-            // A mark it holds, usually; now and then the lowest, as an allocation takes it.
-            auto& marks = model[length];
-            auto at = marks.lower_bound(markFrom());
-            if (at == marks.end() || random() % 4 == 0)
-                at = marks.begin();
-            index.Remove(*at, length);
-            marks.erase(at);
-        }
-        if (step % 97 != 0)
-            continue;
-        size_t count = 0;
-        for (const uint32_t want : lengths) {
-            const auto& marks = model[want];
-            count += marks.size();
-            ASSERT_EQ(index.FindExact(want, 0), marks.empty() ? 0 : *marks.begin()) << step;
-            NeoMark fit = 0;
-            for (const uint32_t other : lengths)
-                if (other >= want && !model[other].empty() && (fit == 0 || *model[other].begin() < fit))
-                    fit = *model[other].begin();
-            ASSERT_EQ(index.FindFirstFit(want, 0), fit) << step;
-            if (!marks.empty()) {
-                EXPECT_TRUE(index.Contains(*marks.rbegin(), want));
-                EXPECT_EQ(index.Contains(*marks.begin() + 8, want), marks.count(*marks.begin() + 8) != 0);
-                EXPECT_EQ(index.FindExact(want, *marks.begin() - 8), 0u);  // beyond the limit
+    struct Mix {
+        const char* name;
+        uint32_t lengthCount;  // lengths 8, 16, 72, 4096, then 24, 32, ... in eights
+        uint32_t addOneIn;     // a step removes one time in this many (when the length has blocks)
+    } const mixes[] = {{"FewLengthsManyBlocks", 4, 3}, {"ManyLengthsFewBlocks", 256, 2}};
+    for (const Mix& mix : mixes) {
+        SCOPED_TRACE(mix.name);
+        NeoFreeBlockIndex index;
+        index.fComplete = true;
+        std::map<uint32_t, std::set<NeoMark>> model;
+        std::mt19937 random(37);
+        std::vector<uint32_t> lengths = {8, 16, 72, 4096};
+        for (uint32_t length = 24; lengths.size() < mix.lengthCount; length += 8)
+            if (length != 72)
+                lengths.push_back(length);
+        auto markFrom = [&] {
+            // Half of them crowd into three runs, the rest spread over 16 MiB.
+            const uint32_t unit = random() % 2 == 0 ? random() % 24576 : random() % 2097152;
+            return NeoMark(256 + unit * 8);
+        };
+        for (int step = 0; step < 20000; ++step) {
+            const uint32_t length = lengths[random() % lengths.size()];
+            if (random() % mix.addOneIn != 0 || model[length].empty()) {
+                const NeoMark mark = markFrom();
+                index.Add(mark, length);
+                model[length].insert(mark);
+            } else {
+                // A mark it holds, usually; now and then the lowest, as an allocation takes it.
+                auto& marks = model[length];
+                auto at = marks.lower_bound(markFrom());
+                if (at == marks.end() || random() % 4 == 0)
+                    at = marks.begin();
+                index.Remove(*at, length);
+                marks.erase(at);
             }
+            if (step % 97 != 0)
+                continue;
+            size_t count = 0;
+            for (const uint32_t want : lengths) {
+                const auto& marks = model[want];
+                count += marks.size();
+                ASSERT_EQ(index.FindExact(want, 0), marks.empty() ? 0 : *marks.begin()) << step;
+                NeoMark fit = 0;
+                for (const uint32_t other : lengths)
+                    if (other >= want && !model[other].empty() && (fit == 0 || *model[other].begin() < fit))
+                        fit = *model[other].begin();
+                ASSERT_EQ(index.FindFirstFit(want, 0), fit) << step;
+                if (!marks.empty()) {
+                    EXPECT_TRUE(index.Contains(*marks.rbegin(), want));
+                    EXPECT_EQ(index.Contains(*marks.begin() + 8, want), marks.count(*marks.begin() + 8) != 0);
+                    EXPECT_EQ(index.FindExact(want, *marks.begin() - 8), 0u);  // beyond the limit
+                }
+            }
+            ASSERT_EQ(index.GetBlockCount(), count) << step;
         }
-        ASSERT_EQ(index.GetBlockCount(), count) << step;
+        EXPECT_TRUE(index.fComplete);
+        // Held once, whether the length has many blocks (8) or had none (4104).
+        for (const uint32_t length : {8u, 4104u}) {
+            index.fComplete = true;
+            index.Add(256, length);
+            index.Add(256, length);
+            index.Remove(256, length);
+            EXPECT_FALSE(index.Contains(256, length)) << length;
+            EXPECT_TRUE(index.fComplete) << length;
+            index.Remove(256, length);
+            EXPECT_FALSE(index.fComplete) << length;
+        }
     }
-    EXPECT_TRUE(index.fComplete);
-    index.Add(256, 8);
-    index.Add(256, 8);
-    index.Remove(256, 8);
-    EXPECT_FALSE(index.Contains(256, 8));  // held once
-    EXPECT_TRUE(index.fComplete);
-    index.Remove(256, 8);
-    EXPECT_FALSE(index.fComplete);
 }

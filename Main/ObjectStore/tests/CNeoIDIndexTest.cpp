@@ -64,6 +64,73 @@ TEST(CNeoIDIndex, ValueEntriesStoreIDThenKey)
     EXPECT_EQ(Hex(stored), "00000003FFFFFFFF");
 }
 
+// The file stream is handed a leaf's entries in one piece, other streams field by field: both must
+// store (and read back) the same bytes, in either mark width.
+class FileKindStream : public ListStream {
+public:
+    using ListStream::ListStream;
+    NeoTag GetStreamKind() const override { return NeoFourCC("file"); }
+};
+
+TEST(CNeoIDIndex, LeavesStoreTheSameBytesInOnePieceAsFieldByField)
+{
+    NeoCompleteClassRegistry();
+    NeoKeyTagScope keyTag(kKeyTag);
+    struct Case {
+        const char* name;
+        bool file;
+        int32_t markWidth;
+        const char* idEntries;
+    } const cases[] = {
+        {"FieldByField", false, 4, "0000040000000005" "00000A0000000009"},
+        {"OnePiece", true, 4, "0000040000000005" "00000A0000000009"},
+        {"FieldByFieldWideMarks", false, 8, "000004000000000000000005" "00000A000000000000000009"},
+        {"OnePieceWideMarks", true, 8, "000004000000000000000005" "00000A000000000000000009"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNeoFormat format = Current();
+        format.fMarkWidth = c.markWidth;
+        const auto stream = [&c, &format](std::vector<uint8_t> bytes) {
+            std::unique_ptr<ListStream> made = c.file ? std::make_unique<FileKindStream>(std::move(bytes))
+                                                      : std::make_unique<ListStream>(std::move(bytes));
+            made->SetWriteFormat(&format);
+            made->SetReadFormat(&format);
+            return made;
+        };
+
+        NeoRef leaf = NeoRef::Adopt(new CNeoIDIndex);
+        NeoEntryRef five{5, nullptr, 0x400};
+        NeoEntryRef nine{9, nullptr, 0xA00};
+        static_cast<CNeoIDIndex*>(leaf.Get())->InsertEntry(0, &five, false);
+        static_cast<CNeoIDIndex*>(leaf.Get())->InsertEntry(1, &nine, false);
+        std::unique_ptr<ListStream> written = stream({});
+        leaf->WriteObject(*written, NeoFourCC("obj "));
+        EXPECT_EQ(Hex(std::vector<uint8_t>(written->fBytes.begin() + 6, written->fBytes.end())),
+                  std::string("0002") + c.idEntries);
+        NeoRef back = NeoRef::Adopt(new CNeoIDIndex);
+        static_cast<CNeoIDIndex*>(leaf.Get())->SetCount(0);
+        back->ReadObject(*stream(written->fBytes), NeoFourCC("obj "));
+        auto* read = static_cast<CNeoIDIndex*>(back.Get());
+        ASSERT_EQ(read->GetCount(), 2);
+        EXPECT_EQ(read->GetEntryRef(0).mark, 0x400u);
+        EXPECT_EQ(read->GetEntryRef(0).id, 5);
+        EXPECT_EQ(read->GetEntryRef(1).mark, 0xA00u);
+        EXPECT_EQ(read->GetEntryRef(1).id, 9);
+        read->SetCount(0);
+
+        NeoRef values = NeoRef::Adopt(new CNeoLongIndex);
+        NeoLongEntry three{3, -1}, four{4, 0x01020304};
+        static_cast<CNeoLongIndex*>(values.Get())->InsertEntry(0, &three, false);
+        static_cast<CNeoLongIndex*>(values.Get())->InsertEntry(1, &four, false);
+        std::unique_ptr<ListStream> valuesWritten = stream({});
+        values->WriteObject(*valuesWritten, NeoFourCC("obj "));
+        EXPECT_EQ(Hex(std::vector<uint8_t>(valuesWritten->fBytes.begin() + 6, valuesWritten->fBytes.end())),
+                  "0002" "00000003FFFFFFFF" "0000000401020304");
+        static_cast<CNeoLongIndex*>(values.Get())->SetCount(0);
+    }
+}
+
 TEST(CNeoIDIndex, KeySelectsOfObjects)
 {
     NeoCompleteClassRegistry();
