@@ -15,6 +15,9 @@
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Platform/SystemControl.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -397,6 +400,30 @@ struct PreparedItem {
     std::int32_t notPlain[2] = {-1, -1};
 };
 
+// The processors the program may run on, by number.
+std::vector<int> ProcessorsAllowed()
+{
+    std::vector<int> processors;
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                processors.push_back(cpu);
+    return processors;
+}
+
+// The workers are woken together for every item, and the system often put two of them on one
+// processor, where they took turns while another processor stayed idle (on two processors about a
+// third of the comparing time). Each worker keeps a processor of its own; a worker that cannot be
+// kept there runs wherever the system puts it, as before.
+void KeepOnProcessor(std::thread& thread, int processor)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    (void)::pthread_setaffinity_np(thread.native_handle(), sizeof one, &one);
+}
+
 // The comparing threads of one pass, started once and handed one item's pairs after another:
 // starting and ending threads for every item cost the assembly's own thread more than the
 // comparisons of most items.
@@ -404,8 +431,12 @@ class PairWorkers {
 public:
     explicit PairWorkers(unsigned count)
     {
-        for (unsigned w = 0; w < count; ++w)
+        const std::vector<int> processors = count > 1 ? ProcessorsAllowed() : std::vector<int>();
+        for (unsigned w = 0; w < count; ++w) {
             threads_.emplace_back([this] { Serve(); });
+            if (count <= processors.size())
+                KeepOnProcessor(threads_.back(), processors[w]);
+        }
     }
     ~PairWorkers()
     {
