@@ -100,21 +100,21 @@ void RecomputeLengths(ItemList& list, bool referencesOnly)
 void FinishAssembly(ItemList& result, ItemList* others)
 {
     RecomputeLengths(result, false);
-    if (SharedRunFlags().assembling) {
-        SharedRunFlags().assembling = 0;
+    if (SharedRunFlags().referencesAsReads) {
+        SharedRunFlags().referencesAsReads = 0;
         if (others)
             RecomputeLengths(*others, true);
     }
 }
 
-// The assembling flag is cleared on every way out of a plain-mode run.
+// The references-as-reads flag is cleared on every way out of a plain-mode run.
 struct AssemblingFlag {
     explicit AssemblingFlag(bool set)
     {
         if (set)
-            SharedRunFlags().assembling = 1;
+            SharedRunFlags().referencesAsReads = 1;
     }
-    ~AssemblingFlag() { SharedRunFlags().assembling = 0; }
+    ~AssemblingFlag() { SharedRunFlags().referencesAsReads = 0; }
 };
 } // namespace
 
@@ -431,10 +431,15 @@ class PairWorkers {
 public:
     explicit PairWorkers(unsigned count)
     {
+        // Bound only when there is one worker for every processor the program may use: then each
+        // processor gets a worker whichever way they are placed, and binding only keeps two from
+        // sharing one. With processors to spare the system stays free to move a worker away from
+        // whatever else the person runs.
         const std::vector<int> processors = count > 1 ? ProcessorsAllowed() : std::vector<int>();
+        const bool bound = count == processors.size();
         for (unsigned w = 0; w < count; ++w) {
             threads_.emplace_back([this] { Serve(); });
-            if (count <= processors.size())
+            if (bound)
                 KeepOnProcessor(threads_.back(), processors[w]);
         }
     }

@@ -8,7 +8,7 @@
 
 // The flags' bytes, as the older spelling SharedRunFlags() hands them out.
 struct SharedRunFlagBytes {
-    std::uint8_t assembling = 0;
+    std::uint8_t referencesAsReads = 0;
     std::uint8_t refSeqFillsInHoles = 1;
 };
 
@@ -16,8 +16,8 @@ class SharedRunFlags {
 public:
     static SharedRunFlags& Instance();
 
-    bool GetReferencesAsReads() const { return bytes_.assembling != 0; }
-    void SetReferencesAsReads(bool value) { bytes_.assembling = value ? 1 : 0; }
+    bool GetReferencesAsReads() const { return bytes_.referencesAsReads != 0; }
+    void SetReferencesAsReads(bool value) { bytes_.referencesAsReads = value ? 1 : 0; }
     bool GetRefSeqFillsInHoles() const { return bytes_.refSeqFillsInHoles != 0; }
     void SetRefSeqFillsInHoles(bool value) { bytes_.refSeqFillsInHoles = value ? 1 : 0; }
 

@@ -75,7 +75,7 @@ TEST_P(EngineOnSimulatedReads, OneContigWithEveryReadPlacedAndOrientedTruly)
     ItemList group = project.Add(reads);
     auto counted = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
     AssembleItems(group, nullptr, *counted);
-    EXPECT_EQ(SharedRunFlags().assembling, 0);
+    EXPECT_EQ(SharedRunFlags().referencesAsReads, 0);
 
     ASSERT_GT(reads.size(), 32u);
     ASSERT_EQ(group.size(), 1u) << "one contig";
@@ -279,7 +279,7 @@ TEST(AssembleItems, CancelEndsOneWayWithNothingLost)
             EXPECT_EQ(error.code, 10010);
         }
         SetAssemblyCancelCheck(nullptr);
-        EXPECT_EQ(SharedRunFlags().assembling, 0);
+        EXPECT_EQ(SharedRunFlags().referencesAsReads, 0);
         std::int32_t readsBack = 0;
         for (auto& item : group)
             readsBack += item->IsContig() ? item->CountChildren() : 1;
@@ -336,7 +336,7 @@ TEST(AssembleItems, FailingJoinLosesNoRead)
         auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
         EXPECT_NO_THROW(AssembleItems(group, nullptr, *statistic));
         SetContigJoiner(nullptr);
-        EXPECT_EQ(SharedRunFlags().assembling, 0);
+        EXPECT_EQ(SharedRunFlags().referencesAsReads, 0);
 
         // Every read comes back exactly once, in a contig or on its own, and none keeps the
         // overlaps the stopped pass had found (they hold their partners).

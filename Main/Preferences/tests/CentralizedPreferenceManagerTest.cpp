@@ -606,11 +606,11 @@ TEST_F(PreferenceTable, TheRunFlagsAreOneRecordHoweverTheyAreReached)
     auto& flags = SharedRunFlags::Instance();
     EXPECT_EQ(&flags, &SharedRunFlags::Instance());
     const SharedRunFlagBytes saved = SharedRunFlags();
-    SharedRunFlags().assembling = 1;
+    SharedRunFlags().referencesAsReads = 1;
     EXPECT_TRUE(flags.GetReferencesAsReads());
     EXPECT_TRUE(table.GetReferencesAsReads());
     flags.SetReferencesAsReads(false);
-    EXPECT_EQ(SharedRunFlags().assembling, 0);
+    EXPECT_EQ(SharedRunFlags().referencesAsReads, 0);
     table.SetRefSeqFillsInHolesInConsensus(false);
     EXPECT_FALSE(flags.GetRefSeqFillsInHoles());
     EXPECT_EQ(SharedRunFlags().refSeqFillsInHoles, 0);
