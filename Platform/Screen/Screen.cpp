@@ -247,15 +247,38 @@ void noteModifiers(Qt::KeyboardModifiers mods, bool buttonDown)
     SetKeyDown(kVK_Control, mods & Qt::MetaModifier);
 }
 
-void postAt(EventKind what, Point where, UInt32 message = 0)
+void postAt(EventKind what, Point where, UInt32 message = 0, UInt32 when = 0)
 {
     EventRecord event{};
     event.what = what;
     event.message = message;
     event.where = where;
-    event.when = TickCount();
+    event.when = when != 0 ? when : TickCount();
     event.modifiers = CurrentModifiers();
     (void)PostEventRecord(event);
+}
+
+// The tick at which the window server says a button went down or up. A program busy drawing
+// takes its events late and together; stamped on arrival, a click and the next one half a
+// second later in the same place would count as a double click. The server's clock (ms) is
+// tied to ours by the event that came soonest, so it is never read past our own now.
+UInt32 serverTicks(ulong serverMs)
+{
+    static bool tied = false;
+    static ulong tiedMs = 0;
+    static UInt32 tiedTicks = 0;
+    const UInt32 now = TickCount();
+    if (serverMs == 0 || IsVirtualClock())
+        return now;
+    if (tied && serverMs >= tiedMs) {
+        const UInt32 ticks = tiedTicks + UInt32((serverMs - tiedMs) * 60 / 1000);
+        if (SInt32(now - ticks) >= 0)
+            return ticks;
+    }
+    tied = true;
+    tiedMs = serverMs;
+    tiedTicks = now;
+    return now;
 }
 
 void postMouseMoved(Point where)
@@ -612,7 +635,7 @@ void ContentWidget::mousePressEvent(QMouseEvent* e)
             SetMouseLocation(where);
             SetMouseButtonDown(true);
             noteModifiers(e->modifiers() | Qt::MetaModifier, true);
-            postAt(mouseDown, where);
+            postAt(mouseDown, where, 0, serverTicks(e->timestamp()));
         }
         return;
     }
@@ -620,7 +643,7 @@ void ContentWidget::mousePressEvent(QMouseEvent* e)
     SetMouseLocation(where);
     SetMouseButtonDown(true);
     noteModifiers(e->modifiers(), true);
-    postAt(mouseDown, where);
+    postAt(mouseDown, where, 0, serverTicks(e->timestamp()));
     trace("mouse down at " + std::to_string(e->pos().x()) + " " + std::to_string(e->pos().y()) + " in \"" + owner_->windowTitle().toStdString() + "\"");
 }
 
@@ -632,7 +655,7 @@ void ContentWidget::mouseReleaseEvent(QMouseEvent* e)
     SetMouseLocation(where);
     SetMouseButtonDown(false);
     noteModifiers(e->modifiers(), false);
-    postAt(mouseUp, where);
+    postAt(mouseUp, where, 0, serverTicks(e->timestamp()));
 }
 
 void ContentWidget::mouseMoveEvent(QMouseEvent* e)

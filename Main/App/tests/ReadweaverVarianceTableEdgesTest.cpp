@@ -96,8 +96,10 @@ TEST_F(ReadweaverVarianceTableEdges, ADragLetGoOutsideTheGridBeeps)
 {
     ASSERT_NO_FATAL_FAILURE(openTableWithChanges("variance-drag-out", 3, 2));
     const int before = occurrences(log_, "screen: beep");
-    clickCell(kTable, kBasesGrid, 0, 1);
-    EXPECT_GT(darkPixels(kTable, kBasesGrid, 0, 1), 400) << "the clicked cell is not selected";
+    // Another cell than the drag's first: a press in the cell just clicked, within the double-click
+    // time, is the second click of a double click.
+    clickCell(kTable, kBasesGrid, 1, 0);
+    EXPECT_GT(darkPixels(kTable, kBasesGrid, 1, 0), 400) << "the clicked cell is not selected";
     EXPECT_EQ(occurrences(log_, "screen: beep"), before) << "a click on a cell beeped";
 
     auto [fromX, fromY] = contentPoint(log_, kTable, kBasesGrid.left + kBasesGrid.columnWidth + kBasesGrid.columnWidth / 2,

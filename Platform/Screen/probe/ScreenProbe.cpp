@@ -4,7 +4,8 @@
 // The Edit menu also opens a dialog ('DLOG' 128), a movable modal window tagged with a program
 // kind of its own (as a class library tags its dialogs) and an alert ('ALRT' 129), the resources
 // coming from the file RW_PROBE_RESOURCES names. Its Sheet item hangs a sheet from the first window,
-// or takes it away again; Long Alert shows 'ALRT' 130 with a long text of two lines.
+// or takes it away again; Long Alert shows 'ALRT' 130 with a long text of two lines; Busy keeps
+// the program from its events for a second and a half, as a long redraw does.
 //
 // Usage: ScreenProbe (ends with status 0 when Quit is chosen, 3 when the screen cannot start)
 #include "Platform/Events.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -64,7 +66,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ScreenProbe: no resources in %s\n", resources);
     }
     MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
-    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G"));
+    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G;Busy/B"));
     InsertMenu(edit, 0);
     DrawMenuBar();
 
@@ -115,6 +117,11 @@ int main(int argc, char** argv)
                     say("no sheet");
                 }
             }
+        } else if (choice == ((long(kEditMenu) << 16) | 8)) {
+            HiliteMenu(0);
+            say("busy");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            say("idle");
         } else if (choice == ((long(kEditMenu) << 16) | 5)) {
             HiliteMenu(0);
             say("alert " + std::to_string(Alert(kProbeAlert, nullptr)));

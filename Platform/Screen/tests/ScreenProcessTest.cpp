@@ -264,6 +264,28 @@ TEST_F(ScreenProbe, ADoubleClickOnATrackingViewIsOneDoubleClick)
     expectQuit();
 }
 
+// Two clicks in one place, 0.7 s apart, that reach a program busy with something else: they come
+// to it together, yet they are two clicks, as the window server timed them.
+TEST_F(ScreenProbe, ClicksTakenLateAreTimedWhenTheyWereMade)
+{
+    auto [x, y] = contentOrigin();
+    clickAt(x + 200, y + 120);
+    ASSERT_TRUE(waitForText(log_, "click at ")) << readFile(log_);
+    std::this_thread::sleep_for(700ms);
+    xdotool({"key", "--clearmodifiers", "ctrl+b"});
+    ASSERT_TRUE(waitForText(log_, "busy")) << readFile(log_);
+    clickAt(x + 200, y + 120);
+    std::this_thread::sleep_for(700ms);
+    clickAt(x + 200, y + 120);
+    ASSERT_TRUE(waitForText(log_, "idle")) << readFile(log_);
+    EXPECT_TRUE(waitForMore(log_, "click at ", 2)) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(occurrences(log_, "double-click at "), 0) << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "click at "), 3) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectQuit();
+}
+
 TEST_F(ScreenProbe, TheFrameCloseButtonIsTheCloseBox)
 {
     xdotool({"key", "--clearmodifiers", "alt+F4"});
