@@ -461,6 +461,9 @@ CNeoFileStream::Page& CNeoFileStream::LoadPageForRead(uint32_t pageNumber, size_
     }
     if ((uint64_t(pageNumber) + 1) * kPageSize > fReadableSize)
         return LoadPage(pageNumber);
+    if (pageNumber == fNextReadPage)
+        return LoadPageRun(pageNumber);
+    fNextReadPage = pageNumber + 1;
     const size_t to = std::min(kPageSize, offset + std::max(take, kPartialRead));
     Page page = MakePage();
     ThrowIfOSErr(fFile->Read(uint64_t(pageNumber) * kPageSize + offset, page.bytes.get() + offset, to - offset));
@@ -468,6 +471,29 @@ CNeoFileStream::Page& CNeoFileStream::LoadPageForRead(uint32_t pageNumber, size_
     page.validFrom = static_cast<uint16_t>(offset);
     page.validTo = static_cast<uint16_t>(to);
     return AddPage(pageNumber, std::move(page));
+}
+
+CNeoFileStream::Page& CNeoFileStream::LoadPageRun(uint32_t first)
+{
+    size_t count = 1;
+    while (count < kReadRunPages && (uint64_t(first) + count + 1) * kPageSize <= fReadableSize &&
+           !IsCached(first + static_cast<uint32_t>(count)))
+        ++count;
+    // Every buffer is made before any page is added: making one may thin the cache, which would
+    // let go of pages of this run that nothing has read yet.
+    Page pages[kReadRunPages];
+    for (size_t i = 0; i < count; ++i)
+        pages[i] = MakePage();
+    if (!fRunBytes)
+        fRunBytes = std::make_unique_for_overwrite<unsigned char[]>(kReadRunPages * kPageSize);
+    ThrowIfOSErr(fFile->Read(uint64_t(first) * kPageSize, fRunBytes.get(), count * kPageSize));
+    // The page asked for goes in last, so that it is the one remembered.
+    for (size_t i = count; i-- > 0;) {
+        std::memcpy(pages[i].bytes.get(), fRunBytes.get() + i * kPageSize, kPageSize);
+        AddPage(first + static_cast<uint32_t>(i), std::move(pages[i]));
+    }
+    fNextReadPage = first + static_cast<uint32_t>(count);
+    return *fLastPage;
 }
 
 CNeoFileStream::Page& CNeoFileStream::LoadPageForWrite(uint32_t pageNumber, size_t offset, size_t take)

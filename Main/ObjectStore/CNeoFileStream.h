@@ -181,6 +181,9 @@ private:
     // The page for a read or a write of take bytes at offset (see Page::partial).
     Page& LoadPageForRead(uint32_t pageNumber, size_t offset, size_t take);
     Page& LoadPageForWrite(uint32_t pageNumber, size_t offset, size_t take);
+    // The page and the pages after it that the cache lacks, whole, in one read of the file (at
+    // most kReadRunPages, all inside what the disk holds): see fNextReadPage.
+    Page& LoadPageRun(uint32_t first);
     // Reads in the disk's bytes of a partial page around its own.
     void CompletePage(uint32_t pageNumber, Page& page);
     // The page found last: an object is read and written a few bytes at a time, nearly always
@@ -255,6 +258,13 @@ private:
     static constexpr size_t kPendingEnds = 16;
     NeoNodeEnds fPending[kPendingEnds];
     size_t fPendingEnds = 0;
+    // The page after the last one a read loaded from the file. Objects found in the order they
+    // were made lie one after the other, and reading them a part of a page at a time, then the
+    // rest of the page, took two reads of the file for every page; a read that loads this page
+    // takes it and those after it in one (see LoadPageRun).
+    static constexpr size_t kReadRunPages = 8;
+    uint32_t fNextReadPage = UINT32_MAX;
+    std::unique_ptr<unsigned char[]> fRunBytes;  // a run's bytes on their way into its pages
     uint32_t fLastPageNumber = 0;
     Page* fLastPage = nullptr;  // an entry of fPages, or none
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)

@@ -651,6 +651,121 @@ INSTANTIATE_TEST_SUITE_P(
                       false, 0, 200}),
     [](const testing::TestParamInfo<ReadAheadCase>& info) { return std::string(info.param.name); });
 
+// Pages read one after the other (objects found in the order they were made) come from the file
+// several at a time. Those pages must still read what the stream holds newest: a later page
+// changed before the run reached it, a cut of the file, a commit that grew the file, a change of
+// a page the run brought in, made durable or rolled back.
+struct ReadRunCase {
+    const char* name;
+    int readFirst;  // pages read before the change
+    void (*change)(CNeoFileStream& stream, NeoMark page);
+    // What the word at an offset from the first page reads after the change (before it, the
+    // pattern).
+    int32_t (*expected)(NeoMark offset);
+    int pages;         // pages read in their order, after the change too
+    size_t mostReads;  // reads of the file for all of them, or 0 when not counted
+};
+
+constexpr NeoMark kRunPage = CNeoFileStream::kPageSize;
+
+class CNeoFileStreamReadRunTest : public CNeoFileStreamTest, public testing::WithParamInterface<ReadRunCase> {};
+
+TEST_P(CNeoFileStreamReadRunTest, PagesReadInTheirOrderReadWhatTheStreamHoldsNewest)
+{
+    const std::string path = fFolder.File("run.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 12, page));
+    const ReadRunCase& which = GetParam();
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    InstalledFileSystem installed(&logging);
+    CNeoDatabase database;  // opened again: no page is in the cache
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    const size_t readsBefore = logging.reads;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool changed = pass == 1 || which.readFirst == 0;
+        if (pass == 0 && which.readFirst == 0 && which.change != nullptr)
+            which.change(stream, page);
+        const int from = pass == 0 ? 0 : which.readFirst;
+        const int to = pass == 0 ? (which.readFirst == 0 ? which.pages : which.readFirst) : which.pages;
+        for (NeoMark offset = NeoMark(from) * kRunPage; offset < NeoMark(to) * kRunPage; offset += 4) {
+            stream.SetMark(page + offset);
+            const int32_t expected = changed ? which.expected(offset) : UnreadPagePattern(offset);
+            ASSERT_EQ(stream.ReadLong(), expected) << "offset " << offset << (changed ? " after the change" : "");
+        }
+        if (pass == 0 && which.readFirst > 0)
+            which.change(stream, page);
+        else if (pass == 0)
+            break;
+    }
+    if (which.mostReads != 0)
+        EXPECT_LE(logging.reads - readsBefore, which.mostReads);
+    // And every word again, from the last page back.
+    for (NeoMark offset = NeoMark(which.pages) * kRunPage; offset > 0;) {
+        offset -= 4;
+        stream.SetMark(page + offset);
+        ASSERT_EQ(stream.ReadLong(), which.expected(offset)) << "backwards, offset " << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CNeoFileStreamReadRunTest,
+    testing::Values(
+        // The first page in two reads (a part of it, then the rest), then eight pages and three.
+        ReadRunCase{"Unchanged", 0, nullptr, UnreadPagePattern, 12, 4},
+        ReadRunCase{"ALaterPageWrittenFirst", 0,
+                    [](CNeoFileStream& stream, NeoMark page) {
+                        stream.SetMark(page + 4 * kRunPage + 40);
+                        stream.WriteLong(~UnreadPagePattern(4 * kRunPage + 40));
+                    },
+                    [](NeoMark offset) {
+                        return offset == 4 * kRunPage + 40 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset);
+                    },
+                    12, 0},
+        // Cut inside the seventh page and grown again: the disk still holds the bytes past the
+        // cut, which read as zero.
+        ReadRunCase{"CutAndGrownAgainFirst", 0,
+                    [](CNeoFileStream& stream, NeoMark page) {
+                        stream.SetLength(page + 6 * kRunPage + 100, true);
+                        stream.SetLength(page + 12 * kRunPage + 4, true);
+                    },
+                    [](NeoMark offset) { return offset >= 6 * kRunPage + 100 ? 0 : UnreadPagePattern(offset); }, 12,
+                    0},
+        ReadRunCase{"APageOfTheRunChangedAndCommitted", 2,
+                    [](CNeoFileStream& stream, NeoMark page) {
+                        stream.SetMark(page + 5 * kRunPage + 40);
+                        stream.WriteLong(~UnreadPagePattern(5 * kRunPage + 40));
+                        stream.Flush(true);
+                    },
+                    [](NeoMark offset) {
+                        return offset == 5 * kRunPage + 40 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset);
+                    },
+                    12, 0},
+        ReadRunCase{"APageOfTheRunChangedAndRolledBack", 2,
+                    [](CNeoFileStream& stream, NeoMark page) {
+                        stream.SetMark(page + 5 * kRunPage + 40);
+                        stream.WriteLong(~UnreadPagePattern(5 * kRunPage + 40));
+                        stream.SetMark(page + 5 * kRunPage + 40);
+                        EXPECT_EQ(stream.ReadLong(), ~UnreadPagePattern(5 * kRunPage + 40));
+                        stream.Rollback();
+                    },
+                    UnreadPagePattern, 12, 0},
+        // Pages past the end, written and committed while a run was under way, then read on to.
+        ReadRunCase{"GrownByACommit", 2,
+                    [](CNeoFileStream& stream, NeoMark page) {
+                        stream.SetMark(page + 12 * kRunPage);
+                        for (NeoMark offset = 12 * kRunPage; offset < 15 * kRunPage; offset += 4)
+                            stream.WriteLong(~UnreadPagePattern(offset));
+                        stream.WriteLong(0);
+                        stream.Flush(true);
+                    },
+                    [](NeoMark offset) {
+                        return offset >= 12 * kRunPage ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset);
+                    },
+                    15, 0}),
+    [](const testing::TestParamInfo<ReadRunCase>& info) { return std::string(info.param.name); });
+
 // The ends of leaves that left memory: remembered a batch at a time, they must still be found as
 // soon as remembered, the later ends of a mark replacing the earlier, none after being forgotten,
 // and none after the stream put back what it held.
