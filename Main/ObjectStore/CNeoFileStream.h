@@ -133,12 +133,19 @@ public:
     }
     void ForgetNodeEnds(NeoMark mark);
     // Starts bringing the slot of mark's ends into the processor's cache: a leaf read back
-    // forgets its ends after the read, which then waits less for the slot.
+    // forgets its ends after the read, which then waits less for the slot. The slots after it
+    // come too (two to a cache line): forgetting moves back the ends that follow in the run of
+    // taken slots, and with the table up to three quarters full, waiting for those was most of
+    // what forgetting took.
     void PrefetchNodeEnds(NeoMark mark) const
     {
-        if (const NeoNodeEnds* table = fEnds.get())
-            __builtin_prefetch(&table[EndsSlotOf(mark)].mark);
+        if (const NeoNodeEnds* table = fEnds.get()) {
+            const uint32_t slot = EndsSlotOf(mark);
+            for (uint32_t ahead = 0; ahead < kPrefetchedEndsSlots; ahead += 2)
+                __builtin_prefetch(&table[(slot + ahead) & fEndsMask].mark);
+        }
     }
+    static constexpr uint32_t kPrefetchedEndsSlots = 8;
 
     static std::string JournalPath(const std::string& path);
     // Restores the file at path from its journal when one was left behind; true when it did.
