@@ -399,8 +399,12 @@ CNeoFileStream::Page* CNeoFileStream::FindPage(uint32_t pageNumber)
         page = fLastPage;
     } else if (!IsCached(pageNumber)) {
         return nullptr;
+    } else if (FoundPage& slot = fFound[pageNumber % kFoundSlots]; slot.page != nullptr && slot.pageNumber == pageNumber) {
+        page = slot.page;
+        RememberPage(pageNumber, *page);
     } else if (auto found = fPages.find(pageNumber); found != fPages.end()) {
         page = &found->second;
+        slot = FoundPage{pageNumber, page};
         RememberPage(pageNumber, *page);
     } else {
         return nullptr;
@@ -430,6 +434,7 @@ CNeoFileStream::Page& CNeoFileStream::AddPage(uint32_t pageNumber, Page&& page)
     if (pageNumber / 64 >= fCached.size())
         fCached.resize(std::max<size_t>(pageNumber / 64 + 1, fCached.size() * 2));
     fCached[pageNumber / 64] |= uint64_t(1) << (pageNumber % 64);
+    fFound[pageNumber % kFoundSlots] = FoundPage{pageNumber, &added};
     RememberPage(pageNumber, added);
     return added;
 }
@@ -536,6 +541,7 @@ void CNeoFileStream::CompletePage(uint32_t pageNumber, Page& page)
 void CNeoFileStream::ClearPages()
 {
     fLastPage = nullptr;
+    std::fill(std::begin(fFound), std::end(fFound), FoundPage{});
     fPages.clear();
     fCached.clear();
     DropReadAhead();
@@ -632,6 +638,8 @@ std::map<uint32_t, CNeoFileStream::Page>::iterator CNeoFileStream::ErasePage(std
 {
     if (&entry->second == fLastPage)
         fLastPage = nullptr;
+    if (FoundPage& slot = fFound[entry->first % kFoundSlots]; slot.page == &entry->second)
+        slot = FoundPage{};
     if (fSpareBytes.size() + fPages.size() - fDirtyPages <= CleanPageLimit())
         fSpareBytes.push_back(std::move(entry->second.bytes));
     fCached[entry->first / 64] &= ~(uint64_t(1) << (entry->first % 64));

@@ -272,6 +272,16 @@ private:
     static constexpr size_t kReadRunPages = 8;
     uint32_t fNextReadPage = UINT32_MAX;
     std::unique_ptr<unsigned char[]> fRunBytes;  // a run's bytes on their way into its pages
+    // Pages found lately, a slot for each page number modulo kFoundSlots: a record read after
+    // an index leaf is nearly always in a page found a moment before, but not the last one, and
+    // looking it up in the page table waited for memory at each level of the tree. Entries of
+    // fPages, cleared as their pages leave it.
+    struct FoundPage {
+        uint32_t pageNumber = 0;
+        Page* page = nullptr;
+    };
+    static constexpr size_t kFoundSlots = 64;
+    FoundPage fFound[kFoundSlots];
     uint32_t fLastPageNumber = 0;
     Page* fLastPage = nullptr;  // an entry of fPages, or none
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)
