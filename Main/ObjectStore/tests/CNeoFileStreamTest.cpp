@@ -682,23 +682,18 @@ TEST_P(CNeoFileStreamReadRunTest, PagesReadInTheirOrderReadWhatTheStreamHoldsNew
     database.SetFilePath(path);
     ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
     CNeoFileStream& stream = *database.GetStream();
-    const size_t readsBefore = logging.reads;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool changed = pass == 1 || which.readFirst == 0;
-        if (pass == 0 && which.readFirst == 0 && which.change != nullptr)
-            which.change(stream, page);
-        const int from = pass == 0 ? 0 : which.readFirst;
-        const int to = pass == 0 ? (which.readFirst == 0 ? which.pages : which.readFirst) : which.pages;
+    auto readPages = [&](int from, int to, bool changed) {
         for (NeoMark offset = NeoMark(from) * kRunPage; offset < NeoMark(to) * kRunPage; offset += 4) {
             stream.SetMark(page + offset);
             const int32_t expected = changed ? which.expected(offset) : UnreadPagePattern(offset);
             ASSERT_EQ(stream.ReadLong(), expected) << "offset " << offset << (changed ? " after the change" : "");
         }
-        if (pass == 0 && which.readFirst > 0)
-            which.change(stream, page);
-        else if (pass == 0)
-            break;
-    }
+    };
+    const size_t readsBefore = logging.reads;
+    ASSERT_NO_FATAL_FAILURE(readPages(0, which.readFirst, false));
+    if (which.change != nullptr)
+        which.change(stream, page);
+    ASSERT_NO_FATAL_FAILURE(readPages(which.readFirst, which.pages, true));
     if (which.mostReads != 0)
         EXPECT_LE(logging.reads - readsBefore, which.mostReads);
     // And every word again, from the last page back.
