@@ -272,10 +272,10 @@ private:
     static constexpr size_t kReadRunPages = 8;
     uint32_t fNextReadPage = UINT32_MAX;
     std::unique_ptr<unsigned char[]> fRunBytes;  // a run's bytes on their way into its pages
-    // Pages found lately, a slot for each page number modulo kFoundSlots: a record read after
-    // an index leaf is nearly always in a page found a moment before, but not the last one, and
-    // looking it up in the page table waited for memory at each level of the tree. Entries of
-    // fPages, cleared as their pages leave it.
+    // Pages found lately, a slot for each page number modulo kFoundSlots, asked before the page
+    // table: finding a page in the table's tree waited for memory at each level, 1.6 to 1.9 per
+    // cent of a lookup by key in a large store (under perf), and about 0.3 per cent with the
+    // slots. Entries of fPages, cleared as their pages leave it.
     struct FoundPage {
         uint32_t pageNumber = 0;
         Page* page = nullptr;
