@@ -80,6 +80,25 @@
 // which it goes back at a random key, a search of about four levels that reads the leaf back from
 // the file when the budget let it go (about a third under perf), and the purges that make room,
 // spilling changed leaves and objects to the file (over a third, two fifths of that writing out).
+// Lookup by key at 10^6 spends about a fifth of its time in the system's read path: 1.2 million
+// small reads for 10^6 lookups, a key index leaf 730,000 times (46,700 leaves), an ID index
+// leaf 204,000 times and a record 183,000 times, at random places of a 121 MB file, far more than
+// the budget holds. Reading through a read-only mapping of the file was measured and left: 10^6
+// random 512-byte reads of that file took 0.7 to 1.2 us each as positioned reads and 0.16 us from
+// a mapping, but a mapping's touched pages count as resident (117 MB, twelve times SQLite's
+// peak); letting them go every 32 to 1,024 reads (with or without MADV_RANDOM) held the memory to
+// 13 to 61 MB, and each read then faulted in 64 KiB of pages, 6.5 to 7.9 us a read. Nor does the
+// size of a read matter much (288, 512 and 1,024 bytes: 0.64 to 0.92, 0.69 to 0.73 and 0.72 to
+// 0.78 us): the cost is the call. What changed: pages read one after the other come from the
+// file eight at a time where each took a part of the page and then the rest (lookup by ID at
+// 10^6, 69,450 reads to 10,035; removing and adding again, 845,000 to 796,000), and two waits for
+// memory in the stream went (a leaf's ends are prefetched with the slots after them, pages found
+// lately are asked for in slots before the page table's tree), the stream's own share of a lookup
+// by key falling from 5.3 and 5.8 to 4.1 and 3.7 per cent under perf. The file is byte for byte
+// the same, and the instructions too (callgrind at 10^5: 3.00 G up to iterating, 1.74 G removing
+// and adding again); wall and CPU times of one build moved by up to 40 per cent from run to run
+// here, more than these changes are worth: lookup by key came out 0.9 to 1.9 times SQLite's CPU
+// time in eight full runs, four of each build.
 // A third argument gives another budget (the goal is printed against it all the same); a run that
 // fails names the phase.
 //
