@@ -89,7 +89,11 @@
 // peak); letting them go every 32 to 1,024 reads (with or without MADV_RANDOM) held the memory to
 // 13 to 61 MB, and each read then faulted in 64 KiB of pages, 6.5 to 7.9 us a read. Nor does the
 // size of a read matter much (288, 512 and 1,024 bytes: 0.64 to 0.92, 0.69 to 0.73 and 0.72 to
-// 0.78 us): the cost is the call. What changed: pages read one after the other come from the
+// 0.78 us): the cost is the call. A purge writes an ID index leaf just before the objects it
+// lists, and 140,000 of the ID index leaves read back were followed by a read of their object
+// within 4 KiB; reading such a leaf 4 KiB ahead (its class known from its kept ends) and keeping
+// the bytes for the object saved 75,000 reads, but asking the table of ends before the read
+// waited for memory about as long as the reads saved, so it was left. What changed: pages read one after the other come from the
 // file eight at a time where each took a part of the page and then the rest (lookup by ID at
 // 10^6, 69,450 reads to 10,035; removing and adding again, 845,000 to 796,000), and two waits for
 // memory in the stream went (a leaf's ends are prefetched with the slots after them, pages found
