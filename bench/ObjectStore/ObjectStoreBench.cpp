@@ -93,8 +93,9 @@
 // lists, and 140,000 of the ID index leaves read back were followed by a read of their object
 // within 4 KiB; reading such a leaf 4 KiB ahead (its class known from its kept ends) and keeping
 // the bytes for the object saved 75,000 reads, but asking the table of ends before the read
-// waited for memory about as long as the reads saved, so it was left. What changed: pages read one after the other come from the
-// file eight at a time where each took a part of the page and then the rest (lookup by ID at
+// waited for memory about as long as the reads saved, so it was left. What changed: pages read
+// one after the other come from the file eight at a time where each took a part of the page and
+// then the rest (lookup by ID at
 // 10^6, 69,450 reads to 10,035; removing and adding again, 845,000 to 796,000), and two waits for
 // memory in the stream went (a leaf's ends are prefetched with the slots after them, pages found
 // lately are asked for in slots before the page table's tree), the stream's own share of a lookup
