@@ -647,6 +647,79 @@ const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) c
 
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
+    const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
+    const bool byOneID = prepared.layout == NeoPreparedKey::kID && prepared.key.mask == kNeoEqual &&
+                         !prepared.key.valueAny && GetFlag(kNeoRoot);
+    if (!byOneID)
+        return SearchChildren(select, prepared, index, relation, match);
+    if (CNeoCollection* leaf = HintedLeaf(prepared))
+        return leaf->Locate(select, index, relation, match);
+    CNeoCollection* found = SearchChildren(select, prepared, index, relation, match);
+    HintLeaf(found);
+    return found;
+}
+
+CNeoCollection* CNeoInode::HintedLeaf(const NeoPreparedKey& prepared)
+{
+    const uint32_t hint = uint32_t(fLeafHint[0]) | uint32_t(fLeafHint[1]) << 8 | uint32_t(fLeafHint[2]) << 16;
+    const int levels = static_cast<int>(hint & 7);
+    CNeoCollection* node = this;
+    bool lastLeaf = true;
+    for (int depth = 0; depth < levels; ++depth) {
+        if (node->GetFlag(kNeoLeaf) || node->GetClassID() != kNeoInodeClassID)
+            return nullptr;
+        auto* inner = static_cast<CNeoInode*>(node);
+        const auto at = static_cast<int16_t>(hint >> (3 + 5 * depth) & 31);
+        if (at >= inner->fCount || inner->fEntries[at].child == nullptr)
+            return nullptr;
+        lastLeaf = lastLeaf && at == inner->fCount - 1;
+        node = static_cast<CNeoCollection*>(inner->fEntries[at].child);
+    }
+    NeoNodeEnds ends;
+    if (levels == 0 || !node->GetFlag(kNeoLeaf) || node->GetClassID() != prepared.leafClass ||
+        !node->GetEnds(ends))
+        return nullptr;
+    int16_t relation = kNeoBetween, match = kNeoBetween;
+    NeoCompareEntry(prepared, ends.first, relation, match);
+    if (relation == kNeoEqual)
+        return node;
+    if (relation != kNeoBelow)
+        return nullptr;  // before the leaf: the search may end in the leaf before it
+    NeoCompareEntry(prepared, ends.last, relation, match);
+    return relation != kNeoBelow || lastLeaf ? node : nullptr;
+}
+
+void CNeoInode::HintLeaf(CNeoCollection* leaf)
+{
+    fLeafHint[0] = fLeafHint[1] = fLeafHint[2] = 0;
+    if (leaf == nullptr || !leaf->GetFlag(kNeoLeaf))
+        return;
+    uint32_t hint = 0;  // the positions from the leaf up, first in the low bits
+    int depth = 0;
+    for (CNeoPersist* child = leaf; child != this; ++depth) {
+        if (depth >= kLeafHintLevels || child->GetFlag(kNeoRoot) || child->fParent == nullptr)
+            return;
+        CNeoCollection* holder = child->fParent->AsCollection();
+        if (holder == nullptr || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+            return;
+        auto* parent = static_cast<CNeoInode*>(holder);
+        const NeoID at = child->fID;
+        if (at < 0 || at >= parent->fCount || parent->fEntries[at].child != child)
+            return;
+        hint = hint << 5 | static_cast<uint32_t>(at);
+        child = parent;
+    }
+    if (depth == 0)
+        return;
+    hint = hint << 3 | static_cast<uint32_t>(depth);  // the root's child is now the first position
+    fLeafHint[0] = static_cast<uint8_t>(hint);
+    fLeafHint[1] = static_cast<uint8_t>(hint >> 8);
+    fLeafHint[2] = static_cast<uint8_t>(hint >> 16);
+}
+
+CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
+                                          int16_t& relation, int16_t& match)
+{
     // Loading a child may purge: the nodes on the way down stay while the search stands in them.
     NeoBusyGuard busy(this);
     index = 0;
@@ -660,7 +733,6 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     // inner child answered from the edges kept of it.
     int16_t unreadChild = -1;
     UnreadLeaf unread = UnreadLeaf::kNone;
-    const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
     // A probe the kept edges answer alone, as LocateByEdges answers it: most probes of a search
     // (all but the one that goes down), each several calls and copies of the edges through it.
     const bool fastProbes = prepared.layout != NeoPreparedKey::kGeneral && select && fChildEdges &&
