@@ -6,6 +6,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoIDIndex.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/CNeoSelect.h"
@@ -652,14 +653,18 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
                          !prepared.key.valueAny && GetFlag(kNeoRoot);
     if (!byOneID)
         return SearchChildren(select, prepared, index, relation, match);
-    if (CNeoCollection* leaf = HintedLeaf(prepared))
-        return leaf->Locate(select, index, relation, match);
+    if (CNeoIDIndex* leaf = HintedLeaf(prepared)) {
+        // As the leaf's own Locate answers (CNeoIDIndex::Locate), from the key prepared here.
+        const auto ids = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
+        NeoLocateInLeaf(static_cast<CNeoNode*>(leaf)->fCount, ids, prepared, index, relation, match);
+        return leaf;
+    }
     CNeoCollection* found = SearchChildren(select, prepared, index, relation, match);
     HintLeaf(found);
     return found;
 }
 
-CNeoCollection* CNeoInode::HintedLeaf(const NeoPreparedKey& prepared)
+CNeoIDIndex* CNeoInode::HintedLeaf(const NeoPreparedKey& prepared)
 {
     const uint32_t hint = uint32_t(fLeafHint[0]) | uint32_t(fLeafHint[1]) << 8 | uint32_t(fLeafHint[2]) << 16;
     const int levels = static_cast<int>(hint & 7);
@@ -675,18 +680,21 @@ CNeoCollection* CNeoInode::HintedLeaf(const NeoPreparedKey& prepared)
         lastLeaf = lastLeaf && at == inner->fCount - 1;
         node = static_cast<CNeoCollection*>(inner->fEntries[at].child);
     }
-    NeoNodeEnds ends;
-    if (levels == 0 || !node->GetFlag(kNeoLeaf) || node->GetClassID() != prepared.leafClass ||
-        !node->GetEnds(ends))
+    if (levels == 0 || !node->GetFlag(kNeoLeaf) || node->GetClassID() != kNeoIDIndexClassID)
         return nullptr;
+    auto* leaf = static_cast<CNeoIDIndex*>(node);
+    const int16_t count = static_cast<CNeoNode*>(leaf)->fCount;
+    if (count == 0)
+        return nullptr;
+    const auto idAt = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
     int16_t relation = kNeoBetween, match = kNeoBetween;
-    NeoCompareEntry(prepared, ends.first, relation, match);
+    NeoCompareEntry(prepared, idAt(0), relation, match);
     if (relation == kNeoEqual)
-        return node;
+        return leaf;
     if (relation != kNeoBelow)
         return nullptr;  // before the leaf: the search may end in the leaf before it
-    NeoCompareEntry(prepared, ends.last, relation, match);
-    return relation != kNeoBelow || lastLeaf ? node : nullptr;
+    NeoCompareEntry(prepared, idAt(static_cast<int16_t>(count - 1)), relation, match);
+    return relation != kNeoBelow || lastLeaf ? leaf : nullptr;
 }
 
 void CNeoInode::HintLeaf(CNeoCollection* leaf)

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CNeoIDIndex;
 struct NeoPreparedKey;
 
 class CNeoInode : public CNeoNode {
@@ -108,7 +109,7 @@ private:
     // down through loaded children only and the leaf answers only for an ID within its own ends
     // (or past them in the tree's last leaf), where the search would have ended too; anything else
     // searches the tree. HintedLeaf answers that leaf or null, HintLeaf remembers a search's leaf.
-    CNeoCollection* HintedLeaf(const NeoPreparedKey& prepared);
+    CNeoIDIndex* HintedLeaf(const NeoPreparedKey& prepared);
     void HintLeaf(CNeoCollection* leaf);
     using EdgesLocate = bool (*)(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
                                  int16_t& match);
