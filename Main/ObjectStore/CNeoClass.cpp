@@ -521,10 +521,13 @@ CNeoClass* CNeoClass::FindClassEntry(NeoClassID classID, int16_t& i, bool create
         return nullptr;
     // Class IDs are unique: an entry of the root leaf that holds the ID is the one a search finds.
     const bool rootLeaf = root->GetFlag(kNeoLeaf) && root->GetClassID() == kNeoClassTreeCode;
-    if (const int16_t hint = database->GetClassEntryHint(); rootLeaf && hint >= 0 && hint < root->GetCount() &&
-                                                             static_cast<CNeoClass*>(root)->fEntries[hint].classID == classID) {
-        i = hint;
-        return static_cast<CNeoClass*>(root);
+    const int16_t hint = database->GetClassEntryHint();
+    if (rootLeaf && hint >= 0 && hint < root->GetCount()) {
+        auto* classes = static_cast<CNeoClass*>(root);
+        if (classes->fEntries[hint].classID == classID) {
+            i = hint;
+            return classes;
+        }
     }
     CNeoIDSelect select(classID);
     int16_t relation = kNeoBetween;
