@@ -657,6 +657,11 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
         // As the leaf's own Locate answers (CNeoIDIndex::Locate), from the key prepared here.
         const auto ids = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
         NeoLocateInLeaf(static_cast<CNeoNode*>(leaf)->fCount, ids, prepared, index, relation, match);
+#ifndef NDEBUG
+        int16_t checkIndex = 0, checkRelation = kNeoBetween, checkMatch = kNeoBetween;
+        leaf->CNeoCollection::Locate(select, checkIndex, checkRelation, checkMatch);
+        assert(checkIndex == index && checkRelation == relation && checkMatch == match);
+#endif
         return leaf;
     }
     CNeoCollection* found = SearchChildren(select, prepared, index, relation, match);
