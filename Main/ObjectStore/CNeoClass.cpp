@@ -519,12 +519,24 @@ CNeoClass* CNeoClass::FindClassEntry(NeoClassID classID, int16_t& i, bool create
     auto* root = NeoAsCollection(database->GetClassRoot(create));
     if (!root)
         return nullptr;
+    // Class IDs are unique: an entry of the root leaf that holds the ID is the one a search finds.
+    const bool rootLeaf = root->GetFlag(kNeoLeaf) && root->GetClassID() == kNeoClassTreeCode;
+    const int16_t hint = database->GetClassEntryHint();
+    if (rootLeaf && hint >= 0 && hint < root->GetCount()) {
+        auto* classes = static_cast<CNeoClass*>(root);
+        if (classes->fEntries[hint].classID == classID) {
+            i = hint;
+            return classes;
+        }
+    }
     CNeoIDSelect select(classID);
     int16_t relation = kNeoBetween;
     int16_t match = kNeoBetween;
     CNeoCollection* found = root->Locate(&select, i, relation, match);
     if (relation != kNeoEqual || !found)
         return nullptr;
+    if (found == root && rootLeaf)
+        database->SetClassEntryHint(i);
     // Only the class tree's leaves have its code for their class (a dynamic_cast compared type
     // names at every filing and removal).
     return found->GetClassID() == kNeoClassTreeCode ? static_cast<CNeoClass*>(found) : nullptr;

@@ -142,6 +142,11 @@ public:
     CNeoPersist* GetFreeLeafHint(bool release) const { return fFreeLeafHints[release ? 0 : 1]; }
     void SetFreeLeafHint(bool release, CNeoPersist* leaf);
     void DropFreeLeafHints();
+    // Where the class index's root, while it is a single leaf, held the class entry found last
+    // (CNeoClass::FindClassEntry), or -1: every filing and removal looks its class up more than
+    // once, and the entry is checked before it is taken.
+    int16_t GetClassEntryHint() const { return fClassEntryHint; }
+    void SetClassEntryHint(int16_t index) { fClassEntryHint = index; }
     void SetClassRoot(CNeoPersist* collection, bool keep);
     CNeoFormat* GetFormat();
     NeoMark GetLength() const;
@@ -284,6 +289,7 @@ protected:
     CNeoFormat* fPendingFormat = nullptr;
     std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
     CNeoPersist* fFreeLeafHints[2] = {};  // one reference each (see GetFreeLeafHint)
+    int16_t fClassEntryHint = -1;
     CNeoLocation* fLocation = nullptr;  // one reference
     NeoID fExternalLocation = 0;        // the location object of the external parts' database
     // Databases reached through this one's locations (objects of some classes live there), each

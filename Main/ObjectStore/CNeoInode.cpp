@@ -6,6 +6,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoIDIndex.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/CNeoSelect.h"
@@ -647,6 +648,91 @@ const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) c
 
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
+    const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
+    const bool byOneID = prepared.layout == NeoPreparedKey::kID && prepared.key.mask == kNeoEqual &&
+                         !prepared.key.valueAny && GetFlag(kNeoRoot);
+    if (!byOneID)
+        return SearchChildren(select, prepared, index, relation, match);
+    if (CNeoIDIndex* leaf = HintedLeaf(prepared)) {
+        // As the leaf's own Locate answers (CNeoIDIndex::Locate), from the key prepared here.
+        const auto ids = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
+        NeoLocateInLeaf(static_cast<CNeoNode*>(leaf)->fCount, ids, prepared, index, relation, match);
+#ifndef NDEBUG
+        int16_t checkIndex = 0, checkRelation = kNeoBetween, checkMatch = kNeoBetween;
+        leaf->CNeoCollection::Locate(select, checkIndex, checkRelation, checkMatch);
+        assert(checkIndex == index && checkRelation == relation && checkMatch == match);
+#endif
+        return leaf;
+    }
+    CNeoCollection* found = SearchChildren(select, prepared, index, relation, match);
+    HintLeaf(found);
+    return found;
+}
+
+CNeoIDIndex* CNeoInode::HintedLeaf(const NeoPreparedKey& prepared)
+{
+    const uint32_t hint = uint32_t(fLeafHint[0]) | uint32_t(fLeafHint[1]) << 8 | uint32_t(fLeafHint[2]) << 16;
+    const int levels = static_cast<int>(hint & 7);
+    CNeoCollection* node = this;
+    bool lastLeaf = true;
+    for (int depth = 0; depth < levels; ++depth) {
+        if (node->GetFlag(kNeoLeaf) || node->GetClassID() != kNeoInodeClassID)
+            return nullptr;
+        auto* inner = static_cast<CNeoInode*>(node);
+        const auto at = static_cast<int16_t>(hint >> (3 + 5 * depth) & 31);
+        if (at >= inner->fCount || inner->fEntries[at].child == nullptr)
+            return nullptr;
+        lastLeaf = lastLeaf && at == inner->fCount - 1;
+        node = static_cast<CNeoCollection*>(inner->fEntries[at].child);
+    }
+    if (levels == 0 || !node->GetFlag(kNeoLeaf) || node->GetClassID() != kNeoIDIndexClassID)
+        return nullptr;
+    auto* leaf = static_cast<CNeoIDIndex*>(node);
+    const int16_t count = static_cast<CNeoNode*>(leaf)->fCount;
+    if (count == 0)
+        return nullptr;
+    const auto idAt = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
+    int16_t relation = kNeoBetween, match = kNeoBetween;
+    NeoCompareEntry(prepared, idAt(0), relation, match);
+    if (relation == kNeoEqual)
+        return leaf;
+    if (relation != kNeoBelow)
+        return nullptr;  // before the leaf: the search may end in the leaf before it
+    NeoCompareEntry(prepared, idAt(static_cast<int16_t>(count - 1)), relation, match);
+    return relation != kNeoBelow || lastLeaf ? leaf : nullptr;
+}
+
+void CNeoInode::HintLeaf(CNeoCollection* leaf)
+{
+    fLeafHint[0] = fLeafHint[1] = fLeafHint[2] = 0;
+    if (leaf == nullptr || !leaf->GetFlag(kNeoLeaf))
+        return;
+    uint32_t hint = 0;  // the positions from the leaf up, first in the low bits
+    int depth = 0;
+    for (CNeoPersist* child = leaf; child != this; ++depth) {
+        if (depth >= kLeafHintLevels || child->GetFlag(kNeoRoot) || child->fParent == nullptr)
+            return;
+        CNeoCollection* holder = child->fParent->AsCollection();
+        if (holder == nullptr || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+            return;
+        auto* parent = static_cast<CNeoInode*>(holder);
+        const NeoID at = child->fID;
+        if (at < 0 || at >= parent->fCount || parent->fEntries[at].child != child)
+            return;
+        hint = hint << 5 | static_cast<uint32_t>(at);
+        child = parent;
+    }
+    if (depth == 0)
+        return;
+    hint = hint << 3 | static_cast<uint32_t>(depth);  // the root's child is now the first position
+    fLeafHint[0] = static_cast<uint8_t>(hint);
+    fLeafHint[1] = static_cast<uint8_t>(hint >> 8);
+    fLeafHint[2] = static_cast<uint8_t>(hint >> 16);
+}
+
+CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
+                                          int16_t& relation, int16_t& match)
+{
     // Loading a child may purge: the nodes on the way down stay while the search stands in them.
     NeoBusyGuard busy(this);
     index = 0;
@@ -660,7 +746,6 @@ CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& r
     // inner child answered from the edges kept of it.
     int16_t unreadChild = -1;
     UnreadLeaf unread = UnreadLeaf::kNone;
-    const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
     // A probe the kept edges answer alone, as LocateByEdges answers it: most probes of a search
     // (all but the one that goes down), each several calls and copies of the edges through it.
     const bool fastProbes = prepared.layout != NeoPreparedKey::kGeneral && select && fChildEdges &&

@@ -13,6 +13,9 @@
 
 #include <memory>
 
+class CNeoIDIndex;
+struct NeoPreparedKey;
+
 class CNeoInode : public CNeoNode {
 public:
     static constexpr int16_t kCapacity = 32;
@@ -97,6 +100,17 @@ private:
     // took 72 bytes a child, and under a small budget the arrays of a large store's inner nodes
     // came to a fifth of its resident memory, outside the budget.
     struct KeptEdges;
+    // The search below this node (Locate less the leaf hint of a root).
+    CNeoCollection* SearchChildren(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
+                                   int16_t& relation, int16_t& match);
+    // A root remembers where the last search by one ID ended, as the children's positions from
+    // it down to the leaf: lookups and removals by ID mostly go through IDs in turn, and new
+    // objects take the next ID, so most land in the leaf the one before did. The path is followed
+    // down through loaded children only and the leaf answers only for an ID within its own ends
+    // (or past them in the tree's last leaf), where the search would have ended too; anything else
+    // searches the tree. HintedLeaf answers that leaf or null, HintLeaf remembers a search's leaf.
+    CNeoIDIndex* HintedLeaf(const NeoPreparedKey& prepared);
+    void HintLeaf(CNeoCollection* leaf);
     using EdgesLocate = bool (*)(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
                                  int16_t& match);
     Entry fEntries[kCapacity] = {};
@@ -104,6 +118,11 @@ private:
     EdgesLocate fEdgesLocate = nullptr;        // the children's class's, of every kept edge
     uint32_t fKnownEdges = 0;                  // bit i: fChildEdges[i] holds child i's edges
     bool fEndedAtLastChild = false;  // the last search here for an ID or a released block did
+    // The leaf hint: its levels (none while 0) in the low 3 bits, then the position at each level
+    // in 5 bits, in the bytes the fields above leave free (resident nodes count against the budget).
+    static constexpr int kLeafHintLevels = 4;
+    uint8_t fLeafHint[3] = {};
+    static_assert(3 + 5 * kLeafHintLevels <= 24 && kCapacity <= 32 && kLeafHintLevels <= kMaxDepth);
     static_assert(kCapacity <= 32, "one bit of fKnownEdges a child");
 };
 

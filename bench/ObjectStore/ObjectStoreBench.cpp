@@ -119,6 +119,24 @@
 // exactly the records the run ends with (each key and blob once, in key order by the key index),
 // then prints a digest of them in ID order. Another build of the store reading the same file must
 // print the same digest: how a change to the store is checked against files of the build before it.
+//
+// Removing and adding again looked every record up by ID first, and each new record went into the
+// ID index after the last, a search of the whole tree each time though consecutive IDs share a
+// leaf; and every filing and removal looked its class up in the class index more than once. An
+// index root now remembers the path to the leaf its last search by one ID ended in and answers
+// there when the ID lies within that leaf's ends (or past the last entry of the tree's last leaf),
+// and the class index's root leaf remembers the entry of the class found last (at 10^5 objects the
+// file is the same byte for byte but its identity; at 10^6 a search answered in the leaf leaves out
+// what the tree's search did on its way down, the nodes it read back and the edges it kept, so the
+// purges to the budget come at other moments, and 0.15 % of the file's bytes differ, its length the
+// same: either build reads the other's file with the same --check digest). Callgrind, store alone:
+// at 10^5 objects that phase 1.741 G to 1.515 G instructions, the phases up to iterating 3.00 G to
+// 2.25 G; at 10^6, 23.1 G to 20.5 G and 37.8 G to 30.8 G. Eight pairs of full runs side by side on
+// two cores (medians of CPU time): removing and adding again 0.455 s to 0.356 s at 10^5 (2.1 to 2.0
+// times SQLite's) and 9.6 s to 9.1 s at 10^6 (2.2 to 2.0 times), looking up by ID at 10^6 0.86 s to
+// 0.41 s. What is left of the phase (10^5, callgrind): the key index, searched at a random key to
+// take each record out and again to file it (about a quarter), the two allocations and two releases
+// of file space a record makes (another quarter), and the purges to the budget (an eighth).
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

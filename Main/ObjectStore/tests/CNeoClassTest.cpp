@@ -233,6 +233,37 @@ TEST_F(ClassIndexTest, ANinthSubclassSplitsTheSubclassList)
         delete GetMetaClass(classID);
 }
 
+// The class index's root remembers where it held the class found last: classes registered before
+// and after it move the entries, and every lookup (in an order that goes back to the one before and
+// away from it) must still answer the class's own entry, and none for a class not registered.
+TEST_F(ClassIndexTest, ClassEntriesAreFoundWhileClassesComeBeforeAndAfterThem)
+{
+    NeoDatabaseScope scope(&fDatabase);
+    const NeoClassID added[] = {88, 72, 80, 68, 98, 76, 70, 94, 66, 84};  // never one after another
+    std::vector<NeoClassID> registered;
+    for (NeoClassID classID : added)
+        new CNeoMetaClass(classID, 1, "Kind", nullptr, nullptr, kNeoNullTag);
+    int wrong = 0;
+    for (NeoClassID classID : added) {
+        ASSERT_TRUE(CNeoClass::RegisterClass(GetMetaClass(classID)));
+        registered.push_back(classID);
+        for (size_t k = 0; k < registered.size(); ++k) {
+            for (NeoClassID asked : {registered[k], registered[registered.size() - 1 - k], registered[k]}) {
+                int16_t i = -1;
+                CNeoClass* node = CNeoClass::FindClassEntry(asked, i, false);
+                if (node == nullptr || node->EntryAt(i).classID != asked)
+                    ++wrong;
+            }
+            int16_t i = -1;
+            if (CNeoClass::FindClassEntry(registered[k] + 1, i, false) != nullptr)
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (NeoClassID classID : added)
+        delete GetMetaClass(classID);
+}
+
 TEST_F(ClassIndexTest, SearchesUseTheBestKeyAndSeeSubclassesOnlyWhenAsked)
 {
     std::vector<TestItem*> items;

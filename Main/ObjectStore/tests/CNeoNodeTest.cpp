@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoIDIndex.h"
 #include "Main/ObjectStore/CNeoInode.h"
+#include "Main/ObjectStore/CNeoLongSelect.h"
 #include "NeoTreeTestSupport.h"
 
 #include <map>
@@ -327,6 +328,144 @@ TEST(CNeoInode, SearchesAgreeWithAnOrderedModelWhileTheTreeGrowsAndShrinks)
         std::sort(held.begin(), held.end());
         EXPECT_EQ(tree.Entries(), held);
     }
+}
+
+// A root remembers the leaf its last search by ID ended in and answers the next one there when the
+// ID lies within that leaf (or past the tree's last entry in its last leaf). Searches by ID in the
+// orders that land in the leaf before and those that do not (IDs in turn, every third, backwards,
+// random, absent ones inside leaves, in the gaps between leaves, before the first and past the
+// last), with entries removed where searches found them and added at the end and in the middle
+// between the searches, must each answer what the leaves say: the entry when it is there, else the
+// place it would go (the start of the later leaf for a gap). ID 0 is no ID: it finds any entry.
+TEST(CNeoInode, SearchesByIDAnswerWhatTheLeavesHoldWhereverTheSearchBeforeEnded)
+{
+    NeoCompleteClassRegistry();
+    NeoNodeClassScope nodeClass(kNeoIDIndexClassID);
+    CNeoCollection* root = new CNeoIDIndex;
+    root->fID = kNeoIDIndexClassID;
+    auto adopt = [&](CNeoCollection* grown) {
+        if (grown && grown != root)
+            root = grown;
+    };
+    auto locate = [&](NeoID id, int16_t& index, int16_t& relation, int16_t& match) {
+        CNeoIDSelect select(id);
+        index = relation = match = -1;
+        return root->Locate(&select, index, relation, match);
+    };
+    // Whether the leaves say what a search answered of an ID: the leaf stands in the tree, and the
+    // entry is the ID, or the place is where the ID would go among the leaves' entries in order.
+    auto idAt = [](CNeoCollection* leaf, int16_t i) { return static_cast<NeoEntryRef*>(leaf->GetEntry(i))->id; };
+    auto inTree = [&](CNeoCollection* leaf) {
+        CNeoPersist* node = leaf;
+        for (int depth = 0; node != root; ++depth) {
+            auto* parent = node->fParent ? node->fParent->AsCollection() : nullptr;
+            if (depth > CNeoInode::kMaxDepth || parent == nullptr || parent->GetFlag(kNeoLeaf) ||
+                static_cast<CNeoInode*>(parent)->GetLoadedChild(static_cast<int16_t>(node->fID)) != node)
+                return false;
+            node = parent;
+        }
+        return true;
+    };
+    auto agrees = [&](NeoID id, CNeoCollection* leaf, int16_t index, int16_t relation, int16_t match) {
+        if (leaf == nullptr || !leaf->GetFlag(kNeoLeaf) || !inTree(leaf) || match != relation)
+            return false;
+        const int16_t count = leaf->GetCount();
+        CNeoCollection* before = CNeoCollection::PreviousLeaf(leaf);
+        const bool afterOneBefore = index > 0 ? idAt(leaf, static_cast<int16_t>(index - 1)) < id
+                                              : before != nullptr && idAt(before, before->GetCount() - 1) < id;
+        switch (relation) {
+        case kNeoEqual:
+            return index >= 0 && index < count && idAt(leaf, index) == id;
+        case kNeoBetween:  // inside the leaf, or in the gap before it
+            return index >= 0 && index < count && id < idAt(leaf, index) && afterOneBefore;
+        case kNeoAbove:  // before the first entry of all
+            return index == 0 && before == nullptr && id < idAt(leaf, 0);
+        case kNeoBelow:  // past the last entry of all
+            return index == count && CNeoCollection::NextLeaf(leaf) == nullptr && idAt(leaf, count - 1) < id;
+        default:
+            return false;
+        }
+    };
+    int wrong = 0;
+    auto search = [&](NeoID id, int16_t& index, int16_t& relation) {
+        int16_t match = 0;
+        CNeoCollection* leaf = locate(id, index, relation, match);
+        // The first searches, of a root that is still a leaf, have no leaves around to ask.
+        if (!root->GetFlag(kNeoLeaf) && !agrees(id, leaf, index, relation, match) && ++wrong <= 5)
+            ADD_FAILURE() << "ID " << id << ": index " << index << " relation " << relation << " match " << match;
+        return leaf;
+    };
+    // An ID goes where the search says (a search that answers a wrong place still keeps the
+    // entries in order, only the leaves' shape tells).
+    auto insert = [&](NeoID id) {
+        int16_t index = 0, relation = 0;
+        CNeoCollection* leaf = search(id, index, relation);
+        ASSERT_NE(relation, kNeoEqual) << id;
+        NeoEntryRef entry;
+        entry.id = id;
+        adopt((leaf ? leaf : root)->InsertEntry(index, &entry, false));
+    };
+
+    // IDs 3, 6, 9, ...: absent IDs between them inside every leaf; removals below open gaps.
+    constexpr NeoID kStep = 3;
+    NeoID next = kStep;
+    for (int i = 0; i < 40000; ++i, next += kStep)
+        insert(next);
+    std::mt19937 random(58);
+    auto removeAt = [&](NeoID id) {
+        int16_t index = 0;
+        CNeoIDSelect select(id);
+        if (CNeoCollection* leaf = CNeoCollection::LocateExact(root, &select, index))
+            adopt(leaf->RemoveAt(index));
+    };
+    // Whole runs removed leave gaps between leaves (and empty leaves taken out of the tree).
+    for (NeoID id = 30000; id < 36000; id += kStep)
+        removeAt(id);
+    for (NeoID id = 90000; id < 90300; id += kStep)
+        removeAt(id);
+    int depth = 0;
+    for (CNeoCollection* node = root; !node->GetFlag(kNeoLeaf); node = static_cast<CNeoInode*>(node)->GetLoadedChild(0))
+        ++depth;
+    ASSERT_GE(depth, 3) << "the hint needs levels below the root's children";
+
+    struct Order {
+        const char* name;
+        std::function<NeoID(int)> id;
+    };
+    const NeoID top = next;
+    const Order orders[] = {
+        {"in turn", [](int i) { return NeoID(i + 1); }},
+        {"every third, present", [](int i) { return NeoID(kStep * (i + 1)); }},
+        {"backwards", [top](int i) { return NeoID(top + 5 - i); }},
+        {"random", [&random, top](int) { return NeoID(random() % (top + 10)) + 1; }},
+        {"around the gaps", [](int i) { return NeoID((i % 2 ? 29990 : 35990) + i % 23); }},
+        {"past the last and before the first", [top](int i) { return i % 3 == 0 ? NeoID(-1 - i) : NeoID(top + i); }},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        for (int i = 0; i < 6000; ++i) {
+            const NeoID id = order.id(i);
+            int16_t index = 0, relation = 0;
+            CNeoCollection* leaf = search(id, index, relation);
+            // Between searches the tree changes where the hint points and elsewhere: the found
+            // entry goes (merging leaves), a new one goes after the last, one into the middle.
+            if (i % 7 == 0) {
+                if (leaf && relation == kNeoEqual)
+                    adopt(leaf->RemoveAt(index));
+            } else if (i % 11 == 0) {
+                insert(next);
+                next += kStep;
+            } else if (i % 13 == 0) {
+                const NeoID inside = static_cast<NeoID>(random() % top) + 1;
+                int16_t match = 0;
+                (void)locate(inside, index, relation, match);
+                if (relation != kNeoEqual)
+                    insert(inside);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    root->Release();
 }
 
 TEST(CNeoInode, AChildBetweenFullerNeighboursStaysAsItIs)
