@@ -364,13 +364,19 @@ void CNeoCollection::SetEntry(int16_t, const void*, bool) {}
 CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoPersist* parent, NeoID id)
 {
     // The node's bytes come in one read of the file, apart from its page cache (see
-    // FillReadBuffer): the leaves and inner nodes of every index but the class index fit.
+    // FillReadBuffer): the leaves and inner nodes of every index but the class index fit. A purge
+    // writes an ID index leaf just before the objects it lists, and an object is nearly always
+    // looked up in that leaf to be read next: an ID index leaf is read further on and the bytes
+    // are kept for it (the stream lets them go itself when anything newer comes).
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
     CNeoFileStream* fileStream = database != nullptr ? database->GetStream() : nullptr;
+    const bool objectsAhead = classID == kNeoIDIndexClassID;
     if (fileStream != nullptr) {
         fileStream->PrefetchNodeEnds(mark);
-        fileStream->FillReadBuffer(mark, CNeoFileStream::kReadAheadBytes);
+        fileStream->FillReadBuffer(mark, objectsAhead ? CNeoFileStream::kLongReadAheadBytes
+                                                      : CNeoFileStream::kReadAheadBytes);
     }
+    const bool leaf = NeoIsLeafAt(mark);
     struct DropAhead {
         CNeoFileStream* stream;
         ~DropAhead()
@@ -378,8 +384,8 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
             if (stream != nullptr)
                 stream->DropReadAhead();
         }
-    } dropAhead{fileStream};
-    NeoClassID makeClass = NeoIsLeafAt(mark) ? classID : kNeoInodeClassID;
+    } dropAhead{objectsAhead && leaf ? nullptr : fileStream};
+    NeoClassID makeClass = leaf ? classID : kNeoInodeClassID;
     CNeoMetaClass* meta = GetMetaClass(makeClass);
     CNeoPersist* made = meta && meta->GetCreator() ? meta->GetCreator()() : nullptr;
     CNeoCollection* node = made ? made->AsCollection() : nullptr;

@@ -375,7 +375,7 @@ void CNeoFileStream::FillReadBuffer(NeoMark position, size_t count)
     if (count == 0 || !fFile || fBroken)
         return;
     const uint64_t from = position;
-    uint64_t to = std::min<uint64_t>({from + std::min(count, kReadAheadBytes), fReadableSize, fPhysicalLength});
+    uint64_t to = std::min<uint64_t>({from + std::min(count, kLongReadAheadBytes), fReadableSize, fPhysicalLength});
     if (to <= from || (from >= fAheadFrom && to <= fAheadTo))
         return;
     // Cached pages hold the newest bytes: the read ahead stops at the first of them.

@@ -82,7 +82,7 @@ public:
     // 256 when closed, else the file's length including pending changes.
     NeoMark GetPhysicalLength() const override;
     // With count > 0, also reads the bytes [position, position + count) (at most
-    // kReadAheadBytes, and only those the disk holds) in one go when no page of them is cached,
+    // kLongReadAheadBytes, and only those the disk holds) in one go when no page of them is cached,
     // apart from the page cache: reading an index node that way takes one read of the file and
     // leaves the cache as it was. A scan in key order reads every leaf once, in no order the file
     // knows, and putting each leaf's page into the cache and thinning it again took a third of
@@ -91,6 +91,8 @@ public:
     void FillReadBuffer(NeoMark position, size_t count) override;
     void DropReadAhead() { fAheadFrom = fAheadTo = 0; }
     static constexpr size_t kReadAheadBytes = 512;
+    // The most a read ahead takes: an ID index leaf and the objects a purge wrote just after it.
+    static constexpr size_t kLongReadAheadBytes = 4096;
     // Values are read and written a few bytes at a time, nearly always inside the page of the
     // bytes before: those go straight to that page.
     void ReadChunk(void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
@@ -247,7 +249,7 @@ private:
     // the two are equal. No page of them is in the cache meanwhile.
     uint64_t fAheadFrom = 0;
     uint64_t fAheadTo = 0;
-    unsigned char fAhead[kReadAheadBytes];
+    unsigned char fAhead[kLongReadAheadBytes];
     // Page buffers let go of by the read cache, kept while they and the clean pages are no more
     // than the cache may hold: a lookup in a large store loads pages the cache lacks, and
     // allocating and freeing each took a tenth of it.

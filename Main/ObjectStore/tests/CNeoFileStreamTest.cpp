@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/CNeoIDIndex.h"
 #include "Main/ObjectStore/CNeoLongIndex.h"
 #include "Main/ObjectStore/NeoFileSystem.h"
 #include "Main/ObjectStore/NeoMemory.h"
@@ -871,6 +872,162 @@ TEST_F(CNeoFileStreamTest, ALeafReadBackIsOneReadOfTheFileAndForgetsItsEnds)
     NeoRef again = NeoRef::Adopt(CNeoCollection::ReadNode(kNeoLongIndexClassID, mark, nullptr, kNeoLongIndexClassID));
     EXPECT_EQ(logging.reads - readsAfter, 1u);
 }
+
+// An ID index leaf read back brings the bytes after it in the same read of the file, and they
+// serve the object read next (a purge writes the leaf just before the objects it lists). Those
+// bytes must give way to what the stream holds newer: a write after the leaf's read, a commit, a
+// rollback of changes that had gone to the file ahead of their commit, a cut, a file grown after
+// a read that stopped at its end.
+struct ObjectsAheadCase {
+    const char* name;
+    // Change the stream before the leaf is read and after it (either may be null).
+    void (*before)(CNeoFileStream& stream, NeoMark page);
+    void (*after)(CNeoFileStream& stream, NeoMark page);
+    NeoMark flipped;    // the word written there (its bits flipped), or 0 for none
+    NeoMark zeroFrom;   // the words from there on read as zero, or 0 for none
+    NeoMark grownFrom;  // the words from there on were written again with their bits flipped, or 0
+    bool counted;       // the words after the leaf must come without a read of the file
+};
+
+class CNeoFileStreamObjectsAheadTest : public CNeoFileStreamTest,
+                                       public testing::WithParamInterface<ObjectsAheadCase> {};
+
+constexpr NeoMark kAheadLeafAt = 100;  // from the first of the pattern pages
+
+TEST_P(CNeoFileStreamObjectsAheadTest, ReadsWhatTheStreamHoldsNewest)
+{
+    const std::string path = fFolder.File("objects-ahead.rwp");
+    constexpr NeoMark kPage = CNeoFileStream::kPageSize;
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 3, page));
+    const NeoMark leafMark = page + kAheadLeafAt;
+    NeoMark leafEnd = 0;
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        NeoDatabaseScope scope(&database);
+        NeoRef leaf = NeoRef::Adopt(new CNeoIDIndex);
+        auto* node = static_cast<CNeoIDIndex*>(leaf.Get());
+        for (int i = 0; i < 5; ++i) {
+            NeoEntryRef entry{NeoID(i + 1), nullptr, NeoMark(0x400 * (i + 1))};
+            ASSERT_EQ(node->InsertEntry(static_cast<int16_t>(i), &entry, false), nullptr);
+        }
+        node->fMark = leafMark;
+        database.GetStream()->SetMark(leafMark);
+        node->WriteObject(*database.GetStream(), kNeoObjectTag);
+        leafEnd = database.GetStream()->GetMark() - page;
+        database.GetStream()->Flush(true);
+    }
+    ASSERT_EQ(leafEnd % 4, 0u);
+    ASSERT_LT(leafEnd + 512, kAheadLeafAt + CNeoFileStream::kLongReadAheadBytes);
+    const ObjectsAheadCase& which = GetParam();
+    auto expected = [&](NeoMark offset) {
+        if (which.zeroFrom != 0 && offset >= which.zeroFrom)
+            return int32_t(0);
+        if ((which.grownFrom != 0 && offset >= which.grownFrom) || (which.flipped != 0 && offset == which.flipped))
+            return ~UnreadPagePattern(offset);
+        return UnreadPagePattern(offset);
+    };
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    InstalledFileSystem installed(&logging);
+    CNeoDatabase database;  // opened again: no page is in the cache
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    NeoDatabaseScope scope(&database);
+    NeoNodeClassScope nodeClass(kNeoIDIndexClassID);
+    CNeoFileStream& stream = *database.GetStream();
+    const size_t savedBudget = NeoGetMemoryBudget();
+    struct BudgetBack {
+        size_t budget;
+        ~BudgetBack() { NeoSetMemoryBudget(budget); }
+    } budgetBack{savedBudget};
+    if (which.before != nullptr)
+        which.before(stream, page);
+    {
+        NeoRef read =
+            NeoRef::Adopt(CNeoCollection::ReadNode(kNeoIDIndexClassID, leafMark, nullptr, kNeoIDIndexClassID));
+        ASSERT_EQ(read->AsCollection()->GetCount(), 5);
+    }
+    if (which.after != nullptr)
+        which.after(stream, page);
+    // The words after the leaf as an object is read (from its mark, then a few bytes at a time),
+    // then every word after the leaf.
+    const size_t readsBefore = logging.reads;
+    for (NeoMark offset = leafEnd; offset < kAheadLeafAt + CNeoFileStream::kLongReadAheadBytes; offset += 4) {
+        stream.FillReadBuffer(page + offset, 0);
+        ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
+    }
+    if (which.counted)
+        EXPECT_EQ(logging.reads - readsBefore, 0u);
+    for (NeoMark offset = leafEnd; offset < 3 * kPage; offset += 4) {
+        stream.SetMark(page + offset);
+        ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
+    }
+}
+
+// Writes the words of the second pattern page again with their bits flipped, and so many pages
+// after the pattern that the change goes to the file ahead of its commit under a small budget.
+void WriteSecondPageFlippedAndSpill(CNeoFileStream& stream, NeoMark page)
+{
+    stream.SetMark(page + CNeoFileStream::kPageSize);
+    for (NeoMark offset = CNeoFileStream::kPageSize; offset < 2 * CNeoFileStream::kPageSize; offset += 4)
+        stream.WriteLong(~UnreadPagePattern(offset));
+    stream.SetMark(page + 4 * CNeoFileStream::kPageSize);
+    for (int i = 0; i < 64 * 1024; ++i)
+        stream.WriteLong(i);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CNeoFileStreamObjectsAheadTest,
+    testing::Values(
+        ObjectsAheadCase{"Unchanged", nullptr, nullptr, 0, 0, 0, true},
+        ObjectsAheadCase{"WrittenAfter", nullptr,
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             stream.SetMark(page + 1000);
+                             stream.WriteLong(~UnreadPagePattern(1000));
+                         },
+                         1000, 0, 0, false},
+        ObjectsAheadCase{"WrittenAfterAndCommitted", nullptr,
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             stream.SetMark(page + 5000);
+                             stream.WriteLong(~UnreadPagePattern(5000));
+                             stream.SetMark(page + 1000);
+                             stream.WriteLong(~UnreadPagePattern(1000));
+                             stream.Flush(true);
+                             stream.SetMark(page + 5000);
+                             stream.WriteLong(UnreadPagePattern(5000));
+                         },
+                         1000, 0, 0, false},
+        // Spilled to the file ahead of the commit, the changed page was read ahead from the file
+        // with the leaf; the rollback puts the file back.
+        ObjectsAheadCase{"SpilledThenRolledBack",
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             NeoSetMemoryBudget(40000);
+                             WriteSecondPageFlippedAndSpill(stream, page);
+                         },
+                         [](CNeoFileStream& stream, NeoMark) { stream.Rollback(); }, 0, 0, 0, false},
+        ObjectsAheadCase{"CutAndGrownAgain", nullptr,
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             const NeoMark length = stream.GetPhysicalLength();
+                             stream.SetLength(page + 2000, true);
+                             stream.SetLength(length, true);
+                         },
+                         0, 2000, 0, false},
+        // The leaf's read stopped at the file's end; the file grows by a commit.
+        ObjectsAheadCase{"GrownAfterAReadAtItsEnd",
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             stream.SetLength(page + 2000, true);
+                             stream.Flush(true);
+                         },
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             stream.SetMark(page + 2000);
+                             for (NeoMark offset = 2000; offset < 3 * CNeoFileStream::kPageSize; offset += 4)
+                                 stream.WriteLong(~UnreadPagePattern(offset));
+                             stream.Flush(true);
+                         },
+                         0, 0, 2000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 {
