@@ -240,7 +240,18 @@ bool NeoFreeBlockIndex::MarkSet::Contains(NeoMark mark) const
 
 void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
 {
-    fByLength[length].Insert(mark);
+    auto at = fByLength.lower_bound(length);
+    if (at == fByLength.end() || at->first != length) {
+        if (fSpare.empty()) {
+            at = fByLength.emplace_hint(at, length, MarkSet());
+        } else {
+            ByLength::node_type node = std::move(fSpare.back());
+            fSpare.pop_back();
+            node.key() = length;
+            at = fByLength.insert(at, std::move(node));
+        }
+    }
+    at->second.Insert(mark);
 }
 
 void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
@@ -250,8 +261,12 @@ void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
         fComplete = false;  // out of step: rebuilt at the next search
         return;
     }
-    if (found->second.Empty())
-        fByLength.erase(found);
+    if (found->second.Empty()) {
+        if (fSpare.size() < kSpareNodes)
+            fSpare.push_back(fByLength.extract(found));  // empty, as a new length's set starts
+        else
+            fByLength.erase(found);
+    }
 }
 
 NeoMark NeoFreeBlockIndex::FindExact(uint32_t length, NeoMark limit) const
@@ -275,6 +290,7 @@ NeoMark NeoFreeBlockIndex::FindFirstFit(uint32_t length, NeoMark limit) const
 void NeoFreeBlockIndex::Clear()
 {
     fByLength.clear();
+    fSpare.clear();
     fComplete = false;
 }
 

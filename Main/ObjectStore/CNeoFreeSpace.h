@@ -69,7 +69,13 @@ public:
     bool fComplete = false;  // holds every block of the free list
 
 private:
-    std::map<uint32_t, MarkSet> fByLength;
+    using ByLength = std::map<uint32_t, MarkSet>;
+    static constexpr size_t kSpareNodes = 16;
+    ByLength fByLength;
+    // Nodes of lengths whose last block went, kept to hold the next new length: merged blocks
+    // give most blocks a length of their own, so nearly every release and allocation ended one
+    // length's node and made another's, an allocation and a release of memory each time.
+    std::vector<ByLength::node_type> fSpare;
 };
 
 // A deferred release (reason -5).
