@@ -25,6 +25,9 @@ NeoMark AllocateFileSpace(int32_t n);
 // The first free block of at least n bytes (exactly n when exact) below limit (0: anywhere),
 // taken out of the free list; 0 when there is none or the free list is busy.
 NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact);
+// The same for a kind of fit; the exact fit, else the first fit, is what an allocation takes.
+enum FitKind { kExactFit, kFirstFit, kExactThenFirstFit };
+NeoMark FindFreeSpace(int32_t n, NeoMark limit, FitKind fit);
 // Gives a block back to the current database; deferred as a chore while the free list is busy.
 void FreeFileSpace(NeoMark mark, int32_t n);
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
