@@ -240,7 +240,18 @@ bool NeoFreeBlockIndex::MarkSet::Contains(NeoMark mark) const
 
 void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
 {
-    fByLength[length].Insert(mark);
+    auto at = fByLength.lower_bound(length);
+    if (at == fByLength.end() || at->first != length) {
+        if (fSpare.empty()) {
+            at = fByLength.emplace_hint(at, length, MarkSet());
+        } else {
+            ByLength::node_type node = std::move(fSpare.back());
+            fSpare.pop_back();
+            node.key() = length;
+            at = fByLength.insert(at, std::move(node));
+        }
+    }
+    at->second.Insert(mark);
 }
 
 void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
@@ -250,8 +261,12 @@ void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
         fComplete = false;  // out of step: rebuilt at the next search
         return;
     }
-    if (found->second.Empty())
-        fByLength.erase(found);
+    if (found->second.Empty()) {
+        if (fSpare.size() < kSpareNodes)
+            fSpare.push_back(fByLength.extract(found));  // empty, as a new length's set starts
+        else
+            fByLength.erase(found);
+    }
 }
 
 NeoMark NeoFreeBlockIndex::FindExact(uint32_t length, NeoMark limit) const
@@ -275,6 +290,7 @@ NeoMark NeoFreeBlockIndex::FindFirstFit(uint32_t length, NeoMark limit) const
 void NeoFreeBlockIndex::Clear()
 {
     fByLength.clear();
+    fSpare.clear();
     fComplete = false;
 }
 
@@ -297,12 +313,9 @@ NeoMark AllocateFileSpace(int32_t n)
     if (n <= 0)
         return 0;
     CNeoDatabase& database = CurrentDatabase();
-    if (database.GetChoreDepth() == 0) {
-        if (const NeoMark mark = FindFreeSpace(n, 0, true))
+    if (database.GetChoreDepth() == 0)
+        if (const NeoMark mark = FindFreeSpace(n, 0, kExactThenFirstFit))
             return mark;
-        if (const NeoMark mark = FindFreeSpace(n, 0, false))
-            return mark;
-    }
     const NeoMark mark = database.GetLength();
     const uint64_t end = uint64_t(mark) + NeoBlockLength(n);
     if (end > 0x7FFFFFF0u)
@@ -311,19 +324,11 @@ NeoMark AllocateFileSpace(int32_t n)
     return mark;
 }
 
-NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
-{
-    if (n <= 0 || gFreeSpaceBusy)
-        return 0;
-    FreeSpaceBusyScope busy;
-    CNeoDatabase& database = CurrentDatabase();
-    CNeoPersist* rootObject = database.GetFreeListRoot();
-    auto* root = NeoAsCollection(rootObject);
-    if (root == nullptr)
-        return 0;
-    NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
-    const uint32_t wanted = NeoBlockLength(n);
+namespace {
 
+// FindFreeSpace's search for one kind of fit, with the free list already held busy.
+NeoMark FindFit(CNeoDatabase& database, CNeoCollection* root, uint32_t wanted, NeoMark limit, bool exact)
+{
     // The summary proposes the block; the free list confirms it.
     NeoFreeBlockIndex& index = database.GetFreeBlockIndex();
     if (!index.fComplete)
@@ -372,6 +377,35 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
         }
     }
     return 0;
+}
+
+} // namespace
+
+NeoMark FindFreeSpace(int32_t n, NeoMark limit, FitKind fit)
+{
+    if (n <= 0 || gFreeSpaceBusy)
+        return 0;
+    FreeSpaceBusyScope busy;
+    CNeoDatabase& database = CurrentDatabase();
+    CNeoPersist* rootObject = database.GetFreeListRoot();
+    auto* root = NeoAsCollection(rootObject);
+    if (root == nullptr)
+        return 0;
+    NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+    const uint32_t wanted = NeoBlockLength(n);
+    if (fit == kExactThenFirstFit) {
+        // Both searches under one hold of the free list: an allocation without a block of its own
+        // length asked for the database, its free list and its summary twice.
+        if (const NeoMark mark = FindFit(database, root, wanted, limit, true))
+            return mark;
+        return FindFit(database, root, wanted, limit, false);
+    }
+    return FindFit(database, root, wanted, limit, fit == kExactFit);
+}
+
+NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
+{
+    return FindFreeSpace(n, limit, exact ? kExactFit : kFirstFit);
 }
 
 void FreeFileSpace(NeoMark mark, int32_t n)

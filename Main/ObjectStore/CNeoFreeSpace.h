@@ -25,6 +25,9 @@ NeoMark AllocateFileSpace(int32_t n);
 // The first free block of at least n bytes (exactly n when exact) below limit (0: anywhere),
 // taken out of the free list; 0 when there is none or the free list is busy.
 NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact);
+// The same for a kind of fit; the exact fit, else the first fit, is what an allocation takes.
+enum FitKind { kExactFit, kFirstFit, kExactThenFirstFit };
+NeoMark FindFreeSpace(int32_t n, NeoMark limit, FitKind fit);
 // Gives a block back to the current database; deferred as a chore while the free list is busy.
 void FreeFileSpace(NeoMark mark, int32_t n);
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
@@ -69,7 +72,13 @@ public:
     bool fComplete = false;  // holds every block of the free list
 
 private:
-    std::map<uint32_t, MarkSet> fByLength;
+    using ByLength = std::map<uint32_t, MarkSet>;
+    static constexpr size_t kSpareNodes = 16;
+    ByLength fByLength;
+    // Nodes of lengths whose last block went, kept to hold the next new length: merged blocks
+    // give most blocks a length of their own, so nearly every release and allocation ended one
+    // length's node and made another's, an allocation and a release of memory each time.
+    std::vector<ByLength::node_type> fSpare;
 };
 
 // A deferred release (reason -5).
