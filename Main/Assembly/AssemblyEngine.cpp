@@ -108,13 +108,13 @@ void FinishAssembly(ItemList& result, ItemList* others)
 }
 
 // The references-as-reads flag is cleared on every way out of a plain-mode run.
-struct AssemblingFlag {
-    explicit AssemblingFlag(bool set)
+struct ReferencesAsReadsFlag {
+    explicit ReferencesAsReadsFlag(bool set)
     {
         if (set)
             SharedRunFlags().referencesAsReads = 1;
     }
-    ~AssemblingFlag() { SharedRunFlags().referencesAsReads = 0; }
+    ~ReferencesAsReadsFlag() { SharedRunFlags().referencesAsReads = 0; }
 };
 } // namespace
 
@@ -828,7 +828,7 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     ItemList references;
     ItemList nonReferences;
     const bool referenceMode = comparison.ReferenceMode();
-    AssemblingFlag flag(!referenceMode);
+    ReferencesAsReadsFlag flag(!referenceMode);
     if (referenceMode) {
         for (auto& item : group)
             (IsOrHoldsReference(*item) ? references : nonReferences).push_back(item);

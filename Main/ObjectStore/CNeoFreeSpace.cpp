@@ -403,11 +403,6 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, FitKind fit)
     return FindFit(database, root, wanted, limit, fit == kExactFit);
 }
 
-NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact)
-{
-    return FindFreeSpace(n, limit, exact ? kExactFit : kFirstFit);
-}
-
 void FreeFileSpace(NeoMark mark, int32_t n)
 {
     if (n < 1 || mark == 0)

@@ -22,10 +22,9 @@ constexpr uint32_t NeoBlockLength(int32_t n)
 
 // A block of n bytes in the current database; 0 for n <= 0.
 NeoMark AllocateFileSpace(int32_t n);
-// The first free block of at least n bytes (exactly n when exact) below limit (0: anywhere),
-// taken out of the free list; 0 when there is none or the free list is busy.
-NeoMark FindFreeSpace(int32_t n, NeoMark limit, bool exact);
-// The same for a kind of fit; the exact fit, else the first fit, is what an allocation takes.
+// The first free block of at least n bytes (exactly n for the exact fit) below limit (0: anywhere),
+// taken out of the free list; 0 when there is none or the free list is busy. The exact fit, else
+// the first fit, is what an allocation takes.
 enum FitKind { kExactFit, kFirstFit, kExactThenFirstFit };
 NeoMark FindFreeSpace(int32_t n, NeoMark limit, FitKind fit);
 // Gives a block back to the current database; deferred as a chore while the free list is busy.

@@ -12,10 +12,10 @@
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
-#include "Main/ObjectStore/NeoByteOrder.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/NeoRef.h"
+#include "Platform/Endian.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ void CNeoIDIndex::ReadObject(CNeoStream& stream, NeoTag tag)
         stream.ReadChunk(bytes, static_cast<size_t>(fCount) * entryBytes);
         for (int16_t i = 0; i < fCount; ++i) {
             const unsigned char* at = bytes + static_cast<size_t>(i) * entryBytes;
-            fEntries[i].mark = NeoGetBigEndian32(at);
-            fEntries[i].id = static_cast<NeoID>(NeoGetBigEndian32(at + markBytes));
+            fEntries[i].mark = LoadBigEndian32(at);
+            fEntries[i].id = static_cast<NeoID>(LoadBigEndian32(at + markBytes));
             fEntries[i].object = nullptr;
         }
         return;
@@ -109,8 +109,8 @@ void CNeoIDIndex::WriteObject(CNeoStream& stream, NeoTag tag)
             if (entry.object && !entry.mark)
                 entry.id = entry.object->fID;
             unsigned char* at = bytes + static_cast<size_t>(i) * entryBytes;
-            NeoPutBigEndian32(at, entry.mark);
-            NeoPutBigEndian32(at + markBytes, static_cast<uint32_t>(entry.id));
+            StoreBigEndian32(at, entry.mark);
+            StoreBigEndian32(at + markBytes, static_cast<uint32_t>(entry.id));
         }
         stream.WriteChunk(bytes, static_cast<size_t>(fCount) * entryBytes);
         return;

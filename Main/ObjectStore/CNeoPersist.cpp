@@ -233,7 +233,7 @@ bool CNeoPersist::Commit(CNeoStream& stream, bool force, bool relocate, bool /*d
         const auto length = GetFileLength(database != nullptr ? database->GetFormat() : nullptr);
         if (database != nullptr)
             database->Flush(false);
-        const NeoMark newMark = FindFreeSpace(length, fMark, false);
+        const NeoMark newMark = FindFreeSpace(length, fMark, kFirstFit);
         if (newMark != 0) {
             NeoRef self(this);
             if (fMark != 0)

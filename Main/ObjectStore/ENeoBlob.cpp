@@ -202,7 +202,7 @@ bool ENeoBlob::Commit(bool force, bool relocate)
     }
     LockGuard lock(*this);
     if (relocate) {
-        const NeoMark found = FindFreeSpace(fSize, fMark, false);
+        const NeoMark found = FindFreeSpace(fSize, fMark, kFirstFit);
         if (found != 0) {
             FreeFileSpace(fMark, fSize);
             fMark = found;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 void SwapPairs(const void* source, void* target, size_t length);  // each 2-byte pair exchanged
 void Reverse4(const void* source, void* target);
@@ -19,16 +18,3 @@ constexpr bool NeoHostIsLittleEndian()
     return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 }
 
-// A 32-bit number in the streams' order, for the nodes that read or write all their entries at once.
-inline uint32_t NeoGetBigEndian32(const unsigned char* bytes)
-{
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
-}
-
-inline void NeoPutBigEndian32(unsigned char* bytes, uint32_t value)
-{
-    bytes[0] = static_cast<unsigned char>(value >> 24);
-    bytes[1] = static_cast<unsigned char>(value >> 16);
-    bytes[2] = static_cast<unsigned char>(value >> 8);
-    bytes[3] = static_cast<unsigned char>(value);
-}

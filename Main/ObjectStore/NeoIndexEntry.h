@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "Main/ObjectStore/CNeoPersist.h"
-#include "Main/ObjectStore/NeoByteOrder.h"
+#include "Platform/Endian.h"
 
 class CNeoStream;
 
@@ -58,14 +58,14 @@ struct TNeoValueEntry {
     static constexpr size_t kStoredBytes = 8;
     void Decode(const unsigned char* bytes)
     {
-        id = static_cast<NeoID>(NeoGetBigEndian32(bytes));
-        key = static_cast<Value>(NeoGetBigEndian32(bytes + 4));
+        id = static_cast<NeoID>(LoadBigEndian32(bytes));
+        key = static_cast<Value>(LoadBigEndian32(bytes + 4));
     }
     // The stored form as Write writes it.
     void Encode(unsigned char* bytes) const
     {
-        NeoPutBigEndian32(bytes, static_cast<uint32_t>(id));
-        NeoPutBigEndian32(bytes + 4, static_cast<uint32_t>(key));
+        StoreBigEndian32(bytes, static_cast<uint32_t>(id));
+        StoreBigEndian32(bytes + 4, static_cast<uint32_t>(key));
     }
 };
 

@@ -192,8 +192,8 @@ struct NeoIDEntry {
     void InitFrom(CNeoPersist* object) { id = object->fID; }
     void Read(CNeoStream& stream) { id = stream.ReadLong(); }
     static constexpr size_t kStoredBytes = 4;
-    void Decode(const unsigned char* bytes) { id = static_cast<NeoID>(NeoGetBigEndian32(bytes)); }
-    void Encode(unsigned char* bytes) const { NeoPutBigEndian32(bytes, static_cast<uint32_t>(id)); }
+    void Decode(const unsigned char* bytes) { id = static_cast<NeoID>(LoadBigEndian32(bytes)); }
+    void Encode(unsigned char* bytes) const { StoreBigEndian32(bytes, static_cast<uint32_t>(id)); }
     void Write(CNeoStream& stream) const { stream.WriteLong(id); }
 };
 
