@@ -28,6 +28,8 @@ struct Queue {
     Platform::EventHost host;
     EventRecord trackedUp{};
     bool hasTrackedUp = false;
+    UInt32 takenMouseDownWhen = 0;
+    bool tookMouseDown = false;
     bool hostBusy = false;  // only touched on the thread that takes events
 };
 
@@ -105,6 +107,10 @@ bool findLocked(Queue& q, EventMask mask, EventRecord* theEvent, bool take)
                     q.mouse = it->where;
                 if (it->what == mouseUp)
                     q.button = false;
+                if (it->what == mouseDown) {
+                    q.takenMouseDownWhen = it->when;
+                    q.tookMouseDown = true;
+                }
                 q.events.erase(it);
             }
             return true;
@@ -173,6 +179,7 @@ void ResetEventQueue()
     std::memset(q.keys, 0, sizeof q.keys);
     q.button = false;
     q.hasTrackedUp = false;
+    q.tookMouseDown = false;
 }
 
 void SetKeyDown(UInt16 keyCode, bool down)
@@ -209,6 +216,16 @@ bool TakeTrackedMouseUp(EventRecord* event)
         *event = q.trackedUp;
     q.hasTrackedUp = false;
     return true;
+}
+
+UInt32 TakenMouseDownTicks()
+{
+    Queue& q = queue();
+    std::unique_lock lock(q.mutex);
+    if (q.tookMouseDown)
+        return q.takenMouseDownWhen;
+    lock.unlock();
+    return TickCount();
 }
 
 void SetEventHost(const EventHost* host)

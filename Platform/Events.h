@@ -154,6 +154,10 @@ bool StillDownStep(Point* where);
 // The mouse-up that a tracking step took from the queue since the last call (the event loop never
 // sees it, yet a double-click is timed from it); false when none was taken. Taking it clears it.
 bool TakeTrackedMouseUp(EventRecord* event);
+// The time of the last mouse-down taken from the queue (its `when`, as the window system stamped
+// it), or TickCount() before any was taken. A click handler times a double click by it: a busy
+// program that comes to two clicks together still sees how far apart they were made.
+UInt32 TakenMouseDownTicks();
 
 // The host that brings real input (the on-screen level). Without one, waits sleep on the queue
 // itself and input comes only from PostEvent. With one:

@@ -394,7 +394,7 @@ void TEClick(Point pt, Boolean fExtend, TEHandle te)
     if (!valid(te))
         return;
     SInt16 offset = TEGetOffset(pt, te);
-    UInt32 now = TickCount();
+    UInt32 now = Platform::TakenMouseDownTicks();
     bool doubleClick = !fExtend && now - (**te).clickTime <= GetDblTime() && offset == (**te).clickLoc;
     (**te).clickTime = now;
     (**te).clickLoc = offset;

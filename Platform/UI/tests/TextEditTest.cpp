@@ -1,6 +1,7 @@
 // TextEdit: line breaking by table, offsets and points, typing and editing keys, the scrap, and
 // style runs; with the test font every character of size 12 is 6 pixels wide.
 #include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Canvas.h"
@@ -151,6 +152,44 @@ TEST_F(TextEditing, CutPasteThroughTheScrapAndDoubleClick)
     TEClick(inThree, false, te);
     EXPECT_EQ(SInt16((**te).selStart), 9);
     EXPECT_EQ(SInt16((**te).selEnd), 14);
+}
+
+// A click is timed when it was made, not when a busy program comes to it: two clicks taken
+// together were a double click only if they were made within the double-click time.
+TEST_F(TextEditing, ADoubleClickIsTimedByTheClicksOwnTimes)
+{
+    const struct {
+        const char* name;
+        UInt32 apart;       // ticks between the two clicks as they were made
+        UInt32 takenApart;  // ticks between the program's taking them
+        bool word;
+    } cases[] = {
+        {"made apart, taken together", GetDblTime() + 10, 0, false},
+        {"made together, taken apart", 5, GetDblTime() + 30, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(200, "one two three");
+        Point inThree = TEGetPoint(11, te);
+        inThree.v = SInt16(inThree.v - 3);
+        const UInt32 start = TickCount() + 1000;
+        for (UInt32 when : {start, start + c.apart}) {
+            EventRecord click{};
+            click.what = mouseDown;
+            click.when = when;
+            ASSERT_EQ(Platform::PostEventRecord(click), noErr);
+        }
+        for (int i = 0; i < 2; ++i) {
+            EventRecord taken{};
+            ASSERT_TRUE(GetNextEvent(mDownMask, &taken));
+            TEClick(inThree, false, te);
+            Platform::AdvanceVirtualClock(c.takenApart);
+        }
+        EXPECT_EQ(SInt16((**te).selStart), c.word ? 8 : 11);
+        EXPECT_EQ(SInt16((**te).selEnd), c.word ? 13 : 11);
+        TEDispose(te);
+        te = nullptr;
+    }
 }
 
 TEST_F(TextEditing, RefusesTextBeyondTheLimit)
