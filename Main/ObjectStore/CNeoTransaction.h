@@ -56,15 +56,18 @@ private:
     // larger than its budget, mostly in waiting for the entry after the bucket (issue 37).
     class Laundry {
     public:
+        // Sixteen bytes, four to a cache line: the table is larger than the caches in a large
+        // change, and the probes of a lookup ran over more lines with the reference in the slot.
+        // The slot's object is held by one reference, taken at Add and handed back at Remove.
         struct Slot {
-            const CNeoPersist* object = nullptr;  // null: free
+            CNeoPersist* object = nullptr;  // null: free
             uint64_t order = 0;
-            NeoRef reference;
         };
         Slot* Find(const CNeoPersist* object);
         const Slot* Find(const CNeoPersist* object) const { return const_cast<Laundry*>(this)->Find(object); }
-        // Adds object (not held yet) with its order and a reference.
-        void Add(CNeoPersist* object, uint64_t order);
+        // The object's slot; one made for it with its order and a reference when it was not held
+        // yet (added tells which), found with the same probes.
+        Slot* FindOrAdd(CNeoPersist* object, uint64_t order, bool& added);
         // Takes the slot's object out; the reference it held is handed back, so that the caller
         // lets go of it only once the table is whole again (releasing may reach the laundry).
         NeoRef Remove(Slot* slot);
