@@ -82,6 +82,9 @@ void CNeoTransaction::Laundry::Resize(size_t capacity)
     std::unique_ptr<Slot[]> old = std::exchange(fSlots, std::make_unique<Slot[]>(capacity));
     const size_t oldCapacity = fCapacity;
     fCapacity = capacity;
+    fShift = 64;
+    for (size_t rest = capacity; rest > 1; rest >>= 1)
+        --fShift;
     for (size_t j = 0; j < oldCapacity; ++j) {
         if (old[j].object == nullptr)
             continue;

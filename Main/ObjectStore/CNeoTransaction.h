@@ -85,15 +85,17 @@ private:
         void Clear();
 
     private:
+        // The product's top bits: objects allocated one after the other then fall into slots
+        // apart (bits from its middle left them in runs, with an extra probe for every lookup).
         size_t SlotOf(const CNeoPersist* object) const
         {
-            return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
-                   (fCapacity - 1);
+            return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> fShift);
         }
         void Resize(size_t capacity);
 
         std::unique_ptr<Slot[]> fSlots;
         size_t fCapacity = 0;  // a power of two, or 0
+        unsigned fShift = 63;  // 64 less the capacity's power of two
         size_t fCount = 0;
     };
     Laundry fLaundry;
