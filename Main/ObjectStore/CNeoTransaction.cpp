@@ -11,7 +11,28 @@
 
 namespace {
 int32_t gSerialCounter = 0;
+
+// The laundries of live transactions have tags of their own (an object's tag names the one
+// laundry that holds it); a tag comes back when its transaction goes, and once all are taken a
+// laundry goes without one (its objects are then always looked up).
+std::vector<uint16_t>& FreeLaundryTags()
+{
+    static auto* tags = new std::vector<uint16_t>;  // never destroyed: transactions may outlive it
+    return *tags;
 }
+uint16_t gNextLaundryTag = 1;
+
+uint16_t TakeLaundryTag()
+{
+    std::vector<uint16_t>& tags = FreeLaundryTags();
+    if (!tags.empty()) {
+        const uint16_t tag = tags.back();
+        tags.pop_back();
+        return tag;
+    }
+    return gNextLaundryTag != 0 ? gNextLaundryTag++ : 0;
+}
+} // namespace
 
 CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::Find(const CNeoPersist* object)
 {
@@ -47,6 +68,7 @@ CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::FindOrAdd(CNeoPersist*
             i = (i + 1) & (fCapacity - 1);
     }
     object->Retain();
+    Took(object);
     fSlots[i].object = object;
     fSlots[i].order = order;
     ++fCount;
@@ -56,6 +78,7 @@ CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::FindOrAdd(CNeoPersist*
 
 NeoRef CNeoTransaction::Laundry::Remove(Slot* slot)
 {
+    LetGo(slot->object);
     NeoRef held = NeoRef::Adopt(slot->object);
     size_t hole = static_cast<size_t>(slot - fSlots.get());
     // Later slots of the same run move back into the hole unless their own slot lies after it.
@@ -102,12 +125,15 @@ void CNeoTransaction::Laundry::Clear()
     fCapacity = 0;
     fCount = 0;
     for (size_t j = 0; j < oldCapacity; ++j)
-        if (old[j].object != nullptr)
+        if (old[j].object != nullptr) {
+            LetGo(old[j].object);
             old[j].object->Release();
+        }
 }
 
 CNeoTransaction::CNeoTransaction(CNeoDatabase* database, CNeoTransaction* parent, int32_t serial)
-    : fSerial(serial != 0 ? serial : ++gSerialCounter), fDatabase(database), fParent(parent)
+    : fSerial(serial != 0 ? serial : ++gSerialCounter), fDatabase(database), fParent(parent),
+      fLaundry(TakeLaundryTag())
 {
     if (parent == nullptr)
         return;
@@ -120,6 +146,8 @@ CNeoTransaction::CNeoTransaction(CNeoDatabase* database, CNeoTransaction* parent
 CNeoTransaction::~CNeoTransaction()
 {
     fLaundry.Clear();
+    if (fLaundry.Tag() != 0)
+        FreeLaundryTags().push_back(fLaundry.Tag());
     while (fFirstChild != nullptr)
         delete fFirstChild;  // the child unlinks itself
     if (fParent != nullptr) {
@@ -147,7 +175,8 @@ void CNeoTransaction::AddToTransaction(CNeoPersist* object, int16_t level)
         const int16_t next = (present == kNeoPlaced && level == kNeoChanged) ? int16_t(kNeoPlaced) : level;
         object->SetDirtyBits(next);
         bool added = false;
-        fLaundry.FindOrAdd(object, fNextOrder, added);
+        if (!fLaundry.SurelyHolds(object))
+            fLaundry.FindOrAdd(object, fNextOrder, added);
         if (added) {
             ++fNextOrder;
             fDatabase->AdjustDirtyCount(1);

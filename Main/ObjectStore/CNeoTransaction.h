@@ -63,6 +63,11 @@ private:
             CNeoPersist* object = nullptr;  // null: free
             uint64_t order = 0;
         };
+        explicit Laundry(uint16_t tag) : fTag(tag) {}
+        // The tag the laundry marks its objects with (fLaundryTag), 0 for none.
+        uint16_t Tag() const { return fTag; }
+        // True when the object's tag says this laundry holds it (false says nothing).
+        bool SurelyHolds(const CNeoPersist* object) const { return fTag != 0 && object->fLaundryTag == fTag; }
         Slot* Find(const CNeoPersist* object);
         const Slot* Find(const CNeoPersist* object) const { return const_cast<Laundry*>(this)->Find(object); }
         // The object's slot; one made for it with its order and a reference when it was not held
@@ -93,6 +98,16 @@ private:
         }
         void Resize(size_t capacity);
 
+        // Marks an object taken in or let go of: a tag names the laundry that holds the object
+        // whichever others took it before.
+        void Took(CNeoPersist* object) const { object->fLaundryTag = fTag; }
+        void LetGo(CNeoPersist* object) const
+        {
+            if (object->fLaundryTag == fTag)
+                object->fLaundryTag = 0;
+        }
+
+        const uint16_t fTag;
         std::unique_ptr<Slot[]> fSlots;
         size_t fCapacity = 0;  // a power of two, or 0
         unsigned fShift = 63;  // 64 less the capacity's power of two

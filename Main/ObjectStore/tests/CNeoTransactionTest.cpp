@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -87,4 +88,69 @@ TEST(CNeoTransactionTest, TheLaundryHoldsWhatAModelHoldsAndCommitsInTheOrderOfFi
     check(-1);
     for (const NeoRef& object : objects)
         EXPECT_FALSE(object->IsDirty());
+}
+
+// A laundry knows the objects it holds by the tag they carry, and tags of transactions that went
+// are handed out again: an object a transaction held before it went, or that another laundry took
+// in after it, is held only where the laundries say.
+TEST(CNeoTransactionTest, AnObjectIsHeldByTheLaundriesThatTookItAndKeptIt)
+{
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    CNeoDatabase database;
+    std::vector<NeoID> written;
+    const NeoRef object = NeoRef::Adopt(new Recorded(written));
+    object->fID = 1;
+    object->fMark = 264;
+
+    struct Case {
+        const char* name;
+        int16_t firstLevel;  // what the transaction that goes first made of the object
+        bool firstLetGo;     // it gave the object up (made it clean) while still there
+    };
+    const Case cases[] = {
+        {"placed, then gone", kNeoPlaced, false},
+        {"changed, then gone", kNeoChanged, false},
+        {"deleted, then gone", kNeoDeleted, false},
+        {"placed, made clean, then gone", kNeoPlaced, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        object->SetDirtyBits(kNeoClean);
+        auto first = std::make_unique<CNeoTransaction>(&database, nullptr);
+        first->AddToTransaction(object.Get(), c.firstLevel);
+        ASSERT_TRUE(first->Contains(object.Get()));
+        if (c.firstLetGo)
+            first->AddToTransaction(object.Get(), kNeoClean);
+        first.reset();
+        ASSERT_EQ(object->fRefCnt, 1);
+
+        // The next transaction takes the tag the first one gave back.
+        CNeoTransaction next(&database, nullptr);
+        next.AddToTransaction(object.Get(), kNeoChanged);
+        EXPECT_TRUE(next.Contains(object.Get()));
+        EXPECT_EQ(next.GetLaundryCount(), 1u);
+        EXPECT_EQ(object->fRefCnt, 2);
+
+        // A second laundry takes the object too; the first one lets go of it and keeps holding
+        // what it held when the object changes again.
+        {
+            CNeoTransaction other(&database, nullptr);
+            other.AddToTransaction(object.Get(), kNeoChanged);
+            EXPECT_TRUE(other.Contains(object.Get()));
+            EXPECT_EQ(object->fRefCnt, 3);
+            next.AddToTransaction(object.Get(), kNeoChanged);
+            EXPECT_EQ(next.GetLaundryCount(), 1u);
+            EXPECT_EQ(object->fRefCnt, 3);
+            other.AddToTransaction(object.Get(), kNeoClean);
+            EXPECT_FALSE(other.Contains(object.Get()));
+            other.AddToTransaction(object.Get(), kNeoChanged);
+            EXPECT_TRUE(other.Contains(object.Get()));
+            EXPECT_EQ(object->fRefCnt, 3);
+        }
+        EXPECT_TRUE(next.Contains(object.Get()));
+        EXPECT_EQ(object->fRefCnt, 2);
+        next.AddToTransaction(object.Get(), kNeoClean);
+        EXPECT_FALSE(next.Contains(object.Get()));
+        EXPECT_EQ(object->fRefCnt, 1);
+    }
 }
