@@ -39,7 +39,12 @@ public:
     CNeoTransaction* GetParent() const { return fParent; }
     int32_t GetSerial() const { return fSerial; }
     size_t GetLaundryCount() const { return fLaundry.Size(); }
-    bool Contains(const CNeoPersist* object) const { return fLaundry.Find(object) != nullptr; }
+    bool Contains(const CNeoPersist* object) const
+    {
+        return fLaundry.SurelyHolds(object) || fLaundry.Find(object) != nullptr;
+    }
+    // True when the object's tag says the laundry holds it; false says nothing.
+    bool SurelyContains(const CNeoPersist* object) const { return fLaundry.SurelyHolds(object); }
 
 private:
     bool fBusy = false;

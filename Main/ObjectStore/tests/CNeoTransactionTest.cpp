@@ -154,3 +154,37 @@ TEST(CNeoTransactionTest, AnObjectIsHeldByTheLaundriesThatTookItAndKeptIt)
         EXPECT_EQ(object->fRefCnt, 1);
     }
 }
+
+// A placed object that changes stays placed and is held once by its database's laundry, whether
+// the laundry held it already or not (an object placed while its database was committing was
+// given its level alone).
+TEST(CNeoTransactionTest, APlacedObjectThatChangesIsHeldOnceByTheLaundry)
+{
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    CNeoDatabase database;
+    std::vector<NeoID> written;
+    struct Case {
+        const char* name;
+        bool heldBefore;
+    };
+    const Case cases[] = {{"held already", true}, {"placed outside the laundry", false}};
+    NeoID id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NeoRef object = NeoRef::Adopt(new Recorded(written));
+        object->fID = ++id;
+        object->fMark = static_cast<NeoMark>(256 + 8 * id);
+        if (c.heldBefore)
+            database.SetDirty(object.Get(), kNeoPlaced);
+        else
+            object->SetDirtyBits(kNeoPlaced);
+        const size_t before = database.GetTopTransaction() ? database.GetTopTransaction()->GetLaundryCount() : 0;
+        for (int change = 0; change < 2; ++change)
+            database.SetDirty(object.Get(), kNeoChanged);
+        EXPECT_EQ(object->GetDirty(), kNeoPlaced);
+        ASSERT_NE(database.GetTopTransaction(), nullptr);
+        EXPECT_TRUE(database.GetTopTransaction()->Contains(object.Get()));
+        EXPECT_EQ(database.GetTopTransaction()->GetLaundryCount(), before + (c.heldBefore ? 0 : 1));
+        EXPECT_EQ(object->fRefCnt, 2);
+    }
+}
