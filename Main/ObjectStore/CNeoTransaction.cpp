@@ -59,9 +59,10 @@ CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::FindOrAdd(CNeoPersist*
                 break;
         }
     }
-    // Kept at most half full: a lookup of an object not held, which every first change of an
-    // object makes, probes on to the end of its run.
-    if ((fCount + 1) * 2 > fCapacity) {
+    // Kept at most three quarters full: at half, the table of a large change took a megabyte more
+    // for no fewer instructions, now that a change of an object the laundry holds (its tag says
+    // so) makes no lookup.
+    if ((fCount + 1) * 4 > fCapacity * 3) {
         Resize(fCapacity == 0 ? 64 : fCapacity * 2);
         i = SlotOf(object);
         while (fSlots[i].object != nullptr)
