@@ -12,8 +12,8 @@
 namespace {
 int32_t gSerialCounter = 0;
 
-// The laundries of live transactions have tags of their own (an object's tag names the one
-// laundry that holds it); a tag comes back when its transaction goes, and once all are taken a
+// The laundries of live transactions have tags of their own (an object's tag names the laundry
+// that took it last); a tag comes back when its transaction goes, and once all are taken a
 // laundry goes without one (its objects are then always looked up).
 std::vector<uint16_t>& FreeLaundryTags()
 {

@@ -63,7 +63,8 @@ private:
     public:
         // Sixteen bytes, four to a cache line: the table is larger than the caches in a large
         // change, and the probes of a lookup ran over more lines with the reference in the slot.
-        // The slot's object is held by one reference, taken at Add and handed back at Remove.
+        // The slot's object is held by one reference, taken when the slot is made (FindOrAdd) and
+        // handed back at Remove.
         struct Slot {
             CNeoPersist* object = nullptr;  // null: free
             uint64_t order = 0;
