@@ -174,7 +174,7 @@ public:
         WalkFrame& operator=(const WalkFrame&) = delete;
 
     private:
-        std::vector<NeoClassID> fOuter;
+        size_t fOuterStart;  // where the walk outside began
     };
 
 private:

@@ -16,10 +16,18 @@
 
 namespace {
 
-std::vector<NeoClassID>& ClassesBeingWalked()
+// The classes on the walks under way, the innermost frame's from frameStart on. A frame marks
+// where it starts rather than setting the list aside: every search by key opens one, and an
+// emptied list took an allocation again at the first class of the walk.
+struct WalkState {
+    std::vector<NeoClassID> classes;
+    size_t frameStart = 0;
+};
+
+WalkState& ClassesBeingWalked()
 {
-    static std::vector<NeoClassID> classes;
-    return classes;
+    static WalkState state;
+    return state;
 }
 
 int32_t VisitClass(CNeoClass* node, int16_t i, NeoClassID parentClass, bool forward, bool recurse,
@@ -253,9 +261,11 @@ int32_t FindObjectsVisitor(CNeoClass* node, int16_t i, NeoClassID, void* data)
 
 CNeoClass::WalkGuard::WalkGuard(NeoClassID classID)
 {
-    auto& classes = ClassesBeingWalked();
+    WalkState& state = ClassesBeingWalked();
+    std::vector<NeoClassID>& classes = state.classes;
     constexpr size_t kDeepest = 64;
-    fEntered = classes.size() < kDeepest && std::find(classes.begin(), classes.end(), classID) == classes.end();
+    const auto frame = classes.begin() + static_cast<std::ptrdiff_t>(state.frameStart);
+    fEntered = classes.size() - state.frameStart < kDeepest && std::find(frame, classes.end(), classID) == classes.end();
     if (fEntered)
         classes.push_back(classID);
 }
@@ -263,17 +273,21 @@ CNeoClass::WalkGuard::WalkGuard(NeoClassID classID)
 CNeoClass::WalkGuard::~WalkGuard()
 {
     if (fEntered)
-        ClassesBeingWalked().pop_back();
+        ClassesBeingWalked().classes.pop_back();
 }
 
-CNeoClass::WalkFrame::WalkFrame()
+CNeoClass::WalkFrame::WalkFrame() : fOuterStart(ClassesBeingWalked().frameStart)
 {
-    fOuter.swap(ClassesBeingWalked());
+    WalkState& state = ClassesBeingWalked();
+    state.frameStart = state.classes.size();
 }
 
 CNeoClass::WalkFrame::~WalkFrame()
 {
-    fOuter.swap(ClassesBeingWalked());
+    // The guards inside the frame have left it by now (they live in narrower scopes).
+    WalkState& state = ClassesBeingWalked();
+    state.classes.resize(state.frameStart);
+    state.frameStart = fOuterStart;
 }
 
 int32_t CNeoClass::ForEachSubclassOf(CNeoClass* node, int16_t i, bool forward, NeoClassID startAfter,

@@ -165,9 +165,9 @@ public:
     virtual void SetCount(int16_t count) = 0;
     virtual void AdoptEntry(int16_t index);
     virtual void SetEntry(int16_t index, const void* source, bool fromObject);
-    // MoveEntries' copying, for a node class whose entries are plain values that need no adopting:
-    // count entries of source (overlapping ranges allowed) in one move of their bytes. False when
-    // source is of another class or the entries must be set one by one. Three calls an entry were
+    // MoveEntries' copying, for a node class whose entries are plain values: count entries of source
+    // (overlapping ranges allowed) in one move of their bytes, each adopted as AdoptEntry would. False
+    // when source is of another class or the entries must be set one by one. Three calls an entry were
     // a tenth of filing into a value index and of removing from it.
     virtual bool MovePlainEntries(CNeoCollection* /*source*/, int16_t /*sourceIndex*/, int16_t /*targetIndex*/,
                                   int16_t /*count*/)

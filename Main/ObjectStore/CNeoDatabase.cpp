@@ -639,6 +639,11 @@ void CNeoDatabase::SetClassRoot(CNeoPersist* collection, bool keep)
 
 void CNeoDatabase::SetDirty(CNeoPersist* object, int16_t level)
 {
+    // A placed object that changes stays placed: when the laundry holds it already, nothing
+    // changes. Every entry filed in a new leaf comes here.
+    if (level == kNeoChanged && object->GetDirty() == kNeoPlaced && !fCommitting && fCurrentTransaction != nullptr &&
+        fCurrentTransaction->SurelyContains(object))
+        return;
     NeoDatabaseScope scope(this);
     if (fCommitting) {
         object->SetDirtyBits(level);

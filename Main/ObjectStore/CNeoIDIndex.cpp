@@ -2,6 +2,8 @@
 #include "Main/ObjectStore/CNeoIDIndex.h"
 
 #include <cassert>
+#include <cstring>
+#include <type_traits>
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
@@ -367,6 +369,18 @@ void CNeoIDIndex::AdoptEntry(int16_t index)
     NeoEntryRef& entry = fEntries[index];
     if (entry.object && entry.mark)
         entry.object->fParent = this;
+}
+
+bool CNeoIDIndex::MovePlainEntries(CNeoCollection* source, int16_t sourceIndex, int16_t targetIndex, int16_t count)
+{
+    static_assert(std::is_trivially_copyable_v<NeoEntryRef>);
+    auto* from = source == this ? this : dynamic_cast<CNeoIDIndex*>(source);
+    if (from == nullptr)
+        return false;
+    std::memmove(&fEntries[targetIndex], &from->fEntries[sourceIndex], sizeof(NeoEntryRef) * static_cast<size_t>(count));
+    for (int16_t f = targetIndex; f < targetIndex + count; ++f)
+        CNeoIDIndex::AdoptEntry(f);
+    return true;
 }
 
 void CNeoIDIndex::SetEntry(int16_t index, const void* source, bool fromObject)

@@ -40,6 +40,9 @@ public:
     bool HoldsObjects() const override { return true; }
     void AdoptEntry(int16_t index) override;
     void SetEntry(int16_t index, const void* source, bool fromObject) override;
+    // The entries in one move of their bytes, then adopted: a removal from a leaf moved every
+    // entry after it with three calls each.
+    bool MovePlainEntries(CNeoCollection* source, int16_t sourceIndex, int16_t targetIndex, int16_t count) override;
     void SetEntryFromObject(int16_t index, CNeoPersist* object);
     // The IDs at both ends: a lookup by ID learns from them that an ID lies outside a leaf out of
     // memory without reading it back. Searches by anything else than the ID read the leaf.

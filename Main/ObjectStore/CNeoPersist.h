@@ -131,6 +131,10 @@ public:
 
     NeoID fID = 0;
     uint16_t fFlags = kNeoInitialFlags;
+    // The tag of the transaction whose laundry took the object last, 0 once that one let go of it
+    // (kept by the laundries; in the padding after the flags, so no object grows): a change of an
+    // object that this laundry holds then needs no lookup in its table.
+    uint16_t fLaundryTag = 0;
     uint32_t fVersion = 1;
     NeoMark fMark = 0;
     CNeoPersist* fParent = nullptr;  // not owned

@@ -11,7 +11,28 @@
 
 namespace {
 int32_t gSerialCounter = 0;
+
+// The laundries of live transactions have tags of their own (an object's tag names the laundry
+// that took it last); a tag comes back when its transaction goes, and once all are taken a
+// laundry goes without one (its objects are then always looked up).
+std::vector<uint16_t>& FreeLaundryTags()
+{
+    static auto* tags = new std::vector<uint16_t>;  // never destroyed: transactions may outlive it
+    return *tags;
 }
+uint16_t gNextLaundryTag = 1;
+
+uint16_t TakeLaundryTag()
+{
+    std::vector<uint16_t>& tags = FreeLaundryTags();
+    if (!tags.empty()) {
+        const uint16_t tag = tags.back();
+        tags.pop_back();
+        return tag;
+    }
+    return gNextLaundryTag != 0 ? gNextLaundryTag++ : 0;
+}
+} // namespace
 
 CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::Find(const CNeoPersist* object)
 {
@@ -26,22 +47,40 @@ CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::Find(const CNeoPersist
     }
 }
 
-void CNeoTransaction::Laundry::Add(CNeoPersist* object, uint64_t order)
+CNeoTransaction::Laundry::Slot* CNeoTransaction::Laundry::FindOrAdd(CNeoPersist* object, uint64_t order, bool& added)
 {
-    if ((fCount + 1) * 4 > fCapacity * 3)
+    added = false;
+    size_t i = 0;
+    if (fCapacity != 0) {
+        for (i = SlotOf(object);; i = (i + 1) & (fCapacity - 1)) {
+            if (fSlots[i].object == object)
+                return &fSlots[i];
+            if (fSlots[i].object == nullptr)
+                break;
+        }
+    }
+    // Kept at most three quarters full: at half, the table of a large change took a megabyte more
+    // for no fewer instructions, now that a change of an object the laundry holds (its tag says
+    // so) makes no lookup.
+    if ((fCount + 1) * 4 > fCapacity * 3) {
         Resize(fCapacity == 0 ? 64 : fCapacity * 2);
-    size_t i = SlotOf(object);
-    while (fSlots[i].object != nullptr)
-        i = (i + 1) & (fCapacity - 1);
+        i = SlotOf(object);
+        while (fSlots[i].object != nullptr)
+            i = (i + 1) & (fCapacity - 1);
+    }
+    object->Retain();
+    Took(object);
     fSlots[i].object = object;
     fSlots[i].order = order;
-    fSlots[i].reference = NeoRef(object);
     ++fCount;
+    added = true;
+    return &fSlots[i];
 }
 
 NeoRef CNeoTransaction::Laundry::Remove(Slot* slot)
 {
-    NeoRef held = std::move(slot->reference);
+    LetGo(slot->object);
+    NeoRef held = NeoRef::Adopt(slot->object);
     size_t hole = static_cast<size_t>(slot - fSlots.get());
     // Later slots of the same run move back into the hole unless their own slot lies after it.
     for (size_t next = (hole + 1) & (fCapacity - 1); fSlots[next].object != nullptr;
@@ -49,14 +88,11 @@ NeoRef CNeoTransaction::Laundry::Remove(Slot* slot)
         const size_t home = SlotOf(fSlots[next].object);
         const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
         if (!stays) {
-            fSlots[hole].object = fSlots[next].object;
-            fSlots[hole].order = fSlots[next].order;
-            fSlots[hole].reference = std::move(fSlots[next].reference);
+            fSlots[hole] = fSlots[next];
             hole = next;
         }
     }
-    fSlots[hole].object = nullptr;
-    fSlots[hole].order = 0;
+    fSlots[hole] = Slot{};
     --fCount;
     // A table that held many more (a large change, committed) gives its room back.
     if (fCapacity > 1024 && fCount * 16 < fCapacity)
@@ -66,19 +102,20 @@ NeoRef CNeoTransaction::Laundry::Remove(Slot* slot)
 
 void CNeoTransaction::Laundry::Resize(size_t capacity)
 {
-    std::unique_ptr<Slot[]> old = std::move(fSlots);
+    // The new table first: a failed allocation leaves the old one as it was.
+    std::unique_ptr<Slot[]> old = std::exchange(fSlots, std::make_unique<Slot[]>(capacity));
     const size_t oldCapacity = fCapacity;
-    fSlots = std::make_unique<Slot[]>(capacity);
     fCapacity = capacity;
+    fShift = 64;
+    for (size_t rest = capacity; rest > 1; rest >>= 1)
+        --fShift;
     for (size_t j = 0; j < oldCapacity; ++j) {
         if (old[j].object == nullptr)
             continue;
         size_t i = SlotOf(old[j].object);
         while (fSlots[i].object != nullptr)
             i = (i + 1) & (fCapacity - 1);
-        fSlots[i].object = old[j].object;
-        fSlots[i].order = old[j].order;
-        fSlots[i].reference = std::move(old[j].reference);
+        fSlots[i] = old[j];
     }
 }
 
@@ -89,11 +126,15 @@ void CNeoTransaction::Laundry::Clear()
     fCapacity = 0;
     fCount = 0;
     for (size_t j = 0; j < oldCapacity; ++j)
-        old[j].reference.Reset();
+        if (old[j].object != nullptr) {
+            LetGo(old[j].object);
+            old[j].object->Release();
+        }
 }
 
 CNeoTransaction::CNeoTransaction(CNeoDatabase* database, CNeoTransaction* parent, int32_t serial)
-    : fSerial(serial != 0 ? serial : ++gSerialCounter), fDatabase(database), fParent(parent)
+    : fSerial(serial != 0 ? serial : ++gSerialCounter), fDatabase(database), fParent(parent),
+      fLaundry(TakeLaundryTag())
 {
     if (parent == nullptr)
         return;
@@ -106,6 +147,8 @@ CNeoTransaction::CNeoTransaction(CNeoDatabase* database, CNeoTransaction* parent
 CNeoTransaction::~CNeoTransaction()
 {
     fLaundry.Clear();
+    if (fLaundry.Tag() != 0)
+        FreeLaundryTags().push_back(fLaundry.Tag());
     while (fFirstChild != nullptr)
         delete fFirstChild;  // the child unlinks itself
     if (fParent != nullptr) {
@@ -122,10 +165,9 @@ void CNeoTransaction::AddToTransaction(CNeoPersist* object, int16_t level)
     const bool wasBusy = fBusy;
     fBusy = true;
     const int16_t present = object->GetDirty();
-    Laundry::Slot* found = fLaundry.Find(object);
     if (level == kNeoClean) {
         object->SetDirtyBits(kNeoClean);
-        if (found != nullptr) {
+        if (Laundry::Slot* found = fLaundry.Find(object)) {
             fLaundry.Remove(found).Reset();  // may release the object: nothing touches it afterwards
             fDatabase->AdjustDirtyCount(-1);
         }
@@ -133,8 +175,11 @@ void CNeoTransaction::AddToTransaction(CNeoPersist* object, int16_t level)
         // A placed object that changes stays "placed": it still has never been written.
         const int16_t next = (present == kNeoPlaced && level == kNeoChanged) ? int16_t(kNeoPlaced) : level;
         object->SetDirtyBits(next);
-        if (found == nullptr) {
-            fLaundry.Add(object, fNextOrder++);
+        bool added = false;
+        if (!fLaundry.SurelyHolds(object))
+            fLaundry.FindOrAdd(object, fNextOrder, added);
+        if (added) {
+            ++fNextOrder;
             fDatabase->AdjustDirtyCount(1);
         }
         if (next == kNeoDeleted)
@@ -153,7 +198,7 @@ size_t CNeoTransaction::DropDeleted()
         Laundry::Slot* found = fLaundry.Find(candidate);
         if (found == nullptr)
             continue;
-        CNeoPersist* object = found->reference.Get();
+        CNeoPersist* object = found->object;
         if (object->GetDirty() != kNeoDeleted || object->fMark != 0 || object->IsBusy())
             continue;
         // An index node that a merge or collapse took out of its tree is emptied first, and once
@@ -189,7 +234,7 @@ bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool
 
     std::vector<std::pair<uint64_t, NeoRef>> ordered;
     ordered.reserve(fLaundry.Size());
-    fLaundry.ForEach([&](const Laundry::Slot& slot) { ordered.emplace_back(slot.order, slot.reference); });
+    fLaundry.ForEach([&](const Laundry::Slot& slot) { ordered.emplace_back(slot.order, NeoRef(slot.object)); });
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     try {

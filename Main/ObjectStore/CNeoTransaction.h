@@ -39,7 +39,12 @@ public:
     CNeoTransaction* GetParent() const { return fParent; }
     int32_t GetSerial() const { return fSerial; }
     size_t GetLaundryCount() const { return fLaundry.Size(); }
-    bool Contains(const CNeoPersist* object) const { return fLaundry.Find(object) != nullptr; }
+    bool Contains(const CNeoPersist* object) const
+    {
+        return fLaundry.SurelyHolds(object) || fLaundry.Find(object) != nullptr;
+    }
+    // True when the object's tag says the laundry holds it; false says nothing.
+    bool SurelyContains(const CNeoPersist* object) const { return fLaundry.SurelyHolds(object); }
 
 private:
     bool fBusy = false;
@@ -56,15 +61,24 @@ private:
     // larger than its budget, mostly in waiting for the entry after the bucket (issue 37).
     class Laundry {
     public:
+        // Sixteen bytes, four to a cache line: the table is larger than the caches in a large
+        // change, and the probes of a lookup ran over more lines with the reference in the slot.
+        // The slot's object is held by one reference, taken when the slot is made (FindOrAdd) and
+        // handed back at Remove.
         struct Slot {
-            const CNeoPersist* object = nullptr;  // null: free
+            CNeoPersist* object = nullptr;  // null: free
             uint64_t order = 0;
-            NeoRef reference;
         };
+        explicit Laundry(uint16_t tag) : fTag(tag) {}
+        // The tag the laundry marks its objects with (fLaundryTag), 0 for none.
+        uint16_t Tag() const { return fTag; }
+        // True when the object's tag says this laundry holds it (false says nothing).
+        bool SurelyHolds(const CNeoPersist* object) const { return fTag != 0 && object->fLaundryTag == fTag; }
         Slot* Find(const CNeoPersist* object);
         const Slot* Find(const CNeoPersist* object) const { return const_cast<Laundry*>(this)->Find(object); }
-        // Adds object (not held yet) with its order and a reference.
-        void Add(CNeoPersist* object, uint64_t order);
+        // The object's slot; one made for it with its order and a reference when it was not held
+        // yet (added tells which), found with the same probes.
+        Slot* FindOrAdd(CNeoPersist* object, uint64_t order, bool& added);
         // Takes the slot's object out; the reference it held is handed back, so that the caller
         // lets go of it only once the table is whole again (releasing may reach the laundry).
         NeoRef Remove(Slot* slot);
@@ -82,15 +96,27 @@ private:
         void Clear();
 
     private:
+        // The product's top bits: objects allocated one after the other then fall into slots
+        // apart (bits from its middle left them in runs, with an extra probe for every lookup).
         size_t SlotOf(const CNeoPersist* object) const
         {
-            return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
-                   (fCapacity - 1);
+            return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> fShift);
         }
         void Resize(size_t capacity);
 
+        // Marks an object taken in or let go of: a tag names the laundry that holds the object
+        // whichever others took it before.
+        void Took(CNeoPersist* object) const { object->fLaundryTag = fTag; }
+        void LetGo(CNeoPersist* object) const
+        {
+            if (object->fLaundryTag == fTag)
+                object->fLaundryTag = 0;
+        }
+
+        const uint16_t fTag;
         std::unique_ptr<Slot[]> fSlots;
         size_t fCapacity = 0;  // a power of two, or 0
+        unsigned fShift = 63;  // 64 less the capacity's power of two
         size_t fCount = 0;
     };
     Laundry fLaundry;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -87,4 +88,103 @@ TEST(CNeoTransactionTest, TheLaundryHoldsWhatAModelHoldsAndCommitsInTheOrderOfFi
     check(-1);
     for (const NeoRef& object : objects)
         EXPECT_FALSE(object->IsDirty());
+}
+
+// A laundry knows the objects it holds by the tag they carry, and tags of transactions that went
+// are handed out again: an object a transaction held before it went, or that another laundry took
+// in after it, is held only where the laundries say.
+TEST(CNeoTransactionTest, AnObjectIsHeldByTheLaundriesThatTookItAndKeptIt)
+{
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    CNeoDatabase database;
+    std::vector<NeoID> written;
+    const NeoRef object = NeoRef::Adopt(new Recorded(written));
+    object->fID = 1;
+    object->fMark = 264;
+
+    struct Case {
+        const char* name;
+        int16_t firstLevel;  // what the transaction that goes first made of the object
+        bool firstLetGo;     // it gave the object up (made it clean) while still there
+    };
+    const Case cases[] = {
+        {"placed, then gone", kNeoPlaced, false},
+        {"changed, then gone", kNeoChanged, false},
+        {"deleted, then gone", kNeoDeleted, false},
+        {"placed, made clean, then gone", kNeoPlaced, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        object->SetDirtyBits(kNeoClean);
+        auto first = std::make_unique<CNeoTransaction>(&database, nullptr);
+        first->AddToTransaction(object.Get(), c.firstLevel);
+        ASSERT_TRUE(first->Contains(object.Get()));
+        if (c.firstLetGo)
+            first->AddToTransaction(object.Get(), kNeoClean);
+        first.reset();
+        ASSERT_EQ(object->fRefCnt, 1);
+
+        // The next transaction takes the tag the first one gave back.
+        CNeoTransaction next(&database, nullptr);
+        next.AddToTransaction(object.Get(), kNeoChanged);
+        EXPECT_TRUE(next.Contains(object.Get()));
+        EXPECT_EQ(next.GetLaundryCount(), 1u);
+        EXPECT_EQ(object->fRefCnt, 2);
+
+        // A second laundry takes the object too; the first one lets go of it and keeps holding
+        // what it held when the object changes again.
+        {
+            CNeoTransaction other(&database, nullptr);
+            other.AddToTransaction(object.Get(), kNeoChanged);
+            EXPECT_TRUE(other.Contains(object.Get()));
+            EXPECT_EQ(object->fRefCnt, 3);
+            next.AddToTransaction(object.Get(), kNeoChanged);
+            EXPECT_EQ(next.GetLaundryCount(), 1u);
+            EXPECT_EQ(object->fRefCnt, 3);
+            other.AddToTransaction(object.Get(), kNeoClean);
+            EXPECT_FALSE(other.Contains(object.Get()));
+            other.AddToTransaction(object.Get(), kNeoChanged);
+            EXPECT_TRUE(other.Contains(object.Get()));
+            EXPECT_EQ(object->fRefCnt, 3);
+        }
+        EXPECT_TRUE(next.Contains(object.Get()));
+        EXPECT_EQ(object->fRefCnt, 2);
+        next.AddToTransaction(object.Get(), kNeoClean);
+        EXPECT_FALSE(next.Contains(object.Get()));
+        EXPECT_EQ(object->fRefCnt, 1);
+    }
+}
+
+// A placed object that changes stays placed and is held once by its database's laundry, whether
+// the laundry held it already or not (an object placed while its database was committing was
+// given its level alone).
+TEST(CNeoTransactionTest, APlacedObjectThatChangesIsHeldOnceByTheLaundry)
+{
+    CNeoAppAlone app(0xA447454C, 0xA4365072);
+    CNeoDatabase database;
+    std::vector<NeoID> written;
+    struct Case {
+        const char* name;
+        bool heldBefore;
+    };
+    const Case cases[] = {{"held already", true}, {"placed outside the laundry", false}};
+    NeoID id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NeoRef object = NeoRef::Adopt(new Recorded(written));
+        object->fID = ++id;
+        object->fMark = static_cast<NeoMark>(256 + 8 * id);
+        if (c.heldBefore)
+            database.SetDirty(object.Get(), kNeoPlaced);
+        else
+            object->SetDirtyBits(kNeoPlaced);
+        const size_t before = database.GetTopTransaction() ? database.GetTopTransaction()->GetLaundryCount() : 0;
+        for (int change = 0; change < 2; ++change)
+            database.SetDirty(object.Get(), kNeoChanged);
+        EXPECT_EQ(object->GetDirty(), kNeoPlaced);
+        ASSERT_NE(database.GetTopTransaction(), nullptr);
+        EXPECT_TRUE(database.GetTopTransaction()->Contains(object.Get()));
+        EXPECT_EQ(database.GetTopTransaction()->GetLaundryCount(), before + (c.heldBefore ? 0 : 1));
+        EXPECT_EQ(object->fRefCnt, 2);
+    }
 }
