@@ -722,33 +722,41 @@ void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 {
     if (fMark >= fAheadFrom && uint64_t(fMark) + count <= fAheadTo && !fBroken) {
         fWriting = false;
-        std::memcpy(buffer, fAhead + (fMark - fAheadFrom), count);
+        const NeoMark at = fMark;
         fMark += static_cast<NeoMark>(count);
-        return;
+        return CopyChunk(buffer, fAhead + (at - fAheadFrom), count);
     }
     if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count, false)) {
         fWriting = false;
-        std::memcpy(buffer, bytes, count);
         fLastPage->used = true;
         fMark += static_cast<NeoMark>(count);
-        return;
+        return CopyChunk(buffer, bytes, count);
     }
+    ReadChunkInPages(buffer, count, tag);
+}
+
+void CNeoFileStream::ReadChunkInPages(void* buffer, size_t count, NeoTag tag)
+{
     CNeoContainerStream::ReadChunk(buffer, count, tag);
 }
 
 // Only a page already changed takes the short way: a first change counts the page against the
-// limit of held changes, which may spill them.
+// limit of held changes, which may spill them. A write into a page counted already holds no
+// more than before, so it does not ask the limit again (the next first change does).
 void CNeoFileStream::WriteChunk(const void* buffer, size_t count, NeoTag tag)
 {
     DropReadAhead();
-    unsigned char* bytes =
-        fReadOnly || fBroken || fLastPage == nullptr || !fLastPage->dirty ? nullptr : InLastPage(count, true);
-    if (bytes != nullptr && fDirtyPages <= DirtyPageLimit()) {
+    if (unsigned char* bytes =
+            fReadOnly || fBroken || fLastPage == nullptr || !fLastPage->dirty ? nullptr : InLastPage(count, true)) {
         fWriting = true;
-        std::memcpy(bytes, buffer, count);
         fMark += static_cast<NeoMark>(count);
-        return;
+        return CopyChunk(bytes, buffer, count);
     }
+    WriteChunkInPages(buffer, count, tag);
+}
+
+void CNeoFileStream::WriteChunkInPages(const void* buffer, size_t count, NeoTag tag)
+{
     CNeoContainerStream::WriteChunk(buffer, count, tag);
 }
 

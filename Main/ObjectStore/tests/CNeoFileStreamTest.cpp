@@ -519,6 +519,60 @@ INSTANTIATE_TEST_SUITE_P(
 // A read from a page out of the cache takes only the bytes from where it starts to a little past;
 // the page's other bytes, read next (before or after those, or across the page's end), and a write
 // next to those bytes must still give what the file holds.
+// Values of one to eight bytes are copied to and from the page found last (and the bytes read
+// ahead) by moves of their own, the rest by memcpy: every length from 1 to 12, at a page's start,
+// inside it and at its end, reads back as written and leaves its neighbours as they were, in
+// the cache, read ahead and in the file.
+TEST_F(CNeoFileStreamTest, ValuesOfEveryLengthReadBackAsWrittenInsideAPage)
+{
+    constexpr size_t kPage = CNeoFileStream::kPageSize;
+    const std::string path = fFolder.File("lengths.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 1, page));
+    Bytes model = NeoReadWholeFile(path);
+    std::vector<std::pair<size_t, size_t>> written;  // offset in the page, length
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        unsigned char value[12];
+        for (size_t length = 1; length <= 12; ++length) {
+            for (const size_t offset : {size_t(0) + 16 * length, 1000 + 24 * length, kPage - length}) {
+                for (size_t i = 0; i < length; ++i)
+                    value[i] = static_cast<unsigned char>(0x80 + 16 * i + length);
+                stream.SetMark(page + static_cast<NeoMark>(offset));
+                stream.WriteChunk(value, length);
+                std::copy_n(value, length, model.begin() + static_cast<ptrdiff_t>(page + offset));
+                written.emplace_back(offset, length);
+                unsigned char back[12] = {};
+                stream.SetMark(page + static_cast<NeoMark>(offset));
+                stream.ReadChunk(back, length);
+                ASSERT_TRUE(std::equal(value, value + length, back)) << length << " bytes at " << offset;
+            }
+        }
+        Bytes whole(kPage);
+        stream.SetMark(page);
+        stream.ReadChunk(whole.data(), kPage);
+        ASSERT_TRUE(std::equal(whole.begin(), whole.end(), model.begin() + static_cast<ptrdiff_t>(page)));
+        stream.Flush(true);
+    }
+    ASSERT_EQ(NeoReadWholeFile(path), model);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    for (const auto& [offset, length] : written) {
+        // Read ahead from a little before, so that the value comes out of the bytes read ahead.
+        stream.FillReadBuffer(page + static_cast<NeoMark>(offset) - 2, 64);
+        unsigned char ahead[16] = {};
+        stream.ReadChunk(ahead, 2);
+        stream.ReadChunk(ahead + 2, length);
+        EXPECT_TRUE(std::equal(ahead, ahead + 2 + length, model.begin() + static_cast<ptrdiff_t>(page + offset - 2)))
+            << length << " bytes at " << offset << ", read ahead";
+    }
+}
+
 TEST_F(CNeoFileStreamTest, APageReadInPartReadsWhatTheFileHolds)
 {
     const std::string path = fFolder.File("readpart.rwp");
