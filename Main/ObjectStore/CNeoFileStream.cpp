@@ -845,8 +845,10 @@ void CNeoFileStream::JournalPages(const std::vector<uint32_t>& pageNumbers)
     // A run is read straight into the records it becomes, each page then moved up past the
     // headers and checksums of the records before it (the last page first, so that none is
     // overwritten before it moved).
+    // Records go out once they are kJournalRunPages or more, so that a run of up to as many
+    // pages may follow one record short of that.
     constexpr size_t kRecordBytes = 8 + kPageSize + 4;
-    const auto records = std::make_unique_for_overwrite<unsigned char[]>(kJournalRunPages * kRecordBytes);
+    const auto records = std::make_unique_for_overwrite<unsigned char[]>((2 * kJournalRunPages - 1) * kRecordBytes);
     size_t recordsEnd = 0;
     std::vector<uint32_t> recorded;
     auto writeRecords = [&] {
@@ -864,8 +866,7 @@ void CNeoFileStream::JournalPages(const std::vector<uint32_t>& pageNumbers)
     };
     for (size_t first = 0; first < wanted.size();) {
         size_t last = first;
-        while (last + 1 < wanted.size() && wanted[last + 1] == wanted[last] + 1 &&
-               recorded.size() + last + 1 - first < kJournalRunPages)
+        while (last + 1 < wanted.size() && wanted[last + 1] == wanted[last] + 1 && last + 1 - first < kJournalRunPages)
             ++last;
         const uint64_t runStart = uint64_t(wanted[first]) * kPageSize;
         const uint64_t runEnd = std::min<uint64_t>(uint64_t(wanted[last] + 1) * kPageSize, fDurableSize);
