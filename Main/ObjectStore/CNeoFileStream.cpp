@@ -930,18 +930,32 @@ void CNeoFileStream::WriteOut(bool final)
         fDiskSize = fReadableSize;
     }
     // Bytes that follow one another on the disk go out in one write (see JournalPages); a page
-    // is clean once its bytes are written.
-    std::vector<unsigned char> run;
+    // is clean once its bytes are written. A run of one page's bytes, most of a spill (the pages
+    // a large change writes are seldom neighbours), goes out from the page itself: copying every
+    // run into a buffer first was a seventh of writing the pages out.
+    struct Piece {
+        const unsigned char* bytes;
+        size_t count;
+    };
+    std::vector<Piece> pieces;
     uint64_t runStart = 0;
+    uint64_t runEnd = 0;
+    std::vector<unsigned char> gathered;
     std::vector<Page*> inRun;
     auto writeRun = [&] {
-        if (!run.empty())
-            ThrowIfOSErr(fFile->Write(runStart, run.data(), run.size()));
+        if (pieces.size() == 1) {
+            ThrowIfOSErr(fFile->Write(runStart, pieces.front().bytes, pieces.front().count));
+        } else if (!pieces.empty()) {
+            gathered.clear();
+            for (const Piece& piece : pieces)
+                gathered.insert(gathered.end(), piece.bytes, piece.bytes + piece.count);
+            ThrowIfOSErr(fFile->Write(runStart, gathered.data(), gathered.size()));
+        }
         for (Page* page : inRun) {
             page->dirty = false;
             --fDirtyPages;
         }
-        run.clear();
+        pieces.clear();
         inRun.clear();
     };
     for (auto& [pageNumber, page] : fPages) {
@@ -953,11 +967,12 @@ void CNeoFileStream::WriteOut(bool final)
             const size_t from = page.partial ? std::min<size_t>(page.validFrom, count) : 0;
             const size_t to = page.partial ? std::min<size_t>(page.validTo, count) : count;
             if (to > from) {
-                if (run.empty() || runStart + run.size() != pageStart + from || inRun.size() >= kFileRunPages) {
+                if (pieces.empty() || runEnd != pageStart + from || inRun.size() >= kFileRunPages) {
                     writeRun();
-                    runStart = pageStart + from;
+                    runStart = runEnd = pageStart + from;
                 }
-                run.insert(run.end(), page.bytes.get() + from, page.bytes.get() + to);
+                pieces.push_back(Piece{page.bytes.get() + from, to - from});
+                runEnd += to - from;
             }
         }
         inRun.push_back(&page);
