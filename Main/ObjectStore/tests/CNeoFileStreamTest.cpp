@@ -249,6 +249,33 @@ bool CommitAChange(CNeoDatabase& database)
     return database.Commit(false, 1, nullptr);
 }
 
+// The file a commit of the change without faults makes of before, written at path.
+Bytes CommittedChangeOf(const Bytes& before, const std::string& path)
+{
+    NeoWriteWholeFile(path, before);
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        EXPECT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        EXPECT_TRUE(CommitAChange(database));
+    }
+    return NeoReadWholeFile(path);
+}
+
+// Commits the change to the database at path under a file system that may fail it (a failure
+// shows in the file system and the files, not here).
+void CommitAChangeUnder(const std::string& path, NeoFileSystem& fileSystem)
+{
+    InstalledFileSystem installed(&fileSystem);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    try {
+        (void)CommitAChange(database);
+    } catch (const CException&) {
+    }
+}
+
 } // namespace
 
 TEST_F(CNeoFileStreamTest, ListsStoreTheirCountInFrontOfTheirItems)
@@ -1126,15 +1153,8 @@ TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
     const Bytes before = NeoReadWholeFile(start);
 
     // The file a commit without faults produces.
-    const std::string reference = fFolder.File("reference.rwp");
-    NeoWriteWholeFile(reference, before);
-    {
-        CNeoDatabase database;
-        database.SetFilePath(reference);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        ASSERT_TRUE(CommitAChange(database));
-    }
-    const Bytes after = NeoReadWholeFile(reference);
+    const Bytes after = CommittedChangeOf(before, fFolder.File("reference.rwp"));
+    ASSERT_FALSE(HasFailure());
     ASSERT_NE(before, after);
 
     const FaultyFileSystem::Mode mode = GetParam().mode;
@@ -1318,15 +1338,8 @@ TEST_F(CNeoFileStreamTest, ACommitRetriedAfterAFullDiskJournalsItsPagesAgain)
     const std::string start = fFolder.File("start.rwp");
     MakeStartingFile(start);
     const Bytes before = NeoReadWholeFile(start);
-    const std::string reference = fFolder.File("reference.rwp");
-    NeoWriteWholeFile(reference, before);
-    {
-        CNeoDatabase database;
-        database.SetFilePath(reference);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        ASSERT_TRUE(CommitAChange(database));
-    }
-    const Bytes after = NeoReadWholeFile(reference);
+    const Bytes after = CommittedChangeOf(before, fFolder.File("reference.rwp"));
+    ASSERT_FALSE(HasFailure());
 
     const std::string path = fFolder.File("retried.rwp");
     int retriedRuns = 0;
@@ -1383,16 +1396,7 @@ TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
     for (int64_t failAt = 1; failAt < 40; ++failAt) {
         NeoWriteWholeFile(path, before);
         FaultyFileSystem faulty(failAt, FaultyFileSystem::Mode::Crash);
-        {
-            InstalledFileSystem installed(&faulty);
-            CNeoDatabase database;
-            database.SetFilePath(path);
-            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-            try {
-                (void)CommitAChange(database);
-            } catch (const CException&) {
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(CommitAChangeUnder(path, faulty));
         if (NeoReadWholeFile(path) != before && std::filesystem::exists(CNeoFileStream::JournalPath(path))) {
             // The file is half written here; only the journal makes it whole again.
             EXPECT_TRUE(CNeoFileStream::RecoverJournal(path));
@@ -1472,29 +1476,13 @@ TEST_P(CNeoJournalPlaybackTest, PutsBackThePagesOfTheRecordsBeforeTheFirstDamage
     Bytes before = NeoReadWholeFile(path);
     before.resize(before.size() + param.trailing, 0x5A);
     NeoWriteWholeFile(path, before);
-    const std::string reference = fFolder.File("reference.rwp");
-    NeoWriteWholeFile(reference, before);
-    {
-        CNeoDatabase database;
-        database.SetFilePath(reference);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        ASSERT_TRUE(CommitAChange(database));
-    }
-    const Bytes after = NeoReadWholeFile(reference);
+    const Bytes after = CommittedChangeOf(before, fFolder.File("reference.rwp"));
+    ASSERT_FALSE(HasFailure());
     Bytes journal;
     for (int64_t failAt = 1; journal.empty(); ++failAt) {
         NeoWriteWholeFile(path, before);
         FaultyFileSystem faulty(failAt, FaultyFileSystem::Mode::Crash);
-        {
-            InstalledFileSystem installed(&faulty);
-            CNeoDatabase database;
-            database.SetFilePath(path);
-            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-            try {
-                (void)CommitAChange(database);
-            } catch (const CException&) {
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(CommitAChangeUnder(path, faulty));
         if (!faulty.Injected())
             break;
         if (std::filesystem::exists(journalPath) && NeoReadWholeFile(path) == after)
