@@ -18,7 +18,14 @@ namespace {
 // page size as 4 bytes, 4 reserved bytes), then records of page number (4), byte count (4),
 // the original bytes and a checksum (4) over the three. A record that is cut short or fails its
 // checksum ends the journal: its page was not yet overwritten when the journal was cut.
-constexpr unsigned char kJournalMagic[16] = {'R', 'w', 'N', 'e', 'o', 'J', 'o', 'u', 'r', 'n', 'a', 'l', 0, 0, 0, 1};
+// The magic's last byte names the checksum. Journals of kind 1 summed a byte at a time (FNV-1a),
+// four cycles a byte and most of what journaling a page took; kind 2 takes eight bytes at a time
+// in four lanes. A kind-1 journal, left by a crash of a build before kind 2, is still played
+// back by its own sum.
+constexpr size_t kJournalKindByte = 15;
+constexpr unsigned char kJournalMagic[16] = {'R', 'w', 'N', 'e', 'o', 'J', 'o', 'u', 'r', 'n', 'a', 'l', 0, 0, 0, 2};
+constexpr unsigned char kByteSumJournal = 1;
+constexpr unsigned char kWordSumJournal = 2;
 constexpr size_t kJournalHeaderLength = 32;
 // A read from a page out of the cache takes this much from where it starts, not the whole page:
 // an object or index node is a few hundred bytes, and copying whole pages out of the system was a
@@ -67,11 +74,52 @@ uint32_t GetBig32(const unsigned char* bytes)
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
 }
 
-uint32_t Checksum(const unsigned char* bytes, size_t count, uint32_t hash = 2166136261u)
+// The checksum of a kind-1 record.
+uint32_t ByteSum(const unsigned char* bytes, size_t count)
 {
+    uint32_t hash = 2166136261u;
     for (size_t i = 0; i < count; ++i)
         hash = (hash ^ bytes[i]) * 16777619u;
     return hash;
+}
+
+uint64_t LoadLittle64(const unsigned char* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The checksum of a kind-2 record: a multiply and a rotation per eight bytes in four lanes that
+// do not wait for one another, so that every bit of a word reaches every bit of the sum. Bytes
+// past the last whole word are taken as one word, the count saying how many.
+uint32_t WordSum(const unsigned char* bytes, size_t count)
+{
+    constexpr uint64_t kOdd1 = 0x9E3779B185EBCA87ull;
+    constexpr uint64_t kOdd2 = 0xC2B2AE3D27D4EB4Full;
+    const auto mix = [](uint64_t lane, uint64_t word) { return std::rotl(lane + word * kOdd2, 31) * kOdd1; };
+    uint64_t lanes[4] = {kOdd1 + kOdd2, kOdd2, 0, 0 - kOdd1};
+    size_t at = 0;
+    for (; at + 32 <= count; at += 32)
+        for (size_t lane = 0; lane < 4; ++lane)
+            lanes[lane] = mix(lanes[lane], LoadLittle64(bytes + at + 8 * lane));
+    uint64_t hash = mix(count, lanes[0]);
+    for (size_t lane = 1; lane < 4; ++lane)
+        hash = mix(hash, lanes[lane]);
+    for (; at + 8 <= count; at += 8)
+        hash = mix(hash, LoadLittle64(bytes + at));
+    if (at < count) {
+        uint64_t tail = 0;
+        for (; at < count; ++at)
+            tail = tail << 8 | bytes[at];
+        hash = mix(hash, tail);
+    }
+    hash ^= hash >> 29;
+    hash *= kOdd2;
+    hash ^= hash >> 32;
+    return static_cast<uint32_t>(hash);
 }
 
 // Splits the bytes [position, position + count) at page boundaries: piece(page number, offset
@@ -122,13 +170,15 @@ bool CNeoFileStream::RecoverJournal(const std::string& path, NeoFile* openFile)
     ThrowIfOSErr(journal->GetSize(journalSize));
     unsigned char header[kJournalHeaderLength] = {};
     if (journalSize < kJournalHeaderLength || journal->Read(0, header, kJournalHeaderLength) != noErr ||
-        std::memcmp(header, kJournalMagic, sizeof kJournalMagic) != 0) {
+        std::memcmp(header, kJournalMagic, kJournalKindByte) != 0 ||
+        (header[kJournalKindByte] != kByteSumJournal && header[kJournalKindByte] != kWordSumJournal)) {
         // The journal never became valid, so the file was never touched.
         journal.reset();
         ThrowIfOSErr(fileSystem.Remove(journalPath));
         return false;
     }
     const uint64_t originalSize = (uint64_t(GetBig32(header + 16)) << 32) | GetBig32(header + 20);
+    const auto checksum = header[kJournalKindByte] == kByteSumJournal ? ByteSum : WordSum;
 
     std::unique_ptr<NeoFile> ownFile;
     NeoFile* file = openFile;
@@ -154,7 +204,7 @@ bool CNeoFileStream::RecoverJournal(const std::string& path, NeoFile* openFile)
             break;
         if (journal->Read(offset + 8, record.data() + 8, count + 4) != noErr)
             break;
-        if (Checksum(record.data(), 8 + count) != GetBig32(record.data() + 8 + count))
+        if (checksum(record.data(), 8 + count) != GetBig32(record.data() + 8 + count))
             break;
         ThrowIfOSErr(file->Write(uint64_t(pageNumber) * kPageSize, record.data() + 8, count));
         offset += 8 + count + 4;
@@ -672,33 +722,41 @@ void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
 {
     if (fMark >= fAheadFrom && uint64_t(fMark) + count <= fAheadTo && !fBroken) {
         fWriting = false;
-        std::memcpy(buffer, fAhead + (fMark - fAheadFrom), count);
+        const NeoMark at = fMark;
         fMark += static_cast<NeoMark>(count);
-        return;
+        return CopyChunk(buffer, fAhead + (at - fAheadFrom), count);
     }
     if (unsigned char* bytes = fBroken ? nullptr : InLastPage(count, false)) {
         fWriting = false;
-        std::memcpy(buffer, bytes, count);
         fLastPage->used = true;
         fMark += static_cast<NeoMark>(count);
-        return;
+        return CopyChunk(buffer, bytes, count);
     }
+    ReadChunkInPages(buffer, count, tag);
+}
+
+void CNeoFileStream::ReadChunkInPages(void* buffer, size_t count, NeoTag tag)
+{
     CNeoContainerStream::ReadChunk(buffer, count, tag);
 }
 
 // Only a page already changed takes the short way: a first change counts the page against the
-// limit of held changes, which may spill them.
+// limit of held changes, which may spill them. A write into a page counted already holds no
+// more than before, so it does not ask the limit again (the next first change does).
 void CNeoFileStream::WriteChunk(const void* buffer, size_t count, NeoTag tag)
 {
     DropReadAhead();
-    unsigned char* bytes =
-        fReadOnly || fBroken || fLastPage == nullptr || !fLastPage->dirty ? nullptr : InLastPage(count, true);
-    if (bytes != nullptr && fDirtyPages <= DirtyPageLimit()) {
+    if (unsigned char* bytes =
+            fReadOnly || fBroken || fLastPage == nullptr || !fLastPage->dirty ? nullptr : InLastPage(count, true)) {
         fWriting = true;
-        std::memcpy(bytes, buffer, count);
         fMark += static_cast<NeoMark>(count);
-        return;
+        return CopyChunk(bytes, buffer, count);
     }
+    WriteChunkInPages(buffer, count, tag);
+}
+
+void CNeoFileStream::WriteChunkInPages(const void* buffer, size_t count, NeoTag tag)
+{
     CNeoContainerStream::WriteChunk(buffer, count, tag);
 }
 
@@ -782,20 +840,28 @@ void CNeoFileStream::JournalPages(const std::vector<uint32_t>& pageNumbers)
     for (const uint32_t pageNumber : pageNumbers)
         if (uint64_t(pageNumber) * kPageSize < fDurableSize && !(pageNumber < fJournaled.size() && fJournaled[pageNumber]))
             wanted.push_back(pageNumber);
-    std::vector<unsigned char> original;
-    std::vector<unsigned char> records;
+    if (wanted.empty())
+        return;
+    // A run is read straight into the records it becomes, each page then moved up past the
+    // headers and checksums of the records before it (the last page first, so that none is
+    // overwritten before it moved).
+    // Records go out once they are kJournalRunPages or more, so that a run of up to as many
+    // pages may follow one record short of that.
+    constexpr size_t kRecordBytes = 8 + kPageSize + 4;
+    const auto records = std::make_unique_for_overwrite<unsigned char[]>((2 * kJournalRunPages - 1) * kRecordBytes);
+    size_t recordsEnd = 0;
     std::vector<uint32_t> recorded;
     auto writeRecords = [&] {
-        if (records.empty())
+        if (recordsEnd == 0)
             return;
-        ThrowIfOSErr(fJournal->Write(fJournalEnd, records.data(), records.size()));
-        fJournalEnd += records.size();
+        ThrowIfOSErr(fJournal->Write(fJournalEnd, records.get(), recordsEnd));
+        fJournalEnd += recordsEnd;
         const uint32_t highest = recorded.back();
         if (highest >= fJournaled.size())
             fJournaled.resize(std::max<size_t>(size_t(highest) + 1, fJournaled.size() * 2));
         for (const uint32_t pageNumber : recorded)
             fJournaled[pageNumber] = true;
-        records.clear();
+        recordsEnd = 0;
         recorded.clear();
     };
     for (size_t first = 0; first < wanted.size();) {
@@ -804,20 +870,22 @@ void CNeoFileStream::JournalPages(const std::vector<uint32_t>& pageNumbers)
             ++last;
         const uint64_t runStart = uint64_t(wanted[first]) * kPageSize;
         const uint64_t runEnd = std::min<uint64_t>(uint64_t(wanted[last] + 1) * kPageSize, fDurableSize);
-        original.resize(static_cast<size_t>(runEnd - runStart));
-        ThrowIfOSErr(fFile->Read(runStart, original.data(), original.size()));
-        for (size_t i = first; i <= last; ++i) {
+        const auto runBytes = static_cast<size_t>(runEnd - runStart);
+        unsigned char* run = records.get() + recordsEnd;
+        ThrowIfOSErr(fFile->Read(runStart, run + 8, runBytes));
+        for (size_t i = last + 1; i-- > first;) {
             const size_t at = (i - first) * kPageSize;
-            const size_t count = std::min(kPageSize, original.size() - at);
-            const size_t recordStart = records.size();
-            records.resize(recordStart + 8 + count + 4);
-            unsigned char* record = records.data() + recordStart;
+            const size_t count = std::min(kPageSize, runBytes - at);
+            unsigned char* record = run + (i - first) * kRecordBytes;
+            std::memmove(record + 8, run + 8 + at, count);
             PutBig32(record, wanted[i]);
             PutBig32(record + 4, static_cast<uint32_t>(count));
-            std::memcpy(record + 8, original.data() + at, count);
-            PutBig32(record + 8 + count, Checksum(record, 8 + count));
-            recorded.push_back(wanted[i]);
+            PutBig32(record + 8 + count, WordSum(record, 8 + count));
         }
+        // Only the durable file's last page is short, and it ends the run.
+        recordsEnd += (last - first) * kRecordBytes + 8 + (runBytes - (last - first) * kPageSize) + 4;
+        recorded.insert(recorded.end(), wanted.begin() + static_cast<ptrdiff_t>(first),
+                        wanted.begin() + static_cast<ptrdiff_t>(last) + 1);
         if (recorded.size() >= kJournalRunPages)
             writeRecords();
         first = last + 1;
@@ -862,18 +930,32 @@ void CNeoFileStream::WriteOut(bool final)
         fDiskSize = fReadableSize;
     }
     // Bytes that follow one another on the disk go out in one write (see JournalPages); a page
-    // is clean once its bytes are written.
-    std::vector<unsigned char> run;
+    // is clean once its bytes are written. A run of one page's bytes, most of a spill (the pages
+    // a large change writes are seldom neighbours), goes out from the page itself: copying every
+    // run into a buffer first was a seventh of writing the pages out.
+    struct Piece {
+        const unsigned char* bytes;
+        size_t count;
+    };
+    std::vector<Piece> pieces;
     uint64_t runStart = 0;
+    uint64_t runEnd = 0;
+    std::vector<unsigned char> gathered;
     std::vector<Page*> inRun;
     auto writeRun = [&] {
-        if (!run.empty())
-            ThrowIfOSErr(fFile->Write(runStart, run.data(), run.size()));
+        if (pieces.size() == 1) {
+            ThrowIfOSErr(fFile->Write(runStart, pieces.front().bytes, pieces.front().count));
+        } else if (!pieces.empty()) {
+            gathered.clear();
+            for (const Piece& piece : pieces)
+                gathered.insert(gathered.end(), piece.bytes, piece.bytes + piece.count);
+            ThrowIfOSErr(fFile->Write(runStart, gathered.data(), gathered.size()));
+        }
         for (Page* page : inRun) {
             page->dirty = false;
             --fDirtyPages;
         }
-        run.clear();
+        pieces.clear();
         inRun.clear();
     };
     for (auto& [pageNumber, page] : fPages) {
@@ -885,11 +967,12 @@ void CNeoFileStream::WriteOut(bool final)
             const size_t from = page.partial ? std::min<size_t>(page.validFrom, count) : 0;
             const size_t to = page.partial ? std::min<size_t>(page.validTo, count) : count;
             if (to > from) {
-                if (run.empty() || runStart + run.size() != pageStart + from || inRun.size() >= kFileRunPages) {
+                if (pieces.empty() || runEnd != pageStart + from || inRun.size() >= kFileRunPages) {
                     writeRun();
-                    runStart = pageStart + from;
+                    runStart = runEnd = pageStart + from;
                 }
-                run.insert(run.end(), page.bytes.get() + from, page.bytes.get() + to);
+                pieces.push_back(Piece{page.bytes.get() + from, to - from});
+                runEnd += to - from;
             }
         }
         inRun.push_back(&page);

@@ -25,6 +25,7 @@
 #include "Main/ObjectStore/CNeoContainerStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -195,6 +196,30 @@ private:
     Page& LoadPageRun(uint32_t first);
     // Reads in the disk's bytes of a partial page around its own.
     void CompletePage(uint32_t pageNumber, Page& page);
+    // The ways of ReadChunk and WriteChunk through the page table, apart so that the short ways
+    // save and restore no registers for them.
+    void ReadChunkInPages(void* buffer, size_t count, NeoTag tag);
+    void WriteChunkInPages(const void* buffer, size_t count, NeoTag tag);
+    // Copies a value to or from a page. Most are one to eight bytes, and a call of memcpy for
+    // each took longer than the rest of the short way; those are a pair of moves.
+    static void CopyChunk(void* to, const void* from, size_t count)
+    {
+        auto* out = static_cast<unsigned char*>(to);
+        const auto* in = static_cast<const unsigned char*>(from);
+        if (count - 4 <= 4) {
+            uint32_t head, tail;
+            std::memcpy(&head, in, 4);
+            std::memcpy(&tail, in + count - 4, 4);
+            std::memcpy(out, &head, 4);
+            std::memcpy(out + count - 4, &tail, 4);
+        } else if (count - 1 < 3) {
+            out[0] = in[0];
+            out[count / 2] = in[count / 2];
+            out[count - 1] = in[count - 1];
+        } else {
+            std::memcpy(out, in, count);
+        }
+    }
     // The page found last: an object is read and written a few bytes at a time, nearly always
     // within the page of the bytes before, and looking each piece up in the page table took a
     // fifth of a lookup by key. Forgotten whenever a page leaves the table.

@@ -249,6 +249,33 @@ bool CommitAChange(CNeoDatabase& database)
     return database.Commit(false, 1, nullptr);
 }
 
+// The file a commit of the change without faults makes of before, written at path.
+Bytes CommittedChangeOf(const Bytes& before, const std::string& path)
+{
+    NeoWriteWholeFile(path, before);
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        EXPECT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        EXPECT_TRUE(CommitAChange(database));
+    }
+    return NeoReadWholeFile(path);
+}
+
+// Commits the change to the database at path under a file system that may fail it (a failure
+// shows in the file system and the files, not here).
+void CommitAChangeUnder(const std::string& path, NeoFileSystem& fileSystem)
+{
+    InstalledFileSystem installed(&fileSystem);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    try {
+        (void)CommitAChange(database);
+    } catch (const CException&) {
+    }
+}
+
 } // namespace
 
 TEST_F(CNeoFileStreamTest, ListsStoreTheirCountInFrontOfTheirItems)
@@ -519,6 +546,60 @@ INSTANTIATE_TEST_SUITE_P(
 // A read from a page out of the cache takes only the bytes from where it starts to a little past;
 // the page's other bytes, read next (before or after those, or across the page's end), and a write
 // next to those bytes must still give what the file holds.
+// Values of one to eight bytes are copied to and from the page found last (and the bytes read
+// ahead) by moves of their own, the rest by memcpy: every length from 1 to 12, at a page's start,
+// inside it and at its end, reads back as written and leaves its neighbours as they were, in
+// the cache, read ahead and in the file.
+TEST_F(CNeoFileStreamTest, ValuesOfEveryLengthReadBackAsWrittenInsideAPage)
+{
+    constexpr size_t kPage = CNeoFileStream::kPageSize;
+    const std::string path = fFolder.File("lengths.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 1, page));
+    Bytes model = NeoReadWholeFile(path);
+    std::vector<std::pair<size_t, size_t>> written;  // offset in the page, length
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        unsigned char value[12];
+        for (size_t length = 1; length <= 12; ++length) {
+            for (const size_t offset : {size_t(0) + 16 * length, 1000 + 24 * length, kPage - length}) {
+                for (size_t i = 0; i < length; ++i)
+                    value[i] = static_cast<unsigned char>(0x80 + 16 * i + length);
+                stream.SetMark(page + static_cast<NeoMark>(offset));
+                stream.WriteChunk(value, length);
+                std::copy_n(value, length, model.begin() + static_cast<ptrdiff_t>(page + offset));
+                written.emplace_back(offset, length);
+                unsigned char back[12] = {};
+                stream.SetMark(page + static_cast<NeoMark>(offset));
+                stream.ReadChunk(back, length);
+                ASSERT_TRUE(std::equal(value, value + length, back)) << length << " bytes at " << offset;
+            }
+        }
+        Bytes whole(kPage);
+        stream.SetMark(page);
+        stream.ReadChunk(whole.data(), kPage);
+        ASSERT_TRUE(std::equal(whole.begin(), whole.end(), model.begin() + static_cast<ptrdiff_t>(page)));
+        stream.Flush(true);
+    }
+    ASSERT_EQ(NeoReadWholeFile(path), model);
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    for (const auto& [offset, length] : written) {
+        // Read ahead from a little before, so that the value comes out of the bytes read ahead.
+        stream.FillReadBuffer(page + static_cast<NeoMark>(offset) - 2, 64);
+        unsigned char ahead[16] = {};
+        stream.ReadChunk(ahead, 2);
+        stream.ReadChunk(ahead + 2, length);
+        EXPECT_TRUE(std::equal(ahead, ahead + 2 + length, model.begin() + static_cast<ptrdiff_t>(page + offset - 2)))
+            << length << " bytes at " << offset << ", read ahead";
+    }
+}
+
 TEST_F(CNeoFileStreamTest, APageReadInPartReadsWhatTheFileHolds)
 {
     const std::string path = fFolder.File("readpart.rwp");
@@ -1072,15 +1153,8 @@ TEST_P(CNeoCommitFailureTest, EveryOperationOfACommit)
     const Bytes before = NeoReadWholeFile(start);
 
     // The file a commit without faults produces.
-    const std::string reference = fFolder.File("reference.rwp");
-    NeoWriteWholeFile(reference, before);
-    {
-        CNeoDatabase database;
-        database.SetFilePath(reference);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        ASSERT_TRUE(CommitAChange(database));
-    }
-    const Bytes after = NeoReadWholeFile(reference);
+    const Bytes after = CommittedChangeOf(before, fFolder.File("reference.rwp"));
+    ASSERT_FALSE(HasFailure());
     ASSERT_NE(before, after);
 
     const FaultyFileSystem::Mode mode = GetParam().mode;
@@ -1139,6 +1213,77 @@ INSTANTIATE_TEST_SUITE_P(Modes, CNeoCommitFailureTest,
                                          CommitFailureCase{FaultyFileSystem::Mode::Crash, 40000, "CrashSpillingAhead"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The originals of neighbouring pages are read in one read and go to the journal up to 64 records
+// a write, each read landing in the records it becomes. A crash at any operation of a commit
+// that changes long runs of pages, runs across the end of one journal write and the file's short
+// last page at the end of a run, must reopen as before or as after.
+struct LongRunCase {
+    const char* name;
+    std::vector<std::pair<int, int>> runs;  // [first, last] pattern pages changed; 70: the short page after them
+};
+
+class CNeoJournalRunTest : public CNeoFileStreamTest, public testing::WithParamInterface<LongRunCase> {};
+
+TEST_P(CNeoJournalRunTest, ACrashAnywhereReopensAsBeforeOrAfter)
+{
+    constexpr int kPatternPages = 70;
+    const std::string path = fFolder.File("runs.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, kPatternPages, page));
+    const Bytes before = NeoReadWholeFile(path);
+    ASSERT_EQ(before.size(), page + kPatternPages * CNeoFileStream::kPageSize + 4);
+    const auto change = [&](CNeoFileStream& stream) {
+        for (const auto& [first, last] : GetParam().runs)
+            for (NeoMark offset = first * CNeoFileStream::kPageSize; offset < NeoMark(last + 1) * CNeoFileStream::kPageSize &&
+                                                                      page + offset < before.size();
+                 offset += 1024) {
+                stream.SetMark(page + offset);
+                stream.WriteLong(~UnreadPagePattern(offset));
+            }
+        stream.Flush(true);
+    };
+    const std::string reference = fFolder.File("runs-reference.rwp");
+    NeoWriteWholeFile(reference, before);
+    {
+        CNeoDatabase database;
+        database.SetFilePath(reference);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        change(*database.GetStream());
+    }
+    const Bytes after = NeoReadWholeFile(reference);
+    ASSERT_NE(after, before);
+
+    int crashes = 0;
+    for (int64_t failAt = 1;; ++failAt) {
+        NeoWriteWholeFile(path, before);
+        FaultyFileSystem faulty(failAt, FaultyFileSystem::Mode::Crash);
+        {
+            InstalledFileSystem installed(&faulty);
+            CNeoDatabase database;
+            database.SetFilePath(path);
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+            try {
+                change(*database.GetStream());
+            } catch (const CException&) {
+            }
+        }
+        if (!faulty.Injected())
+            break;
+        ++crashes;
+        EXPECT_TRUE(CNeoFileStream::RecoverJournal(path) || !std::filesystem::exists(CNeoFileStream::JournalPath(path)));
+        const Bytes reopened = NeoReadWholeFile(path);
+        ASSERT_TRUE(reopened == before || reopened == after) << "crash at operation " << failAt << ": a file between versions";
+    }
+    EXPECT_GE(crashes, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CNeoJournalRunTest,
+    testing::Values(LongRunCase{"LongerThanAJournalWrite", {{0, 69}}},
+                    LongRunCase{"AcrossTheEndOfAJournalWrite", {{0, 60}, {62, 66}, {68, 69}}},
+                    LongRunCase{"EndingInTheShortLastPage", {{2, 3}, {6, 70}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Issue 37: a change that spills ahead of its commit used to sync the file at every spill. What
 // keeps the file recoverable is the order, not those syncs: a page inside the durable file is
 // overwritten only once its original bytes are in a synced journal, and the file is synced once,
@@ -1193,15 +1338,8 @@ TEST_F(CNeoFileStreamTest, ACommitRetriedAfterAFullDiskJournalsItsPagesAgain)
     const std::string start = fFolder.File("start.rwp");
     MakeStartingFile(start);
     const Bytes before = NeoReadWholeFile(start);
-    const std::string reference = fFolder.File("reference.rwp");
-    NeoWriteWholeFile(reference, before);
-    {
-        CNeoDatabase database;
-        database.SetFilePath(reference);
-        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-        ASSERT_TRUE(CommitAChange(database));
-    }
-    const Bytes after = NeoReadWholeFile(reference);
+    const Bytes after = CommittedChangeOf(before, fFolder.File("reference.rwp"));
+    ASSERT_FALSE(HasFailure());
 
     const std::string path = fFolder.File("retried.rwp");
     int retriedRuns = 0;
@@ -1258,16 +1396,7 @@ TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
     for (int64_t failAt = 1; failAt < 40; ++failAt) {
         NeoWriteWholeFile(path, before);
         FaultyFileSystem faulty(failAt, FaultyFileSystem::Mode::Crash);
-        {
-            InstalledFileSystem installed(&faulty);
-            CNeoDatabase database;
-            database.SetFilePath(path);
-            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
-            try {
-                (void)CommitAChange(database);
-            } catch (const CException&) {
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(CommitAChangeUnder(path, faulty));
         if (NeoReadWholeFile(path) != before && std::filesystem::exists(CNeoFileStream::JournalPath(path))) {
             // The file is half written here; only the journal makes it whole again.
             EXPECT_TRUE(CNeoFileStream::RecoverJournal(path));
@@ -1277,6 +1406,142 @@ TEST_F(CNeoFileStreamTest, AJournalLeftByACrashIsReplayedOnOpen)
     }
     FAIL() << "no crash left a changed file with its journal";
 }
+
+namespace {
+
+// A journal as the records on disk: page number, byte count, original bytes, stored checksum.
+struct JournalRecord {
+    size_t offset;  // of the record in the journal
+    uint32_t pageNumber;
+    uint32_t count;
+};
+
+uint32_t Big32At(const Bytes& bytes, size_t at)
+{
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+}
+
+std::vector<JournalRecord> JournalRecords(const Bytes& journal)
+{
+    std::vector<JournalRecord> records;
+    for (size_t at = 32; at + 8 <= journal.size();) {
+        const JournalRecord record{at, Big32At(journal, at), Big32At(journal, at + 4)};
+        records.push_back(record);
+        at += 8 + record.count + 4;
+    }
+    return records;
+}
+
+// A journal as the builds before word-wide checksums wrote it: kind 1 in the magic's last byte,
+// each record summed by FNV-1a a byte at a time.
+Bytes AsByteSumJournal(Bytes journal)
+{
+    journal[15] = 1;
+    for (const JournalRecord& record : JournalRecords(journal)) {
+        uint32_t hash = 2166136261u;
+        for (size_t i = record.offset; i < record.offset + 8 + record.count; ++i)
+            hash = (hash ^ journal[i]) * 16777619u;
+        for (size_t i = 0; i < 4; ++i)
+            journal[record.offset + 8 + record.count + i] = static_cast<unsigned char>(hash >> (24 - 8 * i));
+    }
+    return journal;
+}
+
+struct JournalPlaybackCase {
+    bool byteSums;         // the journal of an older build (kind 1)
+    bool relabelled;       // kind 1 in the header, kind 2 sums in the records
+    int damagedRecord;     // -1: none; past the last: the last
+    int damagedByte;       // in that record, from its start; -1: its last byte of page bytes
+    // Bytes after what the store wrote, so that the last record's bytes (a multiple of 32
+    // without them) end in a part of a word.
+    size_t trailing;
+    const char* name;
+};
+
+class CNeoJournalPlaybackTest : public CNeoFileStreamTest, public testing::WithParamInterface<JournalPlaybackCase> {};
+
+} // namespace
+
+// A crash after every page of a commit reached the file, before its journal went, leaves the new
+// file with the journal of the old one. Playing it back must give the old file whichever kind of
+// checksum the journal's records carry (a journal left by a build before the word-wide sums is
+// played back by the sums it was written with), and a damaged record ends the journal there: it
+// and the records after it are not played back.
+TEST_P(CNeoJournalPlaybackTest, PutsBackThePagesOfTheRecordsBeforeTheFirstDamagedOne)
+{
+    const JournalPlaybackCase& param = GetParam();
+    const std::string path = fFolder.File("played.rwp");
+    const std::string journalPath = CNeoFileStream::JournalPath(path);
+    MakeStartingFile(path);
+    Bytes before = NeoReadWholeFile(path);
+    before.resize(before.size() + param.trailing, 0x5A);
+    NeoWriteWholeFile(path, before);
+    const Bytes after = CommittedChangeOf(before, fFolder.File("reference.rwp"));
+    ASSERT_FALSE(HasFailure());
+    Bytes journal;
+    for (int64_t failAt = 1; journal.empty(); ++failAt) {
+        NeoWriteWholeFile(path, before);
+        FaultyFileSystem faulty(failAt, FaultyFileSystem::Mode::Crash);
+        ASSERT_NO_FATAL_FAILURE(CommitAChangeUnder(path, faulty));
+        if (!faulty.Injected())
+            break;
+        if (std::filesystem::exists(journalPath) && NeoReadWholeFile(path) == after)
+            journal = NeoReadWholeFile(journalPath);
+    }
+    ASSERT_FALSE(journal.empty()) << "no crash left the new file with its journal";
+    const std::vector<JournalRecord> records = JournalRecords(journal);
+    ASSERT_GE(records.size(), 2u);
+    ASSERT_EQ(journal[15], 2) << "a new journal sums its records word-wide";
+    if (param.trailing != 0)
+        ASSERT_NE((8 + records.back().count) % 8, 0u) << "the last record ends in a part of a word";
+
+    if (param.byteSums)
+        journal = AsByteSumJournal(journal);
+    if (param.relabelled)
+        journal[15] = 1;
+    size_t played = records.size();
+    if (param.damagedRecord >= 0) {
+        const size_t damaged = std::min(static_cast<size_t>(param.damagedRecord), records.size() - 1);
+        const JournalRecord& record = records[damaged];
+        const size_t at = record.offset + (param.damagedByte >= 0 ? static_cast<size_t>(param.damagedByte) : 8 + record.count - 1);
+        journal[at] ^= 0x10;
+        played = damaged;
+    }
+    if (param.relabelled)
+        played = 0;
+    // What playing back the records before the damaged one gives: their pages as they were,
+    // the rest as the commit wrote them, the file cut to its old length.
+    Bytes expected = after;
+    for (size_t i = 0; i < played; ++i)
+        std::copy_n(before.begin() + records[i].pageNumber * CNeoFileStream::kPageSize, records[i].count,
+                    expected.begin() + records[i].pageNumber * CNeoFileStream::kPageSize);
+    expected.resize(before.size());
+    if (played == records.size())
+        ASSERT_EQ(expected, before);
+
+    NeoWriteWholeFile(path, after);
+    NeoWriteWholeFile(journalPath, journal);
+    EXPECT_TRUE(CNeoFileStream::RecoverJournal(path));
+    EXPECT_EQ(NeoReadWholeFile(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(journalPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journals, CNeoJournalPlaybackTest,
+    testing::Values(JournalPlaybackCase{false, false, -1, 0, 0, "WordSums"},
+                    JournalPlaybackCase{false, false, -1, 0, 27, "WordSumsEndingInAPartWord"},
+                    JournalPlaybackCase{true, false, -1, 0, 0, "ByteSumsOfAnOlderBuild"},
+                    JournalPlaybackCase{true, false, -1, 0, 27, "ByteSumsEndingInAPartWord"},
+                    JournalPlaybackCase{false, false, 1, 9, 0, "WordSumsPageByteDamaged"},
+                    JournalPlaybackCase{false, false, 1, 2000, 0, "WordSumsMiddleByteDamaged"},
+                    JournalPlaybackCase{false, false, 1, -1, 0, "WordSumsLastByteOfAPageDamaged"},
+                    JournalPlaybackCase{false, false, 0, 2, 0, "WordSumsFirstPageNumberDamaged"},
+                    JournalPlaybackCase{false, false, 99, 2790, 27, "WordSumsLastWholeWordDamaged"},
+                    JournalPlaybackCase{false, false, 99, -1, 27, "WordSumsPartWordDamaged"},
+                    JournalPlaybackCase{true, false, 1, 9, 0, "ByteSumsPageByteDamaged"},
+                    JournalPlaybackCase{true, false, 99, -1, 27, "ByteSumsPartWordDamaged"},
+                    JournalPlaybackCase{false, true, -1, 0, 0, "WordSumsUnderTheOlderKind"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
