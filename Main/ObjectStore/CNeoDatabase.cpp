@@ -860,16 +860,17 @@ void CNeoDatabase::ConvertFormat()
 namespace {
 
 // What filing keeps free of the budget, and what a purge that may write changed objects out frees
-// at least: a thirty-second of the budget, or an eighth of a budget under a MiB. Filing needs a
-// few nodes at a time; every byte kept free beyond that is a node that filings at random keys miss
-// and read back, a changed one written out first (filing 10^6 records at random keys under 8 MiB,
-// an eighth kept free wrote out and read back a leaf of the key index for every fourth record, a
-// thirty-second for every fifth).
+// at least: a sixteenth of the budget, but 128 KiB of a small one (an eighth under 1 MiB). Filing needs a few
+// nodes at a time; every byte kept free beyond that is a node that filings at random keys miss and
+// read back, a changed one written out first (filing 10^6 records at random keys under 8 MiB, an
+// eighth kept free wrote a leaf of the key index out 286,000 times, a sixteenth 228,000). Less
+// would save more, but the allocator's heap then grows faster than the budget's use (a
+// thirty-second: 3 MB more at the peak of 10^5 records, where the store holds 21 MB).
 size_t FilingHeadroom()
 {
     constexpr size_t kSmallBudgetRoom = 131072;
     const size_t budget = NeoGetMemoryBudget();
-    return std::max(budget / 32, std::min(budget / 8, kSmallBudgetRoom));
+    return std::max(budget / 16, std::min(budget / 8, kSmallBudgetRoom));
 }
 
 // Offers a tree root to the purge. The database's slot is empty while the root purges itself,
