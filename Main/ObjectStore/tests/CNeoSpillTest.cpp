@@ -354,8 +354,8 @@ void CountResident(CNeoCollection* node, Resident& resident)
             CountResident(child, resident);
 }
 
-// Adds the test's items with sizes at random (seeded) and commits; the sizes in the order added.
-std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
+// Adds the test's items with sizes at random (seeded); the sizes in the order added.
+std::vector<int32_t> AddItems(CNeoDatabase& database, uint32_t seed)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int32_t> size(-100000, 100000);
@@ -365,6 +365,13 @@ std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
         database.AddObject(item.Get(), false, nullptr);
         sizes.push_back(static_cast<TestItem*>(item.Get())->fSize);
     }
+    return sizes;
+}
+
+// The same, committed.
+std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
+{
+    std::vector<int32_t> sizes = AddItems(database, seed);
     EXPECT_TRUE(database.Commit(false, 1, nullptr));
     return sizes;
 }
@@ -434,12 +441,7 @@ TEST_F(CNeoSpillTest, APurgeThatKeepsTheInnerNodesWritesNoneOfThemOut)
     NeoDatabaseScope scope(database.get());
     // Filed at random sizes and not committed: the size index's inner nodes below its root change
     // (the purges that made room while filing may have written the ones changed before them).
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int32_t> size(-100000, 100000);
-    for (int32_t i = 0; i < kItemCount; ++i) {
-        NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
-        database->AddObject(item.Get(), false, nullptr);
-    }
+    (void)AddItems(*database, 11);
     const Resident before = ResidentNodes(*database, 1);
     ASSERT_GT(before.inner, 3) << "the size index is too small to have inner nodes below its root";
     ASSERT_GT(before.changedInner, 1) << "no changed inner node below the root";
