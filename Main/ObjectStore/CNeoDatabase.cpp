@@ -859,20 +859,6 @@ void CNeoDatabase::ConvertFormat()
 
 namespace {
 
-// What filing keeps free of the budget, and what a purge that may write changed objects out frees
-// at least: a sixteenth of the budget, but 128 KiB of a small one (an eighth under 1 MiB). Filing needs a few
-// nodes at a time; every byte kept free beyond that is a node that filings at random keys miss and
-// read back, a changed one written out first (filing 10^6 records at random keys under 8 MiB, an
-// eighth kept free wrote a leaf of the key index out 286,000 times, a sixteenth 228,000). Less
-// would save more, but the allocator's heap then grows faster than the budget's use (a
-// thirty-second: 3 MB more at the peak of 10^5 records, where the store holds 21 MB).
-size_t FilingHeadroom()
-{
-    constexpr size_t kSmallBudgetRoom = 131072;
-    const size_t budget = NeoGetMemoryBudget();
-    return std::max(budget / 16, std::min(budget / 8, kSmallBudgetRoom));
-}
-
 // Offers a tree root to the purge. The database's slot is empty while the root purges itself,
 // and takes the root back if it stays. A changed root stays, but when changed objects may be
 // written out ahead of the commit, what hangs below it is offered all the same. Otherwise a
@@ -898,11 +884,11 @@ bool CNeoDatabase::Purge(int32_t& wanted)
 {
     if (wanted < kNeoMinimumPurge)
         wanted = kNeoMinimumPurge;
-    // A purge that may write changed objects out frees the filing headroom at once: filing (which
-    // can load a node's worth of children and may write nothing out) then finds room.
+    // A purge that may write changed objects out frees an eighth of the budget at once: filing
+    // (which can load a node's worth of children and may write nothing out) then finds room.
     const bool canSpill = CanSpill();
-    if (canSpill && static_cast<size_t>(wanted) < FilingHeadroom())
-        wanted = static_cast<int32_t>(std::min<size_t>(FilingHeadroom(), 0x7FFFFFFF));
+    if (canSpill && static_cast<size_t>(wanted) < NeoGetMemoryBudget() / 8)
+        wanted = static_cast<int32_t>(std::min<size_t>(NeoGetMemoryBudget() / 8, 0x7FFFFFFF));
     // The hinted leaves may go like any other.
     DropFreeLeafHints();
     const size_t before = NeoBytesInUse();
@@ -1155,7 +1141,7 @@ void CNeoDatabase::RemoveObject(CNeoPersist* object, bool indexOnly)
 
 void CNeoDatabase::MakeRoomForFiling()
 {
-    const size_t budget = NeoGetMemoryBudget(), headroom = FilingHeadroom(), inUse = NeoBytesInUse();
+    const size_t budget = NeoGetMemoryBudget(), headroom = budget / 8, inUse = NeoBytesInUse();
     if (inUse + headroom <= budget || !CanSpill())
         return;
     // Held objects cannot go: after a purge that fell short, try again only once as much more
