@@ -257,12 +257,16 @@ bool CNeoInode::Purge(int32_t& wanted)
             fEntries[i].mark = child->fMark;
             SetDirty(kNeoChanged);
         }
-        (void)child->SpillForPurge();
+        // An inner node stays in memory below purge level 3: written out then, it would be written
+        // again once its children's splits and moves change it, and would free nothing.
+        const bool isLeaf = child->GetFlag(kNeoLeaf);
+        if (isLeaf || NeoGetPurgeState().level >= 3)
+            (void)child->SpillForPurge();
         // A clean leaf holds what the file holds at its mark: its ends stay for the searches, with
         // this node, and in the stream it is read from again (the current database's, which must be
         // the tree's), for when this node forgets its children's edges on a change of its own.
         NeoNodeEnds ends;
-        const bool withEnds = child->GetFlag(kNeoLeaf) && static_cast<CNeoCollection*>(child)->GetEnds(ends);
+        const bool withEnds = isLeaf && static_cast<CNeoCollection*>(child)->GetEnds(ends);
         if (withEnds)
             KeepChildEdges(i, static_cast<CNeoCollection*>(child), ChildEdges{ends, ends, true});
         if (child->Purge(wanted)) {

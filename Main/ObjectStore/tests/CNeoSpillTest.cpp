@@ -334,7 +334,8 @@ namespace {
 struct Resident {
     int inner = 0;
     int leaves = 0;
-    int children = 0;  // entries of the inner nodes in memory
+    int children = 0;      // entries of the inner nodes in memory
+    int changedInner = 0;  // inner nodes with changes not yet written
 };
 
 void CountResident(CNeoCollection* node, Resident& resident)
@@ -344,6 +345,8 @@ void CountResident(CNeoCollection* node, Resident& resident)
         return;
     }
     ++resident.inner;
+    if (node->IsDirty())
+        ++resident.changedInner;
     auto* inner = static_cast<CNeoInode*>(node);
     resident.children += inner->GetCount();
     for (int16_t i = 0; i < inner->GetCount(); ++i)
@@ -351,8 +354,8 @@ void CountResident(CNeoCollection* node, Resident& resident)
             CountResident(child, resident);
 }
 
-// Adds the test's items with sizes at random (seeded) and commits; the sizes in the order added.
-std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
+// Adds the test's items with sizes at random (seeded); the sizes in the order added.
+std::vector<int32_t> AddItems(CNeoDatabase& database, uint32_t seed)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int32_t> size(-100000, 100000);
@@ -362,6 +365,13 @@ std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
         database.AddObject(item.Get(), false, nullptr);
         sizes.push_back(static_cast<TestItem*>(item.Get())->fSize);
     }
+    return sizes;
+}
+
+// The same, committed.
+std::vector<int32_t> AddCommittedItems(CNeoDatabase& database, uint32_t seed)
+{
+    std::vector<int32_t> sizes = AddItems(database, seed);
     EXPECT_TRUE(database.Commit(false, 1, nullptr));
     return sizes;
 }
@@ -420,6 +430,34 @@ TEST_F(CNeoSpillTest, APurgeDropsLeavesAndObjectsBeforeTheInnerNodes)
     int32_t all = 64 << 20;  // more than everything: the inner nodes go too
     (void)database->Purge(all);
     EXPECT_LT(ResidentNodes(*database, 1).inner, sizes.inner);
+}
+
+// A purge wrote out the changed inner nodes it passed even where they stayed in memory: the next
+// split or move below changed them again, and filing 10^6 records at random keys wrote inner nodes
+// some 15,000 times ahead of the commit, four times in five one written before.
+TEST_F(CNeoSpillTest, APurgeThatKeepsTheInnerNodesWritesNoneOfThemOut)
+{
+    auto database = Open(true);
+    NeoDatabaseScope scope(database.get());
+    // Filed at random sizes and not committed: the size index's inner nodes below its root change
+    // (the purges that made room while filing may have written the ones changed before them).
+    (void)AddItems(*database, 11);
+    const Resident before = ResidentNodes(*database, 1);
+    ASSERT_GT(before.inner, 3) << "the size index is too small to have inner nodes below its root";
+    ASSERT_GT(before.changedInner, 1) << "no changed inner node below the root";
+
+    // Half of what is in memory: more than the ID index and its items hold, less than the leaves
+    // and items of both indexes, so the purge reaches the size index and keeps the inner nodes.
+    int32_t half = static_cast<int32_t>(NeoBytesInUse() / 2);
+    (void)database->Purge(half);
+    const Resident after = ResidentNodes(*database, 1);
+    EXPECT_EQ(after.inner, before.inner);
+    EXPECT_EQ(after.changedInner, before.changedInner);
+
+    // They are written with the commit, and read back as filed.
+    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+    EXPECT_EQ(ResidentNodes(*database, 1).changedInner, 0);
+    EXPECT_EQ(Walk(*database).size(), static_cast<size_t>(kItemCount));
 }
 
 // So does the free-space tree's, which every release and allocation searches: its inner nodes went
