@@ -7,10 +7,12 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoIDIndex.h"
+#include "Main/ObjectStore/CNeoLongIndex.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/CNeoULongIndex.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 
@@ -468,12 +470,12 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
         auto* child = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
         // A leaf is searched as it stands: one held busy would not take a freed block in.
         if (child->GetFlag(kNeoLeaf))
-            return child->Locate(select, at, where, matched);
+            return CNeoInode::LocateBelowRoot(child, select, prepared, at, where, matched);
         NeoBusyGuard busy(child);
         if (leaf == UnreadLeaf::kChild)
-            return child->Locate(select, at, where, matched);
+            return CNeoInode::LocateBelowRoot(child, select, prepared, at, where, matched);
         CNeoCollection* edge = ReadUnread(child, leaf);
-        return edge ? edge->Locate(select, at, where, matched) : nullptr;
+        return edge ? CNeoInode::LocateBelowRoot(edge, select, prepared, at, where, matched) : nullptr;
     };
     // A child of one leaf is answered by that leaf's ends whatever the key's place.
     CNeoCollection* found = nullptr;
@@ -646,6 +648,56 @@ const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) c
     return ends && ends->classID == CNeoDatabase::GetCurrentNodeClass() ? ends : nullptr;
 }
 
+#ifndef NDEBUG
+namespace {
+
+bool SamePrepared(const NeoPreparedKey& a, const NeoPreparedKey& b)
+{
+    const NeoPlainKey &x = a.key, &y = b.key;
+    return a.layout == b.layout && a.leafClass == b.leafClass && x.form == y.form && x.isSigned == y.isSigned &&
+           x.valueAny == y.valueAny && x.idAny == y.idAny && x.orderByID == y.orderByID && x.mask == y.mask &&
+           x.tag == y.tag && x.value == y.value && x.id == y.id && x.length == y.length;
+}
+
+} // namespace
+#endif
+
+CNeoCollection* CNeoInode::LocateBelowRoot(CNeoCollection* node, CNeoSelect* select, const NeoPreparedKey& prepared,
+                                           int16_t& index, int16_t& relation, int16_t& match)
+{
+    assert(SamePrepared(prepared, NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass())));
+    if (select && !node->GetFlag(kNeoRoot)) {
+        if (!node->GetFlag(kNeoLeaf)) {
+            if (node->GetClassID() == kNeoInodeClassID)
+                return static_cast<CNeoInode*>(node)->SearchChildren(select, prepared, index, relation, match);
+        } else if (prepared.layout != NeoPreparedKey::kGeneral && prepared.layout != NeoPreparedKey::kReleasedBlock &&
+                   node->GetClassID() == prepared.leafClass) {
+            // The leaf classes whose Locate compares their entries through the prepared key.
+            bool answered = false;
+            switch (prepared.leafClass) {
+            case kNeoLongIndexClassID:
+                answered = static_cast<CNeoLongIndex*>(node)->LocateByKey(select, prepared, index, relation, match);
+                break;
+            case kNeoULongIndexClassID:
+                answered = static_cast<CNeoULongIndex*>(node)->LocateByKey(select, prepared, index, relation, match);
+                break;
+            case kNeoIDIndexClassID: {
+                auto* leaf = static_cast<CNeoIDIndex*>(node);
+                const auto ids = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
+                answered = NeoLocateInLeafByPrepared(*leaf, static_cast<CNeoNode*>(leaf)->fCount, ids, select, prepared,
+                                                     index, relation, match);
+                break;
+            }
+            default:
+                break;
+            }
+            if (answered)
+                return node;
+        }
+    }
+    return node->Locate(select, index, relation, match);
+}
+
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
     const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
@@ -750,12 +802,16 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
     // (all but the one that goes down), each several calls and copies of the edges through it.
     const bool fastProbes = prepared.layout != NeoPreparedKey::kGeneral && select && fChildEdges &&
                             prepared.leafClass == CNeoDatabase::GetCurrentNodeClass();
+    // kAnswered: the kept edges answer alone; kInChild: the key lies inside the child, past its
+    // first leaf and not past its last, where LocateByEdges searches the child itself; kInLeaf: the
+    // child is one leaf and the key lies between its ends; kFurther: ask LocateByEdges.
+    enum KeptAnswer : uint8_t { kFurther, kAnswered, kInChild, kInLeaf };
     auto probeKept = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) __attribute__((always_inline)) {
         if (!fastProbes || (fKnownEdges >> child & 1) == 0)
-            return false;
+            return kFurther;
         const KeptEdges& kept = fChildEdges[child];
         if (kept.classID != prepared.leafClass)
-            return false;
+            return kFurther;
 #ifndef NDEBUG
         ChildEdges checked;
         (void)FindChildEdges(child, checked);  // its checks of the kept edges
@@ -774,19 +830,19 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
             matched = answer.match;
             unread = leaf;
             unreadChild = child;
-            return true;
+            return kAnswered;
         };
         const NeoEndsAnswer first = ask(kept.first, kept.firstCount);
         if (!first.answered)
-            return false;
+            return kept.oneLeaf ? kInLeaf : kFurther;
         if (first.relation != kNeoBelow || kept.oneLeaf)
             return take(first, UnreadLeaf::kFirst);
         if (kept.lastCount == 0)
-            return false;
+            return kFurther;
         const NeoEndsAnswer last = ask(kept.last, kept.lastCount);
-        if (!last.answered || last.relation != kNeoBelow)
-            return false;
-        return take(last, UnreadLeaf::kLast);
+        if (!last.answered)
+            return kFurther;
+        return last.relation == kNeoBelow ? take(last, UnreadLeaf::kLast) : kInChild;
     };
     // The probes the kept edges do not answer alone, out of line: the searches' loops stay small.
     auto probeFurther = [&](int16_t child, int16_t& at, int16_t& where,
@@ -806,12 +862,32 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
             unreadChild = child;
         return found;
     };
+    // Into the child the kept edges place the key in, as LocateByEdges goes there after asking
+    // the same edges again.
+    auto probeInside = [&](int16_t child, bool oneLeaf, int16_t& at, int16_t& where,
+                           int16_t& matched) __attribute__((noinline)) -> CNeoCollection* {
+        auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
+        if (node->GetFlag(kNeoLeaf))
+            return LocateBelowRoot(node, select, prepared, at, where, matched);
+        NeoBusyGuard busyChild(node);
+        if (!oneLeaf)
+            return LocateBelowRoot(node, select, prepared, at, where, matched);
+        CNeoCollection* leaf = node->FirstLeaf();
+        return leaf ? LocateBelowRoot(leaf, select, prepared, at, where, matched) : nullptr;
+    };
     auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
         unread = UnreadLeaf::kNone;
         unreadChild = -1;
-        if (probeKept(child, at, where, matched))
+        switch (probeKept(child, at, where, matched)) {
+        case kAnswered:
             return nullptr;
-        return probeFurther(child, at, where, matched);
+        case kInChild:
+            return probeInside(child, false, at, where, matched);
+        case kInLeaf:
+            return probeInside(child, true, at, where, matched);
+        default:
+            return probeFurther(child, at, where, matched);
+        }
     };
     auto answer = [&](CNeoCollection* found) {
         if (unreadChild < 0)

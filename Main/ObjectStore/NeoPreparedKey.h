@@ -218,18 +218,20 @@ void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey&
     }
 }
 
-// A leaf's Locate through the prepared key when its layout compares the leaf's entries, checked in
-// debug builds against the compares through the select; false when the select must compare.
+// A leaf's Locate through a key prepared for the leaf's class when its layout compares the leaf's
+// entries, checked in debug builds against the compares through the select; false when the select
+// must compare. A search down a tree prepares its key once for all the levels it passes.
 template <class EntryBits>
-bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entryBits, CNeoSelect* select,
-                          int16_t& index, int16_t& relation, int16_t& match)
+bool NeoLocateInLeafByPrepared(CNeoCollection& leaf, int16_t count, EntryBits&& entryBits, CNeoSelect* select,
+                               const NeoPreparedKey& prepared, int16_t& index, int16_t& relation, int16_t& match)
 {
     if (!select || count <= 0)
         return false;
-    const NeoPreparedKey prepared = NeoPrepareKey(select, leaf.GetClassID());
     if (prepared.layout == NeoPreparedKey::kGeneral || prepared.layout == NeoPreparedKey::kReleasedBlock)
         return false;
+    (void)leaf;
 #ifndef NDEBUG
+    assert(prepared.leafClass == leaf.GetClassID());
     int16_t checkIndex = index, checkRelation = relation, checkMatch = match;
     leaf.CNeoCollection::Locate(select, checkIndex, checkRelation, checkMatch);
 #endif
@@ -238,4 +240,15 @@ bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entry
     assert(checkIndex == index && checkRelation == relation && checkMatch == match);
 #endif
     return true;
+}
+
+// As NeoLocateInLeafByPrepared, the key prepared here.
+template <class EntryBits>
+bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entryBits, CNeoSelect* select,
+                          int16_t& index, int16_t& relation, int16_t& match)
+{
+    if (!select || count <= 0)
+        return false;
+    return NeoLocateInLeafByPrepared(leaf, count, entryBits, select, NeoPrepareKey(select, leaf.GetClassID()), index,
+                                     relation, match);
 }
