@@ -844,6 +844,69 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
             return kFurther;
         return last.relation == kNeoBelow ? take(last, UnreadLeaf::kLast) : kInChild;
     };
+    // probeKept for a key that compares as an integer (see NeoOrderedKey): the same steps, each
+    // end one compare. Checked in debug builds against probeKept.
+    const NeoOrderedKey ordered = fastProbes ? NeoOrderKey(prepared) : NeoOrderedKey{};
+    auto probeOrdered = [&](int16_t child, int16_t& at, int16_t& where,
+                            int16_t& matched) __attribute__((always_inline)) {
+        if ((fKnownEdges >> child & 1) == 0)
+            return kFurther;
+        const KeptEdges& kept = fChildEdges[child];
+        if (kept.classID != prepared.leafClass)
+            return kFurther;
+        if (kept.firstCount <= 0)
+            return probeKept(child, at, where, matched);
+        const auto take = [&](int16_t index, int16_t relation, UnreadLeaf leaf) __attribute__((always_inline)) {
+            at = index;
+            where = matched = relation;
+            unread = leaf;
+            unreadChild = child;
+            return kAnswered;
+        };
+        const uint64_t key = ordered.key;
+        const uint64_t firstOfFirst = ordered.Of(kept.first[0]);
+        if (firstOfFirst >= key)
+            return take(0, firstOfFirst == key ? int16_t(kNeoEqual) : int16_t(kNeoAbove), UnreadLeaf::kFirst);
+        int16_t firstIndex = 1;
+        if (kept.firstCount > 1) {
+            const uint64_t lastOfFirst = ordered.Of(kept.first[1]);
+            if (lastOfFirst > key)
+                return kept.oneLeaf ? kInLeaf : kFurther;
+            if (lastOfFirst == key)
+                return take(static_cast<int16_t>(kept.firstCount - 1), kNeoEqual, UnreadLeaf::kFirst);
+            firstIndex = kept.firstCount;
+        }
+        if (kept.oneLeaf)
+            return take(firstIndex, kNeoBelow, UnreadLeaf::kFirst);
+        if (kept.lastCount == 0)
+            return kFurther;
+        if (ordered.Of(kept.last[0]) >= key)
+            return kInChild;
+        if (kept.lastCount == 1)
+            return take(1, kNeoBelow, UnreadLeaf::kLast);
+        const uint64_t lastOfLast = ordered.Of(kept.last[1]);
+        if (lastOfLast > key)
+            return kFurther;
+        if (lastOfLast == key)
+            return kInChild;
+        return take(kept.lastCount, kNeoBelow, UnreadLeaf::kLast);
+    };
+    auto probeEdges = [&](int16_t child, int16_t& at, int16_t& where,
+                          int16_t& matched) __attribute__((always_inline)) {
+        if (!ordered.valid)
+            return probeKept(child, at, where, matched);
+        const KeptAnswer kind = probeOrdered(child, at, where, matched);
+#ifndef NDEBUG
+        const UnreadLeaf orderedUnread = unread;
+        const int16_t orderedChild = unreadChild;
+        int16_t checkAt = at, checkWhere = where, checkMatched = matched;
+        const KeptAnswer checked = probeKept(child, checkAt, checkWhere, checkMatched);
+        assert(checked == kind);
+        assert(kind != kAnswered || (checkAt == at && checkWhere == where && checkMatched == matched &&
+                                     unread == orderedUnread && unreadChild == orderedChild));
+#endif
+        return kind;
+    };
     // The probes the kept edges do not answer alone, out of line: the searches' loops stay small.
     auto probeFurther = [&](int16_t child, int16_t& at, int16_t& where,
                             int16_t& matched) __attribute__((noinline)) -> CNeoCollection* {
@@ -875,10 +938,11 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
         CNeoCollection* leaf = node->FirstLeaf();
         return leaf ? LocateBelowRoot(leaf, select, prepared, at, where, matched) : nullptr;
     };
-    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
+    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where,
+                          int16_t& matched) __attribute__((always_inline)) -> CNeoCollection* {
         unread = UnreadLeaf::kNone;
         unreadChild = -1;
-        switch (probeKept(child, at, where, matched)) {
+        switch (probeEdges(child, at, where, matched)) {
         case kAnswered:
             return nullptr;
         case kInChild:
