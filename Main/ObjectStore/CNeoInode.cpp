@@ -982,20 +982,26 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
     // first are asked for at once (the middle one and the two it goes on to, the last child for
     // an ID or a released block, and for a key that entries can share the first child and the
     // last before them).
+    // Each of those lies in the array whether or not its edges are known (a prefetch of unknown
+    // ones costs less than the checks did at every search step).
     if (select && fChildEdges && fKnownEdges != 0) {
-        const int16_t high = static_cast<int16_t>(uniqueKey ? fCount - 1 : fCount - 2);
-        const int16_t low = static_cast<int16_t>(uniqueKey ? 0 : 1);
-        const int16_t middle = static_cast<int16_t>(low + (high - low + 1) / 2);
-        for (const int16_t child : {middle, static_cast<int16_t>(low + (middle - low) / 2),
-                                    static_cast<int16_t>(middle + 1 + (high - middle) / 2),
-                                    static_cast<int16_t>(uniqueKey ? -1 : 0),
-                                    static_cast<int16_t>(uniqueKey && !fEndedAtLastChild ? -1 : fCount - 1)}) {
-            if (child >= 0 && child < fCount && (fKnownEdges >> child & 1) != 0) {
-                const auto* bytes = reinterpret_cast<const char*>(&fChildEdges[child]);
-                __builtin_prefetch(bytes);
-                __builtin_prefetch(bytes + sizeof(KeptEdges) - 1);
-            }
-        }
+        const int high = uniqueKey ? fCount - 1 : fCount - 2;
+        const int low = uniqueKey ? 0 : 1;
+        const int middle = low + (high - low + 1) / 2;
+        const KeptEdges* kept = fChildEdges.get();
+        const auto prefetch = [kept](int child) __attribute__((always_inline)) {
+            assert(child >= 0 && child < kCapacity);
+            const auto* bytes = reinterpret_cast<const char*>(&kept[child]);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + sizeof(KeptEdges) - 1);
+        };
+        prefetch(middle);
+        prefetch(low + (middle - low) / 2);
+        prefetch(middle + 1 + (high - middle) / 2);
+        if (!uniqueKey)
+            prefetch(0);
+        if (!uniqueKey || fEndedAtLastChild)
+            prefetch(fCount - 1);
     }
     if (uniqueKey) {
         // What a probe answered, for the one the search ends on (not always the last it made).
@@ -1017,7 +1023,7 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
             prepared.layout == NeoPreparedKey::kID || prepared.layout == NeoPreparedKey::kReleasedBlock;
         bool lastFirst = towardsEnd && fEndedAtLastChild;
         while (low < high) {
-            const auto probe = static_cast<int16_t>(lastFirst ? high - 1 : low + (high - low) / 2);
+            const auto probe = static_cast<int16_t>(lastFirst ? high - 1 : (unsigned(low) + unsigned(high)) / 2);
             lastFirst = false;
             int16_t at = 0, where = kNeoBetween, matched = kNeoBetween;
             CNeoCollection* found = probeChild(probe, at, where, matched);
