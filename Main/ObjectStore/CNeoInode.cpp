@@ -846,7 +846,7 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
     };
     // probeKept for a key that compares as an integer (see NeoOrderedKey): the same steps, each
     // end one compare. Checked in debug builds against probeKept.
-    const NeoOrderedKey ordered = fastProbes ? NeoOrderKey(prepared) : NeoOrderedKey{};
+    const NeoOrderedKey ordered = fastProbes ? prepared.ordered : NeoOrderedKey{};
     auto probeOrdered = [&](int16_t child, int16_t& at, int16_t& where,
                             int16_t& matched) __attribute__((always_inline)) {
         if ((fKnownEdges >> child & 1) == 0)

@@ -10,6 +10,26 @@
 #include <cassert>
 #include <cstdint>
 
+// A prepared key whose compares with entries are those of plain unsigned integers: an ID, a value,
+// or a value and then an ID, each wanted equal and not "any", with relation and match alike. An
+// entry's bits, their sign bits turned over and the halves the key does not compare masked off,
+// order as NeoCompareEntry orders them (the value in the high half, the ID in the low, both of
+// which compare signed or as the key's own type). The searches make millions of these compares,
+// and the layout's switch and checks at each were most of their instructions.
+struct NeoOrderedKey {
+    uint64_t flip = 0;
+    uint64_t mask = 0;
+    uint64_t key = 0;
+    bool valid = false;
+
+    [[gnu::always_inline]] uint64_t Of(uint64_t entry) const { return (entry ^ flip) & mask; }
+    [[gnu::always_inline]] int16_t RelationOf(uint64_t entry) const
+    {
+        const uint64_t ordered = Of(entry);
+        return ordered == key ? int16_t(kNeoEqual) : ordered < key ? int16_t(kNeoBelow) : int16_t(kNeoAbove);
+    }
+};
+
 // A search's key prepared once for the kept ends of one node class (see NeoPlainKey): the ends of
 // an ID index, a value index or the free list hold their entries' bytes, which these compare as
 // the class's own LocateInEnds does, without its calls and checks at every end. Each search step
@@ -19,7 +39,38 @@ struct NeoPreparedKey {
     Layout layout = kGeneral;
     int16_t leafClass = 0;  // the node class the layout was chosen for
     NeoPlainKey key;
+    NeoOrderedKey ordered;  // the key as one integer compare, where it allows (see NeoOrderKey)
 };
+
+inline NeoOrderedKey NeoOrderKey(const NeoPreparedKey& prepared)
+{
+    NeoOrderedKey ordered;
+    const NeoPlainKey& key = prepared.key;
+    if (key.mask != kNeoEqual || key.valueAny)
+        return ordered;
+    constexpr uint64_t kLowSign = 0x80000000u;
+    const uint64_t highSign = key.isSigned ? kLowSign << 32 : 0;
+    const uint64_t value = (uint64_t(key.value) << 32) ^ highSign;
+    const uint64_t id = uint64_t(static_cast<uint32_t>(key.id)) ^ kLowSign;
+    switch (prepared.layout) {
+    case NeoPreparedKey::kID:
+        ordered = NeoOrderedKey{kLowSign, 0xFFFFFFFFu, id, true};
+        break;
+    case NeoPreparedKey::kValue:
+        ordered = NeoOrderedKey{highSign, ~uint64_t(0) << 32, value, true};
+        break;
+    case NeoPreparedKey::kValueAndID:
+        // Without the ID's order equal values relate alike but match by ID: not one compare.
+        if (key.idAny)
+            ordered = NeoOrderedKey{highSign, ~uint64_t(0) << 32, value, true};
+        else if (key.orderByID)
+            ordered = NeoOrderedKey{highSign | kLowSign, ~uint64_t(0), value | id, true};
+        break;
+    default:
+        break;
+    }
+    return ordered;
+}
 
 inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass)
 {
@@ -54,6 +105,7 @@ inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass)
     default:
         break;
     }
+    prepared.ordered = NeoOrderKey(prepared);
     return prepared;
 }
 
@@ -108,56 +160,6 @@ template <class Value>
         return;
     }
     }
-}
-
-// A prepared key whose compares with entries are those of plain unsigned integers: an ID, a value,
-// or a value and then an ID, each wanted equal and not "any", with relation and match alike. An
-// entry's bits, their sign bits turned over and the halves the key does not compare masked off,
-// order as NeoCompareEntry orders them (the value in the high half, the ID in the low, both of
-// which compare signed or as the key's own type). The searches make millions of these compares,
-// and the layout's switch and checks at each were most of their instructions.
-struct NeoOrderedKey {
-    uint64_t flip = 0;
-    uint64_t mask = 0;
-    uint64_t key = 0;
-    bool valid = false;
-
-    [[gnu::always_inline]] uint64_t Of(uint64_t entry) const { return (entry ^ flip) & mask; }
-    [[gnu::always_inline]] int16_t RelationOf(uint64_t entry) const
-    {
-        const uint64_t ordered = Of(entry);
-        return ordered == key ? int16_t(kNeoEqual) : ordered < key ? int16_t(kNeoBelow) : int16_t(kNeoAbove);
-    }
-};
-
-inline NeoOrderedKey NeoOrderKey(const NeoPreparedKey& prepared)
-{
-    NeoOrderedKey ordered;
-    const NeoPlainKey& key = prepared.key;
-    if (key.mask != kNeoEqual || key.valueAny)
-        return ordered;
-    constexpr uint64_t kLowSign = 0x80000000u;
-    const uint64_t highSign = key.isSigned ? kLowSign << 32 : 0;
-    const uint64_t value = (uint64_t(key.value) << 32) ^ highSign;
-    const uint64_t id = uint64_t(static_cast<uint32_t>(key.id)) ^ kLowSign;
-    switch (prepared.layout) {
-    case NeoPreparedKey::kID:
-        ordered = NeoOrderedKey{kLowSign, 0xFFFFFFFFu, id, true};
-        break;
-    case NeoPreparedKey::kValue:
-        ordered = NeoOrderedKey{highSign, ~uint64_t(0) << 32, value, true};
-        break;
-    case NeoPreparedKey::kValueAndID:
-        // Without the ID's order equal values relate alike but match by ID: not one compare.
-        if (key.idAny)
-            ordered = NeoOrderedKey{highSign, ~uint64_t(0) << 32, value, true};
-        else if (key.orderByID)
-            ordered = NeoOrderedKey{highSign | kLowSign, ~uint64_t(0), value | id, true};
-        break;
-    default:
-        break;
-    }
-    return ordered;
 }
 
 // What the class's LocateInEnds answers for a leaf of count entries whose end entries are first
@@ -274,7 +276,7 @@ template <class EntryBits>
 void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey& prepared, int16_t& index,
                      int16_t& relation, int16_t& match)
 {
-    if (const NeoOrderedKey ordered = NeoOrderKey(prepared); ordered.valid) {
+    if (const NeoOrderedKey& ordered = prepared.ordered; ordered.valid) {
         const auto compare = [&ordered, &prepared](uint64_t entry, int16_t& entryRelation,
                                                    int16_t& entryMatch) __attribute__((always_inline)) {
             entryRelation = entryMatch = ordered.RelationOf(entry);
