@@ -745,12 +745,12 @@ CNeoIDIndex* CNeoInode::HintedLeaf(const NeoPreparedKey& prepared)
         return nullptr;
     const auto idAt = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
     int16_t relation = kNeoBetween, match = kNeoBetween;
-    NeoCompareEntry(prepared, idAt(0), relation, match);
+    NeoCompareByKey(prepared, idAt(0), relation, match);
     if (relation == kNeoEqual)
         return leaf;
     if (relation != kNeoBelow)
         return nullptr;  // before the leaf: the search may end in the leaf before it
-    NeoCompareEntry(prepared, idAt(static_cast<int16_t>(count - 1)), relation, match);
+    NeoCompareByKey(prepared, idAt(static_cast<int16_t>(count - 1)), relation, match);
     return relation != kNeoBelow || lastLeaf ? leaf : nullptr;
 }
 

@@ -162,6 +162,22 @@ template <class Value>
     }
 }
 
+// NeoCompareEntry through the key's integer form where it has one (checked in debug builds).
+[[gnu::always_inline]] inline void NeoCompareByKey(const NeoPreparedKey& prepared, uint64_t end, int16_t& relation,
+                                                   int16_t& match)
+{
+    if (prepared.ordered.valid) {
+        relation = match = prepared.ordered.RelationOf(end);
+#ifndef NDEBUG
+        int16_t checkRelation = kNeoBetween, checkMatch = kNeoBetween;
+        NeoCompareEntry(prepared, end, checkRelation, checkMatch);
+        assert(checkRelation == relation && checkMatch == match);
+#endif
+        return;
+    }
+    NeoCompareEntry(prepared, end, relation, match);
+}
+
 // What the class's LocateInEnds answers for a leaf of count entries whose end entries are first
 // and last, through a prepared key with a layout (the steps of NeoLocateBetweenEndsBy, and the free
 // list's own for a released block).
@@ -191,7 +207,7 @@ struct NeoEndsAnswer {
         return answer;
     }
     answer.compared = true;
-    NeoCompareEntry(prepared, first, answer.relation, answer.match);
+    NeoCompareByKey(prepared, first, answer.relation, answer.match);
     if (answer.relation != kNeoBelow) {
         answer.answered = true;
         return answer;
@@ -202,7 +218,7 @@ struct NeoEndsAnswer {
         return answer;
     }
     int16_t lastRelation = kNeoBetween, lastMatch = kNeoBetween;
-    NeoCompareEntry(prepared, last, lastRelation, lastMatch);
+    NeoCompareByKey(prepared, last, lastRelation, lastMatch);
     if (lastRelation == kNeoAbove)
         return answer;
     answer.index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
