@@ -531,7 +531,20 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         edges.last = edges.first;
         edges.oneLeaf = true;
         parent->KeepChildEdges(position, child, edges);
-        return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
+        if (!prepared.ordered.valid || edges.first.classID != prepared.leafClass)
+            return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
+        // LocateByEdges' steps for one leaf, without its calls: the ends answer, or the leaf does.
+        const NeoEndsAnswer answer = NeoAnswerFromEnds(edges.first.first, edges.first.last, edges.first.count, prepared);
+        assert(SameAnswer(answer, edges.first, select));
+        if (!answer.answered) {
+            auto* leaf = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
+            return CNeoInode::LocateBelowRoot(leaf, select, prepared, index, relation, match);
+        }
+        index = answer.index;
+        relation = answer.relation;
+        match = answer.match;
+        unread = UnreadLeaf::kFirst;
+        return nullptr;
     }
     NeoBusyGuard busy(child);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
