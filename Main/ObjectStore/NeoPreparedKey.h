@@ -11,7 +11,8 @@
 #include <cstdint>
 
 // A prepared key whose compares with entries are those of plain unsigned integers: an ID, a value,
-// or a value and then an ID, each wanted equal and not "any", with relation and match alike. An
+// or a value and then an ID (ordered by the ID, or any ID), wanted equal and with the value (or ID)
+// not "any", so that relation and match are alike. An
 // entry's bits, their sign bits turned over and the halves the key does not compare masked off,
 // order as NeoCompareEntry orders them (the value in the high half, the ID in the low, both of
 // which compare signed or as the key's own type). The searches make millions of these compares,
