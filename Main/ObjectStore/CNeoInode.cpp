@@ -7,10 +7,12 @@
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoIDIndex.h"
+#include "Main/ObjectStore/CNeoLongIndex.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoStream.h"
+#include "Main/ObjectStore/CNeoULongIndex.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 
@@ -472,12 +474,12 @@ CNeoCollection* LocateByEdges(CNeoInode* parent, int16_t position, const CNeoIno
         auto* child = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
         // A leaf is searched as it stands: one held busy would not take a freed block in.
         if (child->GetFlag(kNeoLeaf))
-            return child->Locate(select, at, where, matched);
+            return CNeoInode::LocateBelowRoot(child, select, prepared, at, where, matched);
         NeoBusyGuard busy(child);
         if (leaf == UnreadLeaf::kChild)
-            return child->Locate(select, at, where, matched);
+            return CNeoInode::LocateBelowRoot(child, select, prepared, at, where, matched);
         CNeoCollection* edge = ReadUnread(child, leaf);
-        return edge ? edge->Locate(select, at, where, matched) : nullptr;
+        return edge ? CNeoInode::LocateBelowRoot(edge, select, prepared, at, where, matched) : nullptr;
     };
     // A child of one leaf is answered by that leaf's ends whatever the key's place.
     CNeoCollection* found = nullptr;
@@ -533,7 +535,20 @@ CNeoCollection* LocateInChild(CNeoInode* parent, int16_t position, CNeoCollectio
         edges.last = edges.first;
         edges.oneLeaf = true;
         parent->KeepChildEdges(position, child, edges);
-        return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
+        if (!prepared.ordered.valid || edges.first.classID != prepared.leafClass)
+            return LocateByEdges(parent, position, edges, select, prepared, index, relation, match, unread);
+        // LocateByEdges' steps for one leaf, without its calls: the ends answer, or the leaf does.
+        const NeoEndsAnswer answer = NeoAnswerFromEnds(edges.first.first, edges.first.last, edges.first.count, prepared);
+        assert(SameAnswer(answer, edges.first, select));
+        if (!answer.answered) {
+            auto* leaf = static_cast<CNeoCollection*>(parent->GetEntryObject(position));
+            return CNeoInode::LocateBelowRoot(leaf, select, prepared, index, relation, match);
+        }
+        index = answer.index;
+        relation = answer.relation;
+        match = answer.match;
+        unread = UnreadLeaf::kFirst;
+        return nullptr;
     }
     NeoBusyGuard busy(child);
     const EdgeLeaf first = FindEdgeLeaf(child, false, select);
@@ -650,6 +665,56 @@ const NeoNodeEnds* CNeoInode::FindChildEnds(int16_t index, CNeoSelect* select) c
     return ends && ends->classID == CNeoDatabase::GetCurrentNodeClass() ? ends : nullptr;
 }
 
+#ifndef NDEBUG
+namespace {
+
+bool SamePrepared(const NeoPreparedKey& a, const NeoPreparedKey& b)
+{
+    const NeoPlainKey &x = a.key, &y = b.key;
+    return a.layout == b.layout && a.leafClass == b.leafClass && x.form == y.form && x.isSigned == y.isSigned &&
+           x.valueAny == y.valueAny && x.idAny == y.idAny && x.orderByID == y.orderByID && x.mask == y.mask &&
+           x.tag == y.tag && x.value == y.value && x.id == y.id && x.length == y.length;
+}
+
+} // namespace
+#endif
+
+CNeoCollection* CNeoInode::LocateBelowRoot(CNeoCollection* node, CNeoSelect* select, const NeoPreparedKey& prepared,
+                                           int16_t& index, int16_t& relation, int16_t& match)
+{
+    assert(SamePrepared(prepared, NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass())));
+    if (select && !node->GetFlag(kNeoRoot)) {
+        if (!node->GetFlag(kNeoLeaf)) {
+            if (node->GetClassID() == kNeoInodeClassID)
+                return static_cast<CNeoInode*>(node)->SearchChildren(select, prepared, index, relation, match);
+        } else if (prepared.layout != NeoPreparedKey::kGeneral && prepared.layout != NeoPreparedKey::kReleasedBlock &&
+                   node->GetClassID() == prepared.leafClass) {
+            // The leaf classes whose Locate compares their entries through the prepared key.
+            bool answered = false;
+            switch (prepared.leafClass) {
+            case kNeoLongIndexClassID:
+                answered = static_cast<CNeoLongIndex*>(node)->LocateByKey(select, prepared, index, relation, match);
+                break;
+            case kNeoULongIndexClassID:
+                answered = static_cast<CNeoULongIndex*>(node)->LocateByKey(select, prepared, index, relation, match);
+                break;
+            case kNeoIDIndexClassID: {
+                auto* leaf = static_cast<CNeoIDIndex*>(node);
+                const auto ids = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
+                answered = NeoLocateInLeafByPrepared(*leaf, static_cast<CNeoNode*>(leaf)->fCount, ids, select, prepared,
+                                                     index, relation, match);
+                break;
+            }
+            default:
+                break;
+            }
+            if (answered)
+                return node;
+        }
+    }
+    return node->Locate(select, index, relation, match);
+}
+
 CNeoCollection* CNeoInode::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
     const NeoPreparedKey prepared = NeoPrepareKey(select, CNeoDatabase::GetCurrentNodeClass());
@@ -697,12 +762,12 @@ CNeoIDIndex* CNeoInode::HintedLeaf(const NeoPreparedKey& prepared)
         return nullptr;
     const auto idAt = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
     int16_t relation = kNeoBetween, match = kNeoBetween;
-    NeoCompareEntry(prepared, idAt(0), relation, match);
+    NeoCompareByKey(prepared, idAt(0), relation, match);
     if (relation == kNeoEqual)
         return leaf;
     if (relation != kNeoBelow)
         return nullptr;  // before the leaf: the search may end in the leaf before it
-    NeoCompareEntry(prepared, idAt(static_cast<int16_t>(count - 1)), relation, match);
+    NeoCompareByKey(prepared, idAt(static_cast<int16_t>(count - 1)), relation, match);
     return relation != kNeoBelow || lastLeaf ? leaf : nullptr;
 }
 
@@ -754,12 +819,16 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
     // (all but the one that goes down), each several calls and copies of the edges through it.
     const bool fastProbes = prepared.layout != NeoPreparedKey::kGeneral && select && fChildEdges &&
                             prepared.leafClass == CNeoDatabase::GetCurrentNodeClass();
+    // kAnswered: the kept edges answer alone; kInChild: the key lies inside the child, past its
+    // first leaf and not past its last, where LocateByEdges searches the child itself; kInLeaf: the
+    // child is one leaf and the key lies between its ends; kFurther: ask LocateByEdges.
+    enum KeptAnswer : uint8_t { kFurther, kAnswered, kInChild, kInLeaf };
     auto probeKept = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) __attribute__((always_inline)) {
         if (!fastProbes || (fKnownEdges >> child & 1) == 0)
-            return false;
+            return kFurther;
         const KeptEdges& kept = fChildEdges[child];
         if (kept.classID != prepared.leafClass)
-            return false;
+            return kFurther;
 #ifndef NDEBUG
         ChildEdges checked;
         (void)FindChildEdges(child, checked);  // its checks of the kept edges
@@ -778,19 +847,82 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
             matched = answer.match;
             unread = leaf;
             unreadChild = child;
-            return true;
+            return kAnswered;
         };
         const NeoEndsAnswer first = ask(kept.first, kept.firstCount);
         if (!first.answered)
-            return false;
+            return kept.oneLeaf ? kInLeaf : kFurther;
         if (first.relation != kNeoBelow || kept.oneLeaf)
             return take(first, UnreadLeaf::kFirst);
         if (kept.lastCount == 0)
-            return false;
+            return kFurther;
         const NeoEndsAnswer last = ask(kept.last, kept.lastCount);
-        if (!last.answered || last.relation != kNeoBelow)
-            return false;
-        return take(last, UnreadLeaf::kLast);
+        if (!last.answered)
+            return kFurther;
+        return last.relation == kNeoBelow ? take(last, UnreadLeaf::kLast) : kInChild;
+    };
+    // probeKept for a key that compares as an integer (see NeoOrderedKey): the same steps, each
+    // end one compare. Checked in debug builds against probeKept.
+    const NeoOrderedKey ordered = fastProbes ? prepared.ordered : NeoOrderedKey{};
+    auto probeOrdered = [&](int16_t child, int16_t& at, int16_t& where,
+                            int16_t& matched) __attribute__((always_inline)) {
+        if ((fKnownEdges >> child & 1) == 0)
+            return kFurther;
+        const KeptEdges& kept = fChildEdges[child];
+        if (kept.classID != prepared.leafClass)
+            return kFurther;
+        if (kept.firstCount <= 0)
+            return probeKept(child, at, where, matched);
+        const auto take = [&](int16_t index, int16_t relation, UnreadLeaf leaf) __attribute__((always_inline)) {
+            at = index;
+            where = matched = relation;
+            unread = leaf;
+            unreadChild = child;
+            return kAnswered;
+        };
+        const uint64_t key = ordered.key;
+        const uint64_t firstOfFirst = ordered.Of(kept.first[0]);
+        if (firstOfFirst >= key)
+            return take(0, firstOfFirst == key ? int16_t(kNeoEqual) : int16_t(kNeoAbove), UnreadLeaf::kFirst);
+        int16_t firstIndex = 1;
+        if (kept.firstCount > 1) {
+            const uint64_t lastOfFirst = ordered.Of(kept.first[1]);
+            if (lastOfFirst > key)
+                return kept.oneLeaf ? kInLeaf : kFurther;
+            if (lastOfFirst == key)
+                return take(static_cast<int16_t>(kept.firstCount - 1), kNeoEqual, UnreadLeaf::kFirst);
+            firstIndex = kept.firstCount;
+        }
+        if (kept.oneLeaf)
+            return take(firstIndex, kNeoBelow, UnreadLeaf::kFirst);
+        if (kept.lastCount == 0)
+            return kFurther;
+        if (ordered.Of(kept.last[0]) >= key)
+            return kInChild;
+        if (kept.lastCount == 1)
+            return take(1, kNeoBelow, UnreadLeaf::kLast);
+        const uint64_t lastOfLast = ordered.Of(kept.last[1]);
+        if (lastOfLast > key)
+            return kFurther;
+        if (lastOfLast == key)
+            return kInChild;
+        return take(kept.lastCount, kNeoBelow, UnreadLeaf::kLast);
+    };
+    auto probeEdges = [&](int16_t child, int16_t& at, int16_t& where,
+                          int16_t& matched) __attribute__((always_inline)) {
+        if (!ordered.valid)
+            return probeKept(child, at, where, matched);
+        const KeptAnswer kind = probeOrdered(child, at, where, matched);
+#ifndef NDEBUG
+        const UnreadLeaf orderedUnread = unread;
+        const int16_t orderedChild = unreadChild;
+        int16_t checkAt = at, checkWhere = where, checkMatched = matched;
+        const KeptAnswer checked = probeKept(child, checkAt, checkWhere, checkMatched);
+        assert(checked == kind);
+        assert(kind != kAnswered || (checkAt == at && checkWhere == where && checkMatched == matched &&
+                                     unread == orderedUnread && unreadChild == orderedChild));
+#endif
+        return kind;
     };
     // The probes the kept edges do not answer alone, out of line: the searches' loops stay small.
     auto probeFurther = [&](int16_t child, int16_t& at, int16_t& where,
@@ -810,12 +942,33 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
             unreadChild = child;
         return found;
     };
-    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) -> CNeoCollection* {
+    // Into the child the kept edges place the key in, as LocateByEdges goes there after asking
+    // the same edges again.
+    auto probeInside = [&](int16_t child, bool oneLeaf, int16_t& at, int16_t& where,
+                           int16_t& matched) __attribute__((noinline)) -> CNeoCollection* {
+        auto* node = static_cast<CNeoCollection*>(GetEntryObject(child));
+        if (node->GetFlag(kNeoLeaf))
+            return LocateBelowRoot(node, select, prepared, at, where, matched);
+        NeoBusyGuard busyChild(node);
+        if (!oneLeaf)
+            return LocateBelowRoot(node, select, prepared, at, where, matched);
+        CNeoCollection* leaf = node->FirstLeaf();
+        return leaf ? LocateBelowRoot(leaf, select, prepared, at, where, matched) : nullptr;
+    };
+    auto probeChild = [&](int16_t child, int16_t& at, int16_t& where,
+                          int16_t& matched) __attribute__((always_inline)) -> CNeoCollection* {
         unread = UnreadLeaf::kNone;
         unreadChild = -1;
-        if (probeKept(child, at, where, matched))
+        switch (probeEdges(child, at, where, matched)) {
+        case kAnswered:
             return nullptr;
-        return probeFurther(child, at, where, matched);
+        case kInChild:
+            return probeInside(child, false, at, where, matched);
+        case kInLeaf:
+            return probeInside(child, true, at, where, matched);
+        default:
+            return probeFurther(child, at, where, matched);
+        }
     };
     auto answer = [&](CNeoCollection* found) {
         if (unreadChild < 0)
@@ -846,20 +999,26 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
     // first are asked for at once (the middle one and the two it goes on to, the last child for
     // an ID or a released block, and for a key that entries can share the first child and the
     // last before them).
+    // Each of those lies in the array whether or not its edges are known (a prefetch of unknown
+    // ones costs less than the checks did at every search step).
     if (select && fChildEdges && fKnownEdges != 0) {
-        const int16_t high = static_cast<int16_t>(uniqueKey ? fCount - 1 : fCount - 2);
-        const int16_t low = static_cast<int16_t>(uniqueKey ? 0 : 1);
-        const int16_t middle = static_cast<int16_t>(low + (high - low + 1) / 2);
-        for (const int16_t child : {middle, static_cast<int16_t>(low + (middle - low) / 2),
-                                    static_cast<int16_t>(middle + 1 + (high - middle) / 2),
-                                    static_cast<int16_t>(uniqueKey ? -1 : 0),
-                                    static_cast<int16_t>(uniqueKey && !fEndedAtLastChild ? -1 : fCount - 1)}) {
-            if (child >= 0 && child < fCount && (fKnownEdges >> child & 1) != 0) {
-                const auto* bytes = reinterpret_cast<const char*>(&fChildEdges[child]);
-                __builtin_prefetch(bytes);
-                __builtin_prefetch(bytes + sizeof(KeptEdges) - 1);
-            }
-        }
+        const int high = uniqueKey ? fCount - 1 : fCount - 2;
+        const int low = uniqueKey ? 0 : 1;
+        const int middle = low + (high - low + 1) / 2;
+        const KeptEdges* kept = fChildEdges.get();
+        const auto prefetch = [kept](int child) __attribute__((always_inline)) {
+            assert(child >= 0 && child < kCapacity);
+            const auto* bytes = reinterpret_cast<const char*>(&kept[child]);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + sizeof(KeptEdges) - 1);
+        };
+        prefetch(middle);
+        prefetch(low + (middle - low) / 2);
+        prefetch(middle + 1 + (high - middle) / 2);
+        if (!uniqueKey)
+            prefetch(0);
+        if (!uniqueKey || fEndedAtLastChild)
+            prefetch(fCount - 1);
     }
     if (uniqueKey) {
         // What a probe answered, for the one the search ends on (not always the last it made).
@@ -881,7 +1040,7 @@ CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedK
             prepared.layout == NeoPreparedKey::kID || prepared.layout == NeoPreparedKey::kReleasedBlock;
         bool lastFirst = towardsEnd && fEndedAtLastChild;
         while (low < high) {
-            const auto probe = static_cast<int16_t>(lastFirst ? high - 1 : low + (high - low) / 2);
+            const auto probe = static_cast<int16_t>(lastFirst ? high - 1 : (unsigned(low) + unsigned(high)) / 2);
             lastFirst = false;
             int16_t at = 0, where = kNeoBetween, matched = kNeoBetween;
             CNeoCollection* found = probeChild(probe, at, where, matched);

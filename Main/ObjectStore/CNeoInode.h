@@ -47,6 +47,11 @@ public:
     bool Purge(int32_t& wanted) override;
 
     CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override;
+    // Locate in a node below a tree's root, as its own Locate answers, through the key a search
+    // prepared once at the root for the current node class (a step down prepared it again at
+    // every level, through the select's calls).
+    static CNeoCollection* LocateBelowRoot(CNeoCollection* node, CNeoSelect* select, const NeoPreparedKey& prepared,
+                                           int16_t& index, int16_t& relation, int16_t& match);
     int16_t IndexOf(const CNeoPersist* child) const override;
     void* GetEntry(int16_t index) override { return &fEntries[index]; }
     CNeoCollection* FirstLeaf() override;

@@ -10,6 +10,27 @@
 #include <cassert>
 #include <cstdint>
 
+// A prepared key whose compares with entries are those of plain unsigned integers: an ID, a value,
+// or a value and then an ID (ordered by the ID, or any ID), wanted equal and with the value (or ID)
+// not "any", so that relation and match are alike. An
+// entry's bits, their sign bits turned over and the halves the key does not compare masked off,
+// order as NeoCompareEntry orders them (the value in the high half, the ID in the low, both of
+// which compare signed or as the key's own type). The searches make millions of these compares,
+// and the layout's switch and checks at each were most of their instructions.
+struct NeoOrderedKey {
+    uint64_t flip = 0;
+    uint64_t mask = 0;
+    uint64_t key = 0;
+    bool valid = false;
+
+    [[gnu::always_inline]] uint64_t Of(uint64_t entry) const { return (entry ^ flip) & mask; }
+    [[gnu::always_inline]] int16_t RelationOf(uint64_t entry) const
+    {
+        const uint64_t ordered = Of(entry);
+        return ordered == key ? int16_t(kNeoEqual) : ordered < key ? int16_t(kNeoBelow) : int16_t(kNeoAbove);
+    }
+};
+
 // A search's key prepared once for the kept ends of one node class (see NeoPlainKey): the ends of
 // an ID index, a value index or the free list hold their entries' bytes, which these compare as
 // the class's own LocateInEnds does, without its calls and checks at every end. Each search step
@@ -19,7 +40,38 @@ struct NeoPreparedKey {
     Layout layout = kGeneral;
     int16_t leafClass = 0;  // the node class the layout was chosen for
     NeoPlainKey key;
+    NeoOrderedKey ordered;  // the key as one integer compare, where it allows (see NeoOrderKey)
 };
+
+inline NeoOrderedKey NeoOrderKey(const NeoPreparedKey& prepared)
+{
+    NeoOrderedKey ordered;
+    const NeoPlainKey& key = prepared.key;
+    if (key.mask != kNeoEqual || key.valueAny)
+        return ordered;
+    constexpr uint64_t kLowSign = 0x80000000u;
+    const uint64_t highSign = key.isSigned ? kLowSign << 32 : 0;
+    const uint64_t value = (uint64_t(key.value) << 32) ^ highSign;
+    const uint64_t id = uint64_t(static_cast<uint32_t>(key.id)) ^ kLowSign;
+    switch (prepared.layout) {
+    case NeoPreparedKey::kID:
+        ordered = NeoOrderedKey{kLowSign, 0xFFFFFFFFu, id, true};
+        break;
+    case NeoPreparedKey::kValue:
+        ordered = NeoOrderedKey{highSign, ~uint64_t(0) << 32, value, true};
+        break;
+    case NeoPreparedKey::kValueAndID:
+        // Without the ID's order equal values relate alike but match by ID: not one compare.
+        if (key.idAny)
+            ordered = NeoOrderedKey{highSign, ~uint64_t(0) << 32, value, true};
+        else if (key.orderByID)
+            ordered = NeoOrderedKey{highSign | kLowSign, ~uint64_t(0), value | id, true};
+        break;
+    default:
+        break;
+    }
+    return ordered;
+}
 
 inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass)
 {
@@ -54,6 +106,7 @@ inline NeoPreparedKey NeoPrepareKey(CNeoSelect* select, NeoClassID leafClass)
     default:
         break;
     }
+    prepared.ordered = NeoOrderKey(prepared);
     return prepared;
 }
 
@@ -110,6 +163,22 @@ template <class Value>
     }
 }
 
+// NeoCompareEntry through the key's integer form where it has one (checked in debug builds).
+[[gnu::always_inline]] inline void NeoCompareByKey(const NeoPreparedKey& prepared, uint64_t end, int16_t& relation,
+                                                   int16_t& match)
+{
+    if (prepared.ordered.valid) {
+        relation = match = prepared.ordered.RelationOf(end);
+#ifndef NDEBUG
+        int16_t checkRelation = kNeoBetween, checkMatch = kNeoBetween;
+        NeoCompareEntry(prepared, end, checkRelation, checkMatch);
+        assert(checkRelation == relation && checkMatch == match);
+#endif
+        return;
+    }
+    NeoCompareEntry(prepared, end, relation, match);
+}
+
 // What the class's LocateInEnds answers for a leaf of count entries whose end entries are first
 // and last, through a prepared key with a layout (the steps of NeoLocateBetweenEndsBy, and the free
 // list's own for a released block).
@@ -139,7 +208,7 @@ struct NeoEndsAnswer {
         return answer;
     }
     answer.compared = true;
-    NeoCompareEntry(prepared, first, answer.relation, answer.match);
+    NeoCompareByKey(prepared, first, answer.relation, answer.match);
     if (answer.relation != kNeoBelow) {
         answer.answered = true;
         return answer;
@@ -150,7 +219,7 @@ struct NeoEndsAnswer {
         return answer;
     }
     int16_t lastRelation = kNeoBetween, lastMatch = kNeoBetween;
-    NeoCompareEntry(prepared, last, lastRelation, lastMatch);
+    NeoCompareByKey(prepared, last, lastRelation, lastMatch);
     if (lastRelation == kNeoAbove)
         return answer;
     answer.index = lastRelation == kNeoEqual ? static_cast<int16_t>(count - 1) : count;
@@ -162,14 +231,14 @@ struct NeoEndsAnswer {
 
 
 // What CNeoCollection::Locate answers in a leaf of count entries (at least one), entryBits(i)
-// giving entry i's bytes as the leaf's ends keep them, through a prepared key whose layout compares
-// entries (not the released block's, which the free list places itself).
-template <class EntryBits>
-void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey& prepared, int16_t& index,
-                     int16_t& relation, int16_t& match)
+// giving entry i's bytes as the leaf's ends keep them, compare(bits, relation, match) comparing
+// one as the select would.
+template <class EntryBits, class CompareEntry>
+void NeoLocateInLeafBy(int16_t count, EntryBits&& entryBits, CompareEntry&& compare, int16_t& index, int16_t& relation,
+                       int16_t& match)
 {
     index = 0;
-    NeoCompareEntry(prepared, entryBits(0), relation, match);
+    compare(entryBits(0), relation, match);
     if (relation != kNeoBelow)
         return;  // the key lies at or before the first entry
     if (count == 1) {
@@ -177,7 +246,7 @@ void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey&
         return;
     }
     index = static_cast<int16_t>(count - 1);
-    NeoCompareEntry(prepared, entryBits(index), relation, match);
+    compare(entryBits(index), relation, match);
     if (relation == kNeoEqual)
         return;
     if (relation != kNeoAbove) {
@@ -196,7 +265,7 @@ void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey&
         const auto middle = static_cast<int16_t>((low + high) / 2);
         index = middle;
         int16_t probeRelation = kNeoBetween, probeMatch = kNeoBetween;
-        NeoCompareEntry(prepared, entryBits(middle), probeRelation, probeMatch);
+        compare(entryBits(middle), probeRelation, probeMatch);
         if (probeRelation == kNeoBetween)
             return;
         if (probeRelation == kNeoEqual) {
@@ -218,18 +287,48 @@ void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey&
     }
 }
 
-// A leaf's Locate through the prepared key when its layout compares the leaf's entries, checked in
-// debug builds against the compares through the select; false when the select must compare.
+// NeoLocateInLeafBy through a prepared key whose layout compares entries (not the released block's,
+// which the free list places itself), as plain integers where the key allows.
 template <class EntryBits>
-bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entryBits, CNeoSelect* select,
-                          int16_t& index, int16_t& relation, int16_t& match)
+void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey& prepared, int16_t& index,
+                     int16_t& relation, int16_t& match)
+{
+    if (const NeoOrderedKey& ordered = prepared.ordered; ordered.valid) {
+        const auto compare = [&ordered, &prepared](uint64_t entry, int16_t& entryRelation,
+                                                   int16_t& entryMatch) __attribute__((always_inline)) {
+            entryRelation = entryMatch = ordered.RelationOf(entry);
+#ifndef NDEBUG
+            int16_t checkRelation = kNeoBetween, checkMatch = kNeoBetween;
+            NeoCompareEntry(prepared, entry, checkRelation, checkMatch);
+            assert(checkRelation == entryRelation && checkMatch == entryMatch);
+#else
+            (void)prepared;
+#endif
+        };
+        NeoLocateInLeafBy(count, entryBits, compare, index, relation, match);
+        return;
+    }
+    const auto compare = [&prepared](uint64_t entry, int16_t& entryRelation,
+                                     int16_t& entryMatch) __attribute__((always_inline)) {
+        NeoCompareEntry(prepared, entry, entryRelation, entryMatch);
+    };
+    NeoLocateInLeafBy(count, entryBits, compare, index, relation, match);
+}
+
+// A leaf's Locate through a key prepared for the leaf's class when its layout compares the leaf's
+// entries, checked in debug builds against the compares through the select; false when the select
+// must compare. A search down a tree prepares its key once for all the levels it passes.
+template <class EntryBits>
+bool NeoLocateInLeafByPrepared(CNeoCollection& leaf, int16_t count, EntryBits&& entryBits, CNeoSelect* select,
+                               const NeoPreparedKey& prepared, int16_t& index, int16_t& relation, int16_t& match)
 {
     if (!select || count <= 0)
         return false;
-    const NeoPreparedKey prepared = NeoPrepareKey(select, leaf.GetClassID());
     if (prepared.layout == NeoPreparedKey::kGeneral || prepared.layout == NeoPreparedKey::kReleasedBlock)
         return false;
+    (void)leaf;
 #ifndef NDEBUG
+    assert(prepared.leafClass == leaf.GetClassID());
     int16_t checkIndex = index, checkRelation = relation, checkMatch = match;
     leaf.CNeoCollection::Locate(select, checkIndex, checkRelation, checkMatch);
 #endif
@@ -238,4 +337,15 @@ bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entry
     assert(checkIndex == index && checkRelation == relation && checkMatch == match);
 #endif
     return true;
+}
+
+// As NeoLocateInLeafByPrepared, the key prepared here.
+template <class EntryBits>
+bool NeoLocateInLeafByKey(CNeoCollection& leaf, int16_t count, EntryBits&& entryBits, CNeoSelect* select,
+                          int16_t& index, int16_t& relation, int16_t& match)
+{
+    if (!select || count <= 0)
+        return false;
+    return NeoLocateInLeafByPrepared(leaf, count, entryBits, select, NeoPrepareKey(select, leaf.GetClassID()), index,
+                                     relation, match);
 }

@@ -112,15 +112,25 @@ public:
     CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override
     {
         if constexpr (sizeof(Entry) == sizeof(uint64_t)) {
+            if (select && fCount > 0 && LocateByKey(select, NeoPrepareKey(select, GetClassID()), index, relation, match))
+                return this;
+        }
+        return CNeoCollection::Locate(select, index, relation, match);
+    }
+    // Locate through a key prepared for this leaf's class, as Locate answers; false when the
+    // select must compare the entries.
+    bool LocateByKey(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index, int16_t& relation,
+                     int16_t& match)
+    {
+        if constexpr (sizeof(Entry) == sizeof(uint64_t)) {
             const auto bits = [this](int16_t at) {
                 uint64_t entry = 0;
                 std::memcpy(&entry, &fEntries[at], sizeof(Entry));
                 return entry;
             };
-            if (NeoLocateInLeafByKey(*this, fCount, bits, select, index, relation, match))
-                return this;
+            return NeoLocateInLeafByPrepared(*this, fCount, bits, select, prepared, index, relation, match);
         }
-        return CNeoCollection::Locate(select, index, relation, match);
+        return false;
     }
 
 protected:

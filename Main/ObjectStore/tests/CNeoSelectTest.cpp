@@ -9,10 +9,13 @@
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoObjectSelect.h"
 #include "Main/ObjectStore/CNeoReverseSelect.h"
+#include "Main/ObjectStore/NeoPreparedKey.h"
 #include "NeoTestDatabase.h"
 #include "NeoTreeTestSupport.h"
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -178,6 +181,116 @@ TEST(CNeoSelect, AnEntrysValuesCompareAsTheEntryInItsLeaf)
     longs->Release();
     ulongs->Release();
     ids->Release();
+}
+
+// A search's key prepared as one integer compare (NeoOrderedKey) must order every entry as the
+// select's own compare does, at the ends of each type's range and across the sign, and is made
+// only for the keys whose relation and match are one compare.
+TEST(CNeoSelect, AKeyComparedAsAnIntegerOrdersEntriesAsTheSelect)
+{
+    NeoKeyTagScope keyTag(kKeyTag);
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const int32_t values[] = {kMin, kMin + 1, -2, -1, 0, 1, 2, kMax - 1, kMax};
+    const NeoID ids[] = {kMin, -7, -1, 1, 2, 7, kMax};
+    // Leaves in their entries' order, as an index keeps them.
+    auto* longs = new CNeoLongIndex;
+    auto* ulongs = new CNeoULongIndex;
+    auto* idLeaf = new CNeoIDList;
+    std::vector<NeoLongEntry> longEntries;
+    std::vector<NeoULongEntry> ulongEntries;
+    for (const int32_t value : values) {
+        for (const NeoID id : {NeoID(-1), NeoID(1), NeoID(7)})
+            longEntries.push_back({id, value});
+    }
+    for (const uint32_t value : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+        for (const NeoID id : {kMin, NeoID(1), kMax})
+            ulongEntries.push_back({id, value});
+    }
+    for (size_t i = 0; i < longEntries.size(); ++i)
+        longs->InsertEntry(static_cast<int16_t>(i), &longEntries[i], false);
+    for (size_t i = 0; i < ulongEntries.size(); ++i)
+        ulongs->InsertEntry(static_cast<int16_t>(i), &ulongEntries[i], false);
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        const NeoIDEntry entry{ids[i]};
+        idLeaf->InsertEntry(static_cast<int16_t>(i), &entry, false);
+    }
+    const auto bitsOf = [](CNeoCollection* leaf, int16_t index) {
+        uint64_t bits = 0;
+        if (leaf->GetClassID() == kNeoIDListClassID)
+            return uint64_t(static_cast<uint32_t>(static_cast<const NeoIDEntry*>(leaf->GetEntry(index))->id));
+        std::memcpy(&bits, leaf->GetEntry(index), sizeof bits);
+        return bits;
+    };
+
+    struct Case {
+        std::string name;
+        std::function<CNeoSelect*()> make;
+        CNeoCollection* leaf;
+        NeoClassID preparedFor;  // the leaf class the key is prepared for
+        bool ordered;            // whether it compares as an integer
+    };
+    const auto withMask = [](CNeoSelect* select, int32_t mask) {
+        select->SetMask(mask);
+        return select;
+    };
+    std::vector<Case> cases;
+    for (const int32_t value : values) {
+        const std::string at = " " + std::to_string(value);
+        cases.push_back({"key" + at, [=] { return new CNeoLongSelect(kKeyTag, value); }, longs,
+                         kNeoLongIndexClassID, true});
+        cases.push_back({"unsigned key" + at, [=] { return new CNeoULongSelect(kKeyTag, uint32_t(value)); },
+                         ulongs, kNeoULongIndexClassID, true});
+        cases.push_back({"ID" + at, [=] { return new CNeoIDSelect(value); }, idLeaf, kNeoIDIndexClassID, value != 0});
+        for (const NeoID id : {kMin, NeoID(-1), NeoID(1), NeoID(7), kMax}) {
+            const std::string and_ = at + " and ID " + std::to_string(id);
+            cases.push_back({"key" + and_, [=] { return new CNeoLongConcatSelect(kKeyTag, value, id); }, longs,
+                             kNeoLongIndexClassID, true});
+            cases.push_back({"unsigned key" + and_,
+                             [=] { return new CNeoULongConcatSelect(kKeyTag, uint32_t(value), id); }, ulongs,
+                             kNeoULongIndexClassID, true});
+        }
+        cases.push_back({"key" + at + " and any ID", [=] { return new CNeoLongConcatSelect(kKeyTag, value, 0); },
+                         longs, kNeoLongIndexClassID, true});
+        cases.push_back({"key" + at + " and ID, ordered by the key",
+                         [=] {
+                             auto* select = new CNeoLongConcatSelect(kKeyTag, value, 7);
+                             select->SetPrefixCount(1);
+                             return static_cast<CNeoSelect*>(select);
+                         },
+                         longs, kNeoLongIndexClassID, false});
+        cases.push_back({"key" + at + ", equal or above",
+                         [=] { return withMask(new CNeoLongSelect(kKeyTag, value), kNeoEqual | kNeoAbove); }, longs,
+                         kNeoLongIndexClassID, false});
+    }
+    cases.push_back({"any key",
+                     [] {
+                         auto* select = new CNeoLongSelect(kKeyTag, 3);
+                         select->SetMatchAny(true);
+                         return select;
+                     },
+                     longs, kNeoLongIndexClassID, false});
+    cases.push_back({"key of another tag", [] { return new CNeoLongSelect(kTagA, 3); }, longs, kNeoLongIndexClassID,
+                     false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CNeoSelect> select(c.make());
+        const NeoPreparedKey prepared = NeoPrepareKey(select.get(), c.preparedFor);
+        const NeoOrderedKey ordered = NeoOrderKey(prepared);
+        ASSERT_EQ(ordered.valid, c.ordered);
+        if (!ordered.valid)
+            continue;
+        for (int16_t i = 0; i < c.leaf->GetCount(); ++i) {
+            SCOPED_TRACE("entry " + std::to_string(i));
+            int16_t relation = 7;
+            const int16_t match = select->Compare(c.leaf, i, relation);
+            EXPECT_EQ(ordered.RelationOf(bitsOf(c.leaf, i)), relation);
+            EXPECT_EQ(relation, match);
+        }
+    }
+    longs->Release();
+    ulongs->Release();
+    idLeaf->Release();
 }
 
 TEST(CNeoSelect, CombinationsReportTheirTermsRelations)
