@@ -240,27 +240,11 @@ bool CNeoInode::Purge(int32_t& wanted)
     if (IsBusy() || fID == -1)
         return false;
     bool allPurged = true;
-    if (NeoGetPurgeState().level >= kNeoPurgeClosing) {
-        if (fRefCnt > 1) {
-            NeoPurgeLevelScope held(3);
-            return Purge(wanted);
-        }
-        // The database closes: this node goes with its children, so neither the marks and edges
-        // kept below for the next search nor a child's own lookup of its entry (ReleaseChild,
-        // when its purge releases it) are of use.
-        for (int16_t i = 0; i < fCount; ++i) {
-            CNeoPersist* child = fEntries[i].child;
-            if (!child)
-                continue;
-            child->fParent = nullptr;
-            if (child->Purge(wanted)) {
-                fEntries[i].child = nullptr;
-            } else {
-                child->fParent = this;
-                allPurged = false;
-            }
-        }
-        return allPurged && CNeoPersist::Purge(wanted);
+    // A close lets the nodes below go as they are (see kNeoPurgeClosing), unless code outside
+    // holds this one.
+    if (fRefCnt > 1 && NeoGetPurgeState().level >= kNeoPurgeClosing) {
+        NeoPurgeLevelScope held(3);
+        return Purge(wanted);
     }
     const int16_t count = fCount;
     int16_t i = fCursor < count ? fCursor : 0;
