@@ -39,9 +39,10 @@ class CNeoIterator;
 class CNeoLocation;
 class NeoFreeBlockIndex;
 
-// The purge level of a close, past the levels of NeoPurgeState: a tree goes whole, so what a
-// purge keeps for the searches after it is moot. A node that code outside holds stays, and it and
-// what hangs below it purge at level 3, as at any other time (see NeoPurgeLevelScope).
+// The purge level of a close, past the levels of NeoPurgeState: a tree goes whole, in one walk,
+// and a clean object that nothing else holds goes without being asked (see NeoEntryRef::Purge).
+// A node that code outside holds stays, and it and what hangs below it purge at level 3, as at
+// any other time.
 inline constexpr int16_t kNeoPurgeClosing = 4;
 
 // Sets the purge level for a scope.

@@ -676,8 +676,8 @@ CNeoCollection* LeafHolding(CNeoCollection* node, CNeoPersist* object)
     return nullptr;
 }
 
-// A close lets a tree's nodes and objects go in one walk, without the bookkeeping of a purge that
-// keeps some. What code outside holds stays valid: an item, an ID-index leaf or an inner node of
+// A close lets a tree's nodes and objects go in one walk, the clean objects without asking each
+// whether it may go. What code outside holds stays valid: an item, an ID-index leaf or an inner node of
 // the ID index's root. A held node lets go of what it holds clean, as at any purge, and keeps an item
 // that is held too. Everything else goes, each object once: the bytes in use come back to where
 // they were once the held ones are let go of too.
