@@ -975,8 +975,17 @@ void CNeoDatabase::CloseCleanUp()
     fDirtyCount = 0;
     if (fKeepObjects == 0) {
         if (fClassRoot != nullptr) {
-            int32_t wanted = static_cast<int32_t>(NeoGetMemoryBudget());
-            Purge(wanted);
+            // The trees go whole, in one walk. It is a purge all the same, so what code outside
+            // holds stays, and a node it holds lets go of what it holds clean as at any purge.
+            // Nothing is written out: the transactions are gone.
+            DropFreeLeafHints();
+            NeoPurgeLevelScope closing(kNeoPurgeClosing);
+            NeoPurgeState& state = NeoGetPurgeState();
+            state.purgedCount = 0;
+            state.levelAtStart = NeoBytesInUse();
+            int32_t wanted = 0x7FFFFFFF;
+            PurgeRoot(fFreeListRoot, wanted, false);
+            PurgeRoot(fClassRoot, wanted, false);
             DropRoot(fClassRoot);
         }
         DropFreeLeafHints();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Main/ObjectStore/CNeoFormat.h"
+#include "Main/ObjectStore/NeoMemory.h"
 
 #include "Platform/Files.h"
 
@@ -37,6 +38,28 @@ class CNeoCollection;
 class CNeoIterator;
 class CNeoLocation;
 class NeoFreeBlockIndex;
+
+// The purge level of a close, past the levels of NeoPurgeState: a tree goes whole, in one walk,
+// and a clean object that nothing else holds goes without being asked (see NeoEntryRef::Purge).
+// A node that code outside holds stays, and it and what hangs below it purge at level 3, as at
+// any other time.
+inline constexpr int16_t kNeoPurgeClosing = 4;
+
+// Sets the purge level for a scope.
+class NeoPurgeLevelScope {
+public:
+    explicit NeoPurgeLevelScope(int16_t level) : fState(NeoGetPurgeState()), fSaved(fState.level)
+    {
+        fState.level = level;
+    }
+    NeoPurgeLevelScope(const NeoPurgeLevelScope&) = delete;
+    NeoPurgeLevelScope& operator=(const NeoPurgeLevelScope&) = delete;
+    ~NeoPurgeLevelScope() { fState.level = fSaved; }
+
+private:
+    NeoPurgeState& fState;
+    int16_t fSaved;
+};
 
 class CNeoDatabase {
 public:

@@ -167,6 +167,10 @@ bool CNeoIDIndex::Purge(int32_t& wanted)
 {
     if (IsBusy())
         return false;
+    if (fRefCnt > 1 && NeoGetPurgeState().level >= kNeoPurgeClosing) {
+        NeoPurgeLevelScope held(3);
+        return Purge(wanted);
+    }
     const int16_t count = fCount;
     bool allPurged = true;
     int16_t i = fCursor < count ? fCursor : 0;

@@ -242,6 +242,12 @@ bool CNeoInode::Purge(int32_t& wanted)
     if (IsBusy() || fID == -1)
         return false;
     bool allPurged = true;
+    // A close lets the nodes below go as they are (see kNeoPurgeClosing), unless code outside
+    // holds this one.
+    if (fRefCnt > 1 && NeoGetPurgeState().level >= kNeoPurgeClosing) {
+        NeoPurgeLevelScope held(3);
+        return Purge(wanted);
+    }
     const int16_t count = fCount;
     int16_t i = fCursor < count ? fCursor : 0;
     for (int16_t visited = 0; visited < count; ++visited, i = static_cast<int16_t>((i + 1) % count)) {

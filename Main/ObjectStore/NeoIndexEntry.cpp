@@ -239,6 +239,15 @@ bool NeoEntryRef::Purge(int32_t& wanted)
     if (!resident)
         return true;
     if (mark) {
+        // A close lets go of a clean object that nothing else holds without asking it: it would
+        // only empty what its destructor frees anyway.
+        if (resident->fRefCnt == 1 && !resident->IsDirty() && !resident->IsBusy() &&
+            NeoGetPurgeState().level >= kNeoPurgeClosing) {
+            resident->fParent = nullptr;
+            resident->Release();
+            object = nullptr;
+            return true;
+        }
         // A changed object is written out first when its database allows it; otherwise it stays.
         (void)resident->SpillForPurge();
         if (!resident->CanPurge(wanted))

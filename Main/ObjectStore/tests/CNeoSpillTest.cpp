@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFreeList.h"
+#include "Main/ObjectStore/CNeoIDIndex.h"
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
@@ -655,4 +656,89 @@ TEST_F(CNeoSpillTest, ASplitLeavesTheChildrenItMovesOnTheFile)
     NeoDatabaseScope reopenedScope(reopened.get());
     EXPECT_EQ(Walk(*reopened).size(), static_cast<size_t>(kItemCount + 40));
     EXPECT_EQ(reopened->CountObjects(kItemClass, false), kItemCount + 40);
+}
+
+// The ID-index leaf in memory below node that holds object.
+CNeoCollection* LeafHolding(CNeoCollection* node, CNeoPersist* object)
+{
+    if (node->GetFlag(kNeoLeaf)) {
+        auto* leaf = static_cast<CNeoIDIndex*>(node);
+        for (int16_t e = 0; e < leaf->GetCount(); ++e)
+            if (leaf->GetEntryRef(e).object == object)
+                return leaf;
+        return nullptr;
+    }
+    auto* inner = static_cast<CNeoInode*>(node);
+    for (int16_t c = 0; c < inner->GetCount(); ++c)
+        if (CNeoCollection* child = inner->GetLoadedChild(c))
+            if (CNeoCollection* leaf = LeafHolding(child, object))
+                return leaf;
+    return nullptr;
+}
+
+// A close lets a tree's nodes and objects go in one walk, the clean objects without asking each
+// whether it may go. What code outside holds stays valid: an item, an ID-index leaf or an inner node of
+// the ID index's root. A held node lets go of what it holds clean, as at any purge, and keeps an item
+// that is held too. Everything else goes, each object once: the bytes in use come back to where
+// they were once the held ones are let go of too.
+TEST_F(CNeoSpillTest, AClosedDatabaseLetsGoOfAllThatNothingElseHolds)
+{
+    enum Held { kNothing, kItem, kIDLeaf, kInnerNode };
+    for (const Held held : {kNothing, kItem, kIDLeaf, kInnerNode}) {
+        SCOPED_TRACE(static_cast<int>(held));
+        const size_t before = NeoBytesInUse();
+        NeoRef item, node;
+        NeoID itemID = 0;
+        uint32_t itemRank = 0;
+        {
+            auto database = Open(held == kNothing);
+            NeoDatabaseScope scope(database.get());
+            if (held == kNothing)
+                (void)AddCommittedItems(*database, 13);
+            const std::map<NeoID, uint32_t> items = Walk(*database);
+            ASSERT_EQ(items.size(), static_cast<size_t>(kItemCount));
+            int16_t i = 0;
+            CNeoClass* entry = CNeoClass::FindClassEntry(kItemClass, i, false);
+            ASSERT_NE(entry, nullptr);
+            auto* ids = static_cast<CNeoInode*>(CNeoClass::GetKeyRoot(entry, i, 0, false));
+            ASSERT_TRUE(ids && !ids->GetFlag(kNeoLeaf));
+            item = NeoRef::Adopt(database->FindObjectByID(kItemClass, items.rbegin()->first, false));
+            ASSERT_TRUE(item);
+            CNeoCollection* leaf = LeafHolding(ids, item.Get());
+            ASSERT_NE(leaf, nullptr) << "the item's ID-index leaf is not in memory";
+            itemID = item->GetID();
+            itemRank = static_cast<TestItem*>(item.Get())->fRank;
+            if (held == kIDLeaf)
+                node = NeoRef(leaf);
+            if (held == kInnerNode)
+                node = NeoRef(ids);
+            if (held == kNothing)
+                item = NeoRef();
+        }
+        if (held == kNothing) {
+            EXPECT_EQ(NeoBytesInUse(), before);
+            continue;
+        }
+        EXPECT_GT(NeoBytesInUse(), before);
+        EXPECT_EQ(item->GetID(), itemID);
+        EXPECT_EQ(static_cast<TestItem*>(item.Get())->fRank, itemRank);
+        if (held == kIDLeaf) {
+            auto* leaf = static_cast<CNeoIDIndex*>(node.Get());
+            for (int16_t e = 0; e < leaf->GetCount(); ++e)
+                if (CNeoPersist* object = leaf->GetEntryRef(e).object)
+                    EXPECT_EQ(object, item.Get()) << "an item nothing else holds stayed";
+            EXPECT_NE(LeafHolding(leaf, item.Get()), nullptr);
+        }
+        if (held == kInnerNode) {
+            auto* root = static_cast<CNeoInode*>(node.Get());
+            int16_t resident = 0;
+            for (int16_t c = 0; c < root->GetCount(); ++c)
+                resident += root->GetLoadedChild(c) != nullptr;
+            EXPECT_EQ(resident, 1) << "only the held item's leaf stays";
+            EXPECT_NE(LeafHolding(root, item.Get()), nullptr);
+        }
+        node = NeoRef();
+        item = NeoRef();
+        EXPECT_EQ(NeoBytesInUse(), before);
+    }
 }
