@@ -630,8 +630,92 @@ void CNeoInode::KeepChildEdges(int16_t index, CNeoCollection* child, const Child
     fKnownEdges |= uint32_t(1) << index;
 }
 
+namespace {
+
+// The leaf LeafChanged marks changed through SetDirty, while it does.
+struct ChangedLeaf {
+    CNeoCollection* leaf;
+    int16_t count;
+    bool endsMoved;
+};
+thread_local ChangedLeaf tChangedLeaf = {};
+
+} // namespace
+
+void CNeoInode::LeafChanged(CNeoCollection* leaf, int16_t count, bool endsMoved)
+{
+    assert(leaf->GetFlag(kNeoLeaf) && count == leaf->GetCount() && count > 0);
+    // A leaf never placed, or changed already since it was last written, SetDirty would only make
+    // forget its edges.
+    if (leaf->GetMark() == 0 || leaf->GetDirty() == kNeoChanged) {
+        KeepEdgesAround(leaf, count, endsMoved);
+        return;
+    }
+    struct Marking {
+        ChangedLeaf before = tChangedLeaf;
+        explicit Marking(const ChangedLeaf& changed) { tChangedLeaf = changed; }
+        ~Marking() { tChangedLeaf = before; }
+    } marking({leaf, count, endsMoved});
+    leaf->SetDirty(kNeoChanged);
+}
+
+void CNeoInode::KeepEdgesAround(CNeoCollection* leaf, int16_t count, bool endsMoved)
+{
+    NeoNodeEnds ends;
+    bool withEnds = !endsMoved || leaf->GetEnds(ends);
+    // Whether the leaf is the first (the last) leaf under the child of the node reached.
+    bool onFirst = true, onLast = true;
+    CNeoPersist* child = leaf;
+    for (int depth = 0; depth <= kMaxDepth && !child->GetFlag(kNeoRoot) && child->fParent; ++depth) {
+        // Asked as one call a level: the walk is most of what a change of a leaf costs here.
+        if (child->fParent->GetClassID() != kNeoInodeClassID || child->fParent->GetFlag(kNeoLeaf))
+            return;
+        auto* parent = static_cast<CNeoInode*>(child->fParent);
+        const NeoID at = child->fID;
+        if (at < 0 || at >= parent->fCount || parent->fEntries[at].child != child) {
+            // Where the child stands is not known: forget, here and above, as ForgetEdgesAround.
+            parent->fKnownEdges = 0;
+            withEnds = false;
+        } else {
+            const uint32_t bit = uint32_t(1) << at;
+            if (parent->fKnownEdges & bit) {
+                KeptEdges& kept = parent->fChildEdges[at];
+                if (!withEnds || (kept.oneLeaf && !(onFirst && onLast)) ||
+                    (endsMoved && (ends.classID != kept.classID || ends.locate != parent->fEdgesLocate))) {
+                    parent->fKnownEdges &= ~bit;
+                } else if (!endsMoved) {
+                    if (onFirst)
+                        kept.firstCount = count;
+                    if (onLast)
+                        kept.lastCount = count;
+                } else {
+                    if (onFirst) {
+                        kept.first[0] = ends.first;
+                        kept.first[1] = ends.last;
+                        kept.firstCount = ends.count;
+                    }
+                    if (onLast) {
+                        kept.last[0] = ends.first;
+                        kept.last[1] = ends.last;
+                        kept.lastCount = ends.count;
+                    }
+                }
+            }
+            onFirst = onFirst && at == 0;
+            onLast = onLast && at == parent->fCount - 1;
+            if (!onFirst && !onLast)
+                return;
+        }
+        child = parent;
+    }
+}
+
 void CNeoInode::ForgetEdgesAround(CNeoCollection* node)
 {
+    if (node == tChangedLeaf.leaf) {
+        KeepEdgesAround(node, tChangedLeaf.count, tChangedLeaf.endsMoved);
+        return;
+    }
     if (!node->GetFlag(kNeoLeaf) && node->GetClassID() == kNeoInodeClassID)
         static_cast<CNeoInode*>(node)->fKnownEdges = 0;
     CNeoPersist* child = node;
