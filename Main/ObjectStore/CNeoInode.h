@@ -95,14 +95,6 @@ public:
     // of all its children, and each inner node above forgets those of the child the change lies
     // under, for as long as the change lies on that child's first or last leaf.
     static void ForgetEdgesAround(CNeoCollection* node);
-    // Marks changed a leaf whose change is complete (an entry inserted into it or removed from it,
-    // after any split or merge that made room or followed), of `count` entries now: the nodes above
-    // keep the edges they keep of it as it now stands instead of forgetting them. Most such changes,
-    // in the middle of the leaf, leave its end entries (`endsMoved` false) and move only its count;
-    // one at either end, or a split or merge, moves them to the entries now there. Forgotten, about
-    // one probe of a search in seven learned them again while objects were removed and added. A
-    // split or merge has its other nodes forget their edges as any change does.
-    static void LeafChanged(CNeoCollection* leaf, int16_t count, bool endsMoved);
 
 protected:
     CNeoPersist* PeekEntryObject(int16_t index) override { return fEntries[index].child; }
@@ -113,8 +105,6 @@ private:
     // took 72 bytes a child, and under a small budget the arrays of a large store's inner nodes
     // came to a fifth of its resident memory, outside the budget.
     struct KeptEdges;
-    // ForgetEdgesAround for the leaf of LeafChanged: the edges kept of it, taken from it again.
-    static void KeepEdgesAround(CNeoCollection* leaf, int16_t count, bool endsMoved);
     // The search below this node (Locate less the leaf hint of a root).
     CNeoCollection* SearchChildren(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
                                    int16_t& relation, int16_t& match);

@@ -103,11 +103,8 @@ CNeoCollection* CNeoNode::InsertEntry(int16_t index, const void* entry, bool fro
     CNeoCollection* result = nullptr;
     CNeoNode* target = this;
     int16_t position = index;
-    // Whether the target's end entries may differ from the ones it held (see CNeoInode::LeafChanged).
-    bool endsMoved = index == 0 || index == fCount;
 
     if (fCount >= capacity) {
-        endsMoved = true;
         CNeoCollection* root = GetTreeRoot(this);
         const NeoID treeCode = root->fID;
         const bool freeSpaceTree = treeCode == kNeoFreeListTreeCode;
@@ -219,10 +216,7 @@ CNeoCollection* CNeoNode::InsertEntry(int16_t index, const void* entry, bool fro
     target->AdoptEntry(position);
     if (newCount != 1 && position <= target->fCursor && target->fCursor < newCount - 1)
         ++target->fCursor;
-    if (target->GetFlag(kNeoLeaf))
-        CNeoInode::LeafChanged(target, newCount, endsMoved);
-    else
-        target->SetDirty(2);
+    target->SetDirty(2);
     return result;
 }
 
@@ -259,24 +253,14 @@ CNeoCollection* CNeoNode::RemoveEntry(int16_t index)
             --fCursor;
     }
 
-    // Whether the end entries may differ from the ones held before (see CNeoInode::LeafChanged).
-    bool endsMoved = index == 0 || index == fCount;
     CNeoCollection* result = nullptr;
     CNeoCollection* holder = fParent ? fParent->AsCollection() : nullptr;
     auto* parent = holder && holder->GetClassID() == kNeoInodeClassID ? static_cast<CNeoInode*>(holder) : nullptr;
-    if (!GetFlag(kNeoRoot) && fCount != 0 && IsUnderfull() && parent && !parent->IsBusy()) {
+    if (!GetFlag(kNeoRoot) && fCount != 0 && IsUnderfull() && parent && !parent->IsBusy())
         result = parent->MergeChild(static_cast<int16_t>(fID));
-        endsMoved = true;
-    }
-    const auto changed = [&] {
-        if (GetFlag(kNeoLeaf))
-            CNeoInode::LeafChanged(this, fCount, endsMoved);
-        else
-            SetDirty(2);
-    };
 
     if (fCount > 1) {
-        changed();
+        SetDirty(2);
         return result;
     }
     if (!GetFlag(kNeoLeaf)) {
@@ -284,7 +268,7 @@ CNeoCollection* CNeoNode::RemoveEntry(int16_t index)
         return collapsed ? collapsed : result;
     }
     if (fCount == 1) {
-        changed();
+        SetDirty(2);
         return result;
     }
 
