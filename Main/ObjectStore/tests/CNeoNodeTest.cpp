@@ -260,12 +260,14 @@ TEST(CNeoInode, LocateProbesOnlyTheChildrenItNeeds)
     EXPECT_EQ(EntryAt(leaf, index)->key, 70);
 }
 
-// Inner nodes keep the ends of their children's edge leaves between searches: every change on an
-// edge, split, merge and collapse must make them read again. Trees of three and four levels grow
-// and shrink by the patterns that change the edges most (appending, prepending, runs of equal keys,
-// keys all over): every insertion and removal searches where it goes, every fourth step a search
-// for a key present and one absent must answer as an ordered model does, and in the end the
-// entries must be the model's.
+// Inner nodes keep the ends of their children's edge leaves between searches: an entry inserted or
+// removed within a leaf must leave them as the leaf now stands, and a split, merge and collapse must
+// make them read again (debug builds check every kept edge a search asks against the children in
+// memory). Trees of three and four levels grow and shrink by the patterns that change the edges
+// most (appending, prepending, runs of equal keys, keys all over; removals anywhere, or always of
+// the smallest or the largest entry, at the first or the last place of a leaf): every insertion and
+// removal searches where it goes, every fourth step a search for a key present and one absent must
+// answer as an ordered model does, and in the end the entries must be the model's.
 TEST(CNeoInode, SearchesAgreeWithAnOrderedModelWhileTheTreeGrowsAndShrinks)
 {
     struct Case {
@@ -274,12 +276,15 @@ TEST(CNeoInode, SearchesAgreeWithAnOrderedModelWhileTheTreeGrowsAndShrinks)
         int keep;
         int keyRange;  // keys from -keyRange to keyRange, or the step order below
         int order;     // 0 random keys, 1 ascending, -1 descending
+        int removal;   // 0 entries at random, 1 the smallest first, -1 the largest first
     };
     const Case cases[] = {
-        {"keys all over", 40000, 8000, 1000000, 0},
-        {"runs of equal keys", 30000, 3000, 40, 0},
-        {"appended", 36000, 5000, 0, 1},
-        {"prepended", 36000, 5000, 0, -1},
+        {"keys all over", 40000, 8000, 1000000, 0, 0},
+        {"runs of equal keys", 30000, 3000, 40, 0, 0},
+        {"appended", 36000, 5000, 0, 1, 0},
+        {"prepended", 36000, 5000, 0, -1, 0},
+        {"keys all over, the smallest removed first", 24000, 2000, 1000000, 0, 1},
+        {"keys all over, the largest removed first", 24000, 2000, 1000000, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,8 +320,13 @@ TEST(CNeoInode, SearchesAgreeWithAnOrderedModelWhileTheTreeGrowsAndShrinks)
             check(step);
         }
         EXPECT_GE(tree.Check(), 3) << "the tree is too shallow for edges below its root";
+        // In order, the next one to remove last.
+        if (c.removal > 0)
+            std::sort(held.rbegin(), held.rend());
+        else if (c.removal < 0)
+            std::sort(held.begin(), held.end());
         for (int step = 0; held.size() > static_cast<size_t>(c.keep); ++step) {
-            const size_t at = random() % held.size();
+            const size_t at = c.removal == 0 ? random() % held.size() : held.size() - 1;
             ASSERT_TRUE(tree.Remove(held[at].key, held[at].id)) << held[at].key;
             if (--keys[held[at].key] == 0)
                 keys.erase(held[at].key);
