@@ -245,12 +245,17 @@ TEST_F(ChromatogramPanePlacement, APrintedPaneNamesTheBaseItStandsAbout)
     ASSERT_NO_FATAL_FAILURE(openChromatograms("chromatogram-placement-print"));
     const std::string traces = windowNamed(title_);
     xdotool({"windowactivate", "--sync", traces});
-    // The socket's question is answered by the event loop that takes the window's activation, so
-    // once it is answered the activation has been seen; a click that came before it would only
-    // bring the window forward (it failed so once with every core busy).
-    (void)client({"count", "fragments"});
+    // A click that comes before the program has brought the window forward only brings it
+    // forward (it failed so once with every core busy): the program names it its front window
+    // first.
+    ASSERT_EQ(eventually({"get", "name", "window", "1"}, title_), title_) << readFile(log_);
     clickAt(title_, kStrip + plot_.width / 2, kPaneHeight + 4);
-    ASSERT_EQ(settledMeasure([this] { return selectedBaseX(); }), -1) << "the first pane still shows the editor's base";
+    // The pane lets go of the base once the program has taken the click and the editor has
+    // selected the read, which under load comes later than an unchanged measure settles.
+    for (int tries = 0; tries < 80 && selectedBaseX() != -1; ++tries)
+        std::this_thread::sleep_for(125ms);
+    ASSERT_EQ(settledMeasure([this] { return selectedBaseX(); }), -1) << "the first pane still shows the editor's base\n"
+                                                                      << readFile(log_);
     screenDump("chromatogram-placement-print");
     const fs::path pdf = folder_ / "documents" / (title_ + ".pdf");
     const std::string words = printFrontWindow(traces, pdf);
