@@ -340,10 +340,16 @@ bool CNeoIDIndex::LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int1
 
 CNeoCollection* CNeoIDIndex::Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match)
 {
-    const auto bits = [this](int16_t at) { return uint64_t(static_cast<uint32_t>(fEntries[at].id)); };
-    if (NeoLocateInLeafByKey(*this, fCount, bits, select, index, relation, match))
+    if (select && fCount > 0 && LocateByKey(select, NeoPrepareKey(select, GetClassID()), index, relation, match))
         return this;
     return CNeoCollection::Locate(select, index, relation, match);
+}
+
+bool CNeoIDIndex::LocateByKey(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index, int16_t& relation,
+                              int16_t& match)
+{
+    const auto bits = [this](int16_t at) { return uint64_t(static_cast<uint32_t>(fEntries[at].id)); };
+    return NeoLocateInLeafByPrepared(*this, fCount, bits, select, prepared, index, relation, match);
 }
 
 CNeoPersist* CNeoIDIndex::GetEntryObject(int16_t index)

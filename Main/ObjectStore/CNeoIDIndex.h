@@ -8,6 +8,8 @@
 #include "Main/ObjectStore/CNeoNode.h"
 #include "Main/ObjectStore/NeoIndexEntry.h"
 
+struct NeoPreparedKey;
+
 class CNeoIDIndex : public CNeoNode {
 public:
     static constexpr int16_t kCapacity = 32;
@@ -49,6 +51,10 @@ public:
     bool GetEnds(NeoNodeEnds& ends) const override;
     // An ID select compared inline with the entries' IDs (see NeoPreparedKey).
     CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override;
+    // Locate through a key prepared for this leaf's class, as Locate answers; false when the
+    // select must compare the entries.
+    bool LocateByKey(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index, int16_t& relation,
+                     int16_t& match);
 
     const NeoEntryRef& GetEntryRef(int16_t index) const { return fEntries[index]; }
 

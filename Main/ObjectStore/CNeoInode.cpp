@@ -704,13 +704,9 @@ CNeoCollection* CNeoInode::LocateBelowRoot(CNeoCollection* node, CNeoSelect* sel
             case kNeoULongIndexClassID:
                 answered = static_cast<CNeoULongIndex*>(node)->LocateByKey(select, prepared, index, relation, match);
                 break;
-            case kNeoIDIndexClassID: {
-                auto* leaf = static_cast<CNeoIDIndex*>(node);
-                const auto ids = [leaf](int16_t at) { return uint64_t(static_cast<uint32_t>(leaf->GetEntryRef(at).id)); };
-                answered = NeoLocateInLeafByPrepared(*leaf, static_cast<CNeoNode*>(leaf)->fCount, ids, select, prepared,
-                                                     index, relation, match);
+            case kNeoIDIndexClassID:
+                answered = static_cast<CNeoIDIndex*>(node)->LocateByKey(select, prepared, index, relation, match);
                 break;
-            }
             default:
                 break;
             }

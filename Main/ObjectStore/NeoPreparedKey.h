@@ -163,20 +163,26 @@ template <class Value>
     }
 }
 
-// NeoCompareEntry through the key's integer form where it has one (checked in debug builds).
+// NeoCompareEntry through the key's integer form, which it must have (checked in debug builds).
+[[gnu::always_inline]] inline void NeoCompareOrdered(const NeoPreparedKey& prepared, uint64_t entry, int16_t& relation,
+                                                     int16_t& match)
+{
+    relation = match = prepared.ordered.RelationOf(entry);
+#ifndef NDEBUG
+    int16_t checkRelation = kNeoBetween, checkMatch = kNeoBetween;
+    NeoCompareEntry(prepared, entry, checkRelation, checkMatch);
+    assert(checkRelation == relation && checkMatch == match);
+#endif
+}
+
+// NeoCompareEntry through the key's integer form where it has one.
 [[gnu::always_inline]] inline void NeoCompareByKey(const NeoPreparedKey& prepared, uint64_t end, int16_t& relation,
                                                    int16_t& match)
 {
-    if (prepared.ordered.valid) {
-        relation = match = prepared.ordered.RelationOf(end);
-#ifndef NDEBUG
-        int16_t checkRelation = kNeoBetween, checkMatch = kNeoBetween;
-        NeoCompareEntry(prepared, end, checkRelation, checkMatch);
-        assert(checkRelation == relation && checkMatch == match);
-#endif
-        return;
-    }
-    NeoCompareEntry(prepared, end, relation, match);
+    if (prepared.ordered.valid)
+        NeoCompareOrdered(prepared, end, relation, match);
+    else
+        NeoCompareEntry(prepared, end, relation, match);
 }
 
 // What the class's LocateInEnds answers for a leaf of count entries whose end entries are first
@@ -293,17 +299,11 @@ template <class EntryBits>
 void NeoLocateInLeaf(int16_t count, EntryBits&& entryBits, const NeoPreparedKey& prepared, int16_t& index,
                      int16_t& relation, int16_t& match)
 {
-    if (const NeoOrderedKey& ordered = prepared.ordered; ordered.valid) {
-        const auto compare = [&ordered, &prepared](uint64_t entry, int16_t& entryRelation,
-                                                   int16_t& entryMatch) __attribute__((always_inline)) {
-            entryRelation = entryMatch = ordered.RelationOf(entry);
-#ifndef NDEBUG
-            int16_t checkRelation = kNeoBetween, checkMatch = kNeoBetween;
-            NeoCompareEntry(prepared, entry, checkRelation, checkMatch);
-            assert(checkRelation == entryRelation && checkMatch == entryMatch);
-#else
-            (void)prepared;
-#endif
+    // The choice made once for the leaf, not at every entry.
+    if (prepared.ordered.valid) {
+        const auto compare = [&prepared](uint64_t entry, int16_t& entryRelation,
+                                         int16_t& entryMatch) __attribute__((always_inline)) {
+            NeoCompareOrdered(prepared, entry, entryRelation, entryMatch);
         };
         NeoLocateInLeafBy(count, entryBits, compare, index, relation, match);
         return;
