@@ -5,6 +5,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
+#include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/CBaseMapPane.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigEditor/CBaseNumPane.h"

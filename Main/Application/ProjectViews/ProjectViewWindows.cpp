@@ -2,6 +2,7 @@
 
 #include "Main/Application/ProjectViews/CFreezerDoc.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
 

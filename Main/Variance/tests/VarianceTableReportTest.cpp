@@ -182,7 +182,7 @@ TEST(HtmlVarianceTableReport, CellsAreHighlightedAsOnScreen)
     highlighter.SetApplyHighlighter(true);
     highlighter.SetIncludeUnAmbiguousBases(true);
     highlighter.SetColor(RGBColor{0x2000, 0x2000, 0x8000});
-    ReportContext context = Context();
+    ReportContext context = TableContext();
     context.highlighterSettings = highlighter;
     std::ostringstream out;
     HtmlVarianceTableReport::Single(*table.adapter, 1, 1, xml, context).WriteReport(out);
