@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
-# One clang build serves the tests and the fuzz targets; unity batches and a compiler cache shared
-# between checkouts keep it short. A syntax pass with Debian's g++ keeps the
-# code building with the compiler users have.
+# Installs what is missing, builds with AddressSanitizer and UBSan, runs every test, checks that
+# every file compiles on its own with Debian's g++, and runs the demo's road on the build.
+# One clang build serves the tests, the fuzz targets and the demo's road; unity batches and a
+# compiler cache shared between checkouts keep it short. Since a unity batch hides what a file
+# forgets to include, a second pass (scripts/compile-alone.sh) compiles every file on its own with
+# g++, as users build, beside the fuzzing and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,12 +28,13 @@ export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=OFF -DRW_TEST_SHARDS=4
 scripts/build.sh
 step "the build"
 
-# The product code with Debian's g++ too, on request: it costs a third of the build, and every
-# developer's own build uses g++ already.
-if [[ ${RW_GCC_CHECK:-0} == 1 ]]; then
-  python3 scripts/gcc_check.py "$RW_BUILD_DIR" "$(nproc)"
-  step "the g++ check"
-fi
+# The g++ pass costs the compiler's front end on every file, about twice the unity build's
+# compiling. It runs at the lowest priority beside the fuzzing and the tests, which leave a
+# processor idle while windows draw and outside tools start, and is waited for at the end.
+alone_log="$RW_BUILD_DIR/compile-alone.out"
+alone_start=$(date +%s)
+nice -n 19 scripts/compile-alone.sh "${RW_ALONE_BUILD_DIR:-build-alone}" >"$alone_log" 2>&1 &
+alone=$!
 
 # Fuzz targets, where a folder has them, run from their seed corpora within a fixed time budget.
 RW_FUZZ_BUILD_DIR=$RW_BUILD_DIR scripts/fuzz.sh
@@ -49,8 +52,28 @@ printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0"
   "$(( cores + 1 ))" > "$RW_BUILD_DIR/test-resources.json"
 # A test that fails is run once more before the run counts it as failed: the process roads drive
 # real windows with xdotool while every core is busy, and on such a machine a window that comes up
-# late now and then loses a click or a key. A fault of the program fails both times; the output
-# keeps the first failure, so a retried pass is still seen.
+# late now and then loses a click or a key. A fault of the program fails both times. A pass on the
+# second try is no pass to overlook: the run ends by naming every test that needed one, with the
+# cases that failed first (the output keeps their failure).
+tests_log="$RW_BUILD_DIR/ctest.out"
+tests=0
 (cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( 2 * (cores + 1) ))" --resource-spec-file test-resources.json \
-  --timeout 900 --repeat until-pass:2)
+  --timeout 900 --repeat until-pass:2) 2>&1 | tee "$tests_log" || tests=$?
 step "the tests"
+
+# The main road a user takes, on the programs just built: a broken demo fails the run.
+demo=0
+scripts/demo-road.sh "$RW_BUILD_DIR" || demo=$?
+step "the demo's road"
+
+alone_status=0
+wait "$alone" || alone_status=$?
+cat "$alone_log"
+echo "test.sh: the g++ pass ran $(( $(date +%s) - alone_start )) s beside the rest and ended $(( $(date +%s) - step_start )) s after it"
+step "waiting for the g++ pass"
+
+python3 scripts/retried-tests.py "$tests_log"
+((demo == 0)) || echo "test.sh: the demo's road failed"
+((alone_status == 0)) || echo "test.sh: some files do not compile on their own with g++"
+((tests == 0)) || echo "test.sh: some tests failed"
+exit $(( tests || demo || alone_status ))

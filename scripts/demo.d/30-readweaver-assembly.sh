@@ -27,13 +27,16 @@ scripts/openbox-session.sh >/dev/null 2>&1 &
 wm=$!
 app=
 trap 'kill "$wm" 2>/dev/null || true; [[ -n "$app" ]] && kill "$app" 2>/dev/null || true' EXIT
-sleep 1
 
 log=
+# Every wait has a deadline (five minutes: a sanitizer build on two busy cores assembles slowly)
+# and says what it waited for when it gives up.
+patience=${DEMO_PATIENCE:-300}
 wait_for() {
-  for _ in $(seq 1 600); do
+  local until=$((SECONDS + patience))
+  while ((SECONDS < until)); do
     grep -qF -- "$1" "$log" 2>/dev/null && return 0
-    sleep 0.2
+    sleep 0.1
   done
   echo "readweaver: waited in vain for: $1" >&2
   tail -n 20 "$log" >&2
@@ -42,14 +45,21 @@ wait_for() {
 ask() { "$client" -s "$socket" "$@"; }
 # Waits until the socket gives the wanted answer (imports and the assembly finish on their own time).
 wait_answer() {
-  local wanted=$1
+  local wanted=$1 until=$((SECONDS + patience))
   shift
-  for _ in $(seq 1 600); do
+  while ((SECONDS < until)); do
     [[ "$(ask "$@" 2>/dev/null)" == "$wanted" ]] && return 0
     sleep 0.2
   done
   echo "readweaver: '$*' never answered $wanted (last: $(ask "$@" 2>&1))" >&2
   return 1
+}
+wait_socket() {
+  local until=$((SECONDS + patience))
+  until [[ -S "$socket" ]]; do
+    ((SECONDS < until)) || { echo "readweaver: no scripting socket at $socket" >&2; return 1; }
+    sleep 0.1
+  done
 }
 # Opens a menu of the window's bar with a click on its title and chooses its first item with keys.
 choose_first() {
@@ -62,16 +72,32 @@ choose_first() {
   wait_for "menu \"$2\" chose"
 }
 
+# The window manager is up once it names itself on the root window.
+wm_until=$((SECONDS + patience))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  ((SECONDS < wm_until)) || { echo "readweaver: the window manager never came up" >&2; exit 1; }
+  sleep 0.1
+done
+
 log="$run/first.log"
 RW_SCREENSHOT="$run/assembly.png" "$program" 2>"$log" &
 app=$!
 wait_for 'shown "Untitled Project"'
-until [[ -S "$socket" ]]; do sleep 0.2; done
+wait_socket
 reads=$(($(wc -l <"$work/reads.fastq") / 4))
 cp /usr/share/EMBOSS/test/data/abiview.abi "$run/abiview.abi"
-ask open "$work/reads.fastq" "$run/abiview.abi"
-wait_answer $((reads + 1)) count fragments
-echo "readweaver: a new project; imported $reads reads and one ABI trace through the scripting socket"
+# Reads of the trace's own clone, so that the trace joins a contig of its own beside the reads of
+# the reference: simulated from the bases the suite's reader calls in it (its first and last 60
+# are mostly N).
+"$RW_BUILD_DIR/bench/Formats/FormatTool" dump "$run/abiview.abi" \
+  | awk -F'\t' '$1 == "bases" { print ">abiview-clone"; print substr($2, 61, length($2) - 120) }' >"$run/clone.fasta"
+python3 samples/simulate_reads.py --reference "$run/clone.fasta" --reads 24 --length 150 --seed 11 \
+  --substitution-rate 0 --indel-rate 0 --out "$run/clone.raw.fastq" >/dev/null
+awk 'NR % 4 == 1 { sub(/^@read/, "@clone") } { print }' "$run/clone.raw.fastq" >"$run/clone.fastq"
+clones=$(($(wc -l <"$run/clone.fastq") / 4))
+ask open "$work/reads.fastq" "$run/clone.fastq" "$run/abiview.abi"
+wait_answer $((reads + clones + 1)) count fragments
+echo "readweaver: a new project; imported $reads reads of the reference, $clones of the trace's clone and the ABI trace through the scripting socket"
 
 xdotool search --sync --name '^Untitled Project$' windowactivate --sync
 choose_first "Untitled Project" Project
@@ -133,7 +159,7 @@ log="$run/second.log"
 "$program" "$project" 2>"$log" &
 app=$!
 wait_for 'shown "demo.rwp"'
-until [[ -S "$socket" ]]; do sleep 0.2; done
+wait_socket
 [[ "$(ask count contigs)" == "$contigs" ]] || { echo "readweaver: the reopened project lost contigs" >&2; exit 1; }
 placed=0
 for ((contig = 1; contig <= contigs; ++contig)); do
@@ -146,7 +172,7 @@ for ((contig = 1; contig <= contigs; ++contig)); do
     echo "readweaver: reopened: $(ask get name contig "$contig") holds $members reads"
   fi
 done
-echo "readweaver: reopened demo.rwp: $contigs contig(s) holding $placed of $reads reads, $(ask count fragments) item(s) outside"
+echo "readweaver: reopened demo.rwp: $contigs contig(s) holding $placed of the $((reads + clones + 1)) reads and traces, $(ask count fragments) item(s) outside"
 ask quit discard
 wait "$app"
 app=

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Checks that every source file of the tree (product, tests and benchmarks alike) compiles on its
+# own with Debian's g++, as users build it: no unity batch, no precompiled header.
+# A unity batch or a precompiled header supplies what a file forgets to include, or a helper that
+# another file of the batch defines, and the build a user runs then fails where CI passed.
+#
+#   scripts/compile-alone.sh [build folder]      (default build-alone; RW_JOBS jobs, all cores)
+#   RW_COMPILE_ALONE_ONLY=<regex> checks only the objects whose path in the build folder matches
+#   ("Main/Variance/", say).
+#
+# The folder is configured as a plain g++ build, and ninja makes every object of it through
+# scripts/syntax-only.sh, which checks each file with -fsyntax-only and writes nothing: no code is
+# generated and nothing is linked, so it costs the compiler's front end alone. Generated sources
+# (Qt's moc output, the resources) are made first as the real build makes them. Every file that
+# fails is listed, and the check fails. The answers go through ccache (see syntax-only.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-alone}
+jobs=${RW_JOBS:-$(nproc)}
+# The compiler cache is shared with every checkout, as in scripts/build.sh.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=OFF -DRW_FUZZ=OFF -DRW_BENCH=ON -DRW_UNITY=OFF -DRW_PCH=OFF \
+  -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" \
+  -DCMAKE_C_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" >/dev/null
+
+# Moc runs without waiting for the libraries its target links (CMAKE_AUTOGEN_ORIGIN_DEPENDS), and
+# the objects' order-only dependencies are dropped: they wait for every library a target links
+# and for the resources its tests read (through tools that would have to be linked for real),
+# none of which a compile reads. Generated sources (moc's, the resources' code) stay explicit
+# inputs and are made first.
+sed -E '/^build [^:]*\.o: C(XX)?_COMPILER__/ s/ \|\| .*$//' "$build/build.ninja" >"$build/compile-alone.ninja"
+
+mapfile -t objects < <(ninja -C "$build" -f compile-alone.ninja -t targets all | sed -n 's/^\(.*\.o\): .*_COMPILER__.*/\1/p' \
+  | grep -E -- "${RW_COMPILE_ALONE_ONLY:-.}")
+if ((${#objects[@]} == 0)); then
+  echo "compile-alone: the build folder $build lists no object to check" >&2
+  exit 1
+fi
+log="$build/compile-alone.log"
+status=0
+ninja -C "$build" -f compile-alone.ninja -j "$jobs" -k 0 "${objects[@]}" >"$log" 2>&1 || status=$?
+mapfile -t failed < <(sed -n 's/^FAILED: \(.*\.o\) *$/\1/p' "$log")
+if ((status != 0)); then
+  grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | head -n 200 >&2
+  if ((${#failed[@]} > 0)); then
+    echo "compile-alone: ${#failed[@]} of ${#objects[@]} files do not compile on their own with g++:" >&2
+    printf '  %s\n' "${failed[@]}" >&2
+  else
+    echo "compile-alone: the check itself failed (see $log)" >&2
+  fi
+  exit 1
+fi
+echo "compile-alone: all ${#objects[@]} files compile on their own with g++"
