@@ -52,4 +52,5 @@ if ((status != 0)); then
   fi
   exit 1
 fi
-echo "compile-alone: all ${#objects[@]} files compile on their own with g++"
+warnings=$(grep -c ': warning: ' "$log" || true)
+echo "compile-alone: all ${#objects[@]} files compile on their own with g++ ($warnings warnings, in $log)"
