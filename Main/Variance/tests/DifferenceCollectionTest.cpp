@@ -179,8 +179,9 @@ TEST(DifferenceCollection, EveryPlantedDifferenceIsFoundAndNoneInvented)
     std::int32_t counted = 0;
     const CPosition* previous = nullptr;
     for (const CPosition& position : collection.GetPositions()) {
-        if (previous)
+        if (previous) {
             EXPECT_TRUE(*previous < position);
+        }
         previous = &position;
         counted += collection.GetDifferingSequenceCount(position);
     }

@@ -75,8 +75,9 @@ protected:
         window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
         window->Update();
         Platform::SetScreenCanvas(&screen);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + picture));
+        }
         return screen.ops;
     }
     // The centre of an item of the window, in window coordinates.
