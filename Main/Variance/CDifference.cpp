@@ -59,9 +59,13 @@ RangeList CoveredRanges(CPersistentAlignment& item)
 {
     if (!item.IsContig())
         return item.GetRangeList();
+    // A contig covers what its reads cover. Its reference sequence spans the whole reference, so
+    // counting it would make every position of a partly read contig covered, its consensus there
+    // a difference, and its coverage complete (issue 75).
+    CPersistentAlignmentData* reference = item.GetData()->GetNumberingReference();
     RangeList covered;
     for (std::int32_t i = 1; i <= item.CountChildren(); ++i)
-        if (CPersistentAlignment* child = item.GetChild(i))
+        if (CPersistentAlignment* child = item.GetChild(i); child && child->GetData() != reference)
             covered = MergeRangeLists(covered, child->GetRangeList());
     return covered;
 }
@@ -75,14 +79,14 @@ bool RangeListContains(const RangeList& list, const CPosition& position)
     return found != list.ranges.end() && !(position < found->from);
 }
 
-ComparisonOptions ComparisonOptions::FromPreferences(std::optional<RangeList> rangeSettings)
+ComparisonOptions ComparisonOptions::FromPreferences(const TranslationComparisonOptions& rangeSettings)
 {
     ComparisonOptions options;
     options.includeAmbiguousMatches = ThePreferenceTable().GetVarianceAllAmbiguities();
     options.hideLargeGaps = ThePreferenceTable().GetVarianceHideLargeGaps();
     options.gatherDisplayInfo = true;
     options.populateAllCells = ThePreferenceTable().GetVariancePopulateAllCells();
-    options.featureFilterRanges = std::move(rangeSettings);
+    options.rangeSettings = rangeSettings;
     return options;
 }
 
@@ -125,7 +129,7 @@ void CDifferenceCollection::Begin(const ComparisonOptions& options)
 {
     fPositions = std::set<CPosition, PositionOrder>(PositionOrder{fOrdering});
     fOptions = options;
-    fFilterActive = options.featureFilterRanges.has_value();
+    fFilterActive = options.IsFiltered();
     fSteps = 0;
 }
 
@@ -133,12 +137,7 @@ void CDifferenceCollection::ApplyFeatureFilter()
 {
     if (!fFilterActive)
         return;
-    const RangeList& filter = *fOptions.featureFilterRanges;
-    if (filter.IsEmpty()) {
-        fFilterActive = false;
-        return;
-    }
-    fComparisonRanges = RangeList::Intersect(fComparisonRanges, filter);
+    fComparisonRanges = RangeList::Intersect(fComparisonRanges, fOptions.rangeSettings.GetFilterRanges());
 }
 
 CDifferenceCollection::CDifferenceCollection(CPersistentAlignment* reference, const CAlignmentList& items, const ComparisonOptions& options)

@@ -14,6 +14,7 @@
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPosition.h"
+#include "Main/Variance/FeatureRange.h"
 #include "Main/Variance/Ranges/RangeList.h"
 
 #include <cstdint>
@@ -39,27 +40,34 @@ struct PositionOrder {
     bool operator()(const CPosition& a, const CPosition& b) const { return reversed ? b < a : a < b; }
 };
 
-// The positions an item covers: its bases' extent, or for a contig the union over its children.
+// The positions an item covers: its bases' extent, or for a contig the union over its children
+// other than its reference sequence. Every coverage question of the tables, reports and the mtDNA
+// validation (crossed cells, coverage texts, complete or incomplete) is answered from it.
 RangeList CoveredRanges(CPersistentAlignment& item);
 
 // Whether a position lies in one of the list's stretches (both ends included).
 bool RangeListContains(const RangeList& list, const CPosition& position);
 
-// What a comparison counts and gathers.
+// What a bases comparison counts and gathers, and the range it is restricted to.
 struct ComparisonOptions {
     bool includeAmbiguousMatches = false; // (0) an ambiguous reference base lists its column
     bool hideLargeGaps = false;           // (1) runs of 10 or more reference gaps are not compared
     bool gatherDisplayInfo = false;       // (2) base, confidence and style per item and position
     bool populateAllCells = false;        // (3) kept for the tables; the collection does not read it
-    // The stretches a feature filter keeps, when one is set; an empty list means the filter
-    // yields nothing and is switched off.
-    std::optional<RangeList> featureFilterRanges;
+    // The range settings: the chosen feature range with its flanking bases and whether it
+    // restricts the comparison. Filtered settings whose range is empty restrict nothing, and the
+    // comparison then says it is unfiltered.
+    TranslationComparisonOptions rangeSettings;
     std::int32_t optionWord = 0;
 
     // The user's comparison preferences (VarianceAllAmbiguities, VarianceHideLargeGaps,
-    // VariancePopulateAllCells) read now, display information always gathered, and the given
-    // range restriction; documents build the options of every refresh with it.
-    static ComparisonOptions FromPreferences(std::optional<RangeList> rangeSettings = std::nullopt);
+    // VariancePopulateAllCells) read now, display information always gathered, and a copy of the
+    // given range settings; documents build the options of every refresh with it.
+    static ComparisonOptions FromPreferences(const TranslationComparisonOptions& rangeSettings = {});
+    // Whether the comparison is restricted: filtered settings with a range.
+    bool IsFiltered() const { return rangeSettings.filtered && !rangeSettings.range.ranges.IsEmpty(); }
+    // The "Comparison Range:" text of the tables and reports.
+    std::string FilterDescription() const { return IsFiltered() ? rangeSettings.FilterDescription() : "Unfiltered"; }
 };
 
 // The display style a difference record carries: colour index, two type-style flag bytes and the

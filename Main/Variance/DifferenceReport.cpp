@@ -188,7 +188,9 @@ std::string CSingleDifferenceReport::CountText() const
 
 void CSingleDifferenceReport::WriteFilterLines(std::ostream& out) const
 {
-    out << "Comparison Range: Filtered on " << fContext.filterDescription << "\n"
+    // The description names the filter whole ("Filtered by ..."); a word of its own before it read
+    // "Filtered on Filtered by" (issue 75).
+    out << "Comparison Range: " << fContext.filterDescription << "\n"
         << "Base Positions: " << RangesText(fProxy->Adapter().GetCollection().GetBaseRanges()) << "\n";
 }
 

@@ -3,6 +3,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
+#include "Main/Features/FeatureFilterDescription.h"
 
 #include <boost/regex.hpp>
 
@@ -65,10 +66,13 @@ void FeatureRange::Merge(const FeatureRange& other, std::int32_t flankingBases)
         item = nullptr;
         indexedGroup = true;
     } else {
+        // The first range merged into an empty one is taken whole: a group of indexed features
+        // stays a group, so its filter is described as several features, not as one (issue 75).
         key = other.key;
         name = other.name;
         feature = other.feature;
         item = other.item;
+        indexedGroup = other.indexedGroup;
     }
     if (other.overlap)
         overlap = true;
@@ -193,4 +197,17 @@ void FeatureRangeSet::CopyFrom(const FeatureRangeSet& other)
     fKey = other.fKey;
     fGroupIndex = other.fGroupIndex;
     fSingleIndex = other.fSingleIndex;
+}
+
+// ---- the range settings ----
+
+std::string TranslationComparisonOptions::FilterDescription() const
+{
+    FeatureFilterFields fields;
+    fields.filtered = filtered;
+    fields.indexedGroup = range.indexedGroup;
+    fields.name = range.name;
+    fields.keyName = range.key ? range.key->c_str() : nullptr;
+    fields.flankingBases = flankingBases;
+    return FeatureFilterDescription(fields);
 }

@@ -78,3 +78,19 @@ private:
     std::map<std::string, int> fGroupIndex;
     std::set<std::string> fSingleIndex;
 };
+
+// The range part of a comparison (its range settings): a feature range, the flanking bases added on
+// each side of it and the switch that restricts the comparison to it. A translated comparison runs
+// under this record alone; a bases comparison carries it inside its ComparisonOptions, and every
+// variance document keeps the settings its range dialog left.
+struct TranslationComparisonOptions {
+    FeatureRange range;
+    std::int32_t flankingBases = 0;
+    bool filtered = false;
+
+    // The ranges that restrict a comparison: the range's list when filtered, else an empty list.
+    RangeList GetFilterRanges() const { return filtered ? range.ranges : RangeList(); }
+    // What the reports print on their "Comparison Range:" line: "Unfiltered", or "Filtered by"
+    // the feature or features and the flanking bases.
+    std::string FilterDescription() const;
+};

@@ -2,7 +2,6 @@
 
 #include "Main/Variance/CodonTables.h"
 
-#include "Main/Features/FeatureFilterDescription.h"
 
 #include <algorithm>
 #include <optional>
@@ -285,15 +284,4 @@ const std::vector<std::unique_ptr<CodonDifference>>& TranslationComparisonCollec
     static const std::vector<std::unique_ptr<CodonDifference>> none;
     const auto found = fSequenceTable.find(item);
     return found == fSequenceTable.end() ? none : found->second.differences;
-}
-
-std::string TranslationComparisonOptions::FilterDescription() const
-{
-    FeatureFilterFields fields;
-    fields.filtered = filtered;
-    fields.indexedGroup = range.indexedGroup;
-    fields.name = range.name;
-    fields.keyName = range.key ? range.key->c_str() : nullptr;
-    fields.flankingBases = flankingBases;
-    return FeatureFilterDescription(fields);
 }

@@ -19,20 +19,6 @@
 #include <set>
 #include <vector>
 
-// The range part of a comparison: a feature range, the flanking bases added on each side of it and
-// the switch that restricts the comparison to it.
-struct TranslationComparisonOptions {
-    FeatureRange range;
-    std::int32_t flankingBases = 0;
-    bool filtered = false;
-
-    // The ranges that restrict a comparison: the range's list when filtered, else an empty list.
-    RangeList GetFilterRanges() const { return filtered ? range.ranges : RangeList(); }
-    // What the reports print on their "Comparison Range:" line: "Unfiltered", or "Filtered by"
-    // the feature or features and the flanking bases.
-    std::string FilterDescription() const;
-};
-
 // The options of the latest refresh of any translated table, shared by all of them (empty and
 // unfiltered until the first); removing columns compares again with a copy of it.
 TranslationComparisonOptions& SharedTranslationTableOptions();

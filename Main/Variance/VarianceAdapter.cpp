@@ -211,15 +211,19 @@ bool VarianceAdapterBase::SequenceSpansComparison(std::int32_t column) const
 {
     if (!InRange(column, fEntries.size()))
         return false;
+    // The sequence's covered ranges as the comparison recorded them, so that a column is complete
+    // exactly when none of its cells is crossed out.
     const RangeList& base = fCollection->GetBaseRanges();
-    RangeList extent = GetSequence(column)->GetRangeList();
+    RangeList extent = fCollection->GetSequenceRanges(GetSequence(column));
     extent.reversed = base.reversed;
     return RangeList::Intersect(base, extent) == base;
 }
 
 RangeList VarianceAdapterBase::GetSequenceComparedRanges(std::int32_t column) const
 {
-    return RangeList::Intersect(fCollection->GetBaseRanges(), GetSequence(column)->GetRangeList());
+    if (!InRange(column, fEntries.size()))
+        return {};
+    return RangeList::Intersect(fCollection->GetBaseRanges(), fCollection->GetSequenceRanges(GetSequence(column)));
 }
 
 bool VarianceAdapterBase::SequenceRangeHoldsSelection(std::int32_t column) const

@@ -8,6 +8,9 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 
+#include <algorithm>
+#include <random>
+
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
@@ -185,9 +188,13 @@ TEST_F(ReadweaverVarianceFeatures, TheMotifManagersStyleMenuOpensTheHighlighterS
     expectCleanExit();
 }
 
-// Two analysts' profiles, each a contig of a copy of the reference and the analyst's read: both
-// selected, Assemble > Validate mtDNA Profiles…, the rCRS file chosen, and the window drawn in the
-// middle of the screen.
+// Two analysts' profiles of a forensic case, each a contig of a copy of the whole 16,569-base
+// reference and the analyst's reads over the hypervariable regions: analyst A read HV2 (30-400) and
+// HV1 (16000-16400), analyst B only HV2. Both selected, Assemble > Validate mtDNA Profiles…, the
+// rCRS file chosen, the window drawn in the middle of the screen; its analyst report, saved from
+// its window, gives the verdicts: B is incomplete for HV1, its side range is what its read covers, and
+// the one position only A read is unconfirmed (issue 75: the reference's copy counted as B's
+// coverage, so every unread position became a conflict).
 TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAssembleMenu)
 {
     // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
@@ -201,21 +208,37 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     const fs::path rcrsFile = folder_ / "rCRS.fasta";
     std::ofstream(rcrsFile) << ">rCRS\n" << rcrs << "\n";
 
+    // A read of positions first to last of the reference, changed where the analyst saw a change.
+    const auto readOf = [&](std::size_t first, std::size_t last, const std::vector<std::size_t>& changed) {
+        std::string read = rcrs.substr(first - 1, last - first + 1);
+        for (const std::size_t position : changed)
+            if (position >= first && position <= last)
+                read[position - first] = read[position - first] == 'A' ? 'G' : 'A';
+        return read;
+    };
     {
-        const std::string reference = rcrs.substr(0, 300);
         CProjectFactory factory;
         HXCounted<CProject> project;
         NewProject(factory, project, -1);
-        for (const char* analyst : {"Analyst A", "Analyst B"}) {
+        struct AnalystRead {
+            std::size_t first, last;
+        };
+        const std::pair<const char*, std::vector<AnalystRead>> analysts[] = {{"Analyst A", {{30, 400}, {16000, 16400}}},
+                                                                            {"Analyst B", {{30, 400}}}};
+        for (const auto& [analyst, reads] : analysts) {
             HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
             contig->Rename(analyst, false);
             project->GetRootFolder()->AppendChild(contig.Get(), false, true);
-            std::string variant = reference;
-            variant[150] = variant[150] == 'A' ? 'C' : 'A';
-            HXCounted<CPersistentAlignment> copy = addRead(*project, *contig, "rCRS", reference);
-            (void)addRead(*project, *contig, std::string(analyst) + " read", variant);
+            HXCounted<CPersistentAlignment> copy = addRead(*project, *contig, "rCRS", rcrs);
+            int number = 0;
+            for (const AnalystRead& read : reads) {
+                HXCounted<CPersistentAlignment> fragment = addRead(*project, *contig, std::string(analyst) + " read " + std::to_string(++number),
+                                                                   readOf(read.first, read.last, {73, 16223}));
+                fragment->GetRecord()->SetContigOffset(std::int32_t(read.first - 1));
+            }
             copy->SetAsReference(true, false);
             (void)contig->GetChildExtent();
+            (void)contig->RecomputeAll();
         }
         ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "mito-validation"));
     }
@@ -223,7 +246,7 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     choose("Assemble", "Validate mtDNA Profiles");
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Validate mtDNA Profiles")) << readFile(log_);
     answerFileDialog(log_, "open", rcrsFile);
-    ASSERT_TRUE(waitForText(log_, "shown \"Validate mtDNA Profiles @ ")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Validate mtDNA Profiles @ ", 120s)) << readFile(log_);
     const std::string text = readFile(log_);
     const std::size_t at = text.find("shown \"Validate mtDNA Profiles @ ") + 7;
     const std::string title = text.substr(at, text.find('"', at) - at);
@@ -246,6 +269,34 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     const auto report = windowContent("Analyst Report");
     EXPECT_NEAR(report[0] + report[2] / 2, 800, 2) << "the report is not centred across the screen";
     EXPECT_NEAR(report[1] + report[3] / 2, 600, 2) << "the report is not centred down the screen";
+
+    // The report saved as the analyst saves it: its "Save Report to File" button (the second of
+    // its tool strip), a file named in the save dialog.
+    xdotool({"windowactivate", "--sync", windowNamed("Analyst Report")});
+    std::this_thread::sleep_for(300ms);
+    clickAt("Analyst Report", 235, 14);
+    const fs::path saved = folder_ / "analyst-report.txt";
+    answerFileDialog(log_, "save", saved);
+    std::string written;
+    for (int tries = 0; tries < 100 && written.find("Reviewer Signature") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        written = readFile(saved);
+    }
+    ASSERT_NE(written.find("Reviewer Signature"), std::string::npos) << "the report was not saved\n" << readFile(log_);
+    EXPECT_NE(written.find("mtDNA Profiles: Disagree\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("HV1 and HV2 Ranges: Disagree\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Profile 1: \n   Name: Analyst A\n   HV1 Side Range: 16000 to 16400\n   HV2 Side Range: 30 to 400\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("Profile 2: Incomplete Coverage for HV1\n   Name: Analyst B\n   HV1 Side Range: Empty Range\n"
+                           "   HV2 Side Range: 30 to 400\n"),
+              std::string::npos)
+        << written;
+    // Two rows: 73, read alike by both, and 16,223, which only analyst A read.
+    EXPECT_NE(written.find("              73         "), std::string::npos) << written;
+    EXPECT_NE(written.find("Unconfirmed   16,223     "), std::string::npos) << written;
+    EXPECT_EQ(countOf(written, "Unconfirmed"), 1u) << written;
+    EXPECT_EQ(written.find("Conflicts"), std::string::npos) << written;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -287,6 +338,61 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
     const std::string report = saveReportAsText(folder_ / "filtered.txt");
     EXPECT_NE(report.find("Comparison Range:\tFiltered by g1"), std::string::npos) << report;
     EXPECT_EQ(report.find("Unfiltered"), std::string::npos) << report;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// A filter on a group of indexed features, as a GenBank file gives one: an exon joined from two
+// parts (imported as "exon [01]" and "exon [02]") and a read that differs inside the first part and
+// outside the exon, both imported into one contig by the print-documents event. The bases table's
+// Comparison Range dialog offers the group as "exon, 2 features"; taken with OK, the table keeps
+// the one difference inside and its report names the filter as a group (issue 75: it read
+// "Filtered by exon", the name of one feature).
+TEST_F(ReadweaverVarianceFeatures, AFilterOnAGroupOfIndexedFeaturesIsNamedAsAGroup)
+{
+    std::mt19937 random(520);
+    std::string bases(600, 'a');
+    for (char& base : bases)
+        base = "acgt"[random() % 4];
+    const fs::path entry = folder_ / "ExonSeq.gb";
+    std::ofstream(entry) << genBankText("LOCUS       ExonSeq                  600 bp    DNA     linear   UNK 01-JAN-1980\n"
+                                        "DEFINITION  a joined exon.\n"
+                                        "ACCESSION   ExonSeq\n"
+                                        "FEATURES             Location/Qualifiers\n"
+                                        "     exon            join(441..470,481..520)\n"
+                                        "                     /number=1\n",
+                                        bases);
+    std::string read = bases;
+    for (const std::size_t position : {200u, 450u})
+        read[position - 1] = read[position - 1] == 'a' ? 'c' : 'a';
+    const fs::path reads = folder_ / "exon-read.fasta";
+    std::ofstream(reads) << ">exon-read\n" << read << "\n";
+    {
+        CProjectFactory factory;
+        HXCounted<CProject> project;
+        NewProject(factory, project, -1);
+        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "indexed-group-filter"));
+    }
+    EXPECT_EQ(client({"print", entry.string(), reads.string()}), "");
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "ExonSeq"), "ExonSeq") << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "exon-read"), "exon-read") << readFile(log_);
+
+    const std::string table = "Compare Bases to Top Sequence";
+    ASSERT_NO_FATAL_FAILURE(openTable(table));
+    ASSERT_NO_FATAL_FAILURE(turnOnTheFilter(table));
+    screenshot("indexed-group-filter-1.png");
+    acceptTheRange();
+    screenshot("indexed-group-filter-2.png");
+
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, "Variance Table Reports"));
+    const std::string report = saveReportAsText(folder_ / "indexed-group.txt");
+    EXPECT_NE(report.find("Comparison Range:\tFiltered by multiple exon features\n"), std::string::npos) << report;
+    const std::size_t positions = report.find("Base Positions:\t441 to 470");
+    EXPECT_NE(positions, std::string::npos) << report;
+    EXPECT_NE(report.find("481 to 520\n", positions), std::string::npos) << report;
+    EXPECT_NE(report.find("\n450\t"), std::string::npos) << "the difference inside the exon\n" << report;
+    EXPECT_EQ(report.find("\n200\t"), std::string::npos) << "the difference outside it\n" << report;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -791,7 +791,13 @@ VarianceTableBase* CMultiDifferenceDoc::CreateTablePane(CView* enclosure, SInt16
 
 bool CMultiDifferenceDoc::IsComparisonFiltered() const
 {
-    return controller_ && Controller().GetAdapter() && Controller().GetAdapter()->GetComparisonOptions().featureFilterRanges;
+    return controller_ && Controller().GetAdapter() && Controller().GetAdapter()->GetComparisonOptions().IsFiltered();
+}
+
+std::string CMultiDifferenceDoc::ComparisonFilterDescription() const
+{
+    const CVarianceAdapter* adapter = controller_ ? Controller().GetAdapter() : nullptr;
+    return adapter ? adapter->GetComparisonOptions().FilterDescription() : "Unfiltered";
 }
 
 void CMultiDifferenceDoc::RecomputeComparison()
@@ -799,14 +805,13 @@ void CMultiDifferenceDoc::RecomputeComparison()
     if (table_)
         table_->SyncSelectionToAdapter();
     // The chosen feature ranges with their flanking bases, as the references' features are now.
-    const FeatureRange range = ResolveChosenRange(rangeOptions_.flankingBases);
-    options_.featureFilterRanges = range.IsEmpty() ? std::nullopt : std::optional<RangeList>(range.ranges);
-    const ComparisonOptions options = ComparisonOptions::FromPreferences(options_.featureFilterRanges);
-    Controller().Refresh(options);
-    builtWith_ = options;
-    builtFilter_ = rangeOptions_;
-    builtFilter_.range = range;
-    builtFilter_.filtered = !range.IsEmpty();
+    // The range settings the dialog left, their range looked up among the references' features now.
+    TranslationComparisonOptions settings = rangeOptions_;
+    settings.range = ResolveChosenRange(rangeOptions_.flankingBases);
+    settings.filtered = !settings.range.IsEmpty();
+    options_ = ComparisonOptions::FromPreferences(settings);
+    Controller().Refresh(options_);
+    builtWith_ = options_;
     CheckRecomputedComparison();
 }
 
@@ -836,8 +841,7 @@ void CMultiDifferenceDoc::OpenReportsDialog()
     struct ResetPurpose {
         ~ResetPurpose() { OpenPanelPurpose = kPanelPurposeNone; }
     } reset;
-    CVarianceTableExportDoc reports(gApplication, window_ ? window_->GetMacWindow() : nullptr, GetTitle(), comparisonKind_, *adapter,
-                                    builtFilter_);
+    CVarianceTableExportDoc reports(gApplication, window_ ? window_->GetMacWindow() : nullptr, GetTitle(), comparisonKind_, *adapter);
     // Return takes the text action, as in the translated table's dialog.
     reports.RunModal(cmdSaveReportText);
 }

@@ -189,7 +189,8 @@ public:
     std::int32_t GetTableKind() const override { return 0; }
     void AppendDescriptionExtras(std::string& html) override;
     bool IsComparisonFiltered() const override;
-    std::string ComparisonFilterDescription() const override { return builtFilter_.FilterDescription(); }
+    // The range settings of the comparison the table shows.
+    std::string ComparisonFilterDescription() const override;
     void ShowReports() override;
     // The reports dialog, run modally over the table's selection.
     void OpenReportsDialog();
@@ -204,8 +205,6 @@ private:
     // The comparison preferences the table was last built under: a change of the preferences
     // (11602) rebuilds it only when one of them changed, else it is redrawn.
     ComparisonOptions builtWith_;
-    // The feature range the table was last built with, as the reports name it.
-    TranslationComparisonOptions builtFilter_;
 };
 
 // What the windows say of the parts not built yet.

@@ -94,15 +94,7 @@ void CVarianceTableExportDialog::Activate()
 
 CVarianceTableExportDoc::CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title,
                                                  std::int32_t comparisonKind, CVarianceAdapter& adapter)
-    : CVarianceTableExportDoc(supervisor, parent, title, comparisonKind, adapter, TranslationComparisonOptions{})
-{
-}
-
-CVarianceTableExportDoc::CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title,
-                                                 std::int32_t comparisonKind, CVarianceAdapter& adapter,
-                                                 const TranslationComparisonOptions& filter)
-    : CDialogDirector(supervisor), title_(title), comparisonKind_(comparisonKind), adapter_(adapter), filtered_(filter.filtered),
-      filterDescription_(filter.FilterDescription())
+    : CDialogDirector(supervisor), title_(title), comparisonKind_(comparisonKind), adapter_(adapter)
 {
     PositionDialogResource(FOUR_CHAR_CODE("DLOG"), kVarianceReportsDialog, parent, kPlaceByParent);
     dialog_ = new CVarianceTableExportDialog(this);
@@ -180,6 +172,10 @@ void CVarianceTableExportDoc::UpdateActionButtons(std::int32_t kind)
         if (second)
             second->Deactivate();
         dialog_->SetDefaultButton(dynamic_cast<CButton*>(report));
+        // The ring is drawn with the button, and the button is not drawn again by itself: the
+        // ring showed on no button until something else redrew the dialog (issue 75).
+        if (auto* pane = dynamic_cast<CPane*>(report))
+            pane->InvalidateFrame();
     } else {
         if (first)
             first->Activate();
@@ -196,8 +192,9 @@ void CVarianceTableExportDoc::UpdateActionButtons(std::int32_t kind)
 ReportContext CVarianceTableExportDoc::CurrentReportContext() const
 {
     ReportContext context = ReportContext::FromPreferences(ReportProjectName());
-    context.filtered = filtered_;
-    context.filterDescription = filterDescription_;
+    const ComparisonOptions& options = adapter_.GetComparisonOptions();
+    context.filtered = options.IsFiltered();
+    context.filterDescription = options.FilterDescription();
     return context;
 }
 

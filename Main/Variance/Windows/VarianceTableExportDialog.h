@@ -17,7 +17,6 @@
 #include <string>
 
 struct ReportContext;
-struct TranslationComparisonOptions;
 
 class CPopUpMenuExt;
 
@@ -35,12 +34,10 @@ public:
 
 class CVarianceTableExportDoc : public CDialogDirector {
 public:
-    // Builds the dialog over the table's adapter (not owned), placed by the parent window.
+    // Builds the dialog over the table's adapter (not owned), placed by the parent window. The
+    // reports name the range settings the adapter's comparison was made under.
     CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title, std::int32_t comparisonKind,
                             CVarianceAdapter& adapter);
-    // The filter is the feature range the table was built with, which the reports name.
-    CVarianceTableExportDoc(CDirectorOwner* supervisor, WindowPtr parent, const std::string& title, std::int32_t comparisonKind,
-                            CVarianceAdapter& adapter, const TranslationComparisonOptions& filter);
 
     void HandleCommand(long command) override;
 
@@ -62,7 +59,7 @@ private:
     void ShowPopulationReport();
     void ShowVarianceDetailReport();
     void AlertReportTooLarge();
-    // The preferences as they are now, the project's name and the table's filter.
+    // The preferences as they are now, the project's name and the comparison's range settings.
     ReportContext CurrentReportContext() const;
     // Runs a report's work: its failures become error codes, shown unless silent.
     void Guarded(void (CVarianceTableExportDoc::*work)());
@@ -71,8 +68,6 @@ private:
     std::string title_;
     std::int32_t comparisonKind_;
     CVarianceAdapter& adapter_;
-    bool filtered_ = false;
-    std::string filterDescription_;
     CVarianceTableExportDialog* dialog_ = nullptr;
 };
 

@@ -179,8 +179,9 @@ TEST(DifferenceCollection, EveryPlantedDifferenceIsFoundAndNoneInvented)
     std::int32_t counted = 0;
     const CPosition* previous = nullptr;
     for (const CPosition& position : collection.GetPositions()) {
-        if (previous)
+        if (previous) {
             EXPECT_TRUE(*previous < position);
+        }
         previous = &position;
         counted += collection.GetDifferingSequenceCount(position);
     }
@@ -332,12 +333,20 @@ TEST(DifferenceCollection, FeatureFilterNarrowsTheComparisonRange)
     CPersistentAlignment* read = contig.Add("TCGTTCGTTCGTTCGTTCGT", 0, "read");
     (void)contig.contig->GetChildExtent();
     ComparisonOptions options;
-    options.featureFilterRanges = MakeRangeListFromEnds(CPosition{4, 0, 0}, CPosition{12, 0, 0});
+    options.rangeSettings.range.ranges = MakeRangeListFromEnds(CPosition{4, 0, 0}, CPosition{12, 0, 0});
+    options.rangeSettings.filtered = true;
     const CDifferenceCollection filtered(contig.reference.Get(), contig.Reads(), options);
     EXPECT_EQ(DifferencesOf(filtered, read), (Found{{"5", "A", "T"}, {"9", "A", "T"}}));
-    options.featureFilterRanges = RangeList();
+    EXPECT_TRUE(filtered.GetOptions().IsFiltered());
+    options.rangeSettings.filtered = false;
+    const CDifferenceCollection switchedOff(contig.reference.Get(), contig.Reads(), options);
+    EXPECT_EQ(switchedOff.GetSequenceDifferenceCount(read), 5) << "a range that is not switched on restricts nothing";
+    EXPECT_EQ(switchedOff.GetOptions().FilterDescription(), "Unfiltered");
+    options.rangeSettings.filtered = true;
+    options.rangeSettings.range.ranges = RangeList();
     const CDifferenceCollection unfiltered(contig.reference.Get(), contig.Reads(), options);
     EXPECT_EQ(unfiltered.GetSequenceDifferenceCount(read), 5) << "a filter that keeps nothing is switched off";
+    EXPECT_EQ(unfiltered.GetOptions().FilterDescription(), "Unfiltered");
 }
 
 TEST(DifferenceCollection, EditsKeepTheCountsInStep)
@@ -405,20 +414,31 @@ TEST(ComparisonOptions, BuiltFromThePreferencesAtEachCall)
     EXPECT_FALSE(before.hideLargeGaps);
     EXPECT_FALSE(before.populateAllCells);
     EXPECT_TRUE(before.gatherDisplayInfo) << "always, whatever the preferences hold";
-    EXPECT_FALSE(before.featureFilterRanges.has_value());
+    EXPECT_FALSE(before.rangeSettings.filtered);
+    EXPECT_TRUE(before.rangeSettings.range.IsEmpty());
+    EXPECT_EQ(before.rangeSettings.flankingBases, 0);
 
     ThePreferenceTable().SetFlag("VarianceAllAmbiguities", true);
     ThePreferenceTable().SetFlag("VarianceHideLargeGaps", true);
     ThePreferenceTable().SetFlag("VariancePopulateAllCells", true);
-    const RangeList range = MakeRangeListFromEnds(CPosition{73}, CPosition{340});
+    // Every field of the range settings is copied: the range, its flanking bases and the switch.
+    TranslationComparisonOptions range;
+    range.range.key = "CDS";
+    range.range.name = "tstA CDS";
+    range.range.ranges = MakeRangeListFromEnds(CPosition{73}, CPosition{340});
+    range.flankingBases = 5;
+    range.filtered = true;
     ComparisonOptions after = ComparisonOptions::FromPreferences(range);
+    EXPECT_TRUE(after.IsFiltered());
+    EXPECT_EQ(after.rangeSettings.flankingBases, 5);
+    EXPECT_EQ(after.FilterDescription(), "Filtered by tstA CDS plus 5 flanking bases");
     EXPECT_TRUE(after.includeAmbiguousMatches);
     EXPECT_TRUE(after.hideLargeGaps);
     EXPECT_TRUE(after.populateAllCells);
     EXPECT_FALSE(before.includeAmbiguousMatches) << "options taken earlier keep their values";
     ComparisonOptions copy = after;
-    copy.featureFilterRanges->ranges.clear();
-    EXPECT_EQ(after.featureFilterRanges->ranges.size(), 1u) << "copies are deep";
+    copy.rangeSettings.range.ranges.ranges.clear();
+    EXPECT_EQ(after.rangeSettings.range.ranges.ranges.size(), 1u) << "copies are deep";
 
     const ReportContext context = ReportContext::FromPreferences("P");
     EXPECT_TRUE(context.hideLargeGaps);

@@ -152,14 +152,22 @@ TEST(SingleDifferenceReport, BothLayoutsOfOneSequence)
     char date[64];
     const std::tm local = *std::localtime(&context.now);
     std::strftime(date, sizeof date, "%m/%d/%Y %H:%M", &local);
-    context.filtered = true;
-    context.filterDescription = "HV1";
+    // The description as a filtered comparison's options give it.
+    TranslationComparisonOptions range;
+    range.range.key = "misc_feature";
+    range.range.name = "HV1";
+    range.range.ranges = MakeRangeListFromEnds(CPosition{1}, CPosition{20});
+    range.filtered = true;
+    ComparisonOptions options;
+    options.rangeSettings = range;
+    context.filtered = options.IsFiltered();
+    context.filterDescription = options.FilterDescription();
     EXPECT_EQ(Written(CReadweaverForensicsDifferenceReport(*table.adapter, 0, context)),
               "2 differences between \n"
               "s1 and reference\n"
                   + std::string(date)
                   + "\n"
-                    "Comparison Range: Filtered on HV1\n"
+                    "Comparison Range: Filtered by HV1\n"
                     "Base Positions: 1 to 20\n"
                     "\n"
                     "      Pos   Ref  Con  Required Edit\n"

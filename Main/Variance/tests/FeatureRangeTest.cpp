@@ -93,4 +93,38 @@ TEST(FeatureRange, MergingWithFlankingBases)
     EXPECT_EQ(copy.GetEntries().size(), 3u);
 }
 
+// A table's chosen entries are merged into an empty range when the table is built: an indexed group
+// merged first stays a group, and its filter reads as several features (issue 75: it read as the
+// group's name, as though one feature).
+TEST(FeatureRange, AGroupMergedIntoAnEmptyRangeStaysAGroup)
+{
+    Annotated annotated;
+    annotated.Add("exon", "exon [01]", 40, 49);
+    annotated.Add("exon", "exon [02]", 60, 79);
+    FeatureRangeSet set;
+    set.Clear(std::string("exon"));
+    set.AddFeaturesOf(*annotated.item);
+    ASSERT_EQ(set.GetEntries().size(), 1u);
+    FeatureRange resolved;
+    resolved.Merge(*set.GetEntries()[0], 0);
+    EXPECT_TRUE(resolved.indexedGroup);
+    EXPECT_EQ(resolved.name, "exon");
+    EXPECT_EQ(FormatRangeListText(resolved.GetRangeList(), 0, false), "41..50 61..80");
+    TranslationComparisonOptions settings;
+    settings.range = resolved;
+    settings.filtered = true;
+    EXPECT_EQ(settings.FilterDescription(), "Filtered by multiple exon features");
+
+    // A single feature merged first stays that feature.
+    annotated.Add("gene", "g1", 10, 20);
+    FeatureRangeSet genes;
+    genes.Clear(std::string("gene"));
+    genes.AddFeaturesOf(*annotated.item);
+    FeatureRange single;
+    single.Merge(*genes.GetEntries()[0], 0);
+    EXPECT_FALSE(single.indexedGroup);
+    settings.range = single;
+    EXPECT_EQ(settings.FilterDescription(), "Filtered by g1");
+}
+
 } // namespace

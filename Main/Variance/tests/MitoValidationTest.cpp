@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +103,8 @@ TEST(MitoValidation, TwoProfilesOfRealContigs)
 {
     const std::string reference = WithoutDash().substr(0, 60);
     // Profile 1's read differs at 10 and 55; profile 2's read covers 1-50 and differs at 10 and 20.
-    // Each contig holds the whole reference, so both profiles cover 1-60.
+    // A contig covers what its read covers, not the copy of the reference it holds: profile 2
+    // leaves 51-60 unconfirmed.
     Profile first("Analyst A", reference, Changed(Changed(reference, 10, reference[9] == 'T' ? 'C' : 'T'), 55, reference[54] == 'A' ? 'G' : 'A'));
     Profile second("Analyst B", reference, Changed(Changed(reference.substr(0, 50), 10, reference[9] == 'T' ? 'C' : 'T'), 20, reference[19] == 'G' ? 'C' : 'G'));
     CAlignmentList selection;
@@ -114,9 +116,9 @@ TEST(MitoValidation, TwoProfilesOfRealContigs)
     ASSERT_EQ(validation.GetAdapter().GetPositionCount(), 3);
     EXPECT_EQ(validation.GetRowStatus(0), 0);
     EXPECT_EQ(validation.GetRowStatus(1), 2);
-    EXPECT_EQ(validation.GetRowStatus(2), 2);
+    EXPECT_EQ(validation.GetRowStatus(2), 1) << "55 lies outside profile 2's read";
     EXPECT_FALSE(validation.ProfilesAgree());
-    EXPECT_TRUE(validation.RangesAgree());
+    EXPECT_FALSE(validation.RangesAgree());
 
     DateTimeFields created;
     created.tm_year = 126;
@@ -134,7 +136,7 @@ TEST(MitoValidation, TwoProfilesOfRealContigs)
               "For research purposes only. Not intended for clinical use.\n\n"
               "mtDNA Profile Validation Report\n\n"
               "mtDNA Profiles: Disagree\n"
-              "HV1 and HV2 Ranges: Agree\n"
+              "HV1 and HV2 Ranges: Disagree\n"
               "Report Created: 12/17/2026 9:05 PM\n"
               "Reference Sequence: rCRS\n\n"
               "Profile 1: Incomplete Coverage for HV1,HV2\n"
@@ -144,15 +146,89 @@ TEST(MitoValidation, TwoProfilesOfRealContigs)
               "Profile 2: Incomplete Coverage for HV1,HV2\n"
               "   Name: Analyst B\n"
               "   HV1 Side Range: Empty Range\n"
-              "   HV2 Side Range: 1 to 60\n\n"
+              "   HV2 Side Range: 1 to 50\n\n"
               "              Position   Ref      Profile 1  Profile 2\n"
                   + cell(" ", 14) + cell("10", 11) + cell(letter(10), 9) + cell(p10, 11) + p10 + "\n"
                   + cell("Conflicts", 14) + cell("20", 11) + cell(letter(20), 9) + cell("", 11) + (reference[19] == 'G' ? "C" : "G") + "\n"
-                  + cell("Conflicts", 14) + cell("55", 11) + cell(letter(55), 9) + cell(reference[54] == 'A' ? "G" : "A", 11) + "\n"
+                  + cell("Unconfirmed", 14) + cell("55", 11) + cell(letter(55), 9) + cell(reference[54] == 'A' ? "G" : "A", 11) + "X\n"
                   + "\n" + kSize + "\n\n"
                   + "Analyst #1 Signature: ____________________________________________________\n\n"
                     "Analyst #2 Signature: ____________________________________________________\n\n"
                     "  Reviewer Signature: ____________________________________________________\n");
+}
+
+// A forensic case at full size: a 16,569-base reference and profiles read over HV1 and HV2 only, one
+// of them over HV2 alone. Only the read stretches count as covered: the uncovered bulk of the
+// genome makes no rows, profile 2 is incomplete for HV1 and its HV1 row is unconfirmed (issue 75:
+// every uncovered position was counted as a difference of the consensus).
+TEST(MitoValidation, ProfilesReadOverTheHypervariableRegionsOnly)
+{
+    // The rCRS's 16,569 positions, its placeholder at 3107 an N as in the published sequence.
+    std::string reference = RcrsShapedText();
+    std::replace(reference.begin(), reference.end(), '-', 'N');
+    ASSERT_EQ(reference.size(), std::size_t(kRcrsLength));
+    struct PartlyReadProfile {
+        Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+        Item copy;
+        std::vector<Item> reads;
+        PartlyReadProfile(const std::string& name, const std::string& letters)
+        {
+            contig->Rename(name, false);
+            copy = MitoTest::Read(letters, "rCRS");
+            contig->AddChild(copy.Get(), 100000, false);
+            copy->SetAsReference(true);
+        }
+        // A read of positions first..last of the reference, with its own changes.
+        void AddRead(const std::string& letters, std::size_t first, std::size_t last, const std::vector<std::pair<std::size_t, char>>& changes)
+        {
+            std::string read = letters.substr(first - 1, last - first + 1);
+            for (auto [position, base] : changes)
+                read[position - first] = base;
+            reads.push_back(Item::Adopt(CPersistentAlignment::CreateItemForData(ContigTest::Fragment(nullptr, read, std::int32_t(first - 1)).Get())));
+            reads.back()->Rename(contig->GetName() + " read " + std::to_string(reads.size()), false);
+            contig->AddChild(reads.back().Get(), 100000, false);
+            (void)contig->GetChildExtent();
+        }
+        ~PartlyReadProfile() { contig->ReleaseTree(); }
+    };
+    const char at73 = reference[72] == 'A' ? 'G' : 'A';
+    const char at16223 = reference[16222] == 'C' ? 'T' : 'C';
+    PartlyReadProfile first("Analyst A", reference);
+    first.AddRead(reference, 30, 400, {{73, at73}});
+    first.AddRead(reference, 16000, 16400, {{16223, at16223}});
+    PartlyReadProfile second("Analyst B", reference);
+    second.AddRead(reference, 30, 400, {{73, at73}});
+    CAlignmentList selection;
+    selection.Append(first.contig.Get());
+    selection.Append(second.contig.Get());
+    MitoValidation validation(selection, RcrsShapedText());
+
+    const CVarianceAdapter& adapter = validation.GetAdapter();
+    ASSERT_EQ(adapter.GetPositionCount(), 2) << "only the read positions are compared";
+    EXPECT_EQ(adapter.GetPositionText(0), "73");
+    EXPECT_EQ(adapter.GetPositionText(1), "16,223");
+    EXPECT_EQ(validation.GetRowStatus(0), 0) << "both profiles read the same base";
+    EXPECT_EQ(validation.GetRowStatus(1), 1) << "profile 2 has no read there";
+    EXPECT_EQ(validation.GetCollection().GetSequenceDifferenceCount(second.contig.Get()), 1);
+    EXPECT_EQ(validation.GetCollection().GetSequenceDifferenceCount(first.contig.Get()), 2);
+    EXPECT_EQ(validation.GetCoverageMessage(0), "");
+    EXPECT_EQ(validation.GetCoverageMessage(1), "Incomplete Coverage for HV1");
+    EXPECT_EQ(MitoRangeText(validation.GetHV2SideRange(1)), "30 to 400");
+    EXPECT_EQ(MitoRangeText(validation.GetHV1SideRange(1)), "Empty Range");
+    EXPECT_EQ(MitoRangeText(validation.GetHV1SideRange(0)), "16000 to 16400");
+    EXPECT_FALSE(validation.RangesAgree());
+    // The coverage flag of the table agrees with the crossed cells: neither profile spans the
+    // whole reference.
+    EXPECT_FALSE(adapter.SequenceSpansComparison(0));
+    EXPECT_FALSE(adapter.SequenceSpansComparison(1));
+    EXPECT_FALSE(adapter.IsPositionInSequenceRange(1, 1));
+    EXPECT_TRUE(adapter.IsPositionInSequenceRange(1, 0));
+
+    std::ostringstream out;
+    validation.WriteReport(out);
+    EXPECT_NE(out.str().find("   HV2 Side Range: 30 to 400\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Unconfirmed   16,223"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("Conflicts"), std::string::npos) << out.str();
 }
 
 TEST(MitoValidation, TheExportDialogReadsTheProfiles)

@@ -75,8 +75,9 @@ protected:
         window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
         window->Update();
         Platform::SetScreenCanvas(&screen);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + picture));
+        }
         return screen.ops;
     }
     // The centre of an item of the window, in window coordinates.
@@ -114,7 +115,8 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     const auto other = [&](std::size_t position, char instead, char otherwise) {
         return reference[position - 1] == instead ? otherwise : instead;
     };
-    // Profile 1 differs at 10 and 55, profile 2 at 10 (alike) and 20: 10 agrees, 20 and 55 conflict.
+    // Profile 1 differs at 10 and 55, profile 2 at 10 (alike) and 20: 10 agrees, 20 conflicts, and
+    // 55 lies past profile 2's read (1-50), so it is unconfirmed and the ranges disagree.
     Profile first("Analyst A", reference, Changed(Changed(reference, 10, other(10, 'T', 'C')), 55, other(55, 'A', 'G')));
     Profile second("Analyst B", reference, Changed(Changed(reference.substr(0, 50), 10, other(10, 'T', 'C')), 20, other(20, 'G', 'C')));
     CAlignmentList selection;
@@ -126,8 +128,8 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     const struct {
         SInt16 item;
         const char* text;
-    } texts[] = {{4, "Disagree"}, {6, "Agree"}, {8, "rCRS"}, {13, "Analyst A"}, {14, "Empty Range"}, {15, "1 to 60"},
-                 {25, "Incomplete Coverage for HV1,HV2"}, {19, "Analyst B"}, {20, "Empty Range"}, {21, "1 to 60"},
+    } texts[] = {{4, "Disagree"}, {6, "Disagree"}, {8, "rCRS"}, {13, "Analyst A"}, {14, "Empty Range"}, {15, "1 to 60"},
+                 {25, "Incomplete Coverage for HV1,HV2"}, {19, "Analyst B"}, {20, "Empty Range"}, {21, "1 to 50"},
                  {26, "Incomplete Coverage for HV1,HV2"}};
     for (const auto& t : texts)
         EXPECT_EQ(director->ItemText(t.item), t.text) << "item " << t.item;
@@ -142,7 +144,7 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
 
     // Help tags over the names, ranges and coverage messages only.
     EXPECT_EQ(director->FindHelpTag(Centre(*director, 13)), "Analyst A");
-    EXPECT_EQ(director->FindHelpTag(Centre(*director, 21)), "1 to 60");
+    EXPECT_EQ(director->FindHelpTag(Centre(*director, 21)), "1 to 50");
     EXPECT_EQ(director->FindHelpTag(Centre(*director, 26)), "HV1 from 16024 to 16365\nHV2 from 73 to 340");
     EXPECT_EQ(director->GetDialog()->FindHelpText(Centre(*director, 25)), "HV1 from 16024 to 16365\nHV2 from 73 to 340");
     for (const SInt16 untagged : {3, 4, 8, 10, 2})
@@ -165,14 +167,14 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     EXPECT_EQ(warnings->WarningText(0), kSizeWarning);
     EXPECT_EQ(warnings->WarningText(1), "");
 
-    // Drawn: the conflicting rows' four profile cells in yellow, no position cell in yellow (no
-    // row is unconfirmed), "Disagree" and the coverage messages in red.
+    // Drawn: the conflicting row's two profile cells in yellow and the unconfirmed row's position
+    // cell, "Disagree" and the coverage messages in red.
     const std::vector<Platform::DrawOp> ops = Drawn(director->GetWindow(), "mito-validate-window.png");
     EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
                             [](const Platform::DrawOp& op) {
                                 return op.kind == Platform::DrawKind::PaintRect && SameColor(op.fore, kMitoYellow);
                             }),
-              4);
+              3);
     const RGBColor red{0xDD6B, 0x08C2, 0x06A2};
     for (const char* text : {"Disagree", "Incomplete Coverage for HV1,HV2"}) {
         const auto found = std::find_if(ops.begin(), ops.end(), [&](const Platform::DrawOp& op) { return op.text == text; });
