@@ -10,6 +10,8 @@
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CView.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/DateTimeUtils.h"
@@ -290,10 +292,18 @@ void CUsesEditorApp::RunEventLoop()
 {
     // A failed command is reported and the loop goes on: ending the process here would throw
     // away every unsaved change for a failure as small as a refused file (the user's cancel and
-    // a silent failure say nothing).
+    // a silent failure say nothing). Only a lost companion leaves the loop: the entry point says
+    // that Readweaver must shut down and quits with the save questions.
     while (running_) {
         try {
             ProcessOneEvent();
+        } catch (const SocketCommFailure&) {
+            HiliteMenu(0);
+            throw;
+        } catch (const VXRException& failure) {
+            // A companion failure no command caught: its own message, not the generic one.
+            HiliteMenu(0);
+            ShowMessageAlertString(failure.exceptionMessage());
         } catch (const CException& e) {
             if (e.code != 1 && e.code != -128)
                 ReportError(e.code, e.detail);

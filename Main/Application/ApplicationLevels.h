@@ -100,7 +100,9 @@ public:
     // The deferred start-up step, run once before the first Apple event is handled.
     virtual void FinishStartUp() {}
     // Event steps while the running flag is set; an exception that escapes a step is reported
-    // with the framework's error alert and the loop goes on.
+    // (a companion failure with its own message, others with the framework's error alert) and
+    // the loop goes on, except a lost companion (SocketCommFailure), which leaves the loop for
+    // the entry point's handler.
     void RunEventLoop() override;
     // Removes the desktop and the menu bar's keeper after the levels below.
     void Exit() override;

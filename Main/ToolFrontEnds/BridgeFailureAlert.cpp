@@ -1,4 +1,4 @@
-// A bridge failure shown for a command, and the shutdown that a lost companion asks for.
+// A bridge failure shown for a command, and the lost companion handed on to the outermost handler.
 #include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 
 #include "Main/Framework/CApplication.h"
@@ -8,43 +8,42 @@
 
 namespace {
 
-constexpr int kLaunchFailure = 4;
 constexpr int kSocketCommFailure = 5;
 
-// Runs the quit after the event that met the failure, outside whatever dialog or monitor the
-// command had up. Every later bridge call fails the same way (the quit's own closing of the
-// project among them): the person is told once, and the quit is queued once.
-class QuitAfterLostCompanion : public CChore {
-public:
-    void Perform(long* /*maxSleep*/) override
-    {
-        if (gApplication)
-            gApplication->Quit();
-        // Kept by the person (a save question cancelled): the next command that needs the
-        // companion tells again.
-        told = false;
-    }
-    static bool told;
-};
+// Every later bridge call fails the same way (the quit's own closing of the project among them):
+// the loss is handed on once.
+bool gLostCompanionHandedOn = false;
 
-bool QuitAfterLostCompanion::told = false;
+// Raises the loss at the next event step, outside whatever dialog or monitor the command had up,
+// so that it leaves the event and reaches the entry point's handler, which tells the person and
+// quits. Raised from inside the command it would unwind through the command's modal loops.
+class HandOnLostCompanion : public CChore {
+public:
+    void Perform(long* /*maxSleep*/) override { throw SocketCommFailure(); }
+};
 
 } // namespace
 
 bool EndsReadweaver(const VXRException& failure)
 {
-    return failure.type() == kSocketCommFailure || failure.type() == kLaunchFailure;
+    return failure.type() == kSocketCommFailure;
+}
+
+void ForgetLostCompanionHandedOn()
+{
+    gLostCompanionHandedOn = false;
 }
 
 void ShowBridgeFailureAlert(const VXRException& failure, const std::string& toolName)
 {
-    const bool ends = EndsReadweaver(failure);
-    if (ends && QuitAfterLostCompanion::told)
+    // Without a running application (a tool's own tests) there is no outer handler: the message.
+    if (EndsReadweaver(failure) && gApplication) {
+        if (gLostCompanionHandedOn)
+            return;
+        gLostCompanionHandedOn = true;
+        AddUrgentFrameworkChore(new HandOnLostCompanion);
         return;
+    }
     const auto* service = dynamic_cast<const ServiceException*>(&failure);
     ShowMessageAlertString(service && !toolName.empty() ? service->messageFor(toolName) : failure.exceptionMessage());
-    if (!ends)
-        return;
-    QuitAfterLostCompanion::told = true;
-    AddUrgentFrameworkChore(new QuitAfterLostCompanion);
 }

@@ -9,6 +9,8 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -413,6 +415,31 @@ TEST_F(StartedApplication, QuitGoesAheadOnlyWhenEveryWindowAgrees)
     EXPECT_TRUE(gel->IsQuitting());
     EXPECT_EQ(gel->GetProject(), nullptr) << "a quit that went ahead releases the project";
     EXPECT_TRUE(gel->CloseForQuit()) << "asked again, it answers at once";
+}
+
+// While a modal dialog runs the Quit command is dimmed: a quit asked for then is refused at once,
+// and nothing is asked to close.
+TEST_F(StartedApplication, QuitIsRefusedWhileTheQuitCommandIsDimmed)
+{
+    ASSERT_TRUE(start(true));
+    auto* gel = static_cast<CGelApp*>(app);
+    SetTheGelApp(gel);
+    gel->MakeStartupProject();
+    CProject* project = gel->GetProject();
+    auto* document = new RefusingDocument(gel);
+    document->refuse = false;
+    gel->SetRunning(true);
+    ASSERT_NE(gBartender, nullptr);
+    const long previous = gBartender->SetMenusEnabledMask(0);
+
+    EXPECT_FALSE(gel->CloseForQuit()) << "a modal state is in progress";
+    EXPECT_TRUE(gel->IsRunning());
+    EXPECT_FALSE(gel->IsQuitting());
+    EXPECT_EQ(gel->GetProject(), project);
+    EXPECT_NE(gDesktop->GetTopWindow(), nullptr) << "no window was asked to close";
+
+    (void)gBartender->SetMenusEnabledMask(previous);
+    EXPECT_TRUE(gel->CloseForQuit());
 }
 
 } // namespace
