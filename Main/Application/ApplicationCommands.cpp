@@ -8,6 +8,7 @@
 
 #include "Main/Application/CProcess.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/HelpPageOpener.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
@@ -1053,7 +1054,7 @@ void CGelApp::HandleCommand(long command)
             (void)SaveProjectAsTemplate(*this);
         return;
     case Cmd::kNewSequence: NewSequence(); return;
-    case Cmd::kHelp: OpenHelpTopic("x_default"); return;
+    case Cmd::kHelp: (void)OpenHelpPageOrSay("x_default"); return;
     case Cmd::kFirstReviewTable:
     case Cmd::kSecondReviewTable: {
         // The variance tables: the bases table first, the translated one second.
