@@ -594,32 +594,13 @@ void CGelApp::ShowSplashForAWhile()
     DisposeDialog(splash);
 }
 
-namespace {
-
-// The application menu's Quit item is dimmed while a modal dialog runs (CBartender's menu mask): a
-// quit asked for then (a script's quit event, the window system's end request) waits for the
-// dialog instead of closing the windows under it.
-bool QuitCommandDisabled()
-{
-    MenuHandle menu = GetMenuHandle(kApplicationMenuID);
-    if (!menu)
-        return false;
-    const SInt16 count = SInt16(CountMenuItems(menu));
-    for (SInt16 item = 1; item <= count; ++item) {
-        MenuCommand command = 0;
-        if (GetMenuItemCommandID(menu, item, &command) == noErr && command == FOUR_CHAR_CODE("quit"))
-            return !IsMenuItemEnabled(menu, MenuItemIndex(item));
-    }
-    return false;
-}
-
-} // namespace
-
 bool CGelApp::CloseForQuit()
 {
     if (fQuitting)
         return true;
-    if (QuitCommandDisabled())
+    // A modal state is in progress (a script's quit event, the window system's end request): the
+    // quit waits for the dialog instead of closing the windows under it.
+    if (QuitCommandDimmed())
         return false;
     running_ = false;
     quitAnswer_ = false;
