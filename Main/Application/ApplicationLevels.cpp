@@ -360,18 +360,6 @@ void CUsesEditorApp::ReportDrawingFailure(const std::exception& failure)
     drawingFailures_.push_back(ErrorCodeFromException(&failure));
 }
 
-bool QuitCommandDimmed()
-{
-    MenuHandle menu = GetMenuHandle(kApplicationMenuID);
-    const SInt16 count = menu ? SInt16(CountMenuItems(menu)) : 0;
-    for (SInt16 item = 1; item <= count; ++item) {
-        MenuCommand command = 0;
-        if (GetMenuItemCommandID(menu, item, &command) == noErr && command == FOUR_CHAR_CODE("quit"))
-            return !IsMenuItemEnabled(menu, MenuItemIndex(item));
-    }
-    return false;
-}
-
 namespace {
 
 // The document still among the application's directors (it may have closed on its own since).

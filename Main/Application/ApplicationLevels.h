@@ -166,10 +166,6 @@ private:
     CButton* scriptedButton_ = nullptr;
 };
 
-// Whether the application menu's Quit is dimmed, as it is while a modal dialog runs (CBartender's
-// menu mask): nothing may be closed under such a dialog then.
-bool QuitCommandDimmed();
-
 // The application's switchboard: its wait ends when the autosave timer is due, and every key and
 // click is noted as user activity, which autosave waits to pause.
 class CMultiSwitchboard : public CSwitchboard {

@@ -2,6 +2,7 @@
 #include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -19,7 +20,16 @@ bool gLostCompanionHandedOn = false;
 // quits. Raised from inside the command it would unwind through the command's modal loops.
 class HandOnLostCompanion : public CChore {
 public:
-    void Perform(long* /*maxSleep*/) override { throw SocketCommFailure(); }
+    void Perform(long* /*maxSleep*/) override
+    {
+        // A dialog or monitor of the command still up spins its own event steps: the loss waits
+        // until it has ended, rather than unwinding through it.
+        if (QuitCommandDimmed()) {
+            AddUrgentFrameworkChore(new HandOnLostCompanion);
+            return;
+        }
+        throw SocketCommFailure();
+    }
 };
 
 } // namespace
