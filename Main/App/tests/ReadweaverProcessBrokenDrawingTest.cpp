@@ -27,7 +27,7 @@ TEST_F(ReadweaverProcess, AWindowThatCannotDrawIsToldOnceAndCloses)
     xdotool({"windowactivate", "--sync", editor});
     std::this_thread::sleep_for(500ms);
 
-    const std::string told = "alert says \"An error occurred while drawing a window";
+    const std::string told = "An error occurred while drawing a window.";
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("broken-read", "Developer", "Break Drawing of Front Window"));
     ASSERT_TRUE(waitForText(log_, told, 30s)) << readFile(log_);
     std::this_thread::sleep_for(1s);

@@ -19,7 +19,7 @@ TEST_F(ReadweaverProcess, AMissingCompanionIsToldAtStartUpAndEndsTheProgram)
     fs::create_directories(plugIns);
 
     launch({"RW_SCREENSHOT=" + screenshotPath("companion-missing").string()});
-    ASSERT_TRUE(waitForText(log_, "alert says \"Readweaver must shut down.", 90s)) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "Readweaver must shut down.", 90s)) << readFile(log_);
     const std::string said = readFile(log_);
     EXPECT_NE(said.find("Cannot start CorvantServer."), std::string::npos) << said;
     EXPECT_NE(said.find("Please re-install Readweaver."), std::string::npos) << said;

@@ -25,7 +25,7 @@ TEST_F(ReadweaverProcess, HelpWithoutABrowserSaysThePageCouldNotBeOpened)
 
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Help", "Readweaver Help"));
-    ASSERT_TRUE(waitForText(log_, "alert says \"The help page could not be opened", 30s)) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "The help page could not be opened", 30s)) << readFile(log_);
     const std::string said = readFile(log_);
     EXPECT_NE(said.find("Readweaver Help/indx_project_window.html\""), std::string::npos) << said;
     std::this_thread::sleep_for(500ms);

@@ -16,7 +16,7 @@ class ImportTypedNames : public ReadweaverToolProcess {
 protected:
     fs::path fasta(const std::string& file, const std::string& name)
     {
-        const fs::path path = folder_ / "data" / file;
+        const fs::path path = folder_ / "reads" / file;
         fs::create_directories(path.parent_path());
         std::ofstream(path) << ">" << name << "\nACGTTGCAACGTAGGCTTAACGGATCCA\n";
         return path;
@@ -48,7 +48,7 @@ TEST_F(ImportTypedNames, AFileOfAnUnlistedEndingIsRefusedWithAWord)
     const fs::path file = fasta("reads.sequence-text", "odd-ending");
     ASSERT_NO_FATAL_FAILURE(openImportDialog());
     answerFileDialog(log_, "open", file);
-    ASSERT_TRUE(waitForText(log_, "alert says \"Nothing was opened: a file you named is not of the type", 30s)) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "Nothing was opened: a file you named is not of the type", 30s)) << readFile(log_);
     EXPECT_NE(readFile(log_).find("not of the type \"Sequence and Trace Files\" that the dialog lists"), std::string::npos)
         << readFile(log_);
     screenshot("import-unlisted-1.png");

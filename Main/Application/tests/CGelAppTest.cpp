@@ -450,7 +450,8 @@ TEST_F(StartedApplication, ResumesAreRecordedAndSubviewsFoundByPoint)
     EXPECT_FALSE(gel->ResumedSince(TickCount())) << "no resume since";
 
     Rect bounds{80, 80, 300, 400};
-    auto* window = new CWindow(&bounds, false, documentProc, false, true, gel);
+    CDirector director(gel);
+    auto* window = new CWindow(&bounds, false, documentProc, false, true, &director);
     auto* hidden = new CPane(window, gel, 100, 100, 0, 0, 4, 4);
     hidden->Hide();
     auto* left = new CPane(window, gel, 100, 100, 0, 0, 4, 4);
