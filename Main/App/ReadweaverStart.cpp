@@ -235,10 +235,12 @@ int RunReadweaver(int argc, char** argv)
     Platform::SetEndRequestHandler(nullptr);
     Platform::StopAppleEventSocket();
     BridgeStop();
-    // A companion failure other than the lost link ends the program without the exit clean-up:
+    // A companion failure other than the lost link ends the program without the exit's farewells:
     // no exit log entry, the report viewer not asked to quit.
     if (ending == Ending::WithExit)
         app->Exit();
+    else
+        app->ExitWithoutFarewells();
     app.reset();
     if (version)
         ReleaseResource(version);

@@ -385,17 +385,19 @@ void CUsesEditorApp::CloseDeferredDocuments()
         const CException told(code);
         (void)ReportException(&told, kOperationContexts, kDrawingContext);
     }
-    // In address order, as the set keeps them; taken off first, so that a close that draws (and
-    // fails again) starts a set of its own.
-    const std::set<CDocument*> closing = std::exchange(deferredClose_, {});
+    // In address order, as the set keeps them. Each stays in the set while it closes: its close
+    // question is a modal loop in which its window is asked to draw again, and fails again, which
+    // must not be told a second time. It leaves the set however its close ended.
+    const std::vector<CDocument*> closing(deferredClose_.begin(), deferredClose_.end());
     for (CDocument* document : closing) {
-        if (!StillOpen(*this, document))
-            continue;
-        try {
-            (void)document->RequestClose(false);
-        } catch (const std::exception&) {
-            // Dropped from the set all the same: it is not asked again.
+        if (StillOpen(*this, document)) {
+            try {
+                (void)document->RequestClose(false);
+            } catch (const std::exception&) {
+                // Dropped from the set all the same: it is not asked again.
+            }
         }
+        deferredClose_.erase(document);
     }
 }
 

@@ -649,11 +649,13 @@ void CGelApp::Exit()
 {
     if (HasExited())
         return;
-    WriteLogEntry(kLogEndedEntry);
+    if (!fWithoutFarewells)
+        WriteLogEntry(kLogEndedEntry);
     fLog.reset();
     RemoveEventTargetHandlers();
     // A report viewer this application launched goes with it.
-    (void)quitReportViewer();
+    if (!fWithoutFarewells)
+        (void)quitReportViewer();
     SetProject(HXCounted<CProject>());
     ReleaseAutoSave();
     // The motif manager lives from start-up on, its window hidden: it goes while its window still

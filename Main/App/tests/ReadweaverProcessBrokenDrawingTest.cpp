@@ -2,7 +2,7 @@
 // window, then Developer > Break Drawing of Front Window (developer mode), which makes every pane
 // of that window fail as panes over damaged data fail. The failure is told once, however many
 // panes failed and however often the window was asked to draw again, and the window's document
-// closes at the next event step; the project window stays. Before issue 74 every update of the
+// closes at the next event step, with its own close question; the project window stays. Before issue 74 every update of the
 // broken window came back with its alert.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -32,6 +32,11 @@ TEST_F(ReadweaverProcess, AWindowThatCannotDrawIsToldOnceAndCloses)
     ASSERT_TRUE(waitForText(log_, told, 30s)) << readFile(log_);
     std::this_thread::sleep_for(1s);
     screenshot("broken-drawing-1.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    // The document closes as its close box would close it: a read typed in asks whether its bases
+    // are kept as its experimental data; Return keeps them.
+    ASSERT_TRUE(waitForText(log_, "Keep the bases of", 30s)) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(windowGone("broken-read")) << readFile(log_);
     // Nothing more is told: the window that kept failing is gone with its document.
