@@ -51,7 +51,9 @@ public:
                 ++opener;
                 continue;
             }
-            if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            // An opener whose end cannot be learnt (collected elsewhere) is taken as having shown
+            // the page: nothing is said that is not known.
+            if (ended > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
                 failed.push_back(opener->second);
             opener = openers_.erase(opener);
         }
