@@ -1,5 +1,6 @@
-// The entry point's sequence (see the header). Failures during initialisation are shown as the
-// operation error alert and end the process; failures of single commands are the run loop's.
+// The entry point's sequence (see the header). Failures during initialisation end the process
+// with the alert of their kind (runProtected); failures of single commands are the run loop's,
+// which hands only a lost companion on to here.
 #include "Main/App/ReadweaverStart.h"
 
 #include "Main/Application/CGelApp.h"
@@ -7,6 +8,8 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
+#include "Main/ToolFrontEnds/BridgeFailureAlert.h"
+#include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/ToolFrontEnds/Services/ExternalDataPane.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/Events.h"
@@ -21,6 +24,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +140,50 @@ void hideDialogWindows()
             HideWindow(w);
 }
 
+enum class Ending { WithExit, WithoutExit };
+
+// The entry point's handlers around start-up and the run loop, the first clause that matches
+// answering:
+// - a lost companion (SocketCommFailure): its message, then the quit with its save questions; a
+//   quit the person refuses (a save question cancelled) goes back to the run loop, without the
+//   companion, rather than throwing the work away;
+// - any other companion failure (LaunchFailure at start-up...): its message, and the program ends
+//   without the exit clean-up;
+// - a CException (the user's cancel and the silent code 1 say nothing): alert 129 with item 17 of
+//   the framework's error texts;
+// - any other standard exception: the exception alert with the same context text, then the menu
+//   title's highlight goes and every dialog window is hidden.
+Ending runProtected(CGelApp& app, const std::function<void()>& body)
+{
+    std::function<void()> step = body;
+    for (;;) {
+        try {
+            step();
+            return Ending::WithExit;
+        } catch (const SocketCommFailure& failure) {
+            HiliteMenu(0);
+            ShowMessageAlertString(failure.exceptionMessage());
+            if (app.CloseForQuit())
+                return Ending::WithExit;
+            ForgetLostCompanionHandedOn();
+            step = [&app] { app.RunEventLoop(); };
+        } catch (const VXRException& failure) {
+            HiliteMenu(0);
+            ShowMessageAlertString(failure.exceptionMessage());
+            return Ending::WithoutExit;
+        } catch (const CException& e) {
+            if (e.code != 1 && e.code != -128)
+                (void)ShowIndexedStringAlert(4002, 17);
+            return Ending::WithExit;
+        } catch (const std::exception& e) {
+            (void)ReportException(&e, 4002, 17);
+            HiliteMenu(0);
+            hideDialogWindows();
+            return Ending::WithExit;
+        }
+    }
+}
+
 }  // namespace
 
 int RunReadweaver(int argc, char** argv)
@@ -166,33 +214,33 @@ int RunReadweaver(int argc, char** argv)
 
     // The "External Data" page lives with the tool front ends, above the preferences.
     RegisterPreferencePaneMaker(13, [] { return new ExternalDataPane; });
-    try {
+    const Ending ending = runProtected(*app, [&app, &paths] {
         app->InitGelApp(folderOfProgram());
         app->FinishStartUp();
         // The companion comes up with the program, so that its views answer the first tool
-        // command at once. A launch that fails stays in the link's state, and the first command
-        // that needs the companion reports it.
+        // command at once. A companion that cannot come up (not installed, no free port, no
+        // connection back) is told now, with its own message, and the program ends: the first
+        // tool command would have found it missing anyway.
         BridgeStart();
+        CheckBridgeCall();
         startScripting();
         Platform::SetFileDropHandler(receiveDroppedFiles);
         Platform::SetDragTrackingHandler(ProjectDragTracker);
         Platform::SetEndRequestHandler(quitAskingNothing);
         sendStartupEvent(paths);
         app->RunEventLoop();
-    } catch (const CException& e) {
-        if (e.code != 1 && e.code != -128)
-            (void)ShowIndexedStringAlert(4002, 17);
-    } catch (const std::exception&) {
-        (void)ShowIndexedStringAlert(4002, 17);
-        HiliteMenu(0);
-        hideDialogWindows();
-    }
+    });
     Platform::SetFileDropHandler(nullptr);
     Platform::SetDragTrackingHandler(nullptr);
     Platform::SetEndRequestHandler(nullptr);
     Platform::StopAppleEventSocket();
     BridgeStop();
-    app->Exit();
+    // A companion failure other than the lost link ends the program without the exit's farewells:
+    // no exit log entry, the report viewer not asked to quit.
+    if (ending == Ending::WithExit)
+        app->Exit();
+    else
+        app->ExitWithoutFarewells();
     app.reset();
     if (version)
         ReleaseResource(version);

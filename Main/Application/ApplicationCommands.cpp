@@ -8,6 +8,7 @@
 
 #include "Main/Application/CProcess.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/HelpPageOpener.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
@@ -42,8 +43,10 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CPane.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
+#include "Platform/UI/Windows.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -104,6 +107,9 @@ constexpr long kSaveAs = 10076;
 constexpr long kRevert = 10080;
 constexpr long kSaveAsTemplate = 10069;
 constexpr long kHelp = 10099;
+// Developer menu: every pane of the front window fails to draw from now on, as panes over damaged
+// data fail, so that the closing of a document whose drawing failed can be seen.
+constexpr long kBreakFrontWindowDrawing = 19195;
 constexpr long kFirstReviewTable = 2025, kSecondReviewTable = 2026;
 constexpr long kSendToCompanion = 19692;
 constexpr long kNewSequence = 10040;
@@ -1053,7 +1059,7 @@ void CGelApp::HandleCommand(long command)
             (void)SaveProjectAsTemplate(*this);
         return;
     case Cmd::kNewSequence: NewSequence(); return;
-    case Cmd::kHelp: OpenHelpTopic("x_default"); return;
+    case Cmd::kHelp: (void)OpenHelpPageOrSay("x_default"); return;
     case Cmd::kFirstReviewTable:
     case Cmd::kSecondReviewTable: {
         // The variance tables: the bases table first, the translated one second.
@@ -1173,6 +1179,16 @@ void CGelApp::HandleCommand(long command)
             (void)ReportException(&failure, 4001, 19);
         }
         return;
+    case Cmd::kBreakFrontWindowDrawing:
+        if (CWindow* front = gDesktop ? gDesktop->GetTopWindow() : nullptr; front && IsDeveloperMode()) {
+            BreakDrawingOfWindow(front);
+            if (WindowPtr window = front->GetMacWindow()) {
+                Rect whole{};
+                GetWindowPortBounds(window, &whole);
+                (void)InvalWindowRect(window, &whole);
+            }
+        }
+        return;
     case kGeneticCodeCommand:
         try {
             (void)ShowGeneticCodeDialog(this);
@@ -1241,6 +1257,8 @@ void CGelApp::EnableCommands()
     for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,
              Cmd::kConfidenceHistogramSecond, Cmd::kConfidenceClasses, Cmd::kHelp, Cmd::kSendToCompanion})
         gBartender->EnableCommand(command);
+    if (IsDeveloperMode())
+        gBartender->EnableCommand(Cmd::kBreakFrontWindowDrawing);
     gBartender->CheckCommand(Cmd::kShowFeatures, ShowsFeatures());
     const std::int32_t histogram = ThePreferenceTable().GetInteger("ConfidenceHistogram");
     gBartender->CheckCommand(Cmd::kConfidenceHistogram, histogram == 1);

@@ -2,14 +2,19 @@
 #include "Main/Application/ApplicationLevels.h"
 
 #include "Main/Application/CProcess.h"
+#include "Main/Framework/CArray.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDirector.h"
+#include "Main/Framework/CDocument.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CView.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ToolFrontEnds/VXRException.h"
+#include "Main/UIExtensions/Alerts.h"
+#include "Main/UIExtensions/ErrorCodes.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/DateTimeUtils.h"
@@ -21,6 +26,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
+#include <utility>
+#include <vector>
 #include <new>
 
 #include <exception>
@@ -290,10 +298,18 @@ void CUsesEditorApp::RunEventLoop()
 {
     // A failed command is reported and the loop goes on: ending the process here would throw
     // away every unsaved change for a failure as small as a refused file (the user's cancel and
-    // a silent failure say nothing).
+    // a silent failure say nothing). Only a lost companion leaves the loop: the entry point says
+    // that Readweaver must shut down and quits with the save questions.
     while (running_) {
         try {
             ProcessOneEvent();
+        } catch (const SocketCommFailure&) {
+            HiliteMenu(0);
+            throw;
+        } catch (const VXRException& failure) {
+            // A companion failure no command caught: its own message, not the generic one.
+            HiliteMenu(0);
+            ShowMessageAlertString(failure.exceptionMessage());
         } catch (const CException& e) {
             if (e.code != 1 && e.code != -128)
                 ReportError(e.code, e.detail);
@@ -332,8 +348,81 @@ void CUsesEditorApp::MakeSwitchboard()
 
 void CUsesEditorApp::MakeDesktop() { gDesktop = new DesktopWithModalClick(this); }
 
+bool CUsesEditorApp::InsertIntoRegistry(CDocument* document)
+{
+    if (!document)
+        return false;
+    return !deferredClose_.insert(document).second;
+}
+
+void CUsesEditorApp::ReportDrawingFailure(const std::exception& failure)
+{
+    drawingFailures_.push_back(ErrorCodeFromException(&failure));
+}
+
+namespace {
+
+// The document still among the application's directors (it may have closed on its own since).
+bool StillOpen(CApplication& application, CDocument* document)
+{
+    CPtrArray<CDirector>* directors = application.GetDirectors();
+    for (long index = 1; directors && index <= directors->GetCount(); ++index)
+        if (directors->GetItem(index) == document)
+            return true;
+    return false;
+}
+
+constexpr std::int16_t kOperationContexts = 4002, kDrawingContext = 26;
+
+} // namespace
+
+void CUsesEditorApp::CloseDeferredDocuments()
+{
+    if ((deferredClose_.empty() && drawingFailures_.empty()) || QuitCommandDimmed())
+        return;
+    const std::vector<std::int16_t> failures = std::exchange(drawingFailures_, {});
+    for (const std::int16_t code : failures) {
+        const CException told(code);
+        (void)ReportException(&told, kOperationContexts, kDrawingContext);
+    }
+    // In address order, as the set keeps them. Each stays in the set while it closes: its close
+    // question is a modal loop in which its window is asked to draw again, and fails again, which
+    // must not be told a second time. It leaves the set however its close ended.
+    const std::vector<CDocument*> closing(deferredClose_.begin(), deferredClose_.end());
+    for (CDocument* document : closing) {
+        if (StillOpen(*this, document)) {
+            try {
+                (void)document->RequestClose(false);
+            } catch (const std::exception&) {
+                // Dropped from the set all the same: it is not asked again.
+            }
+        }
+        deferredClose_.erase(document);
+    }
+}
+
+CView* CUsesEditorApp::FindSubviewFor(CView* view, Point windowPoint) const
+{
+    CVoidPtrArray* subviews = view ? view->GetSubviews() : nullptr;
+    for (long index = 1; subviews && index <= subviews->GetCount(); ++index) {
+        auto* subview = static_cast<CView*>(subviews->GetItem(index));
+        if (subview && subview->IsShown() && subview->ContainsPoint(windowPoint))
+            return subview;
+    }
+    return nullptr;
+}
+
+void CUsesEditorApp::Resume()
+{
+    CMultiProcessApp::Resume();
+    lastResumeTick_ = TickCount();
+}
+
 void CUsesEditorApp::ProcessOneEvent()
 {
+    // Documents whose drawing failed close before anything else happens (their windows would
+    // fail again at the next update).
+    CloseDeferredDocuments();
     // Processes that asked for a step at the next event go before the event, so that what they
     // do (a redraw, a save) is done before the next wait.
     StepNextStepProcesses();

@@ -15,11 +15,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CButton;
+class CDocument;
+class CView;
 class CRefresherProcess;
 
 class CMacApp : public CApplication {
@@ -100,7 +104,9 @@ public:
     // The deferred start-up step, run once before the first Apple event is handled.
     virtual void FinishStartUp() {}
     // Event steps while the running flag is set; an exception that escapes a step is reported
-    // with the framework's error alert and the loop goes on.
+    // (a companion failure with its own message, others with the framework's error alert) and
+    // the loop goes on, except a lost companion (SocketCommFailure), which leaves the loop for
+    // the entry point's handler.
     void RunEventLoop() override;
     // Removes the desktop and the menu bar's keeper after the levels below.
     void Exit() override;
@@ -118,6 +124,22 @@ public:
     CUsesEditorApp();
     ~CUsesEditorApp() override;
 
+    // The deferred-close set: documents one of whose panes failed to draw. Each is told once (the
+    // first failure of the document) and asked to close, with its save question when it has
+    // changes, at the start of the next event step that no modal dialog runs in; one that refuses
+    // or fails to close is dropped from the set all the same. True when the document was in the
+    // set already; a null document is never put there.
+    bool InsertIntoRegistry(CDocument* document) override;
+    // The failure is told at that event step, outside the drawing it broke.
+    void ReportDrawingFailure(const std::exception& failure) override;
+    bool IsAwaitingClose(const CDocument* document) const { return deferredClose_.count(const_cast<CDocument*>(document)) != 0; }
+    // The first shown subview of `view`, in subview order, that holds the window point; none when
+    // no subview does or the view has none.
+    CView* FindSubviewFor(CView* view, Point windowPoint) const;
+    // Whether the application came back to the front (a resume) at `tick` or later.
+    bool ResumedSince(UInt32 tick) const { return std::int32_t(lastResumeTick_ - tick) >= 0; }
+    void Resume() override;
+
     // What a script asks of the user interface. A menu choice and a button click are remembered
     // and carried out once the script has its answer (PerformScriptedActions, after the event);
     // keys go to the current target at once. Each answers false when there is nothing to act on.
@@ -131,6 +153,12 @@ private:
     // The refresher's timer: due at once, then one period after each firing.
     void FireRefresherTimerIfDue();
 
+    // Closes the deferred documents and tells their failures (see InsertIntoRegistry).
+    void CloseDeferredDocuments();
+
+    std::set<CDocument*> deferredClose_;
+    std::vector<std::int16_t> drawingFailures_;
+    UInt32 lastResumeTick_ = 0;
     std::unique_ptr<CRefresherProcess> refresher_;
     UInt32 refresherTimerDue_ = 0;
     long scriptedCommand_ = 0;

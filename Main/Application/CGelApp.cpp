@@ -598,6 +598,10 @@ bool CGelApp::CloseForQuit()
 {
     if (fQuitting)
         return true;
+    // A modal state is in progress (a script's quit event, the window system's end request): the
+    // quit waits for the dialog instead of closing the windows under it.
+    if (QuitCommandDimmed())
+        return false;
     running_ = false;
     quitAnswer_ = false;
     try {
@@ -645,11 +649,13 @@ void CGelApp::Exit()
 {
     if (HasExited())
         return;
-    WriteLogEntry(kLogEndedEntry);
+    if (!fWithoutFarewells)
+        WriteLogEntry(kLogEndedEntry);
     fLog.reset();
     RemoveEventTargetHandlers();
     // A report viewer this application launched goes with it.
-    (void)quitReportViewer();
+    if (!fWithoutFarewells)
+        (void)quitReportViewer();
     SetProject(HXCounted<CProject>());
     ReleaseAutoSave();
     // The motif manager lives from start-up on, its window hidden: it goes while its window still

@@ -87,6 +87,14 @@ public:
     bool IsQuitting() const { return fQuitting; }
     // Releases the project, then the levels below.
     void Exit() override;
+    // After a companion failure other than the lost link the program ends without the exit's
+    // farewells (no exit log entry, the report viewer not asked to quit); Exit still gives back
+    // what the application holds.
+    void ExitWithoutFarewells()
+    {
+        fWithoutFarewells = true;
+        Exit();
+    }
 
     // The handlers the application installs on its event target (and the Help menu's): the wheel
     // goes to the front window (a contig editor also takes the sideways wheel); the application
@@ -259,6 +267,7 @@ private:
     std::unique_ptr<TemplateProjectFileManager> fTemplates;
     std::unique_ptr<RecentProjectList> fRecentProjects;
     bool fQuitting = false;
+    bool fWithoutFarewells = false;
     bool fMadeUntitledProject = false;
     bool fStarted = false;
     std::int32_t fLastFindKind = 0;

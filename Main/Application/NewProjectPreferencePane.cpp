@@ -1,9 +1,11 @@
 #include "Main/Application/NewProjectPreferencePane.h"
 
+#include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/TemplateProjectFileManager.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CText.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr std::int32_t kChoiceGroup = 1, kEmptyProjectRadio = 2, kEmptyProjectControl = 3, kTemplateRadio = 4, kTemplateMenu = 5;
+// The name pattern of new sequences: its first "*" becomes the sequence's number.
+constexpr std::int32_t kSequenceNameField = 9;
 constexpr int kNewProjectCategory = 17;
 
 } // namespace
@@ -124,6 +128,7 @@ void CNewProjectPane::SetUpItems()
     ChooseEmptyProject(!fromTemplate);
     if (fromTemplate && popUp_)
         popUp_->SelectTemplate(stored);
+    SetItemText(kSequenceNameField, ProjectWindowCommands::NewSequenceNameTemplate());
 }
 
 void CNewProjectPane::OpenTemplatesFolder()
@@ -166,5 +171,7 @@ void CNewProjectPane::Deactivate()
     auto* group = ItemAs<RadioGroupBox>(kChoiceGroup);
     const bool empty = !group || group->GetSelectedId() != kTemplateRadio || !popUp_;
     Preferences().SetTemplateDefaultProjectBlob(empty ? Path() : Path(popUp_->SelectedPath()));
+    if (auto* pattern = ItemAs<CAbstractText>(kSequenceNameField))
+        ProjectWindowCommands::SetNewSequenceNameTemplate(pattern->GetTextAsString());
     CPrefPane::Deactivate();
 }

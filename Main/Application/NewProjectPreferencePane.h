@@ -4,7 +4,9 @@
 //
 // The choice is written when the page is left: the empty path for an empty project, else the
 // chosen template's path, under "TemplateDefaultProjectBlob". A stored template that no longer
-// exists, and a template menu that turns out empty, show the empty project choice. The page lives
+// exists, and a template menu that turns out empty, show the empty project choice. Its last field
+// holds the name pattern of new sequences (NewSequenceNameTemplate), written as typed when the
+// page is left. The page lives
 // with the application because the template list is the application's;
 // InstallNewProjectPreferencePane registers it for the dialog.
 #pragma once

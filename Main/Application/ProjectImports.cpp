@@ -386,8 +386,8 @@ void ImportSequenceFiles(CProjectGelsDoc& doc, OSType forcedType)
     InitCursor();
     const FileTypeFilterList filters{
         FileTypeFilter("Sequence and Trace Files",
-                       {"ab1", "abi", "abd", "alf", "mcv", "scf", "seq", "esd", "fasta", "phd", "txt", "gb", "ma4",
-                        "afa", "cep", "fastq", "fq"}),
+                       {"ab1", "abi", "abd", "alf", "mcv", "scf", "seq", "esd", "fasta", "fa", "phd", "txt", "gb", "gbk",
+                        "embl", "ma4", "afa", "cep", "fastq", "fq", "ace", "caf"}),
         MakeAllDocumentsFilter()};
     const std::vector<Path> chosen = ChooseFilesToOpen(filters, ThePreferenceTable().GetFolder("MRUforProject"));
     std::vector<std::string> paths;

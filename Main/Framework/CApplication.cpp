@@ -304,6 +304,12 @@ void CApplication::ReportError(short code, long messageIndex)
     ::ReportError(code, messageIndex);
 }
 
+void CApplication::ReportDrawingFailure(const std::exception& failure)
+{
+    const auto* framework = dynamic_cast<const CException*>(&failure);
+    ReportError(short(framework ? framework->code : -108), 0);
+}
+
 void CApplication::ProcessOneEvent()
 {
     if (switchboard_) {

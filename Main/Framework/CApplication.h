@@ -11,6 +11,8 @@
 #include "Main/Framework/CAppleEventObject.h"
 #include "Main/Framework/CArray.h"
 #include "Main/Framework/CDirector.h"
+
+#include <exception>
 #include "Platform/Files.h"
 #include "Platform/UI/AppleEvents.h"
 
@@ -41,6 +43,8 @@ public:
 // The root of the object model: its elements are the documents (in director-list order) and the
 // windows (in desktop order); its specifier is the null descriptor.
 class CWindow;
+
+class CDocument;
 
 class CApplication : public CDirectorOwner, public CAppleEventObject {
 public:
@@ -154,6 +158,16 @@ public:
     void Suspend() override;
     void Resume() override;
     void Quit() override;
+    // A pane of the document could not draw. InsertIntoRegistry puts the document among those
+    // to close at the next event step and answers true when it was there already (its failure
+    // told); here, without such a set, it answers false and the failure is told every time.
+    // ReportDrawingFailure tells the person, here at once with the framework's error alert.
+    virtual bool InsertIntoRegistry(CDocument* document)
+    {
+        (void)document;
+        return false;
+    }
+    virtual void ReportDrawingFailure(const std::exception& failure);
     // Whether the last Quit closed everything.
     bool QuitAnswer() const { return quitAnswer_; }
 

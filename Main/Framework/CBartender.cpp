@@ -677,3 +677,15 @@ void CBartender::RedrawMenuBarIfChanged()
     if (changed)
         DrawMenuBar();
 }
+
+bool QuitCommandDimmed()
+{
+    MenuHandle menu = GetMenuHandle(kApplicationMenuID);
+    const SInt16 count = menu ? SInt16(CountMenuItems(menu)) : 0;
+    for (SInt16 item = 1; item <= count; ++item) {
+        MenuCommand command = 0;
+        if (GetMenuItemCommandID(menu, item, &command) == noErr && command == FOUR_CHAR_CODE("quit"))
+            return !IsMenuItemEnabled(menu, MenuItemIndex(item));
+    }
+    return false;
+}

@@ -129,3 +129,7 @@ public:
 };
 
 extern CBartender* gBartender;
+
+// Whether the application menu's Quit is dimmed, as it is while a modal dialog runs (the menu
+// mask, SetMenusEnabledMask): nothing may be closed or quit under such a dialog then.
+bool QuitCommandDimmed();

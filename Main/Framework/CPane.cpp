@@ -4,9 +4,12 @@
 
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CArray.h"
+#include "Main/Framework/CDocument.h"
 #include "Main/Framework/CEnvirons.h"
 #include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CTask.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CException.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -616,6 +619,16 @@ void CPane::InvalidateLongRectUnclipped(const LongRect* rect)
     InvalidateRect(&r);
 }
 
+namespace {
+
+const CWindow* gBrokenWindow = nullptr;
+
+} // namespace
+
+void BreakDrawingOfWindow(CWindow* window) { gBrokenWindow = window; }
+
+bool IsDrawingBroken(const CWindow* window) { return window && window == gBrokenWindow; }
+
 void CPane::DrawWithin(const Rect* windowArea)
 {
     if (!windowArea)
@@ -637,7 +650,26 @@ void CPane::DrawWithin(const Rect* windowArea)
     }
     if (environment_)
         environment_->BeforeDrawAll(this, &area);
-    Draw(&area);
+    if (printing_) {
+        // A page that cannot be drawn fails the printing, which tells of it.
+        Draw(&area);
+    } else {
+        try {
+            if (IsDrawingBroken(GetWindow()))
+                throw CException(-1);
+            Draw(&area);
+        } catch (const std::exception& failure) {
+            // Told once for the document, which closes at the next event step: the update that
+            // failed would come back after every event, with its alert, for as long as the
+            // window stood.
+            // A pane without a document to close stops drawing instead.
+            auto* document = GetWindow() ? dynamic_cast<CDocument*>(GetWindow()->GetNextHandler()) : nullptr;
+            if (!document)
+                Hide();
+            if (gApplication && !gApplication->InsertIntoRegistry(document))
+                gApplication->ReportDrawingFailure(failure);
+        }
+    }
     if (environment_)
         environment_->AfterDrawAll(this, &area);
     if (!enabled_) {

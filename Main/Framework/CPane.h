@@ -21,6 +21,7 @@ class CMouseTask;
 class CPaneBorder;
 class CPrinter;
 class CTask;
+class CWindow;
 
 enum : std::int32_t { kSizeFixedLeft = 0, kSizeFixedRight = 1, kSizeFixedTop = 2, kSizeFixedBottom = 3, kSizeFixed = 4, kSizeElastic = 5 };
 
@@ -182,6 +183,12 @@ protected:
     bool enabled_ = true;
     CTask* registeredTask_ = nullptr;
 };
+
+// The developer's switch that makes every pane of the window fail to draw from now on, as a pane
+// whose data has become unreadable fails (CException -1 from its drawing); none (null) for no
+// window. The window forgets it when it goes.
+void BreakDrawingOfWindow(CWindow* window);
+bool IsDrawingBroken(const CWindow* window);
 
 // Calls f on every subview in subviews that is a pane, in list order.
 template <typename F>

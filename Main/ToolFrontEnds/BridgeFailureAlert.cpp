@@ -1,50 +1,59 @@
-// A bridge failure shown for a command, and the shutdown that a lost companion asks for.
+// A bridge failure shown for a command, and the lost companion handed on to the outermost handler.
 #include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 
 #include "Main/Framework/CApplication.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CChore.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Alerts.h"
 
 namespace {
 
-constexpr int kLaunchFailure = 4;
 constexpr int kSocketCommFailure = 5;
 
-// Runs the quit after the event that met the failure, outside whatever dialog or monitor the
-// command had up. Every later bridge call fails the same way (the quit's own closing of the
-// project among them): the person is told once, and the quit is queued once.
-class QuitAfterLostCompanion : public CChore {
+// Every later bridge call fails the same way (the quit's own closing of the project among them):
+// the loss is handed on once.
+bool gLostCompanionHandedOn = false;
+
+// Raises the loss at the next event step, outside whatever dialog or monitor the command had up,
+// so that it leaves the event and reaches the entry point's handler, which tells the person and
+// quits. Raised from inside the command it would unwind through the command's modal loops.
+class HandOnLostCompanion : public CChore {
 public:
     void Perform(long* /*maxSleep*/) override
     {
-        if (gApplication)
-            gApplication->Quit();
-        // Kept by the person (a save question cancelled): the next command that needs the
-        // companion tells again.
-        told = false;
+        // A dialog or monitor of the command still up spins its own event steps: the loss waits
+        // until it has ended, rather than unwinding through it.
+        if (QuitCommandDimmed()) {
+            AddUrgentFrameworkChore(new HandOnLostCompanion);
+            return;
+        }
+        throw SocketCommFailure();
     }
-    static bool told;
 };
-
-bool QuitAfterLostCompanion::told = false;
 
 } // namespace
 
 bool EndsReadweaver(const VXRException& failure)
 {
-    return failure.type() == kSocketCommFailure || failure.type() == kLaunchFailure;
+    return failure.type() == kSocketCommFailure;
+}
+
+void ForgetLostCompanionHandedOn()
+{
+    gLostCompanionHandedOn = false;
 }
 
 void ShowBridgeFailureAlert(const VXRException& failure, const std::string& toolName)
 {
-    const bool ends = EndsReadweaver(failure);
-    if (ends && QuitAfterLostCompanion::told)
+    // Without a running application (a tool's own tests) there is no outer handler: the message.
+    if (EndsReadweaver(failure) && gApplication) {
+        if (gLostCompanionHandedOn)
+            return;
+        gLostCompanionHandedOn = true;
+        AddUrgentFrameworkChore(new HandOnLostCompanion);
         return;
+    }
     const auto* service = dynamic_cast<const ServiceException*>(&failure);
     ShowMessageAlertString(service && !toolName.empty() ? service->messageFor(toolName) : failure.exceptionMessage());
-    if (!ends)
-        return;
-    QuitAfterLostCompanion::told = true;
-    AddUrgentFrameworkChore(new QuitAfterLostCompanion);
 }

@@ -2,6 +2,7 @@
 
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/FileHelpers.h"
 #include "Platform/CFString.h"
 #include "Platform/Events.h"
@@ -407,7 +408,16 @@ std::vector<Path> RunOpenDialog(const FileTypeFilterList& filters, const Path& s
         return {};
     SetDialogStartLocation(dialog, client.startFolder);
     std::vector<Path> chosen;
-    RunDialog(dialog, kNavUserActionOpen, [&](const NavReplyRecord& reply) { chosen = PathsFromOpenReply(reply); });
+    OSErr failure = noErr;
+    RunDialog(dialog, kNavUserActionOpen, [&](const NavReplyRecord& reply) { chosen = PathsFromOpenReply(reply); }, &failure);
+    // A name typed into the dialog whose file the chosen type does not list is refused by the
+    // dialog, and the whole answer with it; the person is told instead of being left without a
+    // word (issue 74).
+    if (failure == fnfErr && !filters.empty()) {
+        const std::size_t shown = std::size_t(client.selectedFilter) < filters.size() ? std::size_t(client.selectedFilter) : 0;
+        ShowMessageAlertString("Nothing was opened: a file you named is not of the type \"" + filters[shown].description +
+                               "\" that the dialog lists. Choose another type (\"All Documents\" lists every file) to open it.");
+    }
     if (!several && chosen.size() > 1)
         chosen.resize(1);
     return chosen;

@@ -1605,6 +1605,44 @@ void sayNameField(QFileDialog* dialog, const std::shared_ptr<bool>& opened)
         trace("file dialog name field focus");
 }
 
+// The files the name field of an open dialog names when the person accepts: one name, or several
+// each in double quotes, a name taken in the dialog's folder unless it is a whole path; empty when
+// the field is empty or names anything that is not an existing file. The dialog's own answer
+// prefers the browser's selection, which the dialog makes from the typed names only for the files
+// its folder listing already holds: two names typed while the listing (and the completion list
+// over it) was still coming brought in only the first (issue 74).
+QStringList typedFilesOf(QFileDialog* dialog)
+{
+    QLineEdit* field = nameFieldOf(dialog);
+    const QString text = field ? field->text().trimmed() : QString();
+    if (text.isEmpty())
+        return {};
+    QStringList names;
+    if (text.startsWith(QLatin1Char('"'))) {
+        const QStringList parts = text.split(QLatin1Char('"'));
+        // "a" "b" splits into "", a, " ", b, "": the names stand at the odd places, the blanks
+        // between them at the even ones.
+        for (int i = 1; i < parts.size(); i += 2)
+            if (!parts[i].isEmpty())
+                names << parts[i];
+            else
+                return {};
+        for (int i = 2; i < parts.size(); i += 2)
+            if (!parts[i].trimmed().isEmpty())
+                return {};
+    } else {
+        names << text;
+    }
+    QStringList files;
+    for (const QString& name : names) {
+        const QFileInfo file(QDir(dialog->directory()).filePath(name));
+        if (!file.isFile())
+            return {};
+        files << file.absoluteFilePath();
+    }
+    return files;
+}
+
 std::optional<std::string> hostAnswer(const HostQuestion& question)
 {
     ScreenState& s = screenState();
@@ -1644,8 +1682,14 @@ std::optional<std::string> hostAnswer(const HostQuestion& question)
                 sayTypeListPlace(dialog);
             }
         });
-        if (dialog->exec() == QDialog::Accepted)
+        if (dialog->exec() == QDialog::Accepted) {
             chosen = dialog->selectedFiles();
+            if (accept == QFileDialog::AcceptOpen && mode != QFileDialog::Directory) {
+                const QStringList typed = typedFilesOf(dialog);
+                if (!typed.isEmpty() && (mode == QFileDialog::ExistingFiles || typed.size() == 1))
+                    chosen = typed;
+            }
+        }
         delete dialog;
         trace("file dialog " + kind + (chosen.isEmpty() ? " cancelled" : " chose " + chosen.front().toStdString()));
         return chosen;

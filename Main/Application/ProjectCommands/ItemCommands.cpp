@@ -106,6 +106,16 @@ std::string DefaultSequenceName(const std::string& pattern, std::int32_t number)
     return name;
 }
 
+std::string NewSequenceNameTemplate()
+{
+    return ThePreferenceTable().GetString(kNewSequenceNameTemplateKey).substr(0, 255);
+}
+
+void SetNewSequenceNameTemplate(const std::string& pattern)
+{
+    ThePreferenceTable().SetString(kNewSequenceNameTemplateKey, pattern.substr(0, 255));
+}
+
 CPersistentAlignment* NewItem(CProjectGelsDoc& document, bool refrigerator)
 {
     CProject& project = CurrentProject();
@@ -115,7 +125,7 @@ CPersistentAlignment* NewItem(CProjectGelsDoc& document, bool refrigerator)
         if (!parameters)
             throw CException(-108);
         parameters->AdvanceUntitledCounter(1);
-        defaultName = DefaultSequenceName(std::string(), parameters->GetUntitledCounter());
+        defaultName = DefaultSequenceName(NewSequenceNameTemplate(), parameters->GetUntitledCounter());
     }
     // The counter's number stays used only when the user keeps the default name.
     auto giveNumberBack = [&] {

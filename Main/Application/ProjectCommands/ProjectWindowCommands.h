@@ -38,6 +38,12 @@ constexpr std::int32_t kProjectItemLimit = 32700;
 // "Untitled[0005]": the pattern's first "*" replaced by the number, given at least 4 digits; an
 // empty pattern counts as "Untitled[*]".
 std::string DefaultSequenceName(const std::string& pattern, std::int32_t number);
+// The name pattern of new sequences as the preferences keep it (key kNewSequenceNameTemplateKey,
+// set on the New Project page of the Preferences dialog), at most 255 bytes; empty when unset,
+// which DefaultSequenceName reads as "Untitled[*]".
+constexpr const char* kNewSequenceNameTemplateKey = "NewSequenceNameTemplate";
+std::string NewSequenceNameTemplate();
+void SetNewSequenceNameTemplate(const std::string& pattern);
 // A new sequence (refrigerator false) or refrigerator, named through the rename dialog and put
 // first under the root; null when the user cancelled (nothing enters the project then).
 CPersistentAlignment* NewItem(CProjectGelsDoc& document, bool refrigerator);

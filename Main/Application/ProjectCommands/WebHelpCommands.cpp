@@ -3,7 +3,7 @@
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
-#include "Main/Reports/HelpTopics.h"
+#include "Main/Application/HelpPageOpener.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
 
 #include "Platform/DesktopOpener.h"
@@ -12,7 +12,7 @@ namespace ProjectWindowCommands {
 
 void ShowProjectWindowHelp(CProjectGelsDoc& document)
 {
-    OpenHelpTopic(document.GetAssemblyMode() == 1 ? "x_project_window_abn" : "x_project_window");
+    (void)OpenHelpPageOrSay(document.GetAssemblyMode() == 1 ? "x_project_window_abn" : "x_project_window");
 }
 
 void SearchBlastForSelection(CProjectGelsDoc& document)

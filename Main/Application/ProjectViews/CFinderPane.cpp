@@ -231,6 +231,20 @@ void CFinderPane::DrawWithin(const Rect* windowArea)
     Draw(&drawn);
 }
 
+bool CFinderPane::RedrawHeaderStrip()
+{
+    if (!icons_ || current_ != icons_ || drawingSuspended_ || !IsShown())
+        return false;
+    Prepare();
+    LongRect frame{};
+    GetFrame(&frame);
+    Rect strip{};
+    FrameToDrawingRect(&frame, &strip);
+    strip.bottom = SInt16(strip.top + kHeaderHeight);
+    DrawCounts(strip);
+    return true;
+}
+
 void CFinderPane::DrawCounts(const Rect& strip)
 {
     EraseRect(&strip);

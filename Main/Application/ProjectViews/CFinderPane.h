@@ -114,6 +114,9 @@ public:
     // While suspended the views draw nothing (a long operation redraws once at its end).
     void SuspendDrawing(bool suspend) { drawingSuspended_ = suspend; }
     bool IsDrawingSuspended() const { return drawingSuspended_; }
+    // The icon views' header strip drawn again at once, with the counts as they are now (the
+    // selection changed); nothing (false) while the list shows or drawing is suspended.
+    bool RedrawHeaderStrip();
 
     void HandleCommand(long command) override;
     void EnableCommands() override;

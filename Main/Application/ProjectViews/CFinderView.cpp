@@ -5,8 +5,11 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CWindow.h"
+#include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/ContextMenus.h"
+#include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Main/UIExtensions/TextFitting.h"
 #include "Platform/DateTimeUtils.h"
@@ -29,10 +32,31 @@ constexpr std::int16_t kOpenFailures = 4200;
 // contig, several with one.
 constexpr short kMenuNothingSelected = 5000, kMenuOneItem = 5001, kMenuOneContig = 5002, kMenuSeveralItems = 5003,
                 kMenuSeveralWithContig = 5004;
+// The question before more than kMostWindowsUnasked windows open at once, with its box for not
+// asking again.
+constexpr SInt16 kManyWindowsQuestion = 5002;
+constexpr std::size_t kMostWindowsUnasked = 3;
 // The cursor while a marquee is dragged.
 constexpr std::int16_t kMarqueeCursor = 273;
 // The name of a moved item is refreshed this much wider, for the longer name it may have had.
 constexpr std::int32_t kNameSlack = 250;
+
+// True when the windows may open: few enough, the question turned off, or the person said OK (and,
+// with the box checked, turned the question off from now on).
+bool MayOpenWindowsFor(std::size_t count, const char* kindOfWindow, CWindow* over)
+{
+    CentralizedPreferenceManager& preferences = ThePreferenceTable();
+    if (count <= kMostWindowsUnasked || preferences.GetDontShowAgainOpenMultipleWindows())
+        return true;
+    bool dontAskAgain = false;
+    const std::string question = std::string("Do you want to open ") + kindOfWindow + " for each of the " +
+                                 std::to_string(count) + " selected items?";
+    if (!AskQuestionWithCheckbox(kManyWindowsQuestion, over ? over->GetMacWindow() : nullptr, &dontAskAgain, true, question))
+        return false;
+    if (dontAskAgain)
+        preferences.SetDontShowAgainOpenMultipleWindows();
+    return true;
+}
 
 LongRect ToLong(const Rect& rect)
 {
@@ -105,7 +129,11 @@ void CFinderView::RefreshMovedItem(CPersistentAlignment* item)
 
 void CFinderView::SelectionChanged()
 {
-    // The item counts of the icon views' header change with the selection; the list has none.
+    // The item counts of the icon views' header change with the selection; the list has none. The
+    // strip is drawn now: left to the next whole redraw, it kept "(3 items selected)" after a
+    // click on the empty area had emptied the selection (issue 74).
+    if (ownerPane_ && ownerPane_->RedrawHeaderStrip())
+        Prepare(); // the view draws on from here
     NotifyObservers(kItemViewSelectionChanged, nullptr);
 }
 
@@ -352,6 +380,8 @@ bool CFinderView::DoItemCommand(long command)
             while (CPersistentAlignment* parent = root->GetParent())
                 root = parent;
             items.push_back(HXCounted<CPersistentAlignment>::Share(root));
+        } else if (!MayOpenWindowsFor(items.size(), "an info window", GetWindow())) {
+            return true;
         }
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
             (*item)->Windows().ShowInfoWindow();
@@ -401,6 +431,8 @@ void CFinderView::OpenItems(CPersistentAlignment* last)
         return true;
     };
     const std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
+    if (!MayOpenWindowsFor(items.size(), "an editor window", GetWindow()))
+        return;
     for (auto item = items.rbegin(); item != items.rend(); ++item)
         if (item->Get() != last && !open(**item))
             return;

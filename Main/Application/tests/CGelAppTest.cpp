@@ -9,6 +9,9 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Framework/CBartender.h"
+#include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CDocument.h"
 #include "Main/Framework/CPane.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -413,6 +416,77 @@ TEST_F(StartedApplication, QuitGoesAheadOnlyWhenEveryWindowAgrees)
     EXPECT_TRUE(gel->IsQuitting());
     EXPECT_EQ(gel->GetProject(), nullptr) << "a quit that went ahead releases the project";
     EXPECT_TRUE(gel->CloseForQuit()) << "asked again, it answers at once";
+}
+
+// The deferred-close set holds each document once: the first failure of a document is told, the
+// later ones are not. A null document (a window without one) is never put there.
+TEST_F(StartedApplication, TheDeferredCloseSetTellsEachDocumentOnce)
+{
+    ASSERT_TRUE(start(true));
+    auto* gel = static_cast<CGelApp*>(app);
+    CDocument first, second;
+    EXPECT_FALSE(gel->InsertIntoRegistry(&first)) << "new to the set: told";
+    EXPECT_TRUE(gel->InsertIntoRegistry(&first)) << "a second pane of the same document";
+    EXPECT_FALSE(gel->InsertIntoRegistry(&second));
+    EXPECT_TRUE(gel->IsAwaitingClose(&first));
+    EXPECT_TRUE(gel->IsAwaitingClose(&second));
+    EXPECT_FALSE(gel->InsertIntoRegistry(nullptr));
+    EXPECT_FALSE(gel->InsertIntoRegistry(nullptr)) << "a window without a document is told every time";
+}
+
+// The tick of the last resume answers ResumedSince; the subview under a point is the first shown
+// one in subview order that holds it.
+TEST_F(StartedApplication, ResumesAreRecordedAndSubviewsFoundByPoint)
+{
+    ASSERT_TRUE(start(true));
+    auto* gel = static_cast<CGelApp*>(app);
+    Platform::AdvanceVirtualClock(100);
+    const UInt32 before = TickCount();
+    EXPECT_FALSE(gel->ResumedSince(before)) << "never resumed";
+    gel->Resume();
+    EXPECT_TRUE(gel->ResumedSince(before));
+    EXPECT_TRUE(gel->ResumedSince(TickCount()));
+    Platform::AdvanceVirtualClock(10);
+    EXPECT_FALSE(gel->ResumedSince(TickCount())) << "no resume since";
+
+    Rect bounds{80, 80, 300, 400};
+    CDirector director(gel);
+    auto* window = new CWindow(&bounds, false, documentProc, false, true, &director);
+    auto* hidden = new CPane(window, gel, 100, 100, 0, 0, 4, 4);
+    hidden->Hide();
+    auto* left = new CPane(window, gel, 100, 100, 0, 0, 4, 4);
+    auto* right = new CPane(window, gel, 100, 100, 120, 0, 4, 4);
+    window->Show();
+    EXPECT_EQ(gel->FindSubviewFor(window, Point{50, 50}), left) << "the hidden pane in front of it is passed over";
+    EXPECT_EQ(gel->FindSubviewFor(window, Point{50, 150}), right);
+    EXPECT_EQ(gel->FindSubviewFor(window, Point{150, 300}), nullptr);
+    EXPECT_EQ(gel->FindSubviewFor(left, Point{50, 50}), nullptr) << "a view without subviews";
+    delete window;
+}
+
+// While a modal dialog runs the Quit command is dimmed: a quit asked for then is refused at once,
+// and nothing is asked to close.
+TEST_F(StartedApplication, QuitIsRefusedWhileTheQuitCommandIsDimmed)
+{
+    ASSERT_TRUE(start(true));
+    auto* gel = static_cast<CGelApp*>(app);
+    SetTheGelApp(gel);
+    gel->MakeStartupProject();
+    CProject* project = gel->GetProject();
+    auto* document = new RefusingDocument(gel);
+    document->refuse = false;
+    gel->SetRunning(true);
+    ASSERT_NE(gBartender, nullptr);
+    const long previous = gBartender->SetMenusEnabledMask(0);
+
+    EXPECT_FALSE(gel->CloseForQuit()) << "a modal state is in progress";
+    EXPECT_TRUE(gel->IsRunning());
+    EXPECT_FALSE(gel->IsQuitting());
+    EXPECT_EQ(gel->GetProject(), project);
+    EXPECT_NE(gDesktop->GetTopWindow(), nullptr) << "no window was asked to close";
+
+    (void)gBartender->SetMenusEnabledMask(previous);
+    EXPECT_TRUE(gel->CloseForQuit());
 }
 
 } // namespace

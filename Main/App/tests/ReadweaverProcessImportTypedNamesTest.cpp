@@ -1,0 +1,91 @@
+// Names typed into File > Import Sequence Files (Ctrl+I), as a person types them (issue 74):
+// - a FASTA file ending in ".fa" (like ".gbk", ".embl", ".ace" and ".caf", missing from the first
+//   type list "Sequence and Trace Files") comes in; it was dropped without a word;
+// - a file of an ending no listed type has is refused with a message that says so, where nothing
+//   was said before;
+// - two names typed in quotes in the folder the dialog shows, the second file new since the dialog
+//   listed the folder, both come in (only the first did once, the dialog answering with its
+//   browser's selection, which held only the files its listing knew).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+class ImportTypedNames : public ReadweaverToolProcess {
+protected:
+    fs::path fasta(const std::string& file, const std::string& name)
+    {
+        const fs::path path = folder_ / "reads" / file;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << ">" << name << "\nACGTTGCAACGTAGGCTTAACGGATCCA\n";
+        return path;
+    }
+    void openImportDialog()
+    {
+        const int opened = occurrences(log_, "file dialog open open");
+        xdotool({"windowactivate", "--sync", window_});
+        xdotool({"key", "--clearmodifiers", "ctrl+i"});
+        ASSERT_TRUE(waitForMore(log_, "file dialog open open", opened)) << readFile(log_);
+    }
+};
+
+TEST_F(ImportTypedNames, AFastaFileEndingInFaComesIn)
+{
+    ASSERT_NO_FATAL_FAILURE(launchForTools("import-fa"));
+    const fs::path file = fasta("reads.fa", "short-ending");
+    ASSERT_NO_FATAL_FAILURE(openImportDialog());
+    answerFileDialog(log_, "open", file);
+    EXPECT_EQ(eventually({"count", "fragments"}, "1", 30s), "1") << readFile(log_);
+    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "short-ending");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ImportTypedNames, AFileOfAnUnlistedEndingIsRefusedWithAWord)
+{
+    ASSERT_NO_FATAL_FAILURE(launchForTools("import-unlisted"));
+    const fs::path file = fasta("reads.sequence-text", "odd-ending");
+    ASSERT_NO_FATAL_FAILURE(openImportDialog());
+    answerFileDialog(log_, "open", file);
+    ASSERT_TRUE(waitForText(log_, "Nothing was opened: a file you named is not of the type", 30s)) << readFile(log_);
+    EXPECT_NE(readFile(log_).find("not of the type \"Sequence and Trace Files\" that the dialog lists"), std::string::npos)
+        << readFile(log_);
+    screenshot("import-unlisted-1.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_EQ(client({"count", "fragments"}), "0");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ImportTypedNames, TwoQuotedNamesBothComeIn)
+{
+    ASSERT_NO_FATAL_FAILURE(launchForTools("import-two-names"));
+    const fs::path first = fasta("first.fasta", "first-read");
+    const fs::path folder = first.parent_path();
+    ASSERT_NO_FATAL_FAILURE(openImportDialog());
+    // Into the folder: its path, Return.
+    ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log_, "open", folder.string() + "/"));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "file dialog lists first.fasta")) << readFile(log_);
+    // The second file arrives now, and both names are typed at once, the completion list left as
+    // the typing leaves it.
+    (void)fasta("second.fasta", "second-read");
+    ASSERT_NO_FATAL_FAILURE(focusNameField(log_, "open"));
+    const std::string names = "\"first.fasta\" \"second.fasta\"";
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "10", names});
+    ASSERT_TRUE(fileDialogBecomes(log_, "open", [&](const FileDialogState& s) { return s.nameSaid && s.name == names; }, 10s))
+        << readFile(log_);
+    xdotool({"key", "Return"});
+    if (!waitForText(log_, "file dialog open chose", 10s)) {
+        // A Return the completion list took: once more, as a person presses it again.
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "file dialog open chose", 10s)) << readFile(log_);
+    }
+    EXPECT_EQ(eventually({"count", "fragments"}, "2", 30s), "2") << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+} // namespace
