@@ -20,7 +20,6 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CApplication.h"
-#include "Main/Framework/CChore.h"
 #include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Platform/DateTimeUtils.h"
@@ -350,45 +349,21 @@ void DeleteDeroraraduvSessions(CProjectGelsDoc& document)
 
 // ---- the data-exchange monitor
 
-// The document's monitor as an idle chore of the application: a pass over the exchange folder
-// every 3 seconds, and no longer a sleep than until the next pass.
-class DataExchangeChore : public CChore {
-public:
-    static constexpr UInt32 kInterval = 180;
-    DataExchangeChore(CProjectGelsDoc& document, int port)
-        : monitor_(port, [&document](const Path& file) { document.ImportPrimersFromDeroraraduv(file); }),
-          due_(TickCount() + kInterval)
-    {
-    }
-    void Perform(long* maxSleep) override
-    {
-        const UInt32 now = TickCount();
-        if (std::int32_t(due_ - now) <= 0) {
-            due_ = now + kInterval;
-            monitor_.Poll();
-        }
-        *maxSleep = std::min<long>(*maxSleep, long(std::max<std::int32_t>(std::int32_t(due_ - now), 0)));
-    }
-
-private:
-    FileSystemMonitor monitor_;
-    UInt32 due_;
-};
-
+// A pass over the exchange folder every 3 seconds, from the monitor's event-loop timer: also
+// while a modal window of Readweaver (a tool's dialog, an alert) is up.
 void CProjectGelsDoc::StartDataExchangeMonitor()
 {
     StopDataExchangeMonitor();
-    exchangeMonitor_ = new DataExchangeChore(*this, companionPort_);
-    if (gApplication)
-        gApplication->AddIdleChore(exchangeMonitor_);
+    exchangeMonitor_ = new FileSystemMonitor(gApplication, companionPort_,
+                                             [this](const Path& file) { ImportPrimersFromDeroraraduv(file); });
+    exchangeMonitor_->StartTimer(3);
 }
 
 void CProjectGelsDoc::StopDataExchangeMonitor()
 {
     if (!exchangeMonitor_)
         return;
-    if (gApplication)
-        gApplication->RemoveIdleChore(exchangeMonitor_);
+    exchangeMonitor_->StopTimer();
     delete exchangeMonitor_;
     exchangeMonitor_ = nullptr;
 }
