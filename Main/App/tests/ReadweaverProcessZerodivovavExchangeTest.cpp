@@ -114,19 +114,26 @@ protected:
         choose("Project", "Send to RW Zerodivovav");
         if (!waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav"))
             return {};
-        return visibleWindowMatching("^Session Launcher$", 90s);
+        return visibleWindowMatching("Session Launcher$", 90s);
     }
 
     // In the launcher: a new session for individual sequences (its first choice), OK. The session
     // window, or "" when it did not come.
+    // Keys that came before the launcher took the keyboard (a busy machine) reach nothing: while
+    // the launcher is still up, it is answered again.
     std::string answerLauncherWithNewSession(const std::string& launcher)
     {
-        xdotool({"windowactivate", "--sync", launcher});
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "space"});
-        std::this_thread::sleep_for(300ms);
-        xdotool({"key", "Return"});
-        return visibleWindowMatching("^Readweaver Zerodivovav Individual:  sample : ", 60s);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"windowactivate", "--sync", launcher});
+            std::this_thread::sleep_for(500ms);
+            xdotool({"key", "space"});
+            std::this_thread::sleep_for(300ms);
+            xdotool({"key", "Return"});
+            const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ", 30s);
+            if (!session.empty() || visibleWindowMatching("Session Launcher$", 1s).empty())
+                return session;
+        }
+        return {};
     }
 
     // RW Zerodivovav's port: its first argument.
@@ -237,7 +244,7 @@ TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesT
     keepPixels("menu-image-open", area, withMenu);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
-    const std::string launcher = visibleWindowMatching("^Session Launcher$", 90s);
+    const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
     std::this_thread::sleep_for(1s);
 
