@@ -1,6 +1,6 @@
-// The tool-run and availability exports: each copies its arguments into a task, reads the tool's
-// saved argument set where it has one, and hands the task to the threaded frame, which builds the
-// runner on the task thread.
+// The tool-run and availability exports: each copies its arguments into its family's task object
+// (detail/ThreadedTasks.h), reads the tool's saved argument set where it has one, and hands the
+// task to the threaded frame, which calls it on the task thread to build and run the runner.
 //
 // Everything the caller hands over is copied before the export returns, byte ranges included, so
 // the caller may free or change its bases and texts at once. Callbacks into the caller go through
@@ -10,18 +10,9 @@
 
 #include "BridgeGateWay/FailureCodes.h"
 #include "BridgeGateWay/ThreadedRun.h"
-#include "BridgeGateWay/Services/BwaIndexService.h"
-#include "BridgeGateWay/Services/BwaMemService.h"
+#include "BridgeGateWay/detail/ThreadedTasks.h"
 #include "BridgeGateWay/Services/ClustalService.h"
-#include "BridgeGateWay/Services/CufflinksServices.h"
-#include "BridgeGateWay/Services/ExeArgs.h"
-#include "BridgeGateWay/Services/FastQcService.h"
-#include "BridgeGateWay/Services/GsnapReferenceDatabaseService.h"
-#include "BridgeGateWay/Services/GsnapService.h"
-#include "BridgeGateWay/Services/MaqService.h"
 #include "BridgeGateWay/Services/MuscleService.h"
-#include "BridgeGateWay/Services/VariantCallingService.h"
-#include "BridgeGateWay/Services/VelvetService.h"
 #include "Utilities/Paths.h"
 
 #include <boost/filesystem/path.hpp>
@@ -29,11 +20,134 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = boost::filesystem;
 
+namespace vxr::tasks {
+
+SharedBases::SharedBases(unsigned char const* begin, unsigned char const* end)
+{
+    if (begin && end && end > begin)
+        bytes = std::make_shared<const std::vector<unsigned char>>(begin, end);
+}
+
+Services::BaseCodes SharedBases::range() const
+{
+    if (!bytes)
+        return Services::BaseCodes(nullptr, nullptr);
+    return Services::BaseCodes(bytes->data(), bytes->data() + bytes->size());
+}
+
+std::function<void()> consensusReadyCallback(void (*consensusReady)())
+{
+    if (!consensusReady)
+        return {};
+    return [consensusReady] { vxr::deliverOnMainThread([consensusReady] { consensusReady(); }); };
+}
+
+std::function<void(char const*, char const*, char const*)> resultCallback(VxrResultCallback callback)
+{
+    if (!callback)
+        return {};
+    // The three pointers stay valid while the delivery waits for the main thread's call.
+    return [callback](char const* begin, char const* end, char const* runKey) {
+        vxr::deliverOnMainThread([=] { callback(begin, end, runKey); });
+    };
+}
+
+void ThreadedGsnapServiceWithTemporaryDb::operator()() const
+{
+    const auto ready = consensusReadyCallback(consensusReady);
+    GsnapService service(analysisType, unalignedReadsOption, snpFile, firstReads, secondReads, args, resultsFolder, runId,
+        runDescription, referenceName, referenceBases.range(), ready);
+    service.runWithCreateDatabase();
+}
+
+void ThreadedGsnapServiceWithPersistentDb::operator()() const
+{
+    GsnapService service(analysisType, unalignedReadsOption, snpFile, firstReads, secondReads, args, resultsFolder, runId,
+        runDescription, name, databaseFolder);
+    service.runWithProvidedDatabase();
+}
+
+void ThreadedBwaMemServiceWithTemporaryIndex::operator()() const
+{
+    const auto ready = consensusReadyCallback(consensusReady);
+    BwaMemService service(referenceName, referenceBases.range(), runId, runDescription, firstReads, secondReads, resultsFolder,
+        scores, exeArgs, ready);
+    service.runWithCreateIndex();
+}
+
+void ThreadedBwaMemServiceWithPersistentIndex::operator()() const
+{
+    BwaMemService service(indexFolder, runId, runDescription, firstReads, secondReads, resultsFolder, scores, exeArgs);
+    service.runWithPersistentIndex();
+}
+
+void ThreadedAssembleUsingVelvet::operator()() const
+{
+    const auto callback = resultCallback(result);
+    VelvetService service(firstReads, secondReads, exeArgs, interleaved, hashLength, strandSpecific, resultsFolder, runId,
+        runDescription);
+    service.run(callback);
+}
+
+void ThreadedCufflinksService::operator()() const
+{
+    CufflinksService service(runId, runDescription, samBamFile, gtfReferenceFile, gtfTranscriptsFile, gtfMaskFile,
+        referenceFastaFile, libraryType, resultsFolder, exeArgs);
+    service.run();
+}
+
+void ThreadedCuffmergeService::operator()() const
+{
+    CuffmergeService service(runId, runDescription, gtfFiles, gtfReferenceFile, referenceFastaFile, minIsoformFraction,
+        resultsFolder);
+    service.run();
+}
+
+void ThreadedCuffdiffService::operator()() const
+{
+    CuffdiffService service(runId, runDescription, conditionLabels, conditionFiles, mergedGtfFile, referenceFastaFile,
+        gtfMaskFile, timeSeries, libraryType, dispersionMethod, normalizationMethod, resultsFolder, exeArgs);
+    service.run();
+}
+
+void ThreadedCuffquantService::operator()() const
+{
+    CuffquantService service(runId, runDescription, samBamFile, gtfTranscriptsFile, gtfMaskFile, referenceFastaFile,
+        libraryType, resultsFolder, exeArgs);
+    service.run();
+}
+
+void ThreadedCuffnormService::operator()() const
+{
+    CuffnormService service(runId, runDescription, conditionLabels, conditionFiles, mergedGtfFile, normStandardsFile,
+        libraryType, normalizationMethod, resultsFolder, exeArgs);
+    service.run();
+}
+
+void ThreadedFastQcService::operator()() const
+{
+    // No saved argument set: the runner gets an empty one.
+    FastQcService service(runId, runDescription, fastqFiles, resultsFolder, ExeArgs());
+    service.run();
+}
+
+void ThreadedVariantCallingWithSamtoolsService::operator()() const
+{
+    VariantCallingWithSamtoolsService service(runId, runDescription, samBamFile, referenceFastaFile, minimumReadDepth,
+        maximumReadDepth, minimumAlternateReads, resultsFolder);
+    service.run();
+}
+
+} // namespace vxr::tasks
+
 namespace {
+
+using namespace vxr::tasks;
 
 std::string text(char const* value)
 {
@@ -45,40 +159,18 @@ fs::path path(char const* value)
     return HXUtilities::Paths::pathFromUtf8(text(value));
 }
 
-// The caller's bases, owned by the task.
-struct OwnedBases {
-    std::vector<unsigned char> bytes;
-    OwnedBases(unsigned char const* begin, unsigned char const* end)
-    {
-        if (begin && end && end > begin)
-            bytes.assign(begin, end);
-    }
-    Services::BaseCodes range() const { return Services::BaseCodes(bytes.data(), bytes.data() + bytes.size()); }
-};
-
-std::function<void()> consensusReadyOnMainThread(void (*consensusReady)())
-{
-    if (!consensusReady)
-        return {};
-    return [consensusReady] { vxr::deliverOnMainThread([consensusReady] { consensusReady(); }); };
-}
-
-std::function<void(char const*, char const*, char const*)> resultOnMainThread(VxrResultCallback callback)
-{
-    if (!callback)
-        return {};
-    return [callback](char const* begin, char const* end, char const* runKey) {
-        vxr::deliverOnMainThread([=] { callback(begin, end, runKey); });
-    };
-}
-
-// Starts a run: the export's steps inside the basic ladder, the task inside its own.
-template <class MakeTask>
-void startRun(vxr::Ladder exportLadder, vxr::Ladder taskLadder, VxrCompletion completion, MakeTask makeTask)
+// Starts a run: the export's steps inside its ladder (a throwing step stores its code, starts no
+// thread and never calls the completion), then the thread with a copy of the task, run inside the
+// task's ladder. The task is filled by `fill`, on this thread, saved arguments included.
+template <class Task, class Fill>
+void startRun(vxr::Ladder exportLadder, vxr::Ladder taskLadder, VxrCompletion completion, Fill fill)
 {
     vxr::runLaddered(exportLadder, [&] {
-        std::function<void()> task = makeTask();
-        vxr::startThreadedRun(taskLadder, std::move(task), std::move(completion));
+        Task task;
+        fill(task);
+        task.completion = completion;
+        // The frame's function object owns its own copy of the task; this one dies on return.
+        vxr::startThreadedRun(taskLadder, std::function<void()>([task] { task(); }), std::move(completion));
     });
 }
 
@@ -106,32 +198,29 @@ BwaScores bwaScores(unsigned matchScore, unsigned mismatchPenalty, unsigned gapO
     return scores;
 }
 
-// The parts every reference database and index build shares.
-struct PersistentDatabase {
-    std::string name;
-    fs::path databasesRoot;
-    std::string collectionFolder;
-    std::string description;
-};
-
-template <class Builder>
-std::function<void()> buildFromFasta(PersistentDatabase database, fs::path fasta)
+void fillDatabase(ThreadedPersistentDatabase& task, char const* databaseName, char const* databasesRoot,
+    char const* collectionFolder, char const* runDescription)
 {
-    return [database, fasta] {
-        Builder builder(database.name, fasta, database.databasesRoot, database.collectionFolder, database.description);
-        builder.run();
-    };
+    task.databaseName = text(databaseName);
+    task.databasesRoot = path(databasesRoot);
+    task.collectionFolder = text(collectionFolder);
+    task.runDescription = text(runDescription);
 }
 
-template <class Builder>
-std::function<void()> buildFromSequence(PersistentDatabase database, std::string sequenceName,
-    std::shared_ptr<const OwnedBases> bases, std::string referenceBaseName)
+std::vector<fs::path> paths(const std::vector<std::string>& texts)
 {
-    return [database, sequenceName, bases, referenceBaseName] {
-        Builder builder(database.name, sequenceName, bases->range(), referenceBaseName + ".fasta", database.databasesRoot,
-            database.collectionFolder, database.description);
-        builder.run();
-    };
+    std::vector<fs::path> converted;
+    for (const std::string& item : texts)
+        converted.push_back(HXUtilities::Paths::pathFromUtf8(item));
+    return converted;
+}
+
+std::vector<std::vector<fs::path>> pathLists(const std::vector<std::vector<std::string>>& lists)
+{
+    std::vector<std::vector<fs::path>> converted;
+    for (const std::vector<std::string>& list : lists)
+        converted.push_back(paths(list));
+    return converted;
 }
 
 } // namespace
@@ -157,16 +246,19 @@ void alignUsingGsnapWithTemporaryDb(char const* referenceName, unsigned char con
     char const* firstReads, char const* secondReads, char const* resultsFolder, char const* runId,
     char const* runDescription, void (*consensusReady)(), VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&]() -> std::function<void()> {
-        auto bases = std::make_shared<const OwnedBases>(basesBegin, basesEnd);
-        return [name = text(referenceName), bases, analysisType, unalignedReadsOption, snp = path(snpFile),
-                   first = path(firstReads), second = path(secondReads), results = path(resultsFolder), id = text(runId),
-                   description = text(runDescription), ready = consensusReadyOnMainThread(consensusReady),
-                   args = gsnapArgs(qualityProtocol)] {
-            GsnapService service(analysisType, unalignedReadsOption, snp, first, second, args, results, id, description, name,
-                bases->range(), ready);
-            service.runWithCreateDatabase();
-        };
+    startRun<ThreadedGsnapServiceWithTemporaryDb>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
+        task.referenceName = text(referenceName);
+        task.referenceBases = SharedBases(basesBegin, basesEnd);
+        task.analysisType = analysisType;
+        task.unalignedReadsOption = unalignedReadsOption;
+        task.snpFile = path(snpFile);
+        task.firstReads = path(firstReads);
+        task.secondReads = path(secondReads);
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
+        task.consensusReady = consensusReady;
+        task.args = gsnapArgs(qualityProtocol);
     });
 }
 
@@ -174,14 +266,18 @@ void alignUsingGsnapWithPersistentDb(char const* name, char const* databaseFolde
     int unalignedReadsOption, char const* snpFile, char const* firstReads, char const* secondReads,
     char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [runName = text(name), database = path(databaseFolder), analysisType, unalignedReadsOption,
-                   snp = path(snpFile), first = path(firstReads), second = path(secondReads), results = path(resultsFolder),
-                   id = text(runId), description = text(runDescription), args = gsnapArgs(qualityProtocol)] {
-            GsnapService service(analysisType, unalignedReadsOption, snp, first, second, args, results, id, description, runName,
-                database);
-            service.runWithProvidedDatabase();
-        };
+    startRun<ThreadedGsnapServiceWithPersistentDb>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
+        task.name = text(name);
+        task.databaseFolder = path(databaseFolder);
+        task.analysisType = analysisType;
+        task.unalignedReadsOption = unalignedReadsOption;
+        task.snpFile = path(snpFile);
+        task.firstReads = path(firstReads);
+        task.secondReads = path(secondReads);
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
+        task.args = gsnapArgs(qualityProtocol);
     });
 }
 
@@ -190,16 +286,17 @@ void alignUsingBwaMemWithTemporaryIndex(char const* referenceName, unsigned char
     char const* runId, unsigned int matchScore, unsigned int mismatchPenalty, unsigned int gapOpenPenalty,
     unsigned int gapExtensionPenalty, char const* runDescription, void (*consensusReady)(), VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&]() -> std::function<void()> {
-        auto bases = std::make_shared<const OwnedBases>(basesBegin, basesEnd);
-        return [name = text(referenceName), bases, first = path(firstReads), second = path(secondReads),
-                   results = path(resultsFolder), id = text(runId),
-                   scores = bwaScores(matchScore, mismatchPenalty, gapOpenPenalty, gapExtensionPenalty),
-                   description = text(runDescription), ready = consensusReadyOnMainThread(consensusReady),
-                   arguments = Services::checkedMakeExeArgs(BwaPaths::userConfig(), BwaPaths::defaultConfig())] {
-            BwaMemService service(name, bases->range(), id, description, first, second, results, scores, arguments, ready);
-            service.runWithCreateIndex();
-        };
+    startRun<ThreadedBwaMemServiceWithTemporaryIndex>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
+        task.referenceName = text(referenceName);
+        task.referenceBases = SharedBases(basesBegin, basesEnd);
+        task.firstReads = path(firstReads);
+        task.secondReads = path(secondReads);
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.scores = bwaScores(matchScore, mismatchPenalty, gapOpenPenalty, gapExtensionPenalty);
+        task.runDescription = text(runDescription);
+        task.consensusReady = consensusReady;
+        task.exeArgs = Services::checkedMakeExeArgs(BwaPaths::userConfig(), BwaPaths::defaultConfig());
     });
 }
 
@@ -208,15 +305,15 @@ void alignUsingBwaMemWithPersistentIndex(char const* /*name: used nowhere in the
     unsigned int mismatchPenalty, unsigned int gapOpenPenalty, unsigned int gapExtensionPenalty,
     char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [index = path(indexFolder), first = path(firstReads), second = path(secondReads),
-                   results = path(resultsFolder), id = text(runId),
-                   scores = bwaScores(matchScore, mismatchPenalty, gapOpenPenalty, gapExtensionPenalty),
-                   description = text(runDescription),
-                   arguments = Services::checkedMakeExeArgs(BwaPaths::userConfig(), BwaPaths::defaultConfig())] {
-            BwaMemService service(index, id, description, first, second, results, scores, arguments);
-            service.runWithPersistentIndex();
-        };
+    startRun<ThreadedBwaMemServiceWithPersistentIndex>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
+        task.indexFolder = path(indexFolder);
+        task.firstReads = path(firstReads);
+        task.secondReads = path(secondReads);
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.scores = bwaScores(matchScore, mismatchPenalty, gapOpenPenalty, gapExtensionPenalty);
+        task.runDescription = text(runDescription);
+        task.exeArgs = Services::checkedMakeExeArgs(BwaPaths::userConfig(), BwaPaths::defaultConfig());
     });
 }
 
@@ -224,30 +321,36 @@ void assembleUsingVelvet(char const* firstReads, char const* secondReads, bool i
     bool strandSpecific, char const* resultsFolder, char const* runId, char const* runDescription,
     VxrResultCallback resultCallback, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [first = path(firstReads), second = path(secondReads), interleaved, hashLength, strandSpecific,
-                   results = path(resultsFolder), id = text(runId), description = text(runDescription),
-                   callback = resultOnMainThread(resultCallback),
-                   arguments = Services::checkedMakeExeArgs(VelvetPaths::userConfig(), VelvetPaths::defaultConfig())] {
-            VelvetService service(first, second, arguments, interleaved, hashLength, strandSpecific, results, id, description);
-            service.run(callback);
-        };
+    startRun<ThreadedAssembleUsingVelvet>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
+        task.firstReads = path(firstReads);
+        task.secondReads = path(secondReads);
+        task.interleaved = interleaved;
+        task.hashLength = hashLength;
+        task.strandSpecific = strandSpecific;
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
+        task.result = resultCallback;
+        task.exeArgs = Services::checkedMakeExeArgs(VelvetPaths::userConfig(), VelvetPaths::defaultConfig());
     });
 }
 
 namespace {
 
 template <class Service>
-std::function<void()> maqTask(char const* referenceName, unsigned char const* basesBegin, unsigned char const* basesEnd,
+void startMaq(char const* referenceName, unsigned char const* basesBegin, unsigned char const* basesEnd,
     char const* firstReads, char const* secondReads, char const* resultsFolder, char const* runDescription,
-    VxrResultCallback resultCallback)
+    VxrResultCallback resultCallback, VxrCompletion completion)
 {
-    return [name = text(referenceName), bases = std::make_shared<const OwnedBases>(basesBegin, basesEnd),
-               first = path(firstReads), second = path(secondReads), results = path(resultsFolder),
-               description = text(runDescription), callback = resultOnMainThread(resultCallback)] {
-        Service service(first, second, results, description);
-        service.run(name, bases->range(), callback);
-    };
+    startRun<ThreadedMaqService<Service>>(vxr::basicLadder, vxr::maqTaskLadder, std::move(completion), [&](auto& task) {
+        task.referenceName = text(referenceName);
+        task.referenceBases = SharedBases(basesBegin, basesEnd);
+        task.firstReads = path(firstReads);
+        task.secondReads = path(secondReads);
+        task.resultsFolder = path(resultsFolder);
+        task.runDescription = text(runDescription);
+        task.result = resultCallback;
+    });
 }
 
 } // namespace
@@ -256,86 +359,75 @@ void alignUsingMaq(char const* referenceName, unsigned char const* basesBegin, u
     bool withSnpCalling, char const* firstReads, char const* secondReads, char const* resultsFolder,
     char const* runDescription, VxrResultCallback resultCallback, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::maqTaskLadder, std::move(completion), [&] {
-        return withSnpCalling ? maqTask<MaqWithSnpsService>(referenceName, basesBegin, basesEnd, firstReads, secondReads,
-                                    resultsFolder, runDescription, resultCallback)
-                              : maqTask<MaqService>(referenceName, basesBegin, basesEnd, firstReads, secondReads,
-                                    resultsFolder, runDescription, resultCallback);
-    });
+    if (withSnpCalling)
+        startMaq<MaqWithSnpsService>(referenceName, basesBegin, basesEnd, firstReads, secondReads, resultsFolder,
+            runDescription, resultCallback, std::move(completion));
+    else
+        startMaq<MaqService>(referenceName, basesBegin, basesEnd, firstReads, secondReads, resultsFolder, runDescription,
+            resultCallback, std::move(completion));
 }
 
 void createGsnapReferenceDatabaseFromFasta(char const* databaseName, char const* fastaFile, char const* databasesRoot,
     char const* collectionFolder, char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::gsnapDatabaseTaskLadder, std::move(completion), [&] {
-        return buildFromFasta<GsnapReferenceDatabaseService>(
-            { text(databaseName), path(databasesRoot), text(collectionFolder), text(runDescription) }, path(fastaFile));
-    });
+    startRun<ThreadedReferenceDatabaseServiceFromFasta<GsnapReferenceDatabaseService>>(vxr::basicLadder,
+        vxr::gsnapDatabaseTaskLadder, std::move(completion), [&](auto& task) {
+            fillDatabase(task, databaseName, databasesRoot, collectionFolder, runDescription);
+            task.fastaFile = path(fastaFile);
+        });
 }
 
 void createGsnapReferenceDatabaseFromSequence(char const* databaseName, char const* sequenceName,
     unsigned char const* basesBegin, unsigned char const* basesEnd, char const* referenceBaseName,
     char const* databasesRoot, char const* collectionFolder, char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::gsnapDatabaseTaskLadder, std::move(completion), [&] {
-        return buildFromSequence<GsnapReferenceDatabaseService>(
-            { text(databaseName), path(databasesRoot), text(collectionFolder), text(runDescription) }, text(sequenceName),
-            std::make_shared<const OwnedBases>(basesBegin, basesEnd), text(referenceBaseName));
-    });
+    startRun<ThreadedReferenceDatabaseServiceFromSequence<GsnapReferenceDatabaseService>>(vxr::basicLadder,
+        vxr::gsnapDatabaseTaskLadder, std::move(completion), [&](auto& task) {
+            fillDatabase(task, databaseName, databasesRoot, collectionFolder, runDescription);
+            task.sequenceName = text(sequenceName);
+            task.bases = SharedBases(basesBegin, basesEnd);
+            task.referenceBaseName = text(referenceBaseName);
+        });
 }
 
 void createBwaReferenceIndexFromFasta(char const* databaseName, char const* fastaFile, char const* databasesRoot,
     char const* collectionFolder, char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::bwaIndexTaskLadder, std::move(completion), [&] {
-        return buildFromFasta<BwaIndexer>(
-            { text(databaseName), path(databasesRoot), text(collectionFolder), text(runDescription) }, path(fastaFile));
-    });
+    startRun<ThreadedReferenceDatabaseServiceFromFasta<BwaIndexer>>(vxr::basicLadder, vxr::bwaIndexTaskLadder,
+        std::move(completion), [&](auto& task) {
+            fillDatabase(task, databaseName, databasesRoot, collectionFolder, runDescription);
+            task.fastaFile = path(fastaFile);
+        });
 }
 
 void createBwaReferenceIndexFromSequence(char const* databaseName, char const* sequenceName,
     unsigned char const* basesBegin, unsigned char const* basesEnd, char const* referenceBaseName,
     char const* databasesRoot, char const* collectionFolder, char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::bwaIndexTaskLadder, std::move(completion), [&] {
-        return buildFromSequence<BwaIndexer>(
-            { text(databaseName), path(databasesRoot), text(collectionFolder), text(runDescription) }, text(sequenceName),
-            std::make_shared<const OwnedBases>(basesBegin, basesEnd), text(referenceBaseName));
-    });
+    startRun<ThreadedReferenceDatabaseServiceFromSequence<BwaIndexer>>(vxr::basicLadder, vxr::bwaIndexTaskLadder,
+        std::move(completion), [&](auto& task) {
+            fillDatabase(task, databaseName, databasesRoot, collectionFolder, runDescription);
+            task.sequenceName = text(sequenceName);
+            task.bases = SharedBases(basesBegin, basesEnd);
+            task.referenceBaseName = text(referenceBaseName);
+        });
 }
-
-namespace {
-
-std::vector<fs::path> paths(const std::vector<std::string>& texts)
-{
-    std::vector<fs::path> converted;
-    for (const std::string& item : texts)
-        converted.push_back(HXUtilities::Paths::pathFromUtf8(item));
-    return converted;
-}
-
-std::vector<std::vector<fs::path>> pathLists(const std::vector<std::vector<std::string>>& lists)
-{
-    std::vector<std::vector<fs::path>> converted;
-    for (const std::vector<std::string>& list : lists)
-        converted.push_back(paths(list));
-    return converted;
-}
-
-} // namespace
 
 void rnaSeqUsingCufflinks(char const* samBamFile, char const* gtfReferenceFile, char const* gtfTranscriptsFile,
     char const* gtfMaskFile, char const* referenceFastaFile, int libraryType, char const* resultsFolder, char const* runId,
     char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [input = path(samBamFile), reference = path(gtfReferenceFile), transcripts = path(gtfTranscriptsFile),
-                   mask = path(gtfMaskFile), fasta = path(referenceFastaFile), libraryType, results = path(resultsFolder),
-                   id = text(runId), description = text(runDescription),
-                   arguments = Services::checkedMakeExeArgs(CufflinksPaths::userConfig(), CufflinksPaths::defaultConfig())] {
-            CufflinksService service(id, description, input, reference, transcripts, mask, fasta, libraryType, results, arguments);
-            service.run();
-        };
+    startRun<ThreadedCufflinksService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
+        task.samBamFile = path(samBamFile);
+        task.gtfReferenceFile = path(gtfReferenceFile);
+        task.gtfTranscriptsFile = path(gtfTranscriptsFile);
+        task.gtfMaskFile = path(gtfMaskFile);
+        task.referenceFastaFile = path(referenceFastaFile);
+        task.libraryType = libraryType;
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
+        task.exeArgs = Services::checkedMakeExeArgs(CufflinksPaths::userConfig(), CufflinksPaths::defaultConfig());
     });
 }
 
@@ -343,13 +435,14 @@ void mergeCufflinksAlignmentsWithCuffmerge(std::vector<std::string> gtfFiles, ch
     char const* referenceFastaFile, char const* minIsoformFraction, char const* resultsFolder, char const* runId,
     char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [files = paths(gtfFiles), reference = path(gtfReferenceFile), fasta = path(referenceFastaFile),
-                   fraction = text(minIsoformFraction), results = path(resultsFolder), id = text(runId),
-                   description = text(runDescription)] {
-            CuffmergeService service(id, description, files, reference, fasta, fraction, results);
-            service.run();
-        };
+    startRun<ThreadedCuffmergeService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
+        task.gtfFiles = paths(gtfFiles);
+        task.gtfReferenceFile = path(gtfReferenceFile);
+        task.referenceFastaFile = path(referenceFastaFile);
+        task.minIsoformFraction = text(minIsoformFraction);
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
     });
 }
 
@@ -358,15 +451,20 @@ void differentialExpressionUsingCuffdiff(std::vector<std::string> conditionLabel
     char const* gtfMaskFile, bool timeSeries, int libraryType, int dispersionMethod, int normalizationMethod,
     char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [labels = conditionLabels, files = pathLists(conditionFiles), merged = path(mergedGtfFile),
-                   fasta = path(referenceFastaFile), mask = path(gtfMaskFile), timeSeries, libraryType, dispersionMethod,
-                   normalizationMethod, results = path(resultsFolder), id = text(runId), description = text(runDescription),
-                   arguments = Services::checkedMakeExeArgs(CuffdiffPaths::userConfig(), CuffdiffPaths::defaultConfig())] {
-            CuffdiffService service(id, description, labels, files, merged, fasta, mask, timeSeries, libraryType,
-                dispersionMethod, normalizationMethod, results, arguments);
-            service.run();
-        };
+    startRun<ThreadedCuffdiffService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
+        task.conditionLabels = conditionLabels;
+        task.conditionFiles = pathLists(conditionFiles);
+        task.mergedGtfFile = path(mergedGtfFile);
+        task.referenceFastaFile = path(referenceFastaFile);
+        task.gtfMaskFile = path(gtfMaskFile);
+        task.timeSeries = timeSeries;
+        task.libraryType = libraryType;
+        task.dispersionMethod = dispersionMethod;
+        task.normalizationMethod = normalizationMethod;
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
+        task.exeArgs = Services::checkedMakeExeArgs(CuffdiffPaths::userConfig(), CuffdiffPaths::defaultConfig());
     });
 }
 
@@ -374,14 +472,16 @@ void quantifyRNASeqDataUsingCuffquant(char const* samBamFile, char const* gtfTra
     char const* referenceFastaFile, int libraryType, char const* resultsFolder, char const* runId, char const* runDescription,
     VxrCompletion completion)
 {
-    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [input = path(samBamFile), transcripts = path(gtfTranscriptsFile), mask = path(gtfMaskFile),
-                   fasta = path(referenceFastaFile), libraryType, results = path(resultsFolder), id = text(runId),
-                   description = text(runDescription),
-                   arguments = Services::checkedMakeExeArgs(CuffquantPaths::userConfig(), CuffquantPaths::defaultConfig())] {
-            CuffquantService service(id, description, input, transcripts, mask, fasta, libraryType, results, arguments);
-            service.run();
-        };
+    startRun<ThreadedCuffquantService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
+        task.samBamFile = path(samBamFile);
+        task.gtfTranscriptsFile = path(gtfTranscriptsFile);
+        task.gtfMaskFile = path(gtfMaskFile);
+        task.referenceFastaFile = path(referenceFastaFile);
+        task.libraryType = libraryType;
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
+        task.exeArgs = Services::checkedMakeExeArgs(CuffquantPaths::userConfig(), CuffquantPaths::defaultConfig());
     });
 }
 
@@ -389,15 +489,17 @@ void normalizationUsingCuffnorm(std::vector<std::string> conditionLabels, std::v
     char const* mergedGtfFile, char const* normStandardsFile, int libraryType, int normalizationMethod,
     char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [labels = conditionLabels, files = pathLists(conditionFiles), merged = path(mergedGtfFile),
-                   standards = path(normStandardsFile), libraryType, normalizationMethod, results = path(resultsFolder),
-                   id = text(runId), description = text(runDescription),
-                   arguments = Services::checkedMakeExeArgs(CuffnormPaths::userConfig(), CuffnormPaths::defaultConfig())] {
-            CuffnormService service(id, description, labels, files, merged, standards, libraryType, normalizationMethod,
-                results, arguments);
-            service.run();
-        };
+    startRun<ThreadedCuffnormService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
+        task.conditionLabels = conditionLabels;
+        task.conditionFiles = pathLists(conditionFiles);
+        task.mergedGtfFile = path(mergedGtfFile);
+        task.normStandardsFile = path(normStandardsFile);
+        task.libraryType = libraryType;
+        task.normalizationMethod = normalizationMethod;
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
+        task.exeArgs = Services::checkedMakeExeArgs(CuffnormPaths::userConfig(), CuffnormPaths::defaultConfig());
     });
 }
 
@@ -405,26 +507,26 @@ void variantCallingWithSamtools(char const* samBamFile, char const* referenceFas
     char const* maximumReadDepth, char const* minimumAlternateReads, char const* resultsFolder, char const* runId,
     char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [input = path(samBamFile), reference = path(referenceFastaFile), minimum = text(minimumReadDepth),
-                   maximum = text(maximumReadDepth), alternate = text(minimumAlternateReads), results = text(resultsFolder),
-                   id = text(runId), description = text(runDescription)] {
-            VariantCallingWithSamtoolsService service(id, description, input, reference, minimum, maximum, alternate,
-                HXUtilities::Paths::pathFromUtf8(results));
-            service.run();
-        };
+    startRun<ThreadedVariantCallingWithSamtoolsService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
+        task.samBamFile = path(samBamFile);
+        task.referenceFastaFile = path(referenceFastaFile);
+        task.minimumReadDepth = text(minimumReadDepth);
+        task.maximumReadDepth = text(maximumReadDepth);
+        task.minimumAlternateReads = text(minimumAlternateReads);
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
     });
 }
 
 void fastqQualityControlReport(std::vector<std::string> fastqFiles, char const* resultsFolder, char const* runId,
     char const* runDescription, VxrCompletion completion)
 {
-    startRun(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&]() -> std::function<void()> {
-        // No saved argument set: the runner gets an empty one.
-        return [files = paths(fastqFiles), results = path(resultsFolder), id = text(runId), description = text(runDescription)] {
-            FastQcService service(id, description, files, results, ExeArgs());
-            service.run();
-        };
+    startRun<ThreadedFastQcService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
+        task.fastqFiles = paths(fastqFiles);
+        task.resultsFolder = path(resultsFolder);
+        task.runId = text(runId);
+        task.runDescription = text(runDescription);
     });
 }
 
@@ -442,13 +544,16 @@ template <class Service>
 void alignUsing(char const* resultsFolder, CharRange sequences, CharRange userOptions, VxrResultCallback resultCallback,
     VxrCompletion completion)
 {
-    startRun(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&]() -> std::function<void()> {
-        return [results = path(resultsFolder), input = copiedRange(sequences), options = copiedRange(userOptions),
-                   callback = resultOnMainThread(resultCallback)] {
+    // No task class: the thread's function is this bound call.
+    vxr::runLaddered(vxr::basicLadder, [&] {
+        std::function<void()> run = [results = path(resultsFolder), input = copiedRange(sequences),
+                                        options = copiedRange(userOptions), result = resultCallback] {
+            const auto callback = vxr::tasks::resultCallback(result);
             Service service(results);
             service.run(typename Service::CharRange(input.data(), input.data() + input.size()),
                 typename Service::CharRange(options.data(), options.data() + options.size()), callback);
         };
+        vxr::startThreadedRun(vxr::basicLadder, std::move(run), std::move(completion));
     });
 }
 

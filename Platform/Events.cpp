@@ -2,6 +2,7 @@
 #include "Platform/Events.h"
 
 #include "Platform/DateTimeUtils.h"
+#include "Platform/EventLoopTimers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -351,7 +352,9 @@ Boolean GetNextEvent(EventMask eventMask, EventRecord* theEvent)
     return nextEvent(eventMask, theEvent, true);
 }
 
-Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn)
+namespace {
+
+Boolean waitNextEventUntimed(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn)
 {
     if (GetNextEvent(eventMask, theEvent) || mouseMovedInto(eventMask, mouseRgn, theEvent))
         return true;
@@ -393,6 +396,28 @@ Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, 
         }
         if (GetNextEvent(eventMask, theEvent))
             return true;
+    }
+}
+
+}  // namespace
+
+// The event-loop timers fire here, on the thread that waits for events, before it looks for an
+// event and whenever one falls due during the sleep: the sleep is cut into pieces that end at the
+// timers' firings.
+Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn)
+{
+    // The sleep counts from the call: time spent in the timers' callbacks is part of it.
+    const UInt32 start = TickCount();
+    Platform::FireDueEventLoopTimers();
+    while (true) {
+        const UInt32 elapsed = TickCount() - start;
+        const UInt32 left = elapsed >= sleep ? 0 : sleep - elapsed;
+        const UInt32 untilTimer = Platform::TicksUntilNextEventLoopTimer();
+        if (untilTimer >= left || untilTimer == UINT32_MAX)
+            return waitNextEventUntimed(eventMask, theEvent, left, mouseRgn);
+        if (waitNextEventUntimed(eventMask, theEvent, untilTimer, mouseRgn))
+            return true;
+        Platform::FireDueEventLoopTimers();
     }
 }
 

@@ -1,6 +1,7 @@
 // The MUSCLE result pane and its tree view.
 #include "DeroraraduvGUI/ResultViews/MuscleResultView.h"
 
+#include "DeroraraduvGUI/ResultViews/ResultWebView.h"
 #include "DeroraraduvGUI/Searches/MuscleService.h"
 #include "UI_Common/QtConnector.h"
 #include "UI_Common/WebViewAvailability.h"
@@ -33,6 +34,9 @@ QString latin1UpToNul(const std::string& text)
 
 PhylogeneticTreeView::PhylogeneticTreeView(QWidget* parent) : QWebEngineView(parent)
 {
+    // The page's scripts are this library's resources (qrc:/documents/): the tree drew nothing in
+    // a program that had not registered them by another road (issue 75).
+    registerResultViewResources();
     setContextMenuPolicy(Qt::CustomContextMenu);
     checked_connect(this, SIGNAL(customContextMenuRequested(const QPoint&)), this, SLOT(showCustomContextMenu(const QPoint&)));
 }

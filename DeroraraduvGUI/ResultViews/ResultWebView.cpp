@@ -24,7 +24,7 @@ QWidget* makeWebViewPlaceholder(const QString& why, QWidget* parent)
     return label;
 }
 
-static void registerResultViewResources()
+void registerResultViewResources()
 {
     static const bool registered = [] {
         Q_INIT_RESOURCE(resultviews);

@@ -12,6 +12,10 @@ class QAuthenticator;
 // UI_Common/WebViewAvailability.h): the reason, and that the pane's other tabs still show the result.
 QWidget* makeWebViewPlaceholder(const QString& why, QWidget* parent);
 
+// Registers this library's resources (the placeholder and expired pages, the tree page's scripts)
+// once; safe to call again.
+void registerResultViewResources();
+
 class ResultWebView : public QWebEngineView {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
-// Cooperative processes: small objects that do one step of work on the main thread when they are
-// due, from the event step's next-step list or from an event-loop timer. The refresher redraws
-// panes queued for it; autosave saves the open project after its interval once the user has been
+// The application's cooperative processes (the base is the framework's, Main/Framework/CProcess.h).
+// The refresher redraws panes queued for it; autosave saves the open project after its interval once the user has been
 // idle for the idle delay.
 //
 // Times are ticks (1/60 second) of the platform clock (TickCount), so tests drive them with the
@@ -17,7 +16,7 @@
 // click).
 #pragma once
 
-#include "Main/Framework/CCollaborator.h"
+#include "Main/Framework/CProcess.h"
 #include "Platform/MacTypes.h"
 
 #include <cstdint>
@@ -26,45 +25,6 @@
 class CApplication;
 class CGelApp;
 class CPane;
-
-class CProcess : public CCollaborator {
-public:
-    explicit CProcess(CApplication* owner);
-    // Stops a started process.
-    ~CProcess() override;
-
-    // One step of work; nothing in the base.
-    virtual void Step() {}
-    // Off the process list.
-    virtual void Stop();
-    // Onto the process list (once), due now.
-    virtual void Start();
-    // Onto the next-step list (once): the next event step steps it when due.
-    virtual void StepAtNextEvent();
-
-    bool IsStarted() const { return started_; }
-    UInt32 GetDueTick() const { return dueTick_; }
-    void SetDueTick(UInt32 tick) { dueTick_ = tick; }
-    UInt32 GetPeriod() const { return period_; }
-    void SetPeriod(UInt32 period) { period_ = period; }
-    CApplication* GetOwner() const { return owner_; }
-
-protected:
-    CApplication* owner_;
-    UInt32 dueTick_ = 1;
-    UInt32 period_ = 0;
-    bool started_ = false;
-};
-
-// The started processes and the next-step list (main thread only).
-const std::vector<CProcess*>& RunningProcesses();
-const std::vector<CProcess*>& NextStepProcesses();
-// Steps the process when its due tick has come; a step that did not move the due tick later
-// makes it due again one period from now.
-void StepProcessIfDue(CProcess& process);
-// The event step's part: every process on the next-step list, which is emptied first (a process
-// that wants another step asks again).
-void StepNextStepProcesses();
 
 // Redraws the panes queued for it, each once, at the next event step.
 class CRefresherProcess : public CProcess {

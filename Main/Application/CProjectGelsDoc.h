@@ -35,7 +35,7 @@
 
 class CApplication;
 class CFinderPane;
-class DataExchangeChore;
+class FileSystemMonitor;
 class Path;
 class CGelApp;
 class CParamStatus;
@@ -227,7 +227,7 @@ private:
     CFinderPane* itemPane_ = nullptr;
     CSizeBox* sizeBox_ = nullptr;
     std::int32_t companionPort_ = kDefaultCompanionPort;
-    DataExchangeChore* exchangeMonitor_ = nullptr; // owned; deleted by StopDataExchangeMonitor
+    FileSystemMonitor* exchangeMonitor_ = nullptr; // owned; deleted by StopDataExchangeMonitor
     // The root item this document watches; null when it watches none.
     CPersistentAlignment* watchedRoot_ = nullptr;
     std::string saveName_;

@@ -1048,6 +1048,22 @@ void fillMenu(QMenu* shown, MenuHandle menu, int depth = 0)
     }
 }
 
+// The menu taken off the screen, and the windows it covered drawn again from their pictures,
+// before MenuSelect answers (issue 75): the command that follows may keep the program from
+// waiting for events for a long time (a wait for RW Zerodivovav's reply), and until then the
+// screen kept the menu's image over the windows, its window still mapped.
+void uncoverAfterMenu(QMenu& menu)
+{
+    const QRect covered = menu.frameGeometry();
+    menu.hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &menu && top->isVisible() && top->frameGeometry().intersects(covered))
+            top->repaint();
+    // Sends the unmapping and the pictures to the window system now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
 {
     QMenu shown;
@@ -1067,6 +1083,7 @@ long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
             trace("menu \"" + title + "\" at " + action->text().section(QLatin1Char('\t'), 0, 0).toStdString());
     });
     QAction* chosen = shown.exec(place, active);
+    uncoverAfterMenu(shown);
     // The press that opened the menu and the release that chose are the menu's, not the window's.
     SetMouseButtonDown(false);
     if (!chosen || !chosen->data().isValid()) {

@@ -185,11 +185,35 @@ boost::shared_ptr<ContigCluster> ProjectCluster::contigClusterFor(const boost::s
 {
     boost::shared_ptr<ContigCluster>& cluster = contigClusters[item];
     if (!cluster) {
+        followContigEdits(item.get());
         cluster = boost::make_shared<ContigCluster>(item, actions, pathSettings);
         static_cast<Cluster*>(cluster.get())->setParent(shared_from_this());
         static_cast<ActivePathItem*>(cluster.get())->setParent(this);
     }
     return cluster;
+}
+
+void ProjectCluster::followContigEdits(ContigProjectItem* item)
+{
+    // A base typed in the contig editor once left the title unmarked and Revert dimmed, though
+    // Close asked to save (issue 75). Unique: a contig opened again is followed once.
+    const auto unique = Qt::UniqueConnection;
+    connect(item, &ContigProjectItem::contigContentsChanged, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::columnsEdited, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::fragmentChangedSignal, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::fragmentBasesDeleted, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::contigOffsetsReadjusted, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::referenceSequenceToggledSignal, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::orderHasChanged, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::sequencesAdded, this, &ProjectCluster::contigEdited, unique);
+    connect(item, &ContigProjectItem::sequencesRemoved, this, &ProjectCluster::contigEdited, unique);
+}
+
+void ProjectCluster::contigEdited()
+{
+    markWindowModified();
+    if (onActivePath)
+        updateRevertAction();
 }
 
 boost::shared_ptr<ContigCluster> ProjectCluster::contigClusterOf(const boost::shared_ptr<ContigProjectItem>& item) const
@@ -200,6 +224,7 @@ boost::shared_ptr<ContigCluster> ProjectCluster::contigClusterOf(const boost::sh
 
 void ProjectCluster::activated()
 {
+    onActivePath = true;
     pathSettings.setImportCallback([this](const boost::filesystem::path& path) { importProject(path); });
     actions.ImportReadweaverProject.setExecuteFunction([this] { importProjectWithDialog(); });
     actions.Save.setExecuteFunction([this] { save(); });
@@ -215,6 +240,7 @@ void ProjectCluster::activated()
 
 void ProjectCluster::deactivated()
 {
+    onActivePath = false;
     pathSettings.clearImportCallback();
     for (RwQAction* action : {&actions.ImportReadweaverProject, &actions.GetInfo, &actions.Save, &actions.SaveAs,
                               &actions.Close, &actions.RevertToSavedProject, &actions.CreateNewSequence,

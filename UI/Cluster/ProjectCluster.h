@@ -119,12 +119,18 @@ private:
     void updateRevertAction();
     void updateConsensusActions();
     void markWindowModified();
+    // The modified mark and Revert to Saved Project follow every edit made through a contig item
+    // (the contig editor's typed bases among them), as they follow the project window's own.
+    void followContigEdits(ContigProjectItem* item);
+    void contigEdited();
     void openContigEditor(const boost::shared_ptr<ContigProjectItem>& item);
     // One contig cluster per opened contig item, kept for the project's lifetime.
     boost::shared_ptr<ContigCluster> contigClusterFor(const boost::shared_ptr<ContigProjectItem>& item);
 
     RwQActions& actions;
     PathSettings& pathSettings;
+    // Only the cluster on the active path lends its functions to the shared actions.
+    bool onActivePath = false;
     std::string untitledChangesPath;
     Project projectModel;
     boost::shared_ptr<ProjectWindow> projectWindow;

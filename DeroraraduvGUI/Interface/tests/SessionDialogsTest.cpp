@@ -5,6 +5,7 @@
 #include "DeroraraduvGUI/Interface/RenameSequenceDuplicatesDialog.h"
 #include "DeroraraduvGUI/Interface/SessionDeleteDialog.h"
 #include "DeroraraduvGUI/Interface/SessionLauncherDialog.h"
+#include "DeroraraduvGUI/ResultViews/ResultWebView.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -348,8 +349,9 @@ TEST(NewickTreeScript, ParsesAndDrawsBothForms)
 {
     QProcess node;
     node.setProcessChannelMode(QProcess::MergedChannels);
-    const QString folder = QString::fromStdString(std::string(RW_SOURCE_DIR) + "/DeroraraduvGUI/Interface/");
-    node.start("/usr/bin/node", { folder + "tests/newick_tree_test.js", folder + "Resources/documents/newick-tree.js" });
+    const QString folder = QString::fromStdString(std::string(RW_SOURCE_DIR) + "/DeroraraduvGUI/");
+    node.start("/usr/bin/node",
+        { folder + "Interface/tests/newick_tree_test.js", folder + "ResultViews/Resources/documents/newick-tree.js" });
     ASSERT_TRUE(node.waitForFinished(60000));
     EXPECT_EQ(node.exitCode(), 0) << node.readAll().toStdString();
 }
@@ -364,6 +366,8 @@ namespace {
 TEST(ProgramResources, CarryTheTreeScriptsAndImages)
 {
     registerProgramResources();
+    // The tree's scripts come with the result views, which the program links.
+    registerResultViewResources();
     for (const char* path : { ":/documents/newick-tree.js", ":/documents/raphael-min.js" }) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;

@@ -7,14 +7,20 @@
 #include "DeroraraduvGUI/Sessions/SessionLocations.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <boost/filesystem.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -102,31 +108,94 @@ TEST_F(MusclePane, ANewResultRefillsOnlyTheTabShown)
     EXPECT_TRUE(pane.sequenceView()->toPlainText().contains("gamma"));
 }
 
+// The branches the tree page draws, as the X server shows the pane: the pixels of the tree's
+// stroke colour (the result's colour, 249 162 94) and the box around them.
+struct TreeInk {
+    int pixels = 0;
+    QRect box;
+};
+
+TreeInk treeInkOnScreen(QWidget& pane)
+{
+    TreeInk ink;
+    QScreen* screen = pane.screen();
+    if (!screen)
+        return ink;
+    const QImage shown = screen->grabWindow(pane.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor colour(shown.pixel(x, y));
+            // Anti-aliased edges blend with the white page: only the lines' own colour counts.
+            if (std::abs(colour.red() - 249) <= 12 && std::abs(colour.green() - 162) <= 12 && std::abs(colour.blue() - 94) <= 12) {
+                ++ink.pixels;
+                ink.box |= QRect(x, y, 1, 1);
+            }
+        }
+    return ink;
+}
+
+// Waits until the tree's ink has stood still between two looks (the page has drawn); the last
+// look, or no ink at all when the deadline passed.
+TreeInk settledTreeInk(QWidget& pane, std::chrono::seconds limit = std::chrono::seconds(20))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    TreeInk last;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QTest::qWait(300);
+        const TreeInk now = treeInkOnScreen(pane);
+        if (now.pixels > 0 && now.pixels == last.pixels && now.box == last.box)
+            return now;
+        last = now;
+    }
+    return TreeInk();
+}
+
+// The tree page is judged by what it draws on the screen: the branches in the result's colour,
+// rectangular (a flat band, 30 pixels a sequence) on every filling and circular (as tall as
+// wide) when its menu says so. Reading only the page's text passed with a page that drew nothing.
 TEST_F(MusclePane, TreeIsDrawnRectangularOnEveryFillingAndItsMenuToggles)
 {
     writeResultFiles(true);
+    // Three leaves, so that the circular form stands round (two would lie on one line).
+    std::ofstream(base + ".ph") << "(\n(\nalpha:0.1,\nbeta:0.2):0.05,\ngamma:0.3);\n";
     MuscleResultView pane;
-    pane.setResult(result(), group);
-    pane.setCurrentIndex(3);
+    pane.resize(700, 500);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    pane.setResult(result(), other);
     PhylogeneticTreeView* tree = pane.treeView();
+    QSignalSpy loads(tree, &QWebEngineView::loadFinished);
+    pane.setCurrentIndex(3);
+    ASSERT_TRUE(loads.wait(20000)) << "the tree page loads";
     EXPECT_FALSE(tree->isCircular());
-    EXPECT_TRUE(tree->pageHtml().contains("drawNewickTree('phylotreeCanvas'"));
-    EXPECT_TRUE(tree->pageHtml().contains("height: 60 ")) << "30 pixels for each of the group's two sequences";
-    EXPECT_TRUE(tree->pageHtml().contains("src='raphael-min.js'"));
+    const TreeInk rectangular = settledTreeInk(pane);
+    ASSERT_GT(rectangular.pixels, 100) << "the branches are drawn in the result's colour";
+    EXPECT_LE(rectangular.box.height(), 90) << "three rows of 30 pixels: " << rectangular.box.height();
+    EXPECT_GT(rectangular.box.width(), 2 * rectangular.box.height()) << "a rectangular phylogram lies flat";
 
     std::unique_ptr<QMenu> menu(tree->makeContextMenu());
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text(), "Circular Phylogram");
+    loads.clear();
     menu->actions()[0]->trigger();
     EXPECT_TRUE(tree->isCircular());
-    EXPECT_TRUE(tree->pageHtml().contains("circular: true"));
-    EXPECT_TRUE(tree->pageHtml().contains("height: window.innerWidth")) << "the circular tree is square";
+    ASSERT_TRUE(loads.wait(20000));
+    const TreeInk circular = settledTreeInk(pane);
+    ASSERT_GT(circular.pixels, 100) << "the circular tree is drawn";
+    EXPECT_GT(circular.box.height(), 2 * rectangular.box.height()) << "the circular tree stands round, not flat";
     menu.reset(tree->makeContextMenu());
     EXPECT_EQ(menu->actions()[0]->text(), "Rectangular Phylogram");
 
-    pane.setResult(result(), other);
-    EXPECT_FALSE(tree->isCircular()) << "a new result while the tree is shown is drawn rectangular";
-    EXPECT_TRUE(tree->pageHtml().contains("height: 90 "));
+    // A new result while the tree is shown is drawn rectangular, in two rows for two sequences.
+    loads.clear();
+    pane.setResult(result(), group);
+    EXPECT_FALSE(tree->isCircular());
+    ASSERT_TRUE(loads.wait(20000));
+    const TreeInk two = settledTreeInk(pane);
+    ASSERT_GT(two.pixels, 100);
+    EXPECT_LE(two.box.height(), 60);
+    EXPECT_GT(two.box.width(), 2 * two.box.height());
+
     tree->toggleTree();
     pane.setCurrentIndex(0);
     pane.setCurrentIndex(3);

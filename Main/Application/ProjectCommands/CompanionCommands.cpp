@@ -20,7 +20,6 @@
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CApplication.h"
-#include "Main/Framework/CChore.h"
 #include "Main/ToolFrontEnds/Services/ExternalDataHome.h"
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Platform/DateTimeUtils.h"
@@ -45,47 +44,66 @@ public:
     {
         BeginBridgeCall();
         const bool running = BridgeIsDeroraraduvRunning();
-        CheckBridgeCall();
+        Check();
         return running;
     }
     void SetDontRestart() override
     {
         BeginBridgeCall();
         BridgeSetDontRestartDeroraraduv();
-        CheckBridgeCall();
+        Check();
     }
     void SetRestart() override
     {
         BeginBridgeCall();
         BridgeSetRestartDeroraraduv();
-        CheckBridgeCall();
+        Check();
     }
     std::int32_t FindPort() override
     {
         BeginBridgeCall();
         const std::int32_t port = BridgeFindAvailableDeroraraduvPort();
-        CheckBridgeCall();
+        Check();
         return port;
     }
     void Start(std::int32_t port) override
     {
         BeginBridgeCall();
         BridgeStartDeroraraduv(port);
-        CheckBridgeCall();
+        Check();
     }
     std::string SendWithResponse(const std::string& packet, std::int32_t port) override
     {
         BeginBridgeCall();
         std::string reply = BridgeSendToDeroraraduvWithResponse(packet, port);
-        CheckBridgeCall();
+        Check();
         return reply;
     }
     void Quit(const std::string& packet, std::int32_t port) override
     {
         BeginBridgeCall();
         BridgeQuitDeroraraduv(packet, port);
-        CheckBridgeCall();
+        Check();
     }
+    void SetCorvantServerLossIgnored(bool ignored) override { corvantServerLossIgnored_ = ignored; }
+
+private:
+    void Check() const
+    {
+        if (!corvantServerLossIgnored_) {
+            CheckBridgeCall();
+            return;
+        }
+        try {
+            CheckBridgeCall();
+        } catch (const SocketCommFailure&) {
+            // The lost session is raised before the operation's own code, which is still stored:
+            // that one decides.
+            ThrowVxrExceptionForCode(BridgeLastOperationFailure());
+        }
+    }
+
+    bool corvantServerLossIgnored_ = false;
 };
 
 CompanionLink*& LinkSlot()
@@ -248,14 +266,14 @@ bool CloseDeroraraduv(CProjectGelsDoc& document)
 {
     CompanionLink& link = Link();
     std::string reply;
-    try {
+    const auto exchange = [&]() {
         try {
             if (!link.IsRunning())
-                return true;
+                return false;
         } catch (const NotStarted&) {
             // RW Zerodivovav is only ever started through the companion link: without the link
             // there is nothing to ask, and every close of the project would otherwise alert.
-            return true;
+            return false;
         }
         link.SetDontRestart();
         reply = link.SendWithResponse("OkToClose", document.GetCompanionPort());
@@ -264,6 +282,30 @@ bool CloseDeroraraduv(CProjectGelsDoc& document)
             link.Quit("Quit", document.GetCompanionPort());
         }
         link.SetRestart();
+        return true;
+    };
+    try {
+        try {
+            if (!exchange())
+                return true;
+        } catch (const SocketCommFailure& lost) {
+            // CorvantServer has gone (issue 75): the person is told, and the quit that the loss
+            // queues closes the project here. RW Zerodivovav does not depend on CorvantServer, so
+            // the close exchange with it still runs, as on an ordinary quit; it would otherwise
+            // outlive Readweaver with its windows on the screen.
+            ShowBridgeFailure(lost);
+            link.SetCorvantServerLossIgnored(true);
+            try {
+                reply.clear();
+                const bool asked = exchange();
+                link.SetCorvantServerLossIgnored(false);
+                if (!asked)
+                    return true;
+            } catch (...) {
+                link.SetCorvantServerLossIgnored(false);
+                throw;
+            }
+        }
     } catch (const VXRException& error) {
         // Restarting is switched on again on this path too, so a later command can still start
         // RW Zerodivovav when it has gone.
@@ -350,45 +392,21 @@ void DeleteDeroraraduvSessions(CProjectGelsDoc& document)
 
 // ---- the data-exchange monitor
 
-// The document's monitor as an idle chore of the application: a pass over the exchange folder
-// every 3 seconds, and no longer a sleep than until the next pass.
-class DataExchangeChore : public CChore {
-public:
-    static constexpr UInt32 kInterval = 180;
-    DataExchangeChore(CProjectGelsDoc& document, int port)
-        : monitor_(port, [&document](const Path& file) { document.ImportPrimersFromDeroraraduv(file); }),
-          due_(TickCount() + kInterval)
-    {
-    }
-    void Perform(long* maxSleep) override
-    {
-        const UInt32 now = TickCount();
-        if (std::int32_t(due_ - now) <= 0) {
-            due_ = now + kInterval;
-            monitor_.Poll();
-        }
-        *maxSleep = std::min<long>(*maxSleep, long(std::max<std::int32_t>(std::int32_t(due_ - now), 0)));
-    }
-
-private:
-    FileSystemMonitor monitor_;
-    UInt32 due_;
-};
-
+// A pass over the exchange folder every 3 seconds, from the monitor's event-loop timer: also
+// while a modal window of Readweaver (a tool's dialog, an alert) is up.
 void CProjectGelsDoc::StartDataExchangeMonitor()
 {
     StopDataExchangeMonitor();
-    exchangeMonitor_ = new DataExchangeChore(*this, companionPort_);
-    if (gApplication)
-        gApplication->AddIdleChore(exchangeMonitor_);
+    exchangeMonitor_ = new FileSystemMonitor(gApplication, companionPort_,
+                                             [this](const Path& file) { ImportPrimersFromDeroraraduv(file); });
+    exchangeMonitor_->StartTimer(3);
 }
 
 void CProjectGelsDoc::StopDataExchangeMonitor()
 {
     if (!exchangeMonitor_)
         return;
-    if (gApplication)
-        gApplication->RemoveIdleChore(exchangeMonitor_);
+    exchangeMonitor_->StopTimer();
     delete exchangeMonitor_;
     exchangeMonitor_ = nullptr;
 }

@@ -38,6 +38,9 @@ public:
     virtual void Quit(const std::string& packet, std::int32_t port) = 0;
     // Sends one packet and expects no answer; by default through the bridge library.
     virtual void SendWithoutResponse(const std::string& packet, std::int32_t port);
+    // While set, the link's checks leave a lost CorvantServer session aside: RW Zerodivovav is
+    // reached without CorvantServer, and the quit that the loss forces must still end it.
+    virtual void SetCorvantServerLossIgnored(bool ignored) { (void)ignored; }
 };
 // Null goes back to the bridge library.
 void SetCompanionLinkForTests(CompanionLink* link);

@@ -24,6 +24,11 @@ void ThrowBridgeFailures()
     ThrowVxrExceptionForCode(dllOperationFailed());
 }
 
+int BridgeLastOperationFailure()
+{
+    return dllOperationFailed();
+}
+
 BridgeCallGuard::~BridgeCallGuard() noexcept(false)
 {
     if (fEnded)

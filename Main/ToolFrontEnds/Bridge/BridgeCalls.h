@@ -34,6 +34,9 @@ void BeginBridgeCall();
 void CheckBridgeCall();
 // The check itself: sessionFailed, then (only when that is 0) dllOperationFailed.
 void ThrowBridgeFailures();
+// The last operation's failure code alone (dllOperationFailed, which it clears), for a call that
+// does not depend on the CorvantServer session: RW Zerodivovav's link after that session is lost.
+int BridgeLastOperationFailure();
 
 // Begins at construction; End() checks. A guard left by an exception does not check (a second
 // exception in flight would end the program): it reads and drops the operation code, so that the

@@ -41,15 +41,44 @@ Path FileSystemMonitor::DataExchangeFolder(int port)
     return Path(folder.string());
 }
 
-FileSystemMonitor::FileSystemMonitor(int port, ImportFunction import)
-    : fImport(std::move(import)), fFolder(DataExchangeFolder(port))
+FileSystemMonitor::FileSystemMonitor(CApplication* owner, int port, ImportFunction import)
+    : CProcess(owner), fImport(std::move(import)), fFolder(DataExchangeFolder(port))
 {
 }
 
 FileSystemMonitor::~FileSystemMonitor()
 {
+    // The timer first: a firing after this point would step a monitor that is half gone.
+    StopTimer();
     std::error_code ignored;
     fs::remove_all(fFolder.toFilesystemPath(), ignored);
+}
+
+void FileSystemMonitor::StartTimer(double seconds)
+{
+    SetPeriod(UInt32(seconds * 60.0 + 0.5));
+    StopTimer();
+    fTimerProc = NewEventLoopTimerUPP(&FileSystemMonitor::TimerFired);
+    if (InstallEventLoopTimer(GetCurrentEventLoop(), 0, seconds * kEventDurationSecond, fTimerProc, this, &fTimer) != noErr) {
+        DisposeEventLoopTimerUPP(fTimerProc);
+        fTimerProc = nullptr;
+        fTimer = nullptr;
+    }
+}
+
+void FileSystemMonitor::StopTimer()
+{
+    if (fTimer)
+        (void)RemoveEventLoopTimer(fTimer);
+    fTimer = nullptr;
+    if (fTimerProc)
+        DisposeEventLoopTimerUPP(fTimerProc);
+    fTimerProc = nullptr;
+}
+
+void FileSystemMonitor::TimerFired(EventLoopTimerRef, void* monitor)
+{
+    static_cast<FileSystemMonitor*>(monitor)->Step();
 }
 
 void FileSystemMonitor::WriteFailedMarker(const std::string& name)

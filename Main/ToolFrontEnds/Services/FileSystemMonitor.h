@@ -16,26 +16,41 @@
 // its removals, so the same markers are found again next time. Files without the "DONE" prefix,
 // FAILED markers and data files without a marker are left alone.
 //
-// Polling is the owner's: the project document calls Poll every 3 seconds from its timer.
+// The monitor is a cooperative process with an event-loop timer of its own: StartTimer(3) makes it
+// poll every 3 seconds on the main thread, whenever that thread waits for events, in the run loop
+// and inside modal windows alike, so a hand-over is taken while a tool's dialog is open.
 #pragma once
 
+#include "Main/Framework/CProcess.h"
 #include "Main/UIExtensions/Path.h"
+#include "Platform/EventLoopTimers.h"
 
 #include <functional>
 #include <string>
 
-class FileSystemMonitor {
+class FileSystemMonitor : public CProcess {
 public:
     using ImportFunction = std::function<void(const Path& dataFile)>;
 
-    FileSystemMonitor(int port, ImportFunction import);
-    // Removes the folder and everything left in it.
-    ~FileSystemMonitor();
-    FileSystemMonitor(const FileSystemMonitor&) = delete;
-    FileSystemMonitor& operator=(const FileSystemMonitor&) = delete;
+    // Does not create the folder and starts no timer.
+    FileSystemMonitor(CApplication* owner, int port, ImportFunction import);
+    // Removes the timer, then the folder and everything left in it.
+    ~FileSystemMonitor() override;
 
     // <temporary directory>/data_exchange-<user id>/<port>.
     static Path DataExchangeFolder(int port);
+
+    // Polls every `seconds` from now on (the first pass at the next wait for events), replacing a
+    // timer that runs; the interval is kept as the process's period, in ticks.
+    void StartTimer(double seconds);
+    // Removes the timer, if any.
+    void StopTimer();
+    bool HasTimer() const { return fTimer != nullptr; }
+
+    // The periodic step is the pass over the folder.
+    void Step() override { Poll(); }
+    // The monitor steps from a timer of its own, not from the list of started processes.
+    virtual bool IsTimerDriven() const { return true; }
 
     void Poll();
     void WriteFailedMarker(const std::string& name);
@@ -44,8 +59,12 @@ public:
     const Path& Folder() const { return fFolder; }
 
 private:
+    static void TimerFired(EventLoopTimerRef timer, void* monitor);
+
     ImportFunction fImport;
     Path fFolder;
+    EventLoopTimerUPP fTimerProc = nullptr;
+    EventLoopTimerRef fTimer = nullptr;
 };
 
 // Raised by tool commands for a selection the tool cannot use; not a VXRException.

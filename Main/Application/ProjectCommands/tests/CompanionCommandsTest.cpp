@@ -21,6 +21,7 @@
 #include "Main/Features/CFeatureList.h"
 #include "Main/Framework/CApplication.h"
 #include "Platform/DateTimeUtils.h"
+#include "Platform/Events.h"
 
 #include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
 
@@ -371,7 +372,7 @@ TEST_F(CompanionCommands, TheSessionsLieInTheExternalDataHomeBesideTheToolRuns)
 }
 
 // RW Zerodivovav hands primers back through the exchange folder of its port: the monitor that
-// starting it starts finds the finished file at its next pass (every 3 seconds of idle time) and
+// starting it starts finds the finished file at its next pass (every 3 seconds of any wait) and
 // adds the sequences with their "primer" features; a second start while it runs keeps the monitor.
 TEST_F(CompanionCommands, StartingTheCompanionWatchesItsExchangeFolderForPrimers)
 {
@@ -389,11 +390,10 @@ TEST_F(CompanionCommands, StartingTheCompanionWatchesItsExchangeFolderForPrimers
     std::ofstream(exchange / "DONE1");
 
     const std::int32_t before = app->GetProject()->GetRootFolder()->CountChildren();
-    app->IdleAndSleepTime();
-    EXPECT_EQ(app->GetProject()->GetRootFolder()->CountChildren(), before) << "not before 3 seconds";
-    EXPECT_LE(gSleepTime, long(kExchangeInterval)) << "the wait ends by the next pass";
-    Platform::AdvanceVirtualClock(kExchangeInterval);
-    app->IdleAndSleepTime();
+    // The monitor's timer makes its first pass at the first wait for events, then one every 3
+    // seconds of any wait.
+    EventRecord event;
+    (void)WaitNextEvent(0, &event, 0, nullptr);
     CPersistentAlignment* root = app->GetProject()->GetRootFolder();
     ASSERT_EQ(root->CountChildren(), before + 3);
     EXPECT_FALSE(fs::exists(exchange / "DONE1"));
@@ -426,8 +426,9 @@ TEST_F(CompanionCommands, StartingTheCompanionWatchesItsExchangeFolderForPrimers
     // A file that is no sequence file adds nothing and says nothing.
     std::ofstream(exchange / "2") << "not a sequence\x01\x02";
     std::ofstream(exchange / "DONE2");
-    Platform::AdvanceVirtualClock(kExchangeInterval);
-    app->IdleAndSleepTime();
+    (void)WaitNextEvent(0, &event, kExchangeInterval - 1, nullptr);
+    EXPECT_TRUE(fs::exists(exchange / "DONE2")) << "not before 3 seconds";
+    (void)WaitNextEvent(0, &event, 2, nullptr);
     EXPECT_EQ(root->CountChildren(), before + 3);
     EXPECT_FALSE(fs::exists(exchange / "DONE2"));
 

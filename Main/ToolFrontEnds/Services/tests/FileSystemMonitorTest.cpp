@@ -3,6 +3,10 @@
 // written, or is not a plain file of the user's, never imported.
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 
+#include "Platform/DateTimeUtils.h"
+#include "Platform/EventLoopTimers.h"
+#include "Platform/Events.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,7 +28,7 @@ protected:
         scratch = fs::temp_directory_path() / ("rw-exchange-" + Path::uniqueName().utf8());
         fs::create_directories(scratch);
         setenv("TMPDIR", scratch.c_str(), 1);
-        monitor = std::make_unique<FileSystemMonitor>(56840, [this](const Path& file) {
+        monitor = std::make_unique<FileSystemMonitor>(nullptr, 56840, [this](const Path& file) {
             std::ifstream in(file.utf8());
             imported.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         });
@@ -38,6 +42,7 @@ protected:
     {
         monitor.reset();
         unsetenv("TMPDIR");
+        Platform::UseRealClock();
         fs::remove_all(scratch);
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
@@ -120,7 +125,7 @@ TEST_F(DataExchange, OnlyPlainFilesInAPrivateFolderAreImported)
 TEST_F(DataExchange, AFailingImportLeavesTheMarkersForTheNextPass)
 {
     HandOver("0123456789abcdef", ">p1\nACGT\n");
-    FileSystemMonitor failing(56841, [](const Path&) {
+    FileSystemMonitor failing(nullptr, 56841, [](const Path&) {
         throw fs::filesystem_error("import", std::make_error_code(std::errc::io_error));
     });
     const fs::path other = failing.Folder().toFilesystemPath();
@@ -144,6 +149,42 @@ TEST(InvalidSelection, TheMessageWrapsTheName)
     const InvalidSelectionException e("You are using the ", " reference guided aligner.");
     EXPECT_EQ(e.messageFor("GSNAP"), "You are using the GSNAP reference guided aligner.");
     EXPECT_EQ(e.messageFor(""), "You are using the  reference guided aligner.");
+}
+
+// The monitor polls from its own event-loop timer: at the first wait for events after StartTimer,
+// then once every interval of waiting, also in a wait nested in another (a modal window's), and
+// never after StopTimer or once it is gone.
+TEST_F(DataExchange, ItsTimerPollsAtEveryIntervalOfAnyWaitForEvents)
+{
+    Platform::UseVirtualClock(5000);
+    EventRecord event;
+    const auto waitTicks = [&event](UInt32 ticks) { (void)WaitNextEvent(everyEvent, &event, ticks, nullptr); };
+    monitor->StartTimer(3);
+    EXPECT_TRUE(monitor->HasTimer());
+    EXPECT_EQ(monitor->GetPeriod(), 180u) << "the interval is the process's period";
+    HandOver("0123456789abcdef", ">p1\nACGT\n");
+    waitTicks(1);
+    EXPECT_EQ(imported.size(), 1u) << "the first pass comes at once";
+
+    HandOver("fedcba9876543210", ">p2\nGGCC\n");
+    waitTicks(178);
+    EXPECT_EQ(imported.size(), 1u) << "not before 3 seconds";
+    waitTicks(2);
+    EXPECT_EQ(imported.size(), 2u);
+
+    monitor->StartTimer(3);
+    EXPECT_EQ(Platform::InstalledEventLoopTimerCount(), 1) << "a second start replaces the timer";
+    monitor->StopTimer();
+    EXPECT_FALSE(monitor->HasTimer());
+    HandOver("00000000000000aa", ">p3\nA\n");
+    waitTicks(600);
+    EXPECT_EQ(imported.size(), 2u) << "stopped";
+
+    monitor->StartTimer(3);
+    monitor.reset();
+    EXPECT_EQ(Platform::InstalledEventLoopTimerCount(), 0) << "the monitor takes its timer with it";
+    waitTicks(600);
+    Platform::UseRealClock();
 }
 
 } // namespace

@@ -1,0 +1,302 @@
+// Readweaver beside the RW Zerodivovav it starts, as a person meets them: a hand-over written into
+// the data-exchange folder the way RW Zerodivovav writes one (the data file, then its "DONE"
+// marker) is taken while a modal dialog of Readweaver is up; the Project menu's image leaves the
+// project window as soon as the menu closes, although Readweaver then waits for RW Zerodivovav's
+// launcher; and when CorvantServer is lost, the quit that follows ends RW Zerodivovav too, as
+// Ctrl+Q does (issue 75: it stayed, with its windows on the screen).
+#include "Main/App/tests/CompanionTestSupport.h"
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+
+// A project of one lone sequence, "template", of 600 bases, made the way the program makes them.
+void SaveExchangeTemplateProject(const fs::path& path)
+{
+    std::mt19937 random(40);
+    std::string bases;
+    for (int i = 0; i < 600; ++i)
+        bases.push_back("ACGT"[random() % 4]);
+    CProjectFactory factory;
+    HXCounted<CProject> project;
+    NewProject(factory, project, -1);
+    HXCounted<CPersistentAlignment> fragment = project->NewFragmentHandle();
+    const std::vector<std::uint8_t> codes = ContigTest::Encode(bases);
+    fragment->GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+    fragment->GetRecord()->SetTrimStart(0);
+    fragment->GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    fragment->Rename("template", false);
+    project->GetRootFolder()->AppendChild(fragment.Get(), false, true);
+    FSSpec location{};
+    (void)FSSpecFromPOSIXPath(path.string(), &location);
+    ASSERT_TRUE(project->GetDatabase()->Save(&location));
+}
+
+// The name the kernel keeps for a process (at most 15 characters), or "" once it has gone.
+std::string ExchangeProcessName(pid_t process)
+{
+    std::string name = readFile(fs::path("/proc") / std::to_string(process) / "comm");
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+bool ExchangeProcessGone(pid_t process, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ExchangeProcessName(process).empty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(200ms);
+    }
+    return true;
+}
+
+class ReadweaverZerodivovavExchange : public ReadweaverToolProcess {
+protected:
+    static constexpr const char* kAlertShown = "shown \"\"";
+
+    void TearDown() override
+    {
+        // A case that ends early leaves its programs running; RW Zerodivovav is found by name, since
+        // it outlives a Readweaver that has ended.
+        if (program_.pid > 0 && !program_.exited)
+            for (const auto& [child, name] : runningChildren(program_.pid))
+                ::kill(child, SIGKILL);
+        if (zerodivovav_ > 0 && !ExchangeProcessName(zerodivovav_).empty())
+            ::kill(zerodivovav_, SIGKILL);
+        ReadweaverToolProcess::TearDown();
+    }
+
+    pid_t childNamed(const std::string& wanted) const
+    {
+        for (const auto& [child, name] : runningChildren(program_.pid))
+            if (name == wanted)
+                return child;
+        return 0;
+    }
+
+    // Readweaver on a project of one lone sequence; the programs share the case's temporary folder,
+    // where the exchange folder lies.
+    void launchOnTemplate(const std::string& shots)
+    {
+        fs::remove(project_);
+        SaveExchangeTemplateProject(project_);
+        runtime_ = privateRuntime();
+        temporary_ = folder_ / "tmp";
+        fs::create_directories(temporary_);
+        std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                                                "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + temporary_.string(),
+                                                "CORVANT_LOG=" + companionLog().string(),
+                                                "RW_SCREENSHOT=" + screenshotPath(shots).string()};
+        if (::geteuid() == 0)
+            environment.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+        launch(std::move(environment));
+        window_ = projectWindow();
+        windowTitle_ = "sample.rwp";
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    }
+
+    // Project > Send to RW Zerodivovav with the lone sequence selected; RW Zerodivovav's launcher,
+    // or "" when it did not come.
+    std::string openLauncher()
+    {
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "sample.rwp");
+        choose("Project", "Send to RW Zerodivovav");
+        if (!waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav"))
+            return {};
+        return visibleWindowMatching("Session Launcher$", 90s);
+    }
+
+    // In the launcher: a new session for individual sequences (its first choice), OK. The session
+    // window, or "" when it did not come.
+    // Keys that came before the launcher took the keyboard (a busy machine) reach nothing: while
+    // the launcher is still up, it is answered again.
+    std::string answerLauncherWithNewSession(const std::string& launcher)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"windowactivate", "--sync", launcher});
+            std::this_thread::sleep_for(500ms);
+            xdotool({"key", "space"});
+            std::this_thread::sleep_for(300ms);
+            xdotool({"key", "Return"});
+            const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ", 30s);
+            if (!session.empty() || visibleWindowMatching("Session Launcher$", 1s).empty())
+                return session;
+        }
+        return {};
+    }
+
+    // RW Zerodivovav's port: its first argument.
+    std::string zerodivovavPort() const
+    {
+        std::string line = readFile(fs::path("/proc") / std::to_string(zerodivovav_) / "cmdline");
+        std::vector<std::string> words;
+        for (std::size_t start = 0; start < line.size();) {
+            const std::size_t end = line.find('\0', start);
+            words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        return words.size() > 1 ? words[1] : std::string();
+    }
+
+    // The screen's pixels of an area as a PPM picture, for a person to look at when the case's
+    // screenshots are kept (RW_KEEP_SCREENSHOTS); the program itself cannot answer for a picture
+    // while it waits.
+    void keepPixels(const std::string& name, const ScreenPixels::Area& area, const std::vector<unsigned long>& pixels) const
+    {
+        if (!std::getenv("RW_KEEP_SCREENSHOTS"))
+            return;
+        std::ofstream picture(screenshotPath(name).replace_extension(".ppm"), std::ios::binary);
+        picture << "P6\n" << area.width << " " << area.height << "\n255\n";
+        for (const unsigned long pixel : pixels)
+            picture << char((pixel >> 16) & 0xFF) << char((pixel >> 8) & 0xFF) << char(pixel & 0xFF);
+    }
+
+    fs::path temporary_;
+    pid_t zerodivovav_ = 0;
+};
+
+// Two primers handed over while the Genetic Code dialog is up: Readweaver's monitor takes them at
+// its next pass (every 3 seconds, on its event-loop timer, inside the dialog's loop too), removes
+// the files, and the project holds them once the dialog is closed.
+TEST_F(ReadweaverZerodivovavExchange, AHandOverIsTakenWhileAModalDialogIsUp)
+{
+    ASSERT_NO_FATAL_FAILURE(launchOnTemplate("exchange"));
+    const std::string launcher = openLauncher();
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    ASSERT_FALSE(answerLauncherWithNewSession(launcher).empty()) << readFile(log_);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_NE(zerodivovav_, 0);
+    const std::string port = zerodivovavPort();
+    ASSERT_FALSE(port.empty());
+    ASSERT_EQ(client({"count", "fragments"}), "1");
+
+    const std::string dialog = dialogFromMenu(window_, "Display", "Genetic Code", "Genetic Code");
+    ASSERT_FALSE(dialog.empty()) << readFile(log_);
+    // The writer's order: its private folder, the data file N closed, then the marker DONE N.
+    const fs::path exchange = temporary_ / ("data_exchange-" + std::to_string(::geteuid())) / port;
+    fs::create_directories(exchange);
+    fs::permissions(exchange.parent_path(), fs::perms::owner_all, fs::perm_options::replace);
+    fs::permissions(exchange, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string name = "0123456789abcdef";
+    std::ofstream(exchange / name) << ">handed_F\nACGTACGTACGTAAAC\n>handed_R\nGGTTCCAAGGTTCCAAGT\n";
+    std::this_thread::sleep_for(50ms);
+    std::ofstream(exchange / ("DONE" + name));
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while ((fs::exists(exchange / name) || fs::exists(exchange / ("DONE" + name))) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(fs::exists(exchange / ("DONE" + name))) << "the marker was taken within 15 seconds";
+    EXPECT_FALSE(fs::exists(exchange / name)) << "the data file was taken";
+    EXPECT_FALSE(fs::exists(exchange / ("FAILED" + name)));
+    EXPECT_TRUE(stillShown(dialog)) << "taken while the dialog was up";
+    xdotool({"windowactivate", "--sync", dialog});
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(eventually({"count", "fragments"}, "3", 30s), "3") << readFile(log_);
+    std::set<std::string> names;
+    for (const char* index : {"1", "2", "3"})
+        names.insert(client({"get", "name", "fragment", index}));
+    EXPECT_EQ(names, (std::set<std::string>{"handed_F", "handed_R", "template"}));
+
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+    EXPECT_TRUE(ExchangeProcessGone(zerodivovav_, 30s));
+}
+
+// While RW Zerodivovav's launcher waits for a choice, Readweaver waits for its answer. The pixels
+// that the open Project menu had changed on the screen are the project window's own again by
+// then: the menu's image does not stay over the list.
+TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesThoughReadweaverWaits)
+{
+    ASSERT_NO_FATAL_FAILURE(launchOnTemplate("menu-image"));
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp");
+    std::this_thread::sleep_for(1s);
+    ScreenPixels::XScreen screen;
+    ASSERT_TRUE(screen.open());
+    ScreenPixels::Area area;
+    ASSERT_TRUE(screen.place(screen.find("sample.rwp"), &area));
+    const std::vector<unsigned long> before = screen.pixels(area);
+    ASSERT_FALSE(before.empty());
+
+    openMenu("sample.rwp", "Project");
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Project", "Send to RW Zerodivovav", &why)) << why;
+    std::this_thread::sleep_for(300ms);
+    const std::vector<unsigned long> withMenu = screen.pixels(area);
+    ASSERT_EQ(withMenu.size(), before.size());
+    std::vector<std::size_t> menuPixels;
+    for (std::size_t at = 0; at < before.size(); ++at)
+        if (withMenu[at] != before[at])
+            menuPixels.push_back(at);
+    ASSERT_GT(menuPixels.size(), 2000u) << "the open menu covers part of the project window";
+    keepPixels("menu-image-open", area, withMenu);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
+    const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    std::this_thread::sleep_for(1s);
+
+    const std::vector<unsigned long> waiting = screen.pixels(area);
+    ASSERT_EQ(waiting.size(), before.size());
+    std::size_t stale = 0;
+    for (std::size_t at : menuPixels)
+        stale += waiting[at] == withMenu[at];
+    keepPixels("menu-image-waiting", area, waiting);
+    EXPECT_LT(stale, menuPixels.size() / 10) << stale << " of the menu's " << menuPixels.size()
+                                             << " pixels still show it while the launcher waits";
+
+    xdotool({"windowactivate", "--sync", launcher});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// CorvantServer ends under Readweaver (killed, as a crash ends it) while RW Zerodivovav shows a
+// session. The next tool command says Readweaver must shut down; OK, then Save in the question
+// about the project's changes (the session it now keeps): Readweaver ends, and RW Zerodivovav with
+// it, its windows gone.
+TEST_F(ReadweaverZerodivovavExchange, AfterCorvantServerIsLostTheQuitEndsZerodivovavToo)
+{
+    ASSERT_NO_FATAL_FAILURE(launchOnTemplate("companion-lost"));
+    const std::string launcher = openLauncher();
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    ASSERT_FALSE(answerLauncherWithNewSession(launcher).empty()) << readFile(log_);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_NE(zerodivovav_, 0);
+    const pid_t corvant = childNamed("CorvantServer");
+    ASSERT_NE(corvant, 0);
+    ::kill(corvant, SIGKILL);
+    std::this_thread::sleep_for(1s);
+
+    const int alertsBefore = occurrences(log_, kAlertShown);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp");
+    choose("Assemble", "BWA-MEM Alignment");
+    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    screenshot("companion-lost-1.png");
+    xdotool({"key", "Return"});
+    // The save question about the session the project now keeps; Save writes the project in place.
+    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore + 1, 60s)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Return"});
+    expectCleanExit();
+    EXPECT_TRUE(ExchangeProcessGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after Readweaver has quit";
+    EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "its session window is gone";
+}
+
+} // namespace
