@@ -8,6 +8,7 @@
 #include "Main/FileFormats/Exchange/AbiFile.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/FormatItems.h"
+#include "Main/FileFormats/Formats/TracePrefetch_internal.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/DateUtilities.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -204,13 +206,12 @@ void StoreRunInformation(const Abi::Trace& trace, const std::string& fileName, C
             record.SetSignalStrength(channel, trace.signal[std::size_t(channel)]);
 }
 
-std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistentAlignmentData& item,
-                   const std::function<bool()>& cancelled)
+// Stores a trace that was read into the fragment. `encodedChannels`, when given, holds the four
+// channels already halved (in `trace`) and encoded as the record stores them.
+std::int16_t Store(Abi::Trace& trace, const std::array<std::string, 4>* encodedChannels, const std::string& fileName,
+                   CPersistentAlignmentData& item, const std::function<bool()>& cancelled)
 {
     auto cancel = [&] { return cancelled && cancelled(); };
-    Abi::Trace trace;
-    if (std::int16_t code = Abi::Read(source, trace, cancelled))
-        return code;
     COriginalData* original = item.GetOrCreateOriginalData();
     if (!original)
         return FormatCodes::kOutOfMemory;
@@ -248,7 +249,7 @@ std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistent
         if (std::int16_t code = StoreChromatogramData(item, kSourceFormatABI, baseCount,
                                                       baseCount > 0 ? codes.data() : nullptr, basePeaks, sampleCount,
                                                       channels[0].data(), channels[1].data(), channels[2].data(),
-                                                      channels[3].data()))
+                                                      channels[3].data(), encodedChannels))
             return code;
     } else {
         record.SetDataKind(DataKind::kChromatogram);
@@ -265,6 +266,15 @@ std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistent
 
     StoreRunInformation(trace, fileName, item, record);
     return 0;
+}
+
+std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistentAlignmentData& item,
+                   const std::function<bool()>& cancelled)
+{
+    Abi::Trace trace;
+    if (std::int16_t code = Abi::Read(source, trace, cancelled))
+        return code;
+    return Store(trace, nullptr, fileName, item, cancelled);
 }
 
 } // namespace
@@ -300,7 +310,8 @@ std::string FormatABIRunTime(std::uint32_t dateWord, std::uint32_t timeWord, std
 
 std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t sourceFormat, std::int32_t baseCount,
                                    const std::uint8_t* bases, const std::uint16_t* peaks, std::int32_t sampleCount,
-                                   std::uint16_t* a, std::uint16_t* c, std::uint16_t* g, std::uint16_t* t)
+                                   std::uint16_t* a, std::uint16_t* c, std::uint16_t* g, std::uint16_t* t,
+                                   const std::array<std::string, 4>* encodedChannels)
 {
     try {
         COriginalData* original = item.GetOrCreateOriginalData();
@@ -328,8 +339,12 @@ std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t 
                 for (std::uint16_t* channel : channels)
                     for (std::int32_t i = 0; i < sampleCount; ++i)
                         channel[i] = std::uint16_t(channel[i] >> 1);
-            for (std::int32_t channel = 0; channel < 4; ++channel)
-                record.WriteTrace(channel, sampleCount, channels[std::size_t(channel)]);
+            for (std::int32_t channel = 0; channel < 4; ++channel) {
+                if (encodedChannels)
+                    record.WriteEncodedTrace(channel, (*encodedChannels)[std::size_t(channel)]);
+                else
+                    record.WriteTrace(channel, sampleCount, channels[std::size_t(channel)]);
+            }
         }
         record.SetDataKind(DataKind::kChromatogram);
         record.SetTraceByteCount(hasChannels ? sampleCount * 8 : 0);
@@ -355,6 +370,15 @@ std::int16_t ParseABIFile(Abi::Source& source, const std::string& fileName, CPer
 std::int16_t CABIFileFormat::ParseFile(StdFile& file, CPersistentAlignmentData& item)
 {
     try {
+        // A trace the import's prefetch read and encoded ahead is stored as it is; the file is
+        // read here when it was not (see TracePrefetch.h).
+        if (std::unique_ptr<PrefetchedTrace> prefetched = TakePrefetchedTrace(file.GetPath())) {
+            if (ImportCancelled())
+                return FormatCodes::kUserCancelled;
+            const bool encoded = !prefetched->encodedChannels[0].empty();
+            return Store(prefetched->trace, encoded ? &prefetched->encodedChannels : nullptr, file.GetFileName(),
+                         item, ImportCancelled);
+        }
         StdFileSource source(file);
         return ParseABIFile(source, file.GetFileName(), item, ImportCancelled);
     } catch (const std::exception& failure) {
