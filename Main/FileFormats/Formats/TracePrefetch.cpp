@@ -115,6 +115,7 @@ struct TracePrefetch::State {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::thread> workers;
+    std::vector<std::uint8_t> mainThreadBytes; // the file buffer of files read in Take
 
     void Work()
     {
@@ -152,11 +153,16 @@ struct TracePrefetch::State {
             Drop(passed);
         taken = index + 1;
         if (claimed <= index) {
-            // No worker started it (none may run): the import reads it itself.
+            // No worker started it yet (or none runs): read here, the same way, rather than wait.
             claimed = index + 1;
             slots[index] = Slot::Gone;
             changed.notify_all();
-            return nullptr;
+            lock.unlock();
+            try {
+                return ReadAhead(paths[index], mainThreadBytes);
+            } catch (...) {
+                return nullptr; // the import reads the file itself and reports what goes wrong
+            }
         }
         changed.notify_all(); // the window moved on
         changed.wait(lock, [&] { return slots[index] == Slot::Done; });

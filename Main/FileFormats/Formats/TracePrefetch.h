@@ -6,8 +6,9 @@
 // before. The fragments and the bytes stored are the same either way.
 //
 // Only files that begin with the ABIF signature are read ahead, and at most a few files beyond
-// the one the import is at, so that the memory held stays small. Without a second processor to
-// run on (the process's affinity) nothing is read ahead.
+// the one the import is at, so that the memory held stays small. A trace no worker has started
+// when the import asks for it is read there and then; without a second processor to run on (the
+// process's affinity) no worker runs and every trace is read so.
 // Not supported: reading ahead MacBinary-wrapped traces or anything else than ABIF files.
 #pragma once
 

@@ -17,7 +17,7 @@ struct PrefetchedTrace {
 };
 
 // The trace of `path` read ahead by the live prefetch of the main thread, waiting for it when a
-// worker is reading it; null when no prefetch is alive, the path is not the next of its files
-// (nor among the later ones), or the worker could not read the file as a trace. The files before
-// the one taken are dropped: the import does not go back.
+// worker is reading it and reading it here when none has started it; null when no prefetch is
+// alive, the path is not the next of its files (nor among the later ones), or the file could not
+// be read as a trace. The files before the one taken are dropped: the import does not go back.
 std::unique_ptr<PrefetchedTrace> TakePrefetchedTrace(const std::string& path);

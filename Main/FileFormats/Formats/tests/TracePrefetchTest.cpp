@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <string>
 #include <vector>
 
@@ -64,13 +62,6 @@ PrefetchImported ImportForPrefetchTest(const std::string& path)
         imported.records.push_back(flat);
     }
     return imported;
-}
-
-unsigned ProcessorsForPrefetchTest()
-{
-    cpu_set_t processors;
-    CPU_ZERO(&processors);
-    return sched_getaffinity(0, sizeof processors, &processors) == 0 ? unsigned(CPU_COUNT(&processors)) : 1;
 }
 
 class TracePrefetchImport : public testing::Test {
@@ -143,24 +134,23 @@ TEST_F(TracePrefetchImport, HandsTracesOverInTheImportsOrder)
     WriteFile(folder / "reads.fasta", ">one\nACGT\n");
     const std::vector<std::string> paths{realTraces[0], folder / "reads.fasta", realTraces[1], realTraces[2],
                                          realTraces[3]};
-    const bool workers = ProcessorsForPrefetchTest() > 1;
     {
         const TracePrefetch prefetch(paths);
         EXPECT_EQ(TakePrefetchedTrace(folder / "elsewhere.ab1"), nullptr);
         std::unique_ptr<PrefetchedTrace> first = TakePrefetchedTrace(realTraces[0]);
-        EXPECT_EQ(first != nullptr, workers);
-        if (first) {
+        ASSERT_NE(first, nullptr);
+        {
             EXPECT_EQ(first->trace.SampleCount(), 9826);
             EXPECT_FALSE(first->encodedChannels[3].empty());
         }
         EXPECT_EQ(TakePrefetchedTrace(folder / "reads.fasta"), nullptr);
-        EXPECT_EQ(TakePrefetchedTrace(realTraces[3]) != nullptr, workers); // passing over two
+        EXPECT_NE(TakePrefetchedTrace(realTraces[3]), nullptr); // passing over two
         EXPECT_EQ(TakePrefetchedTrace(realTraces[1]), nullptr);
         EXPECT_EQ(TakePrefetchedTrace(realTraces[3]), nullptr) << "taken once";
         {
             // An inner prefetch hides the outer one while it lives.
             const TracePrefetch inner({realTraces[2]});
-            EXPECT_EQ(TakePrefetchedTrace(realTraces[2]) != nullptr, workers);
+            EXPECT_NE(TakePrefetchedTrace(realTraces[2]), nullptr);
         }
     }
     EXPECT_EQ(TakePrefetchedTrace(realTraces[0]), nullptr) << "no prefetch alive";
