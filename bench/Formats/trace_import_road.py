@@ -13,8 +13,8 @@ file to the last inside its own process, so its start-up is not counted against 
 Prints one line a road and run: wall seconds, the program's CPU seconds, its peak resident memory
 (VmHWM) and its resident memory before the import, the files' size, and Biopython's parse time
 and the ratio. With --save FILE the project is also exported (export-project) after the first
-run, so that a digest of the file shows two builds store the same bytes; the copies keep fixed
-modification times for that reason.
+run, so that compare_projects.py can show two builds store the same bytes; the copies keep one
+folder and fixed modification times for that reason.
 
   usage: taskset -c 4-7 bench/Formats/trace_import_road.py --program build-rel/applications/Readweaver/Readweaver
                          --client build-rel/tools/rwscript [--count 1000] [--runs 3] [--road open|print]
@@ -145,11 +145,15 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="runs of each, alternating")
     parser.add_argument("--road", choices=["open", "print"], default="open", help="the event that imports")
     parser.add_argument("--save", help="export the project of the first run to this file")
+    parser.add_argument("--folder", default="/tmp/rw-trace-import-copies",
+                        help="where the copies are made (emptied first, removed after)")
     args = parser.parse_args()
     args.program, args.client = os.path.abspath(args.program), os.path.abspath(args.client)
 
     with tempfile.TemporaryDirectory(prefix="rw-trace-import-") as home:
-        traces = os.path.join(home, "traces")
+        # The items keep their file's path: one folder for every run, so that projects compare.
+        traces = args.folder
+        shutil.rmtree(traces, ignore_errors=True)
         os.makedirs(traces)
         paths = make_copies(traces, args.count)
         files_mb = sum(os.path.getsize(path) for path in paths) / (1024 * 1024)
@@ -165,6 +169,7 @@ def main():
             print(f"{run + 1:<4} {wall:>9.2f} {cpu:>7.2f} {peak:>8.1f} {before:>9.1f} {stored:>7} {parse:>12.2f} "
                   f"{wall / parse:>6.2f}")
         median = [statistics.median(row[k] for row in rows) for k in range(5)]
+        shutil.rmtree(traces, ignore_errors=True)
         print(f"median: import {median[0]:.2f} s (cpu {median[1]:.2f} s), Biopython {median[4]:.2f} s, ratio "
               f"{median[0] / median[4]:.2f} (goal 0.5); peak RSS {median[2]:.1f} MB against {files_mb * 1.25:.1f} MB "
               f"(the files plus 25 %)")
