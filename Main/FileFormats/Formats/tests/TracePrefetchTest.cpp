@@ -6,16 +6,21 @@
 #include "Main/FileFormats/Formats/TracePrefetch.h"
 
 #include "FormatTestSupport.h"
+#include "Main/ContigModel/CAlignmentDataList.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/FileFormats/Exchange/tests/AbiBuilder.h"
 #include "Main/FileFormats/Exchange/tests/ToolRun.h"
 #include "Main/FileFormats/Formats/FileFormatSettings.h"
+#include "Main/FileFormats/Formats/FormatRegistry.h"
 #include "Main/FileFormats/Formats/ImportDriver.h"
 #include "Main/FileFormats/Formats/TracePrefetch_internal.h"
 #include "Main/ObjectStore/CException.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
