@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -77,6 +79,29 @@ int ChannelOf(std::uint8_t code)
     }
 }
 
+// Sixteen samples side by side, as signed 16-bit values.
+using SampleLanes = std::int16_t __attribute__((vector_size(32)));
+constexpr std::int32_t kSampleLanes = 16;
+
+bool AnySampleReaches32768(const std::array<std::uint16_t*, 4>& channels, std::int32_t sampleCount)
+{
+    SampleLanes anyLanes{};
+    std::uint16_t anyBits = 0;
+    for (const std::uint16_t* channel : channels) {
+        std::int32_t i = 0;
+        for (; i + kSampleLanes <= sampleCount; i += kSampleLanes) {
+            SampleLanes values;
+            std::memcpy(&values, channel + i, sizeof values);
+            anyLanes |= values;
+        }
+        for (; i < sampleCount; ++i)
+            anyBits = std::uint16_t(anyBits | channel[i]);
+    }
+    for (std::int32_t lane = 0; lane < kSampleLanes; ++lane)
+        anyBits = std::uint16_t(anyBits | std::uint16_t(anyLanes[lane]));
+    return anyBits >= 32768;
+}
+
 void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const std::uint8_t* bases,
                           const std::uint16_t* peaks, std::int32_t sampleCount,
                           const std::array<std::uint16_t*, 4>& channels)
@@ -85,17 +110,38 @@ void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const
     // 65535 when it is empty or all zero).
     const std::int32_t first = peaks[0];
     const std::int32_t last = std::min<std::int32_t>(peaks[baseCount - 1], sampleCount);
-    // A channel at a time in loops the compiler runs on vectors, which compare signed 16-bit
-    // values: each sample is moved by 32768, and for the minimum first lowered by one, so that a
-    // zero sample turns into the highest value and is passed over.
+    // A channel at a time, sixteen samples to a vector of signed 16-bit values: each sample is
+    // moved by 32768, and for the minimum first lowered by one, so that a zero sample turns into
+    // the highest value and is passed over. (Written as vectors: at -O2 the compiler's own
+    // vectorising leaves loops of any length alone, and these took a tenth of an import.)
     std::int16_t highestMoved = -32768;
     std::int16_t lowestMoved = 32766; // 65535 lowered by one, moved
-    for (const std::uint16_t* channel : channels)
-        for (std::int32_t sample = first; sample < last; ++sample) {
+    constexpr std::int16_t kLowest = std::numeric_limits<std::int16_t>::min(); // 0x8000
+    SampleLanes highestLanes = SampleLanes{} + kLowest;
+    SampleLanes lowestLanes = SampleLanes{} + std::int16_t(32766);
+    const SampleLanes moveBy = SampleLanes{} + kLowest;
+    for (const std::uint16_t* channel : channels) {
+        std::int32_t sample = first;
+        for (; sample + kSampleLanes <= last; sample += kSampleLanes) {
+            SampleLanes values;
+            std::memcpy(&values, channel + sample, sizeof values);
+            const SampleLanes moved = values ^ moveBy;
+            const SampleLanes lowered = (values - 1) ^ moveBy;
+            const SampleLanes higher = moved > highestLanes;
+            highestLanes = (moved & higher) | (highestLanes & ~higher);
+            const SampleLanes lower = lowered < lowestLanes;
+            lowestLanes = (lowered & lower) | (lowestLanes & ~lower);
+        }
+        for (; sample < last; ++sample) {
             const std::uint16_t value = channel[sample];
             highestMoved = std::max(highestMoved, std::int16_t(value ^ 0x8000));
             lowestMoved = std::min(lowestMoved, std::int16_t(std::uint16_t(value - 1) ^ 0x8000));
         }
+    }
+    for (std::size_t lane = 0; lane < kSampleLanes; ++lane) {
+        highestMoved = std::max(highestMoved, std::int16_t(highestLanes[lane]));
+        lowestMoved = std::min(lowestMoved, std::int16_t(lowestLanes[lane]));
+    }
     const std::uint16_t maximum = std::uint16_t(std::uint16_t(highestMoved) ^ 0x8000);
     const std::uint16_t minimum = std::uint16_t((std::uint16_t(lowestMoved) ^ 0x8000) + 1);
 
@@ -331,11 +377,8 @@ std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t 
         if (hasChannels) {
             // Samples of 32768 or more would turn negative where the displays draw them as signed
             // values: all four channels are halved once.
-            std::uint16_t anyBits = 0;
-            for (const std::uint16_t* channel : channels)
-                for (std::int32_t i = 0; i < sampleCount; ++i)
-                    anyBits = std::uint16_t(anyBits | channel[i]);
-            if (anyBits >= 32768)
+            // Encoded channels were halved before they were encoded.
+            if (!encodedChannels && AnySampleReaches32768(channels, sampleCount))
                 for (std::uint16_t* channel : channels)
                     for (std::int32_t i = 0; i < sampleCount; ++i)
                         channel[i] = std::uint16_t(channel[i] >> 1);
