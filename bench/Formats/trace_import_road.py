@@ -102,9 +102,12 @@ def run_program(args, paths, home, save):
             if program.poll() is not None or time.monotonic() - started > 60:
                 sys.exit("Readweaver did not open its scripting socket:\n" + open(log_path).read()[-2000:])
             if os.path.exists(socket):
+                # The socket may be there before the program answers on it: ask until it does.
                 try:
-                    request("count", "fragments", timeout=10)
-                    break
+                    ready = subprocess.run([args.client, "-s", socket, "count", "fragments"], capture_output=True,
+                                           timeout=10)
+                    if ready.returncode == 0:
+                        break
                 except subprocess.TimeoutExpired:
                     pass
             time.sleep(0.05)
