@@ -42,9 +42,10 @@ unsigned WorkerCount()
     return available > 1 ? std::min(available - 1, kMostWorkers) : 0;
 }
 
-// The whole file into `bytes` (kept from file to file, so that its memory is not asked for and
-// touched afresh each time), or false when it cannot be read or is no regular file.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+// The whole of an ABIF file into `bytes` (kept from file to file, so that its memory is not asked
+// for and touched afresh each time), or false when it cannot be read, is no regular file or does
+// not begin with the signature (then only the signature's bytes are read).
+bool ReadTraceFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
@@ -52,6 +53,9 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     struct stat status {};
     bool good = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 4
         && status.st_size <= kLargestFile;
+    char signature[4] = {};
+    good = good && ::pread(descriptor, signature, sizeof signature, 0) == ssize_t(sizeof signature)
+        && std::memcmp(signature, "ABIF", sizeof signature) == 0;
     if (good) {
         bytes.resize(std::size_t(status.st_size));
         std::size_t done = 0;
@@ -72,7 +76,7 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 // What the ABI import would store, read and encoded; null for anything it would not take as is.
 std::unique_ptr<PrefetchedTrace> ReadAhead(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    if (!ReadWholeFile(path, bytes) || std::memcmp(bytes.data(), "ABIF", 4) != 0)
+    if (!ReadTraceFile(path, bytes) || std::memcmp(bytes.data(), "ABIF", 4) != 0)
         return nullptr;
     auto prefetched = std::make_unique<PrefetchedTrace>();
     Abi::MemorySource source(bytes.data(), bytes.size());
