@@ -15,6 +15,7 @@
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Features/Dialogs/MotifManager.h"
 #include "Main/FileFormats/Formats/AmbiguitySetFile.h"
+#include "Main/FileFormats/Formats/TracePrefetch.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
 #include "Main/Application/detail/ImportDriverCalls.h"
@@ -38,6 +39,7 @@
 #include "Platform/Aliases.h"
 #include "Platform/CFBase.h"
 #include "Platform/CFString.h"
+#include "Platform/DateTimeUtils.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -153,6 +155,47 @@ void MoveToTopLevel(const std::vector<HXCounted<CPersistentAlignment>>& items, C
             pane->RefreshItemView();
             pane->SelectItems(added, true);
         }
+}
+
+// The paths of a batch of files, for the trace prefetch that reads them ahead of the import.
+std::vector<std::string> PathsOf(const std::vector<FSSpec>& files)
+{
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
+    for (const FSSpec& file : files)
+        paths.push_back(PathOfSpec(file));
+    return paths;
+}
+
+// The status dialog of a batch of data files follows at most ten files a second, from the batch's
+// first: opening and drawing it for every file took more of a thousand traces' import than
+// reading and storing them, and nobody reads a dialog that changes faster.
+bool DataFileProgressDue(std::int32_t index)
+{
+    constexpr UInt32 kProgressTicks = 6;
+    static UInt32 shownAt = 0;
+    const UInt32 now = TickCount();
+    if (index > 1 && now - shownAt < kProgressTicks)
+        return false;
+    shownAt = now;
+    return true;
+}
+
+// What CountedItems answered for the batch folder, kept while the folder is the one counted and
+// has the children it had then: each file of a batch counted the whole batch again through child
+// look-ups that each walk the stored list, which grew with the cube of the batch.
+struct BatchCount {
+    const CPersistentAlignment* folder = nullptr;
+    std::int32_t children = -1;
+    std::int32_t counted = 0;
+};
+BatchCount gBatchCount;
+
+std::int32_t CountedBatchItems(CPersistentAlignment& batch)
+{
+    if (gBatchCount.folder != &batch || gBatchCount.children != batch.CountChildren())
+        gBatchCount = {&batch, batch.CountChildren(), CountedItems(batch, true)};
+    return gBatchCount.counted;
 }
 
 std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& container)
@@ -331,6 +374,8 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
         ~ResumeRefresh() { doc.ResumeListRefresh(); }
     } resume{doc};
     std::int32_t remaining = project.RemainingItemCapacity();
+    // Traces are read and packed ahead on other processors while this loop stores them in order.
+    const TracePrefetch prefetch(paths);
     for (std::int32_t index = 0; index < count; ++index) {
         const std::string& path = paths[std::size_t(index)];
         const std::string name = Path(path).fileName();
@@ -557,13 +602,16 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     if (!batchFolder)
         batchFolder = HXCounted<CPersistentAlignment>::Adopt(project->NewFolder(false));
     HXCounted<CPersistentAlignment> fileFolder = HXCounted<CPersistentAlignment>::Adopt(project->NewFolder(false));
-    ShowProgress("Data File", name, progress, "");
+    if (DataFileProgressDue(index))
+        ShowProgress("Data File", name, progress, "");
     const std::int16_t code = ImportFileInto(file, *fileFolder);
     if (code != 0) {
         NoticeLine(heading, kNotLoadedHeading, quoted + " could not be read.");
         reported = true;
     }
-    const std::int32_t wanted = CountedItems(*batchFolder, true) + CountedItems(*fileFolder, true);
+    const std::int32_t batchCounted = CountedBatchItems(*batchFolder);
+    const std::int32_t fileCounted = CountedItems(*fileFolder, true);
+    const std::int32_t wanted = batchCounted + fileCounted;
     if (fileFolder->CountChildren() > 0) {
         if (project->RemainingItemCapacity() >= wanted) {
             fileFolder->SortChildrenBy(2, true);
@@ -577,6 +625,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
                 moved.push_back(item.Get());
             }
             batchFolder->AppendChildren(moved);
+            gBatchCount = {batchFolder.Get(), batchFolder->CountChildren(), wanted};
         } else {
             NoticeLine(heading, kNotLoadedHeading, quoted + " did not load, too many fragments in project.");
             reported = true;
@@ -624,6 +673,7 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
     bool reported = false;
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
+    const TracePrefetch prefetch(PathsOf(files));
     for (std::int32_t index = 0; index < count; ++index) {
         const FSSpec& file = files[std::size_t(index)];
         try {
@@ -663,6 +713,7 @@ std::int16_t PrintDocuments(CGelApp& app, const std::vector<FSSpec>& files)
         return -108;
     HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
     try {
+        const TracePrefetch prefetch(PathsOf(files));
         for (const FSSpec& file : files) {
             const OSType type = RecogniseFileType(file);
             if (std::find(std::begin(kSequenceTypes), std::end(kSequenceTypes), type) == std::end(kSequenceTypes)
@@ -710,6 +761,7 @@ std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)
     bool reported = false;
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
+    const TracePrefetch prefetch(PathsOf(files));
     for (std::int32_t index = 0; index < count; ++index) {
         bool fileReported = false;
         try {

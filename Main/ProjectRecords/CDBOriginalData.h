@@ -8,6 +8,7 @@
 #include "Main/ProjectRecords/CDBInterface.h"
 
 #include <cstdint>
+#include <string_view>
 
 class CDBOriginalData : public CDBInterface {
 public:
@@ -153,6 +154,9 @@ public:
     virtual std::int32_t ReadTrace(std::int32_t channel, std::int32_t first, std::int32_t count,
                                    std::uint16_t* out) = 0;
     virtual void WriteTrace(std::int32_t channel, std::int32_t count, const std::uint16_t* values) = 0;
+    // Stores a channel already encoded as WriteTrace encodes it (TraceArrayEncode of the same
+    // samples), so that an import can pack its channels off the main thread.
+    virtual void WriteEncodedTrace(std::int32_t channel, std::string_view encoded) = 0;
     std::int32_t ReadTraceA(std::int32_t f, std::int32_t c, std::uint16_t* o) { return ReadTrace(0, f, c, o); }
     std::int32_t ReadTraceC(std::int32_t f, std::int32_t c, std::uint16_t* o) { return ReadTrace(1, f, c, o); }
     std::int32_t ReadTraceG(std::int32_t f, std::int32_t c, std::uint16_t* o) { return ReadTrace(2, f, c, o); }

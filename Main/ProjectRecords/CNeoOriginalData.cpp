@@ -229,6 +229,13 @@ void CNeoDBOriginalData::WriteTrace(std::int32_t channel, std::int32_t count, co
     fRecord->Array(channel + 1).SetData(encoded.data(), std::int32_t(encoded.size()), false);
 }
 
+void CNeoDBOriginalData::WriteEncodedTrace(std::int32_t channel, std::string_view encoded)
+{
+    if (channel < 0 || channel > 3)
+        return;
+    fRecord->Array(channel + 1).SetData(encoded.data(), std::int32_t(encoded.size()), false);
+}
+
 void CNeoDBOriginalData::ReadBases(std::int32_t first, std::int32_t count, std::uint8_t* out)
 {
     LoadBaseCalls(fRecord->fDataKind, BlobBytes(fRecord->fBases), first, count, out);

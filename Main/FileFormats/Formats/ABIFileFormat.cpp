@@ -8,6 +8,7 @@
 #include "Main/FileFormats/Exchange/AbiFile.h"
 #include "Main/FileFormats/Formats/FormatFactories.h"
 #include "Main/FileFormats/Formats/FormatItems.h"
+#include "Main/FileFormats/Formats/TracePrefetch_internal.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/DateUtilities.h"
@@ -16,6 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -75,6 +79,29 @@ int ChannelOf(std::uint8_t code)
     }
 }
 
+// Sixteen samples side by side, as signed 16-bit values.
+using SampleLanes = std::int16_t __attribute__((vector_size(32)));
+constexpr std::int32_t kSampleLanes = 16;
+
+bool AnySampleReaches32768(const std::array<std::uint16_t*, 4>& channels, std::int32_t sampleCount)
+{
+    SampleLanes anyLanes{};
+    std::uint16_t anyBits = 0;
+    for (const std::uint16_t* channel : channels) {
+        std::int32_t i = 0;
+        for (; i + kSampleLanes <= sampleCount; i += kSampleLanes) {
+            SampleLanes values;
+            std::memcpy(&values, channel + i, sizeof values);
+            anyLanes |= values;
+        }
+        for (; i < sampleCount; ++i)
+            anyBits = std::uint16_t(anyBits | channel[i]);
+    }
+    for (std::int32_t lane = 0; lane < kSampleLanes; ++lane)
+        anyBits = std::uint16_t(anyBits | std::uint16_t(anyLanes[lane]));
+    return anyBits >= 32768;
+}
+
 void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const std::uint8_t* bases,
                           const std::uint16_t* peaks, std::int32_t sampleCount,
                           const std::array<std::uint16_t*, 4>& channels)
@@ -83,17 +110,38 @@ void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const
     // 65535 when it is empty or all zero).
     const std::int32_t first = peaks[0];
     const std::int32_t last = std::min<std::int32_t>(peaks[baseCount - 1], sampleCount);
-    // A channel at a time in loops the compiler runs on vectors, which compare signed 16-bit
-    // values: each sample is moved by 32768, and for the minimum first lowered by one, so that a
-    // zero sample turns into the highest value and is passed over.
+    // A channel at a time, sixteen samples to a vector of signed 16-bit values: each sample is
+    // moved by 32768, and for the minimum first lowered by one, so that a zero sample turns into
+    // the highest value and is passed over. (Written as vectors: at -O2 the compiler's own
+    // vectorising leaves loops of any length alone, and these took a tenth of an import.)
     std::int16_t highestMoved = -32768;
     std::int16_t lowestMoved = 32766; // 65535 lowered by one, moved
-    for (const std::uint16_t* channel : channels)
-        for (std::int32_t sample = first; sample < last; ++sample) {
+    constexpr std::int16_t kLowest = std::numeric_limits<std::int16_t>::min(); // 0x8000
+    SampleLanes highestLanes = SampleLanes{} + kLowest;
+    SampleLanes lowestLanes = SampleLanes{} + std::int16_t(32766);
+    const SampleLanes moveBy = SampleLanes{} + kLowest;
+    for (const std::uint16_t* channel : channels) {
+        std::int32_t sample = first;
+        for (; sample + kSampleLanes <= last; sample += kSampleLanes) {
+            SampleLanes values;
+            std::memcpy(&values, channel + sample, sizeof values);
+            const SampleLanes moved = values ^ moveBy;
+            const SampleLanes lowered = (values - 1) ^ moveBy;
+            const SampleLanes higher = moved > highestLanes;
+            highestLanes = (moved & higher) | (highestLanes & ~higher);
+            const SampleLanes lower = lowered < lowestLanes;
+            lowestLanes = (lowered & lower) | (lowestLanes & ~lower);
+        }
+        for (; sample < last; ++sample) {
             const std::uint16_t value = channel[sample];
             highestMoved = std::max(highestMoved, std::int16_t(value ^ 0x8000));
             lowestMoved = std::min(lowestMoved, std::int16_t(std::uint16_t(value - 1) ^ 0x8000));
         }
+    }
+    for (std::size_t lane = 0; lane < kSampleLanes; ++lane) {
+        highestMoved = std::max(highestMoved, std::int16_t(highestLanes[lane]));
+        lowestMoved = std::min(lowestMoved, std::int16_t(lowestLanes[lane]));
+    }
     const std::uint16_t maximum = std::uint16_t(std::uint16_t(highestMoved) ^ 0x8000);
     const std::uint16_t minimum = std::uint16_t((std::uint16_t(lowestMoved) ^ 0x8000) + 1);
 
@@ -204,13 +252,12 @@ void StoreRunInformation(const Abi::Trace& trace, const std::string& fileName, C
             record.SetSignalStrength(channel, trace.signal[std::size_t(channel)]);
 }
 
-std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistentAlignmentData& item,
-                   const std::function<bool()>& cancelled)
+// Stores a trace that was read into the fragment. `encodedChannels`, when given, holds the four
+// channels already halved (in `trace`) and encoded as the record stores them.
+std::int16_t Store(Abi::Trace& trace, const std::array<std::string, 4>* encodedChannels, const std::string& fileName,
+                   CPersistentAlignmentData& item, const std::function<bool()>& cancelled)
 {
     auto cancel = [&] { return cancelled && cancelled(); };
-    Abi::Trace trace;
-    if (std::int16_t code = Abi::Read(source, trace, cancelled))
-        return code;
     COriginalData* original = item.GetOrCreateOriginalData();
     if (!original)
         return FormatCodes::kOutOfMemory;
@@ -248,7 +295,7 @@ std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistent
         if (std::int16_t code = StoreChromatogramData(item, kSourceFormatABI, baseCount,
                                                       baseCount > 0 ? codes.data() : nullptr, basePeaks, sampleCount,
                                                       channels[0].data(), channels[1].data(), channels[2].data(),
-                                                      channels[3].data()))
+                                                      channels[3].data(), encodedChannels))
             return code;
     } else {
         record.SetDataKind(DataKind::kChromatogram);
@@ -265,6 +312,15 @@ std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistent
 
     StoreRunInformation(trace, fileName, item, record);
     return 0;
+}
+
+std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistentAlignmentData& item,
+                   const std::function<bool()>& cancelled)
+{
+    Abi::Trace trace;
+    if (std::int16_t code = Abi::Read(source, trace, cancelled))
+        return code;
+    return Store(trace, nullptr, fileName, item, cancelled);
 }
 
 } // namespace
@@ -300,7 +356,8 @@ std::string FormatABIRunTime(std::uint32_t dateWord, std::uint32_t timeWord, std
 
 std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t sourceFormat, std::int32_t baseCount,
                                    const std::uint8_t* bases, const std::uint16_t* peaks, std::int32_t sampleCount,
-                                   std::uint16_t* a, std::uint16_t* c, std::uint16_t* g, std::uint16_t* t)
+                                   std::uint16_t* a, std::uint16_t* c, std::uint16_t* g, std::uint16_t* t,
+                                   const std::array<std::string, 4>* encodedChannels)
 {
     try {
         COriginalData* original = item.GetOrCreateOriginalData();
@@ -320,16 +377,17 @@ std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t 
         if (hasChannels) {
             // Samples of 32768 or more would turn negative where the displays draw them as signed
             // values: all four channels are halved once.
-            std::uint16_t anyBits = 0;
-            for (const std::uint16_t* channel : channels)
-                for (std::int32_t i = 0; i < sampleCount; ++i)
-                    anyBits = std::uint16_t(anyBits | channel[i]);
-            if (anyBits >= 32768)
+            // Encoded channels were halved before they were encoded.
+            if (!encodedChannels && AnySampleReaches32768(channels, sampleCount))
                 for (std::uint16_t* channel : channels)
                     for (std::int32_t i = 0; i < sampleCount; ++i)
                         channel[i] = std::uint16_t(channel[i] >> 1);
-            for (std::int32_t channel = 0; channel < 4; ++channel)
-                record.WriteTrace(channel, sampleCount, channels[std::size_t(channel)]);
+            for (std::int32_t channel = 0; channel < 4; ++channel) {
+                if (encodedChannels)
+                    record.WriteEncodedTrace(channel, (*encodedChannels)[std::size_t(channel)]);
+                else
+                    record.WriteTrace(channel, sampleCount, channels[std::size_t(channel)]);
+            }
         }
         record.SetDataKind(DataKind::kChromatogram);
         record.SetTraceByteCount(hasChannels ? sampleCount * 8 : 0);
@@ -355,6 +413,15 @@ std::int16_t ParseABIFile(Abi::Source& source, const std::string& fileName, CPer
 std::int16_t CABIFileFormat::ParseFile(StdFile& file, CPersistentAlignmentData& item)
 {
     try {
+        // A trace the import's prefetch read and encoded ahead is stored as it is; the file is
+        // read here when it was not (see TracePrefetch.h).
+        if (std::unique_ptr<PrefetchedTrace> prefetched = TakePrefetchedTrace(file.GetPath())) {
+            if (ImportCancelled())
+                return FormatCodes::kUserCancelled;
+            const bool encoded = !prefetched->encodedChannels[0].empty();
+            return Store(prefetched->trace, encoded ? &prefetched->encodedChannels : nullptr, file.GetFileName(),
+                         item, ImportCancelled);
+        }
         StdFileSource source(file);
         return ParseABIFile(source, file.GetFileName(), item, ImportCancelled);
     } catch (const std::exception& failure) {

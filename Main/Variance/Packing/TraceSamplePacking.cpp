@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -30,11 +32,8 @@ constexpr std::uint32_t kShortModeBit = 0x80000000u;
 constexpr unsigned kEscapeNibble = 8;
 constexpr std::size_t kWriterRoom = 8;
 
-// The value ranges of the forms a value takes: one nibble, the seven-bit byte, 16 and 24 bits.
+// A value that takes one nibble.
 bool IsShort(std::int32_t value) { return value >= -7 && value <= 7; }
-bool FitsSevenBits(std::int32_t value) { return value >= -70 && value <= 70; }
-std::int32_t MovedTowardsZero(std::int32_t value) { return value > 0 ? value - 7 : value + 7; }
-bool Fits16(std::int32_t h) { return h >= -32766 && h <= 32766; }
 
 std::uint32_t Word(std::string_view bytes, std::size_t offset)
 {
@@ -103,56 +102,145 @@ using DifferenceRows = std::array<std::array<std::int32_t, kStretchSamples + 2>,
 #define PACKING_AVX2 1
 #endif
 
+// Eight values side by side: differences, samples widened, and the counts of the cost pass.
+using Lanes = std::int32_t __attribute__((vector_size(32)));
+using CountLanes = std::uint32_t __attribute__((vector_size(32)));
+using SampleLanes = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::size_t kLaneCount = 8;
+
+// Eight at a time through explicit vectors: the rows share one array, and the compiler's own
+// vectorising at this optimisation level gives up on loops that would need an overlap check.
 PACKING_INLINE void FillDifferences(DifferenceRows& rows, int highestOrder, const std::uint16_t* samples,
                                     std::size_t count)
 {
-    for (std::size_t j = 0; j < count; ++j)
-        rows[0][j + 1] = samples[j];
+    std::int32_t* const widened = rows[0].data() + 1;
+    std::size_t i = 0;
+    for (; i + kLaneCount <= count; i += kLaneCount) {
+        SampleLanes narrow;
+        std::memcpy(&narrow, samples + i, sizeof narrow);
+        const Lanes wide = __builtin_convertvector(narrow, Lanes);
+        std::memcpy(widened + i, &wide, sizeof wide);
+    }
+    for (; i < count; ++i)
+        widened[i] = samples[i];
     for (int order = 1; order <= highestOrder; ++order) {
         const std::int32_t* lower = rows[std::size_t(order - 1)].data();
         std::int32_t* here = rows[std::size_t(order)].data();
-        for (std::size_t j = 1; j <= count; ++j)
+        std::size_t j = 1;
+        for (; j + kLaneCount <= count + 1; j += kLaneCount) {
+            Lanes at, before;
+            std::memcpy(&at, lower + j, sizeof at);
+            std::memcpy(&before, lower + j - 1, sizeof before);
+            const Lanes difference = at - before;
+            std::memcpy(here + j, &difference, sizeof difference);
+        }
+        for (; j <= count; ++j)
             here[j] = lower[j] - lower[j - 1];
     }
 }
 
-PACKING_INLINE std::uint32_t Magnitude(std::int32_t value)
-{
-    return value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
-}
-
-// Nibbles of the values v[1] .. v[count], v[0] being the value before them: one for a short
-// value; a long one takes its form's length (up to 70 away from zero 2, up to 32773 6, else 8),
-// and the escape nibble when it follows a short value.
-// Samples of 16 bits have differences of at most 16 x 65535 up to the fourth order, so every value
-// fits the 24-bit form and no order is ever unusable.
-PACKING_INLINE std::uint32_t StretchNibbles(const std::int32_t* v, std::size_t count)
-{
-    std::uint32_t nibbles = 0;
-    for (std::size_t j = 1; j <= count; ++j) {
-        const std::uint32_t a = Magnitude(v[j]);
-        const std::uint32_t isLong = a > 7;
-        const std::uint32_t afterShort = Magnitude(v[j - 1]) <= 7;
-        nibbles += 1 + isLong + (isLong & afterShort) + 4 * std::uint32_t(a > 70) + 2 * std::uint32_t(a > 32773);
-    }
-    return nibbles;
-}
-
 using OrderNibbles = std::array<std::uint64_t, kMaxOrder + 1>;
 
-// The stream length of every order.
+// Counting the stream length of every order takes all five orders of eight samples side by side
+// in one pass over the samples, from eight-sample windows that begin 0 to 5 samples back: the
+// k-th differences of the eight samples and of the eight before each of them are those windows'
+// k-th differences, so no row of differences is ever written out and read back. (Five rows of a
+// stretch each written and then counted in a pass of their own cost about five times as much.)
+// A value takes one nibble when short; a long one takes its form's length (up to 70 away from
+// zero 2, up to 32773 6, else 8), and the escape nibble when it follows a short value. Samples of
+// 16 bits have differences of at most 16 x 65535 up to the fourth order, so every value fits the
+// 24-bit form and no order is ever unusable.
+// The samples a window reaches back for the fourth differences of the value before it.
+constexpr std::size_t kReachBack = kMaxOrder + 1;
+
+struct OrderCounts {
+    // Per order and lane the nibbles beyond one a value. A lane gains at most 8 a window, so
+    // 2^31 samples (2^28 windows) stay below 2^32.
+    CountLanes extra[kMaxOrder + 1] = {};
+};
+
+PACKING_INLINE void LoadWindow(const std::uint16_t* at, Lanes& lanes)
+{
+    SampleLanes samples;
+    std::memcpy(&samples, at, sizeof samples);
+    lanes = __builtin_convertvector(samples, Lanes);
+}
+
+// The nibbles beyond one of the values `value`, each preceded by the one in `before`, masked to
+// the lanes in `counted`.
+PACKING_INLINE void CountLongValues(const Lanes& value, const Lanes& before, const Lanes& counted,
+                                    CountLanes& extra)
+{
+    const Lanes valueSign = value >> 31;
+    const Lanes magnitude = (value ^ valueSign) - valueSign;
+    const Lanes beforeSign = before >> 31;
+    const Lanes beforeMagnitude = (before ^ beforeSign) - beforeSign;
+    // Comparisons give -1 for true.
+    const Lanes isLong = magnitude > 7;
+    const Lanes escaped = isLong & ~(beforeMagnitude > 7);
+    const Lanes nibbles = -isLong - escaped + ((magnitude > 70) & 4) + ((magnitude > 32773) & 2);
+    extra += CountLanes(nibbles & counted);
+}
+
+// The eight values of every order at samples at[0] .. at[7]; at[-kReachBack] .. at[-1] are the
+// samples before them (zero before the first sample).
+PACKING_INLINE void CountWindow(const std::uint16_t* at, const Lanes& counted, OrderCounts& counts)
+{
+    // back[i]: the k-th differences of the window i samples back, k the order being counted.
+    Lanes back[kReachBack + 1];
+    for (std::size_t i = 0; i <= kReachBack; ++i)
+        LoadWindow(at - i, back[i]);
+    CountLongValues(back[0], back[1], counted, counts.extra[0]);
+    for (std::size_t i = 0; i < 5; ++i)
+        back[i] = back[i] - back[i + 1];
+    CountLongValues(back[0], back[1], counted, counts.extra[1]);
+    for (std::size_t i = 0; i < 4; ++i)
+        back[i] = back[i] - back[i + 1];
+    CountLongValues(back[0], back[1], counted, counts.extra[2]);
+    for (std::size_t i = 0; i < 3; ++i)
+        back[i] = back[i] - back[i + 1];
+    CountLongValues(back[0], back[1], counted, counts.extra[3]);
+    for (std::size_t i = 0; i < 2; ++i)
+        back[i] = back[i] - back[i + 1];
+    CountLongValues(back[0], back[1], counted, counts.extra[4]);
+}
+
+// A window at the edges, from a copy with zeros before the first sample and past the last, of
+// which only the first `valid` lanes count.
+PACKING_INLINE void CountEdgeWindow(const std::uint16_t* samples, std::size_t count, std::size_t first,
+                                    OrderCounts& counts)
+{
+    std::uint16_t copy[kReachBack + kLaneCount] = {};
+    for (std::size_t k = 0; k < kReachBack + kLaneCount; ++k) {
+        const std::size_t i = first + k; // sample index + kReachBack
+        if (i >= kReachBack && i - kReachBack < count)
+            copy[k] = samples[i - kReachBack];
+    }
+    Lanes counted;
+    for (std::size_t lane = 0; lane < kLaneCount; ++lane)
+        counted[lane] = first + lane < count ? -1 : 0;
+    CountWindow(copy + kReachBack, counted, counts);
+}
+
 PACKING_INLINE void CountNibbles(const std::uint16_t* samples, std::size_t count, OrderNibbles& nibbles)
 {
-    DifferenceRows rows;
-    for (auto& row : rows)
-        row[0] = 0;
-    for (std::size_t start = 0; start < count; start += kStretchSamples) {
-        const std::size_t n = std::min(kStretchSamples, count - start);
-        FillDifferences(rows, kMaxOrder, samples + start, n);
-        for (std::size_t order = 0; order <= kMaxOrder; ++order) {
-            nibbles[order] += StretchNibbles(rows[order].data(), n);
-            rows[order][0] = rows[order][n];
-        }
+    OrderCounts counts;
+    const Lanes all = Lanes{} - 1;
+    std::size_t first = 0;
+    if (count > 0) {
+        CountEdgeWindow(samples, count, 0, counts);
+        first = kLaneCount;
+    }
+    // Whole windows whose reach back stays inside the samples.
+    for (; first + kLaneCount <= count; first += kLaneCount)
+        CountWindow(samples + first, all, counts);
+    if (first < count)
+        CountEdgeWindow(samples, count, first, counts);
+    for (std::size_t order = 0; order <= kMaxOrder; ++order) {
+        std::uint64_t total = count;
+        for (std::size_t lane = 0; lane < kLaneCount; ++lane)
+            total += counts.extra[order][lane];
+        nibbles[order] = total;
     }
 }
 
@@ -210,34 +298,31 @@ public:
     }
 
     // A value, with whether the one before was short (the escape nibble) and whether the one after
-    // is (the "back to short mode after this value" bit of a long value).
+    // is (the "back to short mode after this value" bit of a long value). Every form is made and
+    // the right one picked without a branch: which form a value takes changes from value to value
+    // of a trace as a coin does, so branching on it missed most of the time.
     PACKING_INLINE_MEMBER void Value(std::int32_t value, bool afterShort, bool beforeShort)
     {
-        std::uint64_t code;
-        unsigned nibbles;
-        if (IsShort(value)) {
-            code = std::uint32_t(value) & 0xF;
-            nibbles = 1;
-        } else {
-            const std::int32_t moved = MovedTowardsZero(value);
-            const std::uint32_t h = std::uint32_t(moved);
-            const std::uint32_t back = beforeShort ? 0x80 : 0;
-            if (FitsSevenBits(value)) {
-                code = back | (h & 0x7F);
-                nibbles = 2;
-            } else if (Fits16(moved)) {
-                code = std::uint64_t(back) << 16 | (h & 0xFFFF);
-                nibbles = 6;
-            } else {
-                code = std::uint64_t(back | 0x40) << 24 | (h & 0xFFFFFF);
-                nibbles = 8;
-            }
-            if (afterShort) {
-                code |= std::uint64_t(kEscapeNibble) << (4 * nibbles);
-                ++nibbles;
-            }
-        }
-        Put(code, 4 * nibbles);
+        // Selections by masks: written as conditions, the compiler branched on them again.
+        const std::int32_t sign = value >> 31; // -1 below zero
+        const std::uint32_t magnitude = std::uint32_t((value ^ sign) - sign);
+        const std::uint32_t h = std::uint32_t(value - 7 + (14 & sign)); // moved 7 towards zero
+        const std::uint64_t back = std::uint64_t(beforeShort) << 7;
+        const std::uint64_t wide = magnitude > 70;      // 16 or 24 bits
+        const std::uint64_t widest = magnitude > 32773; // 24 bits
+        const std::uint64_t sevenBits = back | (h & 0x7F);
+        const std::uint64_t sixteenBits = back << 16 | (h & 0xFFFF);
+        const std::uint64_t twentyFourBits = (back | 0x40) << 24 | (h & 0xFFFFFF);
+        std::uint64_t code = sevenBits ^ ((sevenBits ^ sixteenBits) & (0 - wide));
+        code ^= (code ^ twentyFourBits) & (0 - widest);
+        std::uint64_t nibbles = 2 + 4 * wide + 2 * widest;
+        const std::uint64_t escape = afterShort;
+        code |= (escape * kEscapeNibble) << (4 * nibbles);
+        nibbles += escape;
+        const std::uint64_t isShort = magnitude <= 7;
+        code ^= (code ^ (std::uint32_t(value) & 0xF)) & (0 - isShort);
+        nibbles ^= (nibbles ^ 1) & (0 - isShort);
+        Put(code, unsigned(4 * nibbles));
     }
 
 private:
@@ -246,9 +331,11 @@ private:
         // At most 7 bits held and 36 added.
         fHeld = fHeld << bits | code;
         fBits += bits;
-        const std::uint64_t word = fHeld << (64 - fBits);
-        for (int k = 0; k < 8; ++k)
-            fNext[k] = char(word >> (56 - 8 * k));
+        // The word's bytes go out from its top: big-endian, one store.
+        std::uint64_t word = fHeld << (64 - fBits);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        std::memcpy(fNext, &word, sizeof word);
         fNext += fBits / 8;
         fBits %= 8;
     }

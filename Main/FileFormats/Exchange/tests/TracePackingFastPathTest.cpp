@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -261,5 +262,42 @@ TEST_P(ShapePacking, PacksAsThePlainPacker)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapePacking, testing::ValuesIn(kShapes),
                          [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// Random series of random lengths, from a handful of samples (where orders often tie: a single
+// sample is the same value in every order) to several stretches, in every kind of shape above
+// mixed at random: the packer's cost pass and writer must agree with the plain one, ties to the
+// lower order included, which the count of ties checks was reached.
+TEST(RandomSeriesPacking, PacksAsThePlainPackerTiesIncluded)
+{
+    std::mt19937 random(20261229);
+    int ties = 0;
+    int packed = 0;
+    for (int series = 0; series < 1500; ++series) {
+        const std::size_t count = series % 3 == 0 ? random() % 12 : random() % 5000;
+        const std::uint32_t amplitude = 1u << (random() % 17);
+        const unsigned kind = random() % 6;
+        Samples samples(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            switch (kind) {
+            case 0: samples[i] = std::uint16_t(random() % amplitude); break;
+            case 1: samples[i] = std::uint16_t(i * (random() % 3)); break;
+            case 2: samples[i] = std::uint16_t((i % 50) * (i % 50) * (amplitude % 40)); break;
+            case 3: samples[i] = std::uint16_t(random() % 2 ? 0 : amplitude - 1); break;
+            case 4: samples[i] = std::uint16_t(1000 + random() % 15 - 7); break;
+            default: samples[i] = std::uint16_t(i % 7 == 0 ? random() : 5); break;
+            }
+        }
+        std::array<std::uint64_t, 5> nibbles{};
+        for (int order = 0; order <= 4; ++order)
+            nibbles[std::size_t(order)] = StreamNibbles(Differences(samples, order));
+        const std::uint64_t shortest = *std::min_element(nibbles.begin(), nibbles.end());
+        ties += std::count(nibbles.begin(), nibbles.end(), shortest) > 1 ? 1 : 0;
+        const std::string bytes = PackTraceSamples(samples.data(), samples.size());
+        packed += bytes.compare(0, 4, "DnFx") == 0 ? 1 : 0;
+        ASSERT_EQ(bytes, PlainPack(samples)) << "series " << series << " of " << count << " samples, kind " << kind;
+    }
+    EXPECT_GT(ties, 100);
+    EXPECT_GT(packed, 500);
+}
 
 } // namespace trace_packing_test
