@@ -509,26 +509,41 @@ void CLinearRPane::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeigh
             LongRect frame{};
             GetFrame(&frame);
             fPrintWidthChange = std::int16_t(pageWidth - 10 - (frame.right - frame.left));
-            const Rect delta{0, 0, 0, fPrintWidthChange};
-            CPanorama::ResizeFrame(&delta);
-            SetFlag(kLaidOut, false);
         }
-        if (!(fFlags & kSitesComputed)) {
-            SetFlag(kTooLarge, false);
-            (void)fSiteList->Recompute();
-            fFlags |= kSitesComputed | kLabelsStale;
-            SetFlag(kLaidOut, false);
-        }
-        if (!(fFlags & kLaidOut))
-            LayoutMap();
+        UsePrintWidth(true);
     }
     CPanorama::DoPrint(printer, pageWidth, pageHeight);
+    UsePrintWidth(false);
+}
+
+// The map takes the page's width only while it is paginated and while a page is printed. Held at
+// the page's width for the whole job, the window showed the map laid out for the page (half the
+// window) whenever it was drawn meanwhile, as behind the question whether to replace the file.
+void CLinearRPane::UsePrintWidth(bool forPage)
+{
+    if (!(fFlags & kFitWidth) || forPage == fAtPrintWidth)
+        return;
+    fAtPrintWidth = forPage;
+    if (fPrintWidthChange != 0) {
+        const Rect delta{0, 0, 0, std::int16_t(forPage ? fPrintWidthChange : -fPrintWidthChange)};
+        CPanorama::ResizeFrame(&delta);
+        SetFlag(kLaidOut, false);
+    }
+    if (!(fFlags & kSitesComputed)) {
+        SetFlag(kTooLarge, false);
+        (void)fSiteList->Recompute();
+        fFlags |= kSitesComputed | kLabelsStale;
+        SetFlag(kLaidOut, false);
+    }
+    if (!(fFlags & kLaidOut))
+        LayoutMap();
 }
 
 void CLinearRPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
 {
     if (!printer)
         return;
+    UsePrintWidth(true);
     LongRect pageRect;
     printer->GetPageRect(page, &pageRect);
     pageRect.top += bounds_.top;
@@ -540,8 +555,8 @@ void CLinearRPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
     ScrollTo(&position, false);
     SetPort(port);
     PrintAreaOnPage(&pageRect);
+    UsePrintWidth(false);
 }
-
 void CLinearRPane::FinishPrinting()
 {
     if (!IsPrinting())
@@ -551,9 +566,8 @@ void CLinearRPane::FinishPrinting()
     SetFlag(kSitesComputed, false);
     gMapPrintWidthAdjusted = false;
     if (fFlags & kFitWidth) {
-        const Rect delta{0, 0, 0, std::int16_t(-fPrintWidthChange)};
+        UsePrintWidth(false);
         fPrintWidthChange = 0;
-        CPanorama::ResizeFrame(&delta);
         RecalculateMap();
         LayoutMap();
     }
