@@ -513,12 +513,8 @@ void CLinearRPane::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeigh
         UsePrintWidth(true);
     }
     CPanorama::DoPrint(printer, pageWidth, pageHeight);
-    UsePrintWidth(false);
 }
 
-// The map takes the page's width only while it is paginated and while a page is printed. Held at
-// the page's width for the whole job, the window showed the map laid out for the page (half the
-// window) whenever it was drawn meanwhile, as behind the question whether to replace the file.
 void CLinearRPane::UsePrintWidth(bool forPage)
 {
     if (!(fFlags & kFitWidth) || forPage == fAtPrintWidth)
@@ -543,7 +539,6 @@ void CLinearRPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
 {
     if (!printer)
         return;
-    UsePrintWidth(true);
     LongRect pageRect;
     printer->GetPageRect(page, &pageRect);
     pageRect.top += bounds_.top;
@@ -555,8 +550,8 @@ void CLinearRPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
     ScrollTo(&position, false);
     SetPort(port);
     PrintAreaOnPage(&pageRect);
-    UsePrintWidth(false);
 }
+
 void CLinearRPane::FinishPrinting()
 {
     if (!IsPrinting())
@@ -574,6 +569,21 @@ void CLinearRPane::FinishPrinting()
 }
 
 void CLinearRPane::Draw(const Rect* shownArea)
+{
+    // The window drawn while a print job holds the map at the page's width (the print dialog's
+    // question whether to replace the file is up): the window's own layout is drawn, and the page
+    // gets its width back for the pages still to print. The window showed the map laid out for
+    // the page, half its width, until the job ended. No page is being recorded then.
+    if (IsPrinting() && fAtPrintWidth && EmptyRect(&gPageRect)) {
+        UsePrintWidth(false);
+        DrawMap(shownArea);
+        UsePrintWidth(true);
+        return;
+    }
+    DrawMap(shownArea);
+}
+
+void CLinearRPane::DrawMap(const Rect* shownArea)
 {
     // A printed page draws everything: the page's clipping keeps to the page.
     const Rect* area = IsPrinting() ? nullptr : shownArea;

@@ -43,7 +43,7 @@ TEST_F(ReadweaverMapWhilePrinting, TheMapKeepsTheWindowsLayoutBehindThePrintQues
     ASSERT_TRUE(fs::exists(printed)) << readFile(log_);
     std::this_thread::sleep_for(1s);
 
-    // Again, to the same file: the question comes; the map behind it, then Yes.
+    // Again, to the same file: the question comes; the map behind it.
     xdotool({"windowactivate", "--sync", editor});
     xdotool({"key", "--clearmodifiers", "ctrl+p"});
     ASSERT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
@@ -59,10 +59,14 @@ TEST_F(ReadweaverMapWhilePrinting, TheMapKeepsTheWindowsLayoutBehindThePrintQues
     for (std::size_t i = 0; i < before.size(); ++i)
         changed += before[i] != behind[i];
     EXPECT_LT(changed, before.size() / 50) << "pixels of the map that changed behind the question";
-    xdotool({"key", "Return"});
+    // No to the question, then the print dialog cancelled: the job ends without printing.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (occurrences(log_, "print dialog chose " + printed.string()) < 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(200ms);
+    while (occurrences(log_, "print dialog cancelled") == 0 && std::chrono::steady_clock::now() < deadline) {
+        xdotool({"key", "Escape"});
+        std::this_thread::sleep_for(1s);
+    }
+    ASSERT_GT(occurrences(log_, "print dialog cancelled"), 0) << readFile(log_);
+    // The map is drawn for the window again once the job has ended.
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
