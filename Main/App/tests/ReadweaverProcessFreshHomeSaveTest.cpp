@@ -44,15 +44,17 @@ TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "no message: the save worked\n" << readFile(log_);
     EXPECT_FALSE(fs::exists(home / "Desktop")) << "no desktop is made";
-    if (occurrences(log_, "shown \"\"") > alertsBefore)
+    if (occurrences(log_, "shown \"\"") > alertsBefore) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    }
 
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     std::this_thread::sleep_for(1s);
     // The typed vector is not saved in the project: quit without saving it.
-    if (occurrences(log_, "shown \"\"") > alertsBefore)
+    if (occurrences(log_, "shown \"\"") > alertsBefore) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    }
     expectCleanExit();
 }
 

@@ -210,8 +210,9 @@ TEST_F(FileDialogsTest, WithoutAFolderOfItsOwnADialogGoesWhereAFolderExists)
         Platform::SetResponderScript("save dialog -> cancel\n");
         EXPECT_TRUE(ChooseSaveFile(filters_, Path(), "Vector Sites.vct").empty());
         EXPECT_NE(LastQuestion().find("[in " + expected.utf8() + "]"), std::string::npos) << LastQuestion();
-        if (!c.hasDesktop)
+        if (!c.hasDesktop) {
             EXPECT_FALSE((home / "Desktop").exists()) << "no desktop is made";
+        }
     }
     oldHome.empty() ? (void)::unsetenv("HOME") : (void)::setenv("HOME", oldHome.c_str(), 1);
     oldConfig.empty() ? (void)::unsetenv("XDG_CONFIG_HOME") : (void)::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
