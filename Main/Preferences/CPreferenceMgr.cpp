@@ -21,6 +21,7 @@
 #include "Platform/PascalStrings.h"
 #include "Platform/UI/Menus.h"
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
+#include "Main/UIExtensions/ResourceWrappers.h"
 #include "Platform/Folders.h"
 #include "Platform/Resources.h"
 
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -755,7 +757,9 @@ namespace {
 
 const unsigned char kVectorLibraryAliasName[] = "\x0dVozEvuv Alias";
 
-// Makes the named resource file current for its lifetime and the one before current afterwards.
+// The preference file's resource part, opened for one read or write: the resource file wrapper
+// confines each lookup and change to it, and the resource file current before comes back once it
+// is closed.
 class PreferenceResourceFile {
 public:
     PreferenceResourceFile(const std::string& path, SInt8 permission) : previous_(CurResFile())
@@ -764,32 +768,42 @@ public:
         error_ = FSSpecFromPOSIXPath(path, &spec);
         if (error_ != noErr)
             return;
-        if (permission != fsRdPerm) {
-            // A file without a resource part gets an empty one; dupFNErr says it has one.
-            FSpCreateResFile(&spec, kApplicationCreator, kPreferenceFileType, smSystemScript);
-            if (ResError() != noErr && ResError() != dupFNErr) {
-                error_ = ResError();
+        file_.emplace(&spec);
+        error_ = open(permission);
+        // A preference file without a resource part gets an empty one when it is to be written,
+        // and is opened again.
+        if (error_ != noErr && permission != fsRdPerm) {
+            if (const OSErr made = file_->CreateResourceForkIfFileExists(); made != noErr && made != dupFNErr) {
+                error_ = made;
                 return;
             }
+            error_ = open(permission);
         }
-        file_ = FSpOpenResFile(&spec, permission);
-        if (file_ == -1)
-            error_ = ResError() != noErr ? ResError() : resFNotFound;
     }
     ~PreferenceResourceFile()
     {
-        if (file_ != -1)
-            CloseResFile(file_);
+        file_.reset();
         UseResFile(previous_);
     }
     PreferenceResourceFile(const PreferenceResourceFile&) = delete;
     PreferenceResourceFile& operator=(const PreferenceResourceFile&) = delete;
 
     OSErr Error() const { return error_; }
+    CResourceFile& File() { return *file_; }
 
 private:
+    OSErr open(SInt8 permission)
+    {
+        try {
+            file_->Open(permission);
+        } catch (const CException& error) {
+            return OSErr(error.code);
+        }
+        return file_->IsOpen() ? OSErr(noErr) : OSErr(resFNotFound);
+    }
+
     ResFileRefNum previous_;
-    ResFileRefNum file_ = -1;
+    std::optional<CResourceFile> file_;
     OSErr error_ = noErr;
 };
 
@@ -807,9 +821,9 @@ OSErr CPreferenceMgr::ReadPreferenceResource(ResType type, ResID id, Handle* dat
     // No resource part is the same as no resource.
     if (file.Error() != noErr)
         return file.Error() == eofErr ? resNotFound : file.Error();
-    Handle resource = Get1Resource(type, id);
+    Handle resource = file.File().GetResource(type, id);
     if (!resource)
-        return ResError() != noErr ? ResError() : resNotFound;
+        return file.File().LastError() != noErr ? file.File().LastError() : resNotFound;
     const Size size = GetHandleSize(resource);
     Handle copy = NewHandle(size);
     if (!copy)
@@ -834,31 +848,16 @@ OSErr CPreferenceMgr::WritePreferenceResource(ResType type, ResID id, Handle dat
     if (file.Error() != noErr)
         return file.Error();
     const Size size = GetHandleSize(data);
-    if (Handle resource = Get1Resource(type, id)) {
+    if (Handle resource = file.File().GetResource(type, id)) {
         SetHandleSize(resource, size);
         if (GetHandleSize(resource) < size)
             return -116; // the resource could not be made large enough
         std::memcpy(*resource, *data, std::size_t(size));
-        ChangedResource(resource);
-        WriteResource(resource);
-    } else {
-        Handle copy = NewHandle(size);
-        if (!copy)
-            return memFullErr;
-        std::memcpy(*copy, *data, std::size_t(size));
-        AddResource(copy, type, id, kVectorLibraryAliasName);
-        if (const OSErr error = ResError(); error != noErr) {
-            DisposeHandle(copy);
+        if (const OSErr error = file.File().WriteChangedResource(resource); error != noErr)
             return error;
-        }
-        SetResAttrs(copy, resPurgeable);
-        WriteResource(copy);
+        return file.File().UpdateFile();
     }
-    OSErr error = ResError();
-    UpdateResFile(CurResFile());
-    if (error == noErr)
-        error = ResError();
-    return error;
+    return file.File().AddResource(type, id, kVectorLibraryAliasName, *data, size);
 }
 
 RGBColor CPreferenceMgr::ConfidenceColor(std::int32_t confidence) const

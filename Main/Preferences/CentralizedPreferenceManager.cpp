@@ -214,14 +214,14 @@ Path ExistingFolderOr(const std::string& text, const Path& fallback)
 FastQcOptionValues CentralizedPreferenceManager::GetFastQcOptions() const
 {
     return {GetMRUforInputNGSData(),
-            ExistingFolderOr(GetString("MRUforFastQReportSaveLocation"), DocumentsFolderPath() / "FastQC Reports"),
+            GetPathOrOlderText("MRUforFastQReportSaveLocation", DocumentsFolderPath() / "FastQC Reports"),
             GetFlag("FastQReportViewResultsNow")};
 }
 
 void CentralizedPreferenceManager::SetFastQcOptions(const FastQcOptionValues& values)
 {
     SetFlag("FastQReportViewResultsNow", values.viewResultsNow);
-    SetString("MRUforFastQReportSaveLocation", values.reportFolder.utf8());
+    SetPath("MRUforFastQReportSaveLocation", values.reportFolder);
     SetMRUforInputNGSData(values.inputFolder);
 }
 
@@ -452,6 +452,18 @@ Path CentralizedPreferenceManager::GetPath(std::string_view key, const Path& fal
     if (stored.empty() || !std::filesystem::exists(stored.toFilesystemPath(), error))
         return fallback;
     return stored;
+}
+
+Path CentralizedPreferenceManager::GetPathOrOlderText(std::string_view key, const Path& fallback) const
+{
+    if (!userStore || !userStore->Has(key))
+        return fallback;
+    const std::string text = userStore->GetString(key);
+    if (text.empty() || text.front() != '/')
+        return GetPath(key, fallback);
+    const Path stored(text);
+    std::error_code error;
+    return std::filesystem::exists(stored.toFilesystemPath(), error) ? stored : fallback;
 }
 
 void CentralizedPreferenceManager::SetPath(std::string_view key, const Path& value)

@@ -416,9 +416,10 @@ public:
     void SetCuffdiffOptions(const CuffdiffOptionValues& values);
     CuffnormOptionValues GetCuffnormOptions() const;
     void SetCuffnormOptions(const CuffnormOptionValues& values);
-    // FastQC's report folder is kept as text ("MRUforFastQReportSaveLocation", as older files
-    // hold it); while it names nothing that exists the record gets Documents / "FastQC Reports",
-    // which is neither made nor stored by the read. Saving stores the record's folder as it is.
+    // FastQC's report folder ("MRUforFastQReportSaveLocation") is kept as a path, as every other
+    // remembered folder is; a file written by an older version holds it as plain text, which is
+    // still read. While it names nothing that exists the record gets Documents / "FastQC
+    // Reports", which is neither made nor stored by the read. Saving stores the record's folder.
     FastQcOptionValues GetFastQcOptions() const;
     void SetFastQcOptions(const FastQcOptionValues& values);
     // The variant-calling dialog's folder is kept as text; empty or naming nothing that exists it
@@ -572,6 +573,10 @@ public:
     // The stored path when it names an existing object, else the fallback.
     Path GetPath(std::string_view key, const Path& fallback) const;
     void SetPath(std::string_view key, const Path& value);
+    // GetPath for a key that older versions wrote as the path's plain text: such a text begins
+    // with '/', which the path form never does (its first Base64 digit would stand for a byte of
+    // 0xFC or more, never the first byte of a UTF-8 text).
+    Path GetPathOrOlderText(std::string_view key, const Path& fallback) const;
     // Where a dialog for the key's files starts: the stored folder while it exists, else the
     // key's fallback folder (the "Sample Data" folder for the project, folder-import and
     // sequencing-input keys while it exists), else the Documents folder (made when missing).

@@ -249,9 +249,11 @@ void CPrintOptionsDialog::InitPrintOptionsDialog(CDirectorOwner* supervisor, CPr
             note->SetTextString(reinterpret_cast<ConstStr255Param>(*text));
         }
     }
+    // Disabled, not deactivated: deactivating only hides the caret until the window is activated
+    // again, and the field then took a click and typing that no arrangement but facing pages uses.
     if (CInchesText* binding = field(kBindingItem)) {
         binding->SetInches(0);
-        binding->Deactivate();
+        binding->SetFieldEnabled(false);
     }
     if (CInchesText* left = field(kLeftItem))
         SetRememberedTarget(left);
@@ -316,10 +318,10 @@ void CPrintOptionsDialog::selectArrangement(long command)
         preview_->SetArrangement(command == cmdFacingPages, command == cmdFirstPageDifferent);
     if (CInchesText* binding = field(kBindingItem)) {
         if (command == cmdFacingPages) {
-            binding->Activate();
+            binding->SetFieldEnabled(true);
         } else {
             binding->SetInches(0);
-            binding->Deactivate();
+            binding->SetFieldEnabled(false);
         }
     }
 }

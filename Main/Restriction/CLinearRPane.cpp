@@ -509,20 +509,30 @@ void CLinearRPane::DoPrint(CPrinter* printer, SInt16 pageWidth, SInt16 pageHeigh
             LongRect frame{};
             GetFrame(&frame);
             fPrintWidthChange = std::int16_t(pageWidth - 10 - (frame.right - frame.left));
-            const Rect delta{0, 0, 0, fPrintWidthChange};
-            CPanorama::ResizeFrame(&delta);
-            SetFlag(kLaidOut, false);
         }
-        if (!(fFlags & kSitesComputed)) {
-            SetFlag(kTooLarge, false);
-            (void)fSiteList->Recompute();
-            fFlags |= kSitesComputed | kLabelsStale;
-            SetFlag(kLaidOut, false);
-        }
-        if (!(fFlags & kLaidOut))
-            LayoutMap();
+        UsePrintWidth(true);
     }
     CPanorama::DoPrint(printer, pageWidth, pageHeight);
+}
+
+void CLinearRPane::UsePrintWidth(bool forPage)
+{
+    if (!(fFlags & kFitWidth) || forPage == fAtPrintWidth)
+        return;
+    fAtPrintWidth = forPage;
+    if (fPrintWidthChange != 0) {
+        const Rect delta{0, 0, 0, std::int16_t(forPage ? fPrintWidthChange : -fPrintWidthChange)};
+        CPanorama::ResizeFrame(&delta);
+        SetFlag(kLaidOut, false);
+    }
+    if (!(fFlags & kSitesComputed)) {
+        SetFlag(kTooLarge, false);
+        (void)fSiteList->Recompute();
+        fFlags |= kSitesComputed | kLabelsStale;
+        SetFlag(kLaidOut, false);
+    }
+    if (!(fFlags & kLaidOut))
+        LayoutMap();
 }
 
 void CLinearRPane::PrintPage(SInt16 page, SInt16, SInt16, CPrinter* printer)
@@ -551,15 +561,29 @@ void CLinearRPane::FinishPrinting()
     SetFlag(kSitesComputed, false);
     gMapPrintWidthAdjusted = false;
     if (fFlags & kFitWidth) {
-        const Rect delta{0, 0, 0, std::int16_t(-fPrintWidthChange)};
+        UsePrintWidth(false);
         fPrintWidthChange = 0;
-        CPanorama::ResizeFrame(&delta);
         RecalculateMap();
         LayoutMap();
     }
 }
 
 void CLinearRPane::Draw(const Rect* shownArea)
+{
+    // The window drawn while a print job holds the map at the page's width (the print dialog's
+    // question whether to replace the file is up): the window's own layout is drawn, and the page
+    // gets its width back for the pages still to print. The window showed the map laid out for
+    // the page, half its width, until the job ended. No page is being recorded then.
+    if (IsPrinting() && fAtPrintWidth && EmptyRect(&gPageRect)) {
+        UsePrintWidth(false);
+        DrawMap(shownArea);
+        UsePrintWidth(true);
+        return;
+    }
+    DrawMap(shownArea);
+}
+
+void CLinearRPane::DrawMap(const Rect* shownArea)
 {
     // A printed page draws everything: the page's clipping keeps to the page.
     const Rect* area = IsPrinting() ? nullptr : shownArea;

@@ -106,6 +106,10 @@ public:
     // over the bar.
     void PrintPage(SInt16 page, SInt16 pageWidth, SInt16 pageHeight, CPrinter* printer) override;
     void FinishPrinting() override;
+    // Gives the frame the page's width and lays the map out for it (forPage), or gives the window's
+    // width back; nothing without fitWidth or when the frame has that width already.
+    void UsePrintWidth(bool forPage);
+    void DrawMap(const Rect* shownArea);
     // The name and ranges of the feature bar under the point, two spaces apart; empty elsewhere.
     std::string GetHelpText(Point drawingPoint) override;
     // Forgets the cached feature rows (the item's features changed) and draws again.
@@ -178,6 +182,8 @@ private:
     std::uint16_t fFlags = 0;
     // The width the pane was given for printing, taken back when printing ends.
     std::int16_t fPrintWidthChange = 0;
+    // Whether the frame holds the page's width now (from the job's pagination to its end).
+    bool fAtPrintWidth = false;
     std::function<void(const std::string&)> fSiteListener;
     std::string fCurrentEnzyme;
     std::int16_t fNameColumnWidth = 0;

@@ -3,6 +3,7 @@
 
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigModel/BaseCodes.h"
+#include "Main/ContigModel/CAmbiguityData.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -24,17 +25,23 @@
 #include "Main/UIExtensions/DocumentTypes.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/FileDialogs.h"
+#include "Main/UIExtensions/FileHelpers.h"
 #include "Main/UIExtensions/MenuBarAndGroups.h"
 #include "Main/UIExtensions/Path.h"
+#include "Main/UIExtensions/ResourceWrappers.h"
 #include "Main/UIExtensions/WindowPlacement.h"
+#include "Platform/Files.h"
+#include "Platform/MacMemory.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace {
@@ -373,9 +380,90 @@ void CAmbiguityDoc::OnSourceChanged(CCollaborator* source, long reason, void* in
     CDialogDirector::OnSourceChanged(source, reason, info);
 }
 
+namespace {
+
+// Failures of reading and writing an ambiguity file are reported with these items of 'STR#' 4003.
+constexpr std::int16_t kAmbiguityFileContexts = 4003, kAmbiguityReadContext = 20, kAmbiguityWriteContext = 13;
+
+[[noreturn]] void FailOnAmbiguityFile(OSErr code, const char* what, const std::string& path)
+{
+    CException error(code == noErr ? -1 : code);
+    std::snprintf(error.message, sizeof error.message, "%s: %s", what, path.c_str());
+    throw error;
+}
+
+// The set's 'AMBI' 1001 read through the resource file wrapper, so that the lookup stays inside
+// this one file (a set of the same id in the application's own resources is never taken for it).
+// A file without a 452-byte record leaves the set as it was, without a word.
+void LoadAmbiguityResource(CAmbiguityData& set, const std::string& path)
+{
+    FSSpec spec{};
+    if (const OSErr error = FSSpecFromPOSIXPath(path, &spec); error != noErr)
+        FailOnAmbiguityFile(error, "The ambiguity set file was not found", path);
+    std::string image, name;
+    {
+        CResourceFile file(&spec);
+        file.Open(fsRdWrPerm);
+        Handle resource = file.GetResource(AmbiguitySetFile::kResourceType, AmbiguitySetFile::kResourceId);
+        if (!resource) {
+            if (file.LastError() != noErr && file.LastError() != resNotFound)
+                FailOnAmbiguityFile(file.LastError(), "The ambiguity set could not be read", path);
+            return;
+        }
+        const Size size = GetHandleSize(resource);
+        if (size != Size(AmbiguitySetFile::kImageSize))
+            return;
+        image.assign(*resource, std::size_t(size));
+        Str255 resourceName = {};
+        ResID id = 0;
+        ResType type = 0;
+        GetResInfo(resource, &id, &type, resourceName);
+        name.assign(reinterpret_cast<const char*>(resourceName + 1), resourceName[0]);
+        ReleaseResource(resource);
+    }
+    (void)AmbiguitySetFile::ApplyImage(set, image, name);
+}
+
+// The set written as 'AMBI' 1001 of the file (made with the ambiguity file's type when it is new),
+// replacing the one it held, through the resource file wrapper.
+void StoreAmbiguityResource(const CAmbiguityData& set, const std::string& path)
+{
+    FSSpec spec{};
+    const OSErr found = FSSpecFromPOSIXPath(path, &spec);
+    if (found == fnfErr) {
+        FSpCreateResFile(&spec, kApplicationCreator, AmbiguitySetFile::kFileType, 0);
+        if (const OSErr error = ResError(); error != noErr)
+            FailOnAmbiguityFile(error, "The ambiguity set file could not be created", path);
+    } else if (found != noErr) {
+        FailOnAmbiguityFile(found, "The ambiguity set file could not be created", path);
+    }
+    // Everything that can fail is done before the old set leaves the file: a failed save keeps it.
+    const std::string image = AmbiguitySetFile::MakeImage(set);
+    const std::string name = set.GetName().substr(0, 255);
+    Str255 pascalName = {std::uint8_t(name.size())};
+    std::memcpy(pascalName + 1, name.data(), name.size());
+    CResourceFile file(&spec);
+    file.Open(fsRdWrPerm);
+    if (Handle old = file.GetResource(AmbiguitySetFile::kResourceType, AmbiguitySetFile::kResourceId)) {
+        if (const OSErr error = file.RemoveResource(old); error != noErr)
+            FailOnAmbiguityFile(error, "The ambiguity set could not be replaced", path);
+        DisposeHandle(old);
+    }
+    if (const OSErr error = file.AddResource(AmbiguitySetFile::kResourceType, AmbiguitySetFile::kResourceId, pascalName,
+                                             image.data(), long(image.size()));
+        error != noErr)
+        FailOnAmbiguityFile(error, "The ambiguity set could not be written", path);
+}
+
+} // namespace
+
 void CAmbiguityDoc::OpenSetFile(const std::string& path)
 {
-    ReadAmbiguitySetFile(*working_, path);
+    try {
+        LoadAmbiguityResource(working_->GetSet(), path);
+    } catch (const std::exception& error) {
+        ReportException(&error, kAmbiguityFileContexts, kAmbiguityReadContext);
+    }
     LoadDialog();
 }
 
@@ -383,7 +471,11 @@ void CAmbiguityDoc::SaveSetFile(std::string path)
 {
     Path target(path);
     target.ensureExtension(".amb");
-    WriteAmbiguitySetFile(*working_, target.utf8());
+    try {
+        StoreAmbiguityResource(working_->GetSet(), target.utf8());
+    } catch (const std::exception& error) {
+        ReportException(&error, kAmbiguityFileContexts, kAmbiguityWriteContext);
+    }
     unsigned char name[256] = {};
     working_->GetSetName(name);
     ShowAmbiguityText(name_, AmbiguityTextOf(name));

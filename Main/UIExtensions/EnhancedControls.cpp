@@ -464,9 +464,13 @@ void CEnhancedPopupMenu::HandleClick(Point where, EventModifiers, UInt32)
 void CTinyPopUpMenu::InitMetrics()
 {
     CEnhancedPopupMenu::InitMetrics();
-    boxHeight_ = 12;
+    // The box is 12 pixels from its top line to its bottom line: the box height counts the frame's
+    // inset and the shadow's row besides (15 in all), and the baseline stands 4 above the box's
+    // bottom so that a descender stays inside it. With 12 and 3 the box was 9 pixels and its label
+    // touched the frame.
+    boxHeight_ = 15;
     textMargin_ = 4;
-    baselineDistance_ = 3;
+    baselineDistance_ = 4;
     gap_ = 5;
     arrowWidth_ = 9;
     arrowIcon_ = 2;

@@ -118,9 +118,9 @@ Path StartLocationFor(const Path& startFolder)
     try {
         if (!startFolder.empty() && startFolder.exists())
             return startFolder;
-        return DesktopFolderPath();
+        return DefaultDialogFolderPath();
     } catch (const std::exception&) {
-        return DesktopFolderPath();
+        return DefaultDialogFolderPath();
     }
 }
 
@@ -209,7 +209,7 @@ void SetDialogStartLocation(NavDialogRef dialog, const Path& startFolder)
         location = AEDesc(folder);
     } catch (const std::runtime_error&) {
         try {
-            location = AEDesc(DesktopFolderPath());
+            location = AEDesc(DefaultDialogFolderPath());
         } catch (const std::runtime_error&) {
             return; // the dialog keeps its own default location
         }

@@ -100,7 +100,7 @@ void ShowFolderByPath(NavDialogRef dialog, const Path& folder)
         location = AEDesc(folder);
     } catch (const std::runtime_error&) {
         try {
-            location = AEDesc(DesktopFolderPath());
+            location = AEDesc(DefaultDialogFolderPath());
         } catch (const std::runtime_error&) {
             return;
         }
@@ -127,7 +127,7 @@ void ShowFolderBySpecification(NavCBRec* record, const Path& folder)
 Path RecentOrDesktop(std::int32_t purpose)
 {
     const Path recent = MostRecentFolder(RecentFolderListKey(purpose));
-    return !recent.empty() && recent.isDirectory() ? recent : DesktopFolderPath();
+    return !recent.empty() && recent.isDirectory() ? recent : DefaultDialogFolderPath();
 }
 
 bool ClearsFirstUseFlag(std::int32_t purpose)
@@ -368,9 +368,9 @@ void SetLocationToDesktop(NavCBRec* record)
     FSSpec desktop{};
     if (!record)
         return;
-    // A desktop folder not made yet (fnfErr) is still named by its FSSpec.
-    const OSErr error = FSSpecFromPOSIXPath(DesktopFolderPath().utf8(), &desktop);
-    if (error != noErr && error != fnfErr)
+    // Never a folder that is not there (a home without a desktop): the panel would show it by name
+    // in its name field and open nothing.
+    if (FSSpecFromPOSIXPath(DefaultDialogFolderPath().utf8(), &desktop) != noErr)
         return;
     AEDesc location{};
     if (AECreateDesc(typeFSS, &desktop, sizeof desktop, &location) != noErr)
@@ -444,7 +444,7 @@ void LegacyPanelEventHandler(SInt32 message, NavCBRec* record, void* clientRecor
     case kNavCBStart:
         StartPanelCheckBox(record);
         if (client && client->hasStartFolder) {
-            ShowFolderByPath(record->context, client->startFolder.empty() ? DesktopFolderPath() : client->startFolder);
+            ShowFolderByPath(record->context, client->startFolder.empty() ? DefaultDialogFolderPath() : client->startFolder);
         } else if ((OpenPanelPurpose == kPanelImportSequences || OpenPanelPurpose == kPanelGcgContig) &&
                    GetFirstUseFlag(OpenPanelPurpose)) {
             ShowFolderBySpecification(record, SampleDataFolderPath());
@@ -516,7 +516,7 @@ void ProjectSavePanelEventHandler(SInt32 message, NavCBRec* record, void* client
     if (!record || !client)
         return;
     if (message == kNavCBStart) {
-        ShowFolderByPath(record->context, client->startFolder.empty() ? DesktopFolderPath() : client->startFolder);
+        ShowFolderByPath(record->context, client->startFolder.empty() ? DefaultDialogFolderPath() : client->startFolder);
     } else if (message == kNavCBPopupMenuSelect) {
         std::int32_t index = 0;
         if (PopupIndex(record, &index) && (index == 0 || index == 1)) {

@@ -380,6 +380,11 @@ Path PosixPathFromColonPath(std::string_view colonPath)
 
 Path DesktopFolderPath() { return SpecialFolderPath(kDesktopFolderType, false); }
 Path DocumentsFolderPath() { return SpecialFolderPath(kDocumentsFolderType, true); }
+Path DefaultDialogFolderPath()
+{
+    const Path desktop = DesktopFolderPath();
+    return desktop.isDirectory() ? desktop : DocumentsFolderPath();
+}
 
 Path ExecutableFolderPath()
 {
@@ -388,8 +393,10 @@ Path ExecutableFolderPath()
     return error ? Path(fs::current_path().string()) : Path(executable.parent_path().string());
 }
 
-// The installed layout mirrors a bundle: <application folder>/<bundle>/Contents/MacOS/<program>.
-Path ApplicationFolderPath() { return ExecutableFolderPath().parent().parent().parent(); }
+// The application is its folder's program (<applications folder>/Readweaver/Readweaver, in the build
+// as installed): what ships beside it, the sample data and the enzyme, motif and ambiguity files a
+// user keeps with it, lies in that folder. There is no bundle to climb out of.
+Path ApplicationFolderPath() { return ExecutableFolderPath(); }
 // The plug-ins lie beside the executable, CorvantServer in a folder of its own there: the one layout
 // the build and an installation share (cmake/RwInstall.cmake), where the bridge library looks for
 // Calltally and the shipped argument sets and CorvantServer's editors look for the latter.

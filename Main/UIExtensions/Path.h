@@ -130,6 +130,10 @@ bool FSSpecExists(const FSSpec& spec);
 
 Path TemporaryFolderPath();
 Path DesktopFolderPath();
+// Where a file dialog goes when it has no folder of its own: the desktop, or, in a home without one
+// (a new account on a plain install has none), the Documents folder, made when missing. A dialog
+// sent to a folder that is not there proposes a name inside it and the save then fails.
+Path DefaultDialogFolderPath();
 Path DocumentsFolderPath();
 Path SpecialFolderPath(OSType folderType, bool create);
 Path ExecutableFolderPath();

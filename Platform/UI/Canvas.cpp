@@ -188,6 +188,42 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         filled(self ? QColor(Qt::white) : QColor(Qt::black), drawShape);
     };
+    // The paint operations transfer the pen's pattern by the pen's mode (the fill operations always
+    // copy theirs). A pattern under patOr adds its share of the foreground over what is there, and
+    // under patBic takes that share away towards the background: a disabled pane dimmed with the
+    // grey pattern keeps its text, drawn grey, where a copy had painted a solid grey box over it.
+    // patXor inverts the pattern's pixels.
+    const auto share = [&op] {
+        int bits = 0;
+        for (UInt8 byte : op.pattern.pat)
+            bits += __builtin_popcount(byte);
+        return bits * 255 / 64;
+    };
+    auto painted = [&](auto drawShape) {
+        switch (op.mode) {
+        case patOr: {
+            QColor over = fore;
+            over.setAlpha(share());
+            filled(over, drawShape);
+            break;
+        }
+        case patBic: {
+            QColor over = back;
+            over.setAlpha(share());
+            filled(over, drawShape);
+            break;
+        }
+        case patXor:
+            if (self)
+                painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(patternTile(op.pattern, QColor(Qt::white), QColor(Qt::black), true)));
+            painter.setBrushOrigin(-bounds_.left, -bounds_.top);
+            drawShape(box);
+            break;
+        default: filled(fill, drawShape); break;
+        }
+    };
     auto rect = [&](QRect r) { painter.drawRect(r); };
     auto oval = [&](QRect r) { painter.drawEllipse(r); };
     auto round = [&](QRect r) { painter.drawRoundedRect(r, op.ovalWidth / 2.0, op.ovalHeight / 2.0); };
@@ -197,16 +233,18 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
     };
     switch (op.kind) {
     case DrawKind::FrameRect: outlined(rect); break;
-    case DrawKind::PaintRect: filled(fill, rect); break;
+    case DrawKind::PaintRect: painted(rect); break;
     case DrawKind::FillRect: filled(fill, rect); break;
     case DrawKind::EraseRect: filled(back, rect); break;
     case DrawKind::InvertRect: inverted(rect); break;
     case DrawKind::FrameOval: outlined(oval); break;
-    case DrawKind::PaintOval: case DrawKind::FillOval: filled(fill, oval); break;
+    case DrawKind::PaintOval: painted(oval); break;
+    case DrawKind::FillOval: filled(fill, oval); break;
     case DrawKind::EraseOval: filled(back, oval); break;
     case DrawKind::InvertOval: inverted(oval); break;
     case DrawKind::FrameRoundRect: outlined(round); break;
-    case DrawKind::PaintRoundRect: case DrawKind::FillRoundRect: filled(fill, round); break;
+    case DrawKind::PaintRoundRect: painted(round); break;
+    case DrawKind::FillRoundRect: filled(fill, round); break;
     case DrawKind::EraseRoundRect: filled(back, round); break;
     case DrawKind::InvertRoundRect: inverted(round); break;
     case DrawKind::FrameRgn:
@@ -215,7 +253,8 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
         for (const Rect& r : op.area)
             painter.drawRect(qrect(r, bounds_).adjusted(0, 0, -1, -1));
         break;
-    case DrawKind::PaintRgn: case DrawKind::FillRgn: filled(fill, region); break;
+    case DrawKind::PaintRgn: painted(region); break;
+    case DrawKind::FillRgn: filled(fill, region); break;
     case DrawKind::EraseRgn: filled(back, region); break;
     case DrawKind::InvertRgn: inverted(region); break;
     case DrawKind::Line:

@@ -796,6 +796,7 @@ constexpr FontName kFontNames[] = {
     {kFontIDMonaco, "Monaco"}, {kFontIDTimes, "Times"}, {kFontIDHelvetica, "Helvetica"}, {kFontIDCourier, "Courier"},
 };
 constexpr const char* kShippedDNAFont = "DNA";
+constexpr const char* kTinyLabelFont = "TinyLabel";
 }  // namespace
 
 void GetFNum(ConstStr255Param name, SInt16* familyID)
@@ -813,6 +814,8 @@ void GetFNum(ConstStr255Param name, SInt16* familyID)
         }
     if (wanted == kShippedDNAFont && Platform::FontFamilyActivated(kShippedDNAFont))
         *familyID = kFontIDDNA;
+    if (wanted == kTinyLabelFont)
+        *familyID = kFontIDTinyLabel;
 }
 
 void GetFontName(SInt16 familyID, Str255 name)
@@ -820,9 +823,10 @@ void GetFontName(SInt16 familyID, Str255 name)
     if (!name)
         return;
     name[0] = 0;
-    if (familyID == kFontIDDNA) {
-        name[0] = static_cast<unsigned char>(std::strlen(kShippedDNAFont));
-        std::memcpy(name + 1, kShippedDNAFont, name[0]);
+    const char* named = familyID == kFontIDDNA ? kShippedDNAFont : familyID == kFontIDTinyLabel ? kTinyLabelFont : nullptr;
+    if (named) {
+        name[0] = static_cast<unsigned char>(std::strlen(named));
+        std::memcpy(name + 1, named, name[0]);
         return;
     }
     for (const FontName& f : kFontNames)

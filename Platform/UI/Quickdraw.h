@@ -45,6 +45,9 @@ enum : SInt16 { systemFont = 0, applFont = 1, kFontIDNewYork = 2, kFontIDGeneva 
 // A font the program ships beside itself rather than one of the system's: it has a number only
 // while it is activated (Fonts.h). "DNA" is the enzyme editor's.
 enum : SInt16 { kFontIDDNA = 1024 };
+// The label face of the tiny pop-up menus, which ask for it by name at size 5: a size drawn
+// legibly in that size's few pixels (Fonts.cpp), where the system face at 5 pixels is a smudge.
+enum : SInt16 { kFontIDTinyLabel = 1025 };
 
 // Old-style colours for ForeColor/BackColor.
 enum : long { blackColor = 33, whiteColor = 30, redColor = 205, greenColor = 341, blueColor = 409, cyanColor = 273, magentaColor = 137, yellowColor = 69 };

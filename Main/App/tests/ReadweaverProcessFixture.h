@@ -187,12 +187,14 @@ protected:
     }
 
     // The program's folder mirrored below folder_/apps/a/b (the program itself hard-linked, so that
-    // it finds its folder there, everything else linked), which puts the application folder at
-    // folder_/apps; what the program writes beside itself stays in the case's folder.
+    // it finds its folder there, everything else linked); that mirror is the application folder
+    // (mirroredApplicationFolder), and what the program writes beside itself stays in the case's
+    // folder.
+    fs::path mirroredApplicationFolder() const { return folder_ / "apps" / "a" / "b" / fs::path(kProgram).parent_path().filename(); }
     fs::path mirrorProgram()
     {
         const fs::path real = fs::path(kProgram).parent_path();
-        const fs::path mirror = folder_ / "apps" / "a" / "b" / real.filename();
+        const fs::path mirror = mirroredApplicationFolder();
         fs::create_directories(mirror);
         for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
             const fs::path target = mirror / entry.path().filename();

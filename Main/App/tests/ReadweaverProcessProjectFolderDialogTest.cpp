@@ -31,7 +31,7 @@ protected:
 TEST_F(ReadweaverProjectFolderDialog, OpenProjectStartsInSampleDataUntilAnotherFolderIsUsed)
 {
     programFile_ = mirrorProgram();
-    const fs::path sampleData = folder_ / "apps" / "Sample Data";
+    const fs::path sampleData = mirroredApplicationFolder() / "Sample Data";
     fs::create_directories(sampleData);
     ASSERT_NO_FATAL_FAILURE(saveContigProject(sampleData / "demonstration.rwp", {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}}));
     const fs::path elsewhere = folder_ / "documents" / "my projects";

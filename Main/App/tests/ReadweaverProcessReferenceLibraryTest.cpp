@@ -17,7 +17,7 @@ std::string SampleGenome()
     return letters;
 }
 
-// Started from a mirror of the program's folder, which puts the application folder at folder_/apps.
+// Started from a mirror of the program's folder, which is then the application folder.
 class ReferenceLibraryProcess : public ReadweaverToolProcess {};
 
 } // namespace
@@ -28,7 +28,7 @@ TEST_F(ReferenceLibraryProcess, AlignToBestReferenceJoinsTheReadToItsBestReferen
     ASSERT_EQ(genome.size(), 5000u);
     // Two references of segment 2 overlap the read: "late" holds all of it, "early" its first 200
     // bases, with the read's two substitutions among them, so "late" is listed first.
-    const fs::path library = folder_ / "apps" / "ReferenceLibrary";
+    const fs::path library = mirroredApplicationFolder() / "ReferenceLibrary";
     fs::create_directories(library / "2");
     std::ofstream(library / "2" / "early.fa") << ">early\n" << genome.substr(0, 2000) << "\n";
     std::ofstream(library / "2" / "late.fa") << ">late\n" << genome.substr(1500, 2000) << "\n";

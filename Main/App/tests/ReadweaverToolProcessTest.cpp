@@ -3,6 +3,8 @@
 // its dialog answered with clicks and the file chooser, and the result read back over the socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ProjectRecords/Base64.h"
+
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
@@ -228,7 +230,8 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     // While the monitor is up a quit is refused.
     EXPECT_EQ(eventually({"quit", "discard"}, "", 120s), "") << readFile(log_);
     expectCleanExit();
-    EXPECT_EQ(preferenceText("MRUforFastQReportSaveLocation"), reports.string());
+    // Kept as a path, the way every remembered folder is kept.
+    EXPECT_EQ(MimeBase64DecodeText(preferenceText("MRUforFastQReportSaveLocation")), reports.string());
     EXPECT_EQ(preferenceText("FastQReportViewResultsNow"), "0");
 }
 

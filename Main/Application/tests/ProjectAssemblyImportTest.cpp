@@ -259,10 +259,10 @@ TEST_F(AssemblyAndFolderImport, AFileTheFormatCannotReadIsReportedAndAddsNothing
 TEST_F(AssemblyAndFolderImport, OnlyTheFirstAceImportStartsInSampleData)
 {
     (void)AceOracle("contig1.ace");
-    // The build and the installation ship no "Sample Data" folder: the dialog then starts on the
-    // desktop, as it does for a folder that went away.
+    // The build and the installation ship no "Sample Data" folder: the dialog then starts where a
+    // dialog without a folder goes (the desktop where there is one), as for a folder that went away.
     const std::string sampleData = SampleDataFolderPath().utf8();
-    const std::string start = fs::is_directory(sampleData) ? sampleData : DesktopFolderPath().utf8();
+    const std::string start = fs::is_directory(sampleData) ? sampleData : DefaultDialogFolderPath().utf8();
     auto startedInSampleData = [&] {
         const std::vector<std::string> asked = LogLines("open dialog");
         return !asked.empty() && asked.back().find("[in " + start + "]") != std::string::npos;

@@ -353,12 +353,13 @@ TEST_F(PreferenceTable, RnaSeqFastQcAndVariantCallingChoicesReadAndStoreAsRecord
     table.SetCuffmergeOptions({folder, ""});
     EXPECT_EQ(table.GetCuffmergeOptions().minimumIsoformFraction, "") << "an empty fraction is kept";
 
-    // The report folder: kept as text; once it is gone the record gets the fallback, and saving
-    // that record stores the fallback.
+    // The report folder: kept as a path, as the other remembered folders are; once it is gone the
+    // record gets the fallback, and saving that record stores the fallback.
     const fs::path reports = home / "reports";
     fs::create_directories(reports);
     table.SetFastQcOptions({folder, Path(reports.string()), false});
-    EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), reports.string());
+    EXPECT_EQ(store->GetBlob("MRUforFastQReportSaveLocation"), reports.string());
+    EXPECT_NE(store->GetString("MRUforFastQReportSaveLocation"), reports.string()) << "not as plain text";
     FastQcOptionValues fastQc = table.GetFastQcOptions();
     EXPECT_EQ(fastQc.reportFolder.utf8(), reports.string());
     EXPECT_FALSE(fastQc.viewResultsNow);
@@ -367,9 +368,9 @@ TEST_F(PreferenceTable, RnaSeqFastQcAndVariantCallingChoicesReadAndStoreAsRecord
     const fs::path fallback = home / "Documents" / "FastQC Reports";
     EXPECT_EQ(fastQc.reportFolder.utf8(), fallback.string());
     EXPECT_FALSE(fs::exists(fallback)) << "the fallback is not made by a read";
-    EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), reports.string()) << "nor stored";
+    EXPECT_EQ(store->GetBlob("MRUforFastQReportSaveLocation"), reports.string()) << "nor stored";
     table.SetFastQcOptions(fastQc);
-    EXPECT_EQ(store->GetString("MRUforFastQReportSaveLocation"), fallback.string());
+    EXPECT_EQ(store->GetBlob("MRUforFastQReportSaveLocation"), fallback.string());
 
     // The variant-calling folder is used as stored while it exists, and the save leaves the other
     // tools' input folder alone.
@@ -385,6 +386,41 @@ TEST_F(PreferenceTable, RnaSeqFastQcAndVariantCallingChoicesReadAndStoreAsRecord
     EXPECT_EQ(stored.minimumAlternateBases, "3");
     fs::remove_all(calls);
     EXPECT_EQ(table.GetVariantCallingWithSamtoolsOptions().folder, table.GetProductSupportFolder()) << "a folder gone";
+}
+
+// The FastQC report folder as each version leaves it in the preference file: older versions wrote
+// its plain text (typed "string", as the built-in document types every path key), this one the path
+// form. Both read back while the folder exists; an empty or vanished one gives the fallback.
+TEST_F(PreferenceTable, TheFastQcReportFolderReadsInEitherStoredForm)
+{
+    const fs::path reports = home / "my reports";
+    fs::create_directories(reports);
+    const Path fallback = Path((home / "Documents" / "FastQC Reports").string());
+    struct StoredForm {
+        const char* name;
+        std::string element; // the text between the element's tags
+        const char* type;
+        Path expected;
+    };
+    const StoredForm forms[] = {
+        {"older plain text", reports.string(), "string", Path(reports.string())},
+        {"older plain text of a folder since removed", (home / "gone").string(), "string", fallback},
+        {"path form", "", "blob", Path(reports.string())},
+        {"empty, as the built-in document holds it", "", "string", fallback},
+    };
+    for (const StoredForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        Use("<HXExtendedAttributes/>");
+        if (std::string(form.type) == "blob")
+            store->SetBlob("MRUforFastQReportSaveLocation", reports.string());
+        else
+            store->SetString("MRUforFastQReportSaveLocation", form.element);
+        EXPECT_EQ(table.GetFastQcOptions().reportFolder, form.expected);
+        // Saved again, any of them is in the path form.
+        table.SetFastQcOptions(table.GetFastQcOptions());
+        EXPECT_EQ(store->GetBlob("MRUforFastQReportSaveLocation"), form.expected.utf8());
+        EXPECT_EQ(table.GetFastQcOptions().reportFolder, form.expected);
+    }
 }
 
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)

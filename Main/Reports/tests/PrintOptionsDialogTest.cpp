@@ -107,8 +107,15 @@ TEST_F(PrintOptions, FieldsArrangementsAndThePreview)
     EXPECT_EQ(headerHeight, 90);
     EXPECT_EQ(footerHeight, 0);
 
-    // Facing pages enable the binding field; the other two clear it.
+    // Facing pages enable the binding field; the other two clear and disable it. Disabled, it takes
+    // no click even after its window is activated again (it was only deactivated, which the
+    // window's activation undid, and then took typing that was dropped).
+    const auto takesClicks = [this] { return Item(19)->IsEnabled() && Item(19)->AcceptsClicks(); };
+    EXPECT_FALSE(takesClicks()) << "one page alike at first";
+    dialog->GetWindow()->Activate();
+    EXPECT_FALSE(takesClicks()) << "nor once the window is active";
     dialog->HandleCommand(cmdFacingPages);
+    EXPECT_TRUE(takesClicks()) << "facing pages";
     Type(19, "1");
     std::int32_t kind = -1;
     dialog->GetLayoutKind(&kind);
@@ -133,6 +140,11 @@ TEST_F(PrintOptions, FieldsArrangementsAndThePreview)
     }
     dialog->HandleCommand(cmdFirstPageDifferent);
     EXPECT_EQ(Item(19)->GetTextAsString(), "0 in");
+    EXPECT_FALSE(takesClicks()) << "first page different";
+    dialog->HandleCommand(cmdFacingPages);
+    dialog->HandleCommand(cmdOnePageAlike);
+    EXPECT_FALSE(takesClicks()) << "one page alike again";
+    dialog->HandleCommand(cmdFirstPageDifferent);
     dialog->GetLayoutKind(&kind);
     EXPECT_EQ(kind, 4);
     dialog->HandleCommand(cmdOnePageAlike);

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -119,8 +121,8 @@ TEST_F(FileDialogsTest, RepliesNameExactlyOneItem)
 TEST_F(FileDialogsTest, StartLocations)
 {
     EXPECT_EQ(StartLocationFor(folder_), folder_);
-    EXPECT_EQ(StartLocationFor(Path()), DesktopFolderPath());
-    EXPECT_EQ(StartLocationFor(folder_ / "gone"), DesktopFolderPath());
+    EXPECT_EQ(StartLocationFor(Path()), DefaultDialogFolderPath());
+    EXPECT_EQ(StartLocationFor(folder_ / "gone"), DefaultDialogFolderPath());
 }
 
 TEST_F(FileDialogsTest, FiltersListByExtensionOrType)
@@ -155,7 +157,7 @@ std::string LastQuestion() { return Platform::ResponderLog().empty() ? std::stri
 
 TEST_F(FileDialogsTest, DialogsStartInTheCallersFolderOrOnTheDesktop)
 {
-    const Path desktop = DesktopFolderPath();
+    const Path desktop = DefaultDialogFolderPath();
     const struct {
         const char* name;
         Path start;
@@ -177,6 +179,44 @@ TEST_F(FileDialogsTest, DialogsStartInTheCallersFolderOrOnTheDesktop)
         EXPECT_TRUE(ChooseFilesToOpen(filters_, c.start).empty()) << "a cancel gives an empty list";
         EXPECT_NE(LastQuestion().find(shown), std::string::npos) << c.name << ": " << LastQuestion();
     }
+}
+
+// A dialog without a folder of its own goes to the desktop, and in a home without a desktop (a new
+// account on a plain install) to the Documents folder: the vector sites' Save proposed
+// ~/Desktop/Vector Sites.vct there, and saving failed with -120 (issue 74).
+TEST_F(FileDialogsTest, WithoutAFolderOfItsOwnADialogGoesWhereAFolderExists)
+{
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    const char* savedDocuments = std::getenv("XDG_CONFIG_HOME");
+    const std::string oldConfig = savedDocuments ? savedDocuments : "";
+    struct HomeCase {
+        const char* name;
+        bool hasDesktop;
+        const char* expectedFolder;
+    };
+    const HomeCase cases[] = {{"a home with a desktop", true, "Desktop"}, {"a fresh home", false, "Documents"}};
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Path home = (folder_ / ("home " + std::string(c.hasDesktop ? "1" : "2"))).ensureDirectory();
+        if (c.hasDesktop)
+            (home / "Desktop").ensureDirectory();
+        ::setenv("HOME", home.utf8().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / ".config").utf8().c_str(), 1);
+        Platform::ResetPlatformForTests();
+        const Path expected = home / c.expectedFolder;
+        EXPECT_EQ(DefaultDialogFolderPath(), expected);
+        EXPECT_TRUE(expected.isDirectory());
+        Platform::SetResponderScript("save dialog -> cancel\n");
+        EXPECT_TRUE(ChooseSaveFile(filters_, Path(), "Vector Sites.vct").empty());
+        EXPECT_NE(LastQuestion().find("[in " + expected.utf8() + "]"), std::string::npos) << LastQuestion();
+        if (!c.hasDesktop) {
+            EXPECT_FALSE((home / "Desktop").exists()) << "no desktop is made";
+        }
+    }
+    oldHome.empty() ? (void)::unsetenv("HOME") : (void)::setenv("HOME", oldHome.c_str(), 1);
+    oldConfig.empty() ? (void)::unsetenv("XDG_CONFIG_HOME") : (void)::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    Platform::ResetPlatformForTests();
 }
 
 TEST_F(FileDialogsTest, SaveJoinsTheChosenFolderWithTheTypedName)

@@ -121,7 +121,7 @@ TEST_F(FilePanelsTest, FirstImportStartsInSampleDataThenInTheDefaultFolder)
     Platform::SetResponderScript("open dialog -> cancel");
     NavReplyRecord reply{};
     EXPECT_FALSE(ChooseImportFiles(&reply, types, 1, extensions));
-    const Path expected = SampleDataFolderPath().isDirectory() ? SampleDataFolderPath() : DesktopFolderPath();
+    const Path expected = SampleDataFolderPath().isDirectory() ? SampleDataFolderPath() : DefaultDialogFolderPath();
     EXPECT_NE(LastPanelQuestion().find("[in " + expected.utf8() + "]"), std::string::npos) << LastPanelQuestion();
     EXPECT_TRUE(GetFirstUseFlag(kPanelImportSequences)) << "a cancel is not a first use";
 
@@ -196,7 +196,7 @@ TEST_F(FilePanelsTest, ReportPanelsStartInTheFolderUsedLast)
     // A forensic export has no folder yet: the desktop.
     OpenPanelPurpose = kPanelForensicExport;
     EXPECT_FALSE(ChooseFileOfTypes(&reply, types, 1, nullptr));
-    EXPECT_NE(LastPanelQuestion().find("[in " + DesktopFolderPath().utf8() + "]"), std::string::npos) << LastPanelQuestion();
+    EXPECT_NE(LastPanelQuestion().find("[in " + DefaultDialogFolderPath().utf8() + "]"), std::string::npos) << LastPanelQuestion();
 }
 
 TEST_F(FilePanelsTest, FolderAndForeignProjectPanels)

@@ -319,7 +319,10 @@ TEST(WellKnownFolders, BundleLayout)
     // companion this hands to the bridge is the one the build placed.
     EXPECT_EQ(CorvantServerFolderPath().utf8(), (PlugInsFolderPath() / "CorvantServer").utf8());
     EXPECT_EQ(PlugInsFolderPath(), ExecutableFolderPath() / "PlugIns");
-    EXPECT_EQ(SampleDataFolderPath().fileName(), "Sample Data");
+    // The application folder is the program's own (the suite's one layout has no bundle around
+    // it): three folders up led the ambiguity and enzyme file dialogs out of the installation.
+    EXPECT_EQ(ApplicationFolderPath(), ExecutableFolderPath());
+    EXPECT_EQ(SampleDataFolderPath(), ExecutableFolderPath() / "Sample Data");
     EXPECT_EQ(ZuzoDorOdaverPath(), ExecutableFolderPath().parent() / "ZuzoDorOdaver.app");
     EXPECT_EQ(ClustalStartPath(), ExecutableFolderPath().parent() / "clustalStart");
     EXPECT_TRUE(TemporaryFolderPath().isDirectory());

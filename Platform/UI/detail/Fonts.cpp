@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Platform::detail {
@@ -35,6 +36,11 @@ QFont RealFont(SInt16 font, SInt16 size, UInt8 face)
             : font == kFontIDMonaco || font == kFontIDCourier ? QStringLiteral("DejaVu Sans Mono")
                                                               : QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max<int>(1, size));
+    // The tiny label face is a bitmap face's size: its size 5 filled a 7-pixel line with capitals
+    // of 5. DejaVu at 5 pixels draws capitals of 3, which merge into a smudge; at 8 its capitals
+    // are 6 pixels and read.
+    if (font == kFontIDTinyLabel)
+        f.setPixelSize(std::max<int>(1, size + 3));
     // Below 11 pixels an antialiased G differs from C by one faint grey column (its bar), so a
     // trace's called bases read as C where they are G: small text is drawn in whole pixels, as the
     // bitmap fonts of these sizes were.
@@ -70,7 +76,15 @@ SInt16 MeasureText(const char* text, int byteCount, SInt16 font, SInt16 size, St
         EnsureGuiApplication();
         QFontMetrics metrics(RealFont(font, size, face));
         std::string utf8 = MacRomanToUTF8(std::string(text, std::size_t(byteCount)));
-        return SInt16(metrics.horizontalAdvance(QString::fromStdString(utf8)));
+        const QString letters = QString::fromStdString(utf8);
+        // A fixed-pitch face advances by whole pixels, as its bitmap sizes did: every character
+        // as wide as one character measures. Sequence panes lay letters out in cells of one
+        // character's width and draw a run of them as one text; measured by its fractional
+        // advance the run came out wider than its cells, and the letters drifted right of them
+        // (a selection's frame then stopped inside its last letter).
+        if (font == kFontIDMonaco || font == kFontIDCourier)
+            return SInt16(std::min<qint64>(32767, qint64(metrics.horizontalAdvance(QLatin1Char('M'))) * letters.size()));
+        return SInt16(metrics.horizontalAdvance(letters));
     }
     int charWidth = std::max(1, size / 2) + ((face & bold) ? 1 : 0);
     return SInt16(std::min(32767, charWidth * byteCount));

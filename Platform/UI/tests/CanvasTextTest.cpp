@@ -184,6 +184,28 @@ TEST_P(CanvasText, SmallGIsNoC)
     port.canvas = tee.get();
 }
 
+// A fixed-pitch face measures a run of letters as that many times one letter (issue 74): sequence
+// panes lay bases out in cells one letter wide and draw a run as one text. Measured by its
+// fractional advance a run of 60 Monaco letters at 9 came out 25 pixels wider than its cells, and
+// the letters drifted right of them. Proportional faces keep their own measure.
+TEST_P(CanvasText, FixedPitchRunsAreAsWideAsTheirCells)
+{
+    const std::string run = "GAATTCGAATTCAGGCCTTTAAACCCGGGTTTAAACCCGGGATATATCGCGCGAATTCCA";
+    for (const SInt16 font : {SInt16(kFontIDMonaco), SInt16(kFontIDCourier)})
+        for (const SInt16 size : {SInt16(9), SInt16(10), SInt16(12)})
+            for (const Style face : {Style(normal), Style(bold)}) {
+                TextFont(font);
+                TextSize(size);
+                TextFace(face);
+                const SInt16 cell = CharWidth('m');
+                EXPECT_EQ(TextWidth(run.data(), 0, SInt16(run.size())), cell * SInt16(run.size()))
+                    << "font " << font << " size " << size << " face " << int(face);
+                EXPECT_EQ(CharWidth('A'), cell);
+            }
+    TextFont(systemFont);
+    TextFace(normal);
+}
+
 INSTANTIATE_TEST_SUITE_P(Metrics, CanvasText, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "RealFonts" : "TestFont"; });
 

@@ -160,3 +160,44 @@ TEST_F(PatternedPens, APictureKeepsThePenAndPlaysThePatternBack)
 }
 
 } // namespace
+
+namespace {
+
+// The paint operations transfer the pen's pattern by the pen's mode (issue 74): a pane that is
+// disabled is dimmed by painting the grey pattern with patBic over what it drew, which must leave
+// its black letters there, lighter, on a white ground that stays white. The mode was ignored and
+// the paint copied a solid grey box over the letters.
+struct PaintModeCase {
+    const char* name;
+    SInt16 mode;
+    bool groundStaysWhite; // the white pixels around the black bar
+    bool barKeepsSomeInk;  // the black bar under the paint is still darker than the ground
+};
+
+class PaintModes : public PatternedPens, public testing::WithParamInterface<PaintModeCase> {};
+
+TEST_P(PaintModes, APaintTransfersThePatternByThePensMode)
+{
+    const PaintModeCase c = GetParam();
+    // A black bar (columns 10 to 19) on white, then the whole area painted grey in the mode.
+    const Rect bar{5, 10, 25, 20};
+    PaintRect(&bar);
+    Pattern gray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    PenPat(&gray);
+    PenMode(c.mode);
+    const Rect area{0, 0, 30, 40};
+    PaintRect(&area);
+    PenNormal();
+    const RGBColor ground = Platform::CanvasPixel(*image, Point{15, 30});
+    const RGBColor inked = Platform::CanvasPixel(*image, Point{15, 15});
+    EXPECT_EQ(ground.red == 0xFFFF && ground.green == 0xFFFF && ground.blue == 0xFFFF, c.groundStaysWhite) << ground.red;
+    EXPECT_EQ(inked.red + 0x2000 < ground.red, c.barKeepsSomeInk) << inked.red << " on " << ground.red;
+}
+
+INSTANTIATE_TEST_SUITE_P(PenModes, PaintModes,
+                         testing::Values(PaintModeCase{"patBicDims", patBic, true, true},
+                                         PaintModeCase{"patOrDarkensTheGround", patOr, false, true},
+                                         PaintModeCase{"patCopyCovers", patCopy, false, false}),
+                         [](const testing::TestParamInfo<PaintModeCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,6 +1,6 @@
 // The resource file wrapper over two real resource files (a lookup in one never finds the other's
 // resource, an added resource reads back, a removed one is gone) and the region wrapper's answers.
-#include "Main/Restriction/ResourceWrappers.h"
+#include "Main/UIExtensions/ResourceWrappers.h"
 
 #include "Platform/Files.h"
 #include "Platform/PlatformReset.h"

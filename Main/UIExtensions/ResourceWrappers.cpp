@@ -1,5 +1,5 @@
 // The resource file and region wrappers (see the header).
-#include "Main/Restriction/ResourceWrappers.h"
+#include "Main/UIExtensions/ResourceWrappers.h"
 
 #include "Platform/Files.h"
 #include "Platform/MacMemory.h"

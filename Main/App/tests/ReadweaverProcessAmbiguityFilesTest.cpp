@@ -1,0 +1,58 @@
+// Where the ambiguity code editor's file dialogs start (issue 74): in the folder that holds the
+// application. The program is started from a mirror of its folder with an ambiguity file beside it;
+// Display > Ambiguity Codes, Open lists that file, and Save with the proposed name writes
+// "Ambiguities.amb" there. They started three folders above it, outside the installation.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ReadweaverAmbiguityFiles : public ReadweaverProcess {};
+
+TEST_F(ReadweaverAmbiguityFiles, OpenAndSaveStartInTheApplicationsFolder)
+{
+    programFile_ = mirrorProgram();
+    const fs::path applicationFolder = mirroredApplicationFolder();
+    std::ofstream(applicationFolder / "Lab codes.amb") << "";
+    launch({"RW_SCREENSHOT=" + screenshotPath("ambiguity-files").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    const std::string dialog = dialogFromMenu(window, "Display", "Ambiguity Codes", "Ambiguity Codes");
+    ASSERT_FALSE(dialog.empty()) << readFile(log_);
+
+    // Open, the left one of the two file buttons at the dialog's top left.
+    const int listed = occurrences(log_, "file dialog lists ");
+    clickAt("Ambiguity Codes", 40, 21);
+    ASSERT_TRUE(waitForMore(log_, "file dialog lists ", listed)) << "the open dialog's list\n" << readFile(log_);
+    std::this_thread::sleep_for(300ms);
+    std::string text = readFile(log_);
+    std::size_t at = text.rfind("file dialog lists ");
+    const std::string listing = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(listing.find("Lab codes.amb"), std::string::npos) << "the open dialog starts beside the program: " << listing;
+    screenshot("ambiguity-files-1.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitForText(log_, "file dialog open cancelled")) << readFile(log_);
+
+    // Save, the right one, answered with the name it proposes.
+    const fs::path saved = applicationFolder / "Ambiguities.amb";
+    clickAt("Ambiguity Codes", 125, 21);
+    ASSERT_NO_FATAL_FAILURE(focusNameField(log_, "save"));
+    std::this_thread::sleep_for(500ms);
+    screenshot("ambiguity-files-2.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "file dialog save chose " + saved.string())) << readFile(log_);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!fs::exists(saved) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(fs::exists(saved)) << "the set is written beside the program\n" << readFile(log_);
+
+    clickAt("Ambiguity Codes", 280, 306); // Cancel
+    ASSERT_TRUE(windowGone("Ambiguity Codes")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// A first save in a fresh home (issue 74): the test home has no Desktop folder, as a new account on
+// a plain install has none. Project > Vectors…, a vector typed, Save…, and the name the dialog
+// proposes taken with Return: the file is written into the Documents folder, with no message. The
+// dialog proposed ~/Desktop/Vector Sites.vct, and the save failed with -120.
+#include "Main/App/tests/ReadweaverProcessFixture.h"
+
+namespace {
+
+using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+class ReadweaverFreshHomeSave : public ReadweaverProcess {};
+
+TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
+{
+    const fs::path home = folder_ / "fresh home";
+    fs::create_directories(home);
+    launch({"HOME=" + home.string(), "RW_SCREENSHOT=" + screenshotPath("fresh-home-save").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    const std::string vectors = dialogFromMenu(window, "Project", "Vectors", "Vectors");
+    ASSERT_FALSE(vectors.empty()) << readFile(log_);
+    xdotool({"type", "--delay", "40", "pUC19"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"key", "Tab"});
+    std::this_thread::sleep_for(500ms);
+    xdotool({"type", "--delay", "40", "AAGCTTGCATGCCTGCAGG"});
+    std::this_thread::sleep_for(500ms);
+
+    // Save, the second button of the window's top row; the proposed name taken as it is.
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    clickAt("Vectors", 160, 20);
+    ASSERT_NO_FATAL_FAILURE(focusNameField(log_, "save"));
+    std::this_thread::sleep_for(500ms);
+    screenshot("fresh-home-save-1.png");
+    xdotool({"key", "Return"});
+    const fs::path expected = folder_ / "documents" / "Vector Sites.vct";
+    ASSERT_TRUE(waitForText(log_, "file dialog save chose ")) << readFile(log_);
+    EXPECT_TRUE(waitForText(log_, "file dialog save chose " + expected.string(), 5s)) << "the save goes where a folder is\n" << readFile(log_);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!fs::exists(expected) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(fs::exists(expected)) << readFile(log_);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "no message: the save worked\n" << readFile(log_);
+    EXPECT_FALSE(fs::exists(home / "Desktop")) << "no desktop is made";
+    if (occurrences(log_, "shown \"\"") > alertsBefore) {
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    }
+
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    std::this_thread::sleep_for(1s);
+    // The typed vector is not saved in the project: quit without saving it.
+    if (occurrences(log_, "shown \"\"") > alertsBefore) {
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    }
+    expectCleanExit();
+}
+
+} // namespace
