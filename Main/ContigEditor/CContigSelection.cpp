@@ -933,7 +933,8 @@ bool CContigSelection::HandleArrowKey(char character, EventRecord* event)
             if (LegacyPreferenceRecord().multiTraceFollowHint && document_) {
                 SelectRange(item, position, position);
                 const std::int16_t previous = traces->SetDirectionCode(up ? 3 : 1);
-                document_->UpdateTraceWindow(true, false, true);
+                // The editor keeps the front (and the keys), so that the next press pages on.
+                document_->UpdateTraceWindow(false, false, true);
                 // Later fills (a click, a plain arrow) centre their bases again.
                 (void)traces->SetDirectionCode(previous);
                 RevealSelection();

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 class EditorFindInView : public ReadweaverContigRoad {
 protected:
     // The first row's pixel columns, from the rows' left edge to the vertical scroll bar, whose
-    // cells show inverted (mostly dark): how many, and the rightmost one's x from the content's
+    // cells show inverted: how many, and the rightmost one's x from the content's
     // left edge (-1 without any).
     std::pair<int, int> invertedColumnsOfTheFirstRow()
     {
@@ -35,7 +35,9 @@ protected:
                 const unsigned long pixel = pixels[std::size_t(y) * std::size_t(area.width) + std::size_t(x)];
                 dark += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 100;
             }
-            if (dark * 3 >= area.height * 2) {
+            // An inverted cell is dark over its letter's height and more (about eleven of the
+            // row's pixels); a letter's own stroke is shorter.
+            if (dark >= 9) {
                 ++count;
                 rightmost = kRowsLeft + x;
             }

@@ -1,7 +1,8 @@
 // The chromatogram window beside a contig editor when a read is taken out of the contig: three
-// copies of a real trace assembled, the editor's Chromatograms button (three panes), the third
-// read's name clicked, Ctrl+K and Return. The removed read's pane goes at once, as the X server
-// shows it; a click where it stood and a typed letter change nothing, and the Chromatograms
+// copies of a real trace assembled, the editor's Chromatograms button (three panes, the window
+// made tall enough for them), the first read's name clicked, Ctrl+K and Return. The removed read's
+// pane goes at once, as the X server shows it; a click where the third pane stood and a typed
+// letter change nothing, and the Chromatograms
 // button fills the window again with the two reads left, the program running on. Before, the
 // removed read's pane stayed, following the editor's cursor under half-redrawn headers, and once
 // the program ended without a word on that last click (issue 74).
@@ -39,6 +40,24 @@ protected:
         return screen.colours({left + 4, top + 24, area.width - kStrip - 40, kPaneHeight - 30}, 2);
     }
     int settledColours(int pane) { return settledMeasure([&] { return paneColours(pane); }); }
+    // The window made tall enough for three panes through the window manager, and the program's
+    // new layout of it awaited.
+    void makeRoomForThreePanes()
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        ASSERT_TRUE(screen.open() && screen.place(screen.find(title_), &area));
+        const std::size_t grows = countOf(readFile(log_), "grow box dragged");
+        xdotool({"windowsize", windowNamed(title_), std::to_string(area.width), std::to_string(3 * kPaneHeight + 80)});
+        ASSERT_TRUE(waitForMore(log_, "grow box dragged", grows)) << readFile(log_);
+        const std::string content = "content \"" + title_ + "\" at ";
+        for (int tries = 0; tries < 300; ++tries) {
+            const std::string log = readFile(log_);
+            if (log.find(content, log.rfind("grow box dragged")) != std::string::npos)
+                break;
+            std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+        }
+    }
     void screenDump(const std::string& name)
     {
         run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()});
@@ -66,14 +85,15 @@ TEST_F(RemovedReadTraces, TheRemovedReadsPaneGoesAndTheWindowFillsAgainWithTheRe
     ASSERT_NO_FATAL_FAILURE(clickChromatograms());
     ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
     ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(makeRoomForThreePanes());
     ASSERT_GT(settledColours(3), 2) << "the third pane shows no trace\n" << readFile(log_);
     screenDump("removed-read-traces-1");
 
-    // The third read out of the contig.
-    const std::string removed = client({"get", "name", "fragment", "3", "of", "contig", "1"});
+    // The first read out of the contig (the editor's short window shows two rows).
+    const std::string removed = client({"get", "name", "fragment", "1", "of", "contig", "1"});
     xdotool({"windowactivate", "--sync", editor_});
     ASSERT_EQ(eventually({"get", "name", "window", "1"}, kEditorTitle), kEditorTitle) << readFile(log_);
-    clickAt(kEditorTitle, kNameLeft, kFirstRowTop + 2 * kCellHeight + kCellHeight / 2);
+    clickAt(kEditorTitle, kNameLeft, kFirstRowTop + kCellHeight / 2);
     (void)client({"count", "windows"});
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
@@ -81,12 +101,12 @@ TEST_F(RemovedReadTraces, TheRemovedReadsPaneGoesAndTheWindowFillsAgainWithTheRe
     xdotool({"key", "Return"});
     ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, removed), removed) << "the read stands in the project\n" << readFile(log_);
 
-    // Its pane is gone from the window at once; the two left still show their traces.
+    // Its pane is gone from the window at once: the two left move up, the third place is empty.
     EXPECT_LE(settledColours(3), 1) << "the removed read's pane is still shown";
     EXPECT_GT(settledColours(2), 2) << "the second pane lost its trace";
     screenDump("removed-read-traces-2");
 
-    // A base of the first row, then a click where the removed read's pane stood and a letter.
+    // A base of the first row, then a click where the third pane stood and a letter.
     {
         auto [x, y] = cellPoint(1, 40);
         pointerTo(x, y);

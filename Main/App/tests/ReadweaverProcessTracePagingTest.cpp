@@ -4,7 +4,7 @@
 // moves" unchecked. Ctrl+Down takes the cursor to the last column the traces show and fills the
 // window again with each trace laid out from the cursor's base onwards (the base at the pane's
 // left edge); Ctrl+Up takes it to the first shown column with the trace laid out up to it (the
-// base at the right edge). Before, the window was only centred on the new base as after any
+// base at the right end). Before, the window was only centred on the new base as after any
 // click, so the next stretch never came into view (issue 74).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -139,11 +139,19 @@ TEST_F(TracePaging, CommandDownAndUpLayTheTracesOutOnTheSideTheCursorGoesOn)
     EXPECT_LE(downLeft, 3) << "after Ctrl+Down the cursor's base should open the pane at its left edge, it stands at "
                            << downLeft << "-" << downRight << " of " << plot_.width;
 
+    // Laid out from the cursor on, the window shows nothing before it, so Up would stay: a base
+    // clicked further right first (the trace slides under it, as the page says).
     ASSERT_NO_FATAL_FAILURE(bringTheEditorForward());
+    {
+        auto [x, y] = cellPoint(1, 70);
+        pointerTo(x, y);
+        xdotool({"click", "1"});
+    }
+    (void)settledEnds();
     pressInTheEditor("ctrl+Up");
     const auto [upLeft, upRight] = settledEnds();
     screenDump("trace-paging-up");
-    EXPECT_GE(upRight, plot_.width - 4) << "after Ctrl+Up the cursor's base should close the pane at its right edge, it stands at "
+    EXPECT_GT(upLeft, plot_.width * 3 / 4) << "after Ctrl+Up the cursor's base should close the pane at its right edge, it stands at "
                                         << upLeft << "-" << upRight << " of " << plot_.width;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -738,3 +738,50 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"ClosedWindowStaysClosed", false, true, false, 30, 0, false},
                     FollowCase{"SuspendedCatchesUpOnResume", false, false, true, 30, 3, false}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+
+// Issue 74: with the traces following the cursor, Command-down takes the cursor to the last column
+// the window shows and fills the window again laid out from there onwards, Command-up to the first
+// shown column, laid out up to it; the window then centres again on the next fill. Before, the
+// window was only centred on the new column, as after any click.
+TEST_F(MultiTraceWindow, CommandDownAndUpPageAFollowingWindow)
+{
+    LegacyPreferenceRecord().multiTraceFollowHint = true;
+    editor->GetContigSelection()->SelectRange(reads[0].Get(), 62, 62);
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.CountPanes(), 3);
+    std::int32_t first = 0, last = 0;
+    window.GetShownRange(&first, &last);
+    ASSERT_LT(first, 62);
+    ASSERT_GT(last, 62);
+    const std::int32_t half = (last - first) / 2;
+    auto press = [&](char arrow) {
+        EventRecord event{};
+        event.modifiers = cmdKey;
+        return editor->GetContigSelection()->HandleArrowKey(arrow, &event);
+    };
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = -1, end = -1;
+
+    ASSERT_TRUE(press(31)); // down
+    ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &start, &end));
+    EXPECT_EQ(start, last) << "the cursor goes to the last shown column";
+    std::int32_t pagedFirst = 0, pagedLast = 0;
+    window.GetShownRange(&pagedFirst, &pagedLast);
+    // Centred, half the shown columns would lie before the cursor's; laid out from it, a few.
+    EXPECT_GT(pagedFirst, start - half / 2) << "the traces are laid out from the cursor's column onwards: " << pagedFirst << "-" << pagedLast;
+    EXPECT_GT(pagedLast, start + half);
+    EXPECT_EQ(window.GetPlacementHint(), 2) << "later fills centre again";
+
+    // Laid out from the cursor on, the window shows nothing before it: up stays where it is.
+    EXPECT_FALSE(press(30));
+    // A click on column 62 centres the window again; up then goes to its first shown column.
+    editor->GetContigSelection()->SelectRange(reads[0].Get(), 62, 62);
+    window.GetShownRange(&first, &last);
+    ASSERT_LT(first, 62);
+    ASSERT_TRUE(press(30)); // up
+    ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &start, &end));
+    EXPECT_EQ(start, first);
+    window.GetShownRange(&pagedFirst, &pagedLast);
+    EXPECT_LT(pagedLast, start + half / 2) << "the traces are laid out up to the cursor's column: " << pagedFirst << "-" << pagedLast;
+    LegacyPreferenceRecord().multiTraceFollowHint = false;
+}
