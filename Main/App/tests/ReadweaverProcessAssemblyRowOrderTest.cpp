@@ -52,8 +52,9 @@ TEST_F(ReadweaverToolProcess, AnAssembledContigHoldsItsReadsByPosition)
     ASSERT_EQ(contig->CountChildren(), std::int32_t(byPosition.size()));
     for (std::int32_t row = 1; row <= contig->CountChildren(); ++row) {
         EXPECT_EQ(contig->GetChild(row)->GetName(), byPosition[std::size_t(row - 1)]) << row;
-        if (row > 1)
+        if (row > 1) {
             EXPECT_LE(contig->GetChild(row - 1)->GetData()->GetOffset(), contig->GetChild(row)->GetData()->GetOffset()) << row;
+        }
     }
 }
 

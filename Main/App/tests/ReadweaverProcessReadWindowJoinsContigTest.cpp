@@ -56,8 +56,9 @@ TEST_F(ReadweaverToolProcess, AnOpenReadWindowTakesNoEditsOnceItsReadJoinsAConti
     screenshot("read-window-joins-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // A second letter may have come to a second alert.
-    if (!alertOnScreen().empty())
+    if (!alertOnScreen().empty()) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    }
     EXPECT_EQ(basesOfTheRead(), joined);
 
     // The same in the trace window opened from it (Display > Show Chromatogram).
