@@ -63,6 +63,14 @@ public:
         hSizing_ = kSizeFixed;
         vSizing_ = kSizeFixed;
     }
+    // A read that goes away is let go of by the plot; the pane must not keep pointing at it.
+    void OnSourceChanged(CCollaborator* source, long reason, void* info) override
+    {
+        const bool hadFragment = GetFragment() != nullptr;
+        CWrappedABIPlot::OnSourceChanged(source, reason, info);
+        if (hadFragment && !GetFragment() && window_)
+            window_->ForgetReadOf(this);
+    }
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override
     {
         if (!(modifiers & cmdKey) || !window_ || !window_->GetOwner()) {
@@ -198,6 +206,15 @@ public:
         return window && window->IsShown();
     }
     void DestroyTraceWindow() override { delete CMultiTraceDoc::Current(); }
+    std::int16_t SetDirectionCode(std::int16_t code) override
+    {
+        CMultiTraceDoc* window = CMultiTraceDoc::Current();
+        if (!window)
+            return 2;
+        const std::int16_t before = window->GetPlacementHint();
+        window->SetPlacementHint(code);
+        return before;
+    }
     bool GetShownRange(std::int32_t* first, std::int32_t* last) const override
     {
         const CMultiTraceDoc* window = CMultiTraceDoc::Current();
@@ -855,8 +872,45 @@ void CMultiTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* i
         HideAndEmpty();
     else if (reason == ChangeCode::kContents && notice && notice->tag == NoticeTag::kMovedChild)
         FollowChildMove(notice->item, notice->secondItem);
+    else if ((reason == ChangeCode::kChildren || reason == ChangeCode::kSplit) && DropPanesOfReadsThatLeft())
+        return;
     else if (reason != ChangeCode::kSelection)
         RefreshTraces();
+}
+
+void CMultiTraceDoc::ForgetReadOf(const CWrappedABIPlot* plot)
+{
+    for (CMultiTracePanorama::TracePane& pane : panorama_->panes)
+        if (pane.plot == plot)
+            pane.fragment = nullptr;
+}
+
+bool CMultiTraceDoc::DropPanesOfReadsThatLeft()
+{
+    // Found by the plots, which hold their reads: a pane's own pointer is not counted.
+    struct Kept {
+        HXCounted<CPersistentAlignment> read;
+        std::int32_t centre, first, last;
+    };
+    std::vector<Kept> kept;
+    bool left = false;
+    for (const CMultiTracePanorama::TracePane& pane : panorama_->panes) {
+        CPersistentAlignment* read = pane.plot ? pane.plot->GetFragment() : nullptr;
+        if (!read || read != pane.fragment || !contig_ || read->GetParent() != contig_.Get()) {
+            left = true;
+            continue;
+        }
+        kept.push_back(Kept{HXCounted<CPersistentAlignment>::Share(read), pane.centre, pane.first, pane.last});
+    }
+    if (!left)
+        return false;
+    // The reads that stay keep what they showed; laid out anew, every header is drawn whole.
+    ClearTraces();
+    BeginFill(std::int32_t(kept.size()));
+    for (const Kept& pane : kept)
+        AddTrace(pane.read.Get(), pane.centre, pane.first, pane.last);
+    EndFill();
+    return true;
 }
 
 void CMultiTraceDoc::HandleCommand(long command)

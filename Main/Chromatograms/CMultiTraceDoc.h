@@ -132,6 +132,8 @@ public:
     void SetOwner(CConcensusDoc* editor);
     void DetachOwner();
     CConcensusDoc* GetOwner() const { return owner_; }
+    // The plot's read went away (its plot let go of it): the pane forgets it too.
+    void ForgetReadOf(const CWrappedABIPlot* plot);
     // The window was deleted before the document (the desktop deletes its windows at quit,
     // before the application deletes its documents): the document lets go of it and its panes.
     void ForgetWindow();
@@ -183,6 +185,9 @@ private:
     CMultiTraceDoc();
     void MakeWindow();
     void HideAndEmpty();
+    // Reads left the shown contig (taken out, or gone): their panes go at once and the others are
+    // laid out anew with what they showed. True when any pane went.
+    bool DropPanesOfReadsThatLeft();
     // A read moved among the contig's reads: the panes from the moved read's to the target's pass
     // their contents one along, and the target's pane shows the moved read.
     void FollowChildMove(CPersistentAlignment* moved, CPersistentAlignment* target);

@@ -17,6 +17,7 @@
 #include "Main/ContigEditor/ConsensusWindow.h"
 #include "Main/ContigEditor/ContigEditorViewState.h"
 #include "Main/ContigEditor/CoverageViewMaker.h"
+#include "Main/ContigEditor/ExternalRunCommands.h"
 #include "Main/ContigEditor/CSuperFragDragTask.h"
 #include "Main/ContigEditor/CollectGapsTask.h"
 #include "Main/ContigEditor/MultiTraceWindowHook.h"
@@ -232,8 +233,9 @@ void CConcensusDoc::BuildWindow()
     BuildMapView();
     BuildSummaryView();
     BuildCoverageView();
-    // A new editor opens on its bases, where the rows are edited.
-    SwitchToView(View::kBases);
+    // A new editor opens on the overview, the whole contig at a glance; the strip's Bases button
+    // goes on to the rows.
+    SwitchToView(View::kOverview);
     if (summary_ && ThePreferenceTable().GetShowRuler())
         summary_->ToggleRuler();
     selection_->DeselectAll();
@@ -802,6 +804,11 @@ void CConcensusDoc::HandleCommand(long command)
         }
         return;
     default:
+        // A contig an outside tool made (a BWA or GSNAP run's) offers the commands on its run.
+        if (IsExternalRunCommand(command) && GetItem().GetExternalDataKey().isValid()) {
+            DoExternalRunCommand(&GetItem(), command);
+            return;
+        }
         if (!HandleMoreCommands(command))
             CAlignmentDocument::HandleCommand(command);
     }
@@ -892,6 +899,8 @@ void CConcensusDoc::EnableCommands()
         }
     if (TheMultiTraceWindowHook())
         gBartender->EnableCommand(MultiTraceWindowHook::cmdShowSelectionTraces);
+    if (IsItemAttached())
+        EnableExternalRunCommands(&GetItem());
     CPersistentAlignment* item = nullptr;
     std::int32_t start = 0, end = 0;
     if (selection_ && selection_->GetBaseSelection(&item, &start, &end) && item && item != &GetItem())

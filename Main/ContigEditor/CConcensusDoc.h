@@ -492,7 +492,8 @@ private:
     void ShowStatusText();
     bool FindFragmentByName(long operation, const std::string& text);
     // The base rows go to the found selection (the overview, when shown, redraws).
-    void ShowFoundSelection(CPersistentAlignment* item, std::int32_t column);
+    // The found columns first..last (a row's first column for a found name) brought into view.
+    void ShowFoundSelection(CPersistentAlignment* item, std::int32_t column, std::int32_t lastColumn);
     void UnsubscribeFromFragments();
     void Dispose();
 

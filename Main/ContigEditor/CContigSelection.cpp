@@ -10,6 +10,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/UI/Quickdraw.h"
 
 #include <algorithm>
@@ -127,6 +128,10 @@ void CContigSelection::SelectRange(CPersistentAlignment* item, std::int32_t from
         SelectConsensusRange(from, to);
         return;
     }
+    // Only the contig's own rows hold a selection: a window that still shows a read taken out of
+    // the contig (its trace, its sequence) cannot hand it back in.
+    if (item && item->GetParent() != contig_)
+        return;
     if (from > to)
         std::swap(from, to);
     SavedPort saved;
@@ -919,10 +924,25 @@ bool CContigSelection::HandleArrowKey(char character, EventRecord* event)
             MultiTraceWindowHook* traces = TheMultiTraceWindowHook();
             if (!traces || !traces->IsTraceWindowShown() || !traces->GetShownRange(&first, &last))
                 return false;
-            const std::int32_t position = std::clamp(key == kUpArrowChar ? std::min(first, start_) : std::max(last, end_), 0, length - 1);
-            if (position == start_)
+            const bool up = key == kUpArrowChar;
+            const std::int32_t before = start_;
+            const std::int32_t position = std::clamp(up ? std::min(first, start_) : std::max(last, end_), 0, length - 1);
+            // With the traces following the cursor, the window pages: it is filled again about the
+            // new position with the samples laid out on the side the cursor goes on to (3 up the
+            // columns, 1 down them), so that the next press shows the next stretch.
+            if (LegacyPreferenceRecord().multiTraceFollowHint && document_) {
+                SelectRange(item, position, position);
+                const std::int16_t previous = traces->SetDirectionCode(up ? 3 : 1);
+                // The editor keeps the front (and the keys), so that the next press pages on.
+                document_->UpdateTraceWindow(false, false, true);
+                // Later fills (a click, a plain arrow) centre their bases again.
+                (void)traces->SetDirectionCode(previous);
+                RevealSelection();
+            }
+            if (position == before)
                 return false;
-            SelectRange(item, position, position);
+            if (position != start_ || end_ != position)
+                SelectRange(item, position, position);
             RevealSelection();
             return true;
         }

@@ -15,8 +15,10 @@
 // The base rows scroll to the selection (ScrollToSelection, CenterSelection, ScrollToCell) and a row
 // selection answers the arrows, Return and Enter (HandleRowKey).
 //
-// Not supported yet: the next and previous searches (the document runs them), and keeping the trace
-// window in step through the legacy record's flag (the window follows every selection already).
+// Command-up and -down step to the ends of what the shown trace window shows; with the Contig
+// Chromatogram page's traces following the cursor the window is filled again about the new base.
+//
+// Not supported yet: the next and previous searches (the document runs them).
 #pragma once
 
 #include "Main/Framework/CCollaborator.h"

@@ -81,6 +81,10 @@ void CConcensusDoc::RestoreViewState(const ContigEditorViewState& state)
     const long view = state.viewCommand;
     if (view >= 11241 && view <= 11253 && !(view >= 11242 && view <= 11249))
         HandleCommand(view);
+    // A view that cannot be restored (the coverage graph, made anew for each editor) gives way to
+    // the bases, where the rebuilt editor's selection and scrolling are seen.
+    else
+        HandleCommand(kCommandShowBases);
     if (state.rulerHidden)
         HandleCommand(10030);
     if (splitPane_ && state.divider != 0)

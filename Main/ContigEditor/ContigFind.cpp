@@ -152,7 +152,7 @@ bool CConcensusDoc::FindInContig(long operation, long kind, const std::string& p
     }
     const std::int32_t offset = item == &contig ? 0 : item->GetData()->GetOffset();
     selection_->SelectRange(item, hitFirst + offset, hitEnd - 1 + offset);
-    ShowFoundSelection(item, hitFirst + offset);
+    ShowFoundSelection(item, hitFirst + offset, hitEnd - 1 + offset);
     return true;
 }
 
@@ -179,16 +179,28 @@ bool CConcensusDoc::FindFragmentByName(long operation, const std::string& text)
     CPersistentAlignment* fragment = contig.GetChild(found + 1);
     selection_->DeselectAll();
     selection_->SelectRow(fragment);
-    ShowFoundSelection(fragment, fragment->GetData()->GetOffset());
+    ShowFoundSelection(fragment, fragment->GetData()->GetOffset(), fragment->GetData()->GetOffset());
     selection_->RowSelectionChanged();
     return true;
 }
 
-void CConcensusDoc::ShowFoundSelection(CPersistentAlignment* item, std::int32_t column)
+void CConcensusDoc::ShowFoundSelection(CPersistentAlignment* item, std::int32_t column, std::int32_t lastColumn)
 {
     if (baseList_) {
         const std::int32_t row = item == &GetItem() ? 1 : std::max(selection_->RowOfItem(item), 1);
         baseList_->RevealCell(LongPoint{row, column}, IsBasesViewCurrent());
+        // Revealing the first column of a match that lay to the right brings only that column in,
+        // at the right edge, and leaves the rest of the match out of sight: a match that is not
+        // wholly shown is centred instead.
+        if (IsBasesViewCurrent() && lastColumn > column) {
+            LongPoint topLeft{};
+            baseList_->GetCellPosition(&topLeft);
+            std::int32_t lastShown = baseList_->LastVisibleColumn();
+            if ((baseList_->GetFlags() & CScrollingCells::kLastColumnPartial) && lastShown > topLeft.h)
+                --lastShown;
+            if (column < topLeft.h || lastColumn > lastShown)
+                selection_->CenterSelection(true, true);
+        }
     }
     if (IsOverviewCurrent())
         overviewPane_->InvalidateFrame();

@@ -40,6 +40,14 @@ public:
     virtual bool HasUsableSavedFrame() const { return false; }
     // The window closed and its document deleted (the next request makes a new one).
     virtual void DestroyTraceWindow() {}
+    // Where the next fill places each pane's samples about its base: 1 on the left (the editor's
+    // cursor went down the columns), 3 on the right (up them), 2 centred; the answer is the code
+    // that was stored before. The window keeps the code until it is given another.
+    virtual std::int16_t SetDirectionCode(std::int16_t code)
+    {
+        (void)code;
+        return 2;
+    }
     // The contig columns the shown window's traces show; false while it shows none.
     virtual bool GetShownRange(std::int32_t* first, std::int32_t* last) const
     {

@@ -10,6 +10,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/CountedBuffer.h"
@@ -334,6 +335,14 @@ CPersistentAlignment* CPersistentAlignment::JoinContigs(CPersistentAlignment& a,
     }
     merged->GetData()->RemoveGaps(false, false);
     AutoOrientContig(*merged);
+    // The new contig's rows in the order the contig preferences ask for (by position unless the
+    // user chose otherwise), so that an assembled contig opens with its reads in that order; 0
+    // keeps the order in which the joins took them. Equal keys keep that order too.
+    const std::uint8_t childOrder = GetContigFragmentOrder();
+    if (childOrder == 5)
+        merged->CacheChildDisplayLengths();
+    if (childOrder >= 1 && childOrder <= 7)
+        merged->SortChildrenBy(childOrder, true);
     merged->ComputeIconID();
     merged->Retain();
     return merged.Get();

@@ -1249,6 +1249,10 @@ void CEdna::ExtendSelectionByKey(std::uint8_t arrow, EventModifiers modifiers)
 
 void CEdna::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
+    // Keys can come from the read's trace window, past the sequence window: the lock follows the
+    // read into a contig before anything edits.
+    if (document_)
+        document_->FollowItemMembership();
     const EventModifiers modifiers = event ? event->modifiers : 0;
     const auto key = std::uint8_t(character);
     if (modifiers & cmdKey) {
@@ -1393,6 +1397,8 @@ void CEdna::SwitchDisplayMode(std::int16_t mode)
 
 void CEdna::HandleCommand(long command)
 {
+    if (document_)
+        document_->FollowItemMembership();
     const std::int32_t start = GetSelectionStart(), end = GetSelectionEnd();
     switch (command) {
     case cmdSelectAll:
@@ -1519,6 +1525,8 @@ void CEdna::HandleCommand(long command)
 
 void CEdna::EnableCommands()
 {
+    if (document_)
+        document_->FollowItemMembership();
     C1ChrEdLin::EnableCommands();
     if (!gBartender)
         return;

@@ -23,6 +23,7 @@
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/ContigEditor/CConcensusDoc.h"
 #include "Main/ContigEditor/COverviewPane.h"
+#include "Main/ContigEditor/ExternalRunCommands.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Features/Dialogs/MotifManager.h"
@@ -224,9 +225,12 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
         // A renamed item retitles its window (the header shows the name too).
         if (code == ChangeCode::kRenamed && window_ && IsItemAttached())
             window_->SetTitleFromCString(GetItem().GetName().substr(0, 255).c_str());
-        if (code != ChangeCode::kClosing)
+        if (code != ChangeCode::kClosing) {
+            FollowItemMembership();
             ReloadItem();
+        }
     });
+    FollowItemMembership();
 }
 
 bool CMoleculeDoc::ConfirmClose(bool quitting)
@@ -532,6 +536,22 @@ void CMoleculeDoc::SetReadOnly(bool readOnly)
     }
 }
 
+void CMoleculeDoc::FollowItemMembership()
+{
+    if (!IsItemAttached())
+        return;
+    const CPersistentAlignment* parent = GetItem().GetParent();
+    const bool inContig = parent && parent->IsContig();
+    if (inContig) {
+        if (!IsReadOnly())
+            SetReadOnly(true);
+        lockedByContig_ = true;
+    } else if (lockedByContig_) {
+        lockedByContig_ = false;
+        SetReadOnly(false);
+    }
+}
+
 void CMoleculeDoc::SetEditorMark(bool mark, bool paneFlag)
 {
     mark_ = mark;
@@ -630,6 +650,13 @@ bool CMoleculeDoc::Search(long command, bool shift)
 
 void CMoleculeDoc::HandleCommand(long command)
 {
+    FollowItemMembership();
+    // A sequence an outside tool made (a Velvet run's contig, a mapped read) offers the commands
+    // on its run.
+    if (IsExternalRunCommand(command) && IsItemAttached() && GetItem().GetExternalDataKey().isValid()) {
+        DoExternalRunCommand(&GetItem(), command);
+        return;
+    }
     CPersistentAlignment& item = GetItem();
     const std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
     const std::int32_t length = item.GetData()->GetStoredLength(false);
@@ -1198,9 +1225,12 @@ void CMoleculeDoc::FindAgain()
 
 void CMoleculeDoc::EnableCommands()
 {
+    FollowItemMembership();
     CEdnaDoc::EnableCommands();
     if (!gBartender)
         return;
+    if (IsItemAttached())
+        EnableExternalRunCommands(&GetItem());
     if (mapView_)
         mapView_->EnableCommands();
     gBartender->EnableCommand(cmdShowOverview);
@@ -1287,6 +1317,7 @@ void CMoleculeDoc::EnableCommands()
 
 void CMoleculeDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event)
 {
+    FollowItemMembership();
     const bool controlOption = event && (event->modifiers & controlKey) && (event->modifiers & optionKey);
     if (controlOption && mapView_ && mapView_->HandleMapKey(keyCode, character))
         return;

@@ -161,6 +161,10 @@ public:
     // A read of a contig opens read-only: its bases change in the contig's editor, which keeps the
     // contig's columns with them. The header shows the lock.
     void SetReadOnly(bool readOnly);
+    // The same rule for a window that was open before its read joined a contig (an assembly
+    // takes a read in without a word to the read): asked again before every key, command and
+    // menu pass, it locks the window then, and unlocks it when the read leaves its contig.
+    void FollowItemMembership();
     bool StaysOpenWithItem() const override { return keepOpen_; }
     void ReloadItem() override;
     void HandleCommand(long command) override;
@@ -263,4 +267,6 @@ private:
     std::int32_t subscription_ = 0;
     bool mark_ = false;
     bool keepOpen_ = false;
+    // The window is read-only because its read belongs to a contig (not for another reason).
+    bool lockedByContig_ = false;
 };

@@ -1233,10 +1233,14 @@ protected:
 class ReadweaverContigRoad : public ReadweaverToolProcess {
 protected:
     static constexpr int kCellWidth = 5, kCellHeight = 17, kFirstRowTop = 30, kRowsLeft = 93, kStripMiddle = 16;
+    // The overview's strip: Hide (60 wide, 10 in), then Bases (70), 5 apart.
+    static constexpr int kOverviewBasesButton = 110;
     static constexpr const char* kEditorTitle = "Contig[0001]";
 
-    // The editor of the project window's first row, brought forward; empty when none opened.
-    std::string openFirstContig()
+    // The editor of the project window's first row, brought forward; empty when none opened. A
+    // new editor shows the contig's overview: unless the road wants it there, the strip's Bases
+    // button takes it on to the rows, as a person goes on to edit.
+    std::string openFirstContig(bool toTheBases = true)
     {
         xdotool({"windowactivate", "--sync", window_});
         clickFirstRow(log_, "sample.rwp", 2);
@@ -1246,7 +1250,23 @@ protected:
         if (!editor.empty())
             xdotool({"windowactivate", "--sync", editor});
         std::this_thread::sleep_for(300ms);
+        if (!editor.empty() && toTheBases)
+            showTheBases();
         return editor;
+    }
+    // The overview's Bases button clicked once the program has the editor in front (a click that
+    // comes before only brings the window forward), and its answer awaited: the program logs the
+    // button's press, and the socket's next answer comes from the event loop after the click.
+    void showTheBases()
+    {
+        if (eventually({"get", "name", "window", "1"}, kEditorTitle) != kEditorTitle)
+            ADD_FAILURE() << "the editor never came to the front: " << readFile(log_);
+        const std::string pressed = std::string(" in \"") + kEditorTitle + "\"";
+        const std::size_t before = countOf(readFile(log_), pressed);
+        clickAt(kEditorTitle, kOverviewBasesButton, kStripMiddle);
+        if (!waitForMore(log_, pressed, before))
+            ADD_FAILURE() << "the Bases button's click never reached the editor: " << readFile(log_);
+        (void)client({"count", "windows"});
     }
     // The project of the reads saved (the row named, when one is, the reference sequence), the
     // program started on it and its contig's editor opened; the editor's X window.
@@ -1545,6 +1565,7 @@ protected:
         const std::string editor = windowNamed(kEditorTitle);
         xdotool({"windowactivate", "--sync", editor});
         std::this_thread::sleep_for(500ms);
+        showTheBases();
         return editor;
     }
 };

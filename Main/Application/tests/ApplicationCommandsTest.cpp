@@ -818,6 +818,7 @@ TEST_F(RecentProjectsWithPreferences, DisplaySwitchesFlipTheirSettingAndOpenEdit
     ASSERT_TRUE(contig->OpenEditor(nullptr, true, &opened));
     auto* editor = dynamic_cast<CConcensusDoc*>(opened);
     ASSERT_NE(editor, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
     auto rowHeight = [&] {
         SInt16 width = 0, height = 0;
         editor->GetBaseList()->GetCellSize(&width, &height);
@@ -1057,7 +1058,11 @@ protected:
         CDirector* director = nullptr;
         if (!contig->OpenEditor(nullptr, true, &director))
             return nullptr;
-        return dynamic_cast<CConcensusDoc*>(director);
+        auto* editor = dynamic_cast<CConcensusDoc*>(director);
+        // A new editor shows the overview; these cases walk the rows.
+        if (editor)
+            editor->HandleCommand(CConcensusDoc::kCommandShowBases);
+        return editor;
     }
     void ChooseFromMenuBar(long command, char thenKey = 0)
     {

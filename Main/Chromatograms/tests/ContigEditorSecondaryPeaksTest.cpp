@@ -160,6 +160,8 @@ TEST_P(ContigSecondaryPeaksCases, CallsTheReadsBasesAgain)
     ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
     auto* editor = dynamic_cast<CConcensusDoc*>(director);
     ASSERT_NE(editor, nullptr);
+    // A new editor shows the overview; these cases work on the rows.
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
     editor->GetWindow()->Select();
     CPersistentAlignment* first = contig->GetChild(1);
     CPersistentAlignment* second = contig->GetChild(2);

@@ -88,6 +88,8 @@ protected:
         ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
         editor = dynamic_cast<CConcensusDoc*>(director);
         ASSERT_NE(editor, nullptr);
+        // A new editor shows the overview; these cases work on the rows.
+        editor->HandleCommand(CConcensusDoc::kCommandShowBases);
         editor->GetContigSelection()->SelectConsensusRange(60, 64);
     }
     void TearDown() override
@@ -261,6 +263,57 @@ TEST_F(MultiTraceWindow, TheContigClosingEmptiesTheWindow)
     EXPECT_EQ(window.GetShownContig(), nullptr);
     EXPECT_FALSE(window.GetWindow()->IsVisible());
 }
+
+namespace {
+
+// Issue 74: Remove Fragments from Contig left the removed read's pane in the window, following the
+// editor's cursor, its neighbours' headers half redrawn; and a read that went away for good left
+// its pane pointing at it. Either way the pane goes at once and the others are laid out anew.
+class MultiTraceWindowRemoval : public MultiTraceWindow {
+protected:
+    void ExpectTheSecondPaneGoes(bool goesForGood)
+    {
+        Item folder = Item::Adopt(new CPersistentAlignment(ScratchProjectDatabase(), 1, false));
+        folder->AddChild(contig.Get(), 100000, false);
+        CMultiTraceDoc& window = Fill();
+        ASSERT_EQ(window.CountPanes(), 3);
+        const std::int32_t layouts = window.CountLayouts();
+        CPersistentAlignment* leaving = reads[1].Get();
+        if (goesForGood) {
+            // As a dissolve deletes a disposable read: out of the contig, its windows told, and
+            // nothing left holding it but the window.
+            contig->RemoveChild(leaving, false, false);
+            ChangeNotice closing;
+            closing.item = leaving;
+            leaving->Windows().Broadcast(ChangeCode::kClosing, nullptr, closing);
+            reads[1] = Item();
+        } else {
+            // As Remove does: to the top-level folder, then the contig's children changed.
+            std::vector<CPersistentAlignment*> moved{leaving};
+            contig->AdoptChildren(moved, *folder, true);
+        }
+        contig->BroadcastChange(ChangeCode::kChildren, nullptr);
+        ASSERT_EQ(window.CountPanes(), 2);
+        const std::vector<CMultiTracePanorama::TracePane>& panes = window.GetPanorama()->panes;
+        EXPECT_EQ(panes[0].fragment, reads[0].Get());
+        EXPECT_EQ(panes[1].fragment, reads[2].Get());
+        EXPECT_EQ(panes[1].plot->GetFragment(), reads[2].Get());
+        EXPECT_GT(window.CountLayouts(), layouts) << "the panes left are laid out anew";
+        std::int32_t first = 0, last = 0;
+        window.GetShownRange(&first, &last);
+        EXPECT_LE(first, last);
+        // The editor's next request fills the window with the two reads left.
+        (void)Fill();
+        EXPECT_EQ(window.CountPanes(), 2);
+        folder->RemoveChild(contig.Get(), false, false);
+    }
+};
+
+} // namespace
+
+TEST_F(MultiTraceWindowRemoval, ARemovedReadsPaneGoesAtOnce) { ExpectTheSecondPaneGoes(false); }
+
+TEST_F(MultiTraceWindowRemoval, AReadGoneForGoodTakesItsPaneWithIt) { ExpectTheSecondPaneGoes(true); }
 
 // A Command-drag from the third trace onto the first puts the third read first in the contig, and
 // the panes show the reads in their new order without being laid out anew; a drop on the window's
@@ -685,3 +738,50 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"ClosedWindowStaysClosed", false, true, false, 30, 0, false},
                     FollowCase{"SuspendedCatchesUpOnResume", false, false, true, 30, 3, false}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+
+// Issue 74: with the traces following the cursor, Command-down takes the cursor to the last column
+// the window shows and fills the window again laid out from there onwards, Command-up to the first
+// shown column, laid out up to it; the window then centres again on the next fill. Before, the
+// window was only centred on the new column, as after any click.
+TEST_F(MultiTraceWindow, CommandDownAndUpPageAFollowingWindow)
+{
+    LegacyPreferenceRecord().multiTraceFollowHint = true;
+    editor->GetContigSelection()->SelectRange(reads[0].Get(), 62, 62);
+    CMultiTraceDoc& window = Fill();
+    ASSERT_EQ(window.CountPanes(), 3);
+    std::int32_t first = 0, last = 0;
+    window.GetShownRange(&first, &last);
+    ASSERT_LT(first, 62);
+    ASSERT_GT(last, 62);
+    const std::int32_t half = (last - first) / 2;
+    auto press = [&](char arrow) {
+        EventRecord event{};
+        event.modifiers = cmdKey;
+        return editor->GetContigSelection()->HandleArrowKey(arrow, &event);
+    };
+    CPersistentAlignment* item = nullptr;
+    std::int32_t start = -1, end = -1;
+
+    ASSERT_TRUE(press(31)); // down
+    ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &start, &end));
+    EXPECT_EQ(start, last) << "the cursor goes to the last shown column";
+    std::int32_t pagedFirst = 0, pagedLast = 0;
+    window.GetShownRange(&pagedFirst, &pagedLast);
+    // Centred, half the shown columns would lie before the cursor's; laid out from it, a few.
+    EXPECT_GT(pagedFirst, start - half / 2) << "the traces are laid out from the cursor's column onwards: " << pagedFirst << "-" << pagedLast;
+    EXPECT_GT(pagedLast, start + half);
+    EXPECT_EQ(window.GetPlacementHint(), 2) << "later fills centre again";
+
+    // Laid out from the cursor on, the window shows nothing before it: up stays where it is.
+    EXPECT_FALSE(press(30));
+    // A click on column 62 centres the window again; up then goes to its first shown column.
+    editor->GetContigSelection()->SelectRange(reads[0].Get(), 62, 62);
+    window.GetShownRange(&first, &last);
+    ASSERT_LT(first, 62);
+    ASSERT_TRUE(press(30)); // up
+    ASSERT_TRUE(editor->GetContigSelection()->GetBaseSelection(&item, &start, &end));
+    EXPECT_EQ(start, first);
+    window.GetShownRange(&pagedFirst, &pagedLast);
+    EXPECT_LT(pagedLast, start + half / 2) << "the traces are laid out up to the cursor's column: " << pagedFirst << "-" << pagedLast;
+    LegacyPreferenceRecord().multiTraceFollowHint = false;
+}

@@ -361,6 +361,8 @@ TEST_F(TraceRestore, AFragmentOfAContigIsSelectedInItsEditor)
         ASSERT_TRUE(contig->OpenEditor(nullptr, true, &director));
         auto* editor = dynamic_cast<CConcensusDoc*>(director);
         ASSERT_NE(editor, nullptr);
+        // A new editor shows the overview; these cases work on the rows.
+        editor->HandleCommand(CConcensusDoc::kCommandShowBases);
         CContigSelection& selection = *editor->GetContigSelection();
 
         auto* document = new CountingPlotDocument(*item);
@@ -547,6 +549,8 @@ TEST_F(TraceRestore, AnOptionDragInTheTraceMovesTheBaseInItsContig)
         ASSERT_TRUE(scene.contig->OpenEditor(nullptr, true, &director));
         scene.editor = dynamic_cast<CConcensusDoc*>(director);
         ASSERT_NE(scene.editor, nullptr);
+        // A new editor shows the overview; these cases work on the rows.
+        scene.editor->HandleCommand(CConcensusDoc::kCommandShowBases);
         scene.plot = TracePlot(*scene.read);
         ASSERT_NE(scene.plot, nullptr);
         CWrappedABIPlot& plot = *scene.plot;

@@ -150,11 +150,15 @@ protected:
     }
     std::unique_ptr<ExtendedAttributeStore> preferences;
 
-    CConcensusDoc* Open(CPersistentAlignment& contig)
+    CConcensusDoc* Open(CPersistentAlignment& contig, bool toTheBases = true)
     {
         CDirector* director = nullptr;
         EXPECT_TRUE(contig.OpenEditor(nullptr, true, &director));
-        return dynamic_cast<CConcensusDoc*>(director);
+        auto* editor = dynamic_cast<CConcensusDoc*>(director);
+        // A new editor shows the overview; most cases work on the rows.
+        if (editor && toTheBases)
+            editor->HandleCommand(CConcensusDoc::kCommandShowBases);
+        return editor;
     }
 
     // Runs the application's loop until its queue is empty.
@@ -2183,6 +2187,7 @@ TEST_F(ContigEditor, AnEditorOpenedInASmallerFrameKeepsEveryPaneInside)
     ASSERT_TRUE(contig->OpenEditor(&frame, true, &director));
     auto* editor = dynamic_cast<CConcensusDoc*>(director);
     ASSERT_NE(editor, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
     const Rect& port = GetWindowPort(editor->GetWindow()->GetMacWindow())->portRect;
     const SInt16 height = SInt16(port.bottom - port.top);
     ASSERT_EQ(height, 265);
@@ -3126,14 +3131,14 @@ TEST_F(ContigEditor, TheBaseMapFollowsTheReferenceSequence)
     ThePreferenceTable().SetInteger("TranslationFrame", 0);
 }
 
-// The window's views: all built with the window and kept detached but the bases, where a new
+// The window's views: all built with the window and kept detached but the overview, where a new
 // editor opens; each has its strip of buttons in the order of its table and its print layout; a
 // switch attaches the chosen view, hands it the keys and makes its layout the document's, and the
 // strip's first button hides the strip and the command after it shows it again.
 TEST_F(ContigEditor, TheViewsAreToolPanesSwitchedByTheirButtons)
 {
     Item contig = ContigOf({{"ACGTACGTACGT", 0}, {"GTACGTAC", 2}}, "Contig views");
-    CConcensusDoc* editor = Open(*contig);
+    CConcensusDoc* editor = Open(*contig, false);
     ASSERT_NE(editor, nullptr);
     using View = CConcensusDoc::View;
     CWindow* window = editor->GetWindow();
@@ -3146,11 +3151,16 @@ TEST_F(ContigEditor, TheViewsAreToolPanesSwitchedByTheirButtons)
     };
     for (const View view : {View::kBases, View::kOverview, View::kMap, View::kSummary}) {
         ASSERT_NE(editor->GetView(view), nullptr);
-        EXPECT_EQ(attached(editor->GetView(view)), view == View::kBases);
-        EXPECT_EQ(editor->GetView(view)->IsDetached(), view != View::kBases);
+        EXPECT_EQ(attached(editor->GetView(view)), view == View::kOverview);
+        EXPECT_EQ(editor->GetView(view)->IsDetached(), view != View::kOverview);
     }
+    EXPECT_EQ(editor->GetCurrentView(), editor->GetView(View::kOverview));
+    EXPECT_EQ(editor->GetCurrentPrintLayout(), editor->GetPrintLayout(View::kOverview));
+    // The overview's Bases button: the rows, as the rest of this case found them at first.
+    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
     EXPECT_EQ(editor->GetCurrentView(), editor->GetView(View::kBases));
-    EXPECT_EQ(editor->GetCurrentPrintLayout(), editor->GetPrintLayout(View::kBases));
+    EXPECT_TRUE(attached(editor->GetView(View::kBases)));
+    EXPECT_FALSE(attached(editor->GetView(View::kOverview)));
     EXPECT_EQ(editor->GetView(View::kCoverage), nullptr) << "no coverage maker installed here";
 
     // The buttons of each strip, left to right (the reads have no traces: no chromatogram button).

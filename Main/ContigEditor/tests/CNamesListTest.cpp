@@ -77,6 +77,9 @@ protected:
         CDirector* director = nullptr;
         EXPECT_TRUE(contig.OpenEditor(nullptr, true, &director));
         auto* editor = dynamic_cast<CConcensusDoc*>(director);
+        // A new editor shows the overview; these cases work on the rows.
+        if (editor)
+            editor->HandleCommand(CConcensusDoc::kCommandShowBases);
         if (editor)
             Pump();
         return editor;

@@ -164,7 +164,11 @@ protected:
     {
         CDirector* director = nullptr;
         EXPECT_TRUE(contig.OpenEditor(nullptr, true, &director));
-        return dynamic_cast<CConcensusDoc*>(director);
+        auto* editor = dynamic_cast<CConcensusDoc*>(director);
+        // A new editor shows the overview; these cases work on the rows.
+        if (editor)
+            editor->HandleCommand(CConcensusDoc::kCommandShowBases);
+        return editor;
     }
     static void SelectRows(CConcensusDoc& editor, const std::vector<std::int32_t>& rows)
     {
