@@ -973,7 +973,20 @@ void CConcensusDoc::GoToColumnInItem(std::int32_t column, CPersistentAlignment* 
     }
     HandleCommand(kCommandShowBases);
     selection_->SelectRange(item, column, column);
-    selection_->ScrollToSelection(true, true);
+    // The rows move as little as needed; the columns are centred on the base unless it already
+    // stands clear of both edges. A translated table's review lands on a codon's first base: the
+    // least scroll left that base in the last column shown, with the rest of its marked codon cut
+    // off past the edge (issue 75).
+    selection_->ScrollToSelection(false, true);
+    if (baseList_) {
+        constexpr std::int32_t kCodonLength = 3;
+        LongPoint first{};
+        baseList_->GetCellPosition(&first);
+        const std::int32_t shown = std::max(baseList_->LastVisibleColumn() - first.h + 1, 1);
+        const std::int32_t margin = std::max(kCodonLength, shown / 5);
+        if (column < first.h + margin || column + kCodonLength - 1 > first.h + shown - 1 - margin)
+            baseList_->ScrollToCell(LongPoint{first.v, std::max(column + 1 - shown / 2, 0)}, true);
+    }
     if (isContig)
         RevealReferenceRow();
     RedrawBasesView();

@@ -2,7 +2,10 @@
 // new project, the sequence's window opened with a double click and its Restriction Map tab
 // clicked. The import keeps each range of the join as a numbered part ("CDS [01]", "CDS [02]");
 // the map's feature track draws them as one feature, its two bars joined by a line, in the row of
-// the CDS that follows them. Judged by the screen's pixels.
+// the CDS that follows them. A join whose second range lies inside its first is one feature over
+// the first range's whole length: a CDS that starts inside that length, after the inner range's
+// end, takes the next row (parts joined as a list of their ranges ended the feature at the inner
+// range and drew that CDS over it). Judged by the screen's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -11,16 +14,19 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 
-// A GenBank record of 240 bases: a CDS joined from 21..60 and 141..180, and another CDS at 201..230.
+// A GenBank record of 400 bases: a CDS joined from 21..60 and 141..180, another CDS at 201..230,
+// a CDS joined from 251..380 and the range 271..290 inside it, and a CDS at 320..350.
 std::string SplitFeatureRecord()
 {
     std::string bases;
-    for (int i = 0; bases.size() < 240; ++i)
+    for (int i = 0; bases.size() < 400; ++i)
         bases += "acgtgcatcg"[i % 10];
-    return genBankText("LOCUS       splitdemo    240 bp    DNA     linear\n"
+    return genBankText("LOCUS       splitdemo    400 bp    DNA     linear\n"
                        "FEATURES             Location/Qualifiers\n"
                        "     CDS             join(21..60,141..180)\n"
-                       "     CDS             201..230\n",
+                       "     CDS             201..230\n"
+                       "     CDS             join(251..380,271..290)\n"
+                       "     CDS             320..350\n",
                        bases);
 }
 
@@ -90,12 +96,19 @@ TEST_F(ReadweaverToolProcess, TheMapDrawsTheJoinedPartsOfAFeatureAsOne)
     ASSERT_GE(barRow, 0) << "no feature drawn";
     const auto line = ColouredRuns(pixels, area.width, lineRow);
     const auto bars = ColouredRuns(pixels, area.width, barRow);
-    ASSERT_EQ(bars.size(), 3u) << "the two parts of the CDS and the CDS after them, in one row";
-    ASSERT_EQ(line.size(), 2u) << "the parts joined by a line, the last CDS apart";
+    ASSERT_EQ(bars.size(), 4u) << "the two parts of the CDS, the CDS after them and the joined CDS over 251..380, in one row";
+    ASSERT_EQ(line.size(), 3u) << "the parts joined by a line, the other two apart";
     EXPECT_EQ(line[0].first, bars[0].first);
     EXPECT_EQ(line[0].second, bars[1].second);
     EXPECT_GT(bars[1].first - bars[0].second, 50) << "the parts lie apart";
     EXPECT_EQ(line[1], bars[2]);
+    EXPECT_EQ(line[2], bars[3]) << "the joined CDS over 251..380 is drawn as one bar";
+    // The track's rows are 10 pixels apart; the CDS at 320..350 lies within the joined CDS's
+    // length, so it is drawn in the second row, under that bar, and alone there.
+    const auto below = ColouredRuns(pixels, area.width, barRow + 10);
+    ASSERT_EQ(below.size(), 1u) << "the CDS at 320..350 is not drawn alone in the second row";
+    EXPECT_GT(below[0].first, bars[3].first);
+    EXPECT_LT(below[0].second, bars[3].second);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

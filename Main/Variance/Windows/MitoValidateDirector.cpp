@@ -55,27 +55,61 @@ CWarningTable::CWarningTable(CView* enclosure, CBureaucrat* supervisor, SInt16 w
     : CTable(enclosure, supervisor, width, height, 0, 0, kSizeElastic, kSizeElastic), warnings_(warnings)
 {
     Prepare();
-    SInt16 widest = 0;
-    for (const std::string& warning : warnings_) {
-        const std::string shown = warning.substr(0, 255);
-        widest = std::max(widest, TextWidth(shown.data(), 0, SInt16(shown.size())));
+    // A warning is one sentence far wider than the list: one line per warning ran on under the
+    // vertical scroll bar, to be read only by scrolling it sideways (issue 75). Each warning is
+    // wrapped at its blanks to the list's width, less the 10 pixels of margin, and the column is
+    // the list's width, so every line stands whole left of the bar.
+    const SInt16 textWidth = SInt16(std::max(width - 10, 1));
+    const auto widthOf = [](const std::string& text) { return TextWidth(text.data(), 0, SInt16(text.size())); };
+    for (std::size_t index = 0; index < warnings_.size(); ++index) {
+        const std::string shown = warnings_[index].substr(0, 255);
+        std::string line;
+        std::size_t at = 0;
+        while (at < shown.size()) {
+            const std::size_t blank = shown.find(' ', at);
+            const std::string word = shown.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+            at = blank == std::string::npos ? shown.size() : blank + 1;
+            const std::string joined = line.empty() ? word : line + " " + word;
+            if (line.empty() || widthOf(joined) <= textWidth) {
+                line = joined;
+            } else {
+                lines_.push_back({line, index});
+                line = word;
+            }
+            // A word wider than the list by itself is cut where it reaches the list's width.
+            while (line.size() > 1 && widthOf(line) > textWidth) {
+                std::size_t fits = 1;
+                while (fits + 1 < line.size() && widthOf(line.substr(0, fits + 1)) <= textWidth)
+                    ++fits;
+                lines_.push_back({line.substr(0, fits), index});
+                line.erase(0, fits);
+            }
+        }
+        lines_.push_back({line, index});
     }
-    SetDefaultCellSize(SInt16(widest + 10), 16);
+    SetDefaultCellSize(width, 16);
     InsertColumns(1, -1);
-    if (!warnings_.empty())
-        InsertRows(long(warnings_.size()), -1);
+    if (!lines_.empty())
+        InsertRows(long(lines_.size()), -1);
 }
 
 std::string CWarningTable::WarningText(long row) const
 {
-    if (row < 0 || std::size_t(row) >= warnings_.size())
+    if (row < 0 || std::size_t(row) >= lines_.size())
         return {};
-    return warnings_[std::size_t(row)].substr(0, 255);
+    return warnings_[lines_[std::size_t(row)].warning].substr(0, 255);
+}
+
+std::string CWarningTable::LineText(long row) const
+{
+    if (row < 0 || std::size_t(row) >= lines_.size())
+        return {};
+    return lines_[std::size_t(row)].text;
 }
 
 void CWarningTable::GetCellText(Cell cell, SInt16, Str255 text)
 {
-    StringToPascal(WarningText(cell.v), text);
+    StringToPascal(LineText(cell.v), text);
 }
 
 void CWarningTable::ResizeByDelta(const Rect* delta, bool redraw)

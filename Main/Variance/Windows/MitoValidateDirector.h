@@ -32,17 +32,26 @@ inline constexpr long cmdMitoAnalystReport = 18991, cmdMitoExport = 18992, cmdMi
 // Reports longer than this are announced before they are shown.
 inline constexpr std::size_t kMitoReportShownLimit = 32000;
 
-// One row per warning of the reference check; the column is as wide as the widest warning plus 10.
+// The warnings of the reference check, each wrapped at its blanks into rows as wide as the list
+// (less a margin of 10 pixels); one column, as wide as the list. Rows outside the list give no text.
 class CWarningTable : public CTable {
 public:
     CWarningTable(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, const std::vector<std::string>& warnings);
     void GetCellText(Cell cell, SInt16 width, Str255 text) override;
-    // The plain pane's resizing: the column keeps the width of its widest warning.
+    // The plain pane's resizing: the column keeps the width it was wrapped to.
     void ResizeByDelta(const Rect* delta, bool redraw) override;
+    // The whole warning (at most 255 characters) the row's line belongs to.
     std::string WarningText(long row) const;
+    // The row's line of its warning, as the cell shows it.
+    std::string LineText(long row) const;
 
 private:
+    struct Line {
+        std::string text;
+        std::size_t warning;
+    };
     const std::vector<std::string>& warnings_;
+    std::vector<Line> lines_;
 };
 
 class CMitoValidateDirector;

@@ -160,12 +160,21 @@ TEST_F(MitoValidateWindow, ShowsTheProfilesTheTableAndTheWarnings)
     ASSERT_EQ(table->GetDataTable()->GetAdapter()->GetRowCount(), 3);
     EXPECT_EQ(table->GetDataTable()->GetAdapter()->GetColumnCount(), 2);
 
-    // The warnings list: the reference's size is not set.
+    // The warnings list: the reference's size is not set. The one warning, far wider than the
+    // list, is wrapped at its blanks into several rows, each of them a line of that warning.
     CWarningTable* warnings = director->GetDialog()->GetWarningTable();
     ASSERT_NE(warnings, nullptr);
-    EXPECT_EQ(warnings->GetRowCount(), 1);
-    EXPECT_EQ(warnings->WarningText(0), kSizeWarning);
-    EXPECT_EQ(warnings->WarningText(1), "");
+    const long rows = warnings->GetRowCount();
+    EXPECT_GT(rows, 1) << "the warning is not wrapped to the list";
+    std::string joined;
+    for (long row = 0; row < rows; ++row) {
+        EXPECT_EQ(warnings->WarningText(row), kSizeWarning) << "row " << row;
+        EXPECT_FALSE(warnings->LineText(row).empty()) << "row " << row;
+        joined += (row ? " " : "") + warnings->LineText(row);
+    }
+    EXPECT_EQ(joined, kSizeWarning);
+    EXPECT_EQ(warnings->WarningText(rows), "");
+    EXPECT_EQ(warnings->LineText(rows), "");
 
     // Drawn: the conflicting row's two profile cells in yellow and the unconfirmed row's position
     // cell, "Disagree" and the coverage messages in red.
