@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Demo step: what the user came for. Readweaver opens the demo's project, the contig that holds
-# the ABI trace is opened in its editor from the project window, and Display > Show Chromatogram
-# puts the trace beside it; the screen as the X server holds it is written to the demo folder and
-# Readweaver quits. With a display set, Readweaver is simply started on the project for a person
-# to use (quit it with Ctrl+Q).
+# the ABI trace is opened in its editor from the project window and shows its bases, and Display >
+# Show Chromatogram puts the trace beside it; the screen as the X server holds it is written to
+# the demo folder and Readweaver quits. With a display set, Readweaver is simply started on the
+# project for a person to use (quit it with Ctrl+Q).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=${DEMO_WORK:?DEMO_WORK is not set}
@@ -110,6 +110,22 @@ read -r x y <<<"$(content_at demo.rwp)"
 xdotool mousemove --sync $((x + 25)) $((y + 74 + 16 * (row - 1))) click --repeat 2 --delay 80 1
 wait_for "shown \"$contig\""
 activate "$contig"
+# A new editor opens on its overview; the Bases button (110, 16 in the overview's strip) shows
+# the rows, once the program has taken the editor as its front window.
+front_until=$(deadline)
+until [[ "$(ask get name window 1 2>/dev/null)" == "$contig" ]]; do
+  ((SECONDS < front_until)) || { echo "readweaver: $contig never came to the front" >&2; exit 1; }
+  sleep 0.1
+done
+presses() { grep -F "mouse down at " "$log" | grep -cF " in \"$contig\"" || true; }
+pressed=$(presses)
+read -r x y <<<"$(content_at "$contig")"
+xdotool mousemove --sync $((x + 110)) $((y + 16)) click 1
+press_until=$(deadline)
+until (($(presses) > pressed)); do
+  ((SECONDS < press_until)) || { echo "readweaver: the Bases button's click never reached $contig" >&2; exit 1; }
+  sleep 0.1
+done
 # Show Chromatogram is the last item of the editor's Display menu.
 choose "$contig" Display Up 1 "Show Chromatogram"
 traces="Chromatograms from $contig"
