@@ -1,5 +1,8 @@
 #include "Main/Assembly/AssemblyCancel.h"
 
+#include "Platform/Events.h"
+#include "Platform/UI/AppleEventSocket.h"
+
 namespace {
 std::function<bool()>& CancelCheck()
 {
@@ -12,7 +15,38 @@ std::function<void()>& Spinner()
     return spinner;
 }
 thread_local bool tComparingWorker = false;
+
+// A query reads the project and changes nothing: answered between two batches of comparisons it
+// sees the project as it stands between two steps of the run.
+bool IsScriptingQuery(const EventRecord& event)
+{
+    if (event.what != kHighLevelEvent)
+        return false;
+    AppleEvent appleEvent;
+    if (!Platform::PendingAppleEvent(UInt32(event.message), &appleEvent))
+        return false;
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    DescType type = 0;
+    Size size = 0;
+    const bool read = AEGetAttributePtr(&appleEvent, keyEventClassAttr, typeType, &type, &eventClass, sizeof eventClass, &size) == noErr &&
+                      AEGetAttributePtr(&appleEvent, keyEventIDAttr, typeType, &type, &eventID, sizeof eventID, &size) == noErr;
+    AEDisposeDesc(&appleEvent);
+    return read && eventClass == FOUR_CHAR_CODE("core") &&
+           (eventID == FOUR_CHAR_CODE("cnte") || eventID == FOUR_CHAR_CODE("getd"));
+}
 } // namespace
+
+void AnswerQueriesDuringAssembly()
+{
+    if (tComparingWorker)
+        return;
+    EventRecord event{};
+    // Peeking lets the window system deliver what it has (input, exposes) and paint.
+    (void)EventAvail(everyEvent, &event);
+    while (Platform::TakeQueuedEventWhere(highLevelEventMask, IsScriptingQuery, &event))
+        (void)AEProcessAppleEvent(&event);
+}
 
 ScopedComparingWorker::ScopedComparingWorker() { tComparingWorker = true; }
 ScopedComparingWorker::~ScopedComparingWorker() { tComparingWorker = false; }
