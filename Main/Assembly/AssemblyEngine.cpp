@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <exception>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -542,6 +544,18 @@ public:
         const auto found = indexOf_.find(item);
         return found == indexOf_.end() ? items_.size() : found->second;
     }
+    // The findings of the pairs an earlier stage of the pass compared (found or not), by
+    // PairKey: a later stage takes them from here instead of comparing the pair again.
+    static std::uint64_t PairKey(std::size_t first, std::size_t second) { return std::uint64_t(first) << 32 | second; }
+    const PairFinding* Compared(std::size_t first, std::size_t second) const
+    {
+        const auto found = compared_.find(PairKey(first, second));
+        return found == compared_.end() ? nullptr : &found->second;
+    }
+    void Remember(std::size_t first, std::size_t second, const PairFinding& finding)
+    {
+        compared_.emplace(PairKey(first, second), finding);
+    }
     std::size_t Longest() const
     {
         std::size_t longest = 0;
@@ -554,6 +568,7 @@ private:
     ItemList items_;
     std::vector<PreparedItem> prepared_;
     std::unordered_map<CPersistentAlignment*, std::size_t> indexOf_;
+    std::unordered_map<std::uint64_t, PairFinding> compared_;
     std::size_t groupSize_ = 0;
 };
 
@@ -562,8 +577,8 @@ private:
 // (SharedWordPairs), else every pair. Stores, item after item in the order of the single-threaded
 // loop, the overlaps that score at least `floor`. With `countPairs`, counts every pair of the pass
 // as compared (the progress and the report count them so whatever the pairs the words let pass).
-bool CompareMembers(const DirtyPass& pass, const std::vector<std::uint32_t>& members, std::size_t listed,
-                    std::int32_t wordLength, std::int32_t floor, bool countPairs, StoredOverlaps& overlaps,
+bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, std::size_t listed,
+                    std::int32_t wordLength, std::int32_t floor, bool countPairs, bool remember, StoredOverlaps& overlaps,
                     std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled, PairWorkers& workers)
 {
     const std::size_t total = members.size();
@@ -610,6 +625,7 @@ bool CompareMembers(const DirtyPass& pass, const std::vector<std::uint32_t>& mem
         thread_local PassWordIndex::BlockCounts counts;
         thread_local std::vector<std::uint32_t> everyPartner;
         thread_local std::vector<std::size_t> taskStarts;
+        thread_local std::vector<std::uint32_t> todo;
         for (std::size_t x; !stop && (x = nextRow++) < rows;) {
             if (x > firstFailedRow)
                 break;
@@ -620,7 +636,13 @@ bool CompareMembers(const DirtyPass& pass, const std::vector<std::uint32_t>& mem
                 for (std::size_t n = 0; n < everyPartner.size(); ++n)
                     everyPartner[n] = std::uint32_t(x + 1 + n);
             }
-            const std::vector<std::uint32_t>& partners = candidates ? candidates->PartnersAfter(x) : everyPartner;
+            const std::vector<std::uint32_t>& listedPartners = candidates ? candidates->PartnersAfter(x) : everyPartner;
+            // The pairs an earlier stage compared are not compared again.
+            todo.clear();
+            for (const std::uint32_t partner : listedPartners)
+                if (!pass.Compared(members[x], members[partner]))
+                    todo.push_back(partner);
+            const std::vector<std::uint32_t>& partners = todo;
             const std::size_t pairs = partners.size();
             const auto fail = [&](std::size_t n) {
                 result.failure = std::current_exception();
@@ -678,7 +700,7 @@ bool CompareMembers(const DirtyPass& pass, const std::vector<std::uint32_t>& mem
                         failed = true;
                         break;
                     }
-                    if (finding.found)
+                    if (finding.found || remember)
                         result.found.emplace_back(partners[n], std::move(finding));
                 }
             }
@@ -720,15 +742,45 @@ bool CompareMembers(const DirtyPass& pass, const std::vector<std::uint32_t>& mem
         return false;
     }
 
+    if (getenv("RW_STAGES")) {
+        std::size_t cand = 0, fnd = 0, kept = 0;
+        for (std::size_t x = 0; x < rows; ++x) {
+            cand += candidates ? candidates->PartnersAfter(x).size() : total - x - 1;
+            fnd += results[x].found.size();
+            for (auto& r : results[x].found) kept += r.second.score >= floor;
+        }
+        std::size_t longest = 0; for (auto m : members) longest = std::max(longest, pass.Prepared(m).bases.size());
+        fprintf(stderr, "stage members %zu listed %zu word %d floor %d pairs %zu found %zu kept %zu longest %zu\n", total, listed, wordLength, floor, cand, fnd, kept, longest);
+    }
     const std::size_t failedRow = firstFailedRow;
+    std::vector<std::uint32_t> partnersOfRow;
     for (std::size_t x = 0; x < rows && x <= failedRow; ++x) {
         const RowResult& result = results[x];
-        for (const auto& [partner, finding] : result.found) {
+        // In the order of the partners, whether compared now or by an earlier stage.
+        if (candidates) {
+            partnersOfRow = candidates->PartnersAfter(x);
+        } else {
+            partnersOfRow.resize(total - x - 1);
+            for (std::size_t n = 0; n < partnersOfRow.size(); ++n)
+                partnersOfRow[n] = std::uint32_t(x + 1 + n);
+        }
+        auto fresh = result.found.begin();
+        for (const std::uint32_t partner : partnersOfRow) {
             if (x == failedRow && partner >= result.failedAt)
                 break;
-            if (finding.score >= floor)
-                overlaps.Add(&pass.Item(members[x]), RecordOf(finding, pass.Item(members[partner])));
+            const PairFinding* finding = pass.Compared(members[x], members[partner]);
+            if (!finding) {
+                if (fresh == result.found.end() || fresh->first != partner)
+                    continue; // compared now and nothing found
+                finding = &fresh->second;
+                ++fresh;
+            }
+            if (finding->found && finding->score >= floor)
+                overlaps.Add(&pass.Item(members[x]), RecordOf(*finding, pass.Item(members[partner])));
         }
+        if (remember)
+            for (const auto& [partner, finding] : result.found)
+                pass.Remember(members[x], members[partner], finding);
     }
     if (failedRow < rows) {
         // Pairs the filter passed over count as compared up to the failing pair.
@@ -792,7 +844,7 @@ std::vector<ScoreStage> ScoreStages(const DirtyPass& pass)
 bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemList& others, std::uint32_t& comparisonCount,
                               CAssemblyStatistic& statistic, bool* cancelled, unsigned threads)
 {
-    const DirtyPass pass(group, others);
+    DirtyPass pass(group, others);
     std::vector<std::uint32_t> members(pass.Count());
     for (std::size_t k = 0; k < members.size(); ++k)
         members[k] = std::uint32_t(k);
@@ -804,8 +856,8 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
         wordLength = SharedWordFilterLength(sequences);
     }
     PairWorkers workers(threads);
-    return CompareMembers(pass, members, pass.GroupSize(), wordLength, 0, true, overlaps, comparisonCount, statistic,
-                          cancelled, workers);
+    return CompareMembers(pass, members, pass.GroupSize(), wordLength, 0, true, false, overlaps, comparisonCount,
+                          statistic, cancelled, workers);
 }
 } // namespace
 
@@ -1087,7 +1139,8 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
                     wordLength = stages.front().wordLength;
                 }
                 completed = CompareMembers(*dirtyPass, members, dirtyPass->GroupSize(), wordLength,
-                                           stages.empty() ? 0 : stages.front().floor, true, overlaps, passComparisons,
+                                           stages.empty() ? 0 : stages.front().floor, true, !stages.empty(), overlaps,
+                                           passComparisons,
                                            statistic, &cancelled, *workers);
             } else {
                 completed = CompareAllPairs(comparison, overlaps, group, others, passComparisons, statistic, &cancelled);
@@ -1117,7 +1170,7 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
                 const bool last = stage == stages.size();
                 std::uint32_t unused = 0;
                 if (!CompareMembers(*dirtyPass, members, listed, last ? 0 : stages[stage].wordLength,
-                                    last ? 0 : stages[stage].floor, false, overlaps, unused, statistic, &cancelled,
+                                    last ? 0 : stages[stage].floor, false, !last, overlaps, unused, statistic, &cancelled,
                                     *workers)) {
                     failed = true;
                     break;
