@@ -24,8 +24,6 @@
 #include <cstdint>
 #include <exception>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -742,16 +740,6 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
         return false;
     }
 
-    if (getenv("RW_STAGES")) {
-        std::size_t cand = 0, fnd = 0, kept = 0;
-        for (std::size_t x = 0; x < rows; ++x) {
-            cand += candidates ? candidates->PartnersAfter(x).size() : total - x - 1;
-            fnd += results[x].found.size();
-            for (auto& r : results[x].found) kept += r.second.score >= floor;
-        }
-        std::size_t longest = 0; for (auto m : members) longest = std::max(longest, pass.Prepared(m).bases.size());
-        fprintf(stderr, "stage members %zu listed %zu word %d floor %d pairs %zu found %zu kept %zu longest %zu\n", total, listed, wordLength, floor, cand, fnd, kept, longest);
-    }
     const std::size_t failedRow = firstFailedRow;
     std::vector<std::uint32_t> partnersOfRow;
     for (std::size_t x = 0; x < rows && x <= failedRow; ++x) {
