@@ -206,20 +206,6 @@ void SetEventSource(EventSourceOrder order, EventSource source)
     (order == EventSourceOrder::BeforeQueue ? queue().beforeQueue : queue().afterQueue) = source;
 }
 
-bool TakeQueuedEventWhere(EventMask mask, bool (*accept)(const EventRecord& event), EventRecord* event)
-{
-    Queue& q = queue();
-    std::lock_guard lock(q.mutex);
-    for (auto it = q.events.begin(); it != q.events.end(); ++it)
-        if (matches(*it, mask) && accept && accept(*it)) {
-            if (event)
-                *event = *it;
-            q.events.erase(it);
-            return true;
-        }
-    return false;
-}
-
 bool TakeTrackedMouseUp(EventRecord* event)
 {
     Queue& q = queue();

@@ -132,12 +132,6 @@ Point MouseLocation();
 // Registered event sources stay.
 void ResetEventQueue();
 
-// Our own: takes the first queued event (posted events only, no computed ones) that matches mask
-// and that `accept` takes, leaving the others in their order; false when none does. `accept` runs
-// under the queue's lock: it must not post or take events. Lets a long operation answer some events
-// (a script's queries) while the rest wait for the event loop.
-bool TakeQueuedEventWhere(EventMask mask, bool (*accept)(const EventRecord& event), EventRecord* event);
-
 // An event source computes an event instead of queueing it. Asked for the first event matching
 // mask, it fills *event and answers true, removing the reason for the event when take is set
 // (an update event's region is not emptied by a peek). It is called without the queue's lock, so

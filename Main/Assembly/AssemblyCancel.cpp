@@ -3,6 +3,8 @@
 #include "Platform/Events.h"
 #include "Platform/UI/AppleEventSocket.h"
 
+#include <vector>
+
 namespace {
 std::function<bool()>& CancelCheck()
 {
@@ -44,8 +46,17 @@ void AnswerQueriesDuringAssembly()
     EventRecord event{};
     // Peeking lets the window system deliver what it has (input, exposes) and paint.
     (void)EventAvail(everyEvent, &event);
-    while (Platform::TakeQueuedEventWhere(highLevelEventMask, IsScriptingQuery, &event))
-        (void)AEProcessAppleEvent(&event);
+    // Every waiting high-level event is taken; the queries are answered and the others go back,
+    // in their order, for the event loop.
+    std::vector<EventRecord> later;
+    while (GetNextEvent(highLevelEventMask, &event)) {
+        if (IsScriptingQuery(event))
+            (void)AEProcessAppleEvent(&event);
+        else
+            later.push_back(event);
+    }
+    for (const EventRecord& waiting : later)
+        (void)Platform::PostEventRecord(waiting);
 }
 
 ScopedComparingWorker::ScopedComparingWorker() { tComparingWorker = true; }

@@ -710,10 +710,7 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
     const auto count = [&](std::uint64_t pairs) {
         if (!countPairs)
             return;
-        for (std::uint64_t n = 0; n < pairs; ++n) {
-            statistic.CountComparison();
-            statistic.CountComparison();
-        }
+        statistic.CountComparisons(std::uint32_t(2 * pairs));
         comparisonCount += std::uint32_t(2 * pairs);
         pairsCounted += pairs;
     };
