@@ -3,6 +3,7 @@
 #include "Platform/Events.h"
 #include "Platform/UI/AppleEventSocket.h"
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -67,6 +68,16 @@ bool AssemblyCancelRequested() { return !tComparingWorker && CancelCheck() && Ca
 void SetAssemblyCursorSpinner(std::function<void()> spinner) { Spinner() = std::move(spinner); }
 void SpinAssemblyCursor()
 {
-    if (!tComparingWorker && Spinner())
+    if (tComparingWorker)
+        return;
+    if (Spinner())
         Spinner()();
+    // The joins and the ReAligner turn the cursor between their steps: the scripts' queries are
+    // answered there too, a few times a second at most, so that no step of a run keeps them waiting.
+    static std::chrono::steady_clock::time_point lastAnswered;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastAnswered >= std::chrono::milliseconds(50)) {
+        lastAnswered = now;
+        AnswerQueriesDuringAssembly();
+    }
 }

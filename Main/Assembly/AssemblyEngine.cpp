@@ -582,26 +582,42 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
     const std::size_t total = members.size();
     const auto preparedOf = [&](std::size_t x) -> const PreparedItem& { return pass.Prepared(members[x]); };
     std::unique_ptr<SharedWordPairs> candidates;
-    if (wordLength > 0) {
-        std::vector<const std::vector<std::uint8_t>*> sequences;
-        for (std::size_t x = 0; x < total; ++x)
-            sequences.push_back(&preparedOf(x).bases);
-        candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength);
-    }
     // Under the shared-word filter an item's partners are few and spread over the blocks, and
     // counted one by one they cost less than the index would.
     std::unique_ptr<PassWordIndex> passWords;
-    if (!candidates) {
-        PhaseTimer timer(&AssemblyPhaseTimes::index);
-        std::vector<const std::vector<std::uint8_t>*> sequences;
-        std::vector<const std::vector<std::uint8_t>*> complements;
-        for (std::size_t x = 0; x < total; ++x) {
-            sequences.push_back(&preparedOf(x).bases);
-            complements.push_back(&preparedOf(x).complement);
+    // Either is built from the prepared copies beside the assembly's thread, which meanwhile
+    // answers the person and the scripts (a second or more at tens of thousands of reads).
+    {
+        std::exception_ptr failure;
+        std::atomic<bool> built{false};
+        std::thread builder([&] {
+            try {
+                std::vector<const std::vector<std::uint8_t>*> sequences;
+                std::vector<const std::vector<std::uint8_t>*> complements;
+                for (std::size_t x = 0; x < total; ++x) {
+                    sequences.push_back(&preparedOf(x).bases);
+                    complements.push_back(&preparedOf(x).complement);
+                }
+                if (wordLength > 0) {
+                    candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength);
+                } else {
+                    PhaseTimer timer(&AssemblyPhaseTimes::index);
+                    passWords = std::make_unique<PassWordIndex>(sequences, complements);
+                    if (!passWords->IsUsable())
+                        passWords.reset();
+                }
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            built = true;
+        });
+        while (!built) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            SpinAssemblyCursor();
         }
-        passWords = std::make_unique<PassWordIndex>(sequences, complements);
-        if (!passWords->IsUsable())
-            passWords.reset();
+        builder.join();
+        if (failure)
+            std::rethrow_exception(failure);
     }
     // The pairs of the pass, as the Part's loop counts them: every pair with a group item first.
     const std::size_t passTotal = pass.Count();
