@@ -553,6 +553,14 @@ public:
     void Remember(std::size_t first, std::size_t second, const PairFinding& finding)
     {
         compared_.emplace(PairKey(first, second), finding);
+        if (finding.found)
+            foundOf_[first].emplace_back(std::uint32_t(second), finding);
+    }
+    // The overlaps found so far with `first` as first item (the second items of each stage ascending).
+    const std::vector<std::pair<std::uint32_t, PairFinding>>* FoundOf(std::size_t first) const
+    {
+        const auto found = foundOf_.find(first);
+        return found == foundOf_.end() ? nullptr : &found->second;
     }
     std::size_t Longest() const
     {
@@ -567,6 +575,7 @@ private:
     std::vector<PreparedItem> prepared_;
     std::unordered_map<CPersistentAlignment*, std::size_t> indexOf_;
     std::unordered_map<std::uint64_t, PairFinding> compared_;
+    std::unordered_map<std::size_t, std::vector<std::pair<std::uint32_t, PairFinding>>> foundOf_;
     std::size_t groupSize_ = 0;
 };
 
@@ -754,30 +763,30 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
     }
 
     const std::size_t failedRow = firstFailedRow;
-    std::vector<std::uint32_t> partnersOfRow;
+    // The members' numbers by pass number, for the overlaps an earlier stage found.
+    std::vector<std::int64_t> memberOf(pass.Count(), -1);
+    for (std::size_t x = 0; x < total; ++x)
+        memberOf[members[x]] = std::int64_t(x);
+    std::vector<std::pair<std::uint32_t, const PairFinding*>> ordered;
     for (std::size_t x = 0; x < rows && x <= failedRow; ++x) {
         const RowResult& result = results[x];
-        // In the order of the partners, whether compared now or by an earlier stage.
-        if (candidates) {
-            partnersOfRow = candidates->PartnersAfter(x);
-        } else {
-            partnersOfRow.resize(total - x - 1);
-            for (std::size_t n = 0; n < partnersOfRow.size(); ++n)
-                partnersOfRow[n] = std::uint32_t(x + 1 + n);
-        }
-        auto fresh = result.found.begin();
-        for (const std::uint32_t partner : partnersOfRow) {
+        // In the order of the partners, whether compared now or by an earlier stage: an overlap an
+        // earlier stage found that scores at least the floor holds this stage's word, so its
+        // partner is among this stage's partners when it is still a member.
+        ordered.clear();
+        for (const auto& [partner, finding] : result.found)
+            if (finding.found && finding.score >= floor)
+                ordered.emplace_back(partner, &finding);
+        if (const auto* earlier = pass.FoundOf(members[x]))
+            for (const auto& [second, finding] : *earlier)
+                if (finding.score >= floor && memberOf[second] > std::int64_t(x))
+                    ordered.emplace_back(std::uint32_t(memberOf[second]), &finding);
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [partner, finding] : ordered) {
             if (x == failedRow && partner >= result.failedAt)
                 break;
-            const PairFinding* finding = pass.Compared(members[x], members[partner]);
-            if (!finding) {
-                if (fresh == result.found.end() || fresh->first != partner)
-                    continue; // compared now and nothing found
-                finding = &fresh->second;
-                ++fresh;
-            }
-            if (finding->found && finding->score >= floor)
-                overlaps.Add(&pass.Item(members[x]), RecordOf(*finding, pass.Item(members[partner])));
+            overlaps.Add(&pass.Item(members[x]), RecordOf(*finding, pass.Item(members[partner])));
         }
         if (remember)
             for (const auto& [partner, finding] : result.found)

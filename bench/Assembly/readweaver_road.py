@@ -123,8 +123,9 @@ def main():
 
             def long_request(*words):
                 # rwscript waits a minute for an answer. A longer request (a large assembly) keeps
-                # the program's event loop until it ends, so the requests after it are answered
-                # only then: ask until one is, and the program is idle again.
+                # the program's event loop until it ends: the scripts' queries are answered during
+                # it, every other event only after it. A reopen (which does nothing while a project
+                # is open) is such an event, and its answer marks the end of the request.
                 answer = subprocess.run([client, "-s", socket, *words], capture_output=True, text=True,
                                         timeout=args.timeout)
                 if answer.returncode == 0:
@@ -134,15 +135,12 @@ def main():
                 while True:
                     if program.poll() is not None:
                         sys.exit(f"Readweaver ended during {' '.join(words)}")
-                    again = subprocess.run([client, "-s", socket, "count", "fragments"], capture_output=True,
-                                           text=True)
+                    again = subprocess.run([client, "-s", socket, "reopen"], capture_output=True, text=True)
                     if again.returncode == 0:
-                        answered = time.monotonic()
-                        before = cpu_seconds(program.pid)
-                        time.sleep(1)
-                        if cpu_seconds(program.pid) - before < 0.5:
-                            finished[0] = answered  # the idle second is not the request's
-                            return ""
+                        finished[0] = time.monotonic()
+                        return ""
+                    if "-1712" not in again.stdout + again.stderr:
+                        sys.exit(f"rwscript reopen failed during {' '.join(words)}: {again.stdout}{again.stderr}")
 
             def timed(name, *words):
                 cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()

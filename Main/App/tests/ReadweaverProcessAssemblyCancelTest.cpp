@@ -35,6 +35,15 @@ TEST_F(AssemblyCancel, EscapeOnTheProgressWindowStopsTheRunAndChangesNothing)
     ASSERT_NO_FATAL_FAILURE(launchForTools("assembly-cancel"));
     EXPECT_EQ(client({"open", (folder_ / "unrelated.fasta").string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, fragments, 120s), fragments) << readFile(log_);
+    // What a question costs the client alone (starting it, the socket), asked while the program is idle.
+    const auto timedQuestion = [&](int question) {
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_EQ(client({"count", "contigs"}), "0") << "question " << question;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    };
+    std::chrono::milliseconds idle{0};
+    for (int question = 0; question < 5; ++question)
+        idle = std::max(idle, timedQuestion(question));
     selectAll();
     ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Automatically"));
     const std::string progress = shownWindowNamed("Assembling", 60s);
@@ -45,13 +54,11 @@ TEST_F(AssemblyCancel, EscapeOnTheProgressWindowStopsTheRunAndChangesNothing)
     // slowest is printed); before, the run kept the main thread and the answers waited for its end.
     std::chrono::milliseconds slowest{0};
     for (int question = 0; question < 10; ++question) {
-        const auto asked = std::chrono::steady_clock::now();
-        EXPECT_EQ(client({"count", "contigs"}), "0") << "question " << question;
-        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked));
+        slowest = std::max(slowest, timedQuestion(question));
         std::this_thread::sleep_for(100ms);
     }
-    std::cout << "slowest answer during the run: " << slowest.count() << " ms\n";
-    EXPECT_LT(slowest.count(), 250);
+    std::cout << "slowest answer during the run: " << slowest.count() << " ms, idle " << idle.count() << " ms\n";
+    EXPECT_LT((slowest - idle).count(), 250);
     ASSERT_FALSE(windowGone("Assembling")) << "the run ended before it was cancelled; make it longer";
 
     xdotool({"windowactivate", "--sync", progress});
