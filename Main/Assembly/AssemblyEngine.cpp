@@ -17,6 +17,11 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -478,10 +483,18 @@ public:
     }
 
     static constexpr std::chrono::milliseconds kYieldInterval{50};
+    static constexpr int kWorkerNiceness = 3;
 
 private:
     void Serve()
     {
+        // The workers give way to the assembly's own thread, which wakes every kYieldInterval to
+        // answer the person and the scripts: with as many workers as processors it would otherwise
+        // wait its turn behind them.
+        errno = 0;
+        const int priority = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+        if (errno == 0)
+            (void)::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), std::min(priority + kWorkerNiceness, 19));
         std::uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
