@@ -33,6 +33,7 @@
 #include <memory>
 #include <unordered_map>
 #include <mutex>
+#include <queue>
 #include <thread>
 #include <vector>
 
@@ -959,15 +960,39 @@ void SetContigJoiner(ContigJoiner joiner) { Joiner() = joiner ? joiner : JoinInP
 
 bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& others, ItemList& joined, std::int32_t& joins)
 {
+    // The item whose best overlap scores highest, the first in the lists on a tie, taken from a heap
+    // of the items holding overlaps rather than by a look at every item for every join (which grew
+    // with the square of the items: a seventh of a 28,000-read assembly). Only the items there at
+    // the start hold overlaps; those that leave the lists leave their order otherwise unchanged, so
+    // their first place decides ties. An item's best overlap only falls as its partners are joined
+    // elsewhere: an entry whose score is no longer the item's goes back with the item's new best.
+    std::vector<CPersistentAlignment*> byPlace;
+    using Entry = std::pair<std::int32_t, std::int64_t>; // score, minus the place
+    std::priority_queue<Entry> heap;
+    for (ItemList* list : {&group, &others})
+        for (auto& item : *list)
+            if (std::int32_t score = 0; StoredOverlaps::BestScore(*item, score)) {
+                heap.emplace(score, -std::int64_t(byPlace.size()));
+                byPlace.push_back(item.Get());
+            }
     while (group.size() + others.size() >= 2) {
         CPersistentAlignment* a = nullptr;
-        std::int32_t bestScore = 0;
-        for (ItemList* list : {&group, &others})
-            for (auto& item : *list)
-                if (std::int32_t score = 0; StoredOverlaps::BestScore(*item, score) && (!a || score > bestScore)) {
-                    bestScore = score;
-                    a = item.Get();
-                }
+        while (!heap.empty()) {
+            const auto [score, place] = heap.top();
+            CPersistentAlignment* item = byPlace[std::size_t(-place)];
+            std::int32_t now = 0;
+            if (!StoredOverlaps::BestScore(*item, now)) {
+                heap.pop();
+                continue;
+            }
+            if (now != score) {
+                heap.pop();
+                heap.emplace(now, place);
+                continue;
+            }
+            a = item;
+            break;
+        }
         OverlapRecord record;
         if (!a || !StoredOverlaps::Best(*a, record))
             return true;
