@@ -966,20 +966,21 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
     // the start hold overlaps; those that leave the lists leave their order otherwise unchanged, so
     // their first place decides ties. An item's best overlap only falls as its partners are joined
     // elsewhere: an entry whose score is no longer the item's goes back with the item's new best.
-    std::vector<CPersistentAlignment*> byPlace;
+    // Held: a contig joined into another is released by the join while its entry may still wait.
+    ItemList byPlace;
     using Entry = std::pair<std::int32_t, std::int64_t>; // score, minus the place
     std::priority_queue<Entry> heap;
     for (ItemList* list : {&group, &others})
         for (auto& item : *list)
             if (std::int32_t score = 0; StoredOverlaps::BestScore(*item, score)) {
                 heap.emplace(score, -std::int64_t(byPlace.size()));
-                byPlace.push_back(item.Get());
+                byPlace.push_back(item);
             }
     while (group.size() + others.size() >= 2) {
         CPersistentAlignment* a = nullptr;
         while (!heap.empty()) {
             const auto [score, place] = heap.top();
-            CPersistentAlignment* item = byPlace[std::size_t(-place)];
+            CPersistentAlignment* item = byPlace[std::size_t(-place)].Get();
             std::int32_t now = 0;
             if (!StoredOverlaps::BestScore(*item, now)) {
                 heap.pop();
