@@ -13,6 +13,12 @@ bool AssemblyCancelRequested();
 void SetAssemblyCursorSpinner(std::function<void()> spinner);
 void SpinAssemblyCursor();
 
+// Answers the scripting queries waiting in the event queue (count and get data), so that a script
+// asking how far the program is gets its answer while an assembly keeps the main thread; every other
+// event waits for the event loop, after the assembly. Also lets the window system deliver input and
+// paint. Does nothing on a comparing worker.
+void AnswerQueriesDuringAssembly();
+
 // Marks the current thread as a comparing worker while it lives: the event check and the cursor
 // belong to the thread that runs the assembly, so on a worker neither is asked.
 struct ScopedComparingWorker {

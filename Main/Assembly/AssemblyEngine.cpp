@@ -17,14 +17,23 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <mutex>
+#include <queue>
 #include <thread>
 #include <vector>
 
@@ -412,9 +421,9 @@ std::vector<int> ProcessorsAllowed()
     return processors;
 }
 
-// The workers are woken together for every item, and the system often put two of them on one
-// processor, where they took turns while another processor stayed idle (on two processors about a
-// third of the comparing time). Each worker keeps a processor of its own; a worker that cannot be
+// Woken together, the workers were often put two on one processor by the system, where they took
+// turns while another processor stayed idle (on two processors about a third of the comparing
+// time). Each worker keeps a processor of its own; a worker that cannot be
 // kept there runs wherever the system puts it, as before.
 void KeepOnProcessor(std::thread& thread, int processor)
 {
@@ -424,9 +433,9 @@ void KeepOnProcessor(std::thread& thread, int processor)
     (void)::pthread_setaffinity_np(thread.native_handle(), sizeof one, &one);
 }
 
-// The comparing threads of one pass, started once and handed one item's pairs after another:
-// starting and ending threads for every item cost the assembly's own thread more than the
-// comparisons of most items.
+// The comparing threads of a pass, started once and handed one batch of rows after another: the
+// workers take the rows from a shared counter, so they are woken once a batch, not once an item,
+// and the assembly's thread stays free meanwhile to answer the person and the scripts.
 class PairWorkers {
 public:
     explicit PairWorkers(unsigned count)
@@ -456,22 +465,37 @@ public:
     PairWorkers(const PairWorkers&) = delete;
     PairWorkers& operator=(const PairWorkers&) = delete;
 
-    // Every thread runs the work once (the work takes its pairs from a shared counter); returns
-    // when all have finished it.
-    void RunOnAll(const std::function<void()>& work)
+    // Every thread runs the work once (the work takes its rows from a shared counter); returns when
+    // all have finished it. Meanwhile `between` runs on the calling thread every kYieldInterval at
+    // the latest, so that events are answered while the batch runs.
+    void RunOnAll(const std::function<void()>& work, const std::function<void()>& between)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         work_ = &work;
         busy_ = threads_.size();
         ++round_;
         wake_.notify_all();
-        done_.wait(lock, [this] { return busy_ == 0; });
+        while (!done_.wait_for(lock, kYieldInterval, [this] { return busy_ == 0; })) {
+            lock.unlock();
+            between();
+            lock.lock();
+        }
         work_ = nullptr;
     }
+
+    static constexpr std::chrono::milliseconds kYieldInterval{50};
+    static constexpr int kWorkerNiceness = 3;
 
 private:
     void Serve()
     {
+        // The workers give way to the assembly's own thread, which wakes every kYieldInterval to
+        // answer the person and the scripts: with as many workers as processors it would otherwise
+        // wait its turn behind them.
+        errno = 0;
+        const int priority = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+        if (errno == 0)
+            (void)::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), std::min(priority + kWorkerNiceness, 19));
         std::uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
@@ -498,97 +522,184 @@ private:
     bool stopping_ = false;
 };
 
-// Dirty Data without references: each item's pairs with the items after it are compared on
-// worker threads, and the findings are stored in the order the single-threaded loop stores them,
-// so the joins (and the contigs) do not depend on the number of threads.
-bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemList& others, std::uint32_t& comparisonCount,
-                              CAssemblyStatistic& statistic, bool* cancelled, unsigned threads)
-{
-    const std::size_t total = group.size() + others.size();
-    const auto itemAt = [&](std::size_t k) -> CPersistentAlignment& {
-        return k < group.size() ? *group[k] : *others[k - group.size()];
-    };
-    std::vector<PreparedItem> prepared(total);
-    for (std::size_t k = 0; k < total; ++k) {
-        CPersistentAlignment& item = itemAt(k);
-        prepared[k].side = SideOf(item, false);
-        prepared[k].bases = item.GetData()->GetKeptBases();
-        prepared[k].complement = ReverseComplement(prepared[k].bases);
-        prepared[k].complemented = item.GetData()->IsComplemented();
-        prepared[k].notPlain[0] = CountNotPlainBases(prepared[k].bases.data(), std::int32_t(prepared[k].bases.size()));
-        prepared[k].notPlain[1] =
-            CountNotPlainBases(prepared[k].complement.data(), std::int32_t(prepared[k].complement.size()));
-    }
-    std::unique_ptr<SharedWordPairs> candidates;
+// The items of one Dirty Data pass without references, read once on the assembly's thread: the
+// group's items first, then the others, in the order the pairs are compared. The items' data are
+// never read from two threads at once; the workers read these copies.
+class DirtyPass {
+public:
+    DirtyPass(ItemList& group, ItemList& others) : groupSize_(group.size())
     {
-        std::vector<const std::vector<std::uint8_t>*> sequences;
-        for (const PreparedItem& item : prepared)
-            sequences.push_back(&item.bases);
-        if (const std::int32_t wordLength = SharedWordFilterLength(sequences))
-            candidates = std::make_unique<SharedWordPairs>(sequences, group.size(), wordLength);
+        for (ItemList* list : {&group, &others})
+            for (auto& item : *list)
+                items_.push_back(item);
+        prepared_.resize(items_.size());
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            CPersistentAlignment& item = *items_[k];
+            indexOf_.emplace(&item, k);
+            PreparedItem& p = prepared_[k];
+            p.side = SideOf(item, false);
+            p.bases = item.GetData()->GetKeptBases();
+            p.complement = ReverseComplement(p.bases);
+            p.complemented = item.GetData()->IsComplemented();
+            p.notPlain[0] = CountNotPlainBases(p.bases.data(), std::int32_t(p.bases.size()));
+            p.notPlain[1] = CountNotPlainBases(p.complement.data(), std::int32_t(p.complement.size()));
+        }
     }
+
+    std::size_t Count() const { return items_.size(); }
+    std::size_t GroupSize() const { return groupSize_; }
+    CPersistentAlignment& Item(std::size_t k) const { return *items_[k]; }
+    const PreparedItem& Prepared(std::size_t k) const { return prepared_[k]; }
+    // The pass's number of an item, or Count() for one that is not the pass's (a contig it built).
+    std::size_t IndexOf(CPersistentAlignment* item) const
+    {
+        const auto found = indexOf_.find(item);
+        return found == indexOf_.end() ? items_.size() : found->second;
+    }
+    // The findings of the pairs an earlier stage of the pass compared (found or not), by
+    // PairKey: a later stage takes them from here instead of comparing the pair again.
+    static std::uint64_t PairKey(std::size_t first, std::size_t second) { return std::uint64_t(first) << 32 | second; }
+    const PairFinding* Compared(std::size_t first, std::size_t second) const
+    {
+        const auto found = compared_.find(PairKey(first, second));
+        return found == compared_.end() ? nullptr : &found->second;
+    }
+    void Remember(std::size_t first, std::size_t second, const PairFinding& finding)
+    {
+        compared_.emplace(PairKey(first, second), finding);
+        if (finding.found)
+            foundOf_[first].emplace_back(std::uint32_t(second), finding);
+    }
+    // The overlaps found so far with `first` as first item (the second items of each stage ascending).
+    const std::vector<std::pair<std::uint32_t, PairFinding>>* FoundOf(std::size_t first) const
+    {
+        const auto found = foundOf_.find(first);
+        return found == foundOf_.end() ? nullptr : &found->second;
+    }
+    std::size_t Longest() const
+    {
+        std::size_t longest = 0;
+        for (const PreparedItem& p : prepared_)
+            longest = std::max(longest, p.bases.size());
+        return longest;
+    }
+
+private:
+    ItemList items_;
+    std::vector<PreparedItem> prepared_;
+    std::unordered_map<CPersistentAlignment*, std::size_t> indexOf_;
+    std::unordered_map<std::uint64_t, PairFinding> compared_;
+    std::unordered_map<std::size_t, std::vector<std::pair<std::uint32_t, PairFinding>>> foundOf_;
+    std::size_t groupSize_ = 0;
+};
+
+// Compares the pairs of `members` (pass numbers, ascending; the first `listed` are group items, the
+// only ones compared as first items): with `wordLength` those sharing a word of that length
+// (SharedWordPairs), else every pair. Stores, item after item in the order of the single-threaded
+// loop, the overlaps that score at least `floor`. With `countPairs`, counts every pair of the pass
+// as compared (the progress and the report count them so whatever the pairs the words let pass).
+bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, std::size_t listed,
+                    std::int32_t wordLength, std::int32_t floor, bool countPairs, bool remember, StoredOverlaps& overlaps,
+                    std::uint32_t& comparisonCount, CAssemblyStatistic& statistic, bool* cancelled, PairWorkers& workers)
+{
+    const std::size_t total = members.size();
+    const auto preparedOf = [&](std::size_t x) -> const PreparedItem& { return pass.Prepared(members[x]); };
+    std::unique_ptr<SharedWordPairs> candidates;
     // Under the shared-word filter an item's partners are few and spread over the blocks, and
     // counted one by one they cost less than the index would.
     std::unique_ptr<PassWordIndex> passWords;
-    if (!candidates) {
-        PhaseTimer timer(&AssemblyPhaseTimes::index);
-        std::vector<const std::vector<std::uint8_t>*> sequences;
-        std::vector<const std::vector<std::uint8_t>*> complements;
-        for (const PreparedItem& item : prepared) {
-            sequences.push_back(&item.bases);
-            complements.push_back(&item.complement);
-        }
-        passWords = std::make_unique<PassWordIndex>(sequences, complements);
-        if (!passWords->IsUsable())
-            passWords.reset();
-    }
-    std::vector<std::uint32_t> everyPartner;
-    std::vector<std::size_t> taskStarts;
-    PairWorkers workers(threads);
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        if (AssemblyCancelRequested()) {
-            ReleaseWordIndex();
-            if (cancelled)
-                *cancelled = true;
-            return false;
-        }
-        SpinAssemblyCursor();
-        if (total - i - 1 == 0)
-            continue;
-        // The partners compared: those that share a word with the item, or every later one.
-        if (!candidates) {
-            everyPartner.resize(total - i - 1);
-            for (std::size_t n = 0; n < everyPartner.size(); ++n)
-                everyPartner[n] = std::uint32_t(i + 1 + n);
-        }
-        const std::vector<std::uint32_t>& partners = candidates ? candidates->PartnersAfter(i) : everyPartner;
-        const std::size_t pairs = partners.size();
-        // A worker takes the partners of one block of the pass's word index at a time, whose shared
-        // words with the item it counts in one walk of the item's words.
-        taskStarts.clear();
-        for (std::size_t n = 0; n < pairs; ++n)
-            if (n == 0 || PassWordIndex::BlockOf(partners[n]) != PassWordIndex::BlockOf(partners[n - 1]))
-                taskStarts.push_back(n);
-        taskStarts.push_back(pairs);
-        const std::size_t tasks = taskStarts.size() - 1;
-        const PassWordIndex::FirstWords firstWords =
-            passWords ? PassWordIndex::WordsOfFirst(prepared[i].bases.data(), std::int32_t(prepared[i].bases.size()))
-                      : PassWordIndex::FirstWords{};
-        std::vector<PairFinding> findings(pairs);
-        std::atomic<std::size_t> next{0};
-        std::atomic<std::size_t> firstFailed{pairs};
-        std::vector<std::exception_ptr> failures(pairs);
-        const std::function<void()> work = [&] {
-            ScopedComparingWorker worker;
-            thread_local PassWordIndex::BlockCounts counts;
-            const PreparedItem& f = prepared[i];
-            const auto fail = [&](std::size_t n) {
-                failures[n] = std::current_exception();
-                for (std::size_t seen = firstFailed; n < seen && !firstFailed.compare_exchange_weak(seen, n);) {
+    // Either is built from the prepared copies beside the assembly's thread, which meanwhile
+    // answers the person and the scripts (a second or more at tens of thousands of reads).
+    {
+        std::exception_ptr failure;
+        std::atomic<bool> built{false};
+        std::thread builder([&] {
+            try {
+                std::vector<const std::vector<std::uint8_t>*> sequences;
+                std::vector<const std::vector<std::uint8_t>*> complements;
+                for (std::size_t x = 0; x < total; ++x) {
+                    sequences.push_back(&preparedOf(x).bases);
+                    complements.push_back(&preparedOf(x).complement);
                 }
-                next = tasks;
+                if (wordLength > 0) {
+                    candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength);
+                } else {
+                    PhaseTimer timer(&AssemblyPhaseTimes::index);
+                    passWords = std::make_unique<PassWordIndex>(sequences, complements);
+                    if (!passWords->IsUsable())
+                        passWords.reset();
+                }
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            built = true;
+        });
+        while (!built) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            SpinAssemblyCursor();
+        }
+        builder.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    // The pairs of the pass, as the Part's loop counts them: every pair with a group item first.
+    const std::size_t passTotal = pass.Count();
+    const auto pairsOfFirst = [&](std::size_t x) { return std::uint64_t(passTotal - members[x] - 1); };
+
+    const std::size_t rows = std::min(listed, total);
+    struct RowResult {
+        std::vector<std::pair<std::uint32_t, PairFinding>> found; // partner (member number), finding
+        std::size_t failedAt = SIZE_MAX;                           // member number of the failing partner
+        std::exception_ptr failure;
+    };
+    std::vector<RowResult> results(rows);
+    std::atomic<std::size_t> nextRow{0};
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> firstFailedRow{rows};
+    std::atomic<std::uint64_t> pairsDone{0};
+    const std::function<void()> work = [&] {
+        ScopedComparingWorker worker;
+        thread_local PassWordIndex::BlockCounts counts;
+        thread_local std::vector<std::uint32_t> everyPartner;
+        thread_local std::vector<std::size_t> taskStarts;
+        thread_local std::vector<std::uint32_t> todo;
+        for (std::size_t x; !stop && (x = nextRow++) < rows;) {
+            if (x > firstFailedRow)
+                break;
+            RowResult& result = results[x];
+            const PreparedItem& f = preparedOf(x);
+            if (!candidates) {
+                everyPartner.resize(total - x - 1);
+                for (std::size_t n = 0; n < everyPartner.size(); ++n)
+                    everyPartner[n] = std::uint32_t(x + 1 + n);
+            }
+            const std::vector<std::uint32_t>& listedPartners = candidates ? candidates->PartnersAfter(x) : everyPartner;
+            // The pairs an earlier stage compared are not compared again.
+            todo.clear();
+            for (const std::uint32_t partner : listedPartners)
+                if (!pass.Compared(members[x], members[partner]))
+                    todo.push_back(partner);
+            const std::vector<std::uint32_t>& partners = todo;
+            const std::size_t pairs = partners.size();
+            const auto fail = [&](std::size_t n) {
+                result.failure = std::current_exception();
+                result.failedAt = n;
+                for (std::size_t seen = firstFailedRow; x < seen && !firstFailedRow.compare_exchange_weak(seen, x);) {
+                }
             };
-            for (std::size_t task; (task = next++) < tasks;) {
+            // A worker takes the partners of one block of the pass's word index at a time, whose
+            // shared words with the item it counts in one walk of the item's words.
+            taskStarts.clear();
+            for (std::size_t n = 0; n < pairs; ++n)
+                if (n == 0 || PassWordIndex::BlockOf(partners[n]) != PassWordIndex::BlockOf(partners[n - 1]))
+                    taskStarts.push_back(n);
+            taskStarts.push_back(pairs);
+            const std::size_t tasks = taskStarts.size() - 1;
+            PassWordIndex::FirstWords firstWords;
+            if (passWords && pairs > 0)
+                firstWords = PassWordIndex::WordsOfFirst(f.bases.data(), std::int32_t(f.bases.size()));
+            bool failed = false;
+            for (std::size_t task = 0; task < tasks && !failed && !stop; ++task) {
                 const std::size_t begin = taskStarts[task];
                 const std::size_t end = taskStarts[task + 1];
                 const std::size_t block = PassWordIndex::BlockOf(partners[begin]);
@@ -596,8 +707,6 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
                 try {
                     if (passWords && WorthCountingTogether(end - begin) &&
                         CountersOfTask(*passWords, f.bases.size(), partners, begin, end) <= kMostTaskCounters) {
-                        if (AssemblyCancelRequested())
-                            throw CException(kComparisonCancelled);
                         std::uint8_t wanted[PassWordIndex::kBlockItems] = {};
                         for (std::size_t n = begin; n < end; ++n)
                             wanted[partners[n] % PassWordIndex::kBlockItems] = 1;
@@ -606,11 +715,12 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
                         wordsCounted = true;
                     }
                 } catch (...) {
-                    fail(begin);
-                    return;
+                    fail(partners[begin]);
+                    failed = true;
+                    break;
                 }
                 for (std::size_t n = begin; n < end; ++n) {
-                    const PreparedItem& t = prepared[partners[n]];
+                    const PreparedItem& t = preparedOf(partners[n]);
                     const PairBases bases{&f.bases, nullptr, f.complemented, &t.bases, &t.complement,
                                           {t.notPlain[0], t.notPlain[1]}};
                     const std::size_t slot = partners[n] % PassWordIndex::kBlockItems;
@@ -619,44 +729,159 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
                         strands[0] = &counts.forward[slot];
                         strands[1] = &counts.reverse[slot];
                     }
+                    PairFinding finding;
                     try {
-                        FindPairOverlap(0, false, f.side, t.side, bases, nullptr, findings[n],
-                                        wordsCounted ? strands : nullptr);
+                        FindPairOverlap(0, false, f.side, t.side, bases, nullptr, finding, wordsCounted ? strands : nullptr);
                     } catch (...) {
-                        fail(n);
-                        return;
+                        fail(partners[n]);
+                        failed = true;
+                        break;
                     }
+                    if (finding.found || remember)
+                        result.found.emplace_back(partners[n], std::move(finding));
                 }
             }
-        };
-        if (tasks > 0)
-            workers.RunOnAll(work);
-
-        const std::size_t complete = firstFailed;
-        for (std::size_t n = 0; n < complete; ++n)
-            if (findings[n].found)
-                overlaps.Add(&itemAt(i), RecordOf(findings[n], itemAt(partners[n])));
-        // Pairs the filter passed over count as compared (they were, by their words), so that the
-        // progress and the report count every pair as before.
-        const std::size_t counted = (complete < pairs ? partners[complete] : total) - i - 1;
-        for (std::size_t n = 0; n < counted; ++n) {
-            statistic.CountComparison();
-            statistic.CountComparison();
+            if (!failed && !stop)
+                pairsDone += pairsOfFirst(x);
         }
-        comparisonCount += std::uint32_t(2 * counted);
+    };
+    std::uint64_t pairsCounted = 0;
+    const auto count = [&](std::uint64_t pairs) {
+        if (!countPairs)
+            return;
+        statistic.CountComparisons(std::uint32_t(2 * pairs));
+        comparisonCount += std::uint32_t(2 * pairs);
+        pairsCounted += pairs;
+    };
+    bool userCancelled = false;
+    const std::function<void()> between = [&] {
+        if (AssemblyCancelRequested()) {
+            userCancelled = true;
+            stop = true;
+        }
+        SpinAssemblyCursor();
+        const std::uint64_t done = pairsDone;
+        if (done > pairsCounted)
+            count(done - pairsCounted);
         statistic.Notify();
-        if (complete < pairs) {
-            ReleaseWordIndex();
-            try {
-                std::rethrow_exception(failures[complete]);
-            } catch (const std::bad_alloc&) {
-                AssemblyNotices().push_back("The assembly ran out of memory while comparing; the pass was stopped.");
-                return false;
-            }
+        AnswerQueriesDuringAssembly();
+    };
+    between();
+    if (!userCancelled && rows > 0)
+        workers.RunOnAll(work, between);
+    if (userCancelled) {
+        ReleaseWordIndex();
+        if (cancelled)
+            *cancelled = true;
+        return false;
+    }
+
+    const std::size_t failedRow = firstFailedRow;
+    // The members' numbers by pass number, for the overlaps an earlier stage found.
+    std::vector<std::int64_t> memberOf(pass.Count(), -1);
+    for (std::size_t x = 0; x < total; ++x)
+        memberOf[members[x]] = std::int64_t(x);
+    std::vector<std::pair<std::uint32_t, const PairFinding*>> ordered;
+    for (std::size_t x = 0; x < rows && x <= failedRow; ++x) {
+        const RowResult& result = results[x];
+        // In the order of the partners, whether compared now or by an earlier stage: an overlap an
+        // earlier stage found that scores at least the floor holds this stage's word, so its
+        // partner is among this stage's partners when it is still a member.
+        ordered.clear();
+        for (const auto& [partner, finding] : result.found)
+            if (finding.found && finding.score >= floor)
+                ordered.emplace_back(partner, &finding);
+        if (const auto* earlier = pass.FoundOf(members[x]))
+            for (const auto& [second, finding] : *earlier)
+                if (finding.score >= floor && memberOf[second] > std::int64_t(x))
+                    ordered.emplace_back(std::uint32_t(memberOf[second]), &finding);
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [partner, finding] : ordered) {
+            if (x == failedRow && partner >= result.failedAt)
+                break;
+            overlaps.Add(&pass.Item(members[x]), RecordOf(*finding, pass.Item(members[partner])));
+        }
+        if (remember)
+            for (const auto& [partner, finding] : result.found)
+                pass.Remember(members[x], members[partner], finding);
+    }
+    if (failedRow < rows) {
+        // Pairs the filter passed over count as compared up to the failing pair.
+        std::uint64_t upTo = 0;
+        for (std::size_t x = 0; x < failedRow; ++x)
+            upTo += pairsOfFirst(x);
+        upTo += results[failedRow].failedAt > failedRow ? std::uint64_t(members[results[failedRow].failedAt] - members[failedRow] - 1) : 0;
+        if (upTo > pairsCounted)
+            count(upTo - pairsCounted);
+        statistic.Notify();
+        ReleaseWordIndex();
+        try {
+            std::rethrow_exception(results[failedRow].failure);
+        } catch (const std::bad_alloc&) {
+            AssemblyNotices().push_back("The assembly ran out of memory while comparing; the pass was stopped.");
+            return false;
         }
     }
+    if (countPairs) {
+        // Every pair with a group item first counts, also those of the group items past `listed`.
+        std::uint64_t all = 0;
+        const std::uint64_t g = pass.GroupSize();
+        all = g * (g - (g > 0 ? 1 : 0)) / 2 + g * (passTotal - g);
+        if (all > pairsCounted)
+            count(all - pairsCounted);
+    }
+    statistic.Notify();
     ReleaseWordIndex();
     return true;
+}
+
+// The scores the staged joins take their overlaps down to, best first, each with the word every
+// overlap that scores so high holds (GuaranteedWordLengthForScore); empty when the minimum match
+// alone makes the pass's words long enough (the shared-word filter then takes every pair it
+// passes at once), or when no score makes a word long enough to tell related items from
+// unrelated ones.
+struct ScoreStage {
+    std::int32_t floor = 0;
+    std::int32_t wordLength = 0;
+};
+std::vector<ScoreStage> ScoreStages(const DirtyPass& pass)
+{
+    std::vector<ScoreStage> stages;
+    if (!GetSharedWordFilter())
+        return stages;
+    const std::int32_t longest = std::int32_t(std::min<std::size_t>(pass.Longest(), INT32_MAX));
+    if (GuaranteedWordLength(GetProjectMinOverlap(), GetProjectMinMatchPercentage(), longest) >= kShortestUsefulWord)
+        return stages;
+    // Below 9970 the shortest overlaps hold no run long enough to pick partners by.
+    for (const std::int32_t floor : {9978, 9975, 9970}) {
+        const std::int32_t length = GuaranteedWordLengthForScore(GetProjectMinOverlap(), floor, longest);
+        if (length >= kShortestUsefulWord && (stages.empty() || length < stages.back().wordLength))
+            stages.push_back({floor, length});
+    }
+    return stages;
+}
+
+// Dirty Data without references: each item's pairs with the items after it are compared on
+// worker threads, and the findings are stored in the order the single-threaded loop stores them,
+// so the joins (and the contigs) do not depend on the number of threads.
+bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemList& others, std::uint32_t& comparisonCount,
+                              CAssemblyStatistic& statistic, bool* cancelled, unsigned threads)
+{
+    DirtyPass pass(group, others);
+    std::vector<std::uint32_t> members(pass.Count());
+    for (std::size_t k = 0; k < members.size(); ++k)
+        members[k] = std::uint32_t(k);
+    std::int32_t wordLength = 0;
+    {
+        std::vector<const std::vector<std::uint8_t>*> sequences;
+        for (std::size_t k = 0; k < pass.Count(); ++k)
+            sequences.push_back(&pass.Prepared(k).bases);
+        wordLength = SharedWordFilterLength(sequences);
+    }
+    PairWorkers workers(threads);
+    return CompareMembers(pass, members, pass.GroupSize(), wordLength, 0, true, false, overlaps, comparisonCount,
+                          statistic, cancelled, workers);
 }
 } // namespace
 
@@ -735,15 +960,40 @@ void SetContigJoiner(ContigJoiner joiner) { Joiner() = joiner ? joiner : JoinInP
 
 bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& others, ItemList& joined, std::int32_t& joins)
 {
+    // The item whose best overlap scores highest, the first in the lists on a tie, taken from a heap
+    // of the items holding overlaps rather than by a look at every item for every join (which grew
+    // with the square of the items: a seventh of a 28,000-read assembly). Only the items there at
+    // the start hold overlaps; those that leave the lists leave their order otherwise unchanged, so
+    // their first place decides ties. An item's best overlap only falls as its partners are joined
+    // elsewhere: an entry whose score is no longer the item's goes back with the item's new best.
+    // Held: a contig joined into another is released by the join while its entry may still wait.
+    ItemList byPlace;
+    using Entry = std::pair<std::int32_t, std::int64_t>; // score, minus the place
+    std::priority_queue<Entry> heap;
+    for (ItemList* list : {&group, &others})
+        for (auto& item : *list)
+            if (std::int32_t score = 0; StoredOverlaps::BestScore(*item, score)) {
+                heap.emplace(score, -std::int64_t(byPlace.size()));
+                byPlace.push_back(item);
+            }
     while (group.size() + others.size() >= 2) {
         CPersistentAlignment* a = nullptr;
-        std::int32_t bestScore = 0;
-        for (ItemList* list : {&group, &others})
-            for (auto& item : *list)
-                if (std::int32_t score = 0; StoredOverlaps::BestScore(*item, score) && (!a || score > bestScore)) {
-                    bestScore = score;
-                    a = item.Get();
-                }
+        while (!heap.empty()) {
+            const auto [score, place] = heap.top();
+            CPersistentAlignment* item = byPlace[std::size_t(-place)].Get();
+            std::int32_t now = 0;
+            if (!StoredOverlaps::BestScore(*item, now)) {
+                heap.pop();
+                continue;
+            }
+            if (now != score) {
+                heap.pop();
+                heap.emplace(now, place);
+                continue;
+            }
+            a = item;
+            break;
+        }
         OverlapRecord record;
         if (!a || !StoredOverlaps::Best(*a, record))
             return true;
@@ -846,6 +1096,8 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     bool failed = false;
     bool cancelled = false;
     std::uint32_t total = 0;
+    // Started once for all the passes.
+    std::unique_ptr<PairWorkers> workers;
     try {
         for (;;) {
             statistic.NextPass();
@@ -907,7 +1159,41 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
             statistic.AddGroupComparisons(std::uint32_t(pairs));
             if (pairs == 0)
                 break;
-            const bool completed = CompareAllPairs(comparison, overlaps, group, others, passComparisons, statistic, &cancelled);
+            // Dirty Data joins the overlaps best first, and one that scores high enough holds a word
+            // long enough to find its pair by: the pass compares those pairs first and joins what
+            // scores that high, then compares only the items still unjoined for the lower scores,
+            // and every pair of those that are left at the end (ScoreStages). The joins are those
+            // of comparing every pair at once: a lower score is joined only when no higher one is
+            // left, and by then every pair that could score higher has been compared.
+            std::unique_ptr<DirtyPass> dirtyPass;
+            std::vector<ScoreStage> stages;
+            bool completed = false;
+            if (comparison.Algorithm() == 0) {
+                statistic.SetComparing();
+                statistic.Notify();
+                dirtyPass = std::make_unique<DirtyPass>(group, others);
+                stages = ScoreStages(*dirtyPass);
+                if (!workers)
+                    workers = std::make_unique<PairWorkers>(GetAssemblyThreads());
+                std::vector<std::uint32_t> members(dirtyPass->Count());
+                for (std::size_t k = 0; k < members.size(); ++k)
+                    members[k] = std::uint32_t(k);
+                std::int32_t wordLength = 0;
+                if (stages.empty()) {
+                    std::vector<const std::vector<std::uint8_t>*> sequences;
+                    for (std::size_t k = 0; k < dirtyPass->Count(); ++k)
+                        sequences.push_back(&dirtyPass->Prepared(k).bases);
+                    wordLength = SharedWordFilterLength(sequences);
+                } else {
+                    wordLength = stages.front().wordLength;
+                }
+                completed = CompareMembers(*dirtyPass, members, dirtyPass->GroupSize(), wordLength,
+                                           stages.empty() ? 0 : stages.front().floor, true, !stages.empty(), overlaps,
+                                           passComparisons,
+                                           statistic, &cancelled, *workers);
+            } else {
+                completed = CompareAllPairs(comparison, overlaps, group, others, passComparisons, statistic, &cancelled);
+            }
             if (!completed) {
                 total += passComparisons;
                 failed = true;
@@ -917,6 +1203,34 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
             group.clear();
             if (!JoinBestOverlaps(overlaps, group, others, joined, joins)) {
                 failed = true;
+                break;
+            }
+            for (std::size_t stage = 1; dirtyPass && stage <= stages.size(); ++stage) {
+                // The pass's items still unjoined; the contigs it built wait for the next pass.
+                std::vector<std::uint32_t> members;
+                for (auto& item : others)
+                    if (const std::size_t k = dirtyPass->IndexOf(item.Get()); k < dirtyPass->Count())
+                        members.push_back(std::uint32_t(k));
+                std::sort(members.begin(), members.end());
+                const std::size_t listed = std::size_t(
+                    std::count_if(members.begin(), members.end(), [&](std::uint32_t k) { return k < dirtyPass->GroupSize(); }));
+                if (listed == 0 || members.size() < 2)
+                    break;
+                const bool last = stage == stages.size();
+                std::uint32_t unused = 0;
+                if (!CompareMembers(*dirtyPass, members, listed, last ? 0 : stages[stage].wordLength,
+                                    last ? 0 : stages[stage].floor, false, !last, overlaps, unused, statistic, &cancelled,
+                                    *workers)) {
+                    failed = true;
+                    break;
+                }
+                if (!JoinBestOverlaps(overlaps, group, others, joined, joins)) {
+                    failed = true;
+                    break;
+                }
+            }
+            if (failed) {
+                total += passComparisons;
                 break;
             }
             total += passComparisons;

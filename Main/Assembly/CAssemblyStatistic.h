@@ -50,6 +50,8 @@ public:
     }
     void AddGroupComparisons(std::uint32_t count) { fGroupComparisons += count; }
     void CountComparison() { ++fProgressValue; }
+    // As many CountComparison calls at once (a batch of pairs).
+    void CountComparisons(std::uint32_t count) { fProgressValue += count; }
     void SetComparing() { fPhase = 1; }
     void SetAdjustingGaps() { fPhase = 2; }
     void SetGroupComparisons(std::uint32_t count) { fGroupComparisons = count; }

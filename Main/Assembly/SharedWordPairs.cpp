@@ -83,6 +83,20 @@ std::int32_t GuaranteedWordLength(std::int32_t minimumOverlap, std::int32_t minM
     return std::int32_t(shortest);
 }
 
+std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int32_t score, std::int32_t longest)
+{
+    const std::int64_t allowance = 10000 - std::int64_t(score); // units per 100 columns
+    if (allowance < 0)
+        return kSharedWordLength;
+    std::int64_t shortest = kSharedWordLength;
+    for (std::int64_t n = std::max<std::int64_t>(minimumOverlap, 1); n <= longest && shortest > 0; ++n) {
+        const std::int64_t errors = std::min<std::int64_t>(n, allowance * n / 700);
+        const std::int64_t runs = errors + 1;
+        shortest = std::min(shortest, (n - errors + runs - 1) / runs);
+    }
+    return std::int32_t(shortest);
+}
+
 SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences, std::size_t listed,
                                  std::int32_t wordLength)
     : fPartners(sequences.size())

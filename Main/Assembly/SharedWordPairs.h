@@ -28,6 +28,12 @@ constexpr std::int32_t kShortestUsefulWord = 11; // below this the filter is not
 // `minMatchPercentage` holds, at most kSharedWordLength; 0 when none is sure.
 std::int32_t GuaranteedWordLength(std::int32_t minimumOverlap, std::int32_t minMatchPercentage, std::int32_t longest);
 
+// The same for the overlaps that score at least `score` (of 10000): such an overlap of n columns
+// costs at most (10000 - score) n / 100 units, and a mismatch or gap column costs 7 units or more,
+// so it holds at most (10000 - score) n / 700 of them; the rest follows as above. The join takes
+// overlaps best first, so the pairs that can score this high are all it needs until none is left.
+std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int32_t score, std::int32_t longest);
+
 class SharedWordPairs {
 public:
     // `sequences` holds each item's base codes, in any orientation; partners are listed for the

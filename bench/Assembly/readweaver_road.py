@@ -7,7 +7,10 @@ program would send it (rwscript), then the program told to quit without saving.
 
 Prints one line a phase (wall seconds, the program's CPU seconds in it, and the seconds its threads
 waited for a processor that other processes held) and the program's peak resident memory, and writes OUT_DIR/contigs.fasta (each contig's bases without gap columns) for
-evaluate.py. With --genome, also prints evaluate.py's figures of the contigs against it.
+evaluate.py. With --genome, also prints evaluate.py's figures of the contigs against it. With
+--probe, another client asks "count contigs" over and over while the assembly runs (a new question
+as soon as the last is answered, at most five a second) and the largest wait for an answer is
+printed: how long a script, or a person, waits on the program during an assembly.
 
   usage: readweaver_road.py --program build-rel/applications/Readweaver/Readweaver
                             --client build-rel/tools/rwscript READS.fasta OUT_DIR [--genome GENOME.fasta]
@@ -76,6 +79,8 @@ def main():
     parser.add_argument("--client", required=True, help="the rwscript program")
     parser.add_argument("--genome", help="score the contigs against this genome with evaluate.py")
     parser.add_argument("--timeout", type=float, default=7200, help="seconds one request may take")
+    parser.add_argument("--probe", action="store_true", help="ask count contigs during the assembly, print the "
+                                                            "largest wait")
     parser.add_argument("reads")
     parser.add_argument("out")
     args = parser.parse_args()
@@ -118,8 +123,9 @@ def main():
 
             def long_request(*words):
                 # rwscript waits a minute for an answer. A longer request (a large assembly) keeps
-                # the program's event loop until it ends, so the requests after it are answered
-                # only then: ask until one is, and the program is idle again.
+                # the program's event loop until it ends: the scripts' queries are answered during
+                # it, every other event only after it. A reopen (which does nothing while a project
+                # is open) is such an event, and its answer marks the end of the request.
                 answer = subprocess.run([client, "-s", socket, *words], capture_output=True, text=True,
                                         timeout=args.timeout)
                 if answer.returncode == 0:
@@ -129,15 +135,12 @@ def main():
                 while True:
                     if program.poll() is not None:
                         sys.exit(f"Readweaver ended during {' '.join(words)}")
-                    again = subprocess.run([client, "-s", socket, "count", "fragments"], capture_output=True,
-                                           text=True)
+                    again = subprocess.run([client, "-s", socket, "reopen"], capture_output=True, text=True)
                     if again.returncode == 0:
-                        answered = time.monotonic()
-                        before = cpu_seconds(program.pid)
-                        time.sleep(1)
-                        if cpu_seconds(program.pid) - before < 0.5:
-                            finished[0] = answered  # the idle second is not the request's
-                            return ""
+                        finished[0] = time.monotonic()
+                        return ""
+                    if "-1712" not in again.stdout + again.stderr:
+                        sys.exit(f"rwscript reopen failed during {' '.join(words)}: {again.stdout}{again.stderr}")
 
             def timed(name, *words):
                 cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()
@@ -149,7 +152,27 @@ def main():
 
             timed("import", "open", reads)
             fragments = int(request("count", "fragments"))
+            probe = {"waits": [], "stop": False, "failures": []}
+
+            def ask_during_assembly():
+                while not probe["stop"]:
+                    asked = time.monotonic()
+                    answer = subprocess.run([client, "-s", socket, "count", "contigs"], capture_output=True, text=True)
+                    waited_for = time.monotonic() - asked
+                    if probe["stop"]:
+                        break
+                    if answer.returncode != 0:
+                        probe["failures"].append((answer.stdout + answer.stderr).strip())
+                    probe["waits"].append(waited_for)
+                    time.sleep(max(0.0, 0.2 - waited_for))
+
+            prober = threading.Thread(target=ask_during_assembly, daemon=True) if args.probe else None
+            if prober:
+                prober.start()
             timed("assemble", "assemble")
+            if prober:
+                probe["stop"] = True
+                prober.join(timeout=120)
             contigs = int(request("count", "contigs"))
             cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()
             with open(os.path.join(out, "contigs.fasta"), "w") as fasta:
@@ -177,6 +200,11 @@ def main():
     total_wall, total_cpu, total_wait = (sum(phase[k] for phase in phases if phase[0] != "export") for k in (1, 2, 3))
     print(f"{'import+asm':<10} {total_wall:>8.1f} {total_cpu:>8.1f} {total_wait:>8.1f}")
     print(f"peak RSS {peak:.1f} MB")
+    if args.probe:
+        waits = probe["waits"]
+        largest = max(waits) if waits else float("nan")
+        print(f"queries during the assembly {len(waits)}, largest wait {1000 * largest:.0f} ms, "
+              f"failed {len(probe['failures'])}" + (f" ({probe['failures'][0]})" if probe["failures"] else ""))
     if args.genome:
         figures = subprocess.run([sys.executable, os.path.join(HERE, "evaluate.py"), args.genome,
                                   os.path.join(out, "contigs.fasta"), "1000"], check=True, capture_output=True,

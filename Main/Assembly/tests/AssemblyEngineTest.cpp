@@ -148,9 +148,11 @@ TEST(AssembleItems, TheWordFilterChangesNoContig)
         const char* name;
         std::int16_t minimumOverlap;
         std::int16_t minMatch;
-    } cases[] = {{"95 %, 40 bases", 40, 95}, {"97 %, 20 bases", 20, 97}};
+    } cases[] = {{"95 %, 40 bases", 40, 95}, {"97 %, 20 bases", 20, 97},
+                 // Here the minimum match leaves no word sure: the pass joins the best scores
+                 // first, found by their words, and compares every pair of the items left after.
+                 {"the built-in 85 %, 20 bases: joined best first", 20, 85}};
     for (const Case& c : cases) {
-        ASSERT_GE(GuaranteedWordLength(c.minimumOverlap, c.minMatch, 900), kShortestUsefulWord) << c.name;
         std::map<std::string, std::string> runs;
         for (const auto& [filter, threads] : {std::pair{false, 1u}, std::pair{true, 1u}, std::pair{true, 3u}}) {
                 SetAssemblyThreads(threads);

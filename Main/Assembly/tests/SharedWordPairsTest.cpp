@@ -145,6 +145,63 @@ TEST(GuaranteedWordLength, AnOverlapAtTheBoundPassesTheBandAndHoldsNoLongerWord)
     EXPECT_LT(GuaranteedWordLength(20, 85, 1000), 6);
 }
 
+TEST(GuaranteedWordLengthForScore, NamedScores)
+{
+    struct Case {
+        const char* name;
+        std::int32_t minimumOverlap;
+        std::int32_t score;
+        std::int32_t length;
+    } cases[] = {
+        // One mismatch in 32 columns scores 9978: the shortest overlap that may hold one holds a run of 16.
+        {"9978: one error in 32 columns", 20, 9978, 16},
+        {"9975", 20, 9975, 14},
+        {"9970: one error in 24 columns", 20, 9970, 12},
+        {"9965: one error in 20 columns leaves 10", 20, 9965, 10},
+        {"a perfect overlap", 20, 10000, 16},
+        {"a longer minimum overlap allows more at the same score", 100, 9965, 16},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuaranteedWordLengthForScore(c.minimumOverlap, c.score, 900), c.length) << c.name;
+}
+
+// The score bound holds against the comparison itself: overlaps of every length from the minimum
+// up, their mismatches spread as evenly as the score allows, score at least the bound's score in
+// the band, and the two items share the bound's word; one mismatch more makes the score fall under it.
+TEST(GuaranteedWordLengthForScore, EveryOverlapScoringSoHighHoldsTheWord)
+{
+    for (const std::int32_t score : {9978, 9975, 9970}) {
+        const std::int32_t length = GuaranteedWordLengthForScore(20, score, 900);
+        for (std::int32_t overlap = 20; overlap <= 300; overlap += 7) {
+            const std::int32_t errors = (10000 - score) * overlap / 700;
+            const std::string s1 = RandomBases(600, std::uint32_t(overlap));
+            std::string s2 = s1.substr(s1.size() - std::size_t(overlap)) + RandomBases(400, std::uint32_t(overlap + 1));
+            for (std::int32_t e = 0; e < errors; ++e) {
+                const std::size_t at = std::size_t((e + 1) * overlap / (errors + 1));
+                s2[at] = s2[at] == 'A' ? 'C' : 'A';
+            }
+            const auto a = Codes(s1);
+            const auto b = Codes(s2);
+            const BandAlignment band = AlignOverlapInBand(std::int32_t(s1.size()) - overlap, 100, a.data(),
+                                                          std::int32_t(a.size()), b.data(), std::int32_t(b.size()), 20);
+            const std::string name = std::to_string(score) + ", " + std::to_string(overlap) + " bases";
+            EXPECT_GE(band.score, score) << name;
+            EXPECT_EQ(PartnerLists({s1, s2}, length), (std::vector<std::vector<std::uint32_t>>{{1}, {}})) << name;
+            // One error more than the bound counts.
+            std::string worse = s2;
+            const std::size_t at = std::size_t(overlap - 1);
+            worse[at] = worse[at] == 'G' ? 'T' : 'G';
+            if (s2[at] == s1[s1.size() - 1]) {
+                const auto c = Codes(worse);
+                const BandAlignment worseBand = AlignOverlapInBand(std::int32_t(s1.size()) - overlap, 100, a.data(),
+                                                                   std::int32_t(a.size()), c.data(),
+                                                                   std::int32_t(c.size()), 20);
+                EXPECT_LT(worseBand.score, score) << name << ", one error more";
+            }
+        }
+    }
+}
+
 // The pair-set comparison: at a minimum match where the filter is used, every pair of Sanger-like
 // reads whose overlap the comparison accepts (either orientation) is among the filter's pairs,
 // and the filter passes over most of the others.
