@@ -89,10 +89,12 @@ protected:
         return count;
     }
 
-    // The cursor one base right in the editor, and where the pane shows it once it has settled.
+    // The cursor one base right in the editor, and where the pane shows it once the program has
+    // handled the key and the screen has settled (measured at once, a press still on its way was
+    // taken as settled, and the next measure held two presses).
     int cursorRight()
     {
-        xdotool({"key", "Right"});
+        EXPECT_TRUE(keyAndWait(kEditorTitle, "Right"));
         return settledMeasure([this] { return selectedBaseX(); });
     }
 

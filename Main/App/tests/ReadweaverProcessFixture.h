@@ -1499,9 +1499,9 @@ namespace ReadweaverProcessTesting {
 class ReadweaverContigClickRoad : public ReadweaverContigRoad {
 protected:
     static constexpr int kNameLeft = 30;
-    // A click at a screen point of the editor, Shift held down around it when asked, once the
-    // program has handled it.
-    void clickWithShift(int x, int y, bool shift)
+    // A click at a screen point of the window titled `title` (the editor unless told), Shift held
+    // down around it when asked, once the program has handled it.
+    void clickWithShift(int x, int y, bool shift, const std::string& title = kEditorTitle)
     {
         pointerTo(x, y);
         const std::size_t mark = logMark(log_);
@@ -1510,7 +1510,7 @@ protected:
         xdotool({"click", "1"});
         if (shift)
             xdotool({"keyup", "shift"});
-        EXPECT_TRUE(programTookInput(log_, mark, "mouse down at ", std::string(" in \"") + kEditorTitle + "\""));
+        EXPECT_TRUE(programTookInput(log_, mark, "mouse down at ", " in \"" + title + "\""));
     }
     void clickName(int row, bool shift = false)
     {
