@@ -156,6 +156,7 @@ struct ScreenState {
     DragTrackingHandler dragTracker = nullptr;
     bool reconciling = false;
     unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
+    bool postedSinceIdle = false;        // for the trace: an event came since the program last slept
     int beepsSounded = 0;                 // of the system beeps the program made (SysBeep)
 };
 
@@ -256,6 +257,7 @@ void postAt(EventKind what, Point where, UInt32 message = 0, UInt32 when = 0)
     event.when = when != 0 ? when : TickCount();
     event.modifiers = CurrentModifiers();
     (void)PostEventRecord(event);
+    screenState().postedSinceIdle = true;
 }
 
 // The tick at which the window server says a button went down or up. A program busy drawing
@@ -656,6 +658,7 @@ void ContentWidget::mouseReleaseEvent(QMouseEvent* e)
     SetMouseButtonDown(false);
     noteModifiers(e->modifiers(), false);
     postAt(mouseUp, where, 0, serverTicks(e->timestamp()));
+    trace("mouse up in \"" + owner_->windowTitle().toStdString() + "\"");
 }
 
 void ContentWidget::mouseMoveEvent(QMouseEvent* e)
@@ -761,6 +764,8 @@ void ContentWidget::keyPressEvent(QKeyEvent* e)
     if (!owner_ || !classicKey(e, &code, &ch))
         return;
     postAt(repeat ? autoKey : keyDown, MouseLocation(), (code << 8) | ch);
+    if (!repeat)
+        trace("key down in \"" + owner_->windowTitle().toStdString() + "\"");
 }
 
 void ContentWidget::keyReleaseEvent(QKeyEvent* e)
@@ -782,6 +787,10 @@ ClassicWindow* shownWindowOf(WindowPtr window)
 
 bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // For the process tests: which window the program takes keys and clicks in, so that a road
+    // sends them once the program (not only the window manager) has moved the activation.
+    if (watched == this && e->type() == QEvent::ActivationChange && !isActiveWindow() && window_ && IsLiveWindow(window_))
+        trace("inactive \"" + windowTitle().toStdString() + "\"");
     if (watched == this && e->type() == QEvent::ActivationChange && isActiveWindow() && window_ && IsLiveWindow(window_)) {
         WindowPtr front = FrontWindow();
         if (front && front != window_ && IsWindowVisible(front) && isModalKind(front)) {
@@ -807,6 +816,7 @@ bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
             screenState().lastFront = window_;
         }
         content_->setFocus();
+        trace("active \"" + windowTitle().toStdString() + "\"");
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -1272,6 +1282,14 @@ void hostWait(UInt32 ticks)
 {
     ++screenState().waits;
     reconcile();
+    // For the process tests: the program sleeps, so it has handled every click and key that came
+    // before (its handlers run before it asks for the next event). Said from the loop below, once
+    // Qt has painted what the program drew (its queued paints run before a timer).
+    if (screenState().postedSinceIdle) {
+        screenState().postedSinceIdle = false;
+        if (screenState().trace)
+            QTimer::singleShot(0, screenState().app, [] { trace("idle after input"); });
+    }
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.start(int(std::min<UInt32>(ticks, 600u * 60u) * 1000 / 60));
@@ -1309,8 +1327,11 @@ std::string hostPrintDialog(const HostQuestion& question)
     // elsewhere than offered; and the questions the dialog asks about the file chosen (whether to
     // write over it, that it cannot be written), each said with its text.
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    QTimer::singleShot(300, dialog, [offered, field] {
+    QTimer::singleShot(300, dialog, [offered, field, dialog] {
         trace("print dialog open " + offered);
+        // Activated before it said it is open: said again after, for the tests that wait on it.
+        if (dialog->isActiveWindow())
+            trace("print dialog active");
         if (field && field->isVisible()) {
             const QPoint at = field->mapToGlobal(QPoint(0, 0));
             trace("print dialog file field at " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(field->width())
@@ -1320,14 +1341,19 @@ std::string hostPrintDialog(const HostQuestion& question)
     if (field)
         QObject::connect(field, &QLineEdit::textEdited, dialog, [](const QString& text) { trace("print dialog file \"" + text.toStdString() + "\""); });
     struct Questions : QObject {
+        QPrintDialog* dialog = nullptr;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
+            // Once the dialog has the activation, the keys a person presses go to it.
+            if (watched == dialog && event->type() == QEvent::WindowActivate)
+                trace("print dialog active");
             if (event->type() == QEvent::Show)
                 if (auto* box = qobject_cast<QMessageBox*>(watched))
                     trace("print dialog asks \"" + box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() + "\"");
             return false;
         }
     } questions;
+    questions.dialog = dialog;
     screenState().app->installEventFilter(&questions);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     screenState().app->removeEventFilter(&questions);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "UI_Common/LeakSuppressions.h"
+#include "TestSupport/ModalDeadline.h"
 #include "Utilities/Assert.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ public:
         static char name[] = "tests";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QApplication>(argc, argv);
+        // No modal window outlives its test, whichever answerer missed it.
+        RwTest::ModalWatchdog::install();
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "DeroraraduvGUI/Interface/SessionLauncherDialog.h"
 #include "DeroraraduvGUI/ResultViews/ResultWebView.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -196,7 +198,14 @@ TEST_F(SessionDialogs, LauncherRefusesAGroupOfOneItem)
             box->buttons().first()->click();
         });
         QTimer::singleShot(0, [&] { okButton(dialog.buttons())->click(); });
-        QTimer::singleShot(600, &dialog, [&] { dialog.reject(); });
+        // Cancelled once the refusal has been answered and the launcher is in front again (an
+        // accepted launcher has closed by then).
+        QTimer cancelAfterTheRefusal;
+        QObject::connect(&cancelAfterTheRefusal, &QTimer::timeout, &dialog, [&] {
+            if (script.finished() && QApplication::activeModalWidget() == &dialog)
+                dialog.reject();
+        });
+        cancelAfterTheRefusal.start(20);
         const int result = dialog.exec();
         if (c.refused) {
             EXPECT_EQ(shown, "Error creating new group in session|You must have 2 or more items selected in the Project Window in "
@@ -273,8 +282,13 @@ TEST(RenameSequenceDuplicates, OkWithNamesLeftEqualWarnsAndKeepsTheDialogOpen)
         box->accept();
     });
     QTimer::singleShot(0, [&] { dialog.accept(); });
-    // The user then types a new name into the open editor and presses OK at once.
-    QTimer::singleShot(400, [&] {
+    // Once the warning has been answered and the dialog is in front again, the user types a new
+    // name into the open editor and presses OK at once.
+    QTimer afterTheWarning;
+    QObject::connect(&afterTheWarning, &QTimer::timeout, &dialog, [&] {
+        if (!script.finished() || QApplication::activeModalWidget() != &dialog)
+            return;
+        afterTheWarning.stop();
         auto* table = dialog.table();
         const QModelIndex name = dialog.model()->index(0, 1);
         table->setCurrentIndex(name);
@@ -284,6 +298,7 @@ TEST(RenameSequenceDuplicates, OkWithNamesLeftEqualWarnsAndKeepsTheDialogOpen)
         editor->setText("A2");
         dialog.accept();
     });
+    afterTheWarning.start(20);
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(warning, "Duplicate Sequence Names|There are still some duplicate names.  Please enter unique names before continuing.");
     std::map<std::int64_t, std::string> names;
@@ -334,7 +349,15 @@ TEST_F(SessionDialogs, DeleteDialogConfirmsAndReturnsEachSelectedIdOnce)
         }
     });
     QTimer::singleShot(0, [&] { dialog.accept(); });
-    QTimer::singleShot(300, [&] { dialog.accept(); });
+    // OK again once the first warning has been cancelled and the table is in front again.
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, &dialog, [&] {
+        if (script.stepsLeft() == 1 && QApplication::activeModalWidget() == &dialog) {
+            again.stop();
+            dialog.accept();
+        }
+    });
+    again.start(20);
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(texts, QStringList({ SessionDeleteDialog::plainWarning(), SessionDeleteDialog::plainWarning() }));
     EXPECT_EQ(dialog.selectedSessionIds().size(), 2u);

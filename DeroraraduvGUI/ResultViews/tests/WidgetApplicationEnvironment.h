@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../../Sessions/tests/TemporaryFolder.h"
+#include "TestSupport/ModalDeadline.h"
 #include "UI_Common/LeakSuppressions.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ public:
         QCoreApplication::setApplicationName(applicationName);
         application = new QApplication(argumentCount, arguments);
         QApplication::setQuitOnLastWindowClosed(false);
+        // No modal window outlives its test, whichever answerer missed it.
+        RwTest::ModalWatchdog::install();
     }
     void TearDown() override
     {

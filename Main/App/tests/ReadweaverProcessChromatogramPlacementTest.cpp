@@ -41,10 +41,10 @@ protected:
         editor_ = assembleTracesAndOpenEditor(shot, {folder_ / "read-a.ab1", folder_ / "read-b.ab1"});
         ASSERT_FALSE(editor_.empty());
         // One base of the first read selected: the editor's cursor.
+        // The Display menu is enabled for the selection the click makes: it opens once the program
+        // has handled the click.
         auto [x, y] = cellPoint(1, 40);
-        pointerTo(x, y);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
         ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
         // The new window takes the activation once more when the program hears of its map; the
@@ -55,8 +55,7 @@ protected:
         ASSERT_TRUE(screen.open() && screen.place(screen.find(title_), &area));
         auto [left, top] = contentPoint(log_, title_, kStrip, 0);
         plot_ = ScreenPixels::Area{left, top, area.width - kStrip - 16, kPaneHeight};
-        xdotool({"windowactivate", "--sync", editor_});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(editor_, kEditorTitle));
     }
 
     // Where the first pane shows the editor's base: the middle of the widest dark run along its
@@ -90,10 +89,12 @@ protected:
         return count;
     }
 
-    // The cursor one base right in the editor, and where the pane shows it once it has settled.
+    // The cursor one base right in the editor, and where the pane shows it once the program has
+    // handled the key and the screen has settled (measured at once, a press still on its way was
+    // taken as settled, and the next measure held two presses).
     int cursorRight()
     {
-        xdotool({"key", "Right"});
+        EXPECT_TRUE(keyAndWait(kEditorTitle, "Right"));
         return settledMeasure([this] { return selectedBaseX(); });
     }
 
@@ -101,23 +102,19 @@ protected:
     // dialog closed with OK.
     void clickKeepEachTraceWhereItIs()
     {
-        xdotool({"windowactivate", "--sync", window_});
+        ASSERT_TRUE(activate(window_, "Untitled Project"));
         xdotool({"key", "--clearmodifiers", "ctrl+comma"});
         ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-        std::this_thread::sleep_for(500ms);
-        clickAt("Preferences", 50, kCategoryTop + kContigChromatogramRow * kCategoryRow + kCategoryRow / 2);
-        std::this_thread::sleep_for(500ms);
-        clickAt("Preferences", kKeepBoxH, kKeepBoxV);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
+        ASSERT_TRUE(clickAndWait("Preferences", 50, kCategoryTop + kContigChromatogramRow * kCategoryRow + kCategoryRow / 2));
+        ASSERT_TRUE(clickAndWait("Preferences", kKeepBoxH, kKeepBoxV));
         screenDump("chromatogram-placement-preference");
         clickAt("Preferences", kOkH, kOkV);
         ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
         // The project window came forward with the Preferences and lies over the traces, which
         // stand below the editor: both are brought back over it, the editor last for the keys.
-        xdotool({"windowactivate", "--sync", windowNamed(title_)});
-        xdotool({"windowactivate", "--sync", editor_});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(windowNamed(title_), title_));
+        ASSERT_TRUE(activate(editor_, kEditorTitle));
     }
 
     // The yellow pixels of the PDF's first page drawn at 60 dots an inch (a binary PPM: "P6",

@@ -24,12 +24,11 @@ protected:
         xdotool({"windowactivate", "--sync", editor_});
         return chooseInWindow(kEditorTitle, menu, key, presses, item);
     }
+    // A click on a cell once the program has handled it (the menus then see its selection).
     void clickCell(int row, int column)
     {
         auto [x, y] = cellPoint(row, column);
-        pointerTo(x, y);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
     }
 
     static constexpr int kFrameOneDowns = 8, kInsertDowns = 14, kHistogramDowns = 19;
@@ -45,14 +44,13 @@ TEST_F(ReadweaverContigEditorMenus, ReverseComplementTurnsTheEditedContigRound)
     ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-reverse"));
     ASSERT_EQ(client({"get", "bases", "contig", "1"}), "ACGTACGTTTGACCAGGTACCA");
     openMenu(kEditorTitle, "Project");
-    std::this_thread::sleep_for(300ms);
     screenshot("editor-menus-reverse-1.png");
     xdotool({"key", "Escape"});
     const std::string reversed = "TGGTACCTGGTCAAACGTACGT";
     xdotool({"windowactivate", "--sync", editor_});
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(kEditorTitle, "Project", "Reverse Complement"));
     EXPECT_EQ(eventually({"get", "bases", "contig", "1"}, reversed), reversed) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Project\" chose Reverse Complement"));
     screenshot("editor-menus-reverse-2.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -63,14 +61,14 @@ TEST_F(ReadweaverContigEditorMenus, TranslationFramesAndTypingModesComeFromTheDi
     ASSERT_NO_FATAL_FAILURE(openContig("editor-menus-display"));
     clickCell(1, 3);
     openMenu(kEditorTitle, "Display");
-    std::this_thread::sleep_for(300ms);
     screenshot("editor-menus-display-1.png");
+    const int closed = occurrences(log_, "menu \"Display\" closed without a choice");
     xdotool({"key", "Escape"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ProcessDriver::waitForMore(log_, "menu \"Display\" closed without a choice", closed, 10s)) << readFile(log_);
     // Down over the enabled items: the four consensus kinds, the reference's filling, Recompute
     // Consensus, No Translation, Translation in Frame 1; on to the three typing modes.
     ASSERT_TRUE(chooseInEditor("Display", "Down", kFrameOneDowns, "Translation in Frame 1")) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Translation in Frame 1"));
     screenshot("editor-menus-display-2.png");
     ASSERT_TRUE(chooseInEditor("Display", "Down", kInsertDowns, "Typing Inserts Bases")) << readFile(log_);
     clickCell(1, 3);
@@ -81,7 +79,7 @@ TEST_F(ReadweaverContigEditorMenus, TranslationFramesAndTypingModesComeFromTheDi
     screenshot("editor-menus-display-3.png");
     // The confidence histogram doubles every row, the names' rows with them (seen in the picture).
     ASSERT_TRUE(chooseInEditor("Display", "Down", kHistogramDowns, "Confidence Histogram")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Confidence Histogram"));
     screenshot("editor-menus-display-4.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -140,16 +138,12 @@ TEST_F(ReadweaverContigEditorMenus, PageDownInTheConsensusRowScrollsTheReads)
     ASSERT_NO_FATAL_FAILURE(openContig("editor-consensus-keys", reads));
     // The consensus row lies under the rows and the ruler.
     auto [x, y] = contentPoint(log_, kEditorTitle, kRowsLeft + 12 * kCellWidth + 2, kConsensusRowMiddle);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
     screenshot("editor-consensus-keys-1.png");
-    xdotool({"key", "Next"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "Next"));
     screenshot("editor-consensus-keys-2.png");
     clickCell(1, 12);
-    xdotool({"type", "g"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "g"));
     int typedInto = 0;
     for (int k = 1; k <= 30 && typedInto == 0; ++k)
         if (client({"get", "bases", "fragment", std::to_string(k), "of", "contig", "1"}).find('G') != std::string::npos)
@@ -166,13 +160,14 @@ TEST_F(ReadweaverContigEditorMenus, ADoubleClickOnAGapSelectsItsRun)
     ASSERT_NO_FATAL_FAILURE(openContig("editor-gap-run", {{"read-1", "ACGT:::ACGTAC", 0}, {"read-2", "ACGTAAAACGTAC", 0}}));
     auto [x, y] = cellPoint(1, 5);
     pointerTo(x, y);
+    const std::size_t clicked = logMark(log_);
     xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(programTookInput(log_, clicked, std::string("mouse up in \"") + kEditorTitle + "\"", {}, 20s, 2));
     screenshot("editor-gap-run-1.png");
-    const int shown = occurrences(log_, "shown \"");
-    xdotool({"key", "BackSpace"});
-    if (waitForMore(log_, "shown \"", shown, 3s)) {
-        std::this_thread::sleep_for(500ms);
+    // Once the program has handled the key, a question it asks is up (its loop waits on it).
+    const std::size_t deleted = logMark(log_);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "BackSpace"));
+    if (readFile(log_).find("screen: shown \"", deleted) != std::string::npos) {
         screenshot("editor-gap-run-2.png");
         xdotool({"key", "Return"});
     }

@@ -124,7 +124,7 @@ protected:
     void clickCalls(int h, bool shift)
     {
         auto [x, y] = contentPoint(log_, title_, kPaneStrip + h, kPaneCalledBand);
-        clickWithShift(x, y, shift);
+        clickWithShift(x, y, shift, title_);
     }
 
     void screenDump(const std::string& name)
@@ -221,9 +221,11 @@ TEST_F(ContigChromatogramCalls, ControlRightArrowShiftsTheChannelOfTheSelectedCa
     for (const int count : moved)
         counts << ' ' << count;
     EXPECT_GT(*most, 40) << "no curve moved:" << counts.str() << "\n" << readFile(log_);
-    for (auto colour = moved.begin(); colour != moved.end() && *most > 0; ++colour)
-        if (colour != most)
+    for (auto colour = moved.begin(); colour != moved.end() && *most > 0; ++colour) {
+        if (colour != most) {
             EXPECT_LT(*colour * 4, *most) << "more than one curve moved:" << counts.str();
+        }
+    }
     EXPECT_EQ(alertOnScreen(), "") << "the key was refused";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

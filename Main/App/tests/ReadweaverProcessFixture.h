@@ -537,8 +537,9 @@ protected:
                     chosen = occurrences(log, chose) > before;
                     break;
                 }
-                if (!now.nameSaid || now.name != path.string())
+                if (!now.nameSaid || now.name != path.string()) {
                     ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log, kind, path.string()));
+                }
                 closeCompletionList(log, kind);
             }
             xdotool({"key", "Return"});
@@ -694,6 +695,148 @@ protected:
         ASSERT_TRUE(waitForMore(log, opened, openedBefore)) << readFile(log);
     }
 
+    // Where the log ends now: the waits below look for what the program says after this, about
+    // the input a road sends next.
+    static std::size_t logMark(const fs::path& log) { return readFile(log).size(); }
+    // Where a line of the program's screen trace that begins with `begins` and ends with `ends`
+    // starts, at or after `from`; npos when none does.
+    static std::size_t traceLineAfter(const std::string& text, std::size_t from, const std::string& begins, const std::string& ends = {})
+    {
+        const std::string prefix = "screen: " + begins;
+        for (std::size_t at = text.find(prefix, from); at != std::string::npos; at = text.find(prefix, at + 1)) {
+            if (at != 0 && text[at - 1] != '\n')
+                continue;
+            const std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                return std::string::npos;  // the line is still being written
+            const std::string line = text.substr(at, end - at);
+            if (ends.empty() || (line.size() >= ends.size() && line.compare(line.size() - ends.size(), ends.size(), ends) == 0))
+                return at;
+        }
+        return std::string::npos;
+    }
+    // Whether the program waits for the person after `from`: it went to sleep for want of events,
+    // or a file, print or page setup dialog it opened is up (the window system's own dialog runs its
+    // loop, and the program sleeps only once it is answered).
+    static bool waitsAfter(const std::string& text, std::size_t from)
+    {
+        if (traceLineAfter(text, from, "idle after input") != std::string::npos)
+            return true;
+        for (const char* opened : {"print dialog open ", "page setup open"})
+            if (traceLineAfter(text, from, opened) != std::string::npos)
+                return true;
+        for (const char* kind : {"open", "save", "folder"})
+            if (traceLineAfter(text, from, "file dialog ", std::string(" ") + kind + " open") != std::string::npos
+                || traceLineAfter(text, from, std::string("file dialog ") + kind + " open") != std::string::npos)
+                return true;
+        return false;
+    }
+    // Waits until the program has handled an input sent after `mark`: one of its windows said it
+    // got it (a trace line `begins` ... `ends`, "mouse down at" ... "in \"Title\"" say), and the
+    // program then went to sleep for want of events, which it does only once its handlers have run.
+    // What comes next (a menu whose items the click enables, a key for the selection the click
+    // made) then finds the program's state as the input left it. Fails the case, naming the input,
+    // when that does not happen within the limit.
+    // `times` counts the lines that must come (the second button release of a double click).
+    bool programTookInput(const fs::path& log, std::size_t mark, const std::string& begins, const std::string& ends,
+                          std::chrono::milliseconds limit = 20s, int times = 1)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string text;
+        std::size_t received = std::string::npos;
+        while (std::chrono::steady_clock::now() < deadline) {
+            text = readFile(log);
+            received = mark > 0 ? mark - 1 : std::string::npos;
+            for (int line = 0; line < times; ++line) {
+                const std::size_t from = received == std::string::npos ? 0 : received + 1;
+                received = traceLineAfter(text, from, begins, ends);
+                if (received == std::string::npos)
+                    break;
+            }
+            if (received != std::string::npos && waitsAfter(text, received + 1))
+                return true;
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        ADD_FAILURE() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s for the program to "
+                      << (received == std::string::npos ? "get " : "handle ") << "the input it says as \"" << begins << "..." << ends
+                      << "\"\n" << text.substr(std::min(mark, text.size()));
+        return false;
+    }
+    // Waits until the program has gone to sleep for want of events after the last line of the log
+    // that holds `what` (a menu's choice, say): the command has run, or the dialog it opened waits
+    // for the person. Fails the case, naming what it waited after, when that does not happen.
+    bool programIdleAfter(const fs::path& log, const std::string& what, std::chrono::milliseconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string text;
+        while (std::chrono::steady_clock::now() < deadline) {
+            text = readFile(log);
+            const std::size_t said = text.rfind(what);
+            if (said != std::string::npos && waitsAfter(text, said))
+                return true;
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        ADD_FAILURE() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(limit).count()
+                      << " s for the program to handle \"" << what << "\"\n" << text;
+        return false;
+    }
+    // A click at a screen point over the window titled `title`, once the program has handled it.
+    bool clickPointAndWait(const fs::path& log, const std::string& title, int x, int y)
+    {
+        pointerTo(x, y);
+        const std::size_t mark = logMark(log);
+        xdotool({"click", "1"});
+        return programTookInput(log, mark, "mouse down at ", " in \"" + title + "\"");
+    }
+    // A click at a point of the content of the window titled `title`, once the program has handled
+    // it (see programTookInput).
+    bool clickAndWait(const std::string& title, int h, int v) { return clickAndWait(log_, title, h, v); }
+    bool clickAndWait(const fs::path& log, const std::string& title, int h, int v)
+    {
+        auto [x, y] = contentPoint(log, title, h, v);
+        return clickPointAndWait(log, title, x, y);
+    }
+    // A key (xdotool's name, "Right", "ctrl+a") pressed in the window titled `title` (any window of
+    // the program when empty), which has the activation, once the program has handled it.
+    bool keyAndWait(const std::string& title, const std::string& key) { return keyAndWait(log_, title, key); }
+    bool keyAndWait(const fs::path& log, const std::string& title, const std::string& key)
+    {
+        const std::size_t mark = logMark(log);
+        xdotool({"key", "--clearmodifiers", key});
+        return programTookInput(log, mark, title.empty() ? "key down in \"" : "key down in \"" + title + "\"", {});
+    }
+    // Whether the program's last word on the activation gives it to its window titled `title`:
+    // the window manager has given the window the activation and the program has taken it there,
+    // so its keys and clicks go to that window.
+    // (Qt tells the window that takes the activation before the one that loses it: the last window
+    // said active has it, unless it was said inactive since.)
+    static bool programHasActive(const fs::path& log, const std::string& title)
+    {
+        const std::string text = readFile(log);
+        const std::size_t last = text.rfind("\nscreen: active \"");
+        if (last == std::string::npos || text.substr(last, text.find('\n', last + 1) - last) != "\nscreen: active \"" + title + "\"")
+            return false;
+        return text.find("\nscreen: inactive \"" + title + "\"\n", last) == std::string::npos;
+    }
+    // Activates the X window of the program's window titled `title` and waits until the program has
+    // taken the activation (see programHasActive); asked again should a window that comes or goes
+    // meanwhile take it back. Fails the case, naming the window, when it never does.
+    bool activate(const std::string& window, const std::string& title) { return activate(log_, window, title); }
+    bool activate(const fs::path& log, const std::string& window, const std::string& title)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"windowactivate", "--sync", window});
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (programHasActive(log, title))
+                    return true;
+                std::this_thread::sleep_for(kLookPeriod);
+            }
+        }
+        ADD_FAILURE() << "waited 30 s for the program to take the activation of \"" << title << "\"\n" << readFile(log);
+        return false;
+    }
+
     // A click at a point of the content of the window with that title.
     void clickAt(const std::string& title, int h, int v)
     {
@@ -835,7 +978,16 @@ protected:
     {
         EXPECT_TRUE(waitForText(log_, "print dialog open " + pdf.string())) << readFile(log_);
         xdotool({"windowactivate", "--sync", windowNamed("Print")});
-        std::this_thread::sleep_for(500ms);
+        // Return once the dialog has the activation (the program says so): before, it went to
+        // the window behind.
+        const auto active = [this] {
+            const std::string text = readFile(log_);
+            const std::size_t opened = text.rfind("print dialog open ");
+            return opened != std::string::npos && text.find("print dialog active", opened) != std::string::npos;
+        };
+        for (int tries = 0; tries < 1000 && !active(); ++tries)
+            std::this_thread::sleep_for(kLookPeriod);
+        EXPECT_TRUE(active()) << "waited 20 s for the print dialog to take the activation\n" << readFile(log_);
         const int chosen = occurrences(log_, "print dialog chose " + pdf.string());
         xdotool({"key", "Return"});
         EXPECT_TRUE(waitForMore(log_, "print dialog chose " + pdf.string(), chosen)) << readFile(log_);
@@ -875,8 +1027,9 @@ protected:
         words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime / "Readweaver.sock").string()});
         int status = -1;
         std::string out = run(words, &status);
-        if (mustSucceed)
+        if (mustSucceed) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
+        }
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
@@ -1070,9 +1223,17 @@ protected:
         const std::string chose = "menu \"" + menu + "\" chose ";
         const int before = occurrences(log_, chose);
         openMenu(windowTitle, menu);
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < presses; ++press)
+        // Each press once the menu has moved to the next item, so none is lost to a menu still
+        // taking the keyboard.
+        const std::string reached = "menu \"" + menu + "\" at ";
+        for (int press = 0; press < presses; ++press) {
+            const int moved = occurrences(log_, reached);
             xdotool({"key", key});
+            if (!ProcessDriver::waitForMore(log_, reached, moved, 10s)) {
+                ADD_FAILURE() << "the " << menu << " menu did not follow " << key << " " << press + 1;
+                return false;
+            }
+        }
         xdotool({"key", "Return"});
         if (!waitForMore(log_, chose, before))
             return false;
@@ -1110,10 +1271,6 @@ protected:
             const int choseBefore = occurrences(log_, chose);
             xdotool({"windowactivate", "--sync", window_});
             openMenu(windowTitle_, menu);
-            // A walk by name sees a menu that closed under it; counted presses would go to the
-            // window instead, so they give the menu a moment to close first.
-            if (item.empty())
-                std::this_thread::sleep_for(300ms);
             if (occurrences(log_, closed) != closedBefore && attempt < 2)
                 continue;
             if (!item.empty()) {
@@ -1125,8 +1282,21 @@ protected:
                     return;
                 }
             }
-            for (int press = 0; press < presses; ++press)
+            // A walk by name sees a menu that closed under it; counted presses each wait until the
+            // menu has moved to the next item, and start again when it closed instead.
+            const std::string at = "menu \"" + menu + "\" at ";
+            bool followed = true;
+            for (int press = 0; press < presses && followed; ++press) {
+                const int moved = occurrences(log_, at);
                 xdotool({"key", key});
+                followed = ProcessDriver::waitForMore(log_, at, moved, 10s);
+            }
+            if (!followed) {
+                if (occurrences(log_, closed) != closedBefore && attempt < 2)
+                    continue;
+                ADD_FAILURE() << "the " << menu << " menu did not follow " << key << "\n" << readFile(log_);
+                return;
+            }
             xdotool({"key", "Return"});
             const auto deadline = std::chrono::steady_clock::now() + 10s;
             while (occurrences(log_, chose) == choseBefore && occurrences(log_, closed) == closedBefore
@@ -1152,11 +1322,9 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
         clickAt(dialog, 19 + 80, 55 + 10);
         answerFileDialog(log_, "open", reads);
-        clickAt(dialog, 10 + 270 + 8, 305 + 19 + 7);
-        if (!shot.empty()) {
-            std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(clickAndWait(dialog, 10 + 270 + 8, 305 + 19 + 7));
+        if (!shot.empty())
             screenshot(shot);
-        }
         xdotool({"key", "Return"});
     }
     // The reads as the mapper placed them in a run's sorted_alignment.bam (the one file of that
@@ -1247,10 +1415,9 @@ protected:
         if (!waitForText(log_, std::string("shown \"") + kEditorTitle + "\""))
             return {};
         const std::string editor = windowNamed(kEditorTitle);
-        if (!editor.empty())
-            xdotool({"windowactivate", "--sync", editor});
-        std::this_thread::sleep_for(300ms);
-        if (!editor.empty() && toTheBases)
+        if (editor.empty() || !activate(editor, kEditorTitle))
+            return {};
+        if (toTheBases)
             showTheBases();
         return editor;
     }
@@ -1325,12 +1492,9 @@ protected:
         xdotool({"keyup", key});
     }
     void ctrlDragInRow(int row, int fromColumn, int toColumn) { dragInRowWith("ctrl", row, fromColumn, toColumn); }
-    // A button of the current view's strip, `h` pixels in, and a moment for the view to change.
-    void clickStrip(int h)
-    {
-        clickAt(kEditorTitle, h, kStripMiddle);
-        std::this_thread::sleep_for(400ms);
-    }
+    // A button of the current view's strip, `h` pixels in, once the program has handled the click
+    // (and changed the view).
+    void clickStrip(int h) { ASSERT_TRUE(clickAndWait(kEditorTitle, h, kStripMiddle)); }
 };
 
 // A GenBank file's text: the head (LOCUS to the last feature line) and the bases (lower case) as
@@ -1357,16 +1521,18 @@ namespace ReadweaverProcessTesting {
 class ReadweaverContigClickRoad : public ReadweaverContigRoad {
 protected:
     static constexpr int kNameLeft = 30;
-    // A click at a screen point, Shift held down around it when asked, and a moment after.
-    void clickWithShift(int x, int y, bool shift)
+    // A click at a screen point of the window titled `title` (the editor unless told), Shift held
+    // down around it when asked, once the program has handled it.
+    void clickWithShift(int x, int y, bool shift, const std::string& title = kEditorTitle)
     {
         pointerTo(x, y);
+        const std::size_t mark = logMark(log_);
         if (shift)
             xdotool({"keydown", "shift"});
         xdotool({"click", "1"});
         if (shift)
             xdotool({"keyup", "shift"});
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(programTookInput(log_, mark, "mouse down at ", " in \"" + title + "\""));
     }
     void clickName(int row, bool shift = false)
     {
@@ -1391,11 +1557,7 @@ protected:
         xdotool({"key", "--clearmodifiers", "ctrl+comma"});
         if (!waitForText(log_, "shown \"Preferences\""))
             return false;
-        xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-        std::this_thread::sleep_for(500ms);
-        clickAt("Preferences", 50, rowMiddle);
-        std::this_thread::sleep_for(500ms);
-        return true;
+        return activate(windowNamed("Preferences"), "Preferences") && clickAndWait("Preferences", 50, rowMiddle);
     }
 };
 
@@ -1474,10 +1636,13 @@ protected:
     {
         clickAt("Untitled Project", 4 + 90 + 5 + 80, 4 + 11);
         ASSERT_TRUE(waitForText(log_, "menu \"Binning\" open")) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Down"});
-        xdotool({"key", "Down"});
-        xdotool({"key", "Down"});
+        // Each press once the menu has moved to the next item.
+        for (int press = 0; press < 3; ++press) {
+            const int moved = occurrences(log_, "menu \"Binning\" at ");
+            xdotool({"key", "Down"});
+            ASSERT_TRUE(ProcessDriver::waitForMore(log_, "menu \"Binning\" at ", moved, 10s))
+                << "the Binning menu did not follow Down " << press + 1 << "\n" << readFile(log_);
+        }
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Multiplex Binning (MID)")) << readFile(log_);
     }
@@ -1521,15 +1686,20 @@ protected:
         const int opened = occurrences(log_, "menu \"Contig\" open");
         xdotool({"click", "3"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < upPresses; ++press)
+        // Each press once the menu has moved to the next item, so none is lost to a menu still
+        // taking the keyboard.
+        for (int press = 0; press < upPresses; ++press) {
+            const int moved = occurrences(log_, "menu \"Contig\" at ");
             xdotool({"key", "Up"});
+            ASSERT_TRUE(ProcessDriver::waitForMore(log_, "menu \"Contig\" at ", moved, 10s))
+                << "the menu did not follow Up " << press + 1 << "\n" << readFile(log_);
+        }
         if (!shot.empty())
             screenshot(shot);
         const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(programIdleAfter(log_, "menu \"Contig\" chose " + item));
     }
 };
 
@@ -1563,8 +1733,8 @@ protected:
             return {};
         }
         const std::string editor = windowNamed(kEditorTitle);
-        xdotool({"windowactivate", "--sync", editor});
-        std::this_thread::sleep_for(500ms);
+        if (!activate(editor, kEditorTitle))
+            return {};
         showTheBases();
         return editor;
     }
@@ -1586,6 +1756,21 @@ inline int settledMeasure(const std::function<int()>& measure)
     return last;
 }
 
+// What a measure of the screen gives once `holds` answers true of it, or its last value after
+// the limit: the program has handled an input before Qt has painted what it drew, so the X server's
+// pixels follow a moment later.
+inline int measureUntil(const std::function<int()>& measure, const std::function<bool(int)>& holds,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int now = measure();
+    while (!holds(now) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+        now = measure();
+    }
+    return now;
+}
+
 // A road of any kind that also reaches the highlighter's settings as a person does: the motif
 // manager's window (once it has come) forward, its Style pop-up (item 2, which opens under the
 // pointer) clicked and its last item chosen with Up; the Highlighter Settings dialog.
@@ -1595,17 +1780,18 @@ protected:
     void openHighlighterSettingsFromTheMotifManager()
     {
         ASSERT_TRUE(waitForText(this->log_, "shown \"Motifs\"")) << readFile(this->log_);
-        this->xdotool({"windowactivate", "--sync", this->windowNamed("Motifs")});
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(this->activate(this->windowNamed("Motifs"), "Motifs"));
         const int opened = occurrences(this->log_, "menu \"Style\" open");
         this->clickAt("Motifs", 395, 20);
         ASSERT_TRUE(waitForMore(this->log_, "menu \"Style\" open", opened)) << readFile(this->log_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const int moved = occurrences(this->log_, "menu \"Style\" at ");
         this->xdotool({"key", "Up"});
+        ASSERT_TRUE(ProcessDriver::waitForMore(this->log_, "menu \"Style\" at ", moved, 10s)) << readFile(this->log_);
         this->xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(this->log_, "menu \"Style\" chose Highlighter Settings")) << readFile(this->log_);
         ASSERT_TRUE(waitForText(this->log_, "shown \"Highlighter Settings\"")) << readFile(this->log_);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The dialog's clicks and keys follow: it has the activation first.
+        ASSERT_TRUE(this->activate(this->windowNamed("Highlighter Settings"), "Highlighter Settings"));
     }
 };
 
@@ -1624,8 +1810,8 @@ protected:
     // the editor's X window once it has come (the count of earlier openings in the log given).
     std::string openDefaultFeatureStyles(std::size_t openedBefore = 0)
     {
-        clickAt("Preferences", 50, kFeatureRowMiddle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!clickAndWait("Preferences", 50, kFeatureRowMiddle))
+            return {};
         clickAt("Preferences", kPageLeft + 120, kPageTop + 242);
         if (!waitForMore(log_, "shown \"Default Feature Styles\"", openedBefore))
             return {};

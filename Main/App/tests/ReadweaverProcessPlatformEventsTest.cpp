@@ -70,7 +70,9 @@ TEST_F(ReadweaverPlatformEvents, TheHelpKeyOpensTheProjectWindowsHelpPage)
     runtime_ = privateRuntime();
     const std::string window = launchWithSocket(runtime_, "help-key", {"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")});
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
+    // The key once the program has taken the activation: before, it could reach no window (it
+    // failed so with every core busy).
+    ASSERT_TRUE(activate(window, "sample.rwp"));
     // By its keysym: xdotool reads the word "Help" as a request for its own usage.
     xdotool({"key", "0xff6a"});
     const auto deadline = std::chrono::steady_clock::now() + 20s;

@@ -67,16 +67,19 @@ protected:
     {
         xdotool({"windowactivate", "--sync", window_});
         openMenu("sample.rwp", "Project");
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < downs; ++press)
+        // Each press once the menu has moved to the next item.
+        for (int press = 0; press < downs; ++press) {
+            const int moved = occurrences(log_, "menu \"Project\" at ");
             xdotool({"key", "Down"});
+            ASSERT_TRUE(ProcessDriver::waitForMore(log_, "menu \"Project\" at ", moved, 10s))
+                << "the Project menu did not follow Down " << press + 1 << "\n" << readFile(log_);
+        }
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose " + item)) << readFile(log_);
         const std::string shown = "shown \"" + title + "\"";
         ASSERT_TRUE(waitForMore(log_, shown, shownBefore_[title]++)) << readFile(log_);
         dialog_ = windowNamed(title);
-        xdotool({"windowactivate", "--sync", dialog_});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(dialog_, title));
         title_ = title;
     }
 
@@ -112,31 +115,26 @@ TEST_F(ReadweaverSelectItems, CommentsAndLabelsSelectWhatTheyHold)
     // Select All, Select None, Invert Selection, Select Revertible Items, Names, then Comments.
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(6, "Select Items Whose Comments Contain", "All Items Whose Comments Contain"));
     xdotool({"type", "--delay", "40", "ABC"});
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(keyAndWait(title_, "Return"));
     screenshot("select-items-1.png");
     done();
     EXPECT_EQ(selected(), "alpha beta");
 
     // Case Sensitive on (the box at 50, 100 in the dialog), Select None first, then Select.
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(6, "Select Items Whose Comments Contain", "All Items Whose Comments Contain"));
-    clickAt(title_, 295, 135);
-    std::this_thread::sleep_for(300ms);
-    clickAt(title_, 110, 58);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait(title_, 295, 135));
+    ASSERT_TRUE(clickAndWait(title_, 110, 58));
     clickAt(title_, 200, 24);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "40", "abc"});
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(keyAndWait(title_, "Return"));
     done();
     EXPECT_EQ(selected(), "beta");
 
     // The box stays as it was left: labels holding "Seq" with case are alpha's only.
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(7, "Select Items Whose Labels Contain", "All Items Whose Labels Contain"));
     xdotool({"type", "--delay", "40", "Seq"});
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(keyAndWait(title_, "Return"));
     screenshot("select-items-2.png");
     done();
     EXPECT_EQ(selected(), "alpha beta");
@@ -151,39 +149,42 @@ TEST_F(ReadweaverSelectItems, EditDaysFromTheTypedDateOrAPhrase)
     screenshot("select-items-1.png");
     clickAt(title_, 330, 57);
     ASSERT_TRUE(waitForText(log_, "menu \"Phrases\" open")) << readFile(log_);
-    for (int press = 0; press < 5; ++press)
+    for (int press = 0; press < 5; ++press) {
+        const int moved = occurrences(log_, "menu \"Phrases\" at ");
         xdotool({"key", "Down"});
+        ASSERT_TRUE(ProcessDriver::waitForMore(log_, "menu \"Phrases\" at ", moved, 10s)) << readFile(log_);
+    }
     xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitForText(log_, "menu \"Phrases\" chose ")) << readFile(log_);
+    // The phrase in the field, as the program put it there.
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Phrases\" chose "));
     screenshot("select-items-2.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(keyAndWait(title_, "Return"));
     done();
     EXPECT_EQ(selected(), "alpha");
 
     // And All Days Since: that day and every later one.
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(10, "Select Items Edited On", "All Items Edited On"));
-    clickAt(title_, 110, 58);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait(title_, 110, 58));
     clickAt(title_, 200, 24);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "40", "8 days ago"});
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(keyAndWait(title_, "Return"));
     done();
     EXPECT_EQ(selected(), "alpha beta delta");
 
     // A text that is no date: the alert, and nothing more is selected.
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(10, "Select Items Edited On", "All Items Edited On"));
-    clickAt(title_, 295, 135);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait(title_, 295, 135));
     clickAt(title_, 200, 24);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "40", "someday"});
     const int alertsBefore = occurrences(log_, "shown \"\"");
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // The alert drawn as it waits for its answer.
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"", {}));
     screenshot("select-items-3.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     done();
@@ -197,12 +198,10 @@ TEST_F(ReadweaverSelectItems, EditDaysFromTheTypedDateOrAPhrase)
 TEST_F(ReadweaverSelectItems, TheCheckBoxesAreKeptInThePreferenceRecord)
 {
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(6, "Select Items Whose Comments Contain", "All Items Whose Comments Contain"));
-    clickAt(title_, 110, 58);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait(title_, 110, 58));
     done();
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(10, "Select Items Edited On", "All Items Edited On"));
-    clickAt(title_, 110, 58);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait(title_, 110, 58));
     done();
     quit();
     const std::string record = readFile(preferenceFile());
@@ -216,14 +215,11 @@ TEST_F(ReadweaverSelectItems, TheCheckBoxesAreKeptInThePreferenceRecord)
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     shownBefore_.clear();
     ASSERT_NO_FATAL_FAILURE(openSelectDialog(6, "Select Items Whose Comments Contain", "All Items Whose Comments Contain"));
-    std::this_thread::sleep_for(300ms);
     screenshot("select-items-again-1.png");
-    clickAt(title_, 295, 135);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait(title_, 295, 135));
     clickAt(title_, 200, 24);
     xdotool({"type", "--delay", "40", "abc"});
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(keyAndWait(title_, "Return"));
     done();
     EXPECT_EQ(selected(), "beta");
     quit();

@@ -113,8 +113,9 @@ protected:
         ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
         name_ = client({"get", "name", "fragment", "1"});
         ASSERT_FALSE(name_.empty());
-        if (beforeOpening)
+        if (beforeOpening) {
             ASSERT_NO_FATAL_FAILURE(beforeOpening());
+        }
         original_ = client({"get", "bases", "fragment", "1"});
         xdotool({"windowactivate", "--sync", window_});
         clickFirstRow(log_, "Untitled Project", 2);
@@ -126,8 +127,7 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
         traceWindow_ = windowBroughtForward(title_);
         ASSERT_FALSE(traceWindow_.empty()) << readFile(log_);
-        xdotool({"windowactivate", "--sync", traceWindow_});
-        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(activate(traceWindow_, title_));
     }
 
     // Where the trace window's content lies on the screen now.
@@ -214,8 +214,7 @@ protected:
         ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
         const std::string title = std::string("Chromatograms from ") + kEditorTitle;
         ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(title)});
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(activate(windowNamed(title), title));
     }
 
     // The print dialog answered with `pdf`; once the PDF is whole, pdfinfo's account of it, and
@@ -270,11 +269,8 @@ protected:
         return screen.open() ? screen.find(title) : 0;
     }
 
-    void clickInTrace(int h, int v)
-    {
-        clickAt(title_, h, v);
-        std::this_thread::sleep_for(300ms);
-    }
+    // A click in the trace window once the program has handled it.
+    void clickInTrace(int h, int v) { ASSERT_TRUE(clickAndWait(title_, h, v)); }
 
     // The first base where the two sequences differ, or -1.
     static int firstDifference(const std::string& a, const std::string& b)
@@ -324,10 +320,11 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
     {
         auto [x, y] = contentPoint(log_, title_, 300 + 30, rowHeight_ + kCalledBand);
         pointerTo(x, y);
+        const std::size_t mark = logMark(log_);
         xdotool({"keydown", "shift"});
         xdotool({"click", "1"});
         xdotool({"keyup", "shift"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(programTookInput(log_, mark, "mouse up in \"" + title_ + "\"", {}));
     }
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Revert to Experimental Data")) << readFile(log_);
     std::string expected = edited;
@@ -377,13 +374,15 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     }
     EXPECT_LT(oneLine, wrapped) << "Escape did not lay the trace out on one line";
 
+    const std::size_t typed = logMark(log_);
     xdotool({"type", "c"});
     ScreenPixels::XScreen screen;
     unsigned long alert = 0;
     for (int tries = 0; tries < 50 && !(alert = screen.find("")); ++tries)
         std::this_thread::sleep_for(100ms);
     ASSERT_NE(alert, 0ul) << "no question for the letter typed\n" << readFile(log_);
-    std::this_thread::sleep_for(700ms);
+    // The question as it waits for its answer, drawn.
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"", {}));
     screenDump("trace-keys-alert");
     // Return answers Open: the sequence window comes back, and the letter changed nothing.
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
@@ -392,8 +391,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original_);
 
     ASSERT_TRUE(closeWithKey(reopened, name_)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", traceWindow_});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(traceWindow_, title_));
     const int menus = occurrences(log_, "menu \"PopUp\" open");
     auto [labelX, labelY] = contentPoint(log_, title_, 400, 4);
     pointerTo(labelX, labelY);
@@ -491,7 +489,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyO
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-shuffled"));
     ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(traceWindow_, title_));
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Add Shuffled Copies to Project")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << "no copy came\n" << readFile(log_);
     std::string copied = client({"get", "bases", "fragment", "2"}), original = original_;
@@ -530,7 +528,8 @@ TEST_F(ReadweaverTraceWindow, TheOrientationStripShowsThePartOfTheReadTheTrimmed
     ASSERT_NE(start, std::string::npos);
     ASSERT_GT(start + 100, 100u) << "nothing was trimmed at the read's start";
     ASSERT_LT(start + kept.size() + 100, whole.size() + 100) << "nothing was trimmed at the read's end";
-    std::this_thread::sleep_for(500ms);
+    // The trace window as the program drew it after the trim.
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Assemble\" chose Trim Ends Now"));
     screenshot("trace-orientation-1.png");
 
     // The strip lies in the controls' top 90 pixels (the window's menu bar above it); a row's first
@@ -609,8 +608,9 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
             std::this_thread::sleep_for(60ms);
             pointerTo(x, y + (toV - 29 - 23) * step / 4);
         }
+        const std::size_t released = logMark(log_);
         xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(programTookInput(log_, released, "mouse up in \"" + title_ + "\"", {}));
     };
     // What the screen shows once it shows the row painted and what is asked (a busy machine
     // draws late).
@@ -659,8 +659,9 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
         std::this_thread::sleep_for(60ms);
         pointerTo(switchX, switchY - 15 * step);
     }
+    const std::size_t released = logMark(log_);
     xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(programTookInput(log_, released, "mouse up in \"" + title_ + "\"", {}));
     EXPECT_GT(green(), shown * 9 / 10) << "leaving the switch before the release hid the trace";
     pointerTo(switchX, switchY);
     xdotool({"click", "1"});
@@ -726,12 +727,13 @@ TEST_F(ReadweaverTraceWindow, ACtrlDragOfAPaneOntoAnotherPutsItsReadThereInTheCo
     for (int y = fromY - 4; y > fromY - rowHeight_; y -= 4)
         pointerTo(fromX, y);
     std::this_thread::sleep_for(200ms);
+    const std::size_t released = logMark(log_);
     xdotool({"mouseup", "1"});
     xdotool({"keyup", "ctrl"});
     EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, secondRead), secondRead)
         << "the dragged read is not first in the contig\n" << readFile(log_);
     EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), firstRead);
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(programTookInput(log_, released, "mouse up in \"" + title + "\"", {}));
     screenDump("multi-trace-order");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -761,8 +763,10 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     for (int x = fromX + 1; x <= toX; x += 2)
         pointerTo(x, toY);
     pointerTo(toX, toY);
+    const std::size_t released = logMark(log_);
     xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(500ms);
+    // The Display menu is enabled for the selection the drag makes.
+    ASSERT_TRUE(programTookInput(log_, released, std::string("mouse up in \"") + kEditorTitle + "\"", {}));
     const std::string title = std::string("Chromatograms from ") + kEditorTitle;
     ASSERT_NO_FATAL_FAILURE(showChromatograms());
     const std::string traces = windowNamed(title);

@@ -54,12 +54,18 @@ protected:
         const int opened = occurrences(log_, open);
         clickAt(dialog, h + 70, v + 12);
         ASSERT_TRUE(waitForMore(log_, open, opened)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        for (int press = 0; press < downs; ++press)
+        // Each press once the menu has moved to the next item, and the dialog's next control once
+        // the program has taken the choice.
+        const std::string at = "menu \"" + menu + "\" at ";
+        for (int press = 0; press < downs; ++press) {
+            const int moved = occurrences(log_, at);
             xdotool({"key", "Down"});
+            ASSERT_TRUE(ProcessDriver::waitForMore(log_, at, moved, 10s))
+                << "the " << menu << " menu did not follow Down " << press + 1 << "\n" << readFile(log_);
+        }
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" chose " + item)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(programIdleAfter(log_, "menu \"" + menu + "\" chose " + item));
     }
 };
 

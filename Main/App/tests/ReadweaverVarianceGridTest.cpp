@@ -74,21 +74,20 @@ protected:
 TEST_F(ReadweaverVarianceGrid, FittedWidthsFollowTheirSamplesWhenTheColumnsAreSorted)
 {
     ASSERT_NO_FATAL_FAILURE(openThreeSampleTable("variance-widths"));
-    clickAt(kTable, 32, kButtonRowMiddle);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(kTable, 32, kButtonRowMiddle));
+    const int fitted = measureUntil([this] { return pinkHeaderPixels(); }, [](int pink) { return pink > 100 * 14; });
     screenshot("variance-widths-1.png");
-    const int fitted = pinkHeaderPixels();
     // The long name's column is fitted to its title: far wider than the 72 pixels it had.
     ASSERT_GT(fitted, 100 * 14) << readFile(log_);
 
-    clickAt(kTable, 64 + 17, kButtonRowMiddle);
-    std::this_thread::sleep_for(800ms);
-    screenshot("variance-widths-2.png");
+    ASSERT_TRUE(clickAndWait(kTable, 64 + 17, kButtonRowMiddle));
     // The long name now stands second, right after s2: its pink starts within the first column
     // widths and keeps its size.
-    EXPECT_NEAR(pinkHeaderPixels(), fitted, 3 * 16) << "the sorted column lost its fitted width";
     auto [hx, hy] = contentPoint(log_, kTable, kBasesGrid.left, kBasesGrid.headerTop() + 2);
-    EXPECT_GT(pixelsOf(kPink, hx, hy, 80, 16), 16) << "the long name did not move to the second column";
+    EXPECT_GT(measureUntil([&, hx = hx, hy = hy] { return pixelsOf(kPink, hx, hy, 80, 16); }, [](int pink) { return pink > 16; }), 16)
+        << "the long name did not move to the second column";
+    screenshot("variance-widths-2.png");
+    EXPECT_NEAR(settledMeasure([this] { return pinkHeaderPixels(); }), fitted, 3 * 16) << "the sorted column lost its fitted width";
     quit();
 }
 
@@ -97,22 +96,26 @@ TEST_F(ReadweaverVarianceGrid, FittedWidthsFollowTheirSamplesWhenTheColumnsAreSo
 TEST_F(ReadweaverVarianceGrid, ArrowKeysMoveTheSelectedHeader)
 {
     ASSERT_NO_FATAL_FAILURE(openThreeSampleTable("variance-header-keys"));
-    clickAt(kTable, kBasesGrid.left + kBasesGrid.columnWidth / 2, kBasesGrid.headerTop() + 10);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(kTable, kBasesGrid.left + kBasesGrid.columnWidth / 2, kBasesGrid.headerTop() + 10));
+    ASSERT_GT(measureUntil([this] { return darkPixels(kTable, kBasesGrid, 0, 0); }, [](int dark) { return dark > 400; }), 400)
+        << "the header click did not select the column";
     screenshot("variance-header-keys-1.png");
-    ASSERT_GT(darkPixels(kTable, kBasesGrid, 0, 0), 400) << "the header click did not select the column";
     EXPECT_GT(darkPixels(kTable, kBasesGrid, 2, 0), 400);
 
+    // Each key once the program has handled it, its drawing once the X server shows it.
+    const auto dark = [this](int row, int column) {
+        return measureUntil([this, row, column] { return darkPixels(kTable, kBasesGrid, row, column); }, [](int pixels) { return pixels > 400; });
+    };
     key("Right");
-    screenshot("variance-header-keys-2.png");
+    EXPECT_GT(dark(0, 1), 400) << "Right did not select the second column";
+    EXPECT_GT(dark(2, 1), 400);
     EXPECT_LT(darkPixels(kTable, kBasesGrid, 0, 0), 100) << "Right left the first column selected";
-    EXPECT_GT(darkPixels(kTable, kBasesGrid, 0, 1), 400) << "Right did not select the second column";
-    EXPECT_GT(darkPixels(kTable, kBasesGrid, 2, 1), 400);
+    screenshot("variance-header-keys-2.png");
 
     key("Left");
     key("Left");
-    EXPECT_GT(darkPixels(kTable, kBasesGrid, 1, 0), 400) << "Left did not come back to the first column";
-    EXPECT_LT(darkPixels(kTable, kBasesGrid, 1, 1), 100);
+    EXPECT_GT(dark(1, 0), 400) << "Left did not come back to the first column";
+    EXPECT_LT(settledMeasure([this] { return darkPixels(kTable, kBasesGrid, 1, 1); }), 100);
     quit();
 }
 
@@ -163,14 +166,14 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
 {
     ASSERT_NO_FATAL_FAILURE(openTableOver(slowToCompareReads(), "variance-cancel"));
     ASSERT_NO_FATAL_FAILURE(startReview());
-    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed(kTable), kTable));
 
-    // Refresh, and Escape right behind the click.
+    // Refresh, and Escape right behind the click; then until the program has dealt with both.
     auto [rx, ry] = contentPoint(log_, kTable, 119, 14);
     pointerTo(rx, ry);
+    const std::size_t mark = logMark(log_);
     xdotool({"click", "1", "key", "Escape"});
-    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(programTookInput(log_, mark, "key down in \"", {}, 60s));
     screenshot("variance-cancel-1.png");
     EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 10s), "read-40")
         << "the program did not survive the cancel\n"
@@ -196,21 +199,19 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
     // One answer over the socket: the program has taken the activation before the click comes.
     ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
-    clickAt(kEditorTitle, 30, kFirstRowTop + 2 * kCellHeight + kCellHeight / 2);
-    std::this_thread::sleep_for(300ms);
+    // Ctrl+K once the program has selected the read the click names.
+    ASSERT_TRUE(clickAndWait(kEditorTitle, 30, kFirstRowTop + 2 * kCellHeight + kCellHeight / 2));
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed("Remove Fragments"), "Remove Fragments"));
     xdotool({"key", "Return"});
     EXPECT_TRUE(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "") != "read-3") << readFile(log_);
-    std::this_thread::sleep_for(500ms);
 
     // read-3's cell at 11.
-    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    ASSERT_TRUE(activate(windowNamed(kTable), kTable));
     const int alerts = occurrences(log_, "shown \"\"");
     clickCell(kTable, kBasesGrid, 1, 2);
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("variance-removed-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
@@ -230,24 +231,22 @@ TEST_F(ReadweaverVarianceGrid, ReviewOfATableLeftWithoutChangesIsRefused)
     ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", top, 0}, {"read-2", second, 0}, {"read-3", top, 0}}, "variance-review-refused"));
     const std::string editor = openFirstContig();
     ASSERT_FALSE(editor.empty()) << readFile(log_);
-    clickAt(kEditorTitle, 30, kFirstRowTop + kCellHeight + kCellHeight / 2);
-    std::this_thread::sleep_for(300ms);
+    // Ctrl+K once the program has selected the read the click names.
+    ASSERT_TRUE(clickAndWait(kEditorTitle, 30, kFirstRowTop + kCellHeight + kCellHeight / 2));
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed("Remove Fragments"), "Remove Fragments"));
     xdotool({"key", "Return"});
     EXPECT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
-    std::this_thread::sleep_for(500ms);
 
     const int editors = occurrences(log_, std::string("shown \"") + kEditorTitle + "\"");
     const int alerts = occurrences(log_, "shown \"\"");
-    xdotool({"windowactivate", "--sync", windowNamed(kTable)});
+    ASSERT_TRUE(activate(windowNamed(kTable), kTable));
     clickAt(kTable, 32, 15);
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("variance-review-refused-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
-    std::this_thread::sleep_for(500ms);
+    // (The box below is measured once the screen has settled.)
     screenshot("variance-review-refused-2.png");
     // The box's inside (13 to 20 across, 10 to 18 down) holds no cross.
     auto [bx, by] = contentPoint(log_, kTable, 13, 10);
@@ -267,8 +266,7 @@ TEST_F(ReadweaverVarianceGrid, ReviewOfATableLeftWithoutChangesIsRefused)
         });
     };
     const int refused = tableLook();
-    clickAt(kTable, 136, 15);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait(kTable, 136, 15));
     screenshot("variance-review-refused-3.png");
     EXPECT_EQ(tableLook(), refused) << "the refused review left pieces of the old table";
     quit();
@@ -285,7 +283,7 @@ TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
     const std::string translated = "Compare Translation to Top Sequence";
     clickAt(kTable, 544, 14);
     ASSERT_TRUE(waitForText(log_, "shown \"" + translated + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_FALSE(windowBroughtForward(translated).empty()) << readFile(log_);
 
     ASSERT_NO_FATAL_FAILURE(startReview());
     std::this_thread::sleep_for(500ms);
@@ -301,13 +299,14 @@ TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
     // A selected base is drawn inverted (more than 40 dark pixels), a plain letter has about 10.
     ASSERT_GT(darkAtColumn(7), 40) << "the review did not start at position 8\n" << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", windowNamed(translated)});
+    ASSERT_TRUE(activate(windowNamed(translated), translated));
     clickCell(translated, kCodonGrid, 0, 1);
-    std::this_thread::sleep_for(1500ms);
-    screenshot("variance-two-tables-2.png");
     EXPECT_FALSE(windowNamed(kEditorTitle).empty()) << readFile(log_);
-    EXPECT_LT(darkAtColumn(7), 25) << "the editor stayed at the bases table's cell";
-    EXPECT_GT(darkAtColumn(6, 2), 40) << "the editor is not at the codon's first base, 7, of read-2";
+    // The editor as the X server shows it once the program has followed the click.
+    EXPECT_GT(measureUntil([&] { return darkAtColumn(6, 2); }, [](int dark) { return dark > 40; }), 40)
+        << "the editor is not at the codon's first base, 7, of read-2";
+    EXPECT_LT(settledMeasure([&] { return darkAtColumn(7); }), 25) << "the editor stayed at the bases table's cell";
+    screenshot("variance-two-tables-2.png");
     quit();
 }
 
@@ -339,19 +338,16 @@ TEST_F(ReadweaverCodonMarks, ACodonCellMarksItsThreeBasesInTheEditor)
     ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", "ATGAAACCCGGGTTT", 0}, {"read-2", "ATGAAACGCGGGTTT", 0}}, "codon-marks"));
     clickAt(kTable, 544, 14);
     ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kTranslated + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_FALSE(windowBroughtForward(kTranslated).empty()) << readFile(log_);
     const std::string editor = openFirstContig();
     ASSERT_FALSE(editor.empty()) << readFile(log_);
     for (int row = 1; row <= 2; ++row)
         for (int column = 0; column < 15; ++column)
             ASSERT_EQ(yellowAt(column, row), 0) << "row " << row << " column " << column << " is marked before any click";
 
-    xdotool({"windowactivate", "--sync", windowNamed(kTranslated)});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed(kTranslated), kTranslated));
     clickCell(kTranslated, kCodonGrid, 0, 1);
-    std::this_thread::sleep_for(1s);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(editor, kEditorTitle));
     screenshot("codon-marks-1.png");
     for (int row = 1; row <= 2; ++row)
         for (int column = 0; column < 15; ++column) {

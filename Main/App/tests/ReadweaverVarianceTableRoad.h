@@ -79,8 +79,8 @@ protected:
     }
     void clickCell(const std::string& title, const VarianceGrid& grid, int row, int column)
     {
-        clickAt(title, grid.left + column * grid.columnWidth + grid.columnWidth / 2, grid.top + row * grid.rowHeight + grid.rowHeight / 2);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(clickAndWait(title, grid.left + column * grid.columnWidth + grid.columnWidth / 2,
+                                 grid.top + row * grid.rowHeight + grid.rowHeight / 2));
     }
     // The project's first row selected and a comparison chosen from the Assemble menu; the table's
     // window forward.
@@ -90,8 +90,7 @@ protected:
         clickFirstRow(log_, "sample.rwp");
         choose("Assemble", item);
         ASSERT_TRUE(waitForText(log_, "shown \"" + item + "\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(item)});
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(activate(windowNamed(item), item));
     }
     // The program started on the case's saved project, its window the one the menus are walked in.
     void launchOnProject(const std::string& shots)
@@ -108,16 +107,15 @@ protected:
     {
         clickAt(table, 390, 14);
         ASSERT_TRUE(waitForText(log_, "shown \"Comparison Range\"")) << readFile(log_);
-        std::this_thread::sleep_for(1s);
-        clickAt("Comparison Range", 30, 44);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(windowNamed("Comparison Range"), "Comparison Range"));
+        ASSERT_TRUE(clickAndWait("Comparison Range", 30, 44));
     }
     // The Comparison Range dialog's OK; the table is compared again over the range.
     void acceptTheRange()
     {
-        clickAt("Comparison Range", 400, 316);
+        // The program has compared the table again once it has handled the click.
+        EXPECT_TRUE(clickAndWait("Comparison Range", 400, 316));
         EXPECT_TRUE(windowGone("Comparison Range")) << readFile(log_);
-        std::this_thread::sleep_for(1s);
     }
     // Ctrl+P over the table's window: the hint about the reports (Return), then the reports dialog
     // of that title.
@@ -128,10 +126,9 @@ protected:
         xdotool({"windowactivate", "--sync", windowNamed(table)});
         xdotool({"key", "--clearmodifiers", "ctrl+p"});
         ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Return"});
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
         ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", dialogsBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(windowNamed(dialog), dialog));
     }
     // Return in the reports dialog saves the report as text, into `path` in the save dialog; the
     // text once its header is written.
@@ -143,11 +140,8 @@ protected:
             std::this_thread::sleep_for(100ms);
         return readFile(path);
     }
-    void key(const std::string& keys)
-    {
-        xdotool({"key", "--clearmodifiers", keys});
-        std::this_thread::sleep_for(300ms);
-    }
+    // Keys to the window that has the activation, once the program has handled them.
+    void key(const std::string& keys) { EXPECT_TRUE(keyAndWait(std::string(), keys)); }
 };
 
 } // namespace ReadweaverProcessTesting

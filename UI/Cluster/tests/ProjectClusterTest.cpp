@@ -35,15 +35,7 @@ std::unique_ptr<HXModel::Contig> makeContig(const std::string& name)
 // Types a file name into the next file dialog and accepts it.
 std::shared_ptr<ModalSeen> answerFileDialog(const QString& name)
 {
-    return answerNextModal([name](QWidget& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&modal);
-        if (!dialog) {
-            QTest::keyClick(&modal, Qt::Key_Escape);
-            return;
-        }
-        dialog->selectFile(name);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    return answerNextFileDialog(name);
 }
 
 class ProjectClusterTest : public ::testing::Test {
@@ -194,8 +186,8 @@ TEST_F(ProjectClusterTest, CancelledSaveAsCancelsTheClose)
     untitled->addContig(makeContig("c").release());
     ASSERT_TRUE(QTest::qWaitForWindowActive(untitled->window()));
     // Save in the question, then Escape in the file dialog.
-    clickOnNextModal("Save");
-    QTimer::singleShot(300, [] { pressOnNextModal(Qt::Key_Escape); });
+    const auto question = clickOnNextModal("Save");
+    pressOnModalAfter(question, Qt::Key_Escape, "the file dialog that Save opens");
     actions.Close.trigger();
     EXPECT_EQ(cluster.openProjects().size(), 1u);
 }
@@ -420,8 +412,9 @@ TEST_P(ExitFromTheBridge, AsksAboutUnsavedChangesAndKeepsThemWhenNobodyAnswers)
         seen = clickOnNextModal(row.button);
     // What exitServer does before it ends the event loop (which a test cannot restart).
     cluster.settleModifiedProjectsOnExit(std::chrono::milliseconds(row.button ? 60000 : 300));
-    if (seen)
+    if (seen) {
         EXPECT_EQ(seen->text, "Save changes to \"study\" before closing?");
+    }
     EXPECT_EQ(Project(path).itemCount(), row.itemsInTheFile);
     ASSERT_EQ(boost::filesystem::exists(recovery), row.recoveryKept);
     if (!row.recoveryKept)

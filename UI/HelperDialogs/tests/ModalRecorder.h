@@ -1,8 +1,13 @@
 // Answers every modal window that comes up while it lives, recording each one's title and text,
-// so that a test can say "exactly these boxes, in this order" rather than "at least one".
+// so that a test can say "exactly these boxes, in this order" rather than "at least one". A window
+// that is still up long after its answer (the answer missed it) fails the test and is closed, so
+// the test ends instead of sitting in the window's loop.
 #pragma once
 
+#include "TestSupport/ModalDeadline.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -35,9 +40,19 @@ private:
     void look()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == last)
+        if (!modal || !modal->isVisible())
             return;
+        if (modal == last) {
+            if (answeredAt.hasExpired(RwTest::kModalAnswerDeadlineMs)) {
+                ADD_FAILURE() << RwTest::describeModal(modal) << " was answered but still up "
+                              << answeredAt.elapsed() / 1000 << " s later; closed to end the test";
+                RwTest::dismissModal(modal);
+                answeredAt.start();
+            }
+            return;
+        }
         last = modal;
+        answeredAt.start();
         Seen entry;
         entry.title = modal->windowTitle().toStdString();
         if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -54,5 +69,6 @@ private:
     std::function<void(QWidget&)> answer;
     QTimer poll;
     QPointer<QWidget> last;
+    QElapsedTimer answeredAt;
     std::vector<Seen> windows;
 };

@@ -38,15 +38,7 @@ void registerPreferenceGroups()
 // Answers the next file dialog with a path, or cancels it with an empty one.
 std::shared_ptr<ModalSeen> chooseFileOnNextModal(const QString& path)
 {
-    return answerNextModal([path](QWidget& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&modal);
-        if (!dialog || path.isEmpty()) {
-            modal.close();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    return answerNextFileDialog(path);
 }
 
 class SettingsPreferencePanelTest : public ::testing::Test {

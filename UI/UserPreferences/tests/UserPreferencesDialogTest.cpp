@@ -79,7 +79,7 @@ TEST_F(UserPreferencesDialogTest, SetToDefaultsOnThePlaceholderTellsAndChangesNo
 {
     dialog.showPanelTitled("Sound");
     const auto question = clickOnNextModal("Set to Defaults");
-    QTimer::singleShot(200, [] { pressOnNextModal(Qt::Key_Return); });
+    pressOnModalAfter(question, Qt::Key_Return, "the notice after Set to Defaults");
     dialog.setToDefaultsAction().trigger();
     EXPECT_EQ(question->text, "Set Sound preferences to the default settings?");
 }
