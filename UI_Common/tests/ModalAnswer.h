@@ -38,7 +38,9 @@ inline std::shared_ptr<ModalSeen> answerNextModal(std::function<void(QWidget&)> 
     std::string awaited = "the next modal window", std::function<bool(QWidget&)> matches = {})
 {
     auto seen = std::make_shared<ModalSeen>();
-    auto* poll = new QTimer;
+    // The application owns the poll: one still looking when the last test ends (its window answered
+    // and not yet gone) goes with the application instead of leaking with its captures.
+    auto* poll = new QTimer(QCoreApplication::instance());
     struct Watch {
         // Started at the first look, when an event loop first runs (most often the modal window's
         // own): the time a busy machine takes to build the window is not the window missed.

@@ -24,8 +24,11 @@ TEST_F(ReadweaverContigClickRoad, ANewEditorOpensOnTheOverviewAndItsBasesButtonS
     ASSERT_EQ(eventually({"get", "name", "window", "1"}, kEditorTitle), kEditorTitle) << readFile(log_);
     screenshot("contig-opens-1.png");
     // Where read 1's fourth base stands in the bases view: on the overview, a click there and a
-    // letter reach no row.
-    clickCell(1, 3);
+    // letter reach no row. (The overview tracks the press itself, so the click is not awaited as
+    // a row's click is: the socket's answer below comes once the program has taken both.)
+    auto [x, y] = cellPoint(1, 3);
+    pointerTo(x, y);
+    xdotool({"click", "1"});
     xdotool({"type", "g"});
     (void)client({"count", "windows"});
     EXPECT_EQ(client({"get", "bases", "fragment", "1", "of", "contig", "1"}), first) << "the overview took a letter into the rows";

@@ -240,9 +240,12 @@ TEST_F(ScreenProbe, AMenuClickedInTheBarAnswersMenuSelectWithTheProgramsMarks)
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitForText(log_, "menu 129 1")) << readFile(log_);
-    // Keys typed into the window reach it as key-down events with their characters.
+    // Keys typed into the window reach it as key-down events with their characters, in their
+    // order (the screen's own trace lines may stand between them).
     xdotool({"type", "--delay", "50", "ab"});
-    EXPECT_TRUE(waitForText(log_, "key 97\nkey 98\n")) << readFile(log_);
+    EXPECT_TRUE(waitForText(log_, "key 98\n")) << readFile(log_);
+    const std::string typed = readFile(log_);
+    EXPECT_LT(typed.find("key 97\n"), typed.find("key 98\n")) << typed;
     xdotool({"key", "--clearmodifiers", "alt+x"});
     EXPECT_TRUE(waitForText(log_, "key 120 option")) << readFile(log_);
     std::vector<int> file = titlePlace("File");
