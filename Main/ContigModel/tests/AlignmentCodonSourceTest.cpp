@@ -74,9 +74,9 @@ TEST(ItemCodonContainers, TheItemsBasesAreReadThroughTheSource)
     ASSERT_EQ(padded->OwnPairs().size(), 1u);
     EXPECT_EQ(padded->OwnPairs().front().first, 0);
     EXPECT_EQ(padded->OwnPairs().front().last, 7);
-    // Frames counted from the item's first base: frame 2 starts at the A.
+    // Frames counted from the item's first base: frame 1 starts at the second C, frame 2 at the A.
     EXPECT_EQ(CodonTexts(CCodonContainer::ForFrame(2, trimmed, false)), (std::vector<std::string>{"ATG", "GGG"}));
-    EXPECT_EQ(CodonTexts(CCodonContainer::ForFrame(1, padded, false)), (std::vector<std::string>{"CAT"}));
+    EXPECT_EQ(CodonTexts(CCodonContainer::ForFrame(1, padded, false)), (std::vector<std::string>{"CAT", "GGG"}));
 }
 
 } // namespace
