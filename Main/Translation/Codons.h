@@ -1,7 +1,8 @@
 // Codons read from an item's gapped bases: gap columns inside a codon are stepped over, and a codon
 // may continue from one range of the item into the next, so that a feature of several segments
 // translates as one spliced sequence. The scan works on the item's base codes and its ranges as
-// pairs of base indices (smaller, larger; both included), which the model hands over.
+// pairs of base indices (smaller, larger; both included); a container reads them through the
+// item's codon source, which it holds.
 #pragma once
 
 #include "Main/ContigModel/CPosition.h"
