@@ -1,6 +1,7 @@
 #include "Main/ContigSummary/CSummaryPane.h"
 
 #include "Main/ContigEditor/CContigSelection.h"
+#include "Main/ContigModel/AlignmentCodonSource.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
@@ -392,15 +393,13 @@ void CSummaryPane::RebuildTranslations()
     const unsigned group = unsigned(std::max<std::int16_t>(groupSize_, 0));
     const int style = GetAminoAcidNameStyle();
     CPersistentAlignment* target = target_.Get();
-    const std::int32_t targetLength = LengthOf(target), targetOffset = OffsetOf(target);
-    std::vector<std::uint8_t> targetCodes(std::size_t(std::max(targetLength, 0)));
-    if (targetLength > 0)
-        target->GetData()->ReadBasesPadded(targetCodes.data(), 0, targetLength);
-    const std::vector<CodonIndexPair> targetPairs{{0, std::max(targetLength - 1, 0)}};
+    const std::int32_t targetOffset = OffsetOf(target);
+    // The containers hold the items they translate while the rows are built from them.
+    const CodonSourceRef targetItem = AlignmentCodonSource(*target);
     CCodonContainer frames[3] = {
-        CCodonContainer::ForFrame(0, targetCodes.data(), targetLength, targetPairs, true),
-        CCodonContainer::ForFrame(1, targetCodes.data(), targetLength, targetPairs, true),
-        CCodonContainer::ForFrame(2, targetCodes.data(), targetLength, targetPairs, true),
+        CCodonContainer::ForFrame(0, targetItem, true),
+        CCodonContainer::ForFrame(1, targetItem, true),
+        CCodonContainer::ForFrame(2, targetItem, true),
     };
     for (std::int32_t frame = 1; frame <= 3; ++frame)
         if (mode == 5 || mode - 1 == frame)
@@ -416,12 +415,9 @@ void CSummaryPane::RebuildTranslations()
         const std::int32_t length = LengthOf(child), offset = OffsetOf(child);
         if (length <= 0)
             continue;
-        std::vector<std::uint8_t> codes(static_cast<std::size_t>(length));
-        child->GetData()->ReadBasesPadded(codes.data(), 0, length);
         // The fragment read in the target's frame: its first base that starts a target codon.
         const std::int32_t frame = (((mode - 2) + targetOffset - offset) % 3 + 3) % 3;
-        const CCodonContainer own =
-            CCodonContainer::ForFrame(frame, codes.data(), length, {{0, length - 1}}, true);
+        const CCodonContainer own = CCodonContainer::ForFrame(frame, AlignmentCodonSource(*child), true);
         const auto from = reference.FindCodonAtOrAfter(offset + frame - targetOffset);
         fragmentAdapters_[child] = std::make_unique<CCodonDisplayAdapterWithProteinAlignment>(
             options_.aminoDashes, own, from, reference.end(), perLine, group, style, offset);

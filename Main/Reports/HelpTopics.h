@@ -1,7 +1,8 @@
 // Opening a page of the application's help book by its topic name: the page "ind" + topic +
-// ".html" in the book's folder "Readweaver Help", beside the program. The book is registered
-// anew on every call; a book that cannot be registered is skipped silently and the page is still
-// asked for. Nothing is reported when the page cannot be shown.
+// ".html" in the book's folder "Readweaver Help", beside the program, handed to the desktop's
+// opener. The book is registered anew on every call. A page that cannot be shown is said: when
+// the book lacks the page, when the opener cannot be started, and when it ends with a status
+// other than 0 (no browser installed), which is learnt at idle time, a message names the file.
 #pragma once
 
 #include <string>
@@ -12,4 +13,9 @@ inline constexpr const char* kHelpBookVersion = "1.0.0";
 std::string HelpBookName();
 // "Readweaver Help/ind" + topic + ".html".
 std::string HelpTopicPagePath(const std::string& topic);
+// Opens the topic's page; false when the page is missing or the opener did not start (said at
+// once). An opener that starts and then fails is said when it has ended.
+bool OpenHelpPageOrSay(const std::string& topic);
 void OpenHelpTopic(const char* topic);
+// The message for a page that could not be shown.
+std::string HelpPageFailureMessage(const std::string& pageFile);

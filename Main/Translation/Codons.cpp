@@ -3,6 +3,8 @@
 #include "Main/Translation/GeneticCode.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 bool CCodon::IsAllGaps() const
 {
@@ -182,49 +184,107 @@ private:
 
 } // namespace
 
-CCodonContainer::CCodonContainer(const std::uint8_t* codes, std::int32_t count, std::vector<CodonIndexPair> pairs,
-                                 std::int32_t first, std::int32_t last, std::int32_t frame, bool gapCodons)
-    : codes_(codes), count_(std::max(count, 0)), pairs_(std::move(pairs)), first_(first), last_(last), frame_(frame),
+namespace {
+
+class CodesSource : public CodonSource {
+public:
+    CodesSource(const std::uint8_t* codes, std::int32_t count, std::vector<CodonIndexPair> ownPairs)
+        : codes_(codes && count > 0 ? std::vector<std::uint8_t>(codes, codes + count) : std::vector<std::uint8_t>()),
+          pairs_(ownPairs.empty() ? std::vector<CodonIndexPair>{{0, std::max(count, 0) - 1}} : std::move(ownPairs))
+    {
+    }
+    std::int32_t Length() const override { return std::int32_t(codes_.size()); }
+    std::vector<std::uint8_t> ReadCodes() const override { return codes_; }
+    std::vector<CodonIndexPair> OwnPairs() const override { return pairs_; }
+
+private:
+    std::vector<std::uint8_t> codes_;
+    std::vector<CodonIndexPair> pairs_;
+};
+
+} // namespace
+
+CodonSourceRef MakeCodonSource(const std::uint8_t* codes, std::int32_t count, std::vector<CodonIndexPair> ownPairs)
+{
+    return std::make_shared<CodesSource>(codes, count, std::move(ownPairs));
+}
+
+CCodonContainer::CCodonContainer(CodonSourceRef item, std::vector<CodonIndexPair> pairs, std::int32_t first,
+                                 std::int32_t last, std::int32_t frame, bool gapCodons)
+    : item_(std::move(item)), count_(0), pairs_(std::move(pairs)), first_(first), last_(last), frame_(frame),
       gapCodons_(gapCodons)
 {
     SortPairs(pairs_);
-    if (codes_ && count_ > 0)
-        frameCodes_.assign(codes_, codes_ + count_);
+    if (item_) {
+        frameCodes_ = item_->ReadCodes();
+        // A source whose length and codes disagree gives what both cover.
+        const std::int32_t length = std::max(item_->Length(), 0);
+        if (std::int32_t(frameCodes_.size()) > length)
+            frameCodes_.resize(std::size_t(length));
+        count_ = std::int32_t(frameCodes_.size());
+    }
+}
+
+CCodonContainer CCodonContainer::ForFrame(std::int32_t frame, CodonSourceRef item, bool gapCodons)
+{
+    const std::int32_t length = item ? item->Length() : 0;
+    return ForFrameWindow(frame, std::move(item), 0, length, gapCodons);
+}
+
+CCodonContainer CCodonContainer::ForFrameWindow(std::int32_t frame, CodonSourceRef item, std::int32_t first,
+                                                std::int32_t last, bool gapCodons)
+{
+    std::vector<CodonIndexPair> own = item ? item->OwnPairs() : std::vector<CodonIndexPair>{};
+    CCodonContainer container(std::move(item), std::move(own), first, last, frame, gapCodons);
+    const std::int32_t start = container.FindFrameStartFrom(std::max(first, 0));
+    container.Rebuild(container.count_, start);
+    return container;
+}
+
+CCodonContainer CCodonContainer::FromStart(CodonSourceRef item, std::int32_t start, std::int32_t end,
+                                           const std::vector<CodonIndexPair>& pairs, bool gapCodons)
+{
+    const std::int32_t length = item ? item->Length() : 0;
+    std::vector<CodonIndexPair> used = !pairs.empty() || !item ? pairs : item->OwnPairs();
+    CCodonContainer container(std::move(item), std::move(used), 0, length, 0, gapCodons);
+    container.Rebuild(std::min(end, container.count_), start);
+    return container;
+}
+
+CCodonContainer CCodonContainer::FromStartWindow(CodonSourceRef item, std::int32_t start, std::int32_t end,
+                                                 std::int32_t first, std::int32_t last,
+                                                 const std::vector<CodonIndexPair>& pairs, bool gapCodons)
+{
+    std::vector<CodonIndexPair> used = !pairs.empty() || !item ? pairs : item->OwnPairs();
+    CCodonContainer container(std::move(item), std::move(used), first, last, 0, gapCodons);
+    container.Rebuild(std::min(end + 1, container.count_), start);
+    return container;
 }
 
 CCodonContainer CCodonContainer::ForFrame(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
                                           const std::vector<CodonIndexPair>& pairs, bool gapCodons)
 {
-    return ForFrameWindow(frame, codes, count, pairs, 0, count, gapCodons);
+    return ForFrame(frame, MakeCodonSource(codes, count, pairs), gapCodons);
 }
 
 CCodonContainer CCodonContainer::ForFrameWindow(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
                                                 const std::vector<CodonIndexPair>& pairs, std::int32_t first,
                                                 std::int32_t last, bool gapCodons)
 {
-    CCodonContainer container(codes, count, pairs, first, last, frame, gapCodons);
-    const std::int32_t start = container.FindFrameStartFrom(std::max(first, 0));
-    container.Rebuild(container.count_, start);
-    return container;
+    return ForFrameWindow(frame, MakeCodonSource(codes, count, pairs), first, last, gapCodons);
 }
 
 CCodonContainer CCodonContainer::FromStart(const std::uint8_t* codes, std::int32_t count, std::int32_t start,
                                            std::int32_t end, const std::vector<CodonIndexPair>& pairs, bool gapCodons)
 {
-    std::vector<CodonIndexPair> used = pairs.empty() ? std::vector<CodonIndexPair>{{0, count - 1}} : pairs;
-    CCodonContainer container(codes, count, std::move(used), 0, count, 0, gapCodons);
-    container.Rebuild(std::min(end, container.count_), start);
-    return container;
+    return FromStart(MakeCodonSource(codes, count), start, end, pairs, gapCodons);
 }
 
 CCodonContainer CCodonContainer::FromStartWindow(const std::uint8_t* codes, std::int32_t count, std::int32_t start,
                                                  std::int32_t end, std::int32_t first, std::int32_t last,
                                                  const std::vector<CodonIndexPair>& pairs, bool gapCodons)
 {
-    std::vector<CodonIndexPair> used = pairs.empty() ? std::vector<CodonIndexPair>{{0, count - 1}} : pairs;
-    CCodonContainer container(codes, count, std::move(used), first, last, 0, gapCodons);
-    container.Rebuild(std::min(end + 1, container.count_), start);
-    return container;
+    return FromStartWindow(MakeCodonSource(codes, count), start, end, first, last, pairs, gapCodons);
 }
 
 void CCodonContainer::Rebuild(std::int32_t baseCount, std::int32_t start)
@@ -240,7 +300,6 @@ void CCodonContainer::Rebuild(std::int32_t baseCount, std::int32_t start)
     FillCodonList fill(codons_, runs_);
     ScanCodons(scan, fill);
     end_ = codons_.empty() ? start_ : codons_.back().GetPosition(2);
-    codes_ = nullptr;
 }
 
 CCodonContainer::Codons::const_iterator CCodonContainer::FindCodonAtOrAfter(std::int32_t position) const

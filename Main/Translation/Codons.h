@@ -1,7 +1,8 @@
 // Codons read from an item's gapped bases: gap columns inside a codon are stepped over, and a codon
 // may continue from one range of the item into the next, so that a feature of several segments
 // translates as one spliced sequence. The scan works on the item's base codes and its ranges as
-// pairs of base indices (smaller, larger; both included), which the model hands over.
+// pairs of base indices (smaller, larger; both included); a container reads them through the
+// item's codon source, which it holds.
 #pragma once
 
 #include "Main/ContigModel/CPosition.h"
@@ -9,6 +10,7 @@
 #include "Main/Translation/AminoAcids.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,12 +82,46 @@ void ForEachCodonInFrame(std::int32_t frame, const std::uint8_t* codes, std::int
 bool CodonsTranslateAlike(const CCodon& first, const CCodon& second);
 
 
+// The item a codon container translates, as far as the container needs it: its length, its gapped
+// base codes and its own ranges as index pairs. The model's items live above this library, so
+// their side adapts an item to this (holding its own counted reference to the item); a container
+// holds the source for its whole life, which keeps the item alive while the codons are in use.
+class CodonSource {
+public:
+    virtual ~CodonSource() = default;
+    virtual std::int32_t Length() const = 0;
+    // The gapped base codes, Length() of them; none when the item's bases cannot be read.
+    virtual std::vector<std::uint8_t> ReadCodes() const = 0;
+    virtual std::vector<CodonIndexPair> OwnPairs() const = 0;
+};
+using CodonSourceRef = std::shared_ptr<const CodonSource>;
+// A source over a copy of base codes, for codes that belong to no model item; its own pairs are
+// the given ones, or the whole run when none are given.
+CodonSourceRef MakeCodonSource(const std::uint8_t* codes, std::int32_t count, std::vector<CodonIndexPair> ownPairs = {});
+
 // The codons of one item for a reading frame (0-2) or from a start position, over the item's
 // ranges (index pairs), with their protein positions. Built whole by its maker; a new container is
-// made when the item, frame, ranges or genetic code change. The codons hold copies of the codes.
+// made when the item, frame, ranges or genetic code change. The codons hold copies of the codes;
+// the container holds its item (through its source) until it goes.
 class CCodonContainer {
 public:
     using Codons = std::vector<CCodon>;
+
+    // From the frame's first base over the item's own ranges.
+    static CCodonContainer ForFrame(std::int32_t frame, CodonSourceRef item, bool gapCodons);
+    // The frame's codons whose first base lies in [first, last], the frame counted from the item's
+    // first base: the scan starts at the first in-frame base at or after max(first, 0).
+    static CCodonContainer ForFrameWindow(std::int32_t frame, CodonSourceRef item, std::int32_t first, std::int32_t last,
+                                          bool gapCodons);
+    // From start, reading the bases before end, over the given pairs (the item's own when none).
+    static CCodonContainer FromStart(CodonSourceRef item, std::int32_t start, std::int32_t end,
+                                     const std::vector<CodonIndexPair>& pairs, bool gapCodons);
+    // From start (which fixes the frame), reading up to and including end, keeping the codons whose
+    // first base lies in [first, last].
+    static CCodonContainer FromStartWindow(CodonSourceRef item, std::int32_t start, std::int32_t end, std::int32_t first,
+                                           std::int32_t last, const std::vector<CodonIndexPair>& pairs, bool gapCodons);
+
+    // The same over codes that belong to no model item (a source is made over a copy of them).
 
     // From the frame's first base over the whole item.
     static CCodonContainer ForFrame(std::int32_t frame, const std::uint8_t* codes, std::int32_t count,
@@ -104,6 +140,13 @@ public:
                                            std::int32_t end, std::int32_t first, std::int32_t last,
                                            const std::vector<CodonIndexPair>& pairs, bool gapCodons);
     virtual ~CCodonContainer() = default;
+    CCodonContainer(const CCodonContainer&) = default;
+    CCodonContainer& operator=(const CCodonContainer&) = default;
+    CCodonContainer(CCodonContainer&&) = default;
+    CCodonContainer& operator=(CCodonContainer&&) = default;
+
+    // The item translated.
+    const CodonSourceRef& GetItem() const { return item_; }
 
     Codons::const_iterator begin() const { return codons_.begin(); }
     Codons::const_iterator end() const { return codons_.end(); }
@@ -125,11 +168,11 @@ public:
     void Truncate(std::size_t n);
 
 private:
-    CCodonContainer(const std::uint8_t* codes, std::int32_t count, std::vector<CodonIndexPair> pairs,
-                    std::int32_t first, std::int32_t last, std::int32_t frame, bool gapCodons);
+    CCodonContainer(CodonSourceRef item, std::vector<CodonIndexPair> pairs, std::int32_t first, std::int32_t last,
+                    std::int32_t frame, bool gapCodons);
     void Rebuild(std::int32_t baseCount, std::int32_t start);
 
-    const std::uint8_t* codes_; // only while building
+    CodonSourceRef item_;
     std::int32_t count_;
     std::vector<CodonIndexPair> pairs_;
     std::int32_t first_;

@@ -1,5 +1,6 @@
 #include "Main/Variance/CodonTables.h"
 
+#include "Main/ContigModel/AlignmentCodonSource.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include <algorithm>
@@ -57,9 +58,10 @@ std::unique_ptr<CodonTable> MakeTable(const CCodonContainer& referenceCodons, st
     CPersistentAlignmentData& data = *item.GetData();
     const std::int32_t itemOffset = item.IsContig() ? 0 : data.GetOffset();
     const std::int32_t length = std::max(data.GetLength(false), 0);
-    std::vector<std::uint8_t> codes(std::size_t(length), 0);
-    // A model whose length and stored bases disagree gives no codons rather than reading past them.
-    const bool haveBases = length > 0 && data.ReadBases(codes.data(), 0, length, false);
+    // The container holds the item it reads; a model whose length and stored bases disagree gives
+    // no codons rather than reading past them.
+    const CodonSourceRef itemCodons = AlignmentCodonSource(item, AlignmentCodes::Trimmed);
+    const bool haveBases = length > 0 && itemCodons->Length() == length && !itemCodons->ReadCodes().empty();
 
     // The item's codons start where the paired reference codon starts, so both read in one frame.
     std::int32_t start = 0, end = 0;
@@ -78,8 +80,8 @@ std::unique_ptr<CodonTable> MakeTable(const CCodonContainer& referenceCodons, st
     // With no pair left the container would read the whole item: such a table has no codons.
     if (pairs.empty() || start < 0 || start >= end)
         start = end = 0;
-    table->codons = std::make_unique<CCodonContainer>(CCodonContainer::FromStart(
-        codes.data(), length, start, end, pairs, referenceCodons.KeepsGapCodons()));
+    table->codons = std::make_unique<CCodonContainer>(
+        CCodonContainer::FromStart(itemCodons, start, end, pairs, referenceCodons.KeepsGapCodons()));
     const std::size_t referenceLeft = referenceCodons.size() - table->firstCodonIndex;
     table->count = std::min(table->codons->size(), referenceLeft);
     table->codons->Truncate(table->count);

@@ -1,7 +1,7 @@
 #include "Main/Variance/TranslationComparison.h"
 
+#include "Main/ContigModel/AlignmentCodonSource.h"
 #include "Main/Variance/CodonTables.h"
-
 
 #include <algorithm>
 #include <optional>
@@ -17,14 +17,6 @@ std::int32_t ItemLengthOf(CPersistentAlignment& item)
 std::int32_t ColumnOffsetOf(CPersistentAlignment& item)
 {
     return item.IsContig() ? 0 : item.GetData()->GetOffset();
-}
-
-std::vector<std::uint8_t> ReadAllBases(CPersistentAlignment& item)
-{
-    std::vector<std::uint8_t> codes(std::size_t(std::max(ItemLengthOf(item), 0)));
-    if (!codes.empty() && !item.GetData()->ReadBases(codes.data(), 0, std::int32_t(codes.size()), false))
-        codes.clear(); // the model's length and its stored bases disagree: read nothing
-    return codes;
 }
 
 // The item's indices (smaller, larger) of the stretches of a range list in its numbering, clipped
@@ -160,11 +152,12 @@ TranslationComparisonCollection::ReadReferenceCodons(CPersistentAlignment& refer
     const std::vector<CodonIndexPair> pairs = IndexPairsOf(reference, fComparisonRanges);
     if (pairs.empty())
         return read; // a range that misses the reference reads no codons
-    const std::vector<std::uint8_t> codes = ReadAllBases(reference);
-    if (codes.empty())
+    // The container holds the reference while its codons are compared.
+    const CodonSourceRef codes = AlignmentCodonSource(reference, AlignmentCodes::Trimmed);
+    const std::int32_t length = codes->Length();
+    if (length <= 0 || codes->ReadCodes().empty())
         return read;
-    read->codons.emplace(CCodonContainer::FromStart(codes.data(), std::int32_t(codes.size()), pairs.front().first,
-                                                    std::int32_t(codes.size()), pairs, true));
+    read->codons.emplace(CCodonContainer::FromStart(codes, pairs.front().first, length, pairs, true));
     return read;
 }
 

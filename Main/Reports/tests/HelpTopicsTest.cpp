@@ -1,10 +1,16 @@
 // Help topics: every topic the windows open has its page in the book the build made beside the
 // program, a topic opens its page with the desktop's opener (a stand-in on PATH writes down what it
-// was given), the book is registered on each call, and a page path never leads out of the book.
+// was given), the book is registered on each call, a page path never leads out of the book, and
+// a page the book lacks is said, naming its file.
 #include "Main/Reports/HelpTopics.h"
 
 #include "Main/UIExtensions/Path.h"
 #include "Platform/AppleHelp.h"
+#include "Platform/PlatformReset.h"
+#include "Platform/Resources.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +59,16 @@ protected:
         fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
         savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         ::setenv("PATH", ((folder / "bin").string() + ":" + savedPath).c_str(), 1);
+        Platform::ResetPlatformForTests();
+        Platform::SetScreenCanvas(&screen);
+        Platform::SetScreenBounds(Rect{0, 0, 768, 1024});
+        ASSERT_NE(Platform::OpenApplicationResources(std::string(RW_BINARY_DIR) + "/Resources/Readweaver.rwres"), 0);
         Platform::ForgetHelpBooks();
     }
     void TearDown() override
     {
+        Platform::SetScreenCanvas(nullptr);
+        Platform::ResetPlatformForTests();
         ::setenv("PATH", savedPath.c_str(), 1);
         fs::remove_all(folder);
     }
@@ -70,8 +82,17 @@ protected:
         return text.str();
     }
 
+    static bool Said(const std::string& text)
+    {
+        for (const std::string& entry : Platform::ResponderLog())
+            if (entry.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
     fs::path folder;
     std::string savedPath;
+    Platform::RecordingCanvas screen;
 };
 
 TEST_F(HelpPages, ATopicOpensItsPageOfTheProgramsBook)
@@ -85,7 +106,11 @@ TEST_F(HelpPages, ATopicOpensItsPageOfTheProgramsBook)
 
 TEST_F(HelpPages, MissingPagesAndPathsOutOfTheBookOpenNothing)
 {
+    Platform::SetResponderScript("alert 129 -> item 1");
     OpenHelpTopic("x_no_such_topic");
+    EXPECT_TRUE(Said("The help page could not be opened: the file \"" + ExecutableFolderPath().utf8() +
+                     "/Readweaver Help/indx_no_such_topic.html\" is missing."))
+        << (Platform::ResponderLog().empty() ? std::string("nothing said") : Platform::ResponderLog().back());
     CFStringRef escape = CFStringCreateWithCString(nullptr, "../../etc/passwd", kCFStringEncodingMacRoman);
     EXPECT_EQ(AHGotoPage(nullptr, escape, nullptr), paramErr);
     CFRelease(escape);

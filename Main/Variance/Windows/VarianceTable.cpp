@@ -5,6 +5,7 @@
 #include "Main/Framework/CTable.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Main/UIExtensions/ModelBound/CTableHeaders.h"
+#include "Main/UIExtensions/ResourceWrappers.h"
 #include "Main/UIExtensions/StaticTexts.h"
 #include "Main/Variance/TranslationComparisonAdapter.h"
 #include "Main/Variance/Windows/VarianceTableAdapters.h"
@@ -163,10 +164,11 @@ private:
             return false;
         const long rows = GetRowCount(), columns = GetColumnCount();
         Cell target{0, 0};
-        if (!EmptyRgn(selection_)) {
-            Rect box{};
-            GetRegionBounds(selection_, &box);
-            if (box.bottom - box.top != 1 || box.right - box.left != 1)
+        // The selection is read from a copy of its region, which the moves below may change.
+        const CRegion selection(selection_);
+        if (!selection.IsEmpty()) {
+            const Rect box = selection.GetBounds();
+            if (!selection.IsRectangular() || box.bottom - box.top != 1 || box.right - box.left != 1)
                 return true;
             const bool skip = event && (event->modifiers & optionKey);
             long row = box.top + dv, column = box.left + dh;
@@ -330,9 +332,9 @@ public:
         if (columns <= 0)
             return;
         long column = 0;
-        if (!EmptyRgn(selection_)) {
-            Rect box{};
-            GetRegionBounds(selection_, &box);
+        const CRegion selection(selection_);
+        if (!selection.IsEmpty()) {
+            const Rect box = selection.GetBounds();
             column = box.left + dh;
             if (dh == 0 || column < 0 || column >= columns) {
                 SysBeep(1);
@@ -504,10 +506,9 @@ void VarianceTableBase::CompleteSetUp(CVarianceDataAdapter* data, CVarianceDataA
     data_->selectionChanged.Add([this](CSelectTable* table) {
         if (restoring_)
             return;
-        Rect box{};
-        if (table->HasSelection())
-            GetRegionBounds(table->GetSelectionRegion(), &box);
-        const bool one = box.bottom - box.top == 1 && box.right - box.left == 1 && box.top < adapter_.GetPositionCount() &&
+        const CRegion selection(table->HasSelection() ? table->GetSelectionRegion() : nullptr);
+        const Rect box = selection.GetBounds();
+        const bool one = selection.IsRectangular() && box.bottom - box.top == 1 && box.right - box.left == 1 && box.top < adapter_.GetPositionCount() &&
                          box.left < adapter_.GetSequenceCount();
         adapter_.SetCurrentCell(one ? MakeCell(box.top, box.left) : -1);
         selectionEvent.Fire(table);
