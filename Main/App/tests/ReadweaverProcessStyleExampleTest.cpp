@@ -9,6 +9,9 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -29,7 +32,7 @@ protected:
         int firstLine = 0;  // rows 4 to 16
         int tag = 0;        // second line, left of the strand
         int secondLine = 0; // second line, under the strand
-        int lastFlank = 0;  // first line, the 20 columns before the last one inside the frame
+        int lastFlank = 0;  // first line, the 20 columns that end at its last inked one
         int atFrame = 0;    // first line, the last column inside the frame: a cut letter
     };
 
@@ -43,6 +46,7 @@ protected:
         Ink ink;
         if (pixels.size() != std::size_t(kWidth * kHeight))
             return ink;
+        std::vector<int> firstLineColumns(std::size_t(kWidth), 0);
         for (int row = 2; row < kHeight - 2; ++row)
             for (int column = 2; column < kWidth - 2; ++column) {
                 const unsigned long pixel = pixels[std::size_t(row * kWidth + column)];
@@ -51,14 +55,20 @@ protected:
                     continue;
                 if (row >= 4 && row <= 16) {
                     ++ink.firstLine;
+                    ++firstLineColumns[std::size_t(column)];
                     if (column == kWidth - 3)
                         ++ink.atFrame;
-                    else if (column >= kWidth - 23)
-                        ++ink.lastFlank;
                 }
                 else if (row >= 17 && row <= 28)
                     ++(column < kStrandStart - 4 ? ink.tag : ink.secondLine);
             }
+        // Where the line ends depends on the font's letter width; the last flank ("XXXX") is
+        // what stands in its last 20 columns.
+        int last = kWidth - 3;
+        while (last > 0 && firstLineColumns[std::size_t(last)] == 0)
+            --last;
+        for (int column = std::max(0, last - 19); column <= last; ++column)
+            ink.lastFlank += firstLineColumns[std::size_t(column)];
         return ink;
     }
 };
