@@ -1,5 +1,7 @@
 #include "Main/Application/CProjectGelsDoc.h"
 
+#include "Main/ContigEditor/ExternalRunCommands.h"
+
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/ProjectCommandTable.h"
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
@@ -442,17 +444,8 @@ void CProjectGelsDoc::HandleCommand(long command)
 
 bool CProjectGelsDoc::IsExternalReportCommand(long command)
 {
-    switch (command) {
-    case cmdOpenRunFolder:
-    case cmdViewInMaqview:
-    case cmdViewInTablet:
-    case cmdMaqSnpReport:
-    case cmdGsnapSnpReport:
-    case cmdMethylationReport:
-    case cmdRnaTolerantReport:
-    case cmdCallVariants: return true;
-    default: return false;
-    }
+    // The same commands as the item windows offer for their run.
+    return IsExternalRunCommand(command);
 }
 
 void CProjectGelsDoc::EnableCommands()
