@@ -939,7 +939,9 @@ protected:
     // The X window of the project window, once it is shown.
     std::string projectWindow()
     {
-        if (!waitForText(log_, "shown \"sample.rwp\""))
+        // The program shows its project once its companion has come up and called back, which
+        // the companion may take up to its own 30 s for on a loaded machine.
+        if (!waitForText(log_, "shown \"sample.rwp\"", 90s))
             return {};
         return searchWindow({"--sync", "--name", "^sample\\.rwp$"});
     }
