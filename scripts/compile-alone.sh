@@ -30,7 +30,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ 
 # and for the resources its tests read (through tools that would have to be linked for real),
 # none of which a compile reads. Generated sources (moc's, the resources' code) stay explicit
 # inputs and are made first.
-sed -E '/^build [^:]*\.o: C(XX)?_COMPILER__/ s/ \|\| .*$//' "$build/build.ninja" >"$build/compile-alone.ninja"
+# Moc's and rcc's own edges keep order-only dependencies on the targets their target waits for
+# (test executables wait for the programs they start): those go too, since they read only sources.
+sed -E -e '/^build [^:]*\.o: C(XX)?_COMPILER__/ s/ \|\| .*$//' \
+  -e '/: CUSTOM_COMMAND [^ ]*(\/(moc|rcc)|\.qrc)( |$)/ s/ \|\| .*$//' "$build/build.ninja" >"$build/compile-alone.ninja"
 
 mapfile -t objects < <(ninja -C "$build" -f compile-alone.ninja -t targets all | sed -n 's/^\(.*\.o\): .*_COMPILER__.*/\1/p' \
   | grep -E -- "${RW_COMPILE_ALONE_ONLY:-.}")
