@@ -642,7 +642,7 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
         if (failure)
             std::rethrow_exception(failure);
     }
-    // The pairs of the pass, as the Part's loop counts them: every pair with a group item first.
+    // The pairs of the pass, in the order the pass's own loop counts them: every pair with a group item first.
     const std::size_t passTotal = pass.Count();
     const auto pairsOfFirst = [&](std::size_t x) { return std::uint64_t(passTotal - members[x] - 1); };
 
