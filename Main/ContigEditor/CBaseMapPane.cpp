@@ -3,12 +3,14 @@
 #include "Main/ContigEditor/detail/PrintedCells.h"
 
 #include "Main/ContigEditor/CAgentPane.h"
+#include "Main/ContigModel/AlignmentCodonSource.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/Translation/AminoAcids.h"
+#include "Main/Translation/Codons.h"
 #include "Main/Translation/Translate.h"
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Platform/UI/Quickdraw.h"
@@ -21,7 +23,6 @@ namespace {
 // Columns built before the first one drawn and after the last, so that a codon or a feature's
 // name reaching into the drawn columns from outside shows in part.
 constexpr std::int32_t kMapLeadIn = 10, kMapLeadOut = 20;
-constexpr std::uint8_t kMapGapBit = 0x10;
 constexpr std::uint8_t kMapDivisionSign = 0xD6;
 const Pattern kMapGrey{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 
@@ -36,59 +37,49 @@ std::string AcidText(const std::uint8_t codon[3], std::int16_t nameStyle)
 
 // The amino acid of every codon of `item`'s bases read in `frame` (1 to 3, counted from its first
 // base, gaps stepped over): one letter over the codon's middle base at its contig column, or a
-// three-letter name over its three bases. The bases
-// come from `source` at the same columns: the item's own, or the consensus under the reference's
-// codons.
+// three-letter name over its three bases. The bases come from `source` at the same columns: the
+// item's own, or the consensus under the reference's codons. The codons are those of a container
+// over the item itself, which holds the item (and the source holds its own) while the row is
+// written; only codons whose three bases lie before the row's end are written.
 void WriteCodons(CPersistentAlignment& item, CPersistentAlignment* source, std::int16_t frame, std::int32_t first,
                  std::int16_t nameStyle, std::string& text)
 {
     if (frame < 1 || frame > 3)
         return;
     CPersistentAlignmentData& data = *item.GetData();
-    CPersistentAlignmentData* sourceData = source ? source->GetData() : nullptr;
-    const bool isContig = item.IsContig();
-    const std::int32_t offset = isContig ? 0 : data.GetOffset();
+    const CodonSourceRef sourceCodes = source ? AlignmentCodonSource(*source) : nullptr;
+    const std::vector<std::uint8_t> sourceBases = sourceCodes ? sourceCodes->ReadCodes() : std::vector<std::uint8_t>{};
+    const std::int32_t offset = item.IsContig() ? 0 : data.GetOffset();
     const std::int32_t length = data.GetStoredLength(false);
     const std::int32_t count = std::int32_t(text.size());
-    const std::int32_t sourceLength = sourceData ? sourceData->GetStoredLength(false) : 0;
-    // The item's bases counted from its first, so that the frame stays where it is whatever is shown.
     // A codon begun before the first column shown still gives its letter.
     const std::int32_t start = std::max(first - offset - kMapLeadIn, 0);
     const std::int32_t stop = std::min(first + count - offset, length);
-    std::int64_t bases = 0;
-    for (std::int32_t index = 0; index < start && index < length; ++index)
-        if (!(data.GetBaseAt(index, false) & kMapGapBit))
-            ++bases;
-    std::uint8_t codon[3]{};
-    std::int32_t columns[3]{};
-    int have = 0;
-    for (std::int32_t index = start; index < stop; ++index) {
-        const std::uint8_t code = std::uint8_t(data.GetBaseAt(index, false) & 0x1F);
-        if (code & kMapGapBit)
-            continue;
-        const std::int64_t inFrame = bases - (frame - 1);
-        ++bases;
-        if (inFrame < 0)
-            continue;
-        if (inFrame % 3 == 0)
-            have = 0;
-        const std::int32_t column = index + offset;
-        std::uint8_t base = code;
-        if (sourceData) {
-            if (column < 0 || column >= sourceLength)
-                continue;
-            base = std::uint8_t(sourceData->GetBaseAt(column, false) & 0x1F);
-        }
-        codon[have] = base;
-        columns[have] = column;
-        if (++have == 3) {
-            have = 0;
-            const std::string acid = AcidText(codon, nameStyle);
-            for (std::size_t k = 0; k < acid.size() && k < 3; ++k) {
-                const std::int32_t at = columns[acid.size() == 1 ? 1 : k] - first;
-                if (at >= 0 && at < count)
-                    text[std::size_t(at)] = acid[k];
+    if (stop <= start)
+        return;
+    const CCodonContainer codons = CCodonContainer::ForFrameWindow(frame - 1, AlignmentCodonSource(item), start, stop - 1, false);
+    for (const CCodon& codon : codons) {
+        if (codon.GetPosition(2) >= stop)
+            break;
+        std::uint8_t bases[3]{};
+        std::int32_t columns[3]{};
+        bool whole = true;
+        for (int k = 0; k < 3 && whole; ++k) {
+            columns[k] = codon.GetPosition(k) + offset;
+            bases[k] = std::uint8_t(codon.GetBases()[k] & 0x1F);
+            if (sourceCodes) {
+                whole = columns[k] >= 0 && columns[k] < std::int32_t(sourceBases.size());
+                if (whole)
+                    bases[k] = std::uint8_t(sourceBases[std::size_t(columns[k])] & 0x1F);
             }
+        }
+        if (!whole)
+            continue;
+        const std::string acid = AcidText(bases, nameStyle);
+        for (std::size_t k = 0; k < acid.size() && k < 3; ++k) {
+            const std::int32_t at = columns[acid.size() == 1 ? 1 : k] - first;
+            if (at >= 0 && at < count)
+                text[std::size_t(at)] = acid[k];
         }
     }
 }

@@ -122,6 +122,36 @@ TEST(BaseMapLines, TranslationsFollowTheNamingStyle)
     EXPECT_EQ(CBaseMapPane::LineText(*coding, CBaseMapPane::kFrame1, 4, 6, 0, false), "la Lys");
 }
 
+// The reference's row is built from the reference item itself at each drawing: a base changed
+// since the last drawing shows at once, a reference placed at a column of its own translates
+// from its own first base, and a gap inside a codon is stepped over.
+TEST(BaseMapLines, TheReferenceRowTranslatesTheReferenceAsItStandsNow)
+{
+    NameStyle style(1);
+    Contig contig = MapContig({{"CATGGCCAAA", 0}, {"ATGGC:CAAA", 1}});
+    CPersistentAlignment& reference = *contig->GetChild(2);
+    reference.SetAsReference(true);
+    ASSERT_EQ(contig->GetReferenceItem(), &reference);
+    struct Row {
+        const char* name;
+        std::int16_t frame;
+        std::int32_t first, count;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"frame 1 from the reference's first base, over the gap", 1, 0, 11, "  M  A   K "},
+        {"frame 2", 2, 0, 11, "   W   P   "},
+        {"a window that cuts the first codon keeps its letter", 1, 2, 9, "M  A   K "},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CBaseMapPane::LineText(*contig, CBaseMapPane::kReference, row.first, row.count, row.frame, false), row.shown)
+            << row.name;
+    // Lysine's first base becomes G (GAA, glutamic acid): the next drawing shows it.
+    const std::uint8_t guanine = ContigTest::Encode("G").front();
+    ASSERT_TRUE(reference.GetData()->WriteBases(&guanine, 7, 1, false));
+    EXPECT_EQ(CBaseMapPane::LineText(*contig, CBaseMapPane::kReference, 0, 11, 1, false), "  M  A   E ");
+}
+
 // The Preferences dialog closed: every open editor's base map takes the mode the preferences now
 // hold; the dialog put away while the application quits changes nothing.
 class BaseMapPreferences : public testing::Test, protected RunningApplication {
