@@ -2,6 +2,7 @@
 
 #include "Main/Restriction/CircularGenomeSizeDialog.h"
 
+#include "Main/ContigModel/AlignmentCodonSource.h"
 #include "Main/ContigModel/BaseRangeClipboard.h"
 #include "Main/SequenceEditor/CEdRevertFrag.h"
 #include "Platform/UI/Dialogs.h"
@@ -25,6 +26,7 @@
 #include "Main/Framework/CWindow.h"
 #include "Main/SequenceEditor/EditorSounds.h"
 #include "Main/SequenceEditor/SequenceEditCommands.h"
+#include "Main/Translation/Codons.h"
 #include "Main/Translation/GeneticCode.h"
 #include "Main/Translation/Translate.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -892,8 +894,8 @@ CEdna::RunAttributes CEdna::BufferedRunAttributes(std::int32_t first, std::int32
                          {colours_.begin() + std::ptrdiff_t(at), colours_.begin() + std::ptrdiff_t(at + std::size_t(count))}};
 }
 
-void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first,
-                          std::int32_t count, SInt16 baseline)
+void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, const std::vector<CCodonContainer>& frames,
+                          std::int32_t sliceStart, std::int32_t first, std::int32_t count, SInt16 baseline)
 {
     const std::int32_t height = std::max<std::int32_t>(lineHeight_, 1);
     const auto drawAt = [&](std::int32_t index, SInt16 v, char letter) {
@@ -913,27 +915,42 @@ void CEdna::DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t s
         return;
     }
     // Translations: each codon's amino acid under its middle base, frames counted from the
-    // sequence's first base.
+    // item's first base, gap columns inside a codon stepped over.
+    for (std::size_t shown = 0; shown < frames.size(); ++shown) {
+        const PrintedGroup line(IsPrinting());
+        const SInt16 v = SInt16(baseline + height * std::int32_t(1 + shown));
+        const CCodonContainer& codons = frames[shown];
+        // The codons whose middle base is on this line.
+        for (auto codon = codons.FindCodonAtOrAfter(std::max(first - basesPerLine_, 0)); codon != codons.end(); ++codon) {
+            const std::int32_t middle = codon->GetPosition(1);
+            if (codon->GetPosition(0) >= first + count)
+                break;
+            if (middle < first || middle >= first + count)
+                continue;
+            const std::string letter = AminoAcidLetters({TranslateCodon(codon->GetBases())});
+            if (!letter.empty())
+                drawAt(middle, v, letter[0]);
+        }
+    }
+}
+
+std::vector<CCodonContainer> CEdna::FrameCodons(std::int32_t sliceStart, std::int32_t sliceEnd) const
+{
     int firstFrame = 0, lastFrame = -1;
     if (displayMode_ >= kFrame1 && displayMode_ <= kFrame3)
         firstFrame = lastFrame = displayMode_ - kFrame1;
     else if (displayMode_ == kAllFrames)
         firstFrame = 0, lastFrame = 2;
-    const std::int32_t sliceEnd = sliceStart + std::int32_t(codes.size());
-    for (int frame = firstFrame; frame <= lastFrame; ++frame) {
-        const PrintedGroup line(IsPrinting());
-        const SInt16 v = SInt16(baseline + height * (1 + frame - firstFrame));
-        // The codons whose middle base is on this line.
-        for (std::int32_t middle = first; middle < first + count; ++middle) {
-            const std::int32_t start = middle - 1;
-            if (start < sliceStart || start + 3 > sliceEnd || (start - frame) % 3 != 0)
-                continue;
-            const std::uint8_t acid = TranslateCodon(&codes[std::size_t(start - sliceStart)]);
-            const std::string letter = AminoAcidLetters({acid});
-            if (!letter.empty())
-                drawAt(middle, v, letter[0]);
-        }
-    }
+    std::vector<CCodonContainer> frames;
+    if (lastFrame < firstFrame || sliceEnd <= sliceStart || !windows_->GetAlignment())
+        return frames;
+    // A codon whose middle base is on the first row drawn may begin up to a row before it when
+    // gaps lie between its bases.
+    const CodonSourceRef item = AlignmentCodonSource(*item_);
+    const std::int32_t from = std::max(sliceStart - std::max<std::int32_t>(basesPerLine_, 1), 0);
+    for (int frame = firstFrame; frame <= lastFrame; ++frame)
+        frames.push_back(CCodonContainer::ForFrameWindow(frame, item, from, sliceEnd - 1, false));
+    return frames;
 }
 
 void CEdna::DrawCells(const Rect* area)
@@ -963,6 +980,7 @@ void CEdna::DrawCells(const Rect* area)
     std::vector<std::uint8_t> letters = codes;
     if (!letters.empty())
         CAmbiguityMgr::Instance()->DecodeToLetters(letters.data(), std::int32_t(letters.size()), IsUpperCase(), false);
+    const std::vector<CCodonContainer> frameCodons = TextLinesPerRow() > 1 ? FrameCodons(sliceStart, sliceEnd) : std::vector<CCodonContainer>{};
     const Highlighter highlighter(ThePreferenceTable().GetHighlighterSettings());
     // The shown bases' attributes once for the whole drawing: what changed since (a feature, a
     // switch, a typed base) is in them.
@@ -1052,7 +1070,7 @@ void CEdna::DrawCells(const Rect* area)
                     DrawChar(static_cast<unsigned char>(line[std::size_t(i)]));
                 }
         } else if (count > 0 && TextLinesPerRow() > 1)
-            DrawRowExtras(codes, sliceStart, first, count, baseline);
+            DrawRowExtras(codes, frameCodons, sliceStart, first, count, baseline);
         if (area)
             DrawPageBreakMark(row, *area);
     }

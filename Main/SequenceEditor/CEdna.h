@@ -68,6 +68,8 @@
 #include <string>
 #include <vector>
 
+class CCodonContainer;
+
 class CAmbiguityMgr;
 class CDataToUIInterface;
 class CMoleculeDoc;
@@ -325,9 +327,14 @@ private:
     std::int32_t Length() const;
     // The letters of the whole item, decoded again after a change (drawing reads only its rows).
     void Decode() const;
-    // The other strand or the translation under one line; codes hold the bases from sliceStart.
-    void DrawRowExtras(const std::vector<std::uint8_t>& codes, std::int32_t sliceStart, std::int32_t first, std::int32_t count,
-                       SInt16 baseline);
+    // The translation rows' codons of one drawing of the bases [sliceStart, sliceEnd), one
+    // container for each frame shown (first frame first), each over the item itself, which it
+    // holds while the rows are drawn. None without an item or a translation mode.
+    std::vector<CCodonContainer> FrameCodons(std::int32_t sliceStart, std::int32_t sliceEnd) const;
+    // The other strand or the translation under one line; codes hold the bases from sliceStart,
+    // frames the codons of the shown frames.
+    void DrawRowExtras(const std::vector<std::uint8_t>& codes, const std::vector<CCodonContainer>& frames,
+                       std::int32_t sliceStart, std::int32_t first, std::int32_t count, SInt16 baseline);
 
     // The histogram and the feature line, recounted with the rows.
     void RecountLines();

@@ -1087,6 +1087,35 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCommandCase{"OtherStrand", CEdna::cmdComplementaryStrand, CCellsFormatted::kDoubleStrand, 2, "TACC"}),
     [](const testing::TestParamInfo<DisplayCommandCase>& info) { return std::string(info.param.name); });
 
+// The translation rows read the item's codons as the contig editor's rows read them: a gap column
+// inside a codon is stepped over, so a read with a pad still shows its protein. Before, the rows
+// took every three columns as a codon, and the pad broke every codon after it.
+TEST_F(SequenceEditorPane, AGapInsideACodonIsSteppedOverByTheTranslation)
+{
+    struct Row {
+        const char* name;
+        long command;
+        const char* letters;
+        const char* under;
+    };
+    const Row rows[] = {
+        {"frame 1 across the pad", CEdna::cmdTranslateFrame1, "ATGG:CCAAATTT", "MAKF"},
+        {"frame 2 across the pad", CEdna::cmdTranslateFrame2, "ATGG:CCAAATTT", "WPN"},
+        {"no pad", CEdna::cmdTranslateFrame1, "ATGGCCAAATTT", "MAKF"},
+    };
+    for (const Row& row : rows) {
+        Item item = ItemOf(row.letters);
+        CEdna* pane = Open(*item);
+        ASSERT_NE(pane, nullptr) << row.name;
+        gBartender->AddMenuByID(kDisplayMenuID, true, 0);
+        ChooseFromMenuBar(*app, row.command);
+        EXPECT_EQ(ExtraLetters(*pane, screen), row.under) << row.name;
+        auto* document = dynamic_cast<CMoleculeDoc*>(item->Windows().GetDocument());
+        ASSERT_NE(document, nullptr) << row.name;
+        (void)document->RequestClose(true);
+    }
+}
+
 // A mode with more lines a row keeps the row that was at the top in view.
 TEST_F(SequenceEditorPane, ATallerRowKeepsTheTopRowShown)
 {
