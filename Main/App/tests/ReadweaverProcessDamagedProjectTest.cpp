@@ -66,6 +66,10 @@ TEST_F(ReadweaverProcess, AReadWhoseBasesTheFileLostIsToldOnceAndCloses)
     xdotool({"key", "End"});
     const std::string told = "An error occurred while drawing a window.";
     ASSERT_TRUE(waitForText(log_, told, 60s)) << readFile(log_);
+    // What went wrong, in words that fit it: the file ended before the read's bases did.
+    EXPECT_NE(readFile(log_).find("alert says \"OK | " + told + " Error -39. The disk is full, or a file ended before its data did.\""),
+              std::string::npos)
+        << readFile(log_);
     std::this_thread::sleep_for(1s);
     screenshot("damaged-project-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());

@@ -68,16 +68,16 @@ TEST_F(AlertsTest, ParametersAndIndexedStrings)
 {
     Platform::SetResponderScript("alert 136 -> item 1\nalert 1001 -> item 1");
     Str255 a, b, c;
-    StringToPString("Export", a);
+    StringToPString("Export failed.", a);
     StringToPString("42", b);
     StringToPString("went wrong", c);
     EXPECT_EQ(ShowAlertWithParams(136, a, b, c), 1);
-    EXPECT_TRUE(Logged("Export could not be completed. Error 42. went wrong")) << LastQuestion();
+    EXPECT_TRUE(Logged("Export failed. Error 42. went wrong")) << LastQuestion();
     // Without a first text, the parameters already set stay.
     Platform::AddResponderLine("alert 136 -> item 1");
     EXPECT_EQ(ShowAlertWithParams(136, nullptr), 1);
     EXPECT_EQ(Platform::ResponderLog().size(), 2u);
-    EXPECT_NE(Platform::ResponderLog().back().find("Export could not be completed. Error 42."), std::string::npos);
+    EXPECT_NE(Platform::ResponderLog().back().find("Export failed. Error 42."), std::string::npos);
     EXPECT_EQ(ShowIndexedStringAlert1001(3000, 9), 1);
     EXPECT_TRUE(Logged("not enough memory")) << LastQuestion();
 }
@@ -96,9 +96,11 @@ TEST_F(AlertsTest, ErrorReports)
     EXPECT_TRUE(Logged("Error -108. There is not enough memory")) << LastQuestion();
     const std::exception plain;
     ReportException(&plain, 3000, 1);
-    // An exception of no known kind: its number, and no message line.
-    EXPECT_TRUE(Logged("An unexpected error occurred. could not be completed. Error 10052.  -> item 1") ||
-                Logged("An unexpected error occurred. could not be completed. Error 10052. -> item 1"))
+    // An exception of no known kind: its number, and no message line. The context is a sentence
+    // of its own, which the report follows with the number (it once read "An unexpected error
+    // occurred. could not be completed.").
+    EXPECT_TRUE(Logged("An unexpected error occurred. Error 10052.  -> item 1") ||
+                Logged("An unexpected error occurred. Error 10052. -> item 1"))
         << LastQuestion();
     const CException cancel(-128);
     const std::size_t asked = Platform::ResponderLog().size();

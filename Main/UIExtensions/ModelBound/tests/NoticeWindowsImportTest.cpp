@@ -95,7 +95,7 @@ TEST_P(NoticeWindowsImportTest, TheBlockArrivesInTheWindow)
     EXPECT_EQ(AlertsAsked(), row.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.alert});
 }
 
-const std::string kImportAlert = "alert 136: OK | An error occurred while importing files. could not be completed. Error ";
+const std::string kImportAlert = "alert 136: OK | An error occurred while importing files. Error ";
 const std::string kAlertEnd = ".  -> item 1";
 
 const std::string kLongName = std::string(240, 'n') + ".fq";
