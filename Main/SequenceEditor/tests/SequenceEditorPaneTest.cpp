@@ -750,8 +750,9 @@ TEST_F(SequenceEditorPane, TheFindBasesDialogAsDrawn)
     shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
     shown->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/find-bases-sequence-window.png"));
+    }
     const std::vector<std::string> texts = recorded.texts();
     for (const char* text : {"Find What :", "GAATTC", "Letters as typed", "Ambiguity codes as patterns", "Any shared base",
                              "Find", "Find Next", "Done"})
@@ -1063,8 +1064,9 @@ TEST_P(SequenceDisplayCommands, ChosenFromTheDisplayMenu)
     ASSERT_NE(document->GetRulerPane(), nullptr);
     CCellsRulerArea& ruler = *document->GetRulerPane()->GetRulerArea();
     // The ruler's frame button shows the frame chosen.
-    if (c.mode != CCellsFormatted::kDoubleStrand)
+    if (c.mode != CCellsFormatted::kDoubleStrand) {
         EXPECT_EQ(ruler.GetFrameIcon(), c.mode - 1);
+    }
 
     // The checked item again turns its line off; No Translation does too.
     ChooseFromMenuBar(*app, c.command);
