@@ -57,6 +57,8 @@
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -233,6 +235,20 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     FollowItemMembership();
 }
 
+namespace {
+
+bool AllBasesReadable(const CPersistentAlignmentData& data)
+{
+    std::vector<std::uint8_t> codes(std::size_t(std::max(data.GetStoredLength(true), 0)));
+    try {
+        return codes.empty() || data.ReadBases(codes.data(), 0, std::int32_t(codes.size()), true);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
 bool CMoleculeDoc::ConfirmClose(bool quitting)
 {
     if (quitting || !IsItemAttached())
@@ -241,6 +257,11 @@ bool CMoleculeDoc::ConfirmClose(bool quitting)
     CPersistentAlignmentData& data = *item.GetData();
     // The window of another item's experimental data shows what is kept already.
     if (item.IsContig() || data.HasOriginalData() || data.IsOriginalDataView() || data.GetStoredLength(false) <= 0)
+        return true;
+    // Keeping the bases reads every one of them. When the project file no longer gives them back
+    // (it was cut short under the window, whose drawing failed for it), there is nothing to keep
+    // and the question would only fail again: the window goes unasked.
+    if (!AllBasesReadable(data))
         return true;
     const std::string name = item.GetName().empty() ? std::string("Untitled") : item.GetName().substr(0, 255);
     Str255 parameter;

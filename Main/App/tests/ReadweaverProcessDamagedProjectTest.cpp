@@ -2,7 +2,8 @@
 // stopped half-way or a disk that no longer gives back what it held: the sequence window of a
 // long read reads from the file only the rows it draws, so scrolling to the read's end finds its
 // last bases gone while the window draws. The failure is told once and the window closes at the
-// next event step; the project window stays. Before issue 74 such a window told its failure at every update.
+// next event step; the project window stays. Before issue 74 such a window told its failure at
+// every update, and then asked whether to keep the bases it could not read.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <random>
@@ -73,18 +74,14 @@ TEST_F(ReadweaverProcess, AReadWhoseBasesTheFileLostIsToldOnceAndCloses)
     std::this_thread::sleep_for(1s);
     screenshot("damaged-project-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
-    // The document closes as its close box would close it: a read made in the program asks
-    // whether its bases are kept as its experimental data. Keeping them would read the bases the
-    // file lost: a click on Don't Keep (the right button) lets the window go.
-    ASSERT_TRUE(waitForText(log_, "Keep the bases of", 30s)) << readFile(log_);
-    std::this_thread::sleep_for(800ms);
-    const auto [x, y] = contentPoint(log_, "", 235, 105);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
+    // The document closes as its close box would close it, but without the question whether the
+    // read's bases are kept as its experimental data: keeping them would read the bases the file
+    // lost, and fail again.
     EXPECT_TRUE(windowGone("long read")) << readFile(log_);
     // Nothing more is told: the window that could not draw is gone with its document.
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(occurrences(log_, told), 1) << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "Keep the bases of"), 0) << readFile(log_);
     EXPECT_FALSE(windowNamed("sample.rwp").empty()) << "the project window stays";
     screenshot("damaged-project-2.png");
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
