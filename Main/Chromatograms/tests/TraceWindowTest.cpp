@@ -334,8 +334,9 @@ TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
     const Rect everything{-32000, -32000, 32000, 32000};
     plot->DrawNow(&everything);
     Platform::SetScreenCanvas(nullptr);
-    if (const char* keep = std::getenv("RW_TRACE_PNG"))
+    if (const char* keep = std::getenv("RW_TRACE_PNG")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
+    }
     // Base 0 (A) peaks at sample 2 (x 4, two pixels a sample) with the value 1000, half the
     // normaliser.
     const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 37), SInt16(row.left + 4)});
@@ -583,8 +584,9 @@ TEST_F(TraceWindow, ARealTraceInItsWindow)
         }
         EXPECT_EQ(matched, int(kept.size())) << file;
         EXPECT_EQ(labels.rfind("#1 #10 #20 ", 0), 0u) << file << " " << labels.substr(0, 40);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-" + file + ".png"));
+        }
         trace->CloseWindow(window);
     }
 }
@@ -936,8 +938,9 @@ TEST_F(TraceWindow, TheLeftMarginHoldsTheControllerAndTheModeButtons)
         if (op.kind == Platform::DrawKind::Text && op.size == 9 && op.text.size() == 1 && op.global.left < 29 + 60)
             letters += op.text;
     EXPECT_NE(letters.find("ACGT"), std::string::npos) << letters;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-whole.png"));
+    }
 
     ClickInFrame(*app, *wrapped, 5, 5);
     EXPECT_FALSE(trace->GetLineMode()) << "the pressed button ignores clicks";
@@ -1117,8 +1120,9 @@ TEST_F(TraceWindow, TheHeterozygoteDialogLoadsAndStoresItsSettings)
         const std::vector<std::string> texts = recorded.texts();
         for (const char* text : {"Minimum lower peak height as percentage of upper", "Change N bases", "OK", "Cancel"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/heterozygote-dialog.png"));
+        }
         dialog.GetBox(CHeterozygoteDialog::kRangeBox)->SetValue(1);
         dialog.GetBox(CHeterozygoteDialog::kOptionBox)->SetValue(1);
         EXPECT_TRUE(dialog.GetItem6());
@@ -1163,8 +1167,9 @@ TEST_F(TraceWindow, CallingSecondaryPeaksMakesAHeterozygousBaseAnAmbiguity)
         trace->HandleCommand(CTraceDoc::cmdCallSecondaryPeaks);
         Platform::SetScreenCanvas(nullptr);
         Platform::UseRealFontMetrics(false);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.keys.size() == 2 && c.kept[4] == 'M')
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.keys.size() == 2 && c.kept[4] == 'M') {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/secondary-peaks.png"));
+        }
         EXPECT_EQ(Kept(*item->GetData()), c.kept) << c.name;
         trace->CloseWindow(trace->GetWindow());
         // Keys a dialog did not take must not reach the next case.
