@@ -172,6 +172,7 @@ void CABIPlot::Watch(CPersistentAlignment* fragment)
 
 void CABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment)
 {
+    thrownAway_ = false;
     document_ = document;
     selecting_ = false;
     visibleKnown_ = false;
@@ -210,6 +211,21 @@ void CABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlignment* 
         calledCodes_.resize(peaks_.size(), 0);
     }
     hasData_ = true;
+}
+
+void CABIPlot::ForgetThrownAwayFragment()
+{
+    Watch(nullptr);
+    fragment_ = HXCounted<CPersistentAlignment>();
+    document_ = nullptr;
+    selecting_ = false;
+    hasData_ = false;
+    peaks_.clear();
+    calledCodes_.clear();
+    sampleCount_ = 0;
+    visibleKnown_ = false;
+    thrownAway_ = true;
+    InvalidateFrame();
 }
 
 std::int32_t CABIPlot::ScaleFromPreferences(COriginalData* original)
@@ -693,14 +709,7 @@ void CABIPlot::OnSourceChanged(CCollaborator* source, long reason, void* info)
         return;
     }
     switch (reason) {
-    case ChangeCode::kClosing:
-        Watch(nullptr);
-        fragment_ = HXCounted<CPersistentAlignment>();
-        document_ = nullptr;
-        selecting_ = false;
-        hasData_ = false;
-        InvalidateFrame();
-        return;
+    case ChangeCode::kClosing: ForgetThrownAwayFragment(); return;
     case ChangeCode::kSelection: RefreshSelection(); return;
     case ChangeCode::kContents:
     case ChangeCode::kPlacement: {

@@ -96,6 +96,12 @@ public:
     // reads its called bases and their peaks from its original data when it can revert to them,
     // and ends any called-base selection. A fragment without a trace leaves nothing to show.
     virtual void ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment);
+    // The fragment was thrown away (its closing notice, or a window made again after it went):
+    // the plot lets it go, ends any called-base selection and says so where the trace stood
+    // (kThrownAwayText) until ShowFragment gives it a fragment again.
+    virtual void ForgetThrownAwayFragment();
+    bool IsFragmentThrownAway() const { return thrownAway_; }
+    static constexpr const char* kThrownAwayText = "Fragment has been thrown away.";
 
     // True while a trace is shown.
     bool HasData() const { return hasData_; }
@@ -306,6 +312,7 @@ private:
     std::array<bool, 4> hidden_{};
     bool complementColours_ = true;
     bool hasData_ = false;
+    bool thrownAway_ = false;
     bool forward_ = true;
     bool selecting_ = false;
     bool movingBases_ = false;

@@ -118,8 +118,9 @@ bool CTraceDoc::TitleClick(EventRecord* event, Point where)
 {
     (void)event;
     std::vector<ItemPathEntry> entries{{"Chromatogram", 0, nullptr}};
-    for (ItemPathEntry& entry : ItemPathChain(&GetItem()))
-        entries.push_back(std::move(entry));
+    if (IsItemAttached())
+        for (ItemPathEntry& entry : ItemPathChain(&GetItem()))
+            entries.push_back(std::move(entry));
     (void)PopUpItemPath(entries, where);
     return true;
 }
@@ -162,7 +163,9 @@ void CTraceDoc::RemovePanes()
 
 void CTraceDoc::MakePlot()
 {
-    CWrappedABIPlot::Trace trace = CWrappedABIPlot::ReadTraceOf(GetItem());
+    // Made again for the other line mode after the read was thrown away, the plot says so.
+    const bool attached = IsItemAttached();
+    CWrappedABIPlot::Trace trace = attached ? CWrappedABIPlot::ReadTraceOf(GetItem()) : CWrappedABIPlot::Trace{};
     const Rect content = ContentOf(*window_);
     const SInt16 width = SInt16(content.right - content.left - kMarginWidth);
     const SInt16 height = SInt16(content.bottom - content.top);
@@ -182,7 +185,10 @@ void CTraceDoc::MakePlot()
         (void)plot->BecomeTarget(true);
     // The window is the plot's document: a restore refreshes it, and its chain drops the
     // application's undoable task afterwards.
-    plot->ShowFragment(this, &GetItem());
+    if (attached)
+        plot->ShowFragment(this, &GetItem());
+    else
+        plot->ForgetThrownAwayFragment();
 
     controller_ = new CABIPlotController;
     controller_->InitController(window_, this, plot, 0, 0, RowHeight(), kControllerWidth);
@@ -313,7 +319,8 @@ bool CTraceDoc::PrintItemWindow(std::int16_t flag)
         return printed;
     }
     CWrappedABIPlot* plot = GetPlot();
-    if (!plot)
+    // A thrown-away read leaves no trace to print.
+    if (!plot || !IsItemAttached())
         return false;
     PrepareForPrinting(true);
     // The program's printer is the one this document made for itself.
@@ -467,9 +474,9 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
         return;
     }
     // Any other key would edit the item, which only its editor does.
-    CPersistentAlignment& item = GetItem();
     if (!IsItemAttached())
         return;
+    CPersistentAlignment& item = GetItem();
     if (!item.Windows().HasDocument()) {
         if (CautionAlert(kOpenEditorAlert, nullptr) == 1)
             (void)item.Windows().OpenEditor(nullptr, true, nullptr, false);
@@ -496,7 +503,19 @@ void CTraceDoc::HandleKeyDown(char character, std::uint8_t keyCode, EventRecord*
 
 void CTraceDoc::OnSourceChanged(CCollaborator* source, long reason, void* info)
 {
-    if (source == &GetItemWindows() && window_ && IsItemAttached()) {
+    if (IsItemAttached() && source == &GetItemWindows() && reason == ChangeCode::kClosing) {
+        // The read is thrown away. The window stays, saying so in place of the trace, and leaves
+        // the read's window link first: the link closes the windows it still names as the read
+        // goes, and this one holds the read no longer.
+        if (CWrappedABIPlot* plot = GetPlot())
+            plot->ForgetThrownAwayFragment();
+        if (subscribed_)
+            GetItemWindows().Unsubscribe(this);
+        subscribed_ = false;
+        ForgetItem();
+        return;
+    }
+    if (IsItemAttached() && source == &GetItemWindows() && window_) {
         CWrappedABIPlot* plot = GetPlot();
         switch (reason) {
         case ChangeCode::kRenamed: window_->SetTitleFromCString(TitleFor(GetItem().GetName()).c_str()); return;

@@ -24,6 +24,10 @@
 //
 // The item's frequency reports (11177, 11178) and a shuffled copy of it (11179) come from the
 // trace window itself, whether or not its sequence window is open.
+//
+// A read thrown away while its trace window is open (its window link's closing notice) leaves the
+// window open: it lets the read go and leaves the link, and the plot says "Fragment has been
+// thrown away." where the trace stood; the commands and keys that need the read do nothing then.
 #pragma once
 
 #include "Main/Documents/CAlignmentDocument.h"

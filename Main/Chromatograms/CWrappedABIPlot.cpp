@@ -172,6 +172,28 @@ void CWrappedABIPlot::ShowFragment(CAlignmentDocument* document, CPersistentAlig
         LoadSampleWindow(PlacementMode());
 }
 
+void CWrappedABIPlot::ForgetThrownAwayFragment()
+{
+    CABIPlot::ForgetThrownAwayFragment();
+    trace_ = Trace{};
+    window_ = SampleWindow{};
+    if (printing_)
+        return;
+    LongRect frame;
+    GetFrame(&frame);
+    rowSamples_ = std::max<std::int32_t>(frame.right - frame.left, 1);
+    window_.right = rowSamples_;
+    const LongRect bounds{0, 0, rowHeight_, rowSamples_};
+    SetBounds(&bounds);
+    const LongPoint origin{0, 0};
+    ScrollTo(&origin, false);
+    if (CScrollPane* scroll = GetScrollPane()) {
+        scroll->Calibrate();
+        scroll->UpdateThumbs();
+    }
+    InvalidateFrame();
+}
+
 std::int16_t CWrappedABIPlot::PlacementMode() const
 {
     std::int16_t hint = 2;
@@ -321,6 +343,17 @@ void CWrappedABIPlot::Draw(const Rect* area)
     }
     if (visible.right <= visible.left || visible.bottom <= visible.top)
         return;
+    if (IsFragmentThrownAway()) {
+        // The window outlived its fragment: it says so where the trace stood, and draws nothing
+        // of the fragment it no longer holds.
+        EraseRect(&visible);
+        TextFont(systemFont);
+        TextSize(12);
+        TextFace(normal);
+        MoveTo(50, 20);
+        DrawStringText(kThrownAwayText);
+        return;
+    }
     const std::int32_t firstRow = std::clamp<std::int32_t>(visible.top / rowHeight_, 0, rows - 1);
     const std::int32_t lastRow = std::clamp<std::int32_t>(visible.bottom / rowHeight_, 0, rows - 1);
     RGBColor saved;

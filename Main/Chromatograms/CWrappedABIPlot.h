@@ -94,6 +94,9 @@ public:
     // placed as PlacementMode says, and scrolls to the left of them; a whole trace shows the
     // fragment as above.
     void ShowFragment(CAlignmentDocument* document, CPersistentAlignment* fragment, std::int32_t base);
+    // The trace goes with the fragment: the plot shrinks to one row of its frame's width, scrolled
+    // to its start, where the message stands.
+    void ForgetThrownAwayFragment() override;
     // The fragment base the plot beside an editor is placed about.
     std::int32_t GetCurrentBase() const { return currentBase_; }
     const SampleWindow& GetSampleWindow() const { return window_; }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 CAlignmentDocument::CAlignmentDocument(CPersistentAlignment& item, bool counted)
@@ -37,10 +38,22 @@ CAlignmentDocument::CAlignmentDocument(CPersistentAlignment& item, bool counted)
 
 CAlignmentDocument::~CAlignmentDocument()
 {
-    windows_->ForgetWindow(this);
+    if (windows_)
+        windows_->ForgetWindow(this);
     DeleteItemWindow(this, window_);
-    if (counted_)
+    if (counted_ && item_)
         item_->Release();
+}
+
+void CAlignmentDocument::ForgetItem()
+{
+    if (!windows_)
+        return;
+    windows_->ForgetWindow(this);
+    windows_ = nullptr;
+    CPersistentAlignment* item = std::exchange(item_, nullptr);
+    if (counted_ && item)
+        item->Release();
 }
 
 void CAlignmentDocument::ShowItemFrequencyReport(bool histogram)

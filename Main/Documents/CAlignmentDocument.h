@@ -26,10 +26,12 @@ public:
     CAlignmentDocument(CPersistentAlignment& item, bool counted);
     ~CAlignmentDocument() override;
 
+    // Only while IsItemAttached(): a window that forgot its item (ForgetItem) has none.
     CPersistentAlignment& GetItem() const { return *item_; }
     CDataToUIInterface& GetItemWindows() const { return *windows_; }
-    // False once the item has started to go: nothing may be written into it then.
-    bool IsItemAttached() const { return windows_->GetAlignment() != nullptr; }
+    // False once the item has started to go, or once the window forgot it: nothing may be
+    // written into it then.
+    bool IsItemAttached() const { return windows_ && windows_->GetAlignment() != nullptr; }
     bool IsReadOnly() const { return readOnly_; }
 
     // The edits are in the item already and the project saves them: the window closes without
@@ -87,6 +89,11 @@ public:
 
 protected:
     void SetReadOnlyFlag(bool readOnly) { readOnly_ = readOnly; }
+    // The item is thrown away while the window stays open (the trace window says so in place of
+    // its trace): the window leaves the item's window link and lets its reference go, so that
+    // the link no longer closes it and the item can go. GetItem and GetItemWindows are not to be
+    // called afterwards; IsItemAttached answers false.
+    void ForgetItem();
     // A window of the given size (placed at `frame` when it is not empty, else at 60, 60),
     // titled, not shown: the link brings it forward.
     void MakeItemWindow(SInt16 width, SInt16 height, const Rect& frame, const std::string& title);

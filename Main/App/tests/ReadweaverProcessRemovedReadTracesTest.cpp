@@ -2,13 +2,16 @@
 // copies of a real trace assembled, the editor's Chromatograms button (three panes, the window
 // made tall enough for them), the first read's name clicked, Ctrl+K and Return. The removed read's
 // pane goes at once, as the X server shows it; a click where the third pane stood and a typed
-// letter change nothing, and the Chromatograms
+// letter change nothing, the headers left are drawn whole, and the Chromatograms
 // button fills the window again with the two reads left, the program running on. Before, the
 // removed read's pane stayed, following the editor's cursor under half-redrawn headers, and once
 // the program ended without a word on that last click (issue 74).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,25 @@ protected:
         return screen.colours({left + 4, top + 24, area.width - kStrip - 40, kPaneHeight - 30}, 2);
     }
     int settledColours(int pane) { return settledMeasure([&] { return paneColours(pane); }); }
+    // How wide the dark pixels of a pane's header line (its top 10 pixels) spread on the screen.
+    int headerInkWidth(int pane)
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        if (!screen.open() || !screen.place(screen.find(title_), &area))
+            return -1;
+        auto [left, top] = contentPoint(log_, title_, kStrip, (pane - 1) * kPaneHeight);
+        const ScreenPixels::Area band{left, top, area.x + area.width - left - 16, 10};
+        const std::vector<unsigned long> pixels = screen.pixels(band);
+        int first = band.width, last = -1;
+        for (int y = 0; y < band.height; ++y)
+            for (int x = 0; x < band.width; ++x) {
+                const unsigned long pixel = pixels[std::size_t(y) * std::size_t(band.width) + std::size_t(x)];
+                if ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF) < 300)
+                    first = std::min(first, x), last = std::max(last, x);
+            }
+        return last < first ? 0 : last - first + 1;
+    }
     // The window made tall enough for three panes through the window manager, and the program's
     // new layout of it awaited.
     void makeRoomForThreePanes()
@@ -87,6 +109,10 @@ TEST_F(RemovedReadTraces, TheRemovedReadsPaneGoesAndTheWindowFillsAgainWithTheRe
     ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(makeRoomForThreePanes());
     ASSERT_GT(settledColours(3), 2) << "the third pane shows no trace\n" << readFile(log_);
+    // Each header names its read and the editor's base there ("3730b Fragment base #1. Base 1 of
+    // 1,165"), far wider than a name alone.
+    const int longHeader = headerInkWidth(1);
+    ASSERT_GT(longHeader, 100) << readFile(log_);
     screenDump("removed-read-traces-1");
 
     // The first read out of the contig (the editor's short window shows two rows).
@@ -104,6 +130,10 @@ TEST_F(RemovedReadTraces, TheRemovedReadsPaneGoesAndTheWindowFillsAgainWithTheRe
     // Its pane is gone from the window at once: the two left move up, the third place is empty.
     EXPECT_LE(settledColours(3), 1) << "the removed read's pane is still shown";
     EXPECT_GT(settledColours(2), 2) << "the second pane lost its trace";
+    // The headers are drawn whole for what the panes show now (no base of theirs is selected):
+    // only the names, nothing left of the longer lines under them ("3730b Fragment bas:30b").
+    for (const int pane : {1, 2})
+        EXPECT_LT(settledMeasure([&] { return headerInkWidth(pane); }), longHeader / 2) << "pane " << pane << "'s header";
     screenDump("removed-read-traces-2");
 
     // A base of the first row, then a click where the third pane stood and a letter.

@@ -334,8 +334,9 @@ TEST_F(TraceWindow, ThePictureOfATracePeaksInItsChannelsColour)
     const Rect everything{-32000, -32000, 32000, 32000};
     plot->DrawNow(&everything);
     Platform::SetScreenCanvas(nullptr);
-    if (const char* keep = std::getenv("RW_TRACE_PNG"))
+    if (const char* keep = std::getenv("RW_TRACE_PNG")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
+    }
     // Base 0 (A) peaks at sample 2 (x 4, two pixels a sample) with the value 1000, half the
     // normaliser.
     const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(row.bottom - 1 - 37), SInt16(row.left + 4)});
@@ -583,8 +584,9 @@ TEST_F(TraceWindow, ARealTraceInItsWindow)
         }
         EXPECT_EQ(matched, int(kept.size())) << file;
         EXPECT_EQ(labels.rfind("#1 #10 #20 ", 0), 0u) << file << " " << labels.substr(0, 40);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-" + file + ".png"));
+        }
         trace->CloseWindow(window);
     }
 }
@@ -659,6 +661,81 @@ TEST_F(TraceWindow, TitleAndLineModeFollowTheUser)
     EXPECT_EQ(ThePreferenceManager()->UserStore().GetInteger("TraceHScroll"), 0);
     trace->CloseWindow(trace->GetWindow());
     ReleasePreferenceManager();
+}
+
+// A read thrown away under its open trace window (Project > Remove Items takes it out of its folder
+// and deletes it): the window stays open, leaves the read's window link and lets the read go, and
+// its plot says "Fragment has been thrown away." at (50, 20) with nothing of the trace left; the
+// window keeps working without it (its line mode switches, a typed letter and the commands that
+// need the read do nothing) and closes cleanly after the read is gone. It was deleted with the
+// read before.
+TEST_F(TraceWindow, AThrownAwayReadLeavesItsWindowOpenSayingSo)
+{
+    struct Case {
+        const char* name;
+        bool oneLine;
+    };
+    std::string letters;
+    for (int i = 0; i < 200; ++i)
+        letters += "ACGT"[i % 4];
+    for (const Case& c : {Case{"wrapped rows", false}, Case{"one row", true}}) {
+        SCOPED_TRACE(c.name);
+        Item folderItem = Item::Adopt(CPersistentAlignment::CreateItemForData(
+            HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false)).Get()));
+        Item item = ChromatogramItem(letters);
+        folderItem->AppendChild(item.Get(), false, true);
+        item->Windows().ShowTraceWindow();
+        auto* trace = dynamic_cast<CTraceDoc*>(item->Windows().GetTraceWindow());
+        ASSERT_NE(trace, nullptr);
+        trace->SetLineMode(c.oneLine, false);
+        trace->GetWindow()->Show();
+        const int windows = PlatformWindows();
+        const auto references = item->GetReferenceCount();
+
+        folderItem->RemoveChild(item.Get(), true, true);
+        ASSERT_EQ(PlatformWindows(), windows) << "the trace window went with its read";
+        EXPECT_EQ(item->Windows().GetTraceWindow(), nullptr) << "the read's link still names the window";
+        // The window's reference and its plot's.
+        EXPECT_EQ(item->GetReferenceCount(), references - 2) << "the window still holds the read";
+        EXPECT_EQ(trace->GetPlot()->GetFragment(), nullptr);
+        // The read goes now; nothing of the window may reach it afterwards.
+        item = Item();
+
+        const auto drawn = [&] {
+            Platform::RecordingCanvas recorded;
+            Platform::SetScreenCanvas(&recorded);
+            const Rect everything{-32000, -32000, 32000, 32000};
+            trace->GetPlot()->DrawNow(&everything);
+            Platform::SetScreenCanvas(nullptr);
+            return recorded.ops;
+        };
+        for (const bool toggled : {false, true}) {
+            SCOPED_TRACE(toggled ? "after the line mode switched" : "as thrown away");
+            std::vector<std::string> texts;
+            int lines = 0;
+            for (const Platform::DrawOp& op : drawn()) {
+                if (op.kind == Platform::DrawKind::Text) {
+                    texts.push_back(op.text);
+                    // The pen in the plot's own coordinates, scrolled to its start.
+                    EXPECT_EQ(op.local.left, 50);
+                    EXPECT_EQ(op.from.v - (op.global.top - op.local.top), 20);
+                }
+                lines += op.kind == Platform::DrawKind::Line;
+            }
+            EXPECT_EQ(texts, std::vector<std::string>{"Fragment has been thrown away."});
+            EXPECT_EQ(lines, 0) << "curves of the thrown-away trace drawn";
+            if (!toggled) {
+                TypeKey(*app, CTraceDoc::kEscape, 53);
+                EXPECT_EQ(trace->GetLineMode(), !c.oneLine);
+            }
+        }
+        TypeKey(*app, 'a');
+        trace->HandleCommand(CTraceDoc::cmdCallSecondaryPeaks);
+        EXPECT_FALSE(trace->PrintItemWindow(1));
+        EXPECT_EQ(PlatformWindows(), windows);
+        trace->CloseWindow(trace->GetWindow());
+        EXPECT_EQ(PlatformWindows(), windows - 1);
+    }
 }
 
 // Typing in a trace window never edits there: with called bases selected the key is refused, and
@@ -861,8 +938,9 @@ TEST_F(TraceWindow, TheLeftMarginHoldsTheControllerAndTheModeButtons)
         if (op.kind == Platform::DrawKind::Text && op.size == 9 && op.text.size() == 1 && op.global.left < 29 + 60)
             letters += op.text;
     EXPECT_NE(letters.find("ACGT"), std::string::npos) << letters;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/trace-window-whole.png"));
+    }
 
     ClickInFrame(*app, *wrapped, 5, 5);
     EXPECT_FALSE(trace->GetLineMode()) << "the pressed button ignores clicks";
@@ -1042,8 +1120,9 @@ TEST_F(TraceWindow, TheHeterozygoteDialogLoadsAndStoresItsSettings)
         const std::vector<std::string> texts = recorded.texts();
         for (const char* text : {"Minimum lower peak height as percentage of upper", "Change N bases", "OK", "Cancel"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/heterozygote-dialog.png"));
+        }
         dialog.GetBox(CHeterozygoteDialog::kRangeBox)->SetValue(1);
         dialog.GetBox(CHeterozygoteDialog::kOptionBox)->SetValue(1);
         EXPECT_TRUE(dialog.GetItem6());
@@ -1088,8 +1167,9 @@ TEST_F(TraceWindow, CallingSecondaryPeaksMakesAHeterozygousBaseAnAmbiguity)
         trace->HandleCommand(CTraceDoc::cmdCallSecondaryPeaks);
         Platform::SetScreenCanvas(nullptr);
         Platform::UseRealFontMetrics(false);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.keys.size() == 2 && c.kept[4] == 'M')
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.keys.size() == 2 && c.kept[4] == 'M') {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/secondary-peaks.png"));
+        }
         EXPECT_EQ(Kept(*item->GetData()), c.kept) << c.name;
         trace->CloseWindow(trace->GetWindow());
         // Keys a dialog did not take must not reach the next case.
