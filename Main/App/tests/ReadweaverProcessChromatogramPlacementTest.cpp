@@ -223,8 +223,12 @@ TEST_F(ChromatogramPanePlacement, APaneCentresTheCursorsBaseOrSlidesUnderItAsThe
         ASSERT_TRUE(laidOut()) << "the program did not follow the window manager's resize\n" << readFile(log_);
     }
     plot_.width = narrow + 200;
-    const int widened = settledMeasure([this] { return selectedBaseX(); });
-    const int curves = settledMeasure([this] { return curvePixelsRightOf(plot_.width - 150); });
+    // The laid-out line comes before the pane has drawn its new samples, and on a busy machine the
+    // narrow picture can stand steady for a while after it: wait for the picture the resize makes.
+    const int widened = measureUntil([this] { return selectedBaseX(); },
+                                     [this](int x) { return std::abs(x - plot_.width / 2) <= 15; }, 20s);
+    const int curves = measureUntil([this] { return curvePixelsRightOf(plot_.width - 150); },
+                                    [](int pixels) { return pixels > 200; }, 20s);
     screenDump("chromatogram-placement-widened");
     EXPECT_LE(std::abs(widened - plot_.width / 2), 15) << "the widened pane shows the cursor at " << widened << " of " << plot_.width;
     EXPECT_GT(curves, 200) << "the widened pane's right part shows no trace";

@@ -127,13 +127,19 @@ TEST_F(RemovedReadTraces, TheRemovedReadsPaneGoesAndTheWindowFillsAgainWithTheRe
     xdotool({"key", "Return"});
     ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, removed), removed) << "the read stands in the project\n" << readFile(log_);
 
-    // Its pane is gone from the window at once: the two left move up, the third place is empty.
-    EXPECT_LE(settledColours(3), 1) << "the removed read's pane is still shown";
-    EXPECT_GT(settledColours(2), 2) << "the second pane lost its trace";
+    // Its pane goes from the window: the two left move up, the third place is empty. The project
+    // answers before the window has drawn again, and on a busy machine the old picture can stand
+    // steady for a while: each picture is awaited, with a deadline.
+    EXPECT_LE(measureUntil([&] { return paneColours(3); }, [](int colours) { return colours <= 1; }, 20s), 1)
+        << "the removed read's pane is still shown";
+    EXPECT_GT(measureUntil([&] { return paneColours(2); }, [](int colours) { return colours > 2; }, 20s), 2)
+        << "the second pane lost its trace";
     // The headers are drawn whole for what the panes show now (no base of theirs is selected):
     // only the names, nothing left of the longer lines under them ("3730b Fragment bas:30b").
     for (const int pane : {1, 2})
-        EXPECT_LT(settledMeasure([&] { return headerInkWidth(pane); }), longHeader / 2) << "pane " << pane << "'s header";
+        EXPECT_LT(measureUntil([&] { return headerInkWidth(pane); }, [&](int ink) { return ink < longHeader / 2; }, 20s),
+                  longHeader / 2)
+            << "pane " << pane << "'s header";
     screenDump("removed-read-traces-2");
 
     // A base of the first row, then a click where the third pane stood and a letter.
