@@ -220,16 +220,9 @@ public:
         stream.WriteLong(fKey);
         fBlob.WriteTo(stream, NeoFourCC("blob"));
     }
-    void AssignMark() override
-    {
-        CNeoPersist::AssignMark();
-        fBlob.AssignMark();
-    }
-    void DeleteFromFile() override
-    {
-        fBlob.DeleteFromFile();
-        CNeoPersist::DeleteFromFile();
-    }
+    // The record and its bytes in one block, as the store's own blob objects keep them.
+    void AssignMark() override { AssignMarkWithBlob(fBlob); }
+    void DeleteFromFile() override { DeleteFromFileWithBlob(fBlob); }
     bool CanPurge(int32_t& wanted) override { return fBlob.Purge(wanted) && CNeoPersist::CanPurge(wanted); }
     bool Purge(int32_t& wanted) override { return fBlob.Purge(wanted) && CNeoPersist::Purge(wanted); }
 
