@@ -776,8 +776,9 @@ TEST_P(CNeoFileStreamReadRunTest, PagesReadInTheirOrderReadWhatTheStreamHoldsNew
     if (which.change != nullptr)
         which.change(stream, page);
     ASSERT_NO_FATAL_FAILURE(readPages(which.readFirst, which.pages, true));
-    if (which.mostReads != 0)
+    if (which.mostReads != 0) {
         EXPECT_LE(logging.reads - readsBefore, which.mostReads);
+    }
     // And every word again, from the last page back.
     for (NeoMark offset = NeoMark(which.pages) * kRunPage; offset > 0;) {
         offset -= 4;
@@ -1039,8 +1040,9 @@ TEST_P(CNeoFileStreamObjectsAheadTest, ReadsWhatTheStreamHoldsNewest)
         stream.FillReadBuffer(page + offset, 0);
         ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
     }
-    if (which.counted)
+    if (which.counted) {
         EXPECT_EQ(logging.reads - readsBefore, 0u);
+    }
     for (NeoMark offset = leafEnd; offset < 3 * kPage; offset += 4) {
         stream.SetMark(page + offset);
         ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
@@ -1360,8 +1362,9 @@ TEST_F(CNeoFileStreamTest, SpillsBackIntoJournaledBlocksSyncNoJournal)
             journalSyncs += step.what == 's' ? 1 : 0;
         } else if (step.what == 'w') {
             spills += previous != 'W' ? 1 : 0;
-            if (step.offset < durableSize)
+            if (step.offset < durableSize) {
                 EXPECT_TRUE(journalSynced) << "a page at " << step.offset << " overwritten before its journal was synced";
+            }
         }
         previous = step.journal ? 'j' : (step.what == 'w' ? 'W' : 'f');
     }
@@ -1591,8 +1594,9 @@ TEST_P(CNeoJournalPlaybackTest, PutsBackThePagesOfTheRecordsBeforeTheFirstDamage
     const std::vector<JournalRecord> records = JournalRecords(journal);
     ASSERT_GE(records.size(), 2u);
     ASSERT_EQ(journal[15], 2) << "a new journal sums its records word-wide";
-    if (param.trailing != 0)
+    if (param.trailing != 0) {
         ASSERT_NE((8 + records.back().count) % 8, 0u) << "the last record ends in a part of a word";
+    }
 
     if (param.byteSums)
         journal = AsByteSumJournal(journal);
@@ -1615,8 +1619,9 @@ TEST_P(CNeoJournalPlaybackTest, PutsBackThePagesOfTheRecordsBeforeTheFirstDamage
         std::copy_n(before.begin() + records[i].pageNumber * CNeoFileStream::kPageSize, records[i].count,
                     expected.begin() + records[i].pageNumber * CNeoFileStream::kPageSize);
     expected.resize(before.size());
-    if (played == records.size())
+    if (played == records.size()) {
         ASSERT_EQ(expected, before);
+    }
 
     NeoWriteWholeFile(path, after);
     NeoWriteWholeFile(journalPath, journal);
