@@ -34,15 +34,13 @@ void CNeoBlob::WriteObject(CNeoStream& stream, NeoTag tag)
 
 void CNeoBlob::AssignMark()
 {
-    CNeoPersist::AssignMark();
-    fBlob.AssignMark();
+    AssignMarkWithBlob(fBlob);
 }
 
 void CNeoBlob::DeleteFromFile()
 {
     fBlob.Lock();
-    fBlob.DeleteFromFile();
-    CNeoPersist::DeleteFromFile();
+    DeleteFromFileWithBlob(fBlob);
 }
 
 bool CNeoBlob::Revert()

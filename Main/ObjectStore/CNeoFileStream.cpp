@@ -40,6 +40,14 @@ constexpr size_t kJournalRunPages = 64;
 // (a tenth of removing and adding again half of a million records). Four pages cost little more
 // than one.
 constexpr size_t kFileRunPages = 4;
+// A spill journals the whole aligned block of this many pages around each page it overwrites.
+// Every spill whose journal grew must sync the journal before it touches the file, and a large
+// change scattered over a large file (removing and adding again half of a million records, their
+// key index leaves all over the file) grew it at nearly every spill: 480 syncs, some two seconds
+// of the change's time, where the change itself synced once. Pages near one another are changed
+// sooner or later in such a change, and with their blocks journaled the later spills find them
+// journaled already and sync nothing. A commit's own final write journals only its pages.
+constexpr uint32_t kSpillJournalBlockPages = 16;
 
 // The pages kept beside the store's objects are held to a share of its memory budget: clean
 // pages (the read cache) up to a quarter of it, at most 8 MiB, and changes up to a quarter, at
@@ -242,6 +250,7 @@ void CNeoFileStream::Open(int16_t permission)
     ClearPages();
     fDirtyPages = 0;
     fJournaled.clear();
+    fTouched.clear();
     fDurableSize = fDiskSize = fReadableSize = size;
     fLength = fPhysicalLength = static_cast<NeoMark>(size);
     fMark = 0;
@@ -329,8 +338,8 @@ void CNeoFileStream::RestoreDurableVersion()
     // its newest bytes; one that was spilled and dropped is read back from the file.
     // Pages past the durable end count whether or not the size of the file says they were written.
     std::set<uint32_t> touched;
-    for (uint32_t pageNumber = 0; pageNumber < fJournaled.size(); ++pageNumber)
-        if (fJournaled[pageNumber])
+    for (uint32_t pageNumber = 0; pageNumber < fTouched.size(); ++pageNumber)
+        if (fTouched[pageNumber] && pageNumber < fJournaled.size() && fJournaled[pageNumber])
             touched.insert(pageNumber);
     for (uint64_t pageStart = fDurableSize - fDurableSize % kPageSize; pageStart < fPhysicalLength; pageStart += kPageSize)
         touched.insert(static_cast<uint32_t>(pageStart / kPageSize));
@@ -352,6 +361,7 @@ void CNeoFileStream::RestoreDurableVersion()
     // 2. Put the file back as it was.
     fJournal.reset();
     fJournaled.clear();
+    fTouched.clear();
     fJournalOnDisk = false;
     fHotJournal = true;
     try {
@@ -368,6 +378,7 @@ void CNeoFileStream::Rollback()
     fDirtyPages = 0;
     fJournal.reset();
     fJournaled.clear();
+    fTouched.clear();
     if (!fFile)
         return;
     fHotJournal = fHotJournal || fJournalOnDisk;
@@ -918,7 +929,26 @@ void CNeoFileStream::WriteOut(bool final)
         std::sort(toJournal.begin(), toJournal.end());
         toJournal.erase(std::unique(toJournal.begin(), toJournal.end()), toJournal.end());
     }
-    JournalPages(toJournal);
+    for (const uint32_t pageNumber : toJournal) {
+        if (pageNumber >= fTouched.size())
+            fTouched.resize(std::max<size_t>(size_t(pageNumber) + 1, fTouched.size() * 2));
+        fTouched[pageNumber] = true;
+    }
+    if (!final) {
+        std::vector<uint32_t> blocks;
+        blocks.reserve(toJournal.size() * kSpillJournalBlockPages);
+        const uint64_t durablePages = (fDurableSize + kPageSize - 1) / kPageSize;
+        for (const uint32_t pageNumber : toJournal) {
+            const uint32_t first = pageNumber - pageNumber % kSpillJournalBlockPages;
+            if (!blocks.empty() && blocks.back() >= first)
+                continue;  // the block of the page before
+            for (uint32_t inBlock = first; inBlock < first + kSpillJournalBlockPages && inBlock < durablePages; ++inBlock)
+                blocks.push_back(inBlock);
+        }
+        JournalPages(blocks);
+    } else {
+        JournalPages(toJournal);
+    }
     if (newJournal || fJournalEnd != journalEnd)
         ThrowIfOSErr(fJournal->Sync());
     if (newJournal)
@@ -994,6 +1024,7 @@ void CNeoFileStream::WriteOut(bool final)
     ThrowIfOSErr(fileSystem.Remove(JournalPath(fPath)));
     fJournalOnDisk = false;
     fJournaled.clear();
+    fTouched.clear();
     fDurableSize = fDiskSize;
     (void)fileSystem.SyncFolder(fPath);
 }

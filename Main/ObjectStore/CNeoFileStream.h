@@ -319,6 +319,11 @@ private:
     // The pages journaled this round, by page number: every spill asks it for each of its changed
     // pages, and a tree of page numbers took a twentieth of removing half of a large store.
     std::vector<bool> fJournaled;
+    // The pages this round may have changed on disk (written, or cut off by a shorter size): what
+    // a failed write puts back from the journal and takes into the cache as pending. Spills
+    // journal whole blocks of pages (see WriteOut), most of them never written, so the journal
+    // alone no longer tells.
+    std::vector<bool> fTouched;
     size_t fDirtyPages = 0;
     bool fJournalOnDisk = false;  // this round's journal may exist: the file may differ from its durable version
     bool fHotJournal = false;     // the journal on disk could not be played back yet

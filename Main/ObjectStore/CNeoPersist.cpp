@@ -11,6 +11,7 @@
 #include "Main/ObjectStore/CNeoMetaClass.h"
 #include "Main/ObjectStore/CNeoStream.h"
 #include "Main/ObjectStore/CNeoTransaction.h"
+#include "Main/ObjectStore/ENeoBlob.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "Main/ObjectStore/NeoShortString.h"
@@ -308,6 +309,53 @@ void CNeoPersist::AssignMark()
         fMark = 0;
         throw;
     }
+}
+
+void CNeoPersist::AssignMarkWithBlob(ENeoBlob& blob)
+{
+    const uint32_t blobLength = blob.SpaceWanted();
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    if (blobLength == 0 || database == nullptr) {
+        CNeoPersist::AssignMark();
+        blob.AssignMark();
+        return;
+    }
+    const uint32_t ownLength = NeoRoundToBlock(static_cast<uint32_t>(GetFileLength(database->GetFormat())));
+    NeoMark mark = 0;
+    {
+        // As the blob's own AssignMark: the owner stays out of a purge that the allocation starts.
+        NeoBusyGuard busy(this);
+        mark = AllocateFileSpace(static_cast<int32_t>(ownLength + blobLength));
+    }
+    try {
+        SetDirty(kNeoPlaced);
+        fMark = mark;
+        if (fID == 0)
+            fID = database->NextID(1);
+    } catch (...) {
+        FreeFileSpace(mark, static_cast<int32_t>(ownLength + blobLength));
+        fMark = 0;
+        throw;
+    }
+    blob.AssignMarkAt(mark + ownLength);
+}
+
+void CNeoPersist::DeleteFromFileWithBlob(ENeoBlob& blob)
+{
+    const uint32_t ownLength = NeoRoundToBlock(static_cast<uint32_t>(std::max(GetFileLength(CurrentFormat()), 0)));
+    const bool shared = fMark != 0 && !blob.IsPinned() && blob.GetMark() != 0 && blob.GetSize() > 0 &&
+                        uint64_t(blob.GetMark()) == uint64_t(fMark) + ownLength;
+    if (!shared) {
+        blob.DeleteFromFile();
+        CNeoPersist::DeleteFromFile();
+        return;
+    }
+    const uint32_t blobLength = NeoRoundToBlock(static_cast<uint32_t>(blob.GetSize()));
+    blob.DeleteSharedSpace();
+    NeoBusyGuard guard(this);
+    FreeFileSpace(fMark, static_cast<int32_t>(ownLength + blobLength));
+    SetDirty(kNeoDeleted);
+    fMark = 0;
 }
 
 void CNeoPersist::SetMark(NeoMark newMark)

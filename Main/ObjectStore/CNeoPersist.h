@@ -17,6 +17,7 @@
 
 class CNeoCollection;
 class CNeoDatabase;
+class ENeoBlob;
 class CNeoFormat;
 class CNeoSelect;
 class CNeoStream;
@@ -93,6 +94,17 @@ public:
     // Moves an object that is in the file to newMark, freeing the old space.
     virtual void SetMark(NeoMark newMark);
     virtual void DeleteFromFile();
+    // For an object that embeds one blob: AssignMark and the blob's AssignMark in one allocation,
+    // the object's stored form first and the bytes right after it (a record and its bytes then
+    // take one search of the free list instead of two, and a block freed by such a pair fits the
+    // next pair exactly). When the blob takes no space now (pinned, nothing resident, a mark of
+    // its own), the two as before. The file is as if the two blocks had been allocated apart.
+    void AssignMarkWithBlob(ENeoBlob& blob);
+    // DeleteFromFile and the blob's DeleteFromFile: one release when the bytes lie right after the
+    // object, as AssignMarkWithBlob leaves them (the free list merges adjacent blocks, so it ends
+    // the same as after two); otherwise each on its own. The bytes stay in memory, as the blob's
+    // own DeleteFromFile leaves them.
+    void DeleteFromFileWithBlob(ENeoBlob& blob);
     virtual bool Revert();
     virtual void SetID(NeoID id);
     virtual void CopyFrom(const CNeoPersist* other);

@@ -223,6 +223,25 @@ void ENeoBlob::AssignMark()
     fFlags |= kDirty;
 }
 
+uint32_t ENeoBlob::SpaceWanted() const
+{
+    if (IsPinned() || fData == nullptr || fMark != 0 || fSize <= 0)
+        return 0;
+    return NeoRoundToBlock(static_cast<uint32_t>(fSize));
+}
+
+void ENeoBlob::AssignMarkAt(NeoMark mark)
+{
+    fMark = mark;
+    fFlags |= kDirty;
+}
+
+void ENeoBlob::DeleteSharedSpace()
+{
+    Lock();
+    fMark = 0;
+}
+
 void ENeoBlob::DeleteFromFile()
 {
     if (IsPinned() || fMark == 0)

@@ -60,7 +60,14 @@ public:
     // Forces or relocates the bytes; true when they were moved lower in the file.
     bool Commit(bool force, bool relocate);
     void AssignMark();
+    // The rounded length AssignMark would allocate now; 0 when it would allocate nothing.
+    uint32_t SpaceWanted() const;
+    // AssignMark with space its owner allocated together with its own (CNeoPersist::AssignMarkWithBlob).
+    void AssignMarkAt(NeoMark mark);
     void DeleteFromFile();
+    // DeleteFromFile when the owner gives back the block the two share: the bytes are loaded and
+    // the mark forgotten, the space freed by the owner.
+    void DeleteSharedSpace();
     void Revert();
     void CopyFrom(const ENeoBlob& other);
     bool Purge(int32_t& wanted);

@@ -137,6 +137,22 @@
 // 0.41 s. What is left of the phase (10^5, callgrind): the key index, searched at a random key to
 // take each record out and again to file it (about a quarter), the two allocations and two releases
 // of file space a record makes (another quarter), and the purges to the budget (an eighth).
+// Issue 73: at 10^6 the phase's wall time ran ahead of its CPU time by up to seven seconds: each
+// spill that journaled a page new to the journal synced the journal before writing the file, and
+// with the key index leaves all over the file nearly every spill did, 486 syncs in the run (2.1 s
+// under strace; SQLite's WAL syncs only at its commits). A spill now journals the whole
+// block of 16 pages around each page it writes, and the later spills into those blocks sync
+// nothing: 30 syncs in the run, 0.9 s. And a record and its bytes now take one block of file space (placed
+// together, removed in one release), one search of the free list where there were two, and the
+// block a removed pair leaves fits the next pair exactly. Three full runs of each build side by
+// side at a load of 13 to 25 (ratios of the phase to SQLite's): at 10^5 1.31, 1.20, 1.65 before,
+// 1.26, 0.98, 1.21 after; at 10^6 1.41, 1.79, 1.12 before, 1.30, 1.14, 1.00 after, the other
+// phases within SQLite's time in most runs (iterating at 10^6 0.63 to 1.34 either way). Peak
+// memory 3.5 to 3.7 times SQLite's either way. What is left of the phase at 10^6 (perf): the
+// purges that write changed key index leaves out (a third, most of it the writes), the key index
+// searches reading leaves back (a third, a third of that the reads); the key index (47,000 leaves,
+// 15 MB were they all resident) does not fit the 8 MiB budget, of which the inner nodes of the three trees
+// take about a third (reckoned from their counts and sizes, not measured).
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
@@ -220,16 +236,9 @@ public:
         stream.WriteLong(fKey);
         fBlob.WriteTo(stream, NeoFourCC("blob"));
     }
-    void AssignMark() override
-    {
-        CNeoPersist::AssignMark();
-        fBlob.AssignMark();
-    }
-    void DeleteFromFile() override
-    {
-        fBlob.DeleteFromFile();
-        CNeoPersist::DeleteFromFile();
-    }
+    // The record and its bytes in one block, as the store's own blob objects keep them.
+    void AssignMark() override { AssignMarkWithBlob(fBlob); }
+    void DeleteFromFile() override { DeleteFromFileWithBlob(fBlob); }
     bool CanPurge(int32_t& wanted) override { return fBlob.Purge(wanted) && CNeoPersist::CanPurge(wanted); }
     bool Purge(int32_t& wanted) override { return fBlob.Purge(wanted) && CNeoPersist::Purge(wanted); }
 

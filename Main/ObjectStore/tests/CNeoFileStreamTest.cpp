@@ -776,8 +776,9 @@ TEST_P(CNeoFileStreamReadRunTest, PagesReadInTheirOrderReadWhatTheStreamHoldsNew
     if (which.change != nullptr)
         which.change(stream, page);
     ASSERT_NO_FATAL_FAILURE(readPages(which.readFirst, which.pages, true));
-    if (which.mostReads != 0)
+    if (which.mostReads != 0) {
         EXPECT_LE(logging.reads - readsBefore, which.mostReads);
+    }
     // And every word again, from the last page back.
     for (NeoMark offset = NeoMark(which.pages) * kRunPage; offset > 0;) {
         offset -= 4;
@@ -1039,8 +1040,9 @@ TEST_P(CNeoFileStreamObjectsAheadTest, ReadsWhatTheStreamHoldsNewest)
         stream.FillReadBuffer(page + offset, 0);
         ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
     }
-    if (which.counted)
+    if (which.counted) {
         EXPECT_EQ(logging.reads - readsBefore, 0u);
+    }
     for (NeoMark offset = leafEnd; offset < 3 * kPage; offset += 4) {
         stream.SetMark(page + offset);
         ASSERT_EQ(stream.ReadLong(), expected(offset)) << "offset " << offset;
@@ -1217,12 +1219,46 @@ INSTANTIATE_TEST_SUITE_P(Modes, CNeoCommitFailureTest,
 // a write, each read landing in the records it becomes. A crash at any operation of a commit
 // that changes long runs of pages, runs across the end of one journal write and the file's short
 // last page at the end of a run, must reopen as before or as after.
+// Under a small budget the same change spills ahead of its commit, and each spill journals the
+// whole blocks of 16 pages around the pages it writes: pages changed later in a block journaled
+// already are written without a journal record of their own.
 struct LongRunCase {
     const char* name;
     std::vector<std::pair<int, int>> runs;  // [first, last] pattern pages changed; 70: the short page after them
+    size_t budget = 0;                      // 0: the store's default, nothing spills
 };
 
-class CNeoJournalRunTest : public CNeoFileStreamTest, public testing::WithParamInterface<LongRunCase> {};
+// Single pages, one from each block of 16 in turn (0, 16, 32, then 1, 17, 33, ...): every spill
+// writes pages of several blocks, and later spills come back to blocks journaled before.
+std::vector<std::pair<int, int>> PagesAcrossBlocks(int pages)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int inBlock = 0; inBlock < 16; ++inBlock)
+        for (int block = inBlock; block < pages; block += 16)
+            runs.push_back({block, block});
+    return runs;
+}
+
+class CNeoJournalRunTest : public CNeoFileStreamTest, public testing::WithParamInterface<LongRunCase> {
+protected:
+    void SetUp() override
+    {
+        CNeoFileStreamTest::SetUp();
+        fSavedBudget = NeoGetMemoryBudget();
+    }
+    void TearDown() override
+    {
+        NeoSetMemoryBudget(fSavedBudget);
+        CNeoFileStreamTest::TearDown();
+    }
+    // The budget of the case, set once the starting file is made.
+    void UseCaseBudget() const
+    {
+        if (GetParam().budget != 0)
+            NeoSetMemoryBudget(GetParam().budget);
+    }
+    size_t fSavedBudget = 0;
+};
 
 TEST_P(CNeoJournalRunTest, ACrashAnywhereReopensAsBeforeOrAfter)
 {
@@ -1232,6 +1268,7 @@ TEST_P(CNeoJournalRunTest, ACrashAnywhereReopensAsBeforeOrAfter)
     ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, kPatternPages, page));
     const Bytes before = NeoReadWholeFile(path);
     ASSERT_EQ(before.size(), page + kPatternPages * CNeoFileStream::kPageSize + 4);
+    UseCaseBudget();
     const auto change = [&](CNeoFileStream& stream) {
         for (const auto& [first, last] : GetParam().runs)
             for (NeoMark offset = first * CNeoFileStream::kPageSize; offset < NeoMark(last + 1) * CNeoFileStream::kPageSize &&
@@ -1281,8 +1318,73 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, CNeoJournalRunTest,
     testing::Values(LongRunCase{"LongerThanAJournalWrite", {{0, 69}}},
                     LongRunCase{"AcrossTheEndOfAJournalWrite", {{0, 60}, {62, 66}, {68, 69}}},
-                    LongRunCase{"EndingInTheShortLastPage", {{2, 3}, {6, 70}}}),
+                    LongRunCase{"EndingInTheShortLastPage", {{2, 3}, {6, 70}}},
+                    LongRunCase{"SpilledAcrossBlocks", PagesAcrossBlocks(36), 40000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Issue 73: a large change scattered over a large file synced its journal at nearly every spill
+// (480 syncs removing and adding again half of a million records, some two seconds): each spill
+// journaled only the pages it wrote, so the next spill's pages were new to the journal again. A
+// spill now journals the blocks around its pages, and the later spills into those blocks need
+// no journal sync; the order that keeps the file recoverable stays (a page is overwritten only
+// after its original is in a synced journal), and the file still reads back the whole change.
+TEST_F(CNeoFileStreamTest, SpillsBackIntoJournaledBlocksSyncNoJournal)
+{
+    constexpr int kPatternPages = 64;
+    const std::string path = fFolder.File("blocks.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, kPatternPages, page));
+    const uint64_t durableSize = NeoReadWholeFile(path).size();
+    const size_t savedBudget = NeoGetMemoryBudget();
+    NeoSetMemoryBudget(40000);  // four changed pages are held, the fifth spills them
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    const auto runs = PagesAcrossBlocks(kPatternPages);
+    {
+        InstalledFileSystem installed(&logging);
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        for (const auto& [first, last] : runs) {
+            stream.SetMark(page + NeoMark(first) * CNeoFileStream::kPageSize + 8);
+            stream.WriteLong(~UnreadPagePattern(NeoMark(first) * CNeoFileStream::kPageSize + 8));
+        }
+        stream.Flush(true);
+    }
+    NeoSetMemoryBudget(savedBudget);
+
+    int journalSyncs = 0, spills = 0;
+    bool journalSynced = true;
+    char previous = 0;
+    for (const LoggingFileSystem::Step& step : logging.steps) {
+        if (step.journal) {
+            journalSynced = step.what == 's' || (step.what != 'w' && journalSynced);
+            journalSyncs += step.what == 's' ? 1 : 0;
+        } else if (step.what == 'w') {
+            spills += previous != 'W' ? 1 : 0;
+            if (step.offset < durableSize) {
+                EXPECT_TRUE(journalSynced) << "a page at " << step.offset << " overwritten before its journal was synced";
+            }
+        }
+        previous = step.journal ? 'j' : (step.what == 'w' ? 'W' : 'f');
+    }
+    // 64 pages four at a time: some 16 write rounds. The pattern's pages lie in at most five
+    // blocks, each journaled by the first spill that writes into it.
+    EXPECT_GE(spills, 12);
+    EXPECT_LE(journalSyncs, 5) << spills << " write rounds";
+
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    for (int pageIndex = 0; pageIndex < kPatternPages; ++pageIndex)
+        for (const NeoMark inPage : {NeoMark(4), NeoMark(8), NeoMark(12)}) {
+            const NeoMark offset = NeoMark(pageIndex) * CNeoFileStream::kPageSize + inPage;
+            stream.SetMark(page + offset);
+            EXPECT_EQ(stream.ReadLong(), inPage == 8 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset))
+                << "page " << pageIndex << " offset " << inPage;
+        }
+}
 
 // Issue 37: a change that spills ahead of its commit used to sync the file at every spill. What
 // keeps the file recoverable is the order, not those syncs: a page inside the durable file is
@@ -1492,8 +1594,9 @@ TEST_P(CNeoJournalPlaybackTest, PutsBackThePagesOfTheRecordsBeforeTheFirstDamage
     const std::vector<JournalRecord> records = JournalRecords(journal);
     ASSERT_GE(records.size(), 2u);
     ASSERT_EQ(journal[15], 2) << "a new journal sums its records word-wide";
-    if (param.trailing != 0)
+    if (param.trailing != 0) {
         ASSERT_NE((8 + records.back().count) % 8, 0u) << "the last record ends in a part of a word";
+    }
 
     if (param.byteSums)
         journal = AsByteSumJournal(journal);
@@ -1516,8 +1619,9 @@ TEST_P(CNeoJournalPlaybackTest, PutsBackThePagesOfTheRecordsBeforeTheFirstDamage
         std::copy_n(before.begin() + records[i].pageNumber * CNeoFileStream::kPageSize, records[i].count,
                     expected.begin() + records[i].pageNumber * CNeoFileStream::kPageSize);
     expected.resize(before.size());
-    if (played == records.size())
+    if (played == records.size()) {
         ASSERT_EQ(expected, before);
+    }
 
     NeoWriteWholeFile(path, after);
     NeoWriteWholeFile(journalPath, journal);

@@ -3,12 +3,16 @@
 #include "Main/ObjectStore/CNeoBlob.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoFreeList.h"
 #include "Main/ObjectStore/ENeoBlob.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoTestDatabase.h"
 
 #include <cstring>
+#include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,7 +38,110 @@ protected:
     CNeoDatabase fDatabase;
 };
 
+// Free blocks as offsets from a base mark and lengths, in mark order.
+using FreeBlocks = std::vector<std::pair<int32_t, uint32_t>>;
+
+FreeBlocks FreeBlocksOf(CNeoDatabase& database, NeoMark base)
+{
+    NeoDatabaseScope scope(&database);
+    NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+    FreeBlocks blocks;
+    auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+    for (CNeoCollection* node = root ? root->FirstLeaf() : nullptr; node; node = CNeoCollection::NextLeaf(node)) {
+        auto* leaf = static_cast<CNeoFreeList*>(node);
+        for (int16_t i = 0; i < leaf->GetCount(); ++i)
+            blocks.emplace_back(static_cast<int32_t>(leaf->EntryAt(i).mark - base), leaf->EntryAt(i).length);
+    }
+    return blocks;
+}
+
+// An object of the store's blob class (16 bytes stored) with 10 bytes (a block of 16), placed in a
+// file of twelve 16-byte blocks from base of which some were freed, removed, and placed again.
+// Places are offsets from base; kPastEnd + n is n past the file's end before the object came.
+constexpr int32_t kPastEnd = 1000;
+constexpr int32_t kNoBlock = -1;
+struct SharedBlockCase {
+    const char* name;
+    FreeBlocks freedBefore;        // released before the object is placed
+    bool pinned;                   // the bytes are pinned while the object is placed
+    int32_t objectAt;              // where the object lands
+    int32_t bytesAt;               // where its bytes land, or kNoBlock
+    FreeBlocks freeAfterPlacing;
+    bool bytesMovedBeforeRemoval;  // resized to 20 bytes once placed: a block of their own elsewhere
+    FreeBlocks freeAfterRemoval;   // a block that reaches the file's end is cut off instead
+    int32_t placedAgainAt;         // where the object lands when placed again
+};
+
+void PrintTo(const SharedBlockCase& which, std::ostream* out) { *out << which.name; }
+
+class ENeoBlobSharedBlockTest : public ENeoBlobTest, public testing::WithParamInterface<SharedBlockCase> {};
 } // namespace
+
+// Issue 73: a record and its bytes took two searches of the free list to place and two releases to
+// remove, and a pair removed left one merged block that the next pair then split. Placed together
+// they take one block of the two lengths (the exact fit first, as any allocation), and removed
+// together they give it back in one release, leaving the free list as two releases would.
+TEST_P(ENeoBlobSharedBlockTest, PlacesAndRemovesAnObjectWithItsBytes)
+{
+    const SharedBlockCase& which = GetParam();
+    NeoDatabaseScope scope(&fDatabase);
+    const NeoMark base = fDatabase.Allocate(16);
+    for (int i = 1; i < 12; ++i)
+        fDatabase.Allocate(16);
+    ASSERT_EQ(fDatabase.GetLength(), base + 192);
+    for (const auto& [offset, length] : which.freedBefore)
+        fDatabase.Free(base + NeoMark(offset), static_cast<int32_t>(length));
+    const NeoMark end = fDatabase.GetLength();  // past the free list's first node, when one was made
+    const auto at = [&](int32_t offset) { return offset >= kPastEnd ? end + NeoMark(offset - kPastEnd) : base + NeoMark(offset); };
+
+    NeoRef object = NeoRef::Adopt(NewBlob("0123456789", 10));
+    ENeoBlob& blob = static_cast<CNeoBlob*>(object.Get())->GetBlob();
+    if (which.pinned) {
+        ENeoBlob::PinGuard pin(blob);
+        object->AssignMark();
+    } else {
+        object->AssignMark();
+    }
+    EXPECT_EQ(object->fMark, at(which.objectAt));
+    EXPECT_EQ(blob.GetMark(), which.bytesAt == kNoBlock ? 0u : at(which.bytesAt));
+    EXPECT_EQ(FreeBlocksOf(fDatabase, base), which.freeAfterPlacing);
+
+    if (which.bytesMovedBeforeRemoval)
+        blob.SetData("twenty bytes of text", 20, false);
+    const char* bytes = which.bytesMovedBeforeRemoval ? "twenty bytes of text" : "0123456789";
+    object->DeleteFromFile();
+    EXPECT_EQ(object->fMark, 0u);
+    EXPECT_EQ(blob.GetMark(), 0u);
+    EXPECT_EQ(FreeBlocksOf(fDatabase, base), which.freeAfterRemoval);
+    // The bytes stay in memory, for the object to be filed again.
+    ASSERT_NE(blob.Lock(), nullptr);
+    EXPECT_EQ(std::memcmp(blob.Lock(), bytes, static_cast<size_t>(blob.GetSize())), 0);
+
+    object->AssignMark();
+    EXPECT_EQ(object->fMark, at(which.placedAgainAt));
+    EXPECT_EQ(blob.GetMark(), object->fMark + 16);
+    char readBack[20] = {};
+    ASSERT_TRUE(blob.ReadBytes(0, blob.GetSize(), readBack));
+    EXPECT_EQ(std::memcmp(readBack, bytes, static_cast<size_t>(blob.GetSize())), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ENeoBlobSharedBlockTest,
+    testing::Values(
+        // Without free space both come from the end, as two allocations place them; removed, they
+        // shorten the file again.
+        SharedBlockCase{"FromTheEnd", {}, false, kPastEnd, kPastEnd + 16, {}, false, {}, kPastEnd},
+        // A block of the object's own length comes first in the file: two allocations took it for
+        // the object and the front of the larger one for the bytes.
+        SharedBlockCase{"TakesTheBlockThatFitsBoth", {{16, 16}, {64, 32}}, false, 64, 80, {{16, 16}}, false,
+                        {{16, 16}, {64, 32}}, 64},
+        SharedBlockCase{"TakesTheFrontOfALargerBlock", {{32, 48}}, false, 32, 48, {{64, 16}}, false, {{32, 48}}, 32},
+        // Pinned bytes take no space: the object is placed alone, and placed again with its bytes.
+        SharedBlockCase{"PinnedBytesStayOut", {{64, 32}}, true, 64, kNoBlock, {{80, 16}}, false, {{64, 32}}, 64},
+        // Bytes that moved on (to the end) are released apart; the object's block merges with the
+        // rest of the one it came from, too small for the pair with its longer bytes.
+        SharedBlockCase{"BytesElsewhereAreReleasedApart", {{64, 32}}, false, 64, 80, {}, true, {{64, 32}}, kPastEnd}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ENeoBlobTest, BytesGetTheirBlockWhenTheOwnerIsPlaced)
 {
