@@ -243,6 +243,19 @@ std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& co
     return children;
 }
 
+// The children in name order, sorted as the folder's own sort by name orders them (stable, by the
+// same comparison) but in memory: the folder's sort moved its stored entries one by one, which for
+// the 9,000 files of one open request kept the program from answering for a second and a half
+// (issue 73). The items then move in this order.
+std::vector<HXCounted<CPersistentAlignment>> ChildrenByName(CPersistentAlignment& container)
+{
+    std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
+    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
+        return CPersistentAlignment::CompareNames(*a, *b) < 0;
+    });
+    return children;
+}
+
 } // namespace
 
 void EnsureFileFormatRegistry()
@@ -658,8 +671,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     const std::int32_t wanted = batchCounted + fileCounted;
     if (fileFolder->CountChildren() > 0) {
         if (project->RemainingItemCapacity() >= wanted) {
-            fileFolder->SortChildrenBy(2, true);
-            const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(*fileFolder);
+            const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenByName(*fileFolder);
             std::vector<CPersistentAlignment*> moved;
             moved.reserve(children.size());
             // In order: the stored list finds its first entry at once, and a later one only after
@@ -686,8 +698,7 @@ void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
     CProject* project = app.GetProject();
     if (!batchFolder || !project || !project->GetRootFolder())
         return;
-    batchFolder->SortChildrenBy(2, true);
-    MoveToTopLevel(ChildrenOf(*batchFolder), *project->GetRootFolder());
+    MoveToTopLevel(ChildrenByName(*batchFolder), *project->GetRootFolder());
     batchFolder = HXCounted<CPersistentAlignment>();
 }
 

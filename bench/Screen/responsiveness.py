@@ -105,12 +105,14 @@ class QueryProbe:
             asked = time.monotonic()
             answer = subprocess.run([self.client, "-s", self.socket, *self.words], capture_output=True, text=True)
             waited = time.monotonic() - asked
-            if self._stop.is_set():
-                break
+            # A question still waiting when the phase ended is kept: on a program that answers
+            # only once its work is done, it is the one that waited longest.
             if answer.returncode != 0:
                 self.failures.append((answer.stdout + answer.stderr).strip())
             self.waits.append(waited)
             self.at.append(asked - self._started)
+            if self._stop.is_set():
+                break
             self._stop.wait(max(0.0, 0.2 - waited))
 
 
