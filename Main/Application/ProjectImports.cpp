@@ -1129,7 +1129,14 @@ void CProjectGelsDoc::ImportFolder()
             break;
     }
     if (collected.GetCount() > 0) {
-        const std::vector<HXCounted<CPersistentAlignment>> added = Shared(collected);
+        // In name order, as the files of an open request come in: the project list sorts its
+        // items by name as they arrive, and moved the stored entry of each item out of place one
+        // by one, renumbering those behind it each time; for 4,500 reads whose names did not
+        // follow their files' names that kept the program from answering for seconds (issue 73).
+        std::vector<HXCounted<CPersistentAlignment>> added = Shared(collected);
+        std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) {
+            return CPersistentAlignment::CompareNames(*a, *b) < 0;
+        });
         MoveToTopLevel(added, CurrentProjectRoot());
         CurrentProjectRoot().Touch(this);
         TrimImportedBatch(added);
