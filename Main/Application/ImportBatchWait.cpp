@@ -61,3 +61,5 @@ ImportBatchWait::~ImportBatchWait()
 }
 
 bool ImportBatchWait::Cancelled() { return PollImportBatch(); }
+
+bool ImportBatchWait::Look() { return TheImportBatchState().depth > 0 && PollImportBatch(); }

@@ -18,4 +18,7 @@ public:
     // questions, lets the windows paint and takes a queued Escape or Command-period. True once the
     // person has cancelled, and from then on for the rest of the batch.
     bool Cancelled();
+    // The same look, between two steps of a batch's storing, from code that has no batch object
+    // at hand; false outside a batch, where nothing is looked at.
+    static bool Look();
 };

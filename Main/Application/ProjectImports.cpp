@@ -243,13 +243,16 @@ std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& co
     return children;
 }
 
-// The children in name order, sorted as the folder's own sort by name orders them (stable, by the
-// same comparison) but in memory: the folder's sort moved its stored entries one by one, which for
-// the 9,000 files of one open request kept the program from answering for a second and a half
-// (issue 73). The items then move in this order.
-std::vector<HXCounted<CPersistentAlignment>> ChildrenByName(CPersistentAlignment& container)
+// The children taken out of the container, in name order: sorted as the container's own sort by
+// name orders them (stable, by the same comparison) but in memory, and detached in the
+// container's own order, where the stored list finds each next entry at once. The container's
+// sort moved its stored entries one by one, which for the 9,000 files of one open request kept the
+// program from answering for a second and a half (issue 73).
+std::vector<HXCounted<CPersistentAlignment>> TakeChildrenByName(CPersistentAlignment& container)
 {
     std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
+    for (const HXCounted<CPersistentAlignment>& item : children)
+        container.RemoveChild(item.Get(), false, false);
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
         return CPersistentAlignment::CompareNames(*a, *b) < 0;
     });
@@ -671,15 +674,14 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     const std::int32_t wanted = batchCounted + fileCounted;
     if (fileFolder->CountChildren() > 0) {
         if (project->RemainingItemCapacity() >= wanted) {
-            const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenByName(*fileFolder);
+            // A file of thousands of reads: the scripts and the windows are answered between its
+            // reading and its storing, each a few tenths of a second.
+            (void)ImportBatchWait::Look();
+            const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*fileFolder);
             std::vector<CPersistentAlignment*> moved;
             moved.reserve(children.size());
-            // In order: the stored list finds its first entry at once, and a later one only after
-            // passing every entry before it.
-            for (const HXCounted<CPersistentAlignment>& item : children) {
-                fileFolder->RemoveChild(item.Get(), false, false);
+            for (const HXCounted<CPersistentAlignment>& item : children)
                 moved.push_back(item.Get());
-            }
             batchFolder->AppendChildren(moved);
             gBatchCount = {batchFolder.Get(), batchFolder->CountChildren(), wanted};
         } else {
@@ -698,7 +700,9 @@ void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
     CProject* project = app.GetProject();
     if (!batchFolder || !project || !project->GetRootFolder())
         return;
-    MoveToTopLevel(ChildrenByName(*batchFolder), *project->GetRootFolder());
+    const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*batchFolder);
+    (void)ImportBatchWait::Look();
+    MoveToTopLevel(children, *project->GetRootFolder());
     batchFolder = HXCounted<CPersistentAlignment>();
 }
 
