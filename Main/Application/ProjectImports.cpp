@@ -2,6 +2,7 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
+#include "Main/Application/ImportBatchWait.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -56,6 +57,7 @@
 namespace {
 
 constexpr std::int16_t kProgressDialog = 1026;
+constexpr std::int16_t kUserCancelledCode = -128;
 constexpr const char* kNotLoadedHeading = "Some of the files you attempted to read did not load.";
 constexpr const char* kCouldNotLoadHeading = "Could not load some of the files you selected.";
 
@@ -94,9 +96,43 @@ std::string NameOf(const FSSpec& file)
     return std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
 }
 
+constexpr const char* kProgressTitle = "Importing";
+
+// Whether the wait notice up now is the imports' progress notice: the one they opened, still
+// titled as they titled it (a notice opened since at the same address has a title of its own).
+bool ProgressNoticeShown(DialogPtr opened)
+{
+    DialogPtr notice = GetWaitNotice();
+    if (!notice || notice != opened)
+        return false;
+    Str255 title{};
+    GetWTitle(GetDialogWindow(notice), title);
+    return PStringToString(title) == kProgressTitle;
+}
+
+// The imports' progress notice: opened once, then its texts are changed in place. Opened anew for
+// every file, it was a new window each time, which flickered, and took the keyboard from the
+// notice the person had just pressed Escape in (issue 73).
 void ShowProgress(const std::string& p0, const std::string& p1, const std::string& p2, const std::string& p3)
 {
+    static DialogPtr opened = nullptr;
+    if (ProgressNoticeShown(opened)) {
+        Str255 texts[4]{};
+        StringToPString(p0, texts[0], 255);
+        StringToPString(p1, texts[1], 255);
+        StringToPString(p2, texts[2], 255);
+        StringToPString(p3, texts[3], 255);
+        ParamText(texts[0], texts[1], texts[2], texts[3]);
+        RedrawWaitNotice();
+        return;
+    }
     ShowWaitNoticeWith(kProgressDialog, p0, p1, p2, p3);
+    opened = GetWaitNotice();
+    if (opened) {
+        Str255 title{};
+        StringToPString(kProgressTitle, title, 255);
+        SetWTitle(GetDialogWindow(opened), title);
+    }
 }
 
 // A heading once per file, then the file's line; both end in a return.
@@ -204,6 +240,22 @@ std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& co
     for (std::int32_t index = 1; index <= container.CountChildren(); ++index)
         if (CPersistentAlignment* child = container.GetChild(index))
             children.push_back(HXCounted<CPersistentAlignment>::Share(child));
+    return children;
+}
+
+// The children taken out of the container, in name order: sorted as the container's own sort by
+// name orders them (stable, by the same comparison) but in memory, and detached in the
+// container's own order, where the stored list finds each next entry at once. The container's
+// sort moved its stored entries one by one, which for the 9,000 files of one open request kept the
+// program from answering for a second and a half (issue 73).
+std::vector<HXCounted<CPersistentAlignment>> TakeChildrenByName(CPersistentAlignment& container)
+{
+    std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
+    for (const HXCounted<CPersistentAlignment>& item : children)
+        container.RemoveChild(item.Get(), false, false);
+    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
+        return CPersistentAlignment::CompareNames(*a, *b) < 0;
+    });
     return children;
 }
 
@@ -376,10 +428,13 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
     std::int32_t remaining = project.RemainingItemCapacity();
     // Traces are read and packed ahead on other processors while this loop stores them in order.
     const TracePrefetch prefetch(paths);
-    for (std::int32_t index = 0; index < count; ++index) {
+    // A cancel keeps the files stored before it; the file it stopped in left nothing.
+    ImportBatchWait wait;
+    for (std::int32_t index = 0; index < count && !wait.Cancelled(); ++index) {
         const std::string& path = paths[std::size_t(index)];
         const std::string name = Path(path).fileName();
-        ShowProgress("Importing...", name, "", "");
+        if (DataFileProgressDue(index + 1))
+            ShowProgress("Importing...", name, "", "");
         CursorAnimator::Spin();
         std::int16_t code = 0;
         std::string reason;
@@ -605,6 +660,11 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     if (DataFileProgressDue(index))
         ShowProgress("Data File", name, progress, "");
     const std::int16_t code = ImportFileInto(file, *fileFolder);
+    if (code == kUserCancelledCode) {
+        // Stopped inside the file: none of its items were kept, and the batch ends here.
+        fileFolder->ReleaseTree();
+        return code;
+    }
     if (code != 0) {
         NoticeLine(heading, kNotLoadedHeading, quoted + " could not be read.");
         reported = true;
@@ -614,16 +674,14 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     const std::int32_t wanted = batchCounted + fileCounted;
     if (fileFolder->CountChildren() > 0) {
         if (project->RemainingItemCapacity() >= wanted) {
-            fileFolder->SortChildrenBy(2, true);
-            const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(*fileFolder);
+            // A file of thousands of reads: the scripts and the windows are answered between its
+            // reading and its storing, each a few tenths of a second.
+            (void)ImportBatchWait::Look();
+            const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*fileFolder);
             std::vector<CPersistentAlignment*> moved;
             moved.reserve(children.size());
-            // In order: the stored list finds its first entry at once, and a later one only after
-            // passing every entry before it.
-            for (const HXCounted<CPersistentAlignment>& item : children) {
-                fileFolder->RemoveChild(item.Get(), false, false);
+            for (const HXCounted<CPersistentAlignment>& item : children)
                 moved.push_back(item.Get());
-            }
             batchFolder->AppendChildren(moved);
             gBatchCount = {batchFolder.Get(), batchFolder->CountChildren(), wanted};
         } else {
@@ -632,7 +690,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
         }
     }
     fileFolder->ReleaseTree();
-    CloseWaitNotice();
+    // The progress notice stays up for the batch's next file; the batch closes it at its end.
     (void)mode;
     return code;
 }
@@ -642,8 +700,9 @@ void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
     CProject* project = app.GetProject();
     if (!batchFolder || !project || !project->GetRootFolder())
         return;
-    batchFolder->SortChildrenBy(2, true);
-    MoveToTopLevel(ChildrenOf(*batchFolder), *project->GetRootFolder());
+    const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*batchFolder);
+    (void)ImportBatchWait::Look();
+    MoveToTopLevel(children, *project->GetRootFolder());
     batchFolder = HXCounted<CPersistentAlignment>();
 }
 
@@ -674,7 +733,10 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
     const TracePrefetch prefetch(PathsOf(files));
+    ImportBatchWait wait;
     for (std::int32_t index = 0; index < count; ++index) {
+        if (wait.Cancelled())
+            break;
         const FSSpec& file = files[std::size_t(index)];
         try {
             // Vector sites and enzyme files go to their managers, not into the project.
@@ -694,7 +756,9 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
             result = ErrorCodeFromException(&failure);
         }
     }
+    // A cancelled batch keeps the files it read whole; the one it stopped in left nothing.
     FinishFileBatch(app, batch);
+    CloseWaitNotice();
     if (reported)
         ShowNoticeCentred();
     return result;
@@ -762,7 +826,8 @@ std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
     const TracePrefetch prefetch(PathsOf(files));
-    for (std::int32_t index = 0; index < count; ++index) {
+    ImportBatchWait wait;
+    for (std::int32_t index = 0; index < count && !wait.Cancelled(); ++index) {
         bool fileReported = false;
         try {
             result = OpenFileByType(app, 1, files[std::size_t(index)], index + 1, count, batch, fileReported);
@@ -772,6 +837,7 @@ std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)
         reported |= fileReported;
     }
     FinishFileBatch(app, batch);
+    CloseWaitNotice();
     if (CProjectGelsDoc* doc = TheProjectGelsDoc())
         doc->ShowProjectRoot();
     if (reported)
@@ -1022,6 +1088,7 @@ void CProjectGelsDoc::ImportFolder()
     bool lineWritten = false;
     std::int16_t lastFailure = 0;
     std::int32_t percent = 0, threshold = 0;
+    ImportBatchWait wait;
     for (std::int32_t index = 0; index < count; ++index) {
         const FolderCandidate& candidate = candidates[std::size_t(index)];
         CursorAnimator::Spin();
@@ -1062,11 +1129,18 @@ void CProjectGelsDoc::ImportFolder()
             lineWritten = true;
             lastFailure = code;
         }
-        if (UserRequestedCancel())
+        if (wait.Cancelled())
             break;
     }
     if (collected.GetCount() > 0) {
-        const std::vector<HXCounted<CPersistentAlignment>> added = Shared(collected);
+        // In name order, as the files of an open request come in: the project list sorts its
+        // items by name as they arrive, and moved the stored entry of each item out of place one
+        // by one, renumbering those behind it each time; for 4,500 reads whose names did not
+        // follow their files' names that kept the program from answering for seconds (issue 73).
+        std::vector<HXCounted<CPersistentAlignment>> added = Shared(collected);
+        std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) {
+            return CPersistentAlignment::CompareNames(*a, *b) < 0;
+        });
         MoveToTopLevel(added, CurrentProjectRoot());
         CurrentProjectRoot().Touch(this);
         TrimImportedBatch(added);

@@ -765,18 +765,48 @@ OSErr putNth(AEDescList* list, long index, DescType type, const std::string& pay
     return replacePayload(list, writeComposite(typeAEList, c));
 }
 
+// The list this thread last read an item of, parsed. A caller walking a list by index (every
+// handler of a file list) parsed and copied the whole list once for each item, which made reading
+// the 2,000 files of one open request take a quarter of a second of the program's main thread
+// (issue 73). The parse is used again only while the list's bytes are the same bytes.
+struct ParsedList {
+    DescType type = typeNull;
+    std::string payload;
+    bool wellFormed = false;
+    Composite parsed;
+};
+
+const ParsedList& parsedList(const AEDescList* list)
+{
+    thread_local ParsedList last;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    if (list->dataHandle && *list->dataHandle && IsValidHandle(list->dataHandle)) {
+        data = *list->dataHandle;
+        size = std::size_t(GetHandleSize(list->dataHandle));
+    }
+    if (last.type == list->descriptorType && last.payload.size() == size
+        && (size == 0 || std::memcmp(last.payload.data(), data, size) == 0))
+        return last;
+    last.type = list->descriptorType;
+    last.payload.assign(data ? data : "", size);
+    last.parsed.items.clear();
+    last.wellFormed = parseComposite(last.type, last.payload, &last.parsed);
+    return last;
+}
+
 OSErr getNth(const AEDescList* list, long index, Item* out)
 {
     if (!list)
         return paramErr;
     if (list->descriptorType != typeAEList && !isRecordLike(list->descriptorType))
         return errAEWrongDataType;
-    Composite c;
-    if (!parseComposite(list->descriptorType, payloadOf(list), &c))
+    const ParsedList& c = parsedList(list);
+    if (!c.wellFormed)
         return errAECorruptData;
-    if (index < 1 || index > long(c.items.size()))
+    if (index < 1 || index > long(c.parsed.items.size()))
         return errAEIllegalIndex;
-    *out = c.items[std::size_t(index - 1)];
+    *out = c.parsed.items[std::size_t(index - 1)];
     return noErr;
 }
 

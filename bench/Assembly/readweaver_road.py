@@ -10,7 +10,11 @@ waited for a processor that other processes held) and the program's peak residen
 evaluate.py. With --genome, also prints evaluate.py's figures of the contigs against it. With
 --probe, another client asks "count contigs" over and over while the assembly runs (a new question
 as soon as the last is answered, at most five a second) and the largest wait for an answer is
-printed: how long a script, or a person, waits on the program during an assembly.
+printed: how long a script, or a person, waits on the program during an assembly; the same is
+asked ("count fragments") during the import of the reads. With --paint the program runs on the X
+server of DISPLAY (run the script under scripts/with-xvfb.sh) instead of unseen, and the middle
+of its project window is uncovered every tenth of a second during the import and the assembly
+(bench/Screen/responsiveness.py): the largest time it stayed unpainted is printed for each.
 
   usage: readweaver_road.py --program build-rel/applications/Readweaver/Readweaver
                             --client build-rel/tools/rwscript READS.fasta OUT_DIR [--genome GENOME.fasta]
@@ -26,6 +30,8 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "Screen"))
+import responsiveness  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -81,6 +87,8 @@ def main():
     parser.add_argument("--timeout", type=float, default=7200, help="seconds one request may take")
     parser.add_argument("--probe", action="store_true", help="ask count contigs during the assembly, print the "
                                                             "largest wait")
+    parser.add_argument("--paint", action="store_true", help="run on DISPLAY and print the largest time the project "
+                                                            "window stayed unpainted during the import and the assembly")
     parser.add_argument("reads")
     parser.add_argument("out")
     args = parser.parse_args()
@@ -94,9 +102,13 @@ def main():
         os.makedirs(runtime, mode=0o700)
         os.makedirs(os.path.join(home, "config"))
         socket = os.path.join(runtime, "Readweaver.sock")
-        environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
+        environment = dict(os.environ, XDG_RUNTIME_DIR=runtime,
                            XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"))
-        environment.pop("DISPLAY", None)
+        if args.paint:
+            environment["QT_XCB_GL_INTEGRATION"] = "none"
+        else:
+            environment["QT_QPA_PLATFORM"] = "offscreen"
+            environment.pop("DISPLAY", None)
         with open(os.path.join(home, "program.log"), "w") as log:
             started = time.monotonic()
             program = subprocess.Popen([program_path], env=environment, stdout=log, stderr=subprocess.STDOUT,
@@ -150,29 +162,22 @@ def main():
                 phases.append((name, ended - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait))
                 return answer
 
-            timed("import", "open", reads)
+            probes = []
+
+            def probed(phase, during, question, *words):
+                started_probes = []
+                if args.probe:
+                    started_probes.append((f"queries during the {during}",
+                                           responsiveness.QueryProbe(client, socket, question).start()))
+                if args.paint:
+                    started_probes.append((f"paint gaps during the {during}",
+                                           responsiveness.PaintProbe("Untitled Project").start()))
+                timed(phase, *words)
+                probes.extend((name, probe.stop()) for name, probe in started_probes)
+
+            probed("import", "import", ("count", "fragments"), "open", reads)
             fragments = int(request("count", "fragments"))
-            probe = {"waits": [], "stop": False, "failures": []}
-
-            def ask_during_assembly():
-                while not probe["stop"]:
-                    asked = time.monotonic()
-                    answer = subprocess.run([client, "-s", socket, "count", "contigs"], capture_output=True, text=True)
-                    waited_for = time.monotonic() - asked
-                    if probe["stop"]:
-                        break
-                    if answer.returncode != 0:
-                        probe["failures"].append((answer.stdout + answer.stderr).strip())
-                    probe["waits"].append(waited_for)
-                    time.sleep(max(0.0, 0.2 - waited_for))
-
-            prober = threading.Thread(target=ask_during_assembly, daemon=True) if args.probe else None
-            if prober:
-                prober.start()
-            timed("assemble", "assemble")
-            if prober:
-                probe["stop"] = True
-                prober.join(timeout=120)
+            probed("assemble", "assembly", ("count", "contigs"), "assemble")
             contigs = int(request("count", "contigs"))
             cpu, wall, wait = cpu_seconds(program.pid), time.monotonic(), waited.seconds()
             with open(os.path.join(out, "contigs.fasta"), "w") as fasta:
@@ -200,11 +205,8 @@ def main():
     total_wall, total_cpu, total_wait = (sum(phase[k] for phase in phases if phase[0] != "export") for k in (1, 2, 3))
     print(f"{'import+asm':<10} {total_wall:>8.1f} {total_cpu:>8.1f} {total_wait:>8.1f}")
     print(f"peak RSS {peak:.1f} MB")
-    if args.probe:
-        waits = probe["waits"]
-        largest = max(waits) if waits else float("nan")
-        print(f"queries during the assembly {len(waits)}, largest wait {1000 * largest:.0f} ms, "
-              f"failed {len(probe['failures'])}" + (f" ({probe['failures'][0]})" if probe["failures"] else ""))
+    for name, probe in probes:
+        print(responsiveness.summary(name, probe))
     if args.genome:
         figures = subprocess.run([sys.executable, os.path.join(HERE, "evaluate.py"), args.genome,
                                   os.path.join(out, "contigs.fasta"), "1000"], check=True, capture_output=True,

@@ -16,8 +16,16 @@ and the ratio. With --save FILE the project is also exported (export-project) af
 run, so that compare_projects.py can show two builds store the same bytes; the copies keep one
 folder and fixed modification times for that reason.
 
+With --kind fasta the COUNT files are FASTA files of one 600-base read each instead of traces (and
+Biopython parses them as "fasta"). With --probe another client asks "count fragments" over and
+over during the import (bench/Screen/responsiveness.py) and the largest wait for an answer is
+printed. With --paint the program runs on the X server of DISPLAY (run the script under
+scripts/with-xvfb.sh) instead of unseen, and the middle of its project window is uncovered every
+tenth of a second during the import: the largest time it stayed unpainted is printed.
+
   usage: taskset -c 4-7 bench/Formats/trace_import_road.py --program build-rel/applications/Readweaver/Readweaver
                          --client build-rel/tools/rwscript [--count 1000] [--runs 3] [--road open|print]
+                         [--kind abi|fasta] [--probe] [--paint]
 """
 import argparse
 import gzip
@@ -29,6 +37,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screen"))
+import responsiveness  # noqa: E402
+
 TRACES = ["310.ab1", "3100.ab1", "3730.ab1", "A6_1-DB3.ab1"]
 TRACE_FOLDER = "/usr/share/doc/python-biopython-doc/Tests/Abi"
 FIXED_TIME = 1_700_000_000  # modification time of every copy: the items keep their file's dates
@@ -36,11 +47,11 @@ FIXED_TIME = 1_700_000_000  # modification time of every copy: the items keep th
 BIOPYTHON_PARSE = r"""
 import sys, time
 from Bio import SeqIO
-paths = sys.argv[1:]
+paths = sys.argv[2:]
 started = time.monotonic()
 bases = 0
 for path in paths:
-    bases += len(SeqIO.read(path, "abi"))
+    bases += len(SeqIO.read(path, sys.argv[1]))
 print(time.monotonic() - started, bases)
 """
 
@@ -57,6 +68,19 @@ def memory_mb(pid, field):
             if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return 0.0
+
+
+def make_fasta_files(folder, count):
+    import random
+    generator = random.Random(1000)
+    paths = []
+    for index in range(count):
+        path = os.path.join(folder, f"{index + 1:05d}_read.fasta")
+        with open(path, "w") as out:
+            out.write(f">read{index + 1}\n" + "".join(generator.choice("ACGT") for _ in range(600)) + "\n")
+        os.utime(path, (FIXED_TIME, FIXED_TIME))
+        paths.append(path)
+    return paths
 
 
 def make_copies(folder, count):
@@ -82,9 +106,13 @@ def run_program(args, paths, home, save):
     os.makedirs(runtime, mode=0o700)
     os.makedirs(os.path.join(home, "config"))
     socket = os.path.join(runtime, "Readweaver.sock")
-    environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
+    environment = dict(os.environ, XDG_RUNTIME_DIR=runtime,
                        XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"))
-    environment.pop("DISPLAY", None)
+    if args.paint:
+        environment["QT_XCB_GL_INTEGRATION"] = "none"
+    else:
+        environment["QT_QPA_PLATFORM"] = "offscreen"
+        environment.pop("DISPLAY", None)
     log_path = os.path.join(home, "program.log")
     with open(log_path, "w") as log:
         started = time.monotonic()
@@ -113,9 +141,17 @@ def run_program(args, paths, home, save):
             time.sleep(0.05)
         before_mb = memory_mb(program.pid, "VmRSS")
         cpu = cpu_seconds(program.pid)
+        probes = []
+        if args.probe:
+            probes.append(("queries during the import", responsiveness.QueryProbe(args.client, socket,
+                                                                                 ("count", "fragments")).start()))
+        if args.paint:
+            probes.append(("paint gaps during the import", responsiveness.PaintProbe("Untitled Project").start()))
         sent = time.monotonic()
         request(args.road, *paths, timeout=600)
         wall = time.monotonic() - sent
+        for name, probe in probes:
+            print("     " + responsiveness.summary(name, probe.stop()))
         cpu = cpu_seconds(program.pid) - cpu
         peak_mb = memory_mb(program.pid, "VmHWM")
         if args.road == "open":
@@ -133,8 +169,8 @@ def run_program(args, paths, home, save):
     return wall, cpu, peak_mb, before_mb, stored
 
 
-def run_biopython(paths):
-    answer = subprocess.run(["/usr/bin/python3", "-c", BIOPYTHON_PARSE, *paths], capture_output=True, text=True,
+def run_biopython(paths, kind):
+    answer = subprocess.run(["/usr/bin/python3", "-c", BIOPYTHON_PARSE, kind, *paths], capture_output=True, text=True,
                             check=True)
     seconds, bases = answer.stdout.split()
     return float(seconds), int(bases)
@@ -147,6 +183,11 @@ def main():
     parser.add_argument("--count", type=int, default=1000, help="how many trace files")
     parser.add_argument("--runs", type=int, default=3, help="runs of each, alternating")
     parser.add_argument("--road", choices=["open", "print"], default="open", help="the event that imports")
+    parser.add_argument("--kind", choices=["abi", "fasta"], default="abi", help="trace copies or FASTA files")
+    parser.add_argument("--probe", action="store_true", help="ask count fragments during the import, print the "
+                                                            "largest wait")
+    parser.add_argument("--paint", action="store_true", help="run on DISPLAY and print the largest time the project "
+                                                            "window stayed unpainted during the import")
     parser.add_argument("--save", help="export the project of the first run to this file")
     parser.add_argument("--folder", default="/tmp/rw-trace-import-copies",
                         help="where the copies are made (emptied first, removed after)")
@@ -158,16 +199,16 @@ def main():
         traces = args.folder
         shutil.rmtree(traces, ignore_errors=True)
         os.makedirs(traces)
-        paths = make_copies(traces, args.count)
+        paths = make_copies(traces, args.count) if args.kind == "abi" else make_fasta_files(traces, args.count)
         files_mb = sum(os.path.getsize(path) for path in paths) / (1024 * 1024)
-        print(f"{args.count} traces, {files_mb:.1f} MB, road '{args.road}', processors "
+        print(f"{args.count} {'traces' if args.kind == 'abi' else 'FASTA files'}, {files_mb:.1f} MB, road '{args.road}', processors "
               f"{sorted(os.sched_getaffinity(0))}")
         print(f"{'run':<4} {'import_s':>9} {'cpu_s':>7} {'peak_MB':>8} {'start_MB':>9} {'stored':>7} "
               f"{'biopython_s':>12} {'ratio':>6}")
         rows = []
         for run in range(args.runs):
             wall, cpu, peak, before, stored = run_program(args, paths, home, args.save if run == 0 else None)
-            parse, _ = run_biopython(paths)
+            parse, _ = run_biopython(paths, args.kind)
             rows.append((wall, cpu, peak, before, parse))
             print(f"{run + 1:<4} {wall:>9.2f} {cpu:>7.2f} {peak:>8.1f} {before:>9.1f} {stored:>7} {parse:>12.2f} "
                   f"{wall / parse:>6.2f}")

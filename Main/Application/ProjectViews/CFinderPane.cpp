@@ -340,8 +340,21 @@ void CFinderPane::SelectItems(const CAlignmentList& items, bool scrollToSelectio
 {
     if (!current_)
         return;
-    for (std::int32_t index = 1; index <= items.GetCount(); ++index)
-        current_->SetItemSelected(items.GetAt(index), true);
+    // Many at once (the thousands of files of an import) are selected without drawing each, and
+    // the view is drawn again once: drawn one by one, and each looked up in the project's list,
+    // 2,000 imported traces took half a second to select, 4,000 two seconds (issue 73).
+    constexpr std::int32_t kDrawnOneByOne = 50;
+    if (items.GetCount() > kDrawnOneByOne) {
+        std::vector<CPersistentAlignment*> many;
+        many.reserve(std::size_t(items.GetCount()));
+        for (std::int32_t index = 1; index <= items.GetCount(); ++index)
+            many.push_back(items.GetAt(index));
+        if (current_->SelectItemsUndrawn(many))
+            InvalidateFrame();
+    } else {
+        for (std::int32_t index = 1; index <= items.GetCount(); ++index)
+            current_->SetItemSelected(items.GetAt(index), true);
+    }
     current_->SelectionChanged();
     if (scrollToSelection)
         current_->ScrollToSelection();

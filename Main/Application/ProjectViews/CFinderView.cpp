@@ -18,6 +18,7 @@
 #include "Platform/UI/TextEdit.h"
 
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,33 @@ void CFinderView::SetItemSelected(CPersistentAlignment* item, bool select)
         item->SetSelectionStamp(0);
     }
     DrawItem(item);
+}
+
+bool CFinderView::SelectItemsUndrawn(const std::vector<CPersistentAlignment*>& items)
+{
+    CPersistentAlignment* container = GetContainer();
+    if (!container)
+        return false;
+    // The children's places, found in one walk of the container's list instead of one walk for
+    // each item selected.
+    std::unordered_map<const CPersistentAlignment*, std::int32_t> places;
+    for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
+        if (CPersistentAlignment* child = container->GetChild(index))
+            places.emplace(child, index);
+    bool changed = false;
+    for (CPersistentAlignment* item : items) {
+        if (!item)
+            continue;
+        if (CPersistentAlignment* parent = item->GetParent(); parent && parent != container && parent->IsOpenInList())
+            item = parent;
+        if (item->GetParent() != container || IsSelected(*item) || !item->IsEnabled())
+            continue;
+        if (const auto place = places.find(item); place != places.end()) {
+            container->SelectChildren(place->second, true);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void CFinderView::SelectItem(CPersistentAlignment* item, bool select)

@@ -17,6 +17,7 @@
 #include "Platform/MacTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 class CFinderPane;
 class CPersistentAlignment;
@@ -48,6 +49,9 @@ public:
     virtual void SelectionChanged();
     virtual void SelectItem(CPersistentAlignment* item, bool select);
     virtual void SetItemSelected(CPersistentAlignment* item, bool select);
+    // Selects the items as SetItemSelected does each of them, but draws none of them: the caller
+    // has the view redrawn once. Answers whether any was newly selected.
+    bool SelectItemsUndrawn(const std::vector<CPersistentAlignment*>& items);
     virtual void SelectAll();
     virtual void DeselectAll() = 0;
     virtual void InvertSelection();

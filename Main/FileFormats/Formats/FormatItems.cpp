@@ -90,11 +90,17 @@ std::string SafeRecordName(const CPersistentAlignmentData& item)
     return name;
 }
 
+namespace {
+ImportCancelPoll gImportCancelPoll = nullptr;
+}
+
 void ThrowIfImportCancelled()
 {
-    if (UserRequestedCancel())
+    if (gImportCancelPoll ? gImportCancelPoll() : UserRequestedCancel())
         throw CException(FormatCodes::kUserCancelled);
 }
+
+ImportCancelPoll SetImportCancelPoll(ImportCancelPoll poll) { return std::exchange(gImportCancelPoll, poll); }
 
 void ShowUserNotice(const std::string& line)
 {

@@ -64,7 +64,13 @@ bool UserNoticeWindowExists();
 // Raises CException -128 when the user has pressed Command-period or Escape (the queue is looked
 // at no more than every 10 ticks, so a check per line or record costs a clock read). Readers call
 // it per line or record, writers per item; what was read so far is dropped by the import driver.
+// While an import poll is installed, it is asked instead of the cancel keys alone.
 void ThrowIfImportCancelled();
+// What a batch of imports installs while it runs (Main/Application/ImportBatchWait.h): asked from
+// the readers' checks, it answers the scripts and lets the windows paint between two records, and
+// answers true once the person has cancelled. Answers the poll it replaces.
+using ImportCancelPoll = bool (*)();
+ImportCancelPoll SetImportCancelPoll(ImportCancelPoll poll);
 // A block for one item of a file: the file heading (an empty line, thirty asterisks, "File:  "
 // and the name), the item heading (an empty line, fifteen hyphens, "Sequence:  " and the name),
 // then the text, each its own line.

@@ -117,6 +117,44 @@ INSTANTIATE_TEST_SUITE_P(Table, Coercions, testing::Values(
     CoercionCase{"specToFileURL", [] { return specDesc(touched("/tmp/e f.rwp")); }, typeFileURL, noErr, "/tmp/e f.rwp"}),
     [](const testing::TestParamInfo<CoercionCase>& info) { return std::string(info.param.name); });
 
+// A list read item by item is parsed once and the parse used again (issue 73: the 2,000 files of
+// one open request were parsed 2,000 times). Whatever changes the list, or another list read in
+// between, must never be answered from the parse of other bytes.
+TEST(AEDescriptors, ItemsReadByIndexFollowEveryChangeOfTheList)
+{
+    Platform::ResetPlatformForTests();
+    AEDescList first, second;
+    ASSERT_EQ(AECreateList(nullptr, 0, false, &first), noErr);
+    ASSERT_EQ(AECreateList(nullptr, 0, false, &second), noErr);
+    for (SInt32 v : {1, 2, 3})
+        ASSERT_EQ(AEPutPtr(&first, 0, typeSInt32, &v, sizeof v), noErr);
+    for (SInt32 v : {7, 8})
+        ASSERT_EQ(AEPutPtr(&second, 0, typeSInt32, &v, sizeof v), noErr);
+    const auto nth = [](const AEDescList& list, long index) {
+        SInt32 value = -1;
+        AEKeyword key;
+        DescType type;
+        Size size;
+        const OSErr error = AEGetNthPtr(&list, index, typeSInt32, &key, &type, &value, sizeof value, &size);
+        return error == noErr ? value : SInt32(error);
+    };
+    EXPECT_EQ(nth(first, 2), 2);
+    EXPECT_EQ(nth(second, 2), 8) << "another list read in between";
+    EXPECT_EQ(nth(first, 3), 3);
+    // Replaced in place, the list keeps its size: the new item is what is read.
+    const SInt32 replaced = 20;
+    ASSERT_EQ(AEPutPtr(&first, 2, typeSInt32, &replaced, sizeof replaced), noErr);
+    EXPECT_EQ(nth(first, 2), 20);
+    const SInt32 more = 4;
+    ASSERT_EQ(AEPutPtr(&first, 0, typeSInt32, &more, sizeof more), noErr);
+    EXPECT_EQ(nth(first, 4), 4);
+    EXPECT_EQ(nth(first, 5), SInt32(errAEIllegalIndex));
+    EXPECT_EQ(nth(second, 1), 7);
+    EXPECT_EQ(nth(first, 1), 1);
+    AEDisposeDesc(&first);
+    AEDisposeDesc(&second);
+}
+
 TEST(AEDescriptors, ListsRecordsAndPointsFromLists)
 {
     Platform::ResetPlatformForTests();
