@@ -18,7 +18,14 @@ fs::path waitForFileStartingWith(const fs::path& folder, const std::string& pref
         if (fs::exists(folder))
             for (const auto& entry : fs::directory_iterator(folder))
                 if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.path().extension() != ".tmp") {
-                    std::this_thread::sleep_for(300ms);
+                    // Whole once two looks 100 ms apart find it as long.
+                    std::error_code ignored;
+                    for (std::uintmax_t was = std::uintmax_t(-1), size = 0; tries < 300; ++tries, was = size) {
+                        size = fs::file_size(entry.path(), ignored);
+                        if (size == was && size > 0)
+                            break;
+                        std::this_thread::sleep_for(100ms);
+                    }
                     return entry.path();
                 }
         std::this_thread::sleep_for(100ms);
@@ -50,7 +57,7 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"" + kTable + "\"")) << readFile(log_);
         table_ = windowNamed(kTable);
         ASSERT_FALSE(table_.empty()) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"" + kTable + "\""));
     }
 
     // Ctrl+P on the table: the hint about the reports (dismissed with Return), then the dialog,
@@ -60,23 +67,27 @@ protected:
     {
         const std::size_t dialogsBefore = countOf(readFile(log_), "shown \"" + kDialog + "\"");
         const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
-        xdotool({"windowactivate", "--sync", table_});
-        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        ASSERT_TRUE(activate(table_, kTable));
+        ASSERT_TRUE(keyAndWait(kTable, "ctrl+p"));
         ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "shown \"" + kDialog + "\"", dialogsBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"" + kDialog + "\""));
         // The pop-up opens under the pointer with no item active; Down goes to the first item.
         const std::size_t chosenBefore = countOf(readFile(log_), "chose " + entry);
+        const std::size_t popped = logMark(log_);
         clickAt(kDialog, 200, 115);
-        std::this_thread::sleep_for(700ms);
+        // Keys once the pop-up says it runs its own loop.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (traceLineAfter(readFile(log_), popped, "menu \"", "\" open") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kLookPeriod);
         for (int press = 0; press < item; ++press)
             xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "chose " + entry, chosenBefore, 100)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(programTookInput(log_, popped, "menu \"", "\" chose " + entry));
     }
+
 
     void quit()
     {
