@@ -3,6 +3,7 @@
 // page left for another and the program quit; the preference file it writes is then read without
 // the program.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 namespace {
 
@@ -48,17 +49,6 @@ protected:
         const std::size_t typed = logMark(log_);
         xdotool({"type", "--delay", "60", text});
         ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Preferences\"", {}, 20s, int(text.size())));
-    }
-    // Whether a pop-up menu opened after `mark` says it runs its own loop, within ten seconds.
-    bool popUpOpenAfter(std::size_t mark)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        do {
-            if (traceLineAfter(readFile(log_), mark, "menu \"", "\" open") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(kLookPeriod);
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
     }
     void clickOk()
     {
@@ -126,7 +116,7 @@ TEST_F(ReadweaverPreferencePages, TheCtrl6PopUpsChoiceIsAppliedAndKept)
     // to Saved, Select Revertible Items, Reverse Complement, Show Chromatogram, Redraw All Windows.
     const std::size_t popped = logMark(log_);
     clickAt("Preferences", kPageLeft + kCtrl6PopUpH, kPageTop + kCtrl6PopUpV);
-    ASSERT_TRUE(popUpOpenAfter(popped)) << "the pop-up menu did not open\n" << readFile(log_);
+    ASSERT_TRUE(popUpOpenAfter(log_, popped)) << "the pop-up menu did not open\n" << readFile(log_);
     screenshot("preference-menu-2.png");
     for (int press = 0; press < 6; ++press)
         xdotool({"key", "Down"});

@@ -94,11 +94,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu(windowTitle, "Project", item));
         ASSERT_TRUE(waitForMore(log_, shown, before)) << readFile(log_);
         const std::string found = windowNamed(dialog);
-        xdotool({"windowactivate", "--sync", found});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(found, dialog));
         xdotool({"type", "--delay", "40", text});
+        const std::size_t entered = logMark(log_);
         xdotool({"key", "Return"});
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(programTookInput(log_, entered, "key down in \"" + dialog + "\"", {}));
         shot();
         xdotool({"key", "Escape"});
         ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
@@ -137,7 +137,7 @@ TEST_F(ProjectFindAgain, CtrlGFindsTheNextItemOfTheNameAndTheRefrigeratorFindsIt
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp", 2);
     ASSERT_TRUE(waitForText(log_, "shown \"Cold\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Cold\""));
     const std::string fridge = windowNamed("Cold");
     ASSERT_FALSE(fridge.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", fridge});
@@ -188,12 +188,13 @@ protected:
     {
         auto [x, y] = contentPoint(log_, "sample.rwp", 45, 74 + 18 * (row - 1));
         pointerTo(x, y);
+        const std::size_t clicked = logMark(log_);
         if (control)
             xdotool({"keydown", "ctrl"});
         xdotool({"click", "1"});
         if (control)
             xdotool({"keyup", "ctrl"});
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"sample.rwp\"", {}));
     }
     void display(const std::string& item)
     {
@@ -255,11 +256,10 @@ protected:
         line >> left >> top >> size >> width;
         xdotool({"windowactivate", "--sync", window_});
         auto [x, y] = contentPoint(log_, "sample.rwp", width - fromRight, 15);
-        pointerTo(x, y);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(clickPointAndWait(log_, "sample.rwp", x, y));
     }
 };
+
 
 TEST_F(ListTextSize, TheToolbarButtonsStepTheListTextSize)
 {

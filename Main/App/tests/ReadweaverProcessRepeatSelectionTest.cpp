@@ -4,6 +4,7 @@
 // key in the editor, searches once more, and Shift-space the other way (Previous Conflict, whose
 // alert is its own). Next Ambiguity, chosen then, finds a column to look at.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 #include <string>
 #include <vector>
@@ -11,24 +12,9 @@
 namespace {
 
 using namespace ReadweaverProcessTesting;
-using namespace std::chrono_literals;
 
 using ReadweaverRepeatSelectionProcess = ReadweaverContigRoad;
 
-// Presses each key in the open menu once the menu has followed the one before, so that none is
-// lost to a menu still taking the keyboard; fails the case naming the key it did not follow.
-void pressInMenu(const fs::path& log, const std::string& menu, const std::vector<std::string>& keys)
-{
-    const std::string reached = "menu \"" + menu + "\" at ";
-    for (const std::string& key : keys) {
-        const int moved = occurrences(log, reached);
-        int status = -1;
-        (void)run({"/usr/bin/xdotool", "key", key}, &status);
-        ASSERT_EQ(status, 0) << "xdotool key " << key;
-        ASSERT_TRUE(ProcessDriver::waitForMore(log, reached, moved, 10s)) << "the " << menu << " menu did not follow " << key << "\n"
-                                                                          << readFile(log);
-    }
-}
 
 TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSendsItAgain)
 {

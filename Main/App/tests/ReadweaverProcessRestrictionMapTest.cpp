@@ -4,6 +4,8 @@
 // the Alt key) changing its style, its options dialog, and the Bases tab bringing back the bases,
 // which still take typing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -31,7 +33,11 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     const std::size_t typed = logMark(log_);
     xdotool({"type", "--delay", "40", "ecori"});
     ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Restriction Enzymes\"", {}, 20s, 5));
-    ASSERT_TRUE(clickAndWait("Restriction Enzymes", 15 + 6, 32 + 6));
+    // After a click in its list the dialog's loop no longer sleeps: the click is waited for as it
+    // comes to the dialog.
+    const std::size_t unmarked = logMark(log_);
+    clickAt("Restriction Enzymes", 15 + 6, 32 + 6);
+    ASSERT_TRUE(inputArrived(log_, unmarked, "mouse up in \"Restriction Enzymes\""));
     screenshot("restriction-map-1.png");
     ASSERT_TRUE(keyAndWait("Restriction Enzymes", "Return"));
     ASSERT_TRUE(activate(editor, "read-1"));

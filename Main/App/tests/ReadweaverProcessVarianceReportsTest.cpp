@@ -5,6 +5,7 @@
 // folder dialog. The samples' names are longer than the narrowest column, so a report that cuts
 // them to a width the table never had shows "..." instead.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ fs::path waitForFileStartingWith(const fs::path& folder, const std::string& pref
         if (fs::exists(folder))
             for (const auto& entry : fs::directory_iterator(folder))
                 if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.path().extension() != ".tmp") {
-                    // Whole once two looks 100 ms apart find it as long.
-                    std::error_code ignored;
-                    for (std::uintmax_t was = std::uintmax_t(-1), size = 0; tries < 300; ++tries, was = size) {
-                        size = fs::file_size(entry.path(), ignored);
-                        if (size == was && size > 0)
-                            break;
-                        std::this_thread::sleep_for(100ms);
-                    }
+                    EXPECT_TRUE(fileWhole(entry.path())) << entry.path();
                     return entry.path();
                 }
         std::this_thread::sleep_for(100ms);
@@ -77,10 +71,7 @@ protected:
         const std::size_t chosenBefore = countOf(readFile(log_), "chose " + entry);
         const std::size_t popped = logMark(log_);
         clickAt(kDialog, 200, 115);
-        // Keys once the pop-up says it runs its own loop.
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (traceLineAfter(readFile(log_), popped, "menu \"", "\" open") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(kLookPeriod);
+        ASSERT_TRUE(popUpOpenAfter(log_, popped)) << "the format pop-up did not open\n" << readFile(log_);
         for (int press = 0; press < item; ++press)
             xdotool({"key", "Down"});
         xdotool({"key", "Return"});

@@ -12,6 +12,7 @@
 // window to show its every row and two more, whatever its size was, and keeps its row of buttons.
 // A "[Strand]" typed into the header of File > Print Options… prints as the strand the pages show.
 #include "Main/App/tests/ReadweaverWindowRoad.h"
+#include "Main/App/tests/RoadWaits.h"
 
 namespace {
 
@@ -206,9 +207,10 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
 
     // Closed (the question whether its bases become its experimental data answered No) and opened
     // again, the window fits its lines from the start.
-    xdotool({"key", "--clearmodifiers", "ctrl+w"});
-    ASSERT_TRUE(waitForText(log_, "shown \"\"")) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+    ASSERT_TRUE(keyAndWait("read-1", "ctrl+w"));
+    // Ctrl+W handled: the window is gone, or the question waits for its answer.
+    if (!alertOnScreen().empty())
+        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
     ASSERT_TRUE(windowGone("read-1")) << readFile(log_);
     const int shown = occurrences(log_, "shown \"read-1\"");
     xdotool({"windowactivate", "--sync", window_});
@@ -269,12 +271,16 @@ TEST_F(WindowCommands, TheStrandInThePageHeaderSaysWhichStrandIsPrinted)
     ASSERT_TRUE(chooseNamedInWindow("read-1", "File", "Print Options\xE2\x80\xA6")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
     ASSERT_TRUE(activate(windowNamed("Print Options"), "Print Options"));
-    ASSERT_TRUE(clickAndWait("Print Options", 300, 28));
-    ASSERT_TRUE(keyAndWait("Print Options", "ctrl+a"));
+    // The dialog's loop does not sleep while it is up: the field's clicks and keys are waited for
+    // as they come to the dialog.
+    const std::size_t clicked = logMark(log_);
+    clickAt("Print Options", 300, 28);
+    ASSERT_TRUE(inputArrived(log_, clicked, "mouse up in \"Print Options\""));
     const std::string header = "[Strand], page <page>";
     const std::size_t typed = logMark(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "30", header});
-    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Print Options\"", {}, 20s, int(header.size())));
+    ASSERT_TRUE(inputArrived(log_, typed, "key down in \"Print Options\"", int(header.size()) + 1));
     rootShot("window-commands-strand-options.png");
     clickAt("Print Options", 480, 430);
     ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);

@@ -127,8 +127,11 @@ TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeatur
     EXPECT_EQ(client({"open", entry.string()}), "");
     ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "FeatSeq"), "FeatSeq") << readFile(log_);
 
-    ASSERT_TRUE(activate(window_, "Untitled Project"));
+    // Not activate(): the import's progress window may still take the activation back; the click
+    // reaches the project window all the same.
+    xdotool({"windowactivate", "--sync", window_});
     const std::size_t clicked = logMark(log_);
+
     clickFirstRow(log_, "Untitled Project");
     ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"Untitled Project\"", {}));
     choose("Project", "Feature Listings");
