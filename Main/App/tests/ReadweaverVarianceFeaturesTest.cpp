@@ -14,6 +14,8 @@
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -158,16 +160,23 @@ TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeatur
 
     // The rows under the window's lower edge come up with a click below the scroll bar's thumb.
     pointerTo(left + 472, top + 180);
+    // The listing's loop does not sleep once its scroll bar has been clicked: the clicks and keys
+    // are waited for as they come to it, and the shots wait until it has drawn.
     const std::size_t paged = logMark(log_);
     xdotool({"click", "--repeat", "2", "--delay", "300", "1"});
-    ASSERT_TRUE(programTookInput(log_, paged, "mouse up in \"" + title + "\"", {}, 20s, 2));
+    ASSERT_TRUE(inputArrived(log_, paged, "mouse up in \"" + title + "\"", 2));
     screenshot("feature-listing-2.png");
     EXPECT_NE(pixelsAt(left, top, 460, 230), before) << "the listing did not scroll";
 
     // A row clicked, then every row selected (Select All) and copied: the rows run from the
     // entry's start on.
-    ASSERT_TRUE(clickPointAndWait(log_, title, left + 200, top + 100));
-    ASSERT_TRUE(keyAndWait(title, "ctrl+a"));
+    pointerTo(left + 200, top + 100);
+    const std::size_t picked = logMark(log_);
+    xdotool({"click", "1"});
+    ASSERT_TRUE(inputArrived(log_, picked, "mouse up in \"" + title + "\""));
+    const std::size_t selected = logMark(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    ASSERT_TRUE(inputArrived(log_, selected, "key down in \"" + title + "\""));
     screenshot("feature-listing-3.png");
     xdotool({"key", "--clearmodifiers", "ctrl+c"});
     std::string copied;
