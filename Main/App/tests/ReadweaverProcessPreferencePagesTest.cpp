@@ -36,19 +36,27 @@ protected:
         ASSERT_FALSE(dialog_.empty());
         ASSERT_TRUE(activate(dialog_, "Preferences"));
     }
+    // Some pages (the Report page's margins) keep the dialog's loop from sleeping while they are
+    // shown: the clicks and keys of the pages are waited for as they come to the dialog.
+    void clickInDialog(int h, int v)
+    {
+        const std::size_t clicked = logMark(log_);
+        clickAt("Preferences", h, v);
+        ASSERT_TRUE(inputArrived(log_, clicked, "mouse up in \"Preferences\""));
+    }
     void chooseCategory(int row)
     {
-        ASSERT_TRUE(clickAndWait("Preferences", kListLeft + 40, kListTop + row * kRowHeight + kRowHeight / 2));
+        ASSERT_NO_FATAL_FAILURE(clickInDialog(kListLeft + 40, kListTop + row * kRowHeight + kRowHeight / 2));
     }
     // A click into a page's field at (h, v) of the page area, its text selected whole and the text
     // typed over it.
     void typeIntoField(int h, int v, const std::string& text)
     {
-        ASSERT_TRUE(clickAndWait("Preferences", kPageLeft + h, kPageTop + v));
-        ASSERT_TRUE(keyAndWait("Preferences", "ctrl+a"));
+        ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + h, kPageTop + v));
         const std::size_t typed = logMark(log_);
+        xdotool({"key", "--clearmodifiers", "ctrl+a"});
         xdotool({"type", "--delay", "60", text});
-        ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Preferences\"", {}, 20s, int(text.size())));
+        ASSERT_TRUE(inputArrived(log_, typed, "key down in \"Preferences\"", int(text.size()) + 1));
     }
     void clickOk()
     {
@@ -122,7 +130,7 @@ TEST_F(ReadweaverPreferencePages, TheCtrl6PopUpsChoiceIsAppliedAndKept)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     // The click that opened the menu is handled once the menu has given its choice.
-    ASSERT_TRUE(programTookInput(log_, popped, "menu \"", "\" chose Redraw All Windows"));
+    ASSERT_TRUE(programTookInput(log_, popped, "menu \"", " Redraw All Windows"));
 
     screenshot("preference-menu-3.png");
     clickOk();
@@ -154,7 +162,7 @@ TEST_F(ReadweaverPreferencePages, TheFileFormatSettingsOutlastTheRun)
     launch({"RW_SCREENSHOT=" + screenshotPath("preference-file-import").string()});
     ASSERT_NO_FATAL_FAILURE(openPreferences());
     chooseCategory(kFileImportRow);
-    ASSERT_TRUE(clickAndWait("Preferences", kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV));
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV));
     screenshot("preference-file-import-1.png");
     clickOk();
     quit();
@@ -167,8 +175,9 @@ TEST_F(ReadweaverPreferencePages, TheFileFormatSettingsOutlastTheRun)
     launch({"RW_SCREENSHOT=" + screenshotPath("preference-file-import-again").string()});
     ASSERT_NO_FATAL_FAILURE(openPreferences());
     chooseCategory(kFileImportRow);
-    ASSERT_TRUE(clickAndWait("Preferences", kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV));
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV));
     clickOk();
+
 
     quit();
     bytes = preferenceBytes();

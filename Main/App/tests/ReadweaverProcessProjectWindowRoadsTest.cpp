@@ -10,6 +10,8 @@
 // - the toolbar's A+ and A- buttons stepping the list's text through its three sizes, kept in the
 //   preferences.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include <functional>
 
@@ -194,7 +196,9 @@ protected:
         xdotool({"click", "1"});
         if (control)
             xdotool({"keyup", "ctrl"});
-        ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"sample.rwp\"", {}));
+        // The window's loop may not sleep here (an idle chore of the project keeps it going):
+        // the click is waited for as it comes to the window; the socket answers after it.
+        ASSERT_TRUE(inputArrived(log_, clicked, "mouse up in \"sample.rwp\""));
     }
     void display(const std::string& item)
     {

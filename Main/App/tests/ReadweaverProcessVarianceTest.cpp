@@ -39,7 +39,10 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSa
     ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Translated Variance Table Report\"")) << readFile(log_);
-    ASSERT_TRUE(programIdleAfter(log_, "shown \"Translated Variance Table Report\""));
+    // The dialog's loop does not sleep while it is up: it is waited for until it has the activation
+    // (the shot then waits until it is drawn).
+    ASSERT_TRUE(activate(windowNamed("Translated Variance Table Report"), "Translated Variance Table Report"));
+
 
     screenshot("translated-variance-table-2.png");
     xdotool({"key", "Return"});

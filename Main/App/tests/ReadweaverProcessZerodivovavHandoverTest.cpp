@@ -79,20 +79,21 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
 
     const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    // Once the X server has given the launcher the activation (--sync), its keys reach it in
+    // their order: the companion takes the activation's focus before the keys behind it.
     xdotool({"windowactivate", "--sync", launcher});
-    std::this_thread::sleep_for(500ms);
     xdotool({"key", "space"});
-    std::this_thread::sleep_for(300ms);
     xdotool({"key", "Return"});
     const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ");
     EXPECT_FALSE(session.empty()) << readFile(log_);
+    // The test: the hand-over holds for a while (the companion stays up, nothing is said).
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(zerodivovavRunning()) << "RW Zerodivovav is still there\n" << readFile(log_);
     EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window_});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
+
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";
