@@ -76,7 +76,7 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
     answerFileDialog(log_, "open", reads);
     clickAt(dialog, 19 + 80, mapper.barcodesTop + 10);
     answerFileDialog(log_, "open", barcodes);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
     screenshot(shots + "-1.png");
     xdotool({"key", "Return"});
 
@@ -89,7 +89,9 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
     while ((contigs = client({"count", "contigs"})) != "2" && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1s);
         if (!shot && readFile(log_).find("shown \"" + monitor + "\"") != std::string::npos) {
+            // The picture of a run some seconds on (its monitor has something to show then).
             std::this_thread::sleep_for(3s);
+
             screenshot(shots + "-2.png");
             shot = true;
         }

@@ -36,7 +36,10 @@ TEST_F(ReadweaverReadingAloud, TheSelectionIsReadWhileThePointerRestsInTheReadin
     // then Read Selection Aloud.
     ASSERT_TRUE(chooseDisplayItem("read-1", 8, "Read Selection Aloud")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Reading Aloud\"")) << readFile(log_);
-    ASSERT_TRUE(programIdleAfter(log_, "shown \"Reading Aloud\""));
+    // The reading window's loop waits for the pointer without sleeping: it is waited for until it
+    // has the activation (the shot then waits until it is drawn).
+    ASSERT_TRUE(activate(windowNamed("Reading Aloud"), "Reading Aloud"));
+
     screenshot("reading-aloud-1.png");
     // The pointer into the reading window: the bases are read, and the window goes.
     auto [x, y] = contentPoint(log_, "Reading Aloud", 190, 20);

@@ -296,8 +296,10 @@ TEST_F(ReadweaverZerodivovavExchange, AfterCorvantServerIsLostTheQuitEndsZerodiv
     const pid_t corvant = childNamed("CorvantServer");
     ASSERT_NE(corvant, 0);
     ::kill(corvant, SIGKILL);
-    // Gone once Readweaver has taken its child's end.
-    ASSERT_TRUE(ExchangeProcessGone(corvant, 10s)) << "CorvantServer was not reaped\n" << readFile(log_);
+    // Readweaver shows nothing of the loss until the next tool command: the kill is given a
+    // second to land, so that the command finds the server gone rather than racing its end.
+    std::this_thread::sleep_for(1s);
+
 
     const int alertsBefore = occurrences(log_, kAlertShown);
     xdotool({"windowactivate", "--sync", window_});

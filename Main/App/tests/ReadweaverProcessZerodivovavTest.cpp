@@ -147,8 +147,9 @@ protected:
     // Qt lays them out in its 900 by 700 session window.
     // RW Zerodivovav tells nothing of its clicks but its pixels: the click once the pointer is
     // there and the window holds still, then until the X server shows the window changed by it
-    // (a cell chosen, a tab, a box ticked, a menu open over it) and holding still again.
-    void clickInWindow(const std::string& window, int h, int v, const char* button = "1")
+    // (a cell chosen, a tab, a box ticked, a menu open over it) and holding still again. A click
+    // that need not change the window (`shows` false) waits only until it holds still.
+    void clickInWindow(const std::string& window, int h, int v, const char* button = "1", bool shows = true)
     {
         ScreenPixels::XScreen screen;
         ScreenPixels::Area area;
@@ -163,11 +164,13 @@ protected:
         xdotool({"mousemove", "--sync", "--window", window, std::to_string(h), std::to_string(v)});
         const std::vector<unsigned long> before = still();
         xdotool({"click", button});
-        bool changed = false;
-        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
-             !(changed = screen.pixels(area) != before) && std::chrono::steady_clock::now() < deadline;)
-            std::this_thread::sleep_for(50ms);
-        EXPECT_TRUE(changed) << "the click at " << h << " " << v << " changed nothing in RW Zerodivovav's window";
+        if (shows) {
+            bool changed = false;
+            for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+                 !(changed = screen.pixels(area) != before) && std::chrono::steady_clock::now() < deadline;)
+                std::this_thread::sleep_for(50ms);
+            EXPECT_TRUE(changed) << "the click at " << h << " " << v << " changed nothing in RW Zerodivovav's window";
+        }
         (void)still();
     }
 
@@ -271,8 +274,10 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
 
     // The finished cell shown below the grid, its "Primer Picker" tab, the first two pairs checked
     // and "Send Checked Primers to Readweaver".
-    clickInWindow(session, kPrimerBlastCellH, kFirstRowV);
+    // The cell is chosen already (its menu was opened on it): the click may change nothing.
+    clickInWindow(session, kPrimerBlastCellH, kFirstRowV, "1", false);
     clickInWindow(session, 330, 366);
+
     clickInWindow(session, 31, 426);
     clickInWindow(session, 31, 457);
     clickInWindow(session, 148, 645);
