@@ -122,9 +122,11 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
         ASSERT_NE(start, std::string::npos) << name << "'s consensus does not begin on its sample";
         for (const SimulatedSample* sample : {&first, &second})
             for (std::size_t position : sample->snps)
-                if (position >= start && position - start < consensus.size())
+                if (position >= start && position - start < consensus.size()) {
                     EXPECT_EQ(consensus[position - start], own.sample[position])
                         << name << " at " << position << (sample == &own ? ": its own SNP" : ": the other sample's SNP");
+                }
+
     }
     EXPECT_EQ(mids, (std::set<std::string>{"S1", "S2"}));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

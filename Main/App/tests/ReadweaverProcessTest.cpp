@@ -249,8 +249,10 @@ TEST_F(ReadweaverProcess, AScriptCountsNamesRenamesAndQuitsSaving)
         Answer answer;
         send(&get, &answer, kTicks);
         EXPECT_EQ(answer.error, c.error) << c.name;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(answer.text(), c.text) << c.name;
+        }
+
     }
 
     AppleEvent rename = makeEvent(kAECoreSuite, kAESetData, property(pName, byName(fragment, "lone read")), &target);

@@ -209,8 +209,10 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
     // again, the window fits its lines from the start.
     ASSERT_TRUE(keyAndWait("read-1", "ctrl+w"));
     // Ctrl+W handled: the window is gone, or the question waits for its answer.
-    if (!alertOnScreen().empty())
+    if (!alertOnScreen().empty()) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+    }
+
     ASSERT_TRUE(windowGone("read-1")) << readFile(log_);
     const int shown = occurrences(log_, "shown \"read-1\"");
     xdotool({"windowactivate", "--sync", window_});
