@@ -6,6 +6,8 @@
 // Ctrl+Q does (issue 75: it stayed, with its windows on the screen).
 #include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -124,9 +126,10 @@ protected:
     std::string answerLauncherWithNewSession(const std::string& launcher)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            // Once the X server has given the launcher the activation (--sync), its keys reach it
-            // in their order.
+            // The keys once the launcher has the activation and holds still (keys sent while it
+            // is still laying itself out are lost).
             xdotool({"windowactivate", "--sync", launcher});
+            (void)windowHoldsStill(launcher);
             xdotool({"key", "space"});
             xdotool({"key", "Return"});
             const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ", 30s);
@@ -275,6 +278,7 @@ TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesT
                                              << " pixels still show it while the launcher waits";
 
     xdotool({"windowactivate", "--sync", launcher});
+    ASSERT_TRUE(windowHoldsStill(launcher)) << "the launcher kept changing";
     xdotool({"key", "Escape"});
     EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -5,6 +5,8 @@
 // in the project Readweaver saved: one item each, with its "primer" feature, beside the session
 // the project keeps. The pairs expected are primer3's own pick on the same sequence.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
@@ -162,16 +164,22 @@ protected:
             return now;
         };
         xdotool({"mousemove", "--sync", "--window", window, std::to_string(h), std::to_string(v)});
-        const std::vector<unsigned long> before = still();
+        (void)still();
+        // A menu opens at the pointer, below and right of it: its change is looked for there, not
+        // in the views still loading elsewhere in the window.
+        const bool menu = std::string(button) == "3";
+        const ScreenPixels::Area changes = menu ? ScreenPixels::Area{area.x + h + 4, area.y + v + 4, 100, 40} : area;
+        const std::vector<unsigned long> before = screen.pixels(changes);
         xdotool({"click", button});
         if (shows) {
             bool changed = false;
             for (const auto deadline = std::chrono::steady_clock::now() + 10s;
-                 !(changed = screen.pixels(area) != before) && std::chrono::steady_clock::now() < deadline;)
+                 !(changed = screen.pixels(changes) != before) && std::chrono::steady_clock::now() < deadline;)
                 std::this_thread::sleep_for(50ms);
             EXPECT_TRUE(changed) << "the click at " << h << " " << v << " changed nothing in RW Zerodivovav's window";
         }
         (void)still();
+
     }
 
     // The files of the session folders RW Zerodivovav keeps in the external data home, by the
@@ -216,12 +224,18 @@ protected:
         const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
         if (launcher.empty())
             return {};
-        // Once the X server has given the launcher the activation (--sync), its keys reach it in
-        // their order.
-        xdotool({"windowactivate", "--sync", launcher});
-        xdotool({"key", "space"});
-        xdotool({"key", "Return"});
-        return visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ");
+        // The keys once the launcher has the activation and holds still (keys sent while it is
+        // still laying itself out are lost); asked again while the launcher stays.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"windowactivate", "--sync", launcher});
+            (void)windowHoldsStill(launcher);
+            xdotool({"key", "space"});
+            xdotool({"key", "Return"});
+            const std::string session = visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ", 30s);
+            if (!session.empty() || visibleWindowStartingWith("Session Launcher$", 1s).empty())
+                return session;
+        }
+        return {};
     }
 
     Child standIn_;
@@ -409,6 +423,7 @@ TEST_F(ReadweaverWithZerodivovav, TheWindowMenuOpensAndDeletesTheProjectsSession
     const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", launcher});
+    ASSERT_TRUE(windowHoldsStill(launcher)) << "the launcher kept changing";
     xdotool({"key", "Escape"});
     EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
 
@@ -417,7 +432,9 @@ TEST_F(ReadweaverWithZerodivovav, TheWindowMenuOpensAndDeletesTheProjectsSession
     const std::string deleting = visibleWindowStartingWith("Delete Session\\(s\\)$", 60s);
     ASSERT_FALSE(deleting.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", deleting});
+    ASSERT_TRUE(windowHoldsStill(deleting)) << "the delete dialog kept changing";
     xdotool({"key", "Escape"});
+
     EXPECT_TRUE(windowGoneMatching("^Delete Session\\(s\\)$")) << readFile(log_);
 
     EXPECT_EQ(client({"quit", "discard"}), "");

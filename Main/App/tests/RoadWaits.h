@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +103,27 @@ inline bool inputArrived(const fs::path& log, std::size_t mark, const std::strin
     }
     ADD_FAILURE() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s for " << times << " \"" << begins
                   << "\" lines, saw " << seen << "\n" << text.substr(std::min(mark, text.size()));
+    return false;
+}
+
+// Waits until the X server shows the window `window` (xdotool's number) holding still: two looks
+// a tenth of a second apart alike, within five seconds. For a companion that tells nothing but
+// its pixels, whose keys are lost while it is still laying a window out.
+inline bool windowHoldsStill(const std::string& window)
+{
+    using namespace std::chrono_literals;
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area area;
+    if (window.empty() || !screen.open() || !screen.place(std::stoul(window), &area))
+        return false;
+    std::vector<unsigned long> was = screen.pixels(area);
+    for (const auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        std::vector<unsigned long> now = screen.pixels(area);
+        if (now == was)
+            return true;
+        was = std::move(now);
+    }
     return false;
 }
 
