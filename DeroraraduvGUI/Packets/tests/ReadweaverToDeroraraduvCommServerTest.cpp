@@ -146,7 +146,7 @@ TEST_F(PacketServerTest, BareHeaderOfTheLargestPacketAllocatesAsTheBytesArrive)
     const std::size_t before = allocatedBytes();
     PacketClient holder(port);
     holder.sendRaw(DeroraraduvPacket::encodeLength(DeroraraduvPacket::defaultMaximumLength) + "12345");
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(150ms);  // the test: the server holds the header that long
     const std::size_t during = allocatedBytes();
     EXPECT_LT(during, before + (16u << 20)) << "allocated for bytes that never came";
     EXPECT_TRUE(holder.serverClosed()) << "dropped after the read time-out";
@@ -204,7 +204,8 @@ TEST_F(PacketServerTest, SecondClientWaitsUntilTheFirstHasClosed)
         std::this_thread::sleep_for(5ms);
 
     auto second = std::async(std::launch::async, [this] { return PacketClient(port).exchange("second"); });
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(150ms);  // the test: the second connection is not served meanwhile
+
     EXPECT_EQ(receivedPackets().size(), 1u); // the second connection waits in the listen queue
     answerAtOnce = true;
     server->setReturnMessage("one");

@@ -177,7 +177,8 @@ TEST_F(ResultPane, AnAddressIsCutAtItsFirstLineFeedAndThePlaceholderIsNotReloade
 
     pane.setResult(std::make_shared<EmptyServiceResult>(), fasta);
     pane.setResult(std::make_shared<EmptyServiceResult>(), accession);
-    QTest::qWait(300);
+    QTest::qWait(300);  // the test: no load starts in the event loop's next 300 ms
+
     EXPECT_EQ(started.count(), 0) << "the placeholder is already shown";
 
     finished.clear();

@@ -74,7 +74,8 @@ TEST(ChildProcessGuard, CancelDuringTheWaitEndsNormally)
     ChildProcessGuard guard;
     const pid_t pid = Services::launch("/bin/sleep", temporary.path(), { "30" }, -1, -1, true);
     std::thread canceller([&] {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms);  // the test: the cancel comes while the child runs
+
         guard.cancel();
     });
     const auto start = std::chrono::steady_clock::now();

@@ -186,7 +186,8 @@ TEST_F(PrimerBlastJobTest, CancelledJobIsCancelledAtNcbiToo)
     job.state = BasicDeroraraduvService::Done;
     job.backupResults(locations->resultsFolder());
     std::thread canceller([&] {
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(300ms);  // the test: the cancel comes while the job polls
+
         job.cancel();
     });
     job.submitAndPoll(source, &parameters, locations->resultsFolder() + "/0_0", recorder.callback());

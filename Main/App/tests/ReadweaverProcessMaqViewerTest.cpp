@@ -25,7 +25,7 @@ protected:
     void answerTheMessage(int alertsBefore, const std::string& shot)
     {
         ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 180s)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // The shot waits until the program has drawn the message.
         screenshot(shot);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }
@@ -41,8 +41,8 @@ TEST_F(ReadweaverMaqViewer, AMissingViewerIsToldAndTheRunStaysFinished)
     const SimulatedSample simulation;
     ASSERT_NO_FATAL_FAILURE(openMaqDialogWithReads(simulation, "maq-viewer"));
     const std::string dialog = kMaqDialog;
-    clickAt(dialog, 20 + 140 + 8, 180 + 19 + 7); // "Maqview" under "View Results Using"
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(dialog, 20 + 140 + 8, 180 + 19 + 7)); // "Maqview" under "View Results Using"
+
     screenshot("maq-viewer-1.png");
     const int alertsBefore = occurrences(log_, kAlertShown);
     xdotool({"key", "Return"});

@@ -46,9 +46,7 @@ protected:
     void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
     bool choose(const std::string& item)
     {
-        const bool chosen = chooseNamedInWindow(kEditorTitle, "Display", item);
-        std::this_thread::sleep_for(300ms);
-        return chosen;
+        return chooseNamedInWindow(kEditorTitle, "Display", item) && programIdleAfter(log_, "menu \"Display\" chose " + item);
     }
 
     // Two reads, the first with an N at column 8; a G typed over the second read's T at column 3.
@@ -116,8 +114,8 @@ TEST_F(ReadweaverMarkingModes, TheDisplayMenuSwitchesTheMarksOfEditsAndAmbiguiti
     EXPECT_LT(notUnderlined, plainFoot + 2) << plainFoot << " dark pixels under the N at first, " << notUnderlined << " after Don't";
 
     // The menu's picture with the modes' check marks, for a person to look at.
+    // Said open once the menu runs its own loop.
     openMenu(kEditorTitle, "Display");
-    std::this_thread::sleep_for(500ms);
     rootShot("marking-modes-menu");
     xdotool({"key", "Escape"});
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
@@ -135,9 +133,9 @@ TEST_F(ReadweaverMarkingModes, TheModesAreSavedWithTheProject)
     const std::vector<bool> lower = editMarks();
     const int underlined = underInk();
     ASSERT_GE(underlined, plainFoot + kCellWidth - 1) << readFile(log_);
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(keyAndWait("", "ctrl+s"));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+
     expectCleanExit();
 
     HXCounted<CProject> saved = savedProject();

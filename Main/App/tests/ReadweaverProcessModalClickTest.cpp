@@ -47,7 +47,7 @@ TEST_F(ReadweaverModalClick, AClickBehindADialogBringsTheDialogForwardAndTheWind
     clickAt("read-1", 60, 450);
     ASSERT_TRUE(waitForMore(log_, down, downs)) << readFile(log_);
     EXPECT_EQ(activeWindowBecomes(dialog), dialog) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    // The shot waits until the program has drawn the dialog.
     screenshot("modal-click-1.png");
 
     // The dialog keeps the keys and ends with Escape, the name unchanged; the read's window,
@@ -107,7 +107,9 @@ TEST_F(ReadweaverModalClick, ClicksInTheNameFieldSelectAWordOnlyWhenTheyAreADoub
             xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
         } else {
             xdotool({"click", "1"});
+            // The test: the two clicks that far apart.
             std::this_thread::sleep_for(c.apart);
+
             xdotool({"click", "1"});
         }
         xdotool({"type", "--delay", "10", c.then});

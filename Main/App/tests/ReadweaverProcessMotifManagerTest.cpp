@@ -26,16 +26,16 @@ TEST_F(ReadweaverToolProcess, TheMotifManagerKeepsATypedPatternInThePreferences)
     ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
     const std::string motifs = windowNamed("Motifs");
     ASSERT_FALSE(motifs.empty());
-    xdotool({"windowactivate", "--sync", motifs});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(motifs, "Motifs"));
     // The first entry's field is the target: "gaXattc" reads GAATTC.
+    const std::size_t typed = logMark(log_);
     xdotool({"type", "--delay", "60", "gaXattc"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Motifs\"", {}, 20s, 7));
     screenshot("motif-manager-1.png");
 
     // Back to the read: the manager is left and hands its entries to the preferences.
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(editor, "read-1"));
+
     screenshot("motif-manager-2.png");
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);
 

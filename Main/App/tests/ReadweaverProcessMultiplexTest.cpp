@@ -76,7 +76,7 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
     answerFileDialog(log_, "open", reads);
     clickAt(dialog, 19 + 80, mapper.barcodesTop + 10);
     answerFileDialog(log_, "open", barcodes);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
     screenshot(shots + "-1.png");
     xdotool({"key", "Return"});
 
@@ -89,7 +89,9 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
     while ((contigs = client({"count", "contigs"})) != "2" && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1s);
         if (!shot && readFile(log_).find("shown \"" + monitor + "\"") != std::string::npos) {
+            // The picture of a run some seconds on (its monitor has something to show then).
             std::this_thread::sleep_for(3s);
+
             screenshot(shots + "-2.png");
             shot = true;
         }
@@ -120,9 +122,11 @@ TEST_P(MultiplexedMapping, ReadsAreBinnedAndEachSampleMapped)
         ASSERT_NE(start, std::string::npos) << name << "'s consensus does not begin on its sample";
         for (const SimulatedSample* sample : {&first, &second})
             for (std::size_t position : sample->snps)
-                if (position >= start && position - start < consensus.size())
+                if (position >= start && position - start < consensus.size()) {
                     EXPECT_EQ(consensus[position - start], own.sample[position])
                         << name << " at " << position << (sample == &own ? ": its own SNP" : ": the other sample's SNP");
+                }
+
     }
     EXPECT_EQ(mids, (std::set<std::string>{"S1", "S2"}));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

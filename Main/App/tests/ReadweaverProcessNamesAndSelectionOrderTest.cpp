@@ -73,8 +73,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(chooseInProjectWindow("Project", item));
         ASSERT_TRUE(waitForMore(log_, "shown \"" + title + "\"", shownBefore_[title]++)) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(title)});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(windowNamed(title), title));
     }
 
     fs::path runtime_;
@@ -93,17 +92,16 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(openSelectDialog(item, title));
         if (toggleCase) {
-            clickAt(title, 110, 58);
-            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(clickAndWait(title, 110, 58));
         }
         // Select None in the dialog, so that each step starts from nothing selected.
-        clickAt(title, 295, 135);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(clickAndWait(title, 295, 135));
         clickAt(title, 200, 24);
         xdotool({"key", "--clearmodifiers", "ctrl+a"});
         xdotool({"type", "--delay", "40", pattern});
+        const std::size_t entered = logMark(log_);
         xdotool({"key", "Return"});
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(programTookInput(log_, entered, "key down in \"" + title + "\"", {}));
         screenshot("project-items-" + std::to_string(++shots_) + ".png");
         xdotool({"key", "Escape"});
         ASSERT_TRUE(windowGone(title)) << readFile(log_);
@@ -163,8 +161,9 @@ protected:
         const std::string title = "All Items Whose Names Contain";
         ASSERT_NO_FATAL_FAILURE(openSelectDialog("Select Items Whose Names Contain", title));
         xdotool({"type", "--delay", "40", text});
+        const std::size_t entered = logMark(log_);
         xdotool({"key", "Return"});
-        std::this_thread::sleep_for(800ms);
+        ASSERT_TRUE(programTookInput(log_, entered, "key down in \"" + title + "\"", {}));
         xdotool({"key", "Escape"});
         ASSERT_TRUE(windowGone(title)) << readFile(log_);
     }
@@ -181,15 +180,15 @@ TEST_F(ReadweaverArrangeBySelection, IconsFollowTheSelectionOrderAndTheProjectKe
     // four consensus kinds and Reference Fills Gaps, Redraw All Windows and the seven drawing
     // switches, four Sort Fragments items, then Selected Fragments First.
     ASSERT_NO_FATAL_FAILURE(chooseInProjectWindow("Display", "Selected Fragments First"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Selected Fragments First"));
     screenshot("project-items-1.png");
     // Drawn last to first: the first selected read at the back, the unselected one in front.
     EXPECT_EQ(scriptClient(runtime_, {"get", "name", "fragment", "1"}), "b-read");
     EXPECT_EQ(scriptClient(runtime_, {"get", "name", "fragment", "3"}), "c-read");
 
-    xdotool({"windowactivate", "--sync", window_});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
+
     EXPECT_EQ(scriptClient(runtime_, {"quit", "discard"}), "");
     expectCleanExit();
 

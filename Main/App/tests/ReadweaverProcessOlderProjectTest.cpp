@@ -38,7 +38,7 @@ protected:
     {
         launchOn(older(), log, {"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shot).string()});
         ASSERT_TRUE(waitForMore(log, "shown \"\"", 1, 30s)) << readFile(log);
-        std::this_thread::sleep_for(1s);
+        // The shot waits until the program has drawn the question.
         screenshot(log, shot + "-1.png");
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
         ASSERT_TRUE(waitForText(log, "shown \"older.rwp\"")) << readFile(log);
@@ -78,8 +78,9 @@ TEST_F(OlderProject, RevertToSavedConvertsTheOlderFileAgain)
     const int questions = occurrences(second, "shown \"\"");
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(second, "older.rwp", "File", "Revert to Saved"));
     ASSERT_TRUE(waitForMore(second, "shown \"\"", questions, 30s)) << readFile(second);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(second, "shown \"\""));
     screenshot(second, "older-revert-2.png");
+
     const int shown = occurrences(second, "shown \"older.rwp\"");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_TRUE(waitForMore(second, "shown \"older.rwp\"", shown, 30s)) << readFile(second);

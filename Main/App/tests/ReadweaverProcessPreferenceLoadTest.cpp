@@ -2,6 +2,8 @@
 // the program, quits it (with the Preferences dialog still open, a field typed into), starts it
 // again; the file each run leaves is read without the program.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -58,11 +60,15 @@ TEST_F(ReadweaverPreferenceLoad, QuittingWithThePreferencesOpenKeepsWhatWasTyped
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(openPreferencesAt(window, kConfidenceRowMiddle)) << readFile(log_);
     // The low threshold's field.
+    // Some of the dialog's pages keep its loop from sleeping: the click and keys are waited for
+    // as they come to it.
+    const std::size_t clicked = logMark(log_);
     clickAt("Preferences", kPageLeft + 170, kPageTop + 52);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(inputArrived(log_, clicked, "mouse up in \"Preferences\""));
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "60", "27"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(inputArrived(log_, typed, "key down in \"Preferences\"", 3));
     screenshot("preference-quit-1.png");
     const std::string bytes = quitAndReadPreferenceFile(window);
     ASSERT_GT(bytes.size(), kRecordLowConfidence);

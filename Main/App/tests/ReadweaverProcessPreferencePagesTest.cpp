@@ -3,6 +3,7 @@
 // page left for another and the program quit; the preference file it writes is then read without
 // the program.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 namespace {
 
@@ -33,23 +34,29 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
         dialog_ = windowNamed("Preferences");
         ASSERT_FALSE(dialog_.empty());
-        xdotool({"windowactivate", "--sync", dialog_});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(dialog_, "Preferences"));
+    }
+    // Some pages (the Report page's margins) keep the dialog's loop from sleeping while they are
+    // shown: the clicks and keys of the pages are waited for as they come to the dialog.
+    void clickInDialog(int h, int v)
+    {
+        const std::size_t clicked = logMark(log_);
+        clickAt("Preferences", h, v);
+        ASSERT_TRUE(inputArrived(log_, clicked, "mouse up in \"Preferences\""));
     }
     void chooseCategory(int row)
     {
-        clickAt("Preferences", kListLeft + 40, kListTop + row * kRowHeight + kRowHeight / 2);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(clickInDialog(kListLeft + 40, kListTop + row * kRowHeight + kRowHeight / 2));
     }
     // A click into a page's field at (h, v) of the page area, its text selected whole and the text
     // typed over it.
     void typeIntoField(int h, int v, const std::string& text)
     {
-        clickAt("Preferences", kPageLeft + h, kPageTop + v);
-        std::this_thread::sleep_for(200ms);
+        ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + h, kPageTop + v));
+        const std::size_t typed = logMark(log_);
         xdotool({"key", "--clearmodifiers", "ctrl+a"});
         xdotool({"type", "--delay", "60", text});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(inputArrived(log_, typed, "key down in \"Preferences\"", int(text.size()) + 1));
     }
     void clickOk()
     {
@@ -115,13 +122,16 @@ TEST_F(ReadweaverPreferencePages, TheCtrl6PopUpsChoiceIsAppliedAndKept)
     screenshot("preference-menu-1.png");
     // The open menu has no item highlighted: the first Down reaches None, then the commands Revert
     // to Saved, Select Revertible Items, Reverse Complement, Show Chromatogram, Redraw All Windows.
+    const std::size_t popped = logMark(log_);
     clickAt("Preferences", kPageLeft + kCtrl6PopUpH, kPageTop + kCtrl6PopUpV);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(popUpOpenAfter(log_, popped)) << "the pop-up menu did not open\n" << readFile(log_);
     screenshot("preference-menu-2.png");
     for (int press = 0; press < 6; ++press)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    // The click that opened the menu is handled once the menu has given its choice.
+    ASSERT_TRUE(programTookInput(log_, popped, "menu \"", " Redraw All Windows"));
+
     screenshot("preference-menu-3.png");
     clickOk();
     quit();
@@ -134,8 +144,7 @@ TEST_F(ReadweaverPreferencePages, AMarginTypedInCentimetresIsKept)
     launch({"RW_SCREENSHOT=" + screenshotPath("preference-report").string()});
     ASSERT_NO_FATAL_FAILURE(openPreferences());
     chooseCategory(kReportRow);
-    typeIntoField(kLeftMarginH, kLeftMarginV, "2 cm");
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(kLeftMarginH, kLeftMarginV, "2 cm"));
     screenshot("preference-report-1.png");
     chooseCategory(kSoundRow);
     clickOk();
@@ -153,8 +162,7 @@ TEST_F(ReadweaverPreferencePages, TheFileFormatSettingsOutlastTheRun)
     launch({"RW_SCREENSHOT=" + screenshotPath("preference-file-import").string()});
     ASSERT_NO_FATAL_FAILURE(openPreferences());
     chooseCategory(kFileImportRow);
-    clickAt("Preferences", kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV));
     screenshot("preference-file-import-1.png");
     clickOk();
     quit();
@@ -167,9 +175,10 @@ TEST_F(ReadweaverPreferencePages, TheFileFormatSettingsOutlastTheRun)
     launch({"RW_SCREENSHOT=" + screenshotPath("preference-file-import-again").string()});
     ASSERT_NO_FATAL_FAILURE(openPreferences());
     chooseCategory(kFileImportRow);
-    clickAt("Preferences", kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kNameAfterFileBoxH, kPageTop + kNameAfterFileBoxV));
     clickOk();
+
+
     quit();
     bytes = preferenceBytes();
     ASSERT_GT(bytes.size(), kNameAfterFileMirror + 2);

@@ -49,8 +49,9 @@ TEST_F(ReadweaverProcess, APreferenceFileThatAsksForTheDialogOpensItAtStartUp)
     ASSERT_TRUE(waitForText(second, "shown \"Preferences\"")) << readFile(second);
     const std::string preferences = windowNamed("Preferences");
     ASSERT_FALSE(preferences.empty()) << readFile(second);
-    std::this_thread::sleep_for(500ms);
+    // The shot waits until the program has drawn the dialog.
     screenshot(second, "preferences-at-start-up-1.png");
+
     xdotool({"windowactivate", "--sync", preferences});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Preferences")) << readFile(second);

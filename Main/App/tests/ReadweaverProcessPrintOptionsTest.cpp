@@ -2,6 +2,8 @@
 // the bottom of the File menu (above Page Setup and Print), opens the print options dialog with
 // the margins, header and footer the printed pages get; Escape leaves it as it was.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -15,14 +17,11 @@ TEST_F(ReadweaverProcess, PrintOptionsOpensFromTheFileMenu)
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "File");
-    std::this_thread::sleep_for(300ms);
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
+    ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "File", {"Up", "Up", "Up"}));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Print Options")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Print Options")});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(windowNamed("Print Options"), "Print Options"));
     screenshot("print-options-1.png");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);

@@ -59,7 +59,8 @@ TEST_F(PrintedPages, EveryLineOfTheNoticeWindowPrintsOnce)
     ASSERT_EQ(eventually({"count", "fragments"}, std::to_string(kReads), 60s), std::to_string(kReads)) << readFile(log_);
     const std::string notices = windowNamed("Notices");
     ASSERT_FALSE(notices.empty());
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(notices, "Notices"));
+
     rootShot("printed-pages-notices.png");
     const std::string printed = printFrontWindow(notices, documents / "Notices.pdf");
     ASSERT_NE(printed.find('\f'), printed.rfind('\f')) << "more than one page\n" << printed;

@@ -3,11 +3,13 @@
 // the view the window shows there, the list with its column titles or the icons under their count,
 // on the paper File > Page Setup chose.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +34,15 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
         EXPECT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
         const std::string dialog = windowNamed("Print");
         xdotool({"windowactivate", "--sync", dialog});
-        std::this_thread::sleep_for(500ms);
+        // The window system's dialog says when it has taken the activation (its keys go to it then).
+        const auto active = [&] {
+            const std::string text = readFile(log_);
+            const std::size_t opened = text.rfind("print dialog open ");
+            return opened != std::string::npos && text.find("print dialog active", opened) != std::string::npos;
+        };
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s; !active() && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(kLookPeriod);
+        EXPECT_TRUE(active()) << "waited 20 s for the print dialog to take the activation\n" << readFile(log_);
         screenshot(shot);
         const int chosen = occurrences(log_, "print dialog chose " + printed.string());
         xdotool({"key", "Return"});
@@ -76,11 +86,19 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
     ASSERT_TRUE(waitForText(log_, "page setup open")) << readFile(log_);
     const std::string pageSetup = windowNamed("Page Setup");
     xdotool({"windowactivate", "--sync", pageSetup});
-    std::this_thread::sleep_for(500ms);
-    // The Landscape button of the orientation box, where the window system's dialog places it.
-    xdotool({"mousemove", "--window", pageSetup, "40", "223"});
+    // The Landscape button of the orientation box, where the window system's dialog places it; the
+    // picture once the X server shows the dialog changed by the click (the button checked).
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area setupArea;
+    ASSERT_TRUE(screen.open() && screen.place(std::stoul(pageSetup), &setupArea)) << pageSetup;
+    const std::vector<unsigned long> unchecked = screen.pixels(setupArea);
+    xdotool({"mousemove", "--sync", "--window", pageSetup, "40", "223"});
     xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    bool changed = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         !(changed = screen.pixels(setupArea) != unchecked) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(changed) << "the click left the page setup dialog as it was";
     screenshot("printing-2.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "page setup chose landscape")) << readFile(log_);
@@ -101,9 +119,8 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
 
     // The icons took their first places when they were first shown, and those are the project's:
     // saved, the quit asks nothing.
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 }
@@ -126,10 +143,10 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowPrintsItsBasesAndMarksWherePagesB
         bases += "ACGT"[(i * 7 + i / 11) % 4];
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-printing", "read-1 long read", bases, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
     for (int press = 1; press <= 3; ++press) {
-        xdotool({"key", "Next"});
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(keyAndWait("read-1", "Next"));
+
         screenshot("sequence-printing-" + std::to_string(press) + ".png");
     }
 

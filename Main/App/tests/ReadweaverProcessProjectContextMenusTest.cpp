@@ -41,7 +41,6 @@ protected:
         const int before = occurrences(log_, "menu \"" + title + "\" open");
         clickRow(row, h, "3");
         ASSERT_TRUE(waitForMore(log_, "menu \"" + title + "\" open", before)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
     }
 
     fs::path runtime_;
@@ -77,8 +76,9 @@ TEST_F(ProjectContextMenus, EachSelectionHasItsMenuAndItemsAreRenamedInPlace)
     ASSERT_TRUE(waitForText(log_, "menu \"Item\" closed without a choice")) << readFile(log_);
 
     // Both reads, the second added with Shift; the menu of several items puts them away.
+    const std::size_t added = logMark(log_);
     clickRow(3, 25, "1", "shift");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, added, "mouse up in \"sample.rwp\"", {}));
     EXPECT_EQ(client({"get", "selected", "fragment", "lone read"}), "true");
     EXPECT_EQ(client({"get", "selected", "fragment", "second read"}), "true");
     EXPECT_EQ(client({"get", "selected", "contig", "1"}), "false");
@@ -89,8 +89,7 @@ TEST_F(ProjectContextMenus, EachSelectionHasItsMenuAndItemsAreRenamedInPlace)
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Items\" chose Put into Refrigerator")) << readFile(log_);
     // The name question: its field holds the proposed name, selected; Return takes it.
-    ASSERT_TRUE(waitForText(log_, "shown \"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Items\" chose Put into Refrigerator"));
     xdotool({"key", "Return"});
     ASSERT_EQ(client({"count", "refrigerators"}), "1") << readFile(log_);
     const std::string first = client({"get", "name", "fragment", "1", "of", "refrigerator", "1"});
@@ -105,14 +104,21 @@ TEST_F(ProjectContextMenus, EachSelectionHasItsMenuAndItemsAreRenamedInPlace)
     ASSERT_FALSE(refrigerator.empty());
     xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});
     clickRow(2, 25);
+    // Waits out the double-click time, so that the next click is a click of its own (the test).
     std::this_thread::sleep_for(1s);
     clickRow(2, 45);
+    // The field opens once the double-click time has passed without another click: the
+    // program's own wait, which it sleeps through in steps, so it shows nothing to wait on.
     std::this_thread::sleep_for(1500ms);
     xdotool({"type", "--delay", "40", "Cold Room"});
     screenshot("context-menus-4.png");
     xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(client({"get", "name", "refrigerator", "1"}), "Cold Room") << readFile(log_);
+    std::string renamed;
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         (renamed = client({"get", "name", "refrigerator", "1"})) != "Cold Room" && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(renamed, "Cold Room") << readFile(log_);
+
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }

@@ -19,6 +19,8 @@ protected:
         chooseFromMenu("sample.rwp", "File", "Open Project");
         if (!waitForMore(log_, "file dialog lists ", listed))
             return {};
+        // The dialog lists its folder in steps as it reads it, each said: the listing a moment
+        // after the first is the whole folder's.
         std::this_thread::sleep_for(300ms);
         const std::string text = readFile(log_);
         const std::size_t at = text.rfind("file dialog lists ");
@@ -62,9 +64,11 @@ TEST_F(ReadweaverProjectFolderDialog, OpenProjectStartsInSampleDataUntilAnotherF
     listing = openDialogListing(window);
     EXPECT_NE(listing.find("mine.rwp"), std::string::npos) << "the dialog starts in the folder last used: " << listing;
     EXPECT_EQ(listing.find("demonstration.rwp"), std::string::npos) << listing;
+    const int cancelled = occurrences(log_, "file dialog open cancelled");
     xdotool({"key", "Escape"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitForMore(log_, "file dialog open cancelled", cancelled)) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
+
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 }

@@ -55,15 +55,13 @@ protected:
     void expectQuestion(int before)
     {
         ASSERT_TRUE(waitForMore(log_, "shown \"" + std::string(kQuestion) + "\"", before, 30s)) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(kQuestion)});
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(activate(windowNamed(kQuestion), kQuestion));
     }
     // Its buttons and box, in the dialog's content.
     void answer(bool open, bool dontAskAgain)
     {
         if (dontAskAgain) {
-            clickAt(kQuestion, 20, 73);
-            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(clickAndWait(kQuestion, 20, 73));
         }
         shot();
         if (open)
@@ -106,8 +104,10 @@ TEST_F(ProjectItemWindowsRoad, MoreThanThreeWindowsAreAskedForFirst)
     int before = questions();
     clickFirstRow(log_, "sample.rwp", 2);
     ASSERT_NO_FATAL_FAILURE(expectQuestion(before));
+    const std::size_t cancelled = logMark(log_);
     ASSERT_NO_FATAL_FAILURE(answer(false, false));
-    std::this_thread::sleep_for(1s);
+    // Cancel handled: whatever it opened would be shown by now.
+    ASSERT_TRUE(programTookInput(log_, cancelled, "mouse down at ", " in \"" + std::string(kQuestion) + "\""));
     EXPECT_EQ(shownStartingWith("seq-"), 0) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime_, {"get", "selected", "fragment", "seq-a"}), "true") << "the selection stays";
 
@@ -131,7 +131,8 @@ TEST_F(ProjectItemWindowsRoad, MoreThanThreeWindowsAreAskedForFirst)
     const int infoShowings = occurrences(log_, "menu \"Project\" chose Get Info");
     ASSERT_NO_FATAL_FAILURE(inProjectWindow("Project", "Get Info"));
     ASSERT_TRUE(waitForMore(log_, "menu \"Project\" chose Get Info", infoShowings)) << readFile(log_);
-    std::this_thread::sleep_for(2s);
+    // The command run: a question it asked would be shown by now.
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Project\" chose Get Info"));
     EXPECT_EQ(questions(), before) << readFile(log_);
     quit();
     EXPECT_EQ(preferenceText("DontShowAgainOpenMultipleWindows"), "1");
@@ -180,29 +181,27 @@ TEST_F(ProjectItemWindowsRoad, NewSequencesFollowTheNamePatternOfThePreferences)
     xdotool({"windowactivate", "--sync", window_});
     xdotool({"key", "--clearmodifiers", "ctrl+comma"});
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
     // The category list's rows are 18 high from 11 down: row 7 is New Project, row 8 Sound; the
     // page's items stand 180 right and 10 down.
-    clickAt("Preferences", 50, 11 + 7 * 18 + 9);
-    std::this_thread::sleep_for(500ms);
-    clickAt("Preferences", 180 + 297, 10 + 270);
-    std::this_thread::sleep_for(200ms);
-    xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    xdotool({"type", "--delay", "60", "Clone-*"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("Preferences", 50, 11 + 7 * 18 + 9));
+    ASSERT_TRUE(clickAndWait("Preferences", 180 + 297, 10 + 270));
+    ASSERT_TRUE(keyAndWait("Preferences", "ctrl+a"));
+    const std::string nameTemplate = "Clone-*";
+    const std::size_t typed = logMark(log_);
+    xdotool({"type", "--delay", "60", nameTemplate});
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Preferences\"", {}, 20s, int(nameTemplate.size())));
     shot();
-    clickAt("Preferences", 50, 11 + 8 * 18 + 9);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait("Preferences", 50, 11 + 8 * 18 + 9));
     clickAt("Preferences", 550, 395);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
 
     const int named = occurrences(log_, "shown \"Name\"");
     ASSERT_NO_FATAL_FAILURE(inProjectWindow("Project", "New Sequence"));
     ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Name")});
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(activate(windowNamed("Name"), "Name"));
     shot();
+
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Clone-0001\"")) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime_, {"get", "name", "fragment", "1"}), "Clone-0001");

@@ -3,6 +3,8 @@
 // the saved rectangle was never read and the window reopened at 600 x 400 (issue 52).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cstdlib>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -32,17 +34,19 @@ TEST_F(ReadweaverProcess, TheProjectWindowReopensAtItsSavedSize)
     for (int tries = 0; tries < 50 && (grown = ContentSizeIn(readFile(log_), "sample.rwp")).first < 850; ++tries)
         std::this_thread::sleep_for(100ms);
     ASSERT_GE(grown.first, 850) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 
     const fs::path second = folder_ / "second.log";
     launchOn(project_, second);
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
-    std::this_thread::sleep_for(1s);
-    const std::pair<int, int> reopened = ContentSizeIn(readFile(second), "sample.rwp");
+    // The size the program says once the window manager has placed the window.
+    std::pair<int, int> reopened;
+    for (int tries = 0; tries < 50 && std::abs((reopened = ContentSizeIn(readFile(second), "sample.rwp")).first - grown.first) > 4; ++tries)
+        std::this_thread::sleep_for(100ms);
+
     EXPECT_NEAR(reopened.first, grown.first, 4) << readFile(second);
     EXPECT_NEAR(reopened.second, grown.second, 4) << readFile(second);
     xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});

@@ -10,6 +10,8 @@
 // - the toolbar's A+ and A- buttons stepping the list's text through its three sizes, kept in the
 //   preferences.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include <functional>
 
@@ -94,11 +96,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu(windowTitle, "Project", item));
         ASSERT_TRUE(waitForMore(log_, shown, before)) << readFile(log_);
         const std::string found = windowNamed(dialog);
-        xdotool({"windowactivate", "--sync", found});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(found, dialog));
         xdotool({"type", "--delay", "40", text});
+        const std::size_t entered = logMark(log_);
         xdotool({"key", "Return"});
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(programTookInput(log_, entered, "key down in \"" + dialog + "\"", {}));
         shot();
         xdotool({"key", "Escape"});
         ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
@@ -137,7 +139,7 @@ TEST_F(ProjectFindAgain, CtrlGFindsTheNextItemOfTheNameAndTheRefrigeratorFindsIt
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp", 2);
     ASSERT_TRUE(waitForText(log_, "shown \"Cold\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Cold\""));
     const std::string fridge = windowNamed("Cold");
     ASSERT_FALSE(fridge.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", fridge});
@@ -188,12 +190,15 @@ protected:
     {
         auto [x, y] = contentPoint(log_, "sample.rwp", 45, 74 + 18 * (row - 1));
         pointerTo(x, y);
+        const std::size_t clicked = logMark(log_);
         if (control)
             xdotool({"keydown", "ctrl"});
         xdotool({"click", "1"});
         if (control)
             xdotool({"keyup", "ctrl"});
-        std::this_thread::sleep_for(400ms);
+        // The window's loop may not sleep here (an idle chore of the project keeps it going):
+        // the click is waited for as it comes to the window; the socket answers after it.
+        ASSERT_TRUE(inputArrived(log_, clicked, "mouse up in \"sample.rwp\""));
     }
     void display(const std::string& item)
     {
@@ -255,11 +260,10 @@ protected:
         line >> left >> top >> size >> width;
         xdotool({"windowactivate", "--sync", window_});
         auto [x, y] = contentPoint(log_, "sample.rwp", width - fromRight, 15);
-        pointerTo(x, y);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(clickPointAndWait(log_, "sample.rwp", x, y));
     }
 };
+
 
 TEST_F(ListTextSize, TheToolbarButtonsStepTheListTextSize)
 {

@@ -26,8 +26,9 @@ TEST_F(QuitWhileModal, AScriptedQuitWaitsForTheModalDialog)
     ASSERT_EQ(refused.wait_for(30s), std::future_status::ready);
     const std::string answer = refused.get();
     EXPECT_EQ(answer, "rwscript: error -1708") << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    // The shot waits until the program has drawn; the dialog is still there after the refusal.
     screenshot("quit-while-modal-1.png");
+
     EXPECT_FALSE(windowNamed("Ambiguity Codes").empty()) << readFile(log_);
     EXPECT_FALSE(windowNamed("sample.rwp").empty()) << readFile(log_);
 

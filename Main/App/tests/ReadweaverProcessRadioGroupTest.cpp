@@ -33,14 +33,13 @@ TEST_P(RadioGroupClicks, TheFindKindClickedDecidesWhatIsFound)
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
     // Letters typed while the dialog is still coming up lose the first of them ("nattc" finds one
     // base less), as the other dialog roads found on a loaded machine.
-    xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "gnattc"});
     for (int radio : row.clicks) {
         // The group's radios stand 18 pixels apart from 53 down, 105 to 295 across.
-        clickAt("Find Bases", 150, 53 + 18 * (radio - 1) + 8);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(clickAndWait("Find Bases", 150, 53 + 18 * (radio - 1) + 8));
     }
+
     screenshot(std::string("radio-") + row.name + "-1.png");
     const int alertsBefore = occurrences(log_, "shown \"\"");
     xdotool({"key", "Return"});

@@ -23,19 +23,23 @@ TEST_F(ReadweaverReadingAloud, TheSelectionIsReadWhileThePointerRestsInTheReadin
     const std::string original = "ACGTNACGTT";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("reading-aloud", "read-1 a read to hear", original, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
     // From the caret at the start, bases 2 to 5 (C G T N) selected.
+    const std::size_t moved = logMark(log_);
     xdotool({"key", "Right"});
     for (int press = 0; press < 4; ++press)
         xdotool({"key", "shift+Right"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programTookInput(log_, moved, "key down in \"read-1\"", {}, 20s, 5));
 
     // From the bottom: Show Chromatogram and the secondary peaks are off for an imported read; the
     // two reports, Genetic Code, Ambiguity Codes, Motif Manager, Find Amino Acids, Go to Bases,
     // then Read Selection Aloud.
     ASSERT_TRUE(chooseDisplayItem("read-1", 8, "Read Selection Aloud")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Reading Aloud\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    // The reading window's loop waits for the pointer without sleeping: it is waited for until it
+    // has the activation (the shot then waits until it is drawn).
+    ASSERT_TRUE(activate(windowNamed("Reading Aloud"), "Reading Aloud"));
+
     screenshot("reading-aloud-1.png");
     // The pointer into the reading window: the bases are read, and the window goes.
     auto [x, y] = contentPoint(log_, "Reading Aloud", 190, 20);
@@ -52,7 +56,8 @@ TEST_F(ReadweaverReadingAloud, TheSelectionIsReadWhileThePointerRestsInTheReadin
     // While Typing, then Show Experimental Data.
     ASSERT_TRUE(chooseDisplayItem("read-1", 9, "Show Experimental Data")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"{Experimental Data} read-1\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"{Experimental Data} read-1\""));
+
     screenshot("reading-aloud-2.png");
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

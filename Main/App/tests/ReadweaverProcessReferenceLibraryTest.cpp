@@ -48,21 +48,21 @@ TEST_F(ReferenceLibraryProcess, AlignToBestReferenceJoinsTheReadToItsBestReferen
     const std::string dialog = "Align to Best Reference";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);
     // The candidate's row, then the first (best) match's row.
-    clickAt(dialog, 60, 26 + 8);
-    std::this_thread::sleep_for(1s);
-    clickAt(dialog, 260, 40 + 8);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait(dialog, 60, 26 + 8));
+    ASSERT_TRUE(clickAndWait(dialog, 260, 40 + 8));
     screenshot("reference-library-1.png");
     // Join, then the proposed name accepted in the naming dialog, then Done (both buttons under the
     // base map, 350 to 370).
     clickAt(dialog, 542, 360);
     ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Name\""));
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "10", "Joined to late"});
+    const std::size_t named = logMark(log_);
     xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programTookInput(log_, named, "key down in \"Name\"", {}));
     screenshot("reference-library-2.png");
+
     clickAt(dialog, 647, 360);
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);

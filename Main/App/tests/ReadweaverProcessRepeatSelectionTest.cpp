@@ -4,6 +4,7 @@
 // key in the editor, searches once more, and Shift-space the other way (Previous Conflict, whose
 // alert is its own). Next Ambiguity, chosen then, finds a column to look at.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace {
 using namespace ReadweaverProcessTesting;
 
 using ReadweaverRepeatSelectionProcess = ReadweaverContigRoad;
+
 
 TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSendsItAgain)
 {
@@ -28,11 +30,9 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     // nothing was found comes and is dismissed with Return.
     auto chooseAndDismiss = [&](const std::vector<std::string>& keys, const std::string& item, const std::string& shot) {
         const int alertsBefore = occurrences(log_, "shown \"\"");
-        xdotool({"windowactivate", "--sync", editor});
+        ASSERT_TRUE(activate(editor, kEditorTitle));
         openMenu(kEditorTitle, "Navigate");
-        std::this_thread::sleep_for(300ms);
-        for (const std::string& key : keys)
-            xdotool({"key", key});
+        ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Navigate", keys));
         if (!shot.empty())
             screenshot(shot);
         xdotool({"key", "Return"});
@@ -49,11 +49,10 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     // nothing-found alert comes back (the press types nothing into the reads).
     auto spaceAndDismiss = [&](const std::string& key, const std::string& shot) {
         const int alertsBefore = occurrences(log_, "shown \"\"");
-        xdotool({"windowactivate", "--sync", editor});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(activate(editor, kEditorTitle));
         xdotool({"key", key});
         ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << key << "\n" << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // The shot waits until the program has drawn the alert.
         if (!shot.empty())
             screenshot(shot);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
@@ -64,13 +63,12 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     // Navigate > Next Ambiguity: the reads carry no confidences, so no column is confirmed and the
     // first consensus column is selected without an alert; the status line names the new search.
     const int alertsBefore = occurrences(log_, "shown \"\"");
-    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(activate(editor, kEditorTitle));
     openMenu(kEditorTitle, "Navigate");
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "Down"});
+    ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Navigate", {"Down"}));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Navigate\" chose Next Ambiguity")) << readFile(log_);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Navigate\" chose Next Ambiguity"));
     screenshot("repeat-selection-3.png");
     EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "something of interest was found\n" << readFile(log_);
 
@@ -90,20 +88,23 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
     auto chooseNextStartStop = [&](bool tipComes, const std::string& shot) {
         const int alertsBefore = occurrences(log_, "shown \"\"");
         const int tipsBefore = occurrences(log_, tip);
-        xdotool({"windowactivate", "--sync", editor});
+        ASSERT_TRUE(activate(editor, "read-1"));
         openMenu("read-1", "Navigate");
-        std::this_thread::sleep_for(300ms);
-        xdotool({"key", "Down"});
+        ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Navigate", {"Down"}));
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+        std::size_t lastKey = logMark(log_);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
         if (tipComes) {
             ASSERT_TRUE(waitForMore(log_, tip, tipsBefore)) << readFile(log_);
-            std::this_thread::sleep_for(500ms);
+            ASSERT_TRUE(programIdleAfter(log_, tip));
             screenshot(shot);
+            lastKey = logMark(log_);
             xdotool({"key", "Return"});
         }
-        std::this_thread::sleep_for(700ms);
+        // The last Return handled: a tip it brought would be shown by now.
+        ASSERT_TRUE(programTookInput(log_, lastKey, "key down in \"", {}));
+
         EXPECT_EQ(occurrences(log_, tip), tipsBefore + (tipComes ? 1 : 0)) << readFile(log_);
     };
     chooseNextStartStop(false, "");

@@ -4,6 +4,8 @@
 // the Alt key) changing its style, its options dialog, and the Bases tab bringing back the bases,
 // which still take typing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -21,42 +23,41 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     // button (86 to 176) opens the enzyme dialog, where typing finds EcoRI (its row then stands at
     // the top of the list) and a click in the mark column takes its mark off; Return is OK, and the
     // map is drawn again without EcoRI's three cuts.
-    clickAt("read-1", 60, 16);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
+    ASSERT_TRUE(clickAndWait("read-1", 60, 16));
     clickAt("read-1", 130, 16);
     ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
     const std::string enzymes = windowNamed("Restriction Enzymes");
     ASSERT_FALSE(enzymes.empty());
-    xdotool({"windowactivate", "--sync", enzymes});
+    ASSERT_TRUE(activate(enzymes, "Restriction Enzymes"));
+    const std::size_t typed = logMark(log_);
     xdotool({"type", "--delay", "40", "ecori"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Restriction Enzymes\"", {}, 20s, 5));
+    // After a click in its list the dialog's loop no longer sleeps: the click is waited for as it
+    // comes to the dialog.
+    const std::size_t unmarked = logMark(log_);
     clickAt("Restriction Enzymes", 15 + 6, 32 + 6);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(inputArrived(log_, unmarked, "mouse up in \"Restriction Enzymes\""));
     screenshot("restriction-map-1.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyAndWait("Restriction Enzymes", "Return"));
+    ASSERT_TRUE(activate(editor, "read-1"));
     screenshot("restriction-map-2.png");
     // Control-Option-T: the text list of cut positions.
-    xdotool({"key", "--clearmodifiers", "super+alt+t"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyAndWait("read-1", "super+alt+t"));
     screenshot("restriction-map-3.png");
     // The Map Options button (182 to 292): the options dialog over the window; Escape leaves it.
     clickAt("read-1", 237, 16);
     ASSERT_TRUE(waitForText(log_, "shown \"Restriction Map Options\"")) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Restriction Map Options\""));
     screenshot("restriction-map-4.png");
-    xdotool({"key", "Escape"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(keyAndWait("Restriction Map Options", "Escape"));
+    ASSERT_TRUE(activate(editor, "read-1"));
 
     // The Bases tab (10 to 80): the bases again, under the strip, and they take typing as before.
-    clickAt("read-1", 45, 16);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("read-1", 45, 16));
     // No ruler in a new user's window: the first line right under the header (16).
-    clickAt("read-1", 10, 30 + 16 + 6);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("read-1", 10, 30 + 16 + 6));
+
     xdotool({"type", "--delay", "40", "gg"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);
     screenshot("restriction-map-5.png");

@@ -90,14 +90,14 @@ TEST_F(ReadweaverReviewedCodonInSight, TheReviewedCodonIsShownWholeWithRoomBesid
     // The bases table's button for the translated table.
     clickAt(kBasesTable, 544, 14);
     ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kTranslatedTable + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(kTranslatedTable)});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed(kTranslatedTable), kTranslatedTable));
 
     // The translated table's Review box, the first control of its tool strip.
     clickAt(kTranslatedTable, 32, 15);
     ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Chromatograms from Contig[0001]\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Chromatograms from Contig[0001]\""));
+
     screenshot("reviewed-codon-1.png");
 
     const int shown = wholeColumnsShown();

@@ -43,7 +43,7 @@ TEST_F(ReadweaverRnaSeqChoices, CuffquantsLibraryTypeIsTheOneCufflinksOpensWith)
     ASSERT_TRUE(waitForText(log_, "shown \"" + assemble + "\"", 60s)) << readFile(log_);
     clickAt(assemble, 20 + 60, 30 + 10); // "Select SAM or BAM File"
     answerFileDialog(log_, "open", alignment);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
     screenshot("rnaseq-choices-2.png"); // "ff-firststrand" in the pop-up
     xdotool({"key", "Return"}); // Analyze
     const std::string assembled = awaitCalls("cufflinks", "--library-type");
@@ -85,11 +85,15 @@ TEST_F(ReadweaverRnaSeqChoices, CuffmergesFractionIsKeptForTheNextMerge)
         clickAt(dialog, 20 + 60, 160 + 20 + 10); // "Select GTF Reference File"
         answerFileDialog(log_, "open", reference);
         if (fraction) {
-            clickAt(dialog, 30 + 25, 310 + 8);
+            ASSERT_TRUE(clickAndWait(dialog, 30 + 25, 310 + 8));
+            const std::size_t typed = logMark(log_);
             xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
             xdotool({"type", fraction});
+            ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, 6 + int(std::string(fraction).size())));
+        } else {
+            ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
         }
-        std::this_thread::sleep_for(500ms);
+
         screenshot(shot);
         xdotool({"key", "Return"}); // Merge
     };

@@ -42,7 +42,8 @@ TEST_F(ReadweaverToolProcess, CufflinksFromTheAssembleMenuRunsOnTheChosenAlignme
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
     clickAt(dialog, 20 + 60, 30 + 10); // "Select SAM or BAM File"
     answerFileDialog(log_, "open", alignment);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
+
     screenshot("cufflinks-1.png");
     xdotool({"key", "Return"}); // Analyze
 

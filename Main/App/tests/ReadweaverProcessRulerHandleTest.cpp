@@ -44,6 +44,8 @@ protected:
     {
         const auto [x, y] = contentPoint(log_, kTitle, width - 8, kHeaderTop + 13);
         pointerTo(x, y);
+        // Drag pacing: the program must see the pointer at rest over the handle before the press,
+        // and at its last place before the release.
         std::this_thread::sleep_for(150ms);
         xdotool({"mousedown", "1"});
         const int step = dv < 0 ? -1 : 1;
@@ -80,7 +82,7 @@ TEST_F(RulerHandleRoad, TheHeadersHandleMakesTheRulerTallerWithinItsLimits)
         bases += "ACGTTGCAACGTTGCAAGGC";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("ruler-handle", kTitle, bases, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, kTitle));
     clickAt(kTitle, kRulerBoxH, kStripMiddle);
     int width = 0;
     const std::vector<unsigned long> shown = settled(&width);
@@ -100,9 +102,9 @@ TEST_F(RulerHandleRoad, TheHeadersHandleMakesTheRulerTallerWithinItsLimits)
     EXPECT_TRUE(grownBy(tallest, shown, kTallest - kRulerHeight, width)) << readFile(log_);
 
     // Hidden and shown again with the box, the ruler keeps its height.
+    ASSERT_TRUE(clickAndWait(kTitle, kRulerBoxH, kStripMiddle));
     clickAt(kTitle, kRulerBoxH, kStripMiddle);
-    std::this_thread::sleep_for(500ms);
-    clickAt(kTitle, kRulerBoxH, kStripMiddle);
+
     const std::vector<unsigned long> again = settled(&nowWidth);
     EXPECT_TRUE(grownBy(again, shown, kTallest - kRulerHeight, width)) << "the ruler lost its height while hidden\n" << readFile(log_);
 

@@ -44,8 +44,10 @@ TEST_F(ReadweaverProcess, AScriptSwitchesTrimPhasesAndPlacesWindows)
 
     EXPECT_EQ(script({"set-bounds", "100", "50", "400", "650", "window", "1"}), "");
     EXPECT_EQ(script({"get", "pbnd", "window", "1"}), "100 50 400 650");
-    // The window system placed it: its content's corner at 50 across, 100 down.
-    std::this_thread::sleep_for(1s);
+    // The window system placed it: its content's corner at 50 across, 100 down, once the program
+    // says so.
+    EXPECT_TRUE(waitForText(log_, "content \"sample.rwp\" at 50 100", 10s)) << readFile(log_);
+
     const auto [x, y] = contentPoint(log_, "sample.rwp", 0, 0);
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 100);

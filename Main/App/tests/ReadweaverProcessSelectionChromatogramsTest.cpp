@@ -83,19 +83,19 @@ TEST_F(SelectionChromatograms, TheReviewShowsOnePanePerReadUnderTheReviewedBase)
     // The copies differ once the second read's bases at 40 to 43 are typed over: the table then
     // has a base to review.
     auto [x, y] = cellPoint(2, 40);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
+    const std::size_t typed = logMark(log_);
     xdotool({"type", "--delay", "150", "AAAA"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, typed, std::string("key down in \"") + kEditorTitle + "\"", {}, 20s, 4));
 
     xdotool({"windowactivate", "--sync", window_});
+    const std::size_t clicked = logMark(log_);
     clickFirstRow(log_, "Untitled Project");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"Untitled Project\"", {}));
     const std::string table = "Compare Bases to Top Sequence";
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Assemble", table));
     ASSERT_TRUE(waitForText(log_, "shown \"" + table + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + table + "\""));
     // The tool strip's first control: the Review box.
     auto [bx, by] = contentPoint(log_, table, 32, 15);
     pointerTo(bx, by);
@@ -118,13 +118,15 @@ TEST_F(SelectionChromatograms, AReadsNameSelectedShowsTheReadsUnderTheTopLeftCol
 {
     ASSERT_FALSE(assembleTwoCopies("selection-chromatograms").empty());
     const std::array<int, 4> before = windowContent(kEditorTitle);
+    const std::size_t clicked = logMark(log_);
     clickName(2);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programTookInput(log_, clicked, std::string("mouse up in \"") + kEditorTitle + "\"", {}));
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kTitle + "\"")) << readFile(log_);
     ASSERT_FALSE(windowBroughtForward(kTitle).empty()) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, std::string("shown \"") + kTitle + "\""));
     screenshot("selection-chromatograms-1.png");
+
     expectTwoPanes();
 
     const std::array<int, 4> editor = windowContent(kEditorTitle), traces = windowContent(kTitle);

@@ -34,19 +34,19 @@ TEST_F(ReadweaverSequenceDisplay, TheDisplayMenuShowsTranslationsAndTheOtherStra
     const std::string original = "ATGGCCAAATTTGGGCCCTAGATGGCCAAATTTGGGCCCTAGATGGCAAATTTCCCGGG";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-display", "read-1 first read", original, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
 
     // The six items follow the four consensus kinds and the reference's filling (the view items
     // are off in a sequence window): No Translation is the sixth enabled item.
     ASSERT_TRUE(chooseDisplayItem("read-1", 10, "Translation in Three Frames")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Translation in Three Frames"));
     screenshot("sequence-display-1.png");
     ASSERT_TRUE(chooseDisplayItem("read-1", 11, "Complementary Strand")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Complementary Strand"));
     screenshot("sequence-display-2.png");
     // The checked item again: the bases alone.
     ASSERT_TRUE(chooseDisplayItem("read-1", 11, "Complementary Strand")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Complementary Strand"));
     screenshot("sequence-display-3.png");
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original);
 
@@ -63,19 +63,16 @@ TEST_F(ReadweaverSequenceDisplay, TheCodonMapBoxShowsTheReadingFramesAndAClickSe
     original += "TAA" + std::string(40, 'G');
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("codon-map", "read-1 first read", original, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
 
     // The box right of the Cut Map box (136 to 216): 222 to 318.
-    clickAt("read-1", 260, 15);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(clickAndWait("read-1", 260, 15));
     screenshot("codon-map-1.png");
     // Under the strip (30) and the header (16) the map: frame 2's row 21 pixels down; its left 72
     // pixels hold the labels and it ends 36 pixels in from the window's right. 200 pixels in is
     // within the ORF (bases 32 to 214 of 256) for any width the window may have.
     auto [x, y] = contentPoint(log_, "read-1", 200, 30 + 16 + 21);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(clickPointAndWait(log_, "read-1", x, y));
     screenshot("codon-map-2.png");
     // The click selected the ORF, the 186 bases from base 32 (the header says so in the picture):
     // a letter typed now takes their place.
@@ -100,7 +97,7 @@ TEST_F(ReadweaverSequenceDisplay, AReadsBasesStandOnTheirConfidenceColours)
     launchForTools("confidence-colours");
     std::string name;
     ASSERT_NO_FATAL_FAILURE(openImportedWindow(trace, name));
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(activate(windowNamed(name), name));
     screenshot("confidence-colours-1.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -128,13 +125,13 @@ TEST_F(ReadweaverSequenceDisplay, ColourBasesPutsTheBasesOnTheirColoursAndTheSwi
     const std::string original = "ACGTACGTTTGGCCAAACCCGGGTTTACGTAGCTAGCTAGGATCCAAGCTTACGTACGTACG";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("colour-bases", "read-1 first read", original, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
     screenshot("colour-bases-1.png");
     const int plain = ColouredPixels(screenshotPath("colour-bases-1"));
 
     // After the translation items: Redraw All Windows, Show Features, then Colour Bases.
     ASSERT_TRUE(chooseDisplayItem("read-1", 14, "Colour Bases")) << readFile(log_);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Colour Bases"));
     screenshot("colour-bases-2.png");
     const int letters = ColouredPixels(screenshotPath("colour-bases-2"));
     // Each of the 62 bases is a letter of its colour on white: some 13 pixels a letter.
@@ -143,15 +140,15 @@ TEST_F(ReadweaverSequenceDisplay, ColourBasesPutsTheBasesOnTheirColoursAndTheSwi
     // With Display > Alternative Base Drawing each stands on a cell of its colour, 7 by 17 pixels
     // less its letter.
     ASSERT_TRUE(chooseNamedInWindow("read-1", "Display", "Alternative Base Drawing")) << readFile(log_);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Alternative Base Drawing"));
     screenshot("colour-bases-3.png");
     const int coloured = ColouredPixels(screenshotPath("colour-bases-3"));
     EXPECT_GT(coloured, plain + 62 * 40) << plain << " coloured pixels before, " << coloured << " on cells";
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), original);
     // The menu shows the switch checked (in the picture), and closes again without a choice.
     const int closed = occurrences(log_, "menu \"Display\" closed without a choice");
+    // Said open once the menu runs its own loop, drawn.
     openMenu("read-1", "Display");
-    std::this_thread::sleep_for(500ms);
     screenshot("colour-bases-4.png");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitForMore(log_, "menu \"Display\" closed without a choice", closed)) << readFile(log_);

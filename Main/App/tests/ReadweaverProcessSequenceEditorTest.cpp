@@ -28,16 +28,15 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
 
     // A new user's window opens without the ruler; the strip's Ruler box (after the Codon Map
     // box, 324 to 394) shows it over the bases, as the picture shows.
-    clickAt("read-1", 345, 15);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait("read-1", 345, 15));
     screenshot("sequence-editor-1.png");
     // Below the view strip (30 pixels), the header (16) and the ruler (26), left of the first
     // letter of the first line: the caret goes before base 1.
-    clickAt("read-1", 10, 30 + 42 + 6);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("read-1", 10, 30 + 42 + 6));
+    const std::size_t typed = logMark(log_);
     xdotool({"type", "--delay", "40", "gattaca"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GATTACA" + original), "GATTACA" + original) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"read-1\"", {}, 20s, 7));
     screenshot("sequence-editor-2.png");
 
     // Backspace takes the last letter typed; then one Undo takes the whole burst back.
@@ -50,9 +49,9 @@ TEST_F(ReadweaverToolProcess, TypingIntoASequenceWindowEditsTheReadAndUndoTakesI
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GATTAC" + original), "GATTAC" + original) << readFile(log_);
     // The ruler under the strip and the header: groups of 3 (its button at 71 to 87), then both
     // strands (22 to 38), seen in the picture; the bases stay as they are.
-    clickAt("read-1", 79, 30 + 16 + 8);
-    clickAt("read-1", 30, 30 + 16 + 8);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("read-1", 79, 30 + 16 + 8));
+    ASSERT_TRUE(clickAndWait("read-1", 30, 30 + 16 + 8));
+
     screenshot("sequence-editor-3.png");
     EXPECT_EQ(client({"get", "bases", "fragment", "1"}), "GATTAC" + original);
 

@@ -58,8 +58,7 @@ protected:
         ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kRead + "\"")) << readFile(log_);
         editor_ = windowNamed(kRead);
         ASSERT_FALSE(editor_.empty());
-        xdotool({"windowactivate", "--sync", editor_});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(editor_, kRead));
     }
 
     // Chooses the item of the read's window's Project menu.
@@ -71,10 +70,8 @@ protected:
         openMenu(kRead, "Project");
         std::string why;
         ASSERT_TRUE(walkMenuTo(log_, "Project", item, &why)) << why << "\n" << readFile(log_);
-        if (!shot.empty()) {
-            std::this_thread::sleep_for(700ms);
+        if (!shot.empty())
             screenshot(shot);
-        }
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, chose, before)) << readFile(log_);
         const std::string text = readFile(log_);
@@ -113,11 +110,13 @@ protected:
     // Saves the project from its window (Ctrl+S) and quits without a question.
     void saveAndQuit()
     {
-        xdotool({"windowactivate", "--sync", projectWindow_});
-        xdotool({"key", "--clearmodifiers", "ctrl+s"});
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(activate(projectWindow_, "sample.rwp"));
+        ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
+        const std::string quitKey = "key down in \"sample.rwp\"";
+        const int keys = occurrences(log_, quitKey);
         xdotool({"key", "--clearmodifiers", "ctrl+q"});
-        std::this_thread::sleep_for(500ms);
+        // Escape, after the program has the key, for whatever it might ask before it ends.
+        ASSERT_TRUE(ProcessDriver::waitForMore(log_, quitKey, keys, 10s)) << readFile(log_);
         xdotool({"key", "Escape"});
         expectCleanExit();
     }
@@ -147,12 +146,11 @@ TEST_F(ReadweaverSequenceItemCommands, ComplementShuffledCopyAndCommentsFromTheS
     xdotool({"type", "--delay", "40", "checked by hand"});
     screenshot("sequence-item-3.png");
     // The notes are kept as the window gives up the front.
-    xdotool({"windowactivate", "--sync", projectWindow_});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(projectWindow_, "sample.rwp"));
 
     ASSERT_NO_FATAL_FAILURE(chooseInRead("Complement"));
     ASSERT_NO_FATAL_FAILURE(chooseInRead("Add Shuffled Copies to Project"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Project\" chose Add Shuffled Copies to Project"));
     screenshot("sequence-item-4.png");
     saveAndQuit();
 
@@ -183,8 +181,7 @@ TEST_F(ReadweaverSequenceItemCommands, TheExperimentalDataWindowAcceptsTheEdited
     ASSERT_TRUE(drawnOnScreen(view)) << readFile(log_);
     screenshot("accept-data-1.png");
     // In its place the view's window has Accept; the alert takes Return for Accept.
-    clickAt(view, kDataButtonH, 15);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait(view, kDataButtonH, 15));
     screenshot("accept-data-2.png");
     clickAt("", 330, 95);
     ASSERT_TRUE(goneFromScreen(view)) << readFile(log_);
@@ -205,11 +202,11 @@ TEST_F(ReadweaverSequenceItemCommands, CircularGenomeSizeFromTheWindowOfAReferen
     ASSERT_NO_FATAL_FAILURE(makeProjectWithExperimentalData());
     ASSERT_NO_FATAL_FAILURE(openLoneRead("genome-size-window"));
     ASSERT_NO_FATAL_FAILURE(chooseInRead("Reference Sequence"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Project\" chose Reference Sequence"));
     // Marking a reference may tell of it in a message; Return answers it.
     screenshot("genome-size-window-1.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyAndWait("", "Return"));
+
     ASSERT_NO_FATAL_FAILURE(chooseInRead("Circular Genome Size\xE2\x80\xA6"));
     ASSERT_TRUE(drawnOnScreen("Circular Genome Size")) << readFile(log_);
     clickAt("Circular Genome Size", 25, 23);

@@ -16,15 +16,13 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
     const std::string original = "ACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCAGGTACCATTGACAACGT";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-window", "read-1 first read", original, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
 
     // The Overview button is the row's last (546 to 626); the overview's row starts with Bases
     // (10 to 80).
-    clickAt("read-1", 585, 15);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(clickAndWait("read-1", 585, 15));
     screenshot("sequence-window-1.png");
-    clickAt("read-1", 45, 15);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait("read-1", 45, 15));
 
     // A new user's window has no ruler: the first line of bases lies under the strip (30) and the
     // header (16). Its 21st base stands 8 + 20 + 2 columns of 7 pixels in (two group gaps).
@@ -42,7 +40,7 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Sequence\" chose Split Here")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Split After Selection\""));
     screenshot("sequence-window-3.png");
     xdotool({"key", "Return"});
     ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << readFile(log_);
@@ -52,8 +50,9 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
         reads[client({"get", "name", "fragment", number})] = client({"get", "bases", "fragment", number});
     EXPECT_EQ(reads["read-1 5' end"], original.substr(0, 20)) << "the bases before the caret";
     EXPECT_EQ(reads["read-1 3' end"], original.substr(20));
-    std::this_thread::sleep_for(500ms);
+    // The shot waits until the program has drawn the split.
     screenshot("sequence-window-4.png");
+
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -39,7 +39,7 @@ TEST_F(SequenceWindowTools, HideFoldsTheStripAndCtrlWClosesTheCommentWindow)
 {
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-tools", "read-1", kBases, editor));
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
     int width = 0;
     const std::vector<unsigned long> shown = topOfWindow(&width);
     ASSERT_EQ(shown.size(), std::size_t(width * kLooked)) << readFile(log_);
@@ -65,10 +65,13 @@ TEST_F(SequenceWindowTools, HideFoldsTheStripAndCtrlWClosesTheCommentWindow)
     ASSERT_TRUE(waitForText(log_, "shown \"" + comments + "\"")) << readFile(log_);
     const std::string commentWindow = windowNamed(comments);
     ASSERT_FALSE(commentWindow.empty());
-    xdotool({"windowactivate", "--sync", commentWindow});
-    clickAt(comments, 100, 60);
-    xdotool({"type", "--delay", "40", "seen twice"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(commentWindow, comments));
+    ASSERT_TRUE(clickAndWait(comments, 100, 60));
+    const std::string comment = "seen twice";
+    const std::size_t typed = logMark(log_);
+    xdotool({"type", "--delay", "40", comment});
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + comments + "\"", {}, 20s, int(comment.size())));
+
     xdotool({"key", "--clearmodifiers", "ctrl+w"});
     EXPECT_TRUE(windowGone(comments)) << "Ctrl+W left the comment window open\n" << readFile(log_);
     EXPECT_EQ(eventually({"get", "comment", "fragment", "1"}, "seen twice"), "seen twice") << readFile(log_);

@@ -76,12 +76,13 @@ TEST_F(ReadweaverProcess, AnOpenedAmbiguitySetBecomesTheProjectsSet)
     ASSERT_TRUE(windowGone("Ambiguity Codes")) << readFile(log_);
 
     EXPECT_EQ(scriptClient(runtime, {"open", set.string()}), "");
-    std::this_thread::sleep_for(1s);
+    // Ctrl+S handled after the open (the program takes its events in turn): notices the open
+    // left are shown by then.
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
     EXPECT_EQ(occurrences(log_, "shown \"Notices\""), 0) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
+
     expectCleanExit();
 
     EXPECT_EQ(savedAmbiguityLetter(3), 'Q') << readFile(log_);

@@ -3,6 +3,8 @@
 // there were; the program's own "Readweaver Sounds" is taken without a word; Play Test Sound then
 // plays. Neither command had a menu item before.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -15,12 +17,10 @@ protected:
     // BrindleWorks, Preferences, Choose Sounds File, Play Test Sound).
     void chooseFromApplicationMenu(const std::string& window, int downs, const std::string& item)
     {
-        xdotool({"windowactivate", "--sync", window});
+        ASSERT_TRUE(activate(window, "sample.rwp"));
         const int before = occurrences(log_, "menu \"Readweaver\" chose " + item);
         openMenu("sample.rwp", "Readweaver");
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
+        ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Readweaver", std::vector<std::string>(std::size_t(downs), "Down")));
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Readweaver\" chose " + item, before)) << readFile(log_);
     }
@@ -41,7 +41,7 @@ TEST_F(SoundsFile, TheApplicationMenuChoosesTheSoundsFileAndPlaysTheTestSound)
     ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 4, "Choose Sounds File\xE2\x80\xA6"));
     answerFileDialog(log_, "open", notSounds);
     ASSERT_TRUE(waitForMore(log_, message, alerts)) << readFile(log_);
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(programIdleAfter(log_, message));
     screenshot("sounds-file-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
@@ -50,14 +50,14 @@ TEST_F(SoundsFile, TheApplicationMenuChoosesTheSoundsFileAndPlaysTheTestSound)
     const int dialogs = occurrences(log_, "file dialog open open");
     ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 4, "Choose Sounds File\xE2\x80\xA6"));
     ASSERT_TRUE(waitForMore(log_, "file dialog open open", dialogs)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     answerFileDialog(log_, "open", fs::path(kProgram).parent_path() / "Readweaver Sounds");
-    std::this_thread::sleep_for(1s);
+    // The choice taken: a message about it would be shown by now.
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
     EXPECT_EQ(occurrences(log_, message), alerts) << readFile(log_);
 
     // The test sound plays at the volume there is (not 0), so nothing asks about the volume.
     ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 5, "Play Test Sound"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Readweaver\" chose Play Test Sound"));
     EXPECT_EQ(occurrences(log_, message), alerts) << readFile(log_);
 
     xdotool({"windowactivate", "--sync", window});
@@ -83,7 +83,7 @@ TEST_F(SoundsFile, TheChosenSoundsFileIsOpenedAtTheNextStart)
     EXPECT_FALSE(holdsOpen(chimes, false));
     ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 4, "Choose Sounds File\xE2\x80\xA6"));
     answerFileDialog(log_, "open", chimes);
-    std::this_thread::sleep_for(1s);
+    // holdsOpen looks for five seconds.
     EXPECT_TRUE(holdsOpen(chimes)) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
@@ -93,7 +93,6 @@ TEST_F(SoundsFile, TheChosenSoundsFileIsOpenedAtTheNextStart)
     launchOn(project_, second);
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
     window = windowNamed("sample.rwp");
-    std::this_thread::sleep_for(1s);
     EXPECT_TRUE(holdsOpen(chimes)) << "the chosen file is open again\n" << readFile(second);
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});

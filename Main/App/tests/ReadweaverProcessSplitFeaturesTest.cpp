@@ -68,10 +68,10 @@ TEST_F(ReadweaverToolProcess, TheMapDrawsTheJoinedPartsOfAFeatureAsOne)
     ASSERT_NO_FATAL_FAILURE(launchForTools("split-features"));
     std::string name;
     ASSERT_NO_FATAL_FAILURE(openImportedWindow(record, name));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed(name), name));
     // The strip's first button (10 to 130, 6 to 26): the map in place of the bases.
-    clickAt(name, 60, 16);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait(name, 60, 16));
+
     screenshot("split-features-1.png");
     ScreenPixels::XScreen screen;
     ScreenPixels::Area window;

@@ -90,8 +90,7 @@ TEST_F(StyleExample, TheDefaultStyleEditorShowsTheSampleStrandItsSecondLineAndTh
     xdotool({"windowactivate", "--sync", editor});
 
     // No marking: one line of strand, and on the second line only the tag.
-    clickAt(kEditor, 250, 243);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait(kEditor, 250, 243));
     const Ink plain = exampleInk();
     screenshot("style-example-1.png");
     EXPECT_GT(plain.firstLine, 40) << "no sample strand";
@@ -103,8 +102,8 @@ TEST_F(StyleExample, TheDefaultStyleEditorShowsTheSampleStrandItsSecondLineAndTh
     EXPECT_EQ(plain.secondLine, 0) << "a second line without a display that asks for one";
 
     // Complement: the complementary strand under the strand.
-    clickAt(kEditor, 250, 263);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait(kEditor, 250, 263));
+
     const Ink complement = exampleInk();
     screenshot("style-example-2.png");
     EXPECT_GT(complement.firstLine, 40);

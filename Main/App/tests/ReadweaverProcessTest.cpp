@@ -64,9 +64,8 @@ TEST_F(ReadweaverProcess, PreferencesOpensFromItsKeyAndTheLastPageIsKept)
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
     const std::string preferences = windowNamed("Preferences");
     ASSERT_FALSE(preferences.empty());
-    xdotool({"windowactivate", "--sync", preferences});
-    xdotool({"key", "Down"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(preferences, "Preferences"));
+    ASSERT_TRUE(keyAndWait("Preferences", "Down"));
     screenshot("preferences-1.png");
     xdotool({"key", "Escape"});
     xdotool({"windowactivate", "--sync", window});
@@ -173,9 +172,10 @@ TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
     openMenu(second, "other.rwp", "File");
     // New Project, Open Project, then Open Recent, whose submenu opens on its first entry: the
     // project of this run, then the one before it.
+    const int recentOpened = occurrences(second, "menu \"Open Recent\" open");
     for (const char* key : {"Down", "Down", "Down", "Right"})
         xdotool({"key", key});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitForMore(second, "menu \"Open Recent\" open", recentOpened)) << readFile(second);
     screenshot(second, "open-recent-1.png");
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
@@ -249,8 +249,10 @@ TEST_F(ReadweaverProcess, AScriptCountsNamesRenamesAndQuitsSaving)
         Answer answer;
         send(&get, &answer, kTicks);
         EXPECT_EQ(answer.error, c.error) << c.name;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(answer.text(), c.text) << c.name;
+        }
+
     }
 
     AppleEvent rename = makeEvent(kAECoreSuite, kAESetData, property(pName, byName(fragment, "lone read")), &target);
@@ -571,16 +573,14 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Show Chromatogram")) << readFile(log_);
     const std::string title = "{Experimental Data} " + name;
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
     screenshot("trace-1.png");
 
     // Escape lays the trace out on one line, and back.
     const std::string traceWindow = windowNamed(title);
     ASSERT_FALSE(traceWindow.empty());
-    xdotool({"windowactivate", "--sync", traceWindow});
-    xdotool({"key", "Escape"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(traceWindow, title));
+    ASSERT_TRUE(keyAndWait(title, "Escape"));
     screenshot("trace-2.png");
     xdotool({"key", "Escape"});
     EXPECT_EQ(windowNamed(title), traceWindow) << "the same window, its title kept";
@@ -597,8 +597,7 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     xdotool({"windowactivate", "--sync", editor});
     xdotool({"key", "--clearmodifiers", "ctrl+w"});
     ASSERT_TRUE(windowGone(name)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", traceWindow});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(traceWindow, title));
     const auto height = [&] {
         const std::string marker = "content \"" + title + "\" at ", text = readFile(log_);
         std::istringstream line(text.substr(text.rfind(marker) + marker.size()));
@@ -692,8 +691,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
         auto [px, py] = contentPoint(log_, "Ends Trimming", 145, 15);
         pointerTo(px, py);
         xdotool({"click", "1"});
-        ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"Trim Parameters\""));
         screenshot("trim-road-2.png");
         xdotool({"key", "Escape"});
     }
@@ -723,8 +721,7 @@ TEST_F(ReadweaverProcess, TrimEndsShowsTheTrimWindowAndItsTrimButtonTrims)
     // reads that are no reference) Restriction Enzymes.
     choose("Project", 4, "Up");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Restriction Enzymes")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Restriction Enzymes\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Restriction Enzymes\""));
     screenshot("trim-road-4.png");
     xdotool({"key", "Escape"});
 
@@ -779,8 +776,9 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     ASSERT_NO_FATAL_FAILURE(chooseFromProjectMenu("Find Sequence"));
     ASSERT_TRUE(waitForText(log_, "shown \"Add To Selection All Items Containing\"")) << readFile(log_);
     xdotool({"type", "--delay", "20", "TTTTGAC"});
+    const std::size_t found = logMark(log_);
     xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programTookInput(log_, found, "key down in \"", {}));
     screenshot("features-2.png");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Add To Selection All Items Containing")) << readFile(log_);
@@ -793,8 +791,9 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     ASSERT_NO_FATAL_FAILURE(chooseFromProjectMenu("Edit Features"));
     ASSERT_TRUE(waitForText(log_, "shown \"Features from ")) << readFile(log_);
     // The window manager places the dialog after it is shown; the picture waits for the redraw.
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Features from "));
     screenshot("features-4.png");
+
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Features from \"lone read\"")) << readFile(log_);
 

@@ -82,9 +82,13 @@ TEST_F(ReadweaverProcess, TheTinyPhrasesPopUpIsTwelvePixelsHighWithALabelThatRea
     // Its menu still opens on a click and the dialog goes with Escape.
     clickAt(title, 330, 57);
     ASSERT_TRUE(waitForText(log_, "menu \"Phrases\" open")) << readFile(log_);
+    const int closed = occurrences(log_, "menu \"Phrases\" closed without a choice");
     xdotool({"key", "Escape"});
-    std::this_thread::sleep_for(500ms);
+    // The second Escape once the menu has closed and the program has gone back to the dialog.
+    ASSERT_TRUE(waitForMore(log_, "menu \"Phrases\" closed without a choice", closed)) << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Phrases\" closed without a choice"));
     xdotool({"key", "Escape"});
+
     ASSERT_TRUE(windowGone(title)) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});

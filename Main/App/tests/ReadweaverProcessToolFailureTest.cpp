@@ -38,7 +38,7 @@ protected:
     void answerTheMessage(int alertsBefore)
     {
         ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // The shot waits until the program has drawn the message.
         screenshot(std::string(GetParam().name) + "-1.png"); // the picture after the first, at start-up
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }
@@ -77,11 +77,14 @@ TEST_P(ReadweaverToolFailure, NothingOfTheRunJoinsTheProject)
         startBwaMem(reads);
         ASSERT_TRUE(waitForText(log_, "shown \"Aligning\"", 60s)) << readFile(log_);
         if (GetParam().bwa == Bwa::MapsForEver) {
+            // The cancel comes while the stand-in runs (it maps for ever), a second into the run.
             std::this_thread::sleep_for(1s);
             screenshot("cancelled-1.png");
             clickAt("Aligning", 270 + 50, 150 + 10); // Cancel
             ASSERT_TRUE(windowGone("Aligning")) << readFile(log_);
+            // The test: nothing is said in the seconds after the cancel.
             std::this_thread::sleep_for(2s);
+
             EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << "a cancelled run says nothing";
             // (It said "Alignment completed.  No contigs were created by BWA."; answered, the
             // case goes on to what the project holds.)

@@ -38,12 +38,21 @@ protected:
         ASSERT_FALSE(window.empty()) << title;
         const std::string browser = windowNamed("Readweaver External Data Browser");
         ASSERT_FALSE(browser.empty()) << "the companion's browser is up\n" << readFile(companionLog());
-        const std::string active = firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"}));
-        EXPECT_EQ(active, window) << title << " keeps the activation";
-        const std::vector<unsigned long> order = stacking();
+        // The browser comes up in front, then the program brings its window forward again: the X
+        // server's word on both, looked at until they hold or ten seconds have passed.
+        std::string active;
+        std::vector<unsigned long> order;
         const auto place = [&](const std::string& id) {
             return std::find(order.begin(), order.end(), std::stoul(id)) - order.begin();
         };
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+            active = firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"}));
+            order = stacking();
+            if (active == window && place(window) > place(browser))
+                break;
+            std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_EQ(active, window) << title << " keeps the activation";
         EXPECT_GT(place(window), place(browser)) << title << " lies above the browser";
     }
 };
@@ -64,7 +73,6 @@ TEST_F(ReadweaverToolWindows, TheDialogAndTheMonitorStayInFrontOfTheDataBrowser)
     const std::string dialog = "Align Using BWA-MEM";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
     ASSERT_TRUE(companionBrowserShown(1)) << readFile(companionLog());
-    std::this_thread::sleep_for(1s);
     expectInFrontOfTheBrowser(dialog);
 
     clickAt(dialog, 19 + 80, 55 + 10);
@@ -73,7 +81,7 @@ TEST_F(ReadweaverToolWindows, TheDialogAndTheMonitorStayInFrontOfTheDataBrowser)
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Aligning\"", 60s)) << readFile(log_);
     ASSERT_TRUE(companionBrowserShown(2)) << readFile(companionLog());
-    std::this_thread::sleep_for(1s);
+
     expectInFrontOfTheBrowser("Aligning");
     screenshot("tool-windows-1.png");
 

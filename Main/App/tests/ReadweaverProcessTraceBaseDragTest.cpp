@@ -48,8 +48,7 @@ TEST_F(TraceBaseDragRoad, AnAltDragInAReadsTraceSlidesItsBaseAndUndoPutsItBack)
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     const std::string title = std::string("Chromatograms from ") + kEditorTitle;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(title)});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(activate(windowNamed(title), title));
     screenshot("trace-base-drag-1.png");
 
     // A letter of the first pane right of its middle (the pane stands centred on the read's first
@@ -62,8 +61,11 @@ TEST_F(TraceBaseDragRoad, AnAltDragInAReadsTraceSlidesItsBaseAndUndoPutsItBack)
     const int paneMiddle = kPlotLeft + (area.width - kPlotLeft - 16) / 2;
     auto [x, y] = contentPoint(log_, title, paneMiddle + 40, kLettersBand);
     pointerTo(x, y);
+    // Drag pacing: the program must see the pointer at rest before the press and at its last
+    // place before the release.
     std::this_thread::sleep_for(200ms);
     xdotool({"keydown", "alt"});
+
     xdotool({"mousedown", "1"});
     for (int moved = 3; moved <= 60; moved += 3)
         pointerTo(x + moved, y);

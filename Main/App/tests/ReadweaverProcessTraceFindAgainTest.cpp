@@ -58,7 +58,7 @@ TEST_F(TraceFindAgain, FindAgainInTheTraceWindowSelectsTheNextCopyInItsRead)
     // The first copy, found from the caret at the first base.
     ASSERT_TRUE(chooseNamedInWindow(name, "Project", "Find Bases\xE2\x80\xA6")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed("Find Bases"), "Find Bases"));
     std::string lower = stretch;
     for (char& letter : lower)
         letter = char(std::tolower(static_cast<unsigned char>(letter)));
@@ -81,14 +81,15 @@ TEST_F(TraceFindAgain, FindAgainInTheTraceWindowSelectsTheNextCopyInItsRead)
     // Find Again over the trace: the second copy.
     xdotool({"windowactivate", "--sync", traceWindow});
     ASSERT_TRUE(chooseNamedInWindow(title, "Project", "Find Again")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Project\" chose Find Again"));
     screenshot("trace-find-again-1.png");
     // Once more: nothing follows, and the program says so over the trace.
     const int alerts = occurrences(log_, "shown \"\"");
     xdotool({"windowactivate", "--sync", traceWindow});
     xdotool({"key", "--clearmodifiers", "ctrl+g"});
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"\""));
+
     screenshot("trace-find-again-2.png");
     // Gone before the project window is brought forward: taking the alert down, the program gives
     // the trace window the activation back, and would raise it over the project window's row.

@@ -7,6 +7,8 @@
 // base at the right end). Before, the window was only centred on the new base as after any
 // click, so the next stretch never came into view (issue 74).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -55,13 +57,17 @@ protected:
         xdotool({"windowactivate", "--sync", window_});
         xdotool({"key", "--clearmodifiers", "ctrl+comma"});
         ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
+        ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
         (void)contentPoint(log_, "Preferences", 0, 0);
-        std::this_thread::sleep_for(500ms);
-        clickAt("Preferences", 50, kCategoryTop + kContigChromatogramRow * kCategoryRow + kCategoryRow / 2);
-        std::this_thread::sleep_for(500ms);
-        clickAt("Preferences", kKeepBoxH, kKeepBoxV);
-        std::this_thread::sleep_for(500ms);
+        // Some of the dialog's pages keep its loop from sleeping: its clicks are waited for as
+        // they come to it.
+        const auto clickInDialog = [&](int h, int v) {
+            const std::size_t clicked = logMark(log_);
+            clickAt("Preferences", h, v);
+            return inputArrived(log_, clicked, "mouse up in \"Preferences\"");
+        };
+        ASSERT_TRUE(clickInDialog(50, kCategoryTop + kContigChromatogramRow * kCategoryRow + kCategoryRow / 2));
+        ASSERT_TRUE(clickInDialog(kKeepBoxH, kKeepBoxV));
         clickAt("Preferences", kOkH, kOkV);
         ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
         bringTheEditorForward();

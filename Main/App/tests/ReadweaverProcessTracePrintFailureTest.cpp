@@ -41,10 +41,18 @@ protected:
     {
         ASSERT_TRUE(waitForText(log_, "print dialog open " + offered.string())) << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(typeOutputFile(c.place));
+        const auto active = [] { return firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"})); };
+        const std::string printDialog = active();
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, std::string("print dialog asks \"") + c.question + "\"")) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // The answer once the X server has given the question the activation.
+        std::string question;
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             ((question = active()).empty() || question == printDialog) && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_NE(question, printDialog) << "the question never took the activation\n" << readFile(log_);
         xdotool({"key", c.answer});
+
     }
     // The alert the program shows next, once it says `words` (its button's title first), kept as
     // the X server shows it and answered.

@@ -605,6 +605,7 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
         pointerTo(x, y);
         xdotool({"mousedown", "1"});
         for (int step = 1; step <= 4; ++step) {
+            // Drag pacing: the program must see the pointer at each step.
             std::this_thread::sleep_for(60ms);
             pointerTo(x, y + (toV - 29 - 23) * step / 4);
         }
@@ -656,6 +657,7 @@ TEST_F(ReadweaverTraceWindow, TheZoomSliderMakesTheTracesTallerUpwards)
     pointerTo(switchX, switchY);
     xdotool({"mousedown", "1"});
     for (int step = 1; step <= 4; ++step) {
+        // Drag pacing: the program must see the pointer at each step.
         std::this_thread::sleep_for(60ms);
         pointerTo(switchX, switchY - 15 * step);
     }
@@ -726,7 +728,9 @@ TEST_F(ReadweaverTraceWindow, ACtrlDragOfAPaneOntoAnotherPutsItsReadThereInTheCo
     xdotool({"mousedown", "1"});
     for (int y = fromY - 4; y > fromY - rowHeight_; y -= 4)
         pointerTo(fromX, y);
+    // Drag pacing: the program must see the pointer at its last place before the release.
     std::this_thread::sleep_for(200ms);
+
     const std::size_t released = logMark(log_);
     xdotool({"mouseup", "1"});
     xdotool({"keyup", "ctrl"});
@@ -850,11 +854,9 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
 
     // The first read's base selected in the editor, then the cursor moved 60 bases right there:
     // the pane follows, and the base stays in view.
-    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(activate(editor, kEditorTitle));
     auto [cellX, cellY] = cellPoint(1, 40);
-    pointerTo(cellX, cellY);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, cellX, cellY));
     for (int press = 0; press < 60; ++press)
         xdotool({"key", "Right"});
     std::tie(first, second) = selectedRuns([](int a, int) { return a > 4 && a < 40; });
@@ -863,8 +865,7 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
 
     // The right button among the letters gives their menu; among the calls, the calls' menu,
     // whose Shift Trace Right moves the clicked call's trace in that pane only.
-    xdotool({"windowactivate", "--sync", traces});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(traces, title));
     const auto rightClick = [&](int h, int v, const std::string& menu) {
         const int before = occurrences(log_, "menu \"" + menu + "\" open");
         auto [x, y] = contentPoint(log_, title, h, v);
@@ -876,7 +877,7 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
     screenDump("multi-trace-letters-menu");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitForText(log_, "menu \"Trace Bases\" closed without a choice")) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Trace Bases\" closed without a choice"));
     const ScreenArea unshifted = grab();
     ASSERT_TRUE(rightClick(28 + plotWidth / 2, kCalledBand, "Called Bases")) << readFile(log_);
     std::string why;
@@ -1024,8 +1025,9 @@ TEST_F(ReadweaverTraceWindow, ThePrintedTraceShowsTheSelectedBasesInYellow)
     xdotool({"mousedown", "1"});
     for (int x = fromX + 4; x <= fromX + 600; x += 4)
         pointerTo(x, fromY);
+    const std::size_t selected = logMark(log_);
     xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, selected, "mouse up in \"" + title_ + "\"", {}));
     screenDump("trace-print-selected");
     ASSERT_TRUE(chooseNamedInWindow(title_, "File", "Print Experimental Data\u2026")) << readFile(log_);
     (void)printedTo(pdf, "printed-selected");

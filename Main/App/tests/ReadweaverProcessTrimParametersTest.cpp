@@ -98,8 +98,7 @@ TEST_F(ReadweaverTrimParameters, APhaseButtonShowsThatPhasesCheckBoxes)
     ASSERT_TRUE(waitForText(log_, "shown \"Ends Trimming\"")) << readFile(log_);
     clickAt("Ends Trimming", 145, 15);
     ASSERT_TRUE(waitForText(log_, "shown \"Trim Parameters\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Trim Parameters")});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(windowNamed("Trim Parameters"), "Trim Parameters"));
     screenshot("trim-parameters-1.png");
     // The first phase has criteria on and off: checked squares carry more ink than empty ones.
     const std::vector<int> first = boxInk();
@@ -108,8 +107,7 @@ TEST_F(ReadweaverTrimParameters, APhaseButtonShowsThatPhasesCheckBoxes)
     EXPECT_GT(*firstMost, *firstLeast + 10) << "phase 1 shows no checked box";
 
     // "Phase 3 Off", the third of the five phase buttons along the top: none of its criteria is on.
-    clickAt("Trim Parameters", 15 + 106 * 2 + 53, 21);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait("Trim Parameters", 15 + 106 * 2 + 53, 21));
     screenshot("trim-parameters-2.png");
     const std::vector<int> third = boxInk();
     ASSERT_EQ(third.size(), std::size(kCriteriaBoxes));
@@ -152,8 +150,8 @@ TEST_F(ReadweaverTrimBasesView, LongTrimsAreCutShortWithinTheRow)
     ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Trim Ends"));
     ASSERT_TRUE(waitForText(log_, "shown \"Ends Trimming\"")) << readFile(log_);
     // Show Bases, the fourth button of the window's tool bar.
-    clickAt("Ends Trimming", 355, 15);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait("Ends Trimming", 355, 15));
+
     screenshot("trim-bases-1.png");
 
     // The red of the trimmed bases and of the trim texts, read from the X server's screen over the

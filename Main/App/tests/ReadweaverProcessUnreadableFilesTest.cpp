@@ -51,10 +51,11 @@ TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
         ASSERT_TRUE(waitForText(log_, std::string("menu \"File\" chose ") + step.item)) << readFile(log_);
         answerFileDialog(log_, "open", step.file);
         ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-        std::this_thread::sleep_for(1s);
+        // The shot waits until the program has drawn the message; the count is asked once the
+        // message has gone.
         screenshot(step.shot);
-        xdotool({"key", "Return"});
-        std::this_thread::sleep_for(1s);
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+
         EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}), fragments) << readFile(log_);
         EXPECT_FALSE(windowNamed("sample.rwp").empty());
     }

@@ -28,7 +28,7 @@ TEST_F(ReadweaverProcess, TheVarianceTablesContextMenuAddsAShuffledCopyOfTheClic
     const std::string title = "Compare Bases to Top Sequence";
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
     ASSERT_FALSE(windowNamed(title).empty()) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
 
     // read-2's name in the column header: below the tool strip (30) and the description (70),
     // right of the position and reference columns (98) and read-1's column (72).
@@ -53,9 +53,9 @@ TEST_F(ReadweaverProcess, TheVarianceTablesContextMenuAddsAShuffledCopyOfTheClic
     // The copy made the project modified: quitting asks, and Return saves.
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    std::this_thread::sleep_for(2s);
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     expectCleanExit();
+
     HXCounted<CProject> project = savedProject();
     ASSERT_NE(project.Get(), nullptr);
     std::vector<std::string> names;

@@ -26,7 +26,7 @@ TEST_F(ReadweaverProcess, TheVarianceTableOptionsButtonOpensTheVarianceTablePref
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
     const std::string table = windowNamed(title);
     ASSERT_FALSE(table.empty()) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
     ::kill(program_.pid, SIGUSR1);
     ASSERT_TRUE(waitForText(log_, "variance-options-1.png")) << readFile(log_);
 
@@ -37,7 +37,7 @@ TEST_F(ReadweaverProcess, TheVarianceTableOptionsButtonOpensTheVarianceTablePref
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
     const std::string preferences = windowNamed("Preferences");
     ASSERT_FALSE(preferences.empty()) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(preferences, "Preferences"));
     ::kill(program_.pid, SIGUSR1);
     ASSERT_TRUE(waitForText(log_, "variance-options-2.png")) << readFile(log_);
     xdotool({"windowactivate", "--sync", preferences});
@@ -74,8 +74,9 @@ TEST_P(PreferencePageTexts, ShowTheirTextWhole)
     launch({"RW_SCREENSHOT=" + screenshotPath("page-texts").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
+    // The page's click handled (openPreferencesAt waits for it); the shot waits until it is drawn.
     ASSERT_TRUE(openPreferencesAt(window, 11 + text.categoryRow * 18 + 9)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+
     screenshot("page-texts-1.png");
 
     const auto inkedRows = [&] {

@@ -5,6 +5,7 @@
 // folder dialog. The samples' names are longer than the narrowest column, so a report that cuts
 // them to a width the table never had shows "..." instead.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ fs::path waitForFileStartingWith(const fs::path& folder, const std::string& pref
         if (fs::exists(folder))
             for (const auto& entry : fs::directory_iterator(folder))
                 if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.path().extension() != ".tmp") {
-                    std::this_thread::sleep_for(300ms);
+                    EXPECT_TRUE(fileWhole(entry.path())) << entry.path();
                     return entry.path();
                 }
         std::this_thread::sleep_for(100ms);
@@ -50,7 +51,7 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"" + kTable + "\"")) << readFile(log_);
         table_ = windowNamed(kTable);
         ASSERT_FALSE(table_.empty()) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"" + kTable + "\""));
     }
 
     // Ctrl+P on the table: the hint about the reports (dismissed with Return), then the dialog,
@@ -60,23 +61,24 @@ protected:
     {
         const std::size_t dialogsBefore = countOf(readFile(log_), "shown \"" + kDialog + "\"");
         const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
-        xdotool({"windowactivate", "--sync", table_});
-        xdotool({"key", "--clearmodifiers", "ctrl+p"});
+        ASSERT_TRUE(activate(table_, kTable));
+        ASSERT_TRUE(keyAndWait(kTable, "ctrl+p"));
         ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "shown \"" + kDialog + "\"", dialogsBefore)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"" + kDialog + "\""));
         // The pop-up opens under the pointer with no item active; Down goes to the first item.
         const std::size_t chosenBefore = countOf(readFile(log_), "chose " + entry);
+        const std::size_t popped = logMark(log_);
         clickAt(kDialog, 200, 115);
-        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(popUpOpenAfter(log_, popped)) << "the format pop-up did not open\n" << readFile(log_);
         for (int press = 0; press < item; ++press)
             xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "chose " + entry, chosenBefore, 100)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(programTookInput(log_, popped, "menu \"", "\" chose " + entry));
     }
+
 
     void quit()
     {

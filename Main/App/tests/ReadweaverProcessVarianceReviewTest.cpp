@@ -22,7 +22,7 @@ TEST_F(ReadweaverProcess, ReviewOpensTheEditorAndTheChromatogramsAndSavesTheirLa
     const std::string title = "Compare Bases to Top Sequence";
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
     ASSERT_FALSE(windowNamed(title).empty()) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
 
     // The tool strip's first control: the Review box.
     auto [bx, by] = contentPoint(log_, title, 32, 15);
@@ -30,7 +30,8 @@ TEST_F(ReadweaverProcess, ReviewOpensTheEditorAndTheChromatogramsAndSavesTheirLa
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Chromatograms from Contig[0001]\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Chromatograms from Contig[0001]\""));
+
     screenshot("variance-review-1.png");
 
     // Window > Save Review Layout (the two-table command below it is off with one table).

@@ -28,19 +28,22 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheTranslatedTableAndItsReportIsSa
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
     const std::string table = windowNamed(title);
     ASSERT_FALSE(table.empty()) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
     screenshot("translated-variance-table-1.png");
 
     // Printing: the message about Save as Text (dismissed with Return), then the reports dialog,
     // whose default button is Save as Text.
     const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
-    xdotool({"windowactivate", "--sync", table});
-    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    ASSERT_TRUE(activate(table, title));
+    ASSERT_TRUE(keyAndWait(title, "ctrl+p"));
     ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Translated Variance Table Report\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // The dialog's loop does not sleep while it is up: it is waited for until it has the activation
+    // (the shot then waits until it is drawn).
+    ASSERT_TRUE(activate(windowNamed("Translated Variance Table Report"), "Translated Variance Table Report"));
+
+
     screenshot("translated-variance-table-2.png");
     xdotool({"key", "Return"});
     const fs::path report = folder_ / "translated.txt";

@@ -74,15 +74,15 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Variant Calling Using SAMtools")) << readFile(log_);
     const std::string dialog = "Variant Calling Using SAMtools";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + dialog + "\""));
     const std::vector<unsigned long> builtIn = MaximumDepthField(log_, dialog);
     // A higher maximum depth than the built-in 100, which loses none of the planted SNPs; then a
     // click into the first field, so that the caret is not in this one.
-    clickAt(dialog, 10 + 10 + 25, 140 + 51 + 8);
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 10 + 25, 140 + 51 + 8));
     xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
     xdotool({"type", "999"});
-    clickAt(dialog, 10 + 10 + 25, 140 + 25 + 8);
-    std::this_thread::sleep_for(500ms);
+    // The keys are taken in their order, before the click after them.
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 10 + 25, 140 + 25 + 8));
     const std::vector<unsigned long> typed = MaximumDepthField(log_, dialog);
     ASSERT_FALSE(typed.empty());
     EXPECT_NE(typed, builtIn) << "999 shows otherwise than 100";
@@ -93,12 +93,14 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     std::vector<fs::path> files;
     std::set<std::size_t> called;
     const auto deadline = std::chrono::steady_clock::now() + 180s;
-    while ((called = CalledPositions(folder_ / "documents", files = {})).empty() && std::chrono::steady_clock::now() < deadline)
+    // The file is copied beside the alignment once the calling has finished: it is whole once
+    // two looks half a second apart find the same calls.
+    for (std::set<std::size_t> last; std::chrono::steady_clock::now() < deadline; last = called) {
+        called = CalledPositions(folder_ / "documents", files = {});
+        if (!called.empty() && called == last)
+            break;
         std::this_thread::sleep_for(500ms);
-    // The file is copied beside the alignment once the calling has finished; one more look a
-    // second later sees it whole.
-    std::this_thread::sleep_for(1s);
-    called = CalledPositions(folder_ / "documents", files = {});
+    }
     ASSERT_EQ(files.size(), 1u) << "one VCF file beside the run's alignment\n" << readFile(log_);
     std::set<std::size_t> planted;
     for (std::size_t position : simulation.snps)
@@ -107,7 +109,7 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     // The person is told where the variants went and how many there are (the file is written
     // into the mapping run's folder, beside the alignment).
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore, 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // The shot waits until the program has drawn the alert.
     screenshot("variant-calling-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(client({"count", "contigs"}), "1") << "variant calling adds nothing to the project";
@@ -118,8 +120,7 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     const int shown = occurrences(log_, "shown \"" + dialog + "\"");
     choose("Assemble", "Variant Calling Using SAMtools");
     ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 60s)) << readFile(log_);
-    clickAt(dialog, 10 + 10 + 25, 140 + 25 + 8);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 10 + 25, 140 + 25 + 8));
     screenshot("variant-calling-3.png");
     EXPECT_EQ(MaximumDepthField(log_, dialog), typed) << "the dialog opens with the depth of the last run";
     clickAt(dialog, 300 + 60, 305 + 10); // "Cancel"
@@ -149,15 +150,18 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Build BWA Index")) << readFile(log_);
     const std::string dialog = "Build BWA Index";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    clickAt(dialog, 20 + 150, 105 + 10); // the name field
-    xdotool({"type", "--delay", "20", "genome idx"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(dialog, 20 + 150, 105 + 10)); // the name field
+    const std::string indexName = "genome idx";
+    const std::size_t typed = logMark(log_);
+    xdotool({"type", "--delay", "20", indexName});
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, int(indexName.size())));
     screenshot("bwa-index-1.png");
     clickAt(dialog, 470 + 60, 210 + 10); // "Build"
     const std::string naming = "Reference FASTA Filename";
     ASSERT_TRUE(waitForText(log_, "shown \"" + naming + "\"", 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + naming + "\""));
     screenshot("bwa-index-2.png");
+
     clickAt(naming, 10 + 380 - 60, 200 + 10); // its "Build", 120 wide
     const fs::path index = folder_ / "documents" / "Brindle Works" / "Readweaver" / "BWA_Indexes" / "genomeidx";
     const auto deadline = std::chrono::steady_clock::now() + 120s;

@@ -29,18 +29,20 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     ASSERT_FALSE(vectors.empty()) << readFile(log_);
 
     const std::string left = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCC", right = "GGGTACCGAGCTCGAATTC";
-    // On a loaded machine keys are given time to land before the next field is chosen.
-    xdotool({"type", "--delay", "40", "pUC19 SmaI"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Tab"});
-    std::this_thread::sleep_for(500ms);
+    // Each field's keys handled before the next field is chosen: on a loaded machine the program
+    // takes them late.
+    const auto typeAndWait = [&](const std::vector<std::string>& words, int keys) {
+        const std::size_t typed = logMark(log_);
+        xdotool(words);
+        ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Vectors\"", {}, 20s, keys));
+    };
+    const std::string name = "pUC19 SmaI";
+    ASSERT_NO_FATAL_FAILURE(typeAndWait({"type", "--delay", "40", name}, int(name.size())));
+    ASSERT_NO_FATAL_FAILURE(typeAndWait({"key", "Tab"}, 1));
     // The bullet as the window's note says: option-8, Alt+8 here.
-    xdotool({"type", "--delay", "40", left});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "--clearmodifiers", "alt+8"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"type", "--delay", "40", right});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(typeAndWait({"type", "--delay", "40", left}, int(left.size())));
+    ASSERT_NO_FATAL_FAILURE(typeAndWait({"key", "--clearmodifiers", "alt+8"}, 1));
+    ASSERT_NO_FATAL_FAILURE(typeAndWait({"type", "--delay", "40", right}, int(right.size())));
     screenshot("vector-entry-1.png");
 
     // Save, the second button of the window's top row.
@@ -70,8 +72,9 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     const int alertsBefore = occurrences(log_, "shown \"\"");
     answerFileDialog(log_, "save", nowhere);
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"\""));
     screenshot("vector-entry-3.png");
+
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_FALSE(fs::exists(nowhere));
 

@@ -45,27 +45,23 @@ TEST_F(ReadweaverProcess, TheVectorWindowTakesALibraryVectorWithItsSites)
     // No library is remembered in a fresh preference folder: the file dialog asks for one.
     answerFileDialog(log_, "open", library);
     ASSERT_TRUE(waitForText(log_, "shown \"Vector Library\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Vector Library")});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(windowNamed("Vector Library"), "Vector Library"));
     screenshot("vector-library-1.png");
     // A double click on the one name takes it.
     auto [x, y] = contentPoint(log_, "Vector Library", 60, 54);
     pointerTo(x, y);
     xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
     ASSERT_TRUE(waitForText(log_, "shown \"Vector Insertion Sites\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Vector Insertion Sites")});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(windowNamed("Vector Insertion Sites"), "Vector Insertion Sites"));
     screenshot("vector-library-2.png");
     // Select All, the second button of the row under the bases, then Return for OK.
-    clickAt("Vector Insertion Sites", 136, 280);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait("Vector Insertion Sites", 136, 280));
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Vector Insertion Sites")) << readFile(log_);
     ASSERT_TRUE(windowGone("Vector Library")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"windowactivate", "--sync", vectors});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(vectors, "Vectors"));
     screenshot("vector-library-3.png");
+
 
     clickAt("Vectors", 160, 20);
     const fs::path saved = folder_ / "library.vct";

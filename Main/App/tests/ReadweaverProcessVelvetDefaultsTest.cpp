@@ -18,11 +18,11 @@ TEST_F(ReadweaverToolProcess, VelvetsRestoreDefaultsStoresTheDefaultDocumentsCho
     clickAt(dialog, 20 + 30, 140 + 8); // the hash length
     xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
     xdotool({"type", "21"});
-    clickAt(dialog, 10 + 270 + 8, 250 + 19 + 7); // "None" under "View Results Using"
-    std::this_thread::sleep_for(500ms);
+    // The keys are taken in their order, before the click after them.
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 270 + 8, 250 + 19 + 7)); // "None" under "View Results Using"
     screenshot("velvet-defaults-1.png");
-    clickAt(dialog, 10 + 60, 300 + 10); // "Restore Defaults"
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 60, 300 + 10)); // "Restore Defaults"
+
     screenshot("velvet-defaults-2.png"); // 31 and Tablet again
     clickAt(dialog, 240 + 60, 300 + 10); // "Cancel"
     ASSERT_TRUE(windowGone(dialog)) << readFile(log_);

@@ -38,10 +38,11 @@ TEST_F(ReadweaverMultiplexRoad, VelvetAssemblesEachSampleOfMultiplexedReads)
     clickAt(dialog, 19 + 80, 80 + 10); // "Select Barcodes File"
     answerFileDialog(log_, "open", barcodes);
     // Debian's Velvet takes hash lengths up to 31: the field is typed over with 29.
-    clickAt(dialog, 20 + 30, 140 + 8);
+    ASSERT_TRUE(clickAndWait(dialog, 20 + 30, 140 + 8));
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
     xdotool({"type", "29"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, 7));
     screenshot("velvet-mid-1.png");
     xdotool({"key", "Return"});
 
@@ -58,6 +59,7 @@ TEST_F(ReadweaverMultiplexRoad, VelvetAssemblesEachSampleOfMultiplexedReads)
     while ((count = fragments()) == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1s);
         if (!shot) {
+            // The picture of a run some seconds on (its monitor has something to show then).
             std::this_thread::sleep_for(3s);
             screenshot("velvet-mid-2.png");
             shot = true;
@@ -65,9 +67,14 @@ TEST_F(ReadweaverMultiplexRoad, VelvetAssemblesEachSampleOfMultiplexedReads)
         clickClose(monitor);
     }
     ASSERT_GT(count, 0) << readFile(log_);
-    // The socket answers only between events: the count settles once every bin's contigs are in.
-    std::this_thread::sleep_for(2s);
-    count = fragments();
+    // The socket answers only between events: the count settles once every bin's contigs are in,
+    // and two looks a second apart find the same count.
+    for (int last = 0; count != last && std::chrono::steady_clock::now() < deadline;) {
+        last = count;
+        std::this_thread::sleep_for(1s);
+        count = fragments();
+    }
+
     std::vector<std::string> names, bases;
     for (int index = 1; index <= count; ++index) {
         names.push_back(client({"get", "name", "fragment", std::to_string(index)}));

@@ -24,8 +24,7 @@ TEST_F(ReadweaverPreferencesRoad, TheWideOverlapSwitchLetsTheAssemblyParametersG
     std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(openPreferencesAt(window, kContigRowMiddle)) << readFile(log_);
-    clickAt("Preferences", kWideBoxH, kWideBoxV);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(clickAndWait("Preferences", kWideBoxH, kWideBoxV));
     screenshot("wide-overlap-1.png");
     clickAt("Preferences", 550, 395); // OK
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
@@ -41,15 +40,15 @@ TEST_F(ReadweaverPreferencesRoad, TheWideOverlapSwitchLetsTheAssemblyParametersG
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Assemble", "Assembly Parameters"));
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Assembly Parameters")});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed("Assembly Parameters"), "Assembly Parameters"));
     // A click on the slider's track makes it take the arrow keys; the right arrow held goes on
     // to its largest value.
-    clickAt("Assembly Parameters", kOverlapSliderRight, kOverlapSliderMiddle);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(clickAndWait("Assembly Parameters", kOverlapSliderRight, kOverlapSliderMiddle));
+    const std::size_t pressed = logMark(log_);
     xdotool({"key", "--repeat", "520", "--delay", "4", "Right"});
-    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(programTookInput(log_, pressed, "key down in \"Assembly Parameters\"", {}, 60s, 520));
     screenshot("wide-overlap-again-1.png");
+
     clickAt("Assembly Parameters", kOkH, kOkV);
     ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
     EXPECT_EQ(eventually({"get", "Aovr", "project", "1"}, "500"), "500") << readFile(log_);

@@ -12,6 +12,7 @@
 // window to show its every row and two more, whatever its size was, and keeps its row of buttons.
 // A "[Strand]" typed into the header of File > Print Options… prints as the strand the pages show.
 #include "Main/App/tests/ReadweaverWindowRoad.h"
+#include "Main/App/tests/RoadWaits.h"
 
 namespace {
 
@@ -26,6 +27,22 @@ constexpr int kToolStripHeight = 30, kSequenceFoldedBar = 16, kVarianceFoldedStr
 
 class WindowCommands : public ReadweaverWindowRoad {
 protected:
+    // Whether the X server shows the window titled `title` at least `height` pixels tall within
+    // ten seconds (a size the program was asked for over its socket, which it applies as its
+    // loop comes round).
+    static bool shownAtLeastAsTall(const std::string& title, int height)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            ScreenPixels::XScreen screen;
+            ScreenPixels::Area area;
+            if (screen.open() && screen.place(screen.find(title), &area) && area.height >= height)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
     // Folded: waits until the rows under the strip stand higher than before and answers the top
     // they have then. Not folded: waits until the whole top is as it was and answers 0. -1 when
     // neither came.
@@ -76,16 +93,13 @@ TEST_F(WindowCommands, HideEndsTheSequenceWindowsMapRow)
     ASSERT_NO_FATAL_FAILURE(openReadWindow("window-commands-map", "read-1", "ACGTTGCAAGAATTCGTTGCAACGTAAGCTTCCTTGGATCCAA", editor));
     // The strip's first button (10 to 130): the map in place of the bases, with the map's row of
     // Bases (10 to 80), Enzymes (86 to 176), Map Options (182 to 292) and Hide (about 305 to 365).
-    clickAt("read-1", 60, 16);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(clickAndWait("read-1", 60, 16));
     rootShot("window-commands-map-shown.png");
     // Folded, the bar's grow icon sits at its left.
     ASSERT_NO_FATAL_FAILURE(expectHideAndGrow("read-1", 328, kSequenceFoldedBar, 30, 8, "window-commands-map"));
     // The map's row came back with the strip: its Bases button shows the bases again.
-    clickAt("read-1", 45, 16);
-    std::this_thread::sleep_for(300ms);
-    clickAt("read-1", 10, 30 + 16 + 6);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("read-1", 45, 16));
+    ASSERT_TRUE(clickAndWait("read-1", 10, 30 + 16 + 6));
     xdotool({"type", "--delay", "40", "t"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "TACGTTGCAAGAATTCGTTGCAACGTAAGCTTCCTTGGATCCAA"),
               "TACGTTGCAAGAATTCGTTGCAACGTAAGCTTCCTTGGATCCAA")
@@ -100,8 +114,7 @@ TEST_F(WindowCommands, HideFoldsTheVarianceWindowsStrip)
     const std::string table = openTopSequenceTable("window-commands-variance", &window);
     ASSERT_FALSE(table.empty()) << readFile(log_);
     const std::string title = kTopSequenceTable;
-    xdotool({"windowactivate", "--sync", table});
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(activate(table, title));
     rootShot("window-commands-variance-shown.png");
     // Hide is the row's last button (about 617 to 673), after the six of the table; the collapsed
     // strip's grow icon stands at its left.
@@ -156,9 +169,8 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
     // the length of the window's lines.
     const auto lineLength = [&](char letter) {
         const std::string before = client({"get", "bases", "fragment", "1"});
-        xdotool({"windowactivate", "--sync", editor});
-        clickAt("read-1", 10, 30 + 16 + 6);
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(activate(editor, "read-1"));
+        EXPECT_TRUE(clickAndWait("read-1", 10, 30 + 16 + 6));
         xdotool({"key", "Down"});
         xdotool({"type", std::string(1, letter)});
         std::string after = before;
@@ -179,9 +191,8 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
         const int dialogs = occurrences(log_, "shown \"Preferences\"");
         xdotool({"key", "--clearmodifiers", "ctrl+comma"});
         ASSERT_TRUE(waitForMore(log_, "shown \"Preferences\"", dialogs)) << readFile(log_);
-        std::this_thread::sleep_for(800ms);
-        clickAt("Preferences", 180 + 20, 10 + 301);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"Preferences\""));
+        ASSERT_TRUE(clickAndWait("Preferences", 180 + 20, 10 + 301));
         rootShot(shot);
         clickAt("Preferences", 550, 395);
         ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
@@ -196,10 +207,12 @@ TEST_F(WindowCommands, TheFitToWindowBoxRefitsAnOpenSequenceWindowAsItComesForwa
 
     // Closed (the question whether its bases become its experimental data answered No) and opened
     // again, the window fits its lines from the start.
-    xdotool({"key", "--clearmodifiers", "ctrl+w"});
-    ASSERT_TRUE(waitForText(log_, "shown \"\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Escape"});
+    ASSERT_TRUE(keyAndWait("read-1", "ctrl+w"));
+    // Ctrl+W handled: the window is gone, or the question waits for its answer.
+    if (!alertOnScreen().empty()) {
+        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+    }
+
     ASSERT_TRUE(windowGone("read-1")) << readFile(log_);
     const int shown = occurrences(log_, "shown \"read-1\"");
     xdotool({"windowactivate", "--sync", window_});
@@ -235,7 +248,7 @@ TEST_F(WindowCommands, TheZoomShowsEveryRowOfTheSequenceWindow)
     };
     const auto [lowWidth, lowHeight] = zoomedFrom("300", "440");
     const auto [tallWidth, tallHeight] = zoomedFrom("700", "900");
-    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(shownAtLeastAsTall("read-1", tallHeight)) << readFile(log_);
     rootShot("window-commands-zoom.png");
     EXPECT_EQ(lowHeight, tallHeight) << "the zoomed height follows the rows, not the window's own";
     EXPECT_EQ(lowWidth, tallWidth);
@@ -259,12 +272,17 @@ TEST_F(WindowCommands, TheStrandInThePageHeaderSaysWhichStrandIsPrinted)
     // The header field (84 to 520, 12 to 44) takes the new text; OK.
     ASSERT_TRUE(chooseNamedInWindow("read-1", "File", "Print Options\xE2\x80\xA6")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Print Options")});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed("Print Options"), "Print Options"));
+    // The dialog's loop does not sleep while it is up: the field's clicks and keys are waited for
+    // as they come to the dialog.
+    const std::size_t clicked = logMark(log_);
     clickAt("Print Options", 300, 28);
+    ASSERT_TRUE(inputArrived(log_, clicked, "mouse up in \"Print Options\""));
+    const std::string header = "[Strand], page <page>";
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    xdotool({"type", "--delay", "30", "[Strand], page <page>"});
-    std::this_thread::sleep_for(300ms);
+    xdotool({"type", "--delay", "30", header});
+    ASSERT_TRUE(inputArrived(log_, typed, "key down in \"Print Options\"", int(header.size()) + 1));
     rootShot("window-commands-strand-options.png");
     clickAt("Print Options", 480, 430);
     ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);

@@ -6,6 +6,8 @@
 // Ctrl+Q does (issue 75: it stayed, with its windows on the screen).
 #include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -124,10 +126,11 @@ protected:
     std::string answerLauncherWithNewSession(const std::string& launcher)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
+            // The keys once the launcher has the activation and holds still (keys sent while it
+            // is still laying itself out are lost).
             xdotool({"windowactivate", "--sync", launcher});
-            std::this_thread::sleep_for(500ms);
+            (void)windowHoldsStill(launcher);
             xdotool({"key", "space"});
-            std::this_thread::sleep_for(300ms);
             xdotool({"key", "Return"});
             const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ", 30s);
             if (!session.empty() || visibleWindowMatching("Session Launcher$", 1s).empty())
@@ -192,6 +195,7 @@ TEST_F(ReadweaverZerodivovavExchange, AHandOverIsTakenWhileAModalDialogIsUp)
     fs::permissions(exchange, fs::perms::owner_all, fs::perm_options::replace);
     const std::string name = "0123456789abcdef";
     std::ofstream(exchange / name) << ">handed_F\nACGTACGTACGTAAAC\n>handed_R\nGGTTCCAAGGTTCCAAGT\n";
+    // Paced as the companion writes them: the marker a moment after the primers.
     std::this_thread::sleep_for(50ms);
     std::ofstream(exchange / ("DONE" + name));
     const auto deadline = std::chrono::steady_clock::now() + 15s;
@@ -221,8 +225,9 @@ TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesT
 {
     ASSERT_NO_FATAL_FAILURE(launchOnTemplate("menu-image"));
     xdotool({"windowactivate", "--sync", window_});
+    const std::size_t clicked = logMark(log_);
     clickFirstRow(log_, "sample.rwp");
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"sample.rwp\"", {}));
     ScreenPixels::XScreen screen;
     ASSERT_TRUE(screen.open());
     ScreenPixels::Area area;
@@ -233,32 +238,47 @@ TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesT
     openMenu("sample.rwp", "Project");
     std::string why;
     ASSERT_TRUE(walkMenuTo(log_, "Project", "Send to RW Zerodivovav", &why)) << why;
-    std::this_thread::sleep_for(300ms);
-    const std::vector<unsigned long> withMenu = screen.pixels(area);
-    ASSERT_EQ(withMenu.size(), before.size());
+    // The open menu once the X server shows it over the window and holding still.
+    std::vector<unsigned long> withMenu;
     std::vector<std::size_t> menuPixels;
-    for (std::size_t at = 0; at < before.size(); ++at)
-        if (withMenu[at] != before[at])
-            menuPixels.push_back(at);
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+        const std::vector<unsigned long> now = screen.pixels(area);
+        ASSERT_EQ(now.size(), before.size());
+        if (now == withMenu && menuPixels.size() > 2000u)
+            break;
+        withMenu = now;
+        menuPixels.clear();
+        for (std::size_t at = 0; at < before.size(); ++at)
+            if (withMenu[at] != before[at])
+                menuPixels.push_back(at);
+        std::this_thread::sleep_for(100ms);
+    }
     ASSERT_GT(menuPixels.size(), 2000u) << "the open menu covers part of the project window";
     keepPixels("menu-image-open", area, withMenu);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
     const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
-    std::this_thread::sleep_for(1s);
 
-    const std::vector<unsigned long> waiting = screen.pixels(area);
-    ASSERT_EQ(waiting.size(), before.size());
-    std::size_t stale = 0;
-    for (std::size_t at : menuPixels)
-        stale += waiting[at] == withMenu[at];
+    // The window drawn again under the menu while the launcher waits: the X server's pixels,
+    // looked at until they no longer show the menu or ten seconds have passed.
+    std::vector<unsigned long> waiting;
+    std::size_t stale = menuPixels.size();
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         stale >= menuPixels.size() / 10 && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        waiting = screen.pixels(area);
+        ASSERT_EQ(waiting.size(), before.size());
+        stale = 0;
+        for (std::size_t at : menuPixels)
+            stale += waiting[at] == withMenu[at];
+    }
     keepPixels("menu-image-waiting", area, waiting);
     EXPECT_LT(stale, menuPixels.size() / 10) << stale << " of the menu's " << menuPixels.size()
                                              << " pixels still show it while the launcher waits";
 
     xdotool({"windowactivate", "--sync", launcher});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(windowHoldsStill(launcher)) << "the launcher kept changing";
     xdotool({"key", "Escape"});
     EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
@@ -280,21 +300,25 @@ TEST_F(ReadweaverZerodivovavExchange, AfterCorvantServerIsLostTheQuitEndsZerodiv
     const pid_t corvant = childNamed("CorvantServer");
     ASSERT_NE(corvant, 0);
     ::kill(corvant, SIGKILL);
+    // Readweaver shows nothing of the loss until the next tool command: the kill is given a
+    // second to land, so that the command finds the server gone rather than racing its end.
     std::this_thread::sleep_for(1s);
+
 
     const int alertsBefore = occurrences(log_, kAlertShown);
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
     choose("Assemble", "BWA-MEM Alignment");
     ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // The shot waits until the program has drawn the alert.
     screenshot("companion-lost-1.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // The save question about the session the project now keeps; Save writes the project in place.
     ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore + 1, 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     expectCleanExit();
+
+
     EXPECT_TRUE(ExchangeProcessGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after Readweaver has quit";
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "its session window is gone";
 }

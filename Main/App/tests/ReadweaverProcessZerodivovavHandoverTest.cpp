@@ -4,6 +4,8 @@
 // the session. Readweaver has nothing to say.
 #include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -79,20 +81,27 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
 
     const std::string launcher = visibleWindowMatching("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", launcher});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "space"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "Return"});
-    const std::string session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ");
+    // The keys once the launcher has the activation and holds still (keys sent while it is still
+    // laying itself out are lost); asked again while the launcher stays.
+    std::string session;
+    for (int attempt = 0; attempt < 3 && session.empty(); ++attempt) {
+        xdotool({"windowactivate", "--sync", launcher});
+        (void)windowHoldsStill(launcher);
+        xdotool({"key", "space"});
+        xdotool({"key", "Return"});
+        session = visibleWindowMatching("Readweaver Zerodivovav Individual:  sample : ", 30s);
+        if (session.empty() && visibleWindowMatching("Session Launcher$", 1s).empty())
+            break;
+    }
     EXPECT_FALSE(session.empty()) << readFile(log_);
+    // The test: the hand-over holds for a while (the companion stays up, nothing is said).
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(zerodivovavRunning()) << "RW Zerodivovav is still there\n" << readFile(log_);
     EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window_});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
+
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";

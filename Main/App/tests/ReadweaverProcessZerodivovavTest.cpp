@@ -5,11 +5,15 @@
 // in the project Readweaver saved: one item each, with its "primer" feature, beside the session
 // the project keeps. The pairs expected are primer3's own pick on the same sequence.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 
 #include "cmake/TestPaths.h"
+#include "Platform/Screen/tests/ScreenPixels.h"
+
 
 #include <map>
 
@@ -143,12 +147,39 @@ protected:
 
     // A click of the button at a point of the window's content: RW Zerodivovav's widgets lie where
     // Qt lays them out in its 900 by 700 session window.
-    void clickInWindow(const std::string& window, int h, int v, const char* button = "1")
+    // RW Zerodivovav tells nothing of its clicks but its pixels: the click once the pointer is
+    // there and the window holds still, then until the X server shows the window changed by it
+    // (a cell chosen, a tab, a box ticked, a menu open over it) and holding still again. A click
+    // that need not change the window (`shows` false) waits only until it holds still.
+    void clickInWindow(const std::string& window, int h, int v, const char* button = "1", bool shows = true)
     {
-        xdotool({"mousemove", "--window", window, std::to_string(h), std::to_string(v)});
-        std::this_thread::sleep_for(200ms);
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        ASSERT_TRUE(screen.open() && screen.place(std::stoul(window), &area)) << window;
+        const auto still = [&] {
+            std::vector<unsigned long> was = screen.pixels(area), now;
+            for (const auto deadline = std::chrono::steady_clock::now() + 5s;
+                 (now = screen.pixels(area)) != was && std::chrono::steady_clock::now() < deadline; was = now)
+                std::this_thread::sleep_for(100ms);
+            return now;
+        };
+        xdotool({"mousemove", "--sync", "--window", window, std::to_string(h), std::to_string(v)});
+        (void)still();
+        // A menu opens at the pointer, below and right of it: its change is looked for there, not
+        // in the views still loading elsewhere in the window.
+        const bool menu = std::string(button) == "3";
+        const ScreenPixels::Area changes = menu ? ScreenPixels::Area{area.x + h + 4, area.y + v + 4, 100, 40} : area;
+        const std::vector<unsigned long> before = screen.pixels(changes);
         xdotool({"click", button});
-        std::this_thread::sleep_for(500ms);
+        if (shows) {
+            bool changed = false;
+            for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+                 !(changed = screen.pixels(changes) != before) && std::chrono::steady_clock::now() < deadline;)
+                std::this_thread::sleep_for(50ms);
+            EXPECT_TRUE(changed) << "the click at " << h << " " << v << " changed nothing in RW Zerodivovav's window";
+        }
+        (void)still();
+
     }
 
     // The files of the session folders RW Zerodivovav keeps in the external data home, by the
@@ -193,12 +224,18 @@ protected:
         const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
         if (launcher.empty())
             return {};
-        xdotool({"windowactivate", "--sync", launcher});
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "space"});
-        std::this_thread::sleep_for(300ms);
-        xdotool({"key", "Return"});
-        return visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ");
+        // The keys once the launcher has the activation and holds still (keys sent while it is
+        // still laying itself out are lost); asked again while the launcher stays.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"windowactivate", "--sync", launcher});
+            (void)windowHoldsStill(launcher);
+            xdotool({"key", "space"});
+            xdotool({"key", "Return"});
+            const std::string session = visibleWindowStartingWith("Readweaver Zerodivovav Individual:  sample : ", 30s);
+            if (!session.empty() || visibleWindowStartingWith("Session Launcher$", 1s).empty())
+                return session;
+        }
+        return {};
     }
 
     Child standIn_;
@@ -232,8 +269,8 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     ASSERT_EQ(client({"count", "fragments"}), "1");
     const std::string session = sendFirstRowToNewIndividualSession();
     ASSERT_FALSE(session.empty()) << readFile(log_);
+    // The first click waits until the session window holds still (its views have loaded).
     xdotool({"windowactivate", "--sync", session});
-    std::this_thread::sleep_for(1s);
 
     // The Primer-BLAST cell of the sequence's row (the session's second channel, after web BLAST),
     // and "Run", the first entry of its menu.
@@ -245,12 +282,16 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     while (sessionFiles(".xml").empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(500ms);
     ASSERT_EQ(sessionFiles(".xml").size(), 1u) << readFile(folder_ / "ncbi.log") << readFile(log_);
+    // The companion marks the cell finished once it has read the answer it wrote, which it tells
+    // nowhere: the cell is given that time before it is clicked.
     std::this_thread::sleep_for(2s);
 
     // The finished cell shown below the grid, its "Primer Picker" tab, the first two pairs checked
     // and "Send Checked Primers to Readweaver".
-    clickInWindow(session, kPrimerBlastCellH, kFirstRowV);
+    // The cell is chosen already (its menu was opened on it): the click may change nothing.
+    clickInWindow(session, kPrimerBlastCellH, kFirstRowV, "1", false);
     clickInWindow(session, 330, 366);
+
     clickInWindow(session, 31, 426);
     clickInWindow(session, 31, 457);
     clickInWindow(session, 148, 645);
@@ -258,13 +299,14 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     // Readweaver's exchange monitor takes the primers at its next pass; RW Zerodivovav's wait then
     // ends without a word (a refusal or a time-out would be told in a box of the same title).
     EXPECT_EQ(eventually({"count", "fragments"}, "5", 60s), "5") << readFile(log_);
+    // The test: no box tells of a failed hand-over in the seconds after it.
     std::this_thread::sleep_for(3s);
+
     EXPECT_TRUE(windowGone("RW Zerodivovav")) << "the hand-over was told as failed";
     screenshot("zerodivovav-1.png");
 
-    xdotool({"windowactivate", "--sync", window_});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";
@@ -381,7 +423,7 @@ TEST_F(ReadweaverWithZerodivovav, TheWindowMenuOpensAndDeletesTheProjectsSession
     const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", launcher});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(windowHoldsStill(launcher)) << "the launcher kept changing";
     xdotool({"key", "Escape"});
     EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
 
@@ -390,8 +432,9 @@ TEST_F(ReadweaverWithZerodivovav, TheWindowMenuOpensAndDeletesTheProjectsSession
     const std::string deleting = visibleWindowStartingWith("Delete Session\\(s\\)$", 60s);
     ASSERT_FALSE(deleting.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", deleting});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(windowHoldsStill(deleting)) << "the delete dialog kept changing";
     xdotool({"key", "Escape"});
+
     EXPECT_TRUE(windowGoneMatching("^Delete Session\\(s\\)$")) << readFile(log_);
 
     EXPECT_EQ(client({"quit", "discard"}), "");

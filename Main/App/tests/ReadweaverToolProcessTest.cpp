@@ -94,8 +94,7 @@ TEST_F(ReadweaverMaqRoad, MaqFromTheAssembleMenuBringsItsConsensusIntoTheProject
     ASSERT_NO_FATAL_FAILURE(openMaqDialogWithReads(simulation, "maq"));
     // "None" under "View Results Using" (no outside viewer here).
     const std::string dialog = kMaqDialog;
-    clickAt(dialog, 20 + 270 + 8, 180 + 19 + 7);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(dialog, 20 + 270 + 8, 180 + 19 + 7));
     screenshot("maq-1.png");
     xdotool({"key", "Return"});
 
@@ -139,10 +138,11 @@ TEST_F(ReadweaverToolProcess, VelvetFromTheAssembleMenuBringsPiecesOfTheSampleIn
     answerFileDialog(log_, "open", reads);
     clickAt(dialog, 10 + 270 + 8, 250 + 19 + 7);
     // Debian's Velvet takes hash lengths up to 31: the field is typed over.
-    clickAt(dialog, 20 + 30, 140 + 8);
+    ASSERT_TRUE(clickAndWait(dialog, 20 + 30, 140 + 8));
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
     xdotool({"type", "31"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, 7));
     screenshot("velvet-1.png");
     xdotool({"key", "Return"});
 
@@ -197,8 +197,7 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     answerFileDialog(log_, "open", reads);
     clickAt(dialog, 10 + 540 - 170 + 75, 190 + 70 + 10);
     answerFileDialog(log_, "folder", reports);
-    clickAt(dialog, 10 + 120 + 8, 300 + 20 + 7);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 120 + 8, 300 + 20 + 7));
     screenshot("fastqc-1.png");
     xdotool({"key", "Return"});
 
@@ -217,8 +216,9 @@ TEST_F(ReadweaverToolProcess, FastQcFromTheAssembleMenuWritesTheReportWhereChose
     ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 60s)) << readFile(log_);
     clickAt(dialog, 10 + 540 - 110 + 50, 10 + 20 + 10);
     answerFileDialog(log_, "open", moreReads);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
     screenshot("fastqc-2.png"); // the reports folder, "view" unticked
+
     xdotool({"key", "Return"});
     const fs::path secondReport = reports / "more_fastqc.html";
     const fs::path elsewhere = folder_ / "documents" / "FastQC Reports" / "more_fastqc.html";

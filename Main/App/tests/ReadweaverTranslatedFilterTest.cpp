@@ -39,8 +39,8 @@ TEST_F(ReadweaverTranslatedFilter, TheTranslatedReportNamesTheRangeOfTheTableItC
     xdotool({"windowactivate", "--sync", windowNamed(bases)});
     clickAt(bases, 543, 14);
     ASSERT_TRUE(waitForText(log_, "shown \"" + translated + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(translated)});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(windowNamed(translated), translated));
+
     screenshot("translated-filter-1.png");
 
     ASSERT_NO_FATAL_FAILURE(openReportsDialog(translated, "Translated Variance Table Report"));

@@ -4,6 +4,8 @@
 // written as the genetic code dialog's naming style has them: one letter each, until its
 // three-letter naming is chosen.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -22,7 +24,8 @@ TEST_F(ReadweaverToolProcess, ExportTranslationWritesTheAminoAcidsInTheChosenNam
         xdotool({"windowactivate", "--sync", editor});
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "File", "Export Translation"));
         ASSERT_TRUE(waitForMore(log_, "shown \"Export Protein\"", shown)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
+        // Its Return once it has the activation.
+        ASSERT_TRUE(activate(windowNamed("Export Protein"), "Export Protein"));
         screenshot(shot);
         xdotool({"key", "Return"});
         ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "save", written));
@@ -35,8 +38,9 @@ TEST_F(ReadweaverToolProcess, ExportTranslationWritesTheAminoAcidsInTheChosenNam
     // Display > Genetic Code…, its three-letter naming, Done.
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "Display", "Genetic Code"));
     ASSERT_TRUE(waitForText(log_, "shown \"Genetic Code\"")) << readFile(log_);
+    const std::size_t picked = logMark(log_);
     clickAt("Genetic Code", 60, 268);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(inputArrived(log_, picked, "mouse up in \"Genetic Code\""));
     clickAt("Genetic Code", 302, 338);
     ASSERT_TRUE(windowGone("Genetic Code")) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(exportTo(folder_ / "names.txt", "translation-export-2.png"));

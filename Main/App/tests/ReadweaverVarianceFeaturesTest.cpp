@@ -14,6 +14,8 @@
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 namespace {
 
@@ -35,6 +37,28 @@ protected:
             std::this_thread::sleep_for(100ms);
         }
         return 0;
+    }
+    // The colours of that window once the X server shows it drawn (more than two), or what it
+    // shows after ten seconds.
+    int drawnColoursOf(const std::string& title)
+    {
+        int colours = 0;
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             (colours = coloursOf(title)) <= 2 && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(100ms);
+        return colours;
+    }
+    // Whether the digest of that rectangle becomes (`same`) or stops being `was` within ten
+    // seconds: the program draws a scroll when its loop comes round to the update.
+    bool pixelsTurn(int left, int top, int width, int height, const std::string& was, bool same)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            if ((pixelsAt(left, top, width, height) == was) == same)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
 
     // A digest of the screen's pixels in a rectangle, to tell whether its picture changed.
@@ -105,18 +129,21 @@ TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeatur
     EXPECT_EQ(client({"open", entry.string()}), "");
     ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "FeatSeq"), "FeatSeq") << readFile(log_);
 
+    // Not activate(): the import's progress window may still take the activation back; the click
+    // reaches the project window all the same.
     xdotool({"windowactivate", "--sync", window_});
+    const std::size_t clicked = logMark(log_);
+
     clickFirstRow(log_, "Untitled Project");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"Untitled Project\"", {}));
     choose("Project", "Feature Listings");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Feature Listings")) << readFile(log_);
     const std::string title = "Feature Listing - FeatSeq";
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
     const std::string listing = windowNamed(title);
     ASSERT_FALSE(listing.empty());
-    xdotool({"windowactivate", "--sync", listing});
-    std::this_thread::sleep_for(1s);
-    EXPECT_GT(coloursOf(title), 2) << "the listing is not drawn";
+    ASSERT_TRUE(activate(listing, title));
+    EXPECT_GT(drawnColoursOf(title), 2) << "the listing is not drawn";
     screenshot("feature-listing-1.png");
 
     // The wheel over the rows scrolls them down a step a notch, and back up again.
@@ -124,26 +151,32 @@ TEST_F(ReadweaverVarianceFeatures, TheFeatureListingScrollsThroughImportedFeatur
     const std::string before = pixelsAt(left, top, 460, 230);
     pointerTo(left + 200, top + 100);
     xdotool({"click", "--repeat", "3", "--delay", "200", "5"});
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(pixelsAt(left, top, 460, 230), before) << "the wheel did not scroll the listing";
-    xdotool({"click", "--repeat", "3", "--delay", "200", "4"});
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(pixelsAt(left, top, 460, 230), before) << "the wheel did not scroll the listing back";
+    EXPECT_TRUE(pixelsTurn(left, top, 460, 230, before, false)) << "the wheel did not scroll the listing";
+    // The notches are taken in their order: only the last of the three back up shows the rows
+    // as they were.
+    xdotool
+({"click", "--repeat", "3", "--delay", "200", "4"});
+    EXPECT_TRUE(pixelsTurn(left, top, 460, 230, before, true)) << "the wheel did not scroll the listing back";
 
     // The rows under the window's lower edge come up with a click below the scroll bar's thumb.
     pointerTo(left + 472, top + 180);
+    // The listing's loop does not sleep once its scroll bar has been clicked: the clicks and keys
+    // are waited for as they come to it, and the shots wait until it has drawn.
+    const std::size_t paged = logMark(log_);
     xdotool({"click", "--repeat", "2", "--delay", "300", "1"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(inputArrived(log_, paged, "mouse up in \"" + title + "\"", 2));
     screenshot("feature-listing-2.png");
     EXPECT_NE(pixelsAt(left, top, 460, 230), before) << "the listing did not scroll";
 
     // A row clicked, then every row selected (Select All) and copied: the rows run from the
     // entry's start on.
     pointerTo(left + 200, top + 100);
+    const std::size_t picked = logMark(log_);
     xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(inputArrived(log_, picked, "mouse up in \"" + title + "\""));
+    const std::size_t selected = logMark(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(inputArrived(log_, selected, "key down in \"" + title + "\""));
     screenshot("feature-listing-3.png");
     xdotool({"key", "--clearmodifiers", "ctrl+c"});
     std::string copied;
@@ -250,8 +283,7 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     const std::string text = readFile(log_);
     const std::size_t at = text.find("shown \"Validate mtDNA Profiles @ ") + 7;
     const std::string title = text.substr(at, text.find('"', at) - at);
-    std::this_thread::sleep_for(1s);
-    EXPECT_GT(coloursOf(title), 2) << "the window is not drawn";
+    EXPECT_GT(drawnColoursOf(title), 2) << "the window is not drawn";
     screenshot("mito-validation-1.png");
     // Its template is placed below the project window, but the window opens in the middle of the
     // screen (1600 by 1200).
@@ -260,11 +292,10 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     EXPECT_NEAR(top + height / 2, 600, 2) << "the window is not centred down the screen";
     // Its "Analyst Report…" button (at the foot, on the left) opens the report's 800 by 600 window,
     // in the middle of the screen too.
-    xdotool({"windowactivate", "--sync", windowNamed(title)});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed(title), title));
     clickAt(title, 73, 466);
     ASSERT_TRUE(waitForText(log_, "shown \"Analyst Report\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Analyst Report\""));
     screenshot("mito-validation-2.png");
     const auto report = windowContent("Analyst Report");
     EXPECT_NEAR(report[0] + report[2] / 2, 800, 2) << "the report is not centred across the screen";
@@ -272,9 +303,9 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
 
     // The report saved as the analyst saves it: its "Save Report to File" button (the second of
     // its tool strip), a file named in the save dialog.
-    xdotool({"windowactivate", "--sync", windowNamed("Analyst Report")});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(windowNamed("Analyst Report"), "Analyst Report"));
     clickAt("Analyst Report", 235, 14);
+
     const fs::path saved = folder_ / "analyst-report.txt";
     answerFileDialog(log_, "save", saved);
     std::string written;

@@ -4,6 +4,7 @@
 // and the Population Report, made from the reports dialog (Ctrl+P, the format pop-up, Report),
 // writes a base in every group's cell. The report goes to the temporary folder for the viewer.
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
+#include "Main/App/tests/RoadWaits.h"
 
 namespace {
 
@@ -44,15 +45,12 @@ TEST_F(ReadweaverVarianceFill, FillingEveryCellShowsInTheTableAndThePopulationRe
 
     clickAt(table, 284, 15);
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-    std::this_thread::sleep_for(500ms);
-    clickAt("Preferences", kFillBoxH, kFillBoxV);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
+    ASSERT_TRUE(clickAndWait("Preferences", kFillBoxH, kFillBoxV));
     screenshot("variance-fill-1.png");
     clickAt("Preferences", 550, 395);
     EXPECT_TRUE(windowGone("Preferences")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(table)});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(windowNamed(table), table));
     screenshot("variance-fill-2.png");
     // sample3's G at 7, drawn grey as a cell without a change (the first cell is the selected one).
     EXPECT_GT(settledMeasure([&] { return greyInk(table, 0, 2); }), 15) << "sample3's cell at 7 is still blank";
@@ -60,13 +58,14 @@ TEST_F(ReadweaverVarianceFill, FillingEveryCellShowsInTheTableAndThePopulationRe
     // Population Report is the format pop-up's fourth entry.
     const std::string dialog = "Variance Table Reports";
     ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, dialog));
+    const std::size_t popped = logMark(log_);
     clickAt(dialog, 200, 115);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(popUpOpenAfter(log_, popped)) << "the format pop-up did not open\n" << readFile(log_);
     for (int press = 0; press < 4; ++press)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "chose Population Report")) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programTookInput(log_, popped, "menu \"", "\" chose Population Report"));
     clickAt(dialog, 370, 170);
     fs::path written;
     for (int tries = 0; tries < 300 && written.empty(); ++tries) {
@@ -76,8 +75,9 @@ TEST_F(ReadweaverVarianceFill, FillingEveryCellShowsInTheTableAndThePopulationRe
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_FALSE(written.empty()) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(fileWhole(written)) << written;
     const std::string xml = readFile(written);
+
     // Each variant row names a base for every group: at 7 the reference's G, then sample2's C and
     // the G of the two groups that agree with the reference (left empty without the box).
     const std::size_t row = xml.find(">7<");

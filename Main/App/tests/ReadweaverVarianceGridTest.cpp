@@ -48,7 +48,7 @@ protected:
         clickAt(kTable, 32, 15);
         ASSERT_TRUE(waitForText(log_, "shown \"Contig[0001]\"")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"Chromatograms from Contig[0001]\"")) << readFile(log_);
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"Chromatograms from Contig[0001]\""));
     }
     // The pink of the short sample's header, over the whole header strip.
     int pinkHeaderPixels()
@@ -286,8 +286,8 @@ TEST_F(ReadweaverVarianceGrid, AClickInTheOtherTableMovesTheReviewThere)
     ASSERT_FALSE(windowBroughtForward(translated).empty()) << readFile(log_);
 
     ASSERT_NO_FATAL_FAILURE(startReview());
-    std::this_thread::sleep_for(500ms);
     screenshot("variance-two-tables-1.png");
+
     // A row of the editor (the first unless told): the selected column is drawn dark (black, or
     // deep blue over the codon's marks).
     const auto darkAtColumn = [this](int column, int row = 1) {

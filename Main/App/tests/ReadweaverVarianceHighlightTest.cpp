@@ -35,9 +35,9 @@ TEST_F(ReadweaverVarianceHighlight, TheAmbiguousCellTakesTheHighlightColour)
 
     ASSERT_TRUE(chooseNamedInWindow(table, "Display", "Motif Manager\u2026")) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(openHighlighterSettingsFromTheMotifManager());
-    clickAt("Highlighter Settings", kHighlightBoxH, kHighlightBoxV);
-    clickAt("Highlighter Settings", kAmbiguousBoxH, kAmbiguousBoxV);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("Highlighter Settings", kHighlightBoxH, kHighlightBoxV));
+    ASSERT_TRUE(clickAndWait("Highlighter Settings", kAmbiguousBoxH, kAmbiguousBoxV));
+
     screenshot("variance-highlight-1.png");
     clickAt("Highlighter Settings", 297, 238);
     EXPECT_TRUE(windowGone("Highlighter Settings")) << readFile(log_);

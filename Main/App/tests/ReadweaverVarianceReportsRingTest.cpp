@@ -3,6 +3,8 @@
 // as Text; with Population Report chosen the text actions are dimmed and the ring moves to Report
 // at once (issue 75: it showed on no button until something else redrew the dialog).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
+
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -48,18 +50,16 @@ TEST_F(ReadweaverVarianceReportsRing, ChoosingPopulationMovesTheDefaultRingToRep
     const std::string table = "Compare Bases to Top Sequence";
     choose("Assemble", table);
     ASSERT_TRUE(waitForText(log_, "shown \"" + table + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(table)});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(windowNamed(table), table));
 
     // Ctrl+P: the hint about the reports, dismissed with Return, then the dialog on its first
     // format, the Variance Table Report.
     const std::size_t shownBefore = countOf(readFile(log_), "shown \"");
-    xdotool({"key", "--clearmodifiers", "ctrl+p"});
+    ASSERT_TRUE(keyAndWait(table, "ctrl+p"));
     ASSERT_TRUE(waitForMore(log_, "shown \"", shownBefore)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"" + kRingDialog + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + kRingDialog + "\""));
     screenshot("reports-ring-1.png");
     // Report (item 9) and Save as Text (item 1), as the dialog's template places them.
     const std::vector<unsigned long> reportBefore = buttonPixels(160, 320, 180, 420);
@@ -68,8 +68,9 @@ TEST_F(ReadweaverVarianceReportsRing, ChoosingPopulationMovesTheDefaultRingToRep
 
     // The format pop-up opens under the pointer with no item active; four Downs reach Population
     // Report.
+    const std::size_t popped = logMark(log_);
     clickAt(kRingDialog, 200, 115);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(popUpOpenAfter(log_, popped)) << "the format pop-up did not open\n" << readFile(log_);
     for (int press = 0; press < 4; ++press)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});

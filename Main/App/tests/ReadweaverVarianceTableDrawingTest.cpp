@@ -6,6 +6,9 @@
 // server's pixels.
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
 
+#include <functional>
+
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -59,8 +62,7 @@ TEST_F(ReadweaverVarianceTableDrawing, ShortSamplesAndOptionArrow)
     EXPECT_LT(darkPixels(table, kBasesGrid, 2, 2), 100);
     screenshot("variance-drawing-3.png");
     // Refresh compares again; the selected cell is selected again.
-    clickAt(table, 119, 14);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait(table, 119, 14));
     EXPECT_GT(darkPixels(table, kBasesGrid, 2, 1), 400) << "the refreshed table lost its cell";
 
     // The Width button (under the position column, below the last row) takes every column to the
@@ -68,8 +70,7 @@ TEST_F(ReadweaverVarianceTableDrawing, ShortSamplesAndOptionArrow)
     // sample3's pink header ends within the first 100 pixels of the columns.
     const int widthButtonMiddle = kBasesGrid.top + 3 * kBasesGrid.rowHeight + 10;
     for (int click = 0; click < 2; ++click) {
-        clickAt(table, 32, widthButtonMiddle);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(clickAndWait(table, 32, widthButtonMiddle));
     }
     screenshot("variance-drawing-4.png");
     std::tie(hx, hy) = contentPoint(log_, table, kBasesGrid.left, kBasesGrid.headerTop() + 2);
@@ -95,11 +96,18 @@ TEST_F(ReadweaverVarianceTableDrawing, ACellMarksItsCodons)
     ASSERT_NO_FATAL_FAILURE(openTable(table));
     screenshot("codon-marking-1.png");
     clickCell(table, kCodonGrid, 0, 1);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
-    screenshot("codon-marking-2.png");
+    ASSERT_TRUE(activate(editor, kEditorTitle));
+    // The editor's pixels once it shows what is asked (it draws as its loop comes round).
+    const auto yellowOnceItHolds = [&](const std::function<bool(int)>& holds) {
+        int yellow = 0;
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+             !holds(yellow = pixelsOf(kCodonYellow, left, top, width, height)) && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(100ms);
+        return yellow;
+    };
     // Three bases of each read stand on yellow (the letters cover part of each 5 by 17 cell).
-    const int marked = pixelsOf(kCodonYellow, left, top, width, height);
+    const int marked = yellowOnceItHolds([](int yellow) { return yellow > 6 * 5 * 5; });
+    screenshot("codon-marking-2.png");
     EXPECT_GT(marked, 6 * 5 * 5) << "no codon is marked in the editor";
     EXPECT_LT(marked, 6 * 5 * 17);
 
@@ -107,9 +115,8 @@ TEST_F(ReadweaverVarianceTableDrawing, ACellMarksItsCodons)
     // three bases alone, the second read's go.
     xdotool({"windowactivate", "--sync", windowNamed(table)});
     clickCell(table, kCodonGrid, 0, 0);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
-    const int moved = pixelsOf(kCodonYellow, left, top, width, height);
+    ASSERT_TRUE(activate(editor, kEditorTitle));
+    const int moved = yellowOnceItHolds([marked](int yellow) { return yellow > 3 * 5 * 5 && yellow < marked * 3 / 4; });
     EXPECT_GT(moved, 3 * 5 * 5);
     EXPECT_LT(moved, marked * 3 / 4);
     screenshot("codon-marking-3.png");
@@ -137,7 +144,8 @@ TEST_F(ReadweaverVarianceTableDrawing, ConfidenceBarsStandUnderTheReadsBases)
     EXPECT_EQ(pixelsOf(kBarGrey, firstBar, top, 14 * kCellWidth, height), 0);
 
     chooseFromMenu(kEditorTitle, "Display", "Confidence Histogram");
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Confidence Histogram"));
+
     screenshot("confidence-bars-1.png");
     // The bars' columns: none left of read-2's first base, and one bar a base from there on.
     EXPECT_EQ(pixelsOf(kBarGrey, rowsLeft, top, firstBar - rowsLeft, height), 0) << "bars before the read's first base";

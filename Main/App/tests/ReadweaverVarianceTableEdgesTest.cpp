@@ -111,7 +111,8 @@ TEST_F(ReadweaverVarianceTableEdges, ADragLetGoOutsideTheGridBeeps)
     xdotool({"mouseup", "1"});
     EXPECT_TRUE(waitForMore(log_, "screen: beep", before)) << "no beep for the drag let go outside the grid\n" << readFile(log_);
     EXPECT_EQ(occurrences(log_, "screen: beep"), before + 1) << "the drag beeped more than once";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(programIdleAfter(log_, "screen: beep"));
+
     screenshot("variance-drag-out-1.png");
     EXPECT_GT(darkPixels(kTable, kBasesGrid, 2, 1), 400) << "the drag did not reach the last row";
     quit();

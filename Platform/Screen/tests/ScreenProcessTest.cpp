@@ -274,15 +274,28 @@ TEST_F(ScreenProbe, ClicksTakenLateAreTimedWhenTheyWereMade)
     auto [x, y] = contentOrigin();
     clickAt(x + 200, y + 120);
     ASSERT_TRUE(waitForText(log_, "click at ")) << readFile(log_);
+    // The test: clicks in one place 0.7 s apart, longer than the double-click time.
     std::this_thread::sleep_for(700ms);
     xdotool({"key", "--clearmodifiers", "ctrl+b"});
     ASSERT_TRUE(waitForText(log_, "busy")) << readFile(log_);
     clickAt(x + 200, y + 120);
-    std::this_thread::sleep_for(700ms);
+    std::this_thread::sleep_for(700ms);  // the test, as above
     clickAt(x + 200, y + 120);
     ASSERT_TRUE(waitForText(log_, "idle")) << readFile(log_);
     EXPECT_TRUE(waitForMore(log_, "click at ", 2)) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
+    // Both clicks handled once the probe sleeps after the last: a double click would be said by then.
+    {
+        bool slept = false;
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s; !slept && std::chrono::steady_clock::now() < deadline;) {
+            const std::string text = readFile(log_);
+            const std::size_t last = text.rfind("click at ");
+            slept = last != std::string::npos && text.find("screen: idle after input\n", last) != std::string::npos;
+            if (!slept)
+                std::this_thread::sleep_for(kLookPeriod);
+        }
+        EXPECT_TRUE(slept) << "waited 10 s for the probe to sleep after the clicks\n" << readFile(log_);
+    }
+
     EXPECT_EQ(occurrences(log_, "double-click at "), 0) << readFile(log_);
     EXPECT_EQ(occurrences(log_, "click at "), 3) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
@@ -332,8 +345,9 @@ TEST_F(ScreenProbe, OnlyDocumentWindowsCarryTheMenuBarAndContentIsTheResourcesSi
             window = alertOnScreen();
         ASSERT_FALSE(window.empty());
         if (std::getenv("RW_KEEP_SCREENSHOTS")) {
+            const int shots = occurrences(log_, "screenshot written");
             ::kill(probe_.pid, SIGUSR1);  // a picture of each window as it opens, to look at
-            std::this_thread::sleep_for(1s);
+            EXPECT_TRUE(waitForMore(log_, "screenshot written", shots)) << readFile(log_);
         }
         std::vector<int> frame = windowSize(window);
         EXPECT_EQ(frame[0], c.width);
@@ -367,8 +381,9 @@ TEST_F(ScreenProbe, ASheetHoldsOnlyItsParent)
     EXPECT_NE(run({"/usr/bin/xprop", "-id", sheet, "WM_TRANSIENT_FOR"}).find("window id"), std::string::npos)
         << "the window system keeps the sheet with its parent";
     if (std::getenv("RW_KEEP_SCREENSHOTS")) {
+        const int shots = occurrences(log_, "screenshot written");
         ::kill(probe_.pid, SIGUSR1);
-        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(waitForMore(log_, "screenshot written", shots)) << readFile(log_);
     }
     const std::vector<int> parent = contentPlace("Probe"), other = contentPlace("Probe 2"), hanging = contentPlace("Probe Sheet");
     ASSERT_EQ(parent.size(), 4u) << readFile(log_);
@@ -414,7 +429,7 @@ TEST_F(ScreenProbe, WaitingForEventsUsesNoProcessorTime)
     };
     std::this_thread::sleep_for(2s);  // start-up and a screenshot, when one was asked for, are over
     long before = cpuTicks();
-    std::this_thread::sleep_for(2s);
+    std::this_thread::sleep_for(2s);  // the test: two seconds of idleness, measured
     long used = cpuTicks() - before;
     EXPECT_LT(used, long(sysconf(_SC_CLK_TCK)) / 5) << "more than a tenth of a core while idle";
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
@@ -434,8 +449,9 @@ TEST_F(ScreenProbe, AnAlertGrowsToShowItsWholeText)
     EXPECT_EQ(size[0], 300);
     EXPECT_GT(size[1], 100 + 3 * 12) << "the text's four lines and more do not fit in 100 pixels";
     if (std::getenv("RW_KEEP_SCREENSHOTS")) {
+        const int shots = occurrences(log_, "screenshot written");
         ::kill(probe_.pid, SIGUSR1);
-        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(waitForMore(log_, "screenshot written", shots)) << readFile(log_);
     }
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(waitForText(log_, "\nalert 1\n")) << readFile(log_);

@@ -5,7 +5,9 @@
 #include "UI/Services/ExternalDataBrowser.h"
 #include "UI_Common/tests/QtTestEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QSettings>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,7 +37,9 @@ TEST(ExternalDataBrowserWindowTest, ABridgeRequestShowsTheFoldersRunsInOneWindow
 
     QDir().mkpath(home.path() + "/Velvet/second run");
     cluster.browseExternalDataAsCompanion(home.path().toStdString(), 10);
-    QTest::qWait(200);
+    // The fresh scan's rows, once the event loop has brought them (ten seconds at most).
+    for (QDeadlineTimer deadline(10000); browser.runFilter().rowCount() != 2 && !deadline.hasExpired();)
+        QTest::qWait(20);
     EXPECT_EQ(cluster.externalDataBrowserWindow(), window) << "the open window is reused";
     EXPECT_EQ(browser.runFilter().rowCount(), 2) << "with a fresh scan";
 

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -249,6 +250,97 @@ inline bool waitUntilGone(const std::string& prefix, std::chrono::seconds limit 
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// Waits until the window manager has taken the screen (it names its check window on the root
+// then): windows made before are not managed, and never get the activation.
+inline bool waitForWindowManager(std::chrono::seconds limit = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        Child tool({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        if (tool.wait(10s) == 0 && tool.output().find("window id") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// A digest of the X server's pixels of the visible window whose name starts with `prefix`; ""
+// when no such window is on the screen.
+inline std::string windowPixels(const std::string& prefix)
+{
+    Child search({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + prefix, "getwindowgeometry", "--shell"});
+    if (search.wait(10s) != 0)
+        return {};
+    int place[4] = {-1, -1, -1, -1};  // the first window's X, Y, WIDTH, HEIGHT
+    std::istringstream lines(search.output());
+    for (std::string line; std::getline(lines, line);)
+        for (const auto& [at, key] : {std::pair<int, const char*> {0, "X="}, {1, "Y="}, {2, "WIDTH="}, {3, "HEIGHT="}})
+            if (line.rfind(key, 0) == 0 && place[at] < 0)
+                place[at] = std::stoi(line.substr(std::string(key).size()));
+    if (place[2] <= 0 || place[3] <= 0)
+        return {};
+    const std::string script = "import os, sys, hashlib\n"
+                               "from PIL import ImageGrab\n"
+                               "l, t, w, h = map(int, sys.argv[1:5])\n"
+                               "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
+                               "print(hashlib.sha1(shot.tobytes()).hexdigest())\n";
+    Child grab({"/usr/bin/python3", "-c", script, std::to_string(std::max(place[0], 0)), std::to_string(std::max(place[1], 0)),
+                std::to_string(place[2]), std::to_string(place[3])});
+    return grab.wait(20s) == 0 ? grab.output() : std::string();
+}
+
+// The window's pixels once two looks a tenth of a second apart find them alike (the program has
+// drawn what it was asked), or as they are after the limit.
+inline std::string stillPixels(const std::string& prefix, std::chrono::seconds limit = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string was = windowPixels(prefix), now;
+    while ((now = windowPixels(prefix)) != was && std::chrono::steady_clock::now() < deadline) {
+        was = now;
+        std::this_thread::sleep_for(100ms);
+    }
+    return now;
+}
+
+// Waits until the window's pixels differ from `before` (a click or key drawn) and hold still
+// again; those pixels in `after`. False when they do not change within the limit.
+inline bool pixelsChangeFrom(const std::string& prefix, const std::string& before, std::string* after = nullptr,
+                             std::chrono::seconds limit = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (windowPixels(prefix) == before) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::string held = stillPixels(prefix);
+    if (after)
+        *after = held;
+    return true;
+}
+
+// How many windows of the server's the X server shows (its menus open are windows too).
+inline int visibleServerWindows()
+{
+    Child tool({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "^CorvantServer$"});
+    tool.wait(10s);
+    const std::string text = tool.output();
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Waits until the X server shows `more` windows of the server's beyond `before` (a menu and the
+// submenu it opens).
+inline bool waitForMoreServerWindows(int before, int more, std::chrono::seconds limit = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (visibleServerWindows() < before + more) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
     }
     return true;
 }

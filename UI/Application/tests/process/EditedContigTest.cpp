@@ -70,12 +70,15 @@ void typeIntoFirstRead(const std::string& projectTitle, const std::string& edito
     xdotool({"mousemove", std::to_string(projectX + contigRowX), std::to_string(projectY + contigRowY), "click",
              "--repeat", "2", "--delay", "80", "1"});
     ASSERT_TRUE(waitForActiveWindow(editorTitle)) << activeWindowName() << "\n" << server.errors();
-    std::this_thread::sleep_for(500ms);
+    // The editor drawn, the click once the base is drawn selected, the letter once it is drawn:
+    // the server tells nothing but its pixels.
+    const std::string drawn = stillPixels(editorTitle);
     const auto [x, y] = windowOrigin(editorTitle);
     xdotool({"mousemove", std::to_string(x + firstReadBaseX), std::to_string(y + firstReadBaseY), "click", "1"});
-    std::this_thread::sleep_for(300ms);
+    std::string selected;
+    ASSERT_TRUE(pixelsChangeFrom(editorTitle, drawn, &selected)) << "the click selected nothing\n" << server.errors();
     type(letter);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(pixelsChangeFrom(editorTitle, selected)) << "the letter changed nothing\n" << server.errors();
 }
 
 class EditedContig : public ::testing::Test {
@@ -83,7 +86,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
     }
 
     std::unique_ptr<Child> startServer(LocalListener& bridge, const std::vector<std::string>& projects)
@@ -138,8 +141,10 @@ TEST_F(EditedContig, CloseProjectAndTheBridgesExitAskAboutATypedBaseAndSaveIt)
     // Open Recent brings it back; another base typed, then the bridge's exit item: the same
     // question, and Save writes that base too.
     ASSERT_TRUE(waitForActiveWindow("CorvantServer")) << activeWindowName() << "\n" << server->errors();
+    const int windows = visibleServerWindows();
     keys({"alt+f", "r"});
-    std::this_thread::sleep_for(300ms);
+    // Return once the File menu and its Open Recent submenu are on the screen.
+    ASSERT_TRUE(waitForMoreServerWindows(windows, 2)) << server->errors();
     keys({"Return"});
     ASSERT_TRUE(waitForActiveWindow("first")) << activeWindowName() << "\n" << server->errors();
     const std::string beforeExit = readWhole(path);
@@ -161,6 +166,8 @@ TEST_F(EditedContig, AnUntitledProjectsChangesAreKeptWhenTheExitQuestionIsNotAns
     ASSERT_TRUE(QDir().mkpath(home));
     LocalListener bridge;
     const std::unique_ptr<Child> server = startServer(bridge, {});
+    // The server started by the bridge is given its start-up before the contig comes: it shows
+    // nothing to wait on until then.
     std::this_thread::sleep_for(1500ms);
     // The contig refused for want of a project brings the window with the menu bar.
     ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/contig_insert_with_reads.txt")));
@@ -173,8 +180,11 @@ TEST_F(EditedContig, AnUntitledProjectsChangesAreKeptWhenTheExitQuestionIsNotAns
     ASSERT_TRUE(waitForActiveWindow("CorvantServer")) << activeWindowName() << "\n" << server->errors();
     keys({"alt+f", "n"});
     ASSERT_TRUE(waitForActiveWindow("Untitled Project")) << activeWindowName() << "\n" << server->errors();
+    const std::string empty = stillPixels("Untitled Project");
     ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/contig_insert_with_reads.txt")));
-    std::this_thread::sleep_for(1s);
+    // The contig taken once the project window shows it.
+    ASSERT_TRUE(pixelsChangeFrom("Untitled Project", empty)) << "the contig did not come into the project\n" << server->errors();
+
 
     ASSERT_TRUE(bridge.send(exitItem()));
     ASSERT_TRUE(waitForActiveWindow("Readweaver")) << activeWindowName() << "\n" << server->errors();

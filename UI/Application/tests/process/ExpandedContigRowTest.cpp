@@ -45,7 +45,7 @@ TEST(ExpandedContigRow, LeavesTheServerIdle)
 {
     Child windowManager({"/usr/bin/openbox", "--sm-disable"});
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
     const OffscreenApplication application;
     QTemporaryDir folder;
     const std::string path = savedProject(folder.filePath("first.rwp3").toStdString(), 2);
@@ -61,9 +61,11 @@ TEST(ExpandedContigRow, LeavesTheServerIdle)
     const auto [x, y] = windowOrigin("first");
     xdotool({"mousemove", std::to_string(x + contigRowX), std::to_string(y + contigRowY), "click", "1"});
     keys({"Right"});
-    std::this_thread::sleep_for(2s);
+    // The row opened and drawn, then the test: five seconds in which nothing happens, measured.
+    (void)stillPixels("first");
     const long before = cpuTicksOf(server.id());
     std::this_thread::sleep_for(5s);
+
     const long used = cpuTicksOf(server.id()) - before;
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
     EXPECT_LT(used, ticksPerSecond) << "more than a fifth of a core while nothing happened: " << used << " ticks in 5 s";

@@ -29,7 +29,7 @@ TEST(MenuDrivenProject, OpensReplacesAndClosesProjectsThroughTheMenus)
 {
     Child windowManager({"/usr/bin/openbox", "--sm-disable"});
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
 
     const OffscreenApplication application;
 
@@ -83,7 +83,7 @@ TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
 {
     Child windowManager({"/usr/bin/openbox", "--sm-disable"});
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
     const OffscreenApplication application;
 
     QTemporaryDir folder;
@@ -98,6 +98,7 @@ TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
     // Started by the bridge without a project, the companion shows nothing (the main application's
     // dialog is in front then). A contig sent to it is refused for want of a project, and the
     // window that carries the menu bar comes, so that a project can be opened for the next one.
+    // The test: no window in the server's first second and a half.
     std::this_thread::sleep_for(1500ms);
     EXPECT_FALSE(visibleWindowNamed("CorvantServer")) << "no window at start";
     ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/contig_insert_with_reads.txt")));
@@ -163,8 +164,10 @@ TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
     ASSERT_TRUE(waitForActiveWindow("Untitled Project")) << activeWindowName() << "\n" << server.errors();
 
     // File > Open Recent lists the project opened before; its first entry replaces the new one.
+    const int windows = visibleServerWindows();
     keys({"alt+f", "r"});
-    std::this_thread::sleep_for(300ms);
+    // Return once the File menu and its Open Recent submenu are on the screen.
+    ASSERT_TRUE(waitForMoreServerWindows(windows, 2)) << server.errors();
     keys({"Return"});
     ASSERT_TRUE(waitForActiveWindow("first")) << "Open Recent opened the project: " << activeWindowName() << "\n"
                                               << server.errors();
@@ -174,8 +177,8 @@ TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
     // then ends the server.
     keys({"alt+f", "x"});
     EXPECT_TRUE(waitUntilGone("first")) << "Exit closed the project";
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(visibleWindowNamed("CorvantServer")) << "after Exit no window is left";
+    EXPECT_TRUE(waitUntilGone("CorvantServer", 10s)) << "after Exit no window is left";
+
 
     std::ifstream exitItem(std::string(RW_BRIDGE_ITEMS_DIR) + "/exit_server.txt", std::ios::binary);
     std::ostringstream item;

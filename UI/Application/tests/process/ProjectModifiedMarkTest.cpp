@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
         ASSERT_TRUE(QDir().mkpath(folder.filePath("home")));
         path = savedProject(folder.filePath("first.rwp3").toStdString(), 1);
         original = markedProjectLetters(path);
@@ -98,7 +98,8 @@ protected:
         xdotool({"mousemove", std::to_string(projectX + contigRowX), std::to_string(projectY + contigRowY), "click",
                  "--repeat", "2", "--delay", "80", "1"});
         ASSERT_TRUE(waitForActiveWindow("contig0 of ")) << activeWindowName() << "\n" << server->errors();
-        std::this_thread::sleep_for(500ms);
+        // The editor drawn before its base is clicked.
+        (void)stillPixels("contig0 of ");
     }
 
     // A click on a base of the first read, and after `pause` the letter.
@@ -106,6 +107,7 @@ protected:
     {
         const auto [x, y] = windowOrigin("contig0 of ");
         xdotool({"mousemove", std::to_string(x + kMarkedBaseX), std::to_string(y + kMarkedBaseY), "click", "1"});
+        // The test: the key `pause` after the click, as a person types.
         std::this_thread::sleep_for(pause);
         type(letter);
     }
@@ -162,11 +164,14 @@ TEST_F(ProjectModifiedMark, TheFirstKeyAfterTheClickThatActivatesTheEditorEditsT
     for (const std::string letter : {"t", "g", "a"}) {
         xdotool({"search", "--onlyvisible", "--name", "^first", "windowactivate", "--sync"});
         ASSERT_TRUE(waitForActiveWindow("first")) << activeWindowName();
-        std::this_thread::sleep_for(300ms);
         typeOverBase(letter, 500ms);
         ASSERT_TRUE(waitForActiveWindow("contig0 of ")) << "the click brought the editor forward: " << activeWindowName();
-        std::this_thread::sleep_for(300ms);
+        // Ctrl+S once the editor, forward, holds still (it has drawn what the click and the letter
+        // asked; the keys reach it in their order).
+        (void)stillPixels("contig0 of ");
+
         keys({"ctrl+s"});
+
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (readWhole(path) == before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(100ms);

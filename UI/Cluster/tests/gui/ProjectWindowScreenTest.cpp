@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
+
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -39,7 +42,17 @@ public:
         application = std::make_unique<QApplication>(argc, argv);
         windowManager.start(QStringLiteral("/usr/bin/openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(windowManager.waitForStarted(10000)) << "openbox is needed (scripts/install-deps.sh)";
-        QTest::qWait(500);
+        // Windows are made once the window manager has taken the screen: the X server names its
+        // check window on the root then.
+        bool managed = false;
+        for (QDeadlineTimer deadline(10000); !managed && !deadline.hasExpired();) {
+            QProcess xprop;
+            xprop.start(QStringLiteral("/usr/bin/xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            managed = xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
+            if (!managed)
+                QTest::qWait(50);
+        }
+        ASSERT_TRUE(managed) << "openbox did not take the screen within ten seconds";
     }
     void TearDown() override
     {
@@ -77,6 +90,22 @@ QString screenshotFolder()
 
 // Saves the whole screen for review and answers how many colours the window shows (a blank
 // window shows one or two).
+// The screen's picture of the window, saved, once it shows the window drawn (more than 20
+// colours) or ten seconds have passed; the colours it shows.
+int captureScreen(const QWidget& window, const char* fileName);
+int drawnOnScreen(const QWidget& window, const char* fileName)
+{
+    int colours = 0;
+    for (QDeadlineTimer deadline(10000); (colours = captureScreen(window, fileName)) <= 20 && !deadline.hasExpired();)
+        QTest::qWait(50);
+    return colours;
+}
+// The window's part of the screen's picture, for telling whether it changed.
+QImage onScreen(const QWidget& window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(window.frameGeometry());
+}
+
 int captureScreen(const QWidget& window, const char* fileName)
 {
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -122,9 +151,8 @@ TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
     EXPECT_EQ(window->selectedLabel().text(), "1 of 4 items selected");
     EXPECT_EQ(window->windowTitle(), "Sanger run 12[*]");
     EXPECT_TRUE(window->isWindowModified());
-    QTest::qWait(300);
 
-    EXPECT_GT(captureScreen(*window, "project-window.png"), 20) << "the window is drawn, not blank";
+    EXPECT_GT(drawnOnScreen(*window, "project-window.png"), 20) << "the window is drawn, not blank";
     const QString folderName = screenshotFolder();
 
     // The preferences window, opened by its command, becomes active in turn.
@@ -134,12 +162,17 @@ TEST(ProjectWindowScreenTest, ActivatedWindowBindsItsCommandsAndIsCaptured)
     ASSERT_TRUE(preferences);
     ASSERT_TRUE(QTest::qWaitForWindowActive(preferences, 10000));
     EXPECT_FALSE(actions.Close.isEnabled()) << "the project left the active path";
-    QTest::qWait(700);
+    EXPECT_GT(drawnOnScreen(*preferences, "preferences-window.png"), 20) << "the preferences are drawn";
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences.png"));
     auto* dialog = dynamic_cast<UserPreferencesDialog*>(preferences);
     ASSERT_TRUE(dialog);
+    const QImage before = onScreen(*preferences);
     dialog->showPanelTitled("Confidence");
-    QTest::qWait(700);
+    // The other panel once the screen shows it.
+    bool changed = false;
+    for (QDeadlineTimer deadline(10000); !(changed = onScreen(*preferences) != before) && !deadline.hasExpired();)
+        QTest::qWait(50);
+    EXPECT_TRUE(changed) << "the Confidence panel did not come on the screen";
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folderName + "/preferences-confidence.png"));
     preferences->close();
     EXPECT_FALSE(cluster.preferencesWindow()) << "a closed preferences window is let go";
@@ -170,8 +203,7 @@ TEST(ContigEditorScreenTest, OpenedContigIsActivatedAndCaptured)
     EXPECT_TRUE(actions.DataInspectorDialog.isEnabled()) << "the contig is on the active path";
     EXPECT_TRUE(actions.CopyRich.isEnabled());
     EXPECT_TRUE(actions.Save.isEnabled()) << "the contig's project stays on the path beneath it";
-    QTest::qWait(300);
-    EXPECT_GT(captureScreen(*editor, "contig-editor.png"), 20) << "letters, rows and frames are drawn";
+    EXPECT_GT(drawnOnScreen(*editor, "contig-editor.png"), 20) << "letters, rows and frames are drawn";
 }
 
 } // namespace
