@@ -10,6 +10,8 @@
 #include "Main/Assembly/PassWordIndex.h"
 #include "Main/Assembly/SharedWordPairs.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"
@@ -967,6 +969,11 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
     // their first place decides ties. An item's best overlap only falls as its partners are joined
     // elsewhere: an entry whose score is no longer the item's goes back with the item's new best.
     // Held: a contig joined into another is released by the join while its entry may still wait.
+    // Every join puts its contig first in the project's folder, which moves every other item there
+    // one place on: the folder's order indexes are written once, when the joins are done, instead
+    // of all of them at every join (a fifth of a 28,000-read assembly, growing with the square of
+    // the reads). Nothing reads them in between.
+    ChildNumberingHold numbering(HasAssemblyProjectRoot() ? GetAssemblyProjectRoot().GetData() : nullptr);
     ItemList byPlace;
     using Entry = std::pair<std::int32_t, std::int64_t>; // score, minus the place
     std::priority_queue<Entry> heap;
