@@ -661,6 +661,12 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
     std::atomic<std::uint64_t> pairsDone{0};
     const std::function<void()> work = [&] {
         ScopedComparingWorker worker;
+        // The worker's word index is known by its first item's address, and the workers serve every
+        // pass: kept past this batch, it would be taken for a contig the joins make at the address
+        // of one they freed, when the two are as long, and the pair compared on the old bases.
+        struct IndexRelease {
+            ~IndexRelease() { ReleaseWordIndex(); }
+        } indexRelease;
         thread_local PassWordIndex::BlockCounts counts;
         thread_local std::vector<std::uint32_t> everyPartner;
         thread_local std::vector<std::size_t> taskStarts;
