@@ -10,6 +10,8 @@
 #include "Main/Assembly/PassWordIndex.h"
 #include "Main/Assembly/SharedWordPairs.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"
@@ -659,6 +661,12 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
     std::atomic<std::uint64_t> pairsDone{0};
     const std::function<void()> work = [&] {
         ScopedComparingWorker worker;
+        // The worker's word index is known by its first item's address, and the workers serve every
+        // pass: kept past this batch, it would be taken for a contig the joins make at the address
+        // of one they freed, when the two are as long, and the pair compared on the old bases.
+        struct IndexRelease {
+            ~IndexRelease() { ReleaseWordIndex(); }
+        } indexRelease;
         thread_local PassWordIndex::BlockCounts counts;
         thread_local std::vector<std::uint32_t> everyPartner;
         thread_local std::vector<std::size_t> taskStarts;
@@ -967,6 +975,11 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
     // their first place decides ties. An item's best overlap only falls as its partners are joined
     // elsewhere: an entry whose score is no longer the item's goes back with the item's new best.
     // Held: a contig joined into another is released by the join while its entry may still wait.
+    // Every join puts its contig first in the project's folder, which moves every other item there
+    // one place on: the folder's order indexes are written once, when the joins are done, instead
+    // of all of them at every join (a fifth of a 28,000-read assembly, growing with the square of
+    // the reads). Nothing reads them in between.
+    ChildNumberingHold numbering(HasAssemblyProjectRoot() ? GetAssemblyProjectRoot().GetData() : nullptr);
     ItemList byPlace;
     using Entry = std::pair<std::int32_t, std::int64_t>; // score, minus the place
     std::priority_queue<Entry> heap;

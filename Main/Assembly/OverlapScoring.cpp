@@ -72,6 +72,12 @@ void WordIndex::Release()
     fPrevious.shrink_to_fit();
     fLatestOfWord.clear();
     fLatestOfWord.shrink_to_fit();
+    fWordStarts.clear();
+    fWordStarts.shrink_to_fit();
+    fOccurrences.clear();
+    fOccurrences.shrink_to_fit();
+    fCodeAt.clear();
+    fCodeAt.shrink_to_fit();
     fBuilt = false;
     fOwner = nullptr;
     fLength = 0;
@@ -89,6 +95,7 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
     fNodes.assign(kTrieNodes, Node{{0, 0, 0, 0}, -1});
     fPrevious.assign(std::size_t(std::max(length, 0)), -1);
     fLatestOfWord.assign(kWordCodes + 1, -1); // the last for kNoWord
+    fCodeAt.assign(std::size_t(std::max(length, 0)), kNoWord);
     fNextNode = 1;
     fLength = length;
     fOwner = owner;
@@ -135,8 +142,27 @@ std::int32_t WordIndex::Build(const std::uint8_t* s1, std::int32_t length, const
             fPrevious[std::size_t(p)] = leaf.latest;
         leaf.latest = p;
         fLatestOfWord[code] = p;
+        fCodeAt[std::size_t(p)] = std::uint16_t(code);
         previousLeaf = node;
         ++p;
+    }
+    // Each word's occurrences side by side, latest first as the chain gives them: the diagonal
+    // search reads them in one run of memory, where following the chain waited on every step's
+    // load before the next (most of the time of comparing a long contig with its partners).
+    fWordStarts.assign(std::size_t(kWordCodes) + 2, 0);
+    for (std::int32_t start = 0; start < length; ++start)
+        if (fCodeAt[std::size_t(start)] != kNoWord)
+            ++fWordStarts[std::size_t(fCodeAt[std::size_t(start)]) + 1];
+    for (std::size_t word = 1; word <= kWordCodes + 1; ++word)
+        fWordStarts[word] += fWordStarts[word - 1];
+    fOccurrences.resize(std::size_t(fWordStarts[kWordCodes]));
+    {
+        // Filled from the last start back, so that each word's run begins with its latest.
+        thread_local std::vector<std::int32_t> next;
+        next.assign(fWordStarts.begin(), fWordStarts.end() - 1);
+        for (std::int32_t start = length - 1; start >= 0; --start)
+            if (const std::uint16_t word = fCodeAt[std::size_t(start)]; word != kNoWord)
+                fOccurrences[std::size_t(next[word]++)] = start;
     }
     fBuilt = true;
     return 0;
@@ -264,7 +290,7 @@ RW_VECTOR_BUILDS(std::int32_t, DensestDiagonalIn,
 namespace {
 // WordIndex::FindDiagonal on an index's tables: its block sums and word codes run on wider vectors
 // where the processor has them.
-RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord, const std::int32_t* previous,
+RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* wordStarts, const std::int32_t* occurrences,
                                                std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                std::int32_t& diagonal, std::int32_t& density,
                                                std::vector<std::int32_t>& histogram)
@@ -315,7 +341,7 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord,
         }
         const std::uint16_t* words = wordOfPosition.data();
         // Two steps a stretch: first every S2 word is looked up and those found in S1 are listed
-        // (position, latest occurrence), without a branch, so that the look-ups of many positions
+        // (position, word), without a branch, so that the look-ups of many positions
         // overlap; then the listed ones are counted. Most words of an unrelated pair miss, and a
         // branch on each look-up, unpredictable, cost more than the walk itself.
         constexpr std::int32_t kStretch = 1000;
@@ -329,26 +355,28 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* latestOfWord,
             const std::int32_t stretchEnd = std::min(length2, stretch + kStretch);
             std::int32_t listed = 0;
             for (std::int32_t position = stretch; position < stretchEnd; ++position) {
-                // -1 for kNoWord and for words not in S1.
-                const std::int32_t latest = latestOfWord[words[position]];
+                // kNoWord and the words not in S1 have no occurrences.
+                const std::int32_t word = words[position];
                 found[2 * listed] = position;
-                found[2 * listed + 1] = latest;
-                listed += std::int32_t(latest >= 0);
+                found[2 * listed + 1] = word;
+                listed += std::int32_t(wordStarts[word + 1] > wordStarts[word]);
             }
             for (std::int32_t k = 0; k < listed; ++k) {
-                const std::int32_t position = found[2 * k];
-                for (std::int32_t start = found[2 * k + 1]; start >= 0; start = previous[start])
-                    ++hits[start + shift - position];
+                std::int32_t* const counters = hits + (shift - found[2 * k]);
+                const std::int32_t word = found[2 * k + 1];
+                const std::int32_t end = wordStarts[word + 1];
+                for (std::int32_t at = wordStarts[word]; at < end; ++at)
+                    ++counters[occurrences[at]];
             }
         }
     }
     return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density, 0);
 }
 RW_VECTOR_BUILDS(std::int32_t, FindDiagonalIn,
-                 (const std::int32_t* latestOfWord, const std::int32_t* previous, std::int32_t length1,
+                 (const std::int32_t* wordStarts, const std::int32_t* occurrences, std::int32_t length1,
                   const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal, std::int32_t& density,
                   std::vector<std::int32_t>& histogram),
-                 (latestOfWord, previous, length1, s2, length2, diagonal, density, histogram))
+                 (wordStarts, occurrences, length1, s2, length2, diagonal, density, histogram))
 } // namespace
 
 std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
@@ -358,7 +386,7 @@ std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length
     density = 0;
     if (!fBuilt)
         return -108;
-    return FindDiagonalIn(fLatestOfWord.data(), fPrevious.data(), fLength, s2, length2, diagonal, density, histogram);
+    return FindDiagonalIn(fWordStarts.data(), fOccurrences.data(), fLength, s2, length2, diagonal, density, histogram);
 }
 
 void DensestDiagonal(const std::vector<std::int32_t>& histogram, std::int32_t length1, std::int32_t length2,

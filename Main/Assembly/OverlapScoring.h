@@ -72,6 +72,12 @@ private:
     // does not follow the previous one in S1, in one look-up of a small table rather than two. One
     // entry more, always -1, stands for "no word ends here".
     std::vector<std::int32_t> fLatestOfWord;
+    // The occurrences of every word, latest first, word after word: those of the word with code c
+    // from fWordStarts[c] to fWordStarts[c + 1] (empty for kNoWord) in fOccurrences.
+    std::vector<std::int32_t> fWordStarts;
+    std::vector<std::int32_t> fOccurrences;
+    // The code of the word indexed at each start, kNoWord where none is; kept for the next build.
+    std::vector<std::uint16_t> fCodeAt;
     std::int32_t fNextNode = 1;
     std::int32_t fLength = 0;
     const void* fOwner = nullptr;

@@ -329,6 +329,10 @@ void CPersistentAlignmentData::RenumberChangedChildren()
 {
     if (!gChildOrderSwitch)
         return;
+    if (fNumberingHolds > 0) {
+        fNumberingWanted = true;
+        return;
+    }
     const std::vector<CPersistentAlignmentData*>& items = fChildren.Items();
     const auto count = std::int32_t(items.size());
     fBulkUpdate = true;
@@ -342,6 +346,27 @@ void CPersistentAlignmentData::RenumberChangedChildren()
     }
     fNumberedChildren = count;
     fBulkUpdate = false;
+}
+
+void CPersistentAlignmentData::ReleaseChildNumbering()
+{
+    if (fNumberingHolds <= 0 || --fNumberingHolds > 0)
+        return;
+    if (std::exchange(fNumberingWanted, false))
+        RenumberChangedChildren();
+}
+
+ChildNumberingHold::ChildNumberingHold(CPersistentAlignmentData* data)
+    : fData(HXCounted<CPersistentAlignmentData>::Share(data))
+{
+    if (fData)
+        fData->HoldChildNumbering();
+}
+
+ChildNumberingHold::~ChildNumberingHold()
+{
+    if (fData)
+        fData->ReleaseChildNumbering();
 }
 
 bool CPersistentAlignmentData::ReorderChildren(const std::vector<CPersistentAlignment*>& items)

@@ -133,6 +133,15 @@ public:
     std::int32_t CountFreezers() const;
     // Whether RenumberChildren stores the children's order indexes (process-wide switch).
     static void SetChildOrderSwitch(bool on);
+    // Order indexes written once for a run of changes. While a hold is kept, a change that would
+    // number the children (AddChild, AppendChild with renumber, MoveChild, RenumberChildren,
+    // ReorderChildren) only notes the first child whose place changed; the last release numbers
+    // the children from there to the end, each with its place, when any change asked for numbers.
+    // Until then the children placed or moved keep the order index of their earlier place. A run
+    // of joins, each of which puts its new contig first in the same folder, so numbers the folder
+    // once instead of once a join. Holds nest; ChildNumberingHold keeps one for a scope.
+    void HoldChildNumbering() { ++fNumberingHolds; }
+    void ReleaseChildNumbering();
 
     // Names, notes, texts.
     void GetName(std::int32_t capacity, unsigned char* buffer) const;
@@ -350,6 +359,9 @@ private:
     // The leading children known to carry their place as order index: an append numbers only
     // the children after them, so filling a folder one item at a time stays linear.
     std::int32_t fNumberedChildren = 0;
+    // Holds kept on the numbering, and whether a change asked for numbers while one was kept.
+    std::int32_t fNumberingHolds = 0;
+    bool fNumberingWanted = false;
     std::uint8_t fModifiedLevel = 0;
     CPersistentAlignmentData* fParent = nullptr;
     CPersistentAlignment* fOwner = nullptr;
@@ -362,6 +374,18 @@ private:
     bool fBulkUpdate = false;
     bool fStoredRecordRemoved = false;
     std::uint8_t fViewFlags = 0;
+};
+
+// Keeps a hold on the numbering of the data's children for its scope (none for null data).
+class ChildNumberingHold {
+public:
+    explicit ChildNumberingHold(CPersistentAlignmentData* data);
+    ~ChildNumberingHold();
+    ChildNumberingHold(const ChildNumberingHold&) = delete;
+    ChildNumberingHold& operator=(const ChildNumberingHold&) = delete;
+
+private:
+    HXCounted<CPersistentAlignmentData> fData;
 };
 
 // The data of contigs: caches its numbering reference (the first child with the reference-sequence

@@ -312,6 +312,59 @@ CPersistentAlignment* JoinUntilFailure(CPersistentAlignment& a, std::int32_t aOf
 }
 } // namespace FailingJoin
 
+// Regression: the comparing workers serve every pass of a run, and each kept the word index of
+// the last item it compared first, known by that item's address, length and strand. A contig the
+// joins made at the address of an item they had freed, as long as it, was then compared by the
+// freed item's bases (runs of 28,000 reads named their contigs differently from run to run). Here
+// the join hands back its second item itself, given other bases of the same length, which is what
+// the worker sees when the memory of a freed item is reused: the next pass compares it by its new
+// bases and joins it with the read they overlap.
+namespace ReusedItem {
+int gJoins = 0;
+std::string gNewBases;
+
+CPersistentAlignment* JoinIntoSecond(CPersistentAlignment&, std::int32_t, CPersistentAlignment& b, std::int32_t)
+{
+    if (++gJoins == 1) {
+        const std::vector<std::uint8_t> codes = Codes(gNewBases);
+        b.GetRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+        b.GetRecord()->SetTrimStart(0);
+        b.GetRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+    }
+    b.Retain();
+    return &b;
+}
+} // namespace ReusedItem
+
+TEST(AssembleItems, NextPassComparesAnItemByItsOwnBasesAtAReusedAddress)
+{
+    const std::string genome = RandomBases(2400, 4107);
+    const unsigned threadsBefore = GetAssemblyThreads();
+    // One worker, which compares every first item; without the shared-word filter it indexes each
+    // one (a pair or two a block are counted one by one).
+    SetAssemblyThreads(1);
+    SetSharedWordFilter(false);
+    ScratchProject project;
+    EngineParameters parameters(0);
+    ItemList group;
+    for (const auto& [name, at] : {std::pair<const char*, std::size_t>{"r1", 0}, {"r2", 350}, {"r3", 1500}}) {
+        Item item = FragmentItem(name, genome.substr(at, 600));
+        project.root->AddChild(item.Get(), 100000, false);
+        group.push_back(item);
+    }
+    // r2 joins r1 and comes back as long as before, now overlapping r3 by 300 bases (the old r2
+    // shares nothing with r3).
+    ReusedItem::gJoins = 0;
+    ReusedItem::gNewBases = genome.substr(1200, 600);
+    SetContigJoiner(ReusedItem::JoinIntoSecond);
+    auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+    AssembleItems(group, nullptr, *statistic);
+    SetContigJoiner(nullptr);
+    SetSharedWordFilter(true);
+    SetAssemblyThreads(threadsBefore);
+    EXPECT_EQ(ReusedItem::gJoins, 2) << "r1 with r2, then the new r2 with r3";
+}
+
 TEST(AssembleItems, FailingJoinLosesNoRead)
 {
     using FailingJoin::Failure;

@@ -301,8 +301,9 @@ TEST(CompareDirtyData, TrueOverlapsPassTheDensityTestAtEveryMinimumOverlap)
         std::printf("minimum overlap %d: %d true overlaps, %d rejected; %d below the minimum read as a rate\n",
                     minimum, checked, rejected, belowMinimumAsRate);
         EXPECT_GT(checked, 20) << minimum;
-        if (minimum == 500)
+        if (minimum == 500) {
             EXPECT_GT(belowMinimumAsRate, 0) << "the reads no longer show what the old rule lost";
+        }
     }
     SetProjectMinOverlap(20);
     ReleaseWordIndex();

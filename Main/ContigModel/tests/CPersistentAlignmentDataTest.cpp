@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -665,6 +666,157 @@ TEST(AlignmentData, ChildOrderIndexesFollowEveryChangeOfTheList)
         folder->AddChild(newChild(), at);
         expectNumbered("insert at " + std::to_string(at));
     }
+}
+
+// A hold on the numbering changes when the order indexes are written, never what they end as: two
+// folders taken through the same changes, one of them under a hold for each batch, carry the same
+// order index on every child once a batch ends with a change that numbers (as a join that puts its
+// contig first does), and the held folder's records are not rewritten while the hold lasts.
+TEST(AlignmentData, HeldNumberingEndsAsNumberingAtEveryChange)
+{
+    auto plain = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false));
+    auto held = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false));
+    std::vector<Data> kept;
+    const auto newChild = [&] {
+        kept.push_back(Fragment(nullptr, "ACGT"));
+        return kept.back().Get();
+    };
+    const auto orders = [](const Data& folder) {
+        std::vector<std::int32_t> out;
+        for (std::int32_t index = 1; index <= folder->Children().GetCount(); ++index)
+            out.push_back(folder->Children().GetAt(index)->GetDBRecord()->GetSortOrder());
+        return out;
+    };
+    std::mt19937 random(20261230);
+    const auto pick = [&](std::int32_t count) { return std::int32_t(random() % std::uint32_t(count)) + 1; };
+    bool sawStaleIndexUnderHold = false;
+    for (int batch = 0; batch < 80; ++batch) {
+        {
+            ChildNumberingHold hold(held.Get());
+            const int changes = 1 + int(random() % 12);
+            for (int change = 0; change < changes; ++change) {
+                const std::int32_t count = plain->Children().GetCount();
+                const int action = count < 3 ? 0 : int(random() % 6);
+                switch (action) {
+                case 0: {
+                    const std::int32_t at = pick(count + 1);
+                    plain->AddChild(newChild(), at);
+                    held->AddChild(newChild(), at);
+                    break;
+                }
+                case 1: {
+                    const std::int32_t at = pick(count);
+                    plain->RemoveChild(plain->Children().GetAt(at), false);
+                    held->RemoveChild(held->Children().GetAt(at), false);
+                    break;
+                }
+                case 2: {
+                    const std::int32_t from = pick(count), to = pick(count);
+                    plain->MoveChild(from, to);
+                    held->MoveChild(from, to);
+                    break;
+                }
+                case 3:
+                    plain->AppendChild(newChild(), false, true);
+                    held->AppendChild(newChild(), false, true);
+                    break;
+                case 4:
+                    plain->AppendChild(newChild(), false, false);
+                    held->AppendChild(newChild(), false, false);
+                    break;
+                default:
+                    plain->RenumberChildren();
+                    held->RenumberChildren();
+                    break;
+                }
+            }
+            // The join's own change: its contig goes first.
+            plain->AddChild(newChild(), 1);
+            held->AddChild(newChild(), 1);
+            const std::vector<std::int32_t> before = orders(held);
+            for (std::size_t at = 0; at < before.size(); ++at)
+                if (before[at] != std::int32_t(at + 1))
+                    sawStaleIndexUnderHold = true;
+        }
+        ASSERT_EQ(orders(held), orders(plain)) << "batch " << batch;
+        for (std::int32_t index = 1; index <= held->Children().GetCount(); ++index)
+            ASSERT_EQ(held->Children().GetAt(index)->GetDBRecord()->GetSortOrder(), index) << "batch " << batch;
+        if (held->Children().GetCount() > 60)
+            for (std::int32_t index = held->Children().GetCount(); index > 30; --index) {
+                plain->RemoveChild(plain->Children().GetAt(index), false);
+                held->RemoveChild(held->Children().GetAt(index), false);
+            }
+    }
+    EXPECT_TRUE(sawStaleIndexUnderHold) << "the hold wrote the order indexes at every change";
+}
+
+// What a release writes, by the changes made under the hold.
+TEST(AlignmentData, NumberingReleaseWritesOnlyWhatWasAskedFor)
+{
+    struct Row {
+        const char* name;
+        std::function<void(CPersistentAlignmentData& folder, CPersistentAlignmentData& extra)> changes;
+        std::vector<std::int32_t> whileHeld; // the children's order indexes just before the release
+        std::vector<std::int32_t> after;     // and after it
+    };
+    const std::vector<Row> rows = {
+        {"inserts first, each pushing the others down",
+         [](CPersistentAlignmentData& folder, CPersistentAlignmentData& extra) { folder.AddChild(&extra, 1); },
+         {0, 1, 2, 3}, {1, 2, 3, 4}},
+        {"a removal alone asks for no numbers, as without a hold",
+         [](CPersistentAlignmentData& folder, CPersistentAlignmentData&) { folder.RemoveChild(folder.Children().GetAt(1), false); },
+         {2, 3}, {2, 3}},
+        {"an append without numbering stays unnumbered",
+         [](CPersistentAlignmentData& folder, CPersistentAlignmentData& extra) { folder.AppendChild(&extra, false, false); },
+         {1, 2, 3, 0}, {1, 2, 3, 0}},
+        {"a move numbers from the first place it changed",
+         [](CPersistentAlignmentData& folder, CPersistentAlignmentData&) { folder.MoveChild(3, 2); },
+         {1, 3, 2}, {1, 2, 3}},
+        {"a nested hold leaves the writing to the outer one",
+         [](CPersistentAlignmentData& folder, CPersistentAlignmentData& extra) {
+             ChildNumberingHold inner(&folder);
+             folder.AddChild(&extra, 2);
+         },
+         {1, 0, 2, 3}, {1, 2, 3, 4}},
+    };
+    for (const Row& row : rows) {
+        auto folder = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false));
+        std::vector<Data> children = {Fragment(nullptr, "A"), Fragment(nullptr, "C"), Fragment(nullptr, "G")};
+        for (Data& child : children)
+            folder->AppendChild(child.Get(), false, true);
+        Data extra = Fragment(nullptr, "T");
+        const auto orders = [&] {
+            std::vector<std::int32_t> out;
+            for (std::int32_t index = 1; index <= folder->Children().GetCount(); ++index)
+                out.push_back(folder->Children().GetAt(index)->GetDBRecord()->GetSortOrder());
+            return out;
+        };
+        {
+            ChildNumberingHold hold(folder.Get());
+            row.changes(*folder, *extra);
+            EXPECT_EQ(orders(), row.whileHeld) << row.name;
+        }
+        EXPECT_EQ(orders(), row.after) << row.name;
+        // The release leaves the folder knowing its numbers: the next append numbers itself.
+        Data last = Fragment(nullptr, "A");
+        folder->AppendChild(last.Get(), false, true);
+        EXPECT_EQ(last->GetDBRecord()->GetSortOrder(), folder->GetChildCount()) << row.name;
+    }
+    // With the child-order switch off nothing is written, at the release either.
+    auto folder = Data::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 1, false));
+    Data a = Fragment(nullptr, "A");
+    Data b = Fragment(nullptr, "C");
+    folder->AppendChild(a.Get(), false, true);
+    CPersistentAlignmentData::SetChildOrderSwitch(false);
+    {
+        ChildNumberingHold hold(folder.Get());
+        folder->AddChild(b.Get(), 1);
+    }
+    CPersistentAlignmentData::SetChildOrderSwitch(true);
+    EXPECT_EQ(a->GetDBRecord()->GetSortOrder(), 1);
+    EXPECT_EQ(b->GetDBRecord()->GetSortOrder(), 0);
+    // No data, no hold.
+    ChildNumberingHold none(nullptr);
 }
 
 } // namespace

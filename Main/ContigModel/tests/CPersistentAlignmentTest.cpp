@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 using namespace ContigTest;
 
@@ -432,6 +433,90 @@ TEST(ContigJoin, DefaultNamesAreRecognisedByTheirPattern)
     EXPECT_FALSE(IsDefaultContigName("Cont"));
     EXPECT_FALSE(IsDefaultContigName(""));
     EXPECT_TRUE(IsDefaultContigName("My contig"));
+}
+
+// A run of joins with the project folder's numbering held, as the assembly joins, builds the same
+// contigs as joins one by one, and the folder's children end numbered by their places: each join's
+// contig went first and pushed the others down, and its sources left the folder.
+TEST(ContigJoin, JoinsUnderANumberingHoldBuildTheSameNumberedTree)
+{
+    std::mt19937 random(7301);
+    std::string genome;
+    for (int i = 0; i < 420; ++i)
+        genome.push_back("ACGT"[random() % 4]);
+    struct Tree {
+        Item root = NewItem(1);
+        std::vector<Item> reads;
+    };
+    const auto build = [&] {
+        Tree tree;
+        for (int r = 0; r < 6; ++r) {
+            tree.reads.push_back(FragmentItem(genome.substr(std::size_t(60 * r), 120), 0, "read" + std::to_string(r)));
+            tree.root->AddChild(tree.reads.back().Get(), 100000, false);
+            // Items that join nothing sit between the reads and after them.
+            tree.root->AddChild(FragmentItem(std::string(40, "ACGT"[r % 4]), 0, "other" + std::to_string(r)).Get(), 100000,
+                                false);
+        }
+        return tree;
+    };
+    // The reads joined in a chain: each contig takes the next read at that read's genome start.
+    const auto join = [&](Tree& tree) {
+        Item contig = Item::Share(tree.reads[0].Get());
+        for (std::size_t r = 1; r < tree.reads.size(); ++r)
+            contig = Item::Adopt(tree.root->JoinContigs(*contig, 0, *tree.reads[r], std::int32_t(60 * r)));
+        return contig;
+    };
+    const auto describe = [](CPersistentAlignment& folder) {
+        std::vector<std::string> out;
+        for (std::int32_t index = 1; index <= folder.CountChildren(); ++index) {
+            CPersistentAlignment& child = *folder.GetChild(index);
+            // Contig names come from the process's counter, which the two trees share.
+            std::string text = (child.IsContig() ? std::string("contig") : child.GetName()) + "#" +
+                               std::to_string(child.GetRecord()->GetSortOrder());
+            for (std::int32_t inner = 1; inner <= child.CountChildren(); ++inner) {
+                CPersistentAlignment& read = *child.GetChild(inner);
+                text += " " + read.GetName() + "@" + std::to_string(read.GetData()->GetOffset()) + "#" +
+                        std::to_string(read.GetRecord()->GetSortOrder()) + ":" + Kept(*read.GetData());
+            }
+            out.push_back(text);
+        }
+        return out;
+    };
+    Tree plain = build();
+    Tree held = build();
+    Item plainContig = join(plain);
+    Item heldContig;
+    {
+        ChildNumberingHold hold(held.root->GetData());
+        heldContig = join(held);
+        // Until the release the items pushed down keep the order index of their first place.
+        EXPECT_EQ(held.root->GetChild(7)->GetName(), "other5");
+        EXPECT_EQ(held.root->GetChild(7)->GetRecord()->GetSortOrder(), 12);
+    }
+    // The tree without the hold ends with the numbers of its last join's insertion, before its
+    // sources left: the two trees are compared once both are numbered.
+    plain.root->GetData()->RenumberChildren();
+    ASSERT_EQ(held.root->CountChildren(), 7);
+    EXPECT_EQ(held.root->GetChild(1), heldContig.Get());
+    EXPECT_EQ(describe(*held.root), describe(*plain.root));
+    EXPECT_EQ(Kept(*heldContig->GetData()), Kept(*plainContig->GetData()));
+    for (std::int32_t index = 1; index <= held.root->CountChildren(); ++index)
+        EXPECT_EQ(held.root->GetChild(index)->GetRecord()->GetSortOrder(), index) << held.root->GetChild(index)->GetName();
+
+    // A reorder under the hold (a sort after the joins) ends the same way as one without.
+    const auto reversed = [](CPersistentAlignment& folder) {
+        std::vector<CPersistentAlignment*> items;
+        for (std::int32_t index = folder.CountChildren(); index >= 1; --index)
+            items.push_back(folder.GetChild(index));
+        return items;
+    };
+    EXPECT_TRUE(plain.root->GetData()->ReorderChildren(reversed(*plain.root)));
+    {
+        ChildNumberingHold hold(held.root->GetData());
+        EXPECT_TRUE(held.root->GetData()->ReorderChildren(reversed(*held.root)));
+        EXPECT_EQ(held.root->GetChild(7)->GetRecord()->GetSortOrder(), 1) << "written before the release";
+    }
+    EXPECT_EQ(describe(*held.root), describe(*plain.root));
 }
 
 TEST(ContigJoin, TwoFragmentsWithAnIndelBecomeOneAlignedContig)
