@@ -1,7 +1,7 @@
 // While a batch of files is imported, the program keeps answering the person and the scripts: a
 // few times a second, between two files and between two records of one file, the scripts'
 // questions are answered, the windows paint, and Escape or Command-period stops the batch. Without
-// it an import of thousands of files kept the main thread until its end (issue 73).
+// it an import of thousands of files kept the main thread until its end.
 //
 // One batch at a time on the main thread; a batch inside another (a project file among the files
 // of an open request) shares the outer one's look and its cancel.

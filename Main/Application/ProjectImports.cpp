@@ -112,7 +112,7 @@ bool ProgressNoticeShown(DialogPtr opened)
 
 // The imports' progress notice: opened once, then its texts are changed in place. Opened anew for
 // every file, it was a new window each time, which flickered, and took the keyboard from the
-// notice the person had just pressed Escape in (issue 73).
+// notice the person had just pressed Escape in.
 void ShowProgress(const std::string& p0, const std::string& p1, const std::string& p2, const std::string& p3)
 {
     static DialogPtr opened = nullptr;
@@ -247,7 +247,7 @@ std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& co
 // name orders them (stable, by the same comparison) but in memory, and detached in the
 // container's own order, where the stored list finds each next entry at once. The container's
 // sort moved its stored entries one by one, which for the 9,000 files of one open request kept the
-// program from answering for a second and a half (issue 73).
+// program from answering for a second and a half.
 std::vector<HXCounted<CPersistentAlignment>> TakeChildrenByName(CPersistentAlignment& container)
 {
     std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
@@ -1136,7 +1136,7 @@ void CProjectGelsDoc::ImportFolder()
         // In name order, as the files of an open request come in: the project list sorts its
         // items by name as they arrive, and moved the stored entry of each item out of place one
         // by one, renumbering those behind it each time; for 4,500 reads whose names did not
-        // follow their files' names that kept the program from answering for seconds (issue 73).
+        // follow their files' names that kept the program from answering for seconds.
         std::vector<HXCounted<CPersistentAlignment>> added = Shared(collected);
         std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) {
             return CPersistentAlignment::CompareNames(*a, *b) < 0;

@@ -768,7 +768,7 @@ OSErr putNth(AEDescList* list, long index, DescType type, const std::string& pay
 // The list this thread last read an item of, parsed. A caller walking a list by index (every
 // handler of a file list) parsed and copied the whole list once for each item, which made reading
 // the 2,000 files of one open request take a quarter of a second of the program's main thread
-// (issue 73). The parse is used again only while the list's bytes are the same bytes.
+//. The parse is used again only while the list's bytes are the same bytes.
 struct ParsedList {
     DescType type = typeNull;
     std::string payload;

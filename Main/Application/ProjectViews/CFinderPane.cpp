@@ -342,7 +342,7 @@ void CFinderPane::SelectItems(const CAlignmentList& items, bool scrollToSelectio
         return;
     // Many at once (the thousands of files of an import) are selected without drawing each, and
     // the view is drawn again once: drawn one by one, and each looked up in the project's list,
-    // 2,000 imported traces took half a second to select, 4,000 two seconds (issue 73).
+    // 2,000 imported traces took half a second to select, 4,000 two seconds.
     constexpr std::int32_t kDrawnOneByOne = 50;
     if (items.GetCount() > kDrawnOneByOne) {
         std::vector<CPersistentAlignment*> many;

@@ -132,7 +132,7 @@ void CFinderView::SelectionChanged()
 {
     // The item counts of the icon views' header change with the selection; the list has none. The
     // strip is drawn now: left to the next whole redraw, it kept "(3 items selected)" after a
-    // click on the empty area had emptied the selection (issue 74).
+    // click on the empty area had emptied the selection.
     if (ownerPane_ && ownerPane_->RedrawHeaderStrip())
         Prepare(); // the view draws on from here
     NotifyObservers(kItemViewSelectionChanged, nullptr);
