@@ -855,6 +855,27 @@ protected:
         else
             xdotool({"click", "1"});
     }
+    // The same, once the program has handled it: the (last) button's release in that window, and
+    // the program asleep after it (see programTookInput), so the selection the click made is there.
+    bool clickFirstRowAndWait(const fs::path& log, const std::string& projectTitle, int clicks = 1)
+    {
+        const std::size_t mark = logMark(log);
+        clickFirstRow(log, projectTitle, clicks);
+        return programTookInput(log, mark, "mouse up in \"" + projectTitle + "\"", {}, 20s, clicks);
+    }
+    // The wheel turned `turns` notches at the pointer over the window titled `title` (xdotool's
+    // button 4 up, 5 down), once the program has handled the last of them: each notch is a line
+    // of the screen trace, and the program then goes to sleep with the view scrolled.
+    bool wheelAndWait(const std::string& title, const std::string& button, int turns)
+    {
+        return wheelAndWait(log_, title, button, turns);
+    }
+    bool wheelAndWait(const fs::path& log, const std::string& title, const std::string& button, int turns)
+    {
+        const std::size_t mark = logMark(log);
+        xdotool({"click", "--repeat", std::to_string(turns), "--delay", "50", button});
+        return programTookInput(log, mark, "wheel in \"" + title + "\"", {}, 20s, turns);
+    }
     // Whether no visible window has the title any more, within ten seconds. (Taken as a pattern,
     // "Contig[0001]" looked for "Contig0" or "Contig1", and the window was always gone.)
     bool windowGone(const std::string& title) { return windowGoneMatching(wholeTitlePattern(title)); }
