@@ -661,6 +661,34 @@ protected:
             *why = "\"" + item + "\" is not an enabled item of the " + menu + " menu";
         return false;
     }
+    // Presses the key `presses` times in the open menu (or submenu) titled `menu`, each press once
+    // the menu has moved to the item before (a press sent while the menu is still taking the
+    // keyboard is lost); whether it followed every press. Fails the case, naming the press, when not.
+    bool pressInMenu(const fs::path& log, const std::string& menu, const std::string& key, int presses)
+    {
+        const std::string at = "menu \"" + menu + "\" at ";
+        for (int press = 0; press < presses; ++press) {
+            const int moved = occurrences(log, at);
+            xdotool({"key", key});
+            if (!ProcessDriver::waitForMore(log, at, moved, 10s)) {
+                ADD_FAILURE() << "the " << menu << " menu did not follow " << key << " " << press + 1 << "\n" << readFile(log);
+                return false;
+            }
+        }
+        return true;
+    }
+    // Opens the submenu titled `submenu` of the item the open menu is at, with Right, once the
+    // submenu says it is open; whether it did.
+    bool openSubmenu(const fs::path& log, const std::string& submenu)
+    {
+        const std::string opened = "menu \"" + submenu + "\" open";
+        const int before = occurrences(log, opened);
+        xdotool({"key", "Right"});
+        if (ProcessDriver::waitForMore(log, opened, before, 10s))
+            return true;
+        ADD_FAILURE() << "the " << submenu << " submenu did not open\n" << readFile(log);
+        return false;
+    }
     // Opens a menu of a window's bar, walks to the item of that title and takes it with Return.
     void chooseFromMenu(const std::string& windowTitle, const std::string& menu, const std::string& item)
     {
@@ -805,6 +833,15 @@ protected:
         xdotool({"key", "--clearmodifiers", key});
         return programTookInput(log, mark, title.empty() ? "key down in \"" : "key down in \"" + title + "\"", {});
     }
+    // Text typed (xdotool's type, a key a letter: plain ASCII, no Return) into the window titled
+    // `title`, which has the activation, once the program has handled its last key: each letter is
+    // a key down the window says (Shift for a capital is none).
+    bool typeAndWait(const std::string& title, const std::string& text, int delayMs = 40)
+    {
+        const std::size_t mark = logMark(log_);
+        xdotool({"type", "--delay", std::to_string(delayMs), text});
+        return programTookInput(log_, mark, "key down in \"" + title + "\"", {}, 20s, int(text.size()));
+    }
     // Whether the program's last word on the activation gives it to its window titled `title`:
     // the window manager has given the window the activation and the program has taken it there,
     // so its keys and clicks go to that window.
@@ -835,6 +872,29 @@ protected:
         }
         ADD_FAILURE() << "waited 30 s for the program to take the activation of \"" << title << "\"\n" << readFile(log);
         return false;
+    }
+
+    // A key to the program's window titled `title` (a dialog's Return, say) once the window has
+    // shown and the program has taken its activation, and until the program has handled the key.
+    // Fails the case, naming the window, when it never shows.
+    bool keyToWindow(const std::string& title, const std::string& key)
+    {
+        if (!waitForText(log_, "shown \"" + title + "\"")) {
+            ADD_FAILURE() << "waited 30 s for \"" << title << "\" to show\n" << readFile(log_);
+            return false;
+        }
+        return activate(windowNamed(title), title) && keyAndWait(title, key);
+    }
+    // A press of the mouse at one screen point and its release at another (the button held along
+    // the way), once the program has handled the release in the window titled `title`.
+    bool dragAndWait(const std::string& title, std::pair<int, int> from, std::pair<int, int> to)
+    {
+        pointerTo(from.first, from.second);
+        const std::size_t mark = logMark(log_);
+        xdotool({"mousedown", "1"});
+        pointerTo(to.first, to.second);
+        xdotool({"mouseup", "1"});
+        return programTookInput(log_, mark, "mouse up in \"" + title + "\"", {});
     }
 
     // A click at a point of the content of the window with that title.
@@ -1208,6 +1268,27 @@ protected:
         return true;
     }
     std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
+    // A key (xdotool's name) pressed in the program's window titled `title`, which has the
+    // activation, once the program has handled it: the window says it got the key, and a question
+    // over the scripting socket, answered from the run loop after what came before it, has come
+    // back. For keys after which the program does not go to sleep at once (a save, a window or a
+    // dialog closed), so that keyAndWait's sign never comes. Fails the case, naming the key, when
+    // the window never gets it.
+    bool keyAndAnswered(const std::string& title, const std::string& key)
+    {
+        const std::size_t mark = logMark(log_);
+        xdotool({"key", "--clearmodifiers", key});
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (traceLineAfter(readFile(log_), mark, "key down in \"" + title + "\"") == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "waited 20 s for \"" << title << "\" to get " << key << "\n" << readFile(log_).substr(mark);
+                return false;
+            }
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        (void)client({"count", "windows"});
+        return true;
+    }
     // The X window of the program's window named `title` once it has come forward as the program
     // brings it forward, so that a window activated afterwards keeps the activation; empty when it
     // did not come. The window manager gives a new window the activation as it maps it, but the
