@@ -28,15 +28,18 @@ TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
 
     // The Edit enzymes box, then New, the third of the file buttons above it.
     ASSERT_TRUE(clickAndWait("Restriction Enzymes", 345, 56));
-    ASSERT_TRUE(clickAndWait("Restriction Enzymes", 488, 25));
+    // With New the name field blinks its caret in a loop of the dialog's own, where the program
+    // does not sleep: the keys after it go once the dialog has said it got the one before, and
+    // queue behind it.
+    ASSERT_TRUE(clickAndReceived("Restriction Enzymes", 488, 25));
     screenshot("enzyme-editing-1.png");
     // The name field is the target; Tab goes on to the site field, where a capital turns small
-    // and a digit or a hyphen is refused. Each key once the program has handled the one before.
-    ASSERT_TRUE(typeAndWait("Restriction Enzymes", "ZzeI", 60));
-    ASSERT_TRUE(keyAndWait("Restriction Enzymes", "Tab"));
-    ASSERT_TRUE(typeAndWait("Restriction Enzymes", "GG1ta-cc", 60));
+    // and a digit or a hyphen is refused.
+    ASSERT_TRUE(typeAndReceived("Restriction Enzymes", "ZzeI", 60));
+    ASSERT_TRUE(keyReceived(log_, "Restriction Enzymes", "Tab"));
+    ASSERT_TRUE(typeAndReceived("Restriction Enzymes", "GG1ta-cc", 60));
     screenshot("enzyme-editing-2.png");
-    ASSERT_TRUE(keyAndWait("Restriction Enzymes", "Return"));
+    ASSERT_TRUE(keyReceived(log_, "Restriction Enzymes", "Return"));
     screenshot("enzyme-editing-3.png");
 
     // Save, the second of the file buttons.

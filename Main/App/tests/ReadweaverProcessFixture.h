@@ -790,6 +790,29 @@ protected:
                       << "\"\n" << text.substr(std::min(mark, text.size()));
         return false;
     }
+    // Waits until a window of the program has said it got an input sent after `mark` (`times`
+    // lines `begins` ... `ends`), without waiting for the program to go to sleep after it: for a
+    // window that keeps the program from sleeping (a dialog running its own loop). Input sent next
+    // queues behind it and is handled after it. Fails the case, naming the input, when it does not
+    // come within the limit.
+    bool programGotInput(const fs::path& log, std::size_t mark, const std::string& begins, const std::string& ends,
+                         std::chrono::milliseconds limit = 20s, int times = 1)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string text;
+        while (std::chrono::steady_clock::now() < deadline) {
+            text = readFile(log);
+            std::size_t received = mark > 0 ? mark - 1 : std::string::npos;
+            for (int line = 0; line < times && (line == 0 || received != std::string::npos); ++line)
+                received = traceLineAfter(text, received == std::string::npos ? 0 : received + 1, begins, ends);
+            if (received != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        ADD_FAILURE() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s for the program to get "
+                      << times << " of the input it says as \"" << begins << "..." << ends << "\"\n" << text.substr(std::min(mark, text.size()));
+        return false;
+    }
     // Waits until the program has gone to sleep for want of events after the last line of the log
     // that holds `what` (a menu's choice, say): the command has run, or the dialog it opened waits
     // for the person. Fails the case, naming what it waited after, when that does not happen.
@@ -833,6 +856,23 @@ protected:
         xdotool({"key", "--clearmodifiers", key});
         return programTookInput(log, mark, title.empty() ? "key down in \"" : "key down in \"" + title + "\"", {});
     }
+    // A key (xdotool's name) pressed in the window titled `title`, which has the activation, once
+    // the window says it got it: what is sent next (Ctrl+Q after Ctrl+S) queues behind it, and the
+    // program handles it only after this key. Fails the case, naming the key, when it never comes.
+    bool keyReceived(const fs::path& log, const std::string& title, const std::string& key)
+    {
+        const std::size_t mark = logMark(log);
+        xdotool({"key", "--clearmodifiers", key});
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (traceLineAfter(readFile(log), mark, "key down in \"" + title + "\"") == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "waited 20 s for \"" << title << "\" to get " << key << "\n" << readFile(log).substr(mark);
+                return false;
+            }
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        return true;
+    }
     // Text typed (xdotool's type, a key a letter: plain ASCII, no Return) into the window titled
     // `title`, which has the activation, once the program has handled its last key: each letter is
     // a key down the window says (Shift for a capital is none).
@@ -841,6 +881,23 @@ protected:
         const std::size_t mark = logMark(log_);
         xdotool({"type", "--delay", std::to_string(delayMs), text});
         return programTookInput(log_, mark, "key down in \"" + title + "\"", {}, 20s, int(text.size()));
+    }
+    // The same, once the window has said it got the last key (see programGotInput).
+    bool typeAndReceived(const std::string& title, const std::string& text, int delayMs = 40)
+    {
+        const std::size_t mark = logMark(log_);
+        xdotool({"type", "--delay", std::to_string(delayMs), text});
+        return programGotInput(log_, mark, "key down in \"" + title + "\"", {}, 20s, int(text.size()));
+    }
+    // A click at a point of the content of the window titled `title`, once the window has said it
+    // got the button's release (see programGotInput).
+    bool clickAndReceived(const std::string& title, int h, int v)
+    {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        pointerTo(x, y);
+        const std::size_t mark = logMark(log_);
+        xdotool({"click", "1"});
+        return programGotInput(log_, mark, "mouse up in \"" + title + "\"", {});
     }
     // Whether the program's last word on the activation gives it to its window titled `title`:
     // the window manager has given the window the activation and the program has taken it there,
@@ -1276,16 +1333,8 @@ protected:
     // the window never gets it.
     bool keyAndAnswered(const std::string& title, const std::string& key)
     {
-        const std::size_t mark = logMark(log_);
-        xdotool({"key", "--clearmodifiers", key});
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (traceLineAfter(readFile(log_), mark, "key down in \"" + title + "\"") == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ADD_FAILURE() << "waited 20 s for \"" << title << "\" to get " << key << "\n" << readFile(log_).substr(mark);
-                return false;
-            }
-            std::this_thread::sleep_for(kLookPeriod);
-        }
+        if (!keyReceived(log_, title, key))
+            return false;
         (void)client({"count", "windows"});
         return true;
     }
