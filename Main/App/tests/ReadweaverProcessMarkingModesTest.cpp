@@ -47,8 +47,7 @@ protected:
     bool choose(const std::string& item)
     {
         const bool chosen = chooseNamedInWindow(kEditorTitle, "Display", item);
-        std::this_thread::sleep_for(300ms);
-        return chosen;
+        return chosen && programIdleAfter(log_, "menu \"Display\" chose " + item);
     }
 
     // Two reads, the first with an N at column 8; a G typed over the second read's T at column 3.
@@ -116,8 +115,7 @@ TEST_F(ReadweaverMarkingModes, TheDisplayMenuSwitchesTheMarksOfEditsAndAmbiguiti
     EXPECT_LT(notUnderlined, plainFoot + 2) << plainFoot << " dark pixels under the N at first, " << notUnderlined << " after Don't";
 
     // The menu's picture with the modes' check marks, for a person to look at.
-    openMenu(kEditorTitle, "Display");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(openMenu(kEditorTitle, "Display"));
     rootShot("marking-modes-menu");
     xdotool({"key", "Escape"});
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
@@ -135,8 +133,8 @@ TEST_F(ReadweaverMarkingModes, TheModesAreSavedWithTheProject)
     const std::vector<bool> lower = editMarks();
     const int underlined = underInk();
     ASSERT_GE(underlined, plainFoot + kCellWidth - 1) << readFile(log_);
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    // The quit once the editor has taken Ctrl+S: it is handled after the save.
+    ASSERT_TRUE(keyReceived(log_, kEditorTitle, "ctrl+s"));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 
