@@ -36,7 +36,11 @@ TEST_F(ReadweaverAmbiguityFiles, OpenAndSaveStartInTheApplicationsFolder)
     const std::string listing = text.substr(at, text.find('\n', at) - at);
     EXPECT_NE(listing.find("Lab codes.amb"), std::string::npos) << "the open dialog starts beside the program: " << listing;
     screenshot("ambiguity-files-1.png");
-    ASSERT_NO_FATAL_FAILURE(cancelFileDialog(log_, "open"));
+    // Escape, again should the dialog not yet have taken the keyboard (it says nothing of that).
+    for (int attempt = 0; attempt < 3 && readFile(log_).find("file dialog open cancelled") == std::string::npos; ++attempt) {
+        xdotool({"key", "Escape"});
+        (void)waitForText(log_, "file dialog open cancelled", 5s);
+    }
     ASSERT_TRUE(waitForText(log_, "file dialog open cancelled")) << readFile(log_);
 
     // Save, the right one, answered with the name it proposes.

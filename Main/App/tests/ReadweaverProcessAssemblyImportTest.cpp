@@ -83,8 +83,9 @@ TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
         EXPECT_EQ(item->GetData()->GetLength(false), lengths[item->GetName()]) << item->GetName();
         for (std::int32_t member = 1; member <= item->CountChildren(); ++member) {
             CPersistentAlignment* read = item->GetChild(member);
-            if (complemented.count(read->GetName()))
+            if (complemented.count(read->GetName())) {
                 EXPECT_EQ(read->GetData()->IsComplemented(), complemented.at(read->GetName())) << read->GetName();
+            }
         }
     }
     ASSERT_EQ(saved.size(), expected.size());

@@ -40,21 +40,6 @@ protected:
         return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0 || stat.compare(close, 4, ") X ") == 0;
     }
 
-    // The program's alert once the X server shows it, given the activation (the program has taken
-    // it): a key sent then reaches the alert. One key, not answerAlertWith's until it goes: the
-    // next question may come up in its place. The alert's X window; empty when none came.
-    std::string alertActivated()
-    {
-        std::string alert;
-        for (const auto shows = std::chrono::steady_clock::now() + 10s; (alert = alertOnScreen()).empty() && std::chrono::steady_clock::now() < shows;)
-            std::this_thread::sleep_for(kLookPeriod);
-        if (alert.empty()) {
-            ADD_FAILURE() << "waited 10 s for an alert on the screen\n" << readFile(log_);
-            return {};
-        }
-        return activate(alert, "") ? alert : std::string();
-    }
-
     // A small report of the kind FastQC writes, in the reports folder of the case.
     fs::path writeReport()
     {

@@ -63,7 +63,8 @@ TEST_F(ReadweaverContigPrinting, ThePrintedBasesStandOnBandsOfGrey)
     // The caution about printing the bases view comes first.
     ASSERT_TRUE(waitForMore(log_, "shown \"", shown)) << readFile(log_);
     screenshot("contig-printing-1.png");
-    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    ASSERT_FALSE(alertActivated().empty());
+    xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
     // Return once the print dialog has the activation (the program says so), and the PDF once
     // it is written whole.

@@ -151,8 +151,9 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
         clickAt("Ambiguity Codes", 44, 21);
         ASSERT_TRUE(waitForMore(log_, "file dialog open open", opened)) << readFile(log_);
         EXPECT_TRUE(waitForText(log_, "file dialog types \"Ambiguity Files\" \"All Documents\"")) << readFile(log_);
-        if (allDocuments)
+        if (allDocuments) {
             ASSERT_NO_FATAL_FAILURE(chooseType("open", 1, "All Documents"));
+        }
         const std::string wanted = allDocuments ? "mine.amb, notes.txt, older/" : "mine.amb, older/";
 
         // The folder typed into the name field (without a closing "/", which would make the

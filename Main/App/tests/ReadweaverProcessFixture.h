@@ -1053,6 +1053,22 @@ protected:
         }
         return true;
     }
+    // The program's alert once the X server shows it, given the activation (the program has taken
+    // it): a key sent then reaches the alert. One key, not answerAlertWith's until it goes: the
+    // next question may come up in its place, or the alert stays on the screen until what its
+    // answer runs (a print dialog) is over. The alert's X window; empty when none came.
+    std::string alertActivated()
+    {
+        std::string alert;
+        for (const auto shows = std::chrono::steady_clock::now() + 10s; (alert = alertOnScreen()).empty() && std::chrono::steady_clock::now() < shows;)
+            std::this_thread::sleep_for(kLookPeriod);
+        if (alert.empty()) {
+            ADD_FAILURE() << "waited 10 s for an alert on the screen\n" << readFile(log_);
+            return {};
+        }
+        return activate(alert, "") ? alert : std::string();
+    }
+
     // A key (Return, Escape) to the alert that has come, once it has the activation, until it has
     // gone: a key sent while the window manager is still handing it the activation reaches the
     // window behind, and the alert stays in the way of what follows.
