@@ -21,7 +21,7 @@ protected:
             active = firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"}, &status));
             if (active == window)
                 break;
-            std::this_thread::sleep_for(100ms); // the look period of this deadline wait
+            std::this_thread::sleep_for(100ms);
         } while (std::chrono::steady_clock::now() < deadline);
         return active;
     }
@@ -47,6 +47,7 @@ TEST_F(ReadweaverModalClick, AClickBehindADialogBringsTheDialogForwardAndTheWind
     clickAt("read-1", 60, 450);
     ASSERT_TRUE(waitForMore(log_, down, downs)) << readFile(log_);
     EXPECT_EQ(activeWindowBecomes(dialog), dialog) << readFile(log_);
+    std::this_thread::sleep_for(300ms);
     screenshot("modal-click-1.png");
 
     // The dialog keeps the keys and ends with Escape, the name unchanged; the read's window,
@@ -106,7 +107,7 @@ TEST_F(ReadweaverModalClick, ClicksInTheNameFieldSelectAWordOnlyWhenTheyAreADoub
             xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
         } else {
             xdotool({"click", "1"});
-            std::this_thread::sleep_for(c.apart); // the clicks' spacing is the case
+            std::this_thread::sleep_for(c.apart);
             xdotool({"click", "1"});
         }
         xdotool({"type", "--delay", "10", c.then});
