@@ -26,7 +26,9 @@ protected:
         const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
-        ASSERT_TRUE(programIdleAfter(log_, "menu \"Contig\" chose " + item));
+        // The command has run once the socket answers: it answers from the run loop after it
+        // (the overview keeps the program from going to sleep for a while).
+        (void)client({"count", "windows"});
     }
     // How many colours the editor's window shows below its menu bar and strip.
     int editorColours()
