@@ -21,7 +21,7 @@ protected:
         if (!waitForText(log_, "shown \"Amino Acid Abbreviations\""))
             return false;
         (void)contentPoint(log_, "Amino Acid Abbreviations", 0, 0);
-        return activate(windowNamed("Amino Acid Abbreviations"), "Amino Acid Abbreviations");
+        return activate(shownWindowNamed("Amino Acid Abbreviations"), "Amino Acid Abbreviations");
     }
     // OK in the abbreviation dialog (Return), Done in the genetic code dialog, and quit.
     void acceptAndQuit(const std::string& window)
@@ -29,7 +29,7 @@ protected:
         xdotool({"key", "Return"});
         ASSERT_TRUE(windowGone("Amino Acid Abbreviations")) << readFile(log_);
         // Done once the code dialog has the activation back.
-        ASSERT_TRUE(activate(windowNamed("Genetic Code"), "Genetic Code"));
+        ASSERT_TRUE(activate(shownWindowNamed("Genetic Code"), "Genetic Code"));
         clickAt("Genetic Code", 302, 338);
         ASSERT_TRUE(windowGone("Genetic Code")) << readFile(log_);
         xdotool({"windowactivate", "--sync", window});

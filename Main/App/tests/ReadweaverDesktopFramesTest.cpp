@@ -174,7 +174,7 @@ TEST_F(ReadweaverDesktopFrames, ARefrigeratorWindowOpensAtAUsableSize)
     answerAlertWithReturn();
     const bool asked = waitForText(log_, "shown \"Name\"");
     // The name once the dialog has the activation: typed before, it reached the window behind.
-    EXPECT_TRUE(asked && activate(windowNamed("Name"), "Name")) << readFile(log_);
+    EXPECT_TRUE(asked && activate(shownWindowNamed("Name"), "Name")) << readFile(log_);
     xdotool({"type", "--delay", "20", "Fridge"});
     xdotool({"key", "Return"});
     put.join();

@@ -48,7 +48,7 @@ TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
     (void)contentPoint(log_, "Find Bases", 0, 0);
     // The letters once the dialog has the activation: typed before, they reached the editor.
-    ASSERT_TRUE(activate(windowNamed("Find Bases"), "Find Bases"));
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "acgttt"});
 
     // The switch is off at first: Find Next (Return) searches the consensus alone and says that
@@ -59,7 +59,7 @@ TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // The switch below the search modes, then Find Next again: found, no alert.
-    ASSERT_TRUE(activate(windowNamed("Find Bases"), "Find Bases"));
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     ASSERT_TRUE(clickAndWait("Find Bases", 110, 124));
     {
         // The switch once the X server shows the program's drawing of it.

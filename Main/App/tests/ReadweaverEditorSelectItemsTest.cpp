@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
         // The keys once the dialog has the activation; Escape once it has said it got the Return
         // (it runs a loop of its own, where the program does not sleep; the keys queue in order).
-        ASSERT_TRUE(activate(windowNamed(title), title));
+        ASSERT_TRUE(activate(shownWindowNamed(title), title));
         xdotool({"key", "--clearmodifiers", "ctrl+a"});
         xdotool({"type", "--delay", "40", text});
         ASSERT_TRUE(keyReceived(log_, title, "Return"));

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(walkMenuTo(log_, "Selection", "New Feature from Selection")) << readFile(log_);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kDialog + "\"")) << readFile(log_);
-        ASSERT_TRUE(activate(windowNamed(kDialog), kDialog));
+        ASSERT_TRUE(activate(shownWindowNamed(kDialog), kDialog));
     }
     // OK, then the read's feature text once it names `name`.
     std::string okAndFeatures(const std::string& name)

@@ -87,7 +87,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseEnzyme("Other"));
         ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", shown)) << readFile(log_);
         // The name once the dialog has the activation: typed before, it reached the window behind.
-        ASSERT_TRUE(activate(windowNamed("Name"), "Name"));
+        ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
         xdotool({"type", "--delay", "40", name});
         xdotool({"key", "Return"});
     }
@@ -161,7 +161,7 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     ASSERT_NO_FATAL_FAILURE(nameEnzyme("ecori"));
     // Find once the naming dialog has gone and the program has put the site into the field.
     ASSERT_TRUE(windowGone("Name")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Find Bases"), "Find Bases"));
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     clickAt("Find Bases", 295, 150);
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);

@@ -34,7 +34,7 @@ protected:
     // which the trace says nothing).
     void holdTheOverlapToItsEnd(const std::string& title, const std::string& shot)
     {
-        ASSERT_TRUE(activate(windowNamed(title), title));
+        ASSERT_TRUE(activate(shownWindowNamed(title), title));
         ASSERT_TRUE(clickAndReceived(title, kOverlapSliderRight, kOverlapSliderMiddle));
         const std::size_t pressed = logMark(log_);
         xdotool({"key", "--repeat", "120", "--delay", "4", "Right"});
@@ -96,7 +96,7 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
     EXPECT_EQ(client({"open", other.string()}), "") << readFile(log_);
     // The adopted file's values show in the Preferences dialog, which opens on them.
     ASSERT_TRUE(ProcessDriver::waitForMore(log_, "shown \"Preferences\"", preferencesShown, 30s)) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
+    ASSERT_TRUE(activate(shownWindowNamed("Preferences"), "Preferences"));
     screenshot("assembly-defaults-2.png");
     clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);

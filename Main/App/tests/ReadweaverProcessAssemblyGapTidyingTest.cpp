@@ -44,7 +44,7 @@ TEST_F(AssemblyGapTidying, TheReAlignerOffSlidesAJoinedContigsGapsTogether)
 
     ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Assembly Parameters"));
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Assembly Parameters"), "Assembly Parameters"));
+    ASSERT_TRUE(activate(shownWindowNamed("Assembly Parameters"), "Assembly Parameters"));
     // The dialog runs a loop of its own, where the program does not sleep: OK once it has said it
     // got the box's click (they queue in their order).
     ASSERT_TRUE(clickAndReceived("Assembly Parameters", kTidyReAlignerBoxH, kTidyReAlignerBoxV));

@@ -39,13 +39,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Auto Assemble by Name"));
         ASSERT_TRUE(waitForText(log_, "shown \"Assemble by Name\"", 30s)) << readFile(log_);
         // Each dialog's key or click once it has the activation.
-        ASSERT_TRUE(activate(windowNamed("Assemble by Name"), "Assemble by Name"));
+        ASSERT_TRUE(activate(shownWindowNamed("Assemble by Name"), "Assemble by Name"));
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 60s)) << readFile(log_);
-        ASSERT_TRUE(activate(windowNamed("Assembly Completed"), "Assembly Completed"));
+        ASSERT_TRUE(activate(shownWindowNamed("Assembly Completed"), "Assembly Completed"));
         clickAt("Assembly Completed", 225, 220);  // Details
         ASSERT_TRUE(waitForText(log_, "shown \"Assembly Details\"")) << readFile(log_);
-        ASSERT_TRUE(activate(windowNamed("Assembly Details"), "Assembly Details"));
+        ASSERT_TRUE(activate(shownWindowNamed("Assembly Details"), "Assembly Details"));
         screenshot(shots + "-1.png");
         clickAt("Assembly Details", 395, 425);  // Save Report...
         ASSERT_TRUE(waitForText(log_, "file dialog save open")) << readFile(log_);
@@ -54,7 +54,7 @@ protected:
     void closeAndQuit()
     {
         ASSERT_TRUE(waitForText(log_, "shown \"Assembly Details\""));
-        ASSERT_TRUE(activate(windowNamed("Assembly Details"), "Assembly Details"));
+        ASSERT_TRUE(activate(shownWindowNamed("Assembly Details"), "Assembly Details"));
         clickAt("Assembly Details", 500, 425);  // Done
         ASSERT_TRUE(windowGone("Assembly Details")) << readFile(log_);
         EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -17,7 +17,7 @@ protected:
         const int shown = occurrences(log_, "shown \"" + kBatchRevertTitle + "\"");
         ASSERT_TRUE(chooseNamedInWindow(title, "Assemble", "Batch Revert Trim Ends\xE2\x80\xA6")) << readFile(log_);
         ASSERT_TRUE(waitForMore(log_, "shown \"" + kBatchRevertTitle + "\"", shown)) << readFile(log_);
-        ASSERT_TRUE(activate(windowNamed(kBatchRevertTitle), kBatchRevertTitle));
+        ASSERT_TRUE(activate(shownWindowNamed(kBatchRevertTitle), kBatchRevertTitle));
     }
     const std::string kBatchRevertTitle = "Batch Revert Trim Ends Criteria";
 };

@@ -61,7 +61,7 @@ TEST_F(BatchRevertReversed, TheReadsFivePrimeBasesComeBackAtTheEndShownLast)
     const int shown = occurrences(log_, "shown \"" + kBatchRevertTitle + "\"");
     ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "Assemble", "Batch Revert Trim Ends\xE2\x80\xA6")) << readFile(log_);
     ASSERT_TRUE(waitForMore(log_, "shown \"" + kBatchRevertTitle + "\"", shown)) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed(kBatchRevertTitle), kBatchRevertTitle));
+    ASSERT_TRUE(activate(shownWindowNamed(kBatchRevertTitle), kBatchRevertTitle));
     ASSERT_NO_FATAL_FAILURE(typeAmount(20, "25"));
     ASSERT_NO_FATAL_FAILURE(typeAmount(50, "10"));
     screenshot("batch-revert-reversed-1.png");

@@ -33,7 +33,7 @@ TEST_F(BatchRevert, TheDialogsRestoredDefaultsBringBackTenBasesAtEachEnd)
     ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Batch Revert Trim Ends\xE2\x80\xA6"));
     const std::string title = "Batch Revert Trim Ends Criteria";
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed(title), title));
+    ASSERT_TRUE(activate(shownWindowNamed(title), title));
     // Another 5' amount in the first field, then Restore Defaults in the strip at (10, 90). The
     // dialog runs a loop of its own, where the program does not sleep: each input once it has
     // said it got the one before (they queue in their order).

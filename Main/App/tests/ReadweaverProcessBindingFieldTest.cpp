@@ -57,7 +57,7 @@ TEST_F(ReadweaverBindingField, TheBindingFieldTakesTypingOnlyForFacingPages)
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "File", "Print Options"));
     ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Print Options"), "Print Options"));
+    ASSERT_TRUE(activate(shownWindowNamed("Print Options"), "Print Options"));
     // One page alike, as a window without a layout of its own starts.
     ASSERT_NO_FATAL_FAILURE(clickInDialog(60, 308));
     const std::vector<unsigned long> before = settledBindingPixels();

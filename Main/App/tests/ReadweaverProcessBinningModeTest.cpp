@@ -55,7 +55,7 @@ TEST_F(BinningMode, BinningByNameIsKeptWithTheProject)
     ASSERT_TRUE(waitForText(second, "screenshot written")) << readFile(second);
     // The Assemble menu's first item has the by-name title again; chosen on one item, it asks
     // for a second.
-    ASSERT_TRUE(activate(second, windowNamed("sample.rwp"), "sample.rwp"));
+    ASSERT_TRUE(activate(second, shownWindowNamed("sample.rwp"), "sample.rwp"));
     ASSERT_TRUE(clickFirstRowAndWait(second, "sample.rwp"));
     openMenu(second, "sample.rwp", "Assemble");
     xdotool({"key", "Down"});

@@ -19,7 +19,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheChosenFastaFile)
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Build BWA Index")) << readFile(log_);
     const std::string dialog = "Build BWA Index";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed(dialog), dialog));
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
 
     // Without a file Build does nothing: no index folder comes.
     const fs::path indexes = folder_ / "documents" / "Brindle Works" / "Readweaver" / "BWA_Indexes";
@@ -37,7 +37,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheChosenFastaFile)
     clickAt(dialog, 19 + 75, 30 + 10);
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", genomeFile));
     // Build once the dialog has the activation back from the chooser.
-    ASSERT_TRUE(activate(windowNamed(dialog), dialog));
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     screenshot("bwa-index-file-1.png");
     clickAt(dialog, 470 + 60, 210 + 10); // "Build"
     const auto deadline = std::chrono::steady_clock::now() + 120s;

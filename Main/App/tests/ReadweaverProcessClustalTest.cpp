@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Clustal")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"ClustalW Parameters\"", 30s)) << readFile(log_);
         // Return once the dialog has the activation.
-        ASSERT_TRUE(activate(windowNamed("ClustalW Parameters"), "ClustalW Parameters"));
+        ASSERT_TRUE(activate(shownWindowNamed("ClustalW Parameters"), "ClustalW Parameters"));
         screenshot(shot);
         xdotool({"key", "Return"});
     }
@@ -127,7 +127,7 @@ TEST_F(ReadweaverClustalProcess, ClustalByNameAlignsEachCloneIntoItsOwnContig)
     selectAll();
     startClustal("clustal-by-name-1.png");
     ASSERT_TRUE(waitForText(log_, "shown \"Assemble by Name\"", 30s)) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Assemble by Name"), "Assemble by Name"));
+    ASSERT_TRUE(activate(shownWindowNamed("Assemble by Name"), "Assemble by Name"));
     screenshot("clustal-by-name-2.png");
     const int summaries = summariesShown(kSummarySize);
     xdotool({"key", "Return"});

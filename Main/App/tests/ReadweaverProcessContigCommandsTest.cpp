@@ -37,7 +37,7 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
     // Return once the question has the activation.
-    ASSERT_TRUE(activate(windowNamed("Remove Fragments"), "Remove Fragments"));
+    ASSERT_TRUE(activate(shownWindowNamed("Remove Fragments"), "Remove Fragments"));
     screenshot("contig-commands-1.png");
     xdotool({"key", "Return"});
     EXPECT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
@@ -52,7 +52,7 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     const int asked = occurrences(log_, "shown \"Remove Fragments\"");
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForMore(log_, "shown \"Remove Fragments\"", asked)) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Remove Fragments"), "Remove Fragments"));
+    ASSERT_TRUE(activate(shownWindowNamed("Remove Fragments"), "Remove Fragments"));
     screenshot("contig-commands-3.png");
     xdotool({"key", "Return"});
     EXPECT_TRUE(windowGone("Contig[0001]")) << readFile(log_);

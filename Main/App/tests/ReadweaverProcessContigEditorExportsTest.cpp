@@ -25,10 +25,10 @@ protected:
         (void)contentPoint(log_, dialog, 0, 0);
         // The location's Change… button opens the folder chooser, once the dialog has the
         // activation (and again once the chooser has answered, for the Return).
-        EXPECT_TRUE(activate(windowNamed(dialog), dialog));
+        EXPECT_TRUE(activate(shownWindowNamed(dialog), dialog));
         clickAt(dialog, 355 + 50, 150 + 10);
         answerFileDialog(log_, "folder", folder);
-        EXPECT_TRUE(activate(windowNamed(dialog), dialog));
+        EXPECT_TRUE(activate(shownWindowNamed(dialog), dialog));
         screenshot("contig-exports-" + std::to_string(++shots_) + ".png");
         xdotool({"key", "Return"});
         const fs::path written = folder / fileName;

@@ -64,14 +64,14 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
         std::this_thread::sleep_for(100ms); // the look period of this five-second wait
     }
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed(dialog), dialog));
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kToLeft, "510"));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kFromLeft, "501"));
     rootShot("contig-feature-change-2");
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed(kEditorTitle), kEditorTitle));
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     rootShot("contig-feature-change-3");
 
     EXPECT_GT(rowInk(1, 0, 40), 40 * 10) << "the long read's row is not the first shown";

@@ -72,11 +72,11 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     screenshot("contig-project-commands-5.png");
 
     // Assemble > Sequences from Consensus (fifth while a row is selected), its dialog's OK.
-    ASSERT_TRUE(activate(windowNamed(kEditorTitle), kEditorTitle));
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     ASSERT_NO_FATAL_FAILURE(chooseInEditor("Assemble", "Down", 5, "Sequences from Consensus", "contig-project-commands-6.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Sequence from Consensus\"")) << readFile(log_);
     screenshot("contig-project-commands-7.png");
-    ASSERT_TRUE(activate(windowNamed("Sequence from Consensus"), "Sequence from Consensus"));
+    ASSERT_TRUE(activate(shownWindowNamed("Sequence from Consensus"), "Sequence from Consensus"));
     ASSERT_TRUE(keyAndAnswered("Sequence from Consensus", "Return"));
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);

@@ -137,7 +137,7 @@ TEST_F(ReadweaverContigRowsDisplay, UnderReviewTheReferenceQuestionSaysTheContig
     // The box once the table has the activation. The review takes the editor already open;
     // nothing new comes on the screen but the table's tick: it has started once the program has
     // handled the box's release.
-    ASSERT_TRUE(activate(windowNamed(table), table));
+    ASSERT_TRUE(activate(shownWindowNamed(table), table));
     auto [boxX, boxY] = contentPoint(log_, table, 32, 15);
     pointerTo(boxX, boxY);
     const std::size_t clicked = logMark(log_);

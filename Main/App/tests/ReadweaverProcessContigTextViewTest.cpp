@@ -110,7 +110,7 @@ TEST_F(ReadweaverContigTextView, PreferencesOverTheTextViewWithItsRulerOpenAtFor
     xdotool({"windowactivate", "--sync", editor_});
     xdotool({"key", "--clearmodifiers", "ctrl+comma"});
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
+    ASSERT_TRUE(activate(shownWindowNamed("Preferences"), "Preferences"));
     screenshot("contig-text-view-preferences-1.png");
     clickAt("Preferences", 550, 395);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);

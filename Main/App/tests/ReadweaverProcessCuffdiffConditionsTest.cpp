@@ -36,7 +36,7 @@ protected:
         // The keys once the prompt has the activation; the picture once it has said it got them
         // all (it runs a loop of its own, where the program does not sleep).
         const std::string label = "Edit Condition Label";
-        ASSERT_TRUE(activate(windowNamed(label), label));
+        ASSERT_TRUE(activate(shownWindowNamed(label), label));
         const std::size_t pressed = logMark(log_);
         xdotool({"key", "End"});
         for (int press = 0; press < 20; ++press)
@@ -47,7 +47,7 @@ protected:
         xdotool({"key", "Return"});
         ASSERT_TRUE(windowGone(label)) << readFile(log_);
         // What comes next goes to the editor once it has the activation back.
-        ASSERT_TRUE(activate(windowNamed(kEditor), kEditor));
+        ASSERT_TRUE(activate(shownWindowNamed(kEditor), kEditor));
     }
     // The condition editor from the dialog's "Add/Remove Input Files": one condition for each file,
     // labelled as given, OK. The screenshots of the labels are the case's from `firstShot` on.
@@ -64,7 +64,7 @@ protected:
         }
         clickAt(kEditor, 600 + 45, 310 + 10); // OK
         ASSERT_TRUE(windowGone(kEditor)) << readFile(log_);
-        ASSERT_TRUE(activate(windowNamed(dialog), dialog));
+        ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     }
     // The first call of the stand-in that was handed labels, once there is one.
     std::string awaitCall(const std::string& tool)

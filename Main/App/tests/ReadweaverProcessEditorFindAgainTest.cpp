@@ -38,7 +38,7 @@ TEST_F(EditorFindAgain, CtrlGRepeatsTheBaseSearchInTheEditor)
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Project", "Up", 3, "Find Bases\xE2\x80\xA6")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
     // The letters once the dialog has the activation: typed before, they reached the editor.
-    ASSERT_TRUE(activate(windowNamed("Find Bases"), "Find Bases"));
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "acg"});
     xdotool({"key", "Return"});
     xdotool({"key", "Escape"});

@@ -67,7 +67,7 @@ TEST_F(EditorFindInView, AFoundMatchStandsWholeInTheRows)
     xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});
     (void)contentPoint(log_, "Find Bases", 0, 0);
     // The letters once the dialog has the activation: typed before, they reached the editor.
-    ASSERT_TRUE(activate(windowNamed("Find Bases"), "Find Bases"));
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "aagctt"});
     const int alerts = occurrences(log_, "shown \"\"");
     xdotool({"key", "Return"});

@@ -54,11 +54,11 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     const fs::path out = folder_ / "exported";
     fs::create_directories(out);
     // The location's Change… button opens the folder chooser, once the dialog has the activation.
-    ASSERT_TRUE(activate(windowNamed("Export Sequences"), "Export Sequences"));
+    ASSERT_TRUE(activate(shownWindowNamed("Export Sequences"), "Export Sequences"));
     clickAt("Export Sequences", 355 + 50, 150 + 10);
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "folder", out));
     // Return for the export once the dialog has the activation back from the chooser.
-    ASSERT_TRUE(activate(windowNamed("Export Sequences"), "Export Sequences"));
+    ASSERT_TRUE(activate(shownWindowNamed("Export Sequences"), "Export Sequences"));
     screenshot("file-menu-2.png");
     xdotool({"key", "Return"});
     for (int tries = 0; tries < 100 && !fs::exists(out / "lone read.TXT"); ++tries)

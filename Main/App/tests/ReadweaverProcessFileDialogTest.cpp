@@ -143,7 +143,7 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
 
     choose("Display", "Ambiguity Codes");
     ASSERT_TRUE(waitForText(log_, "shown \"Ambiguity Codes\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Ambiguity Codes"), "Ambiguity Codes"));
+    ASSERT_TRUE(activate(shownWindowNamed("Ambiguity Codes"), "Ambiguity Codes"));
     // Opened twice: with the type it starts on, and with All Documents chosen.
     for (const bool allDocuments : {false, true}) {
         const int opened = occurrences(log_, "file dialog open open");
@@ -162,7 +162,7 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
         xdotool({"key", "Return"});
         EXPECT_TRUE(listingBecomes(wanted)) << lastListing() << "\n" << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(cancelFileDialog(log_, "open"));
-        ASSERT_TRUE(activate(windowNamed("Ambiguity Codes"), "Ambiguity Codes"));
+        ASSERT_TRUE(activate(shownWindowNamed("Ambiguity Codes"), "Ambiguity Codes"));
     }
     xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
     xdotool({"key", "Escape"});

@@ -918,9 +918,12 @@ protected:
     bool activate(const std::string& window, const std::string& title) { return activate(log_, window, title); }
     bool activate(const fs::path& log, const std::string& window, const std::string& title)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        // Asked again after 2, 4 and 8 s, then waited for up to 16: a window the X server already
+        // has active (a dialog back from the file chooser) may not be said active again until the
+        // window manager hands it the activation anew, and asking again costs nothing.
+        for (int attempt = 0; attempt < 4; ++attempt) {
             xdotool({"windowactivate", "--sync", window});
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 << attempt);
             while (std::chrono::steady_clock::now() < deadline) {
                 if (programHasActive(log, title))
                     return true;
@@ -940,7 +943,7 @@ protected:
             ADD_FAILURE() << "waited 30 s for \"" << title << "\" to show\n" << readFile(log_);
             return false;
         }
-        return activate(windowNamed(title), title) && keyAndWait(title, key);
+        return activate(shownWindowNamed(title), title) && keyAndWait(title, key);
     }
     // A press of the mouse at one screen point and its release at another (the button held along
     // the way), once the program has handled the release in the window titled `title`.

@@ -43,7 +43,7 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     clickAt("Genetic Code", 400, 333);
     ASSERT_TRUE(waitForText(log_, "shown \"Amino Acid Abbreviations\"")) << readFile(log_);
     const std::string abbreviations = "Amino Acid Abbreviations";
-    ASSERT_TRUE(activate(windowNamed(abbreviations), abbreviations));
+    ASSERT_TRUE(activate(shownWindowNamed(abbreviations), abbreviations));
     ASSERT_TRUE(clickAndReceived(abbreviations, 60, 31));
     ASSERT_TRUE(clickAndReceived(abbreviations, 147, 244));
     const std::size_t typed = logMark(log_);

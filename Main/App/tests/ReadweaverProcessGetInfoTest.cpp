@@ -55,7 +55,7 @@ TEST_F(ReadweaverProcess, GetInfoFromTheProjectMenuKeepsATypedComment)
     const std::string title = shownTitleStartingWith(log_, "Get Info - ");
     ASSERT_FALSE(title.empty()) << readFile(log_);
     const std::string item = title.substr(std::string("Get Info - ").size());
-    ASSERT_TRUE(activate(windowNamed(title), title));
+    ASSERT_TRUE(activate(shownWindowNamed(title), title));
     screenshot("get-info-2.png");
 
     // The comment field is the window's target from the start.

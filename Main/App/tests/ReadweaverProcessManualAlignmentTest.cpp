@@ -61,7 +61,7 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Align Manually")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Manual Alignment\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Manual Alignment"), "Manual Alignment"));
+    ASSERT_TRUE(activate(shownWindowNamed("Manual Alignment"), "Manual Alignment"));
     screenshot("manual-alignment-1.png");
 
     // The first candidate row ("left"), then the first match ("right"), each once the program
@@ -77,7 +77,7 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     // after it is taken by the program's loop once it has joined the pair.
     clickAt("Manual Alignment", 420, 435);
     ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
-    ASSERT_TRUE(activate(windowNamed("Name"), "Name"));
+    ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Name")) << readFile(log_);
     screenshot("manual-alignment-4.png");

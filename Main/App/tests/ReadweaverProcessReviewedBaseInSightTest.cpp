@@ -40,7 +40,7 @@ protected:
         // The box once the table has the activation (a click before only brings it forward), and
         // the review once the program has handled the box's release: the editor is then placed
         // beside the table, and contentPoint waits until the X server has it there.
-        ASSERT_TRUE(activate(windowNamed(kTable), kTable));
+        ASSERT_TRUE(activate(shownWindowNamed(kTable), kTable));
         auto [boxX, boxY] = contentPoint(log_, kTable, 32, 15);
         pointerTo(boxX, boxY);
         const std::size_t clicked = logMark(log_);
@@ -51,7 +51,7 @@ protected:
     // and until the program has handled the key; the review follows it.
     void keyToTheTable(const std::string& key)
     {
-        ASSERT_TRUE(activate(windowNamed(kTable), kTable));
+        ASSERT_TRUE(activate(shownWindowNamed(kTable), kTable));
         ASSERT_TRUE(keyAndWait(kTable, key));
     }
     // The dark pixels of a row over the columns that only the differing read and the reference reach.
@@ -69,7 +69,7 @@ TEST_F(ReadweaverReviewedBaseInSight, TheReviewedReadsOwnBaseIsSelectedInItsRow)
     ASSERT_NO_FATAL_FAILURE(reviewReads("reviewed-base", 60));
 
     // The review has placed the editor beside the table; its rows wheeled down from there.
-    ASSERT_TRUE(activate(windowNamed(kEditorTitle), kEditorTitle));
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     ASSERT_NO_FATAL_FAILURE(wheelRowsDown());
     rootShot("reviewed-base-1");
     ASSERT_EQ(inkPastTheShortReads(1), 0) << "the differing read is still the first row shown";
@@ -97,7 +97,7 @@ TEST_F(ReadweaverReviewedBaseInSight, TheReviewedReadsOwnBaseIsSelectedInItsRow)
 TEST_F(ReadweaverReviewedBaseInSight, AReadThatDoesNotReachThePlaceShowsTheReferencesRow)
 {
     ASSERT_NO_FATAL_FAILURE(reviewReads("reviewed-consensus", 20));
-    ASSERT_TRUE(activate(windowNamed(kEditorTitle), kEditorTitle));
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     ASSERT_GT(inkPastTheShortReads(1), (kLongLength - 20) * 10) << "review did not start with the differing read's row first";
     ASSERT_NO_FATAL_FAILURE(keyToTheTable("Right"));
     rootShot("reviewed-consensus-1");
