@@ -685,6 +685,9 @@ void ContentWidget::wheelEvent(QWheelEvent* e)
         postAt(osEvt, where, VerticalWheelEventMessage(notches.y() > 0 ? 1 : -1));
     if (notches.x() != 0)
         postAt(osEvt, where, HorizontalWheelEventMessage(notches.x()));
+    // For the process tests: a turn of the wheel, which they wait for the program to handle.
+    if (notches.x() != 0 || notches.y() != 0)
+        trace("wheel in \"" + owner_->windowTitle().toStdString() + "\"");
 }
 
 // Classic key code and character of a key, or false for a key the program never sees.

@@ -21,15 +21,15 @@ protected:
         if (!waitForText(log_, "shown \"Amino Acid Abbreviations\""))
             return false;
         (void)contentPoint(log_, "Amino Acid Abbreviations", 0, 0);
-        std::this_thread::sleep_for(700ms);
-        return true;
+        return activate(shownWindowNamed("Amino Acid Abbreviations"), "Amino Acid Abbreviations");
     }
     // OK in the abbreviation dialog (Return), Done in the genetic code dialog, and quit.
     void acceptAndQuit(const std::string& window)
     {
         xdotool({"key", "Return"});
         ASSERT_TRUE(windowGone("Amino Acid Abbreviations")) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // Done once the code dialog has the activation back.
+        ASSERT_TRUE(activate(shownWindowNamed("Genetic Code"), "Genetic Code"));
         clickAt("Genetic Code", 302, 338);
         ASSERT_TRUE(windowGone("Genetic Code")) << readFile(log_);
         xdotool({"windowactivate", "--sync", window});
@@ -54,9 +54,12 @@ TEST_F(AminoAcidCodesRoad, TheAbbreviationsAreKeptInThePreferenceRecord)
     // Alanine's row, then the end of the abbreviation field.
     clickAt("Amino Acid Abbreviations", 60, 31);
     clickAt("Amino Acid Abbreviations", 147, 244);
+    // Return once the dialog has said it got every key (it runs a loop of its own, where the
+    // program does not sleep; the keys queue in their order).
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "BackSpace", "BackSpace", "BackSpace"});
     xdotool({"type", "--delay", "20", "Aaa"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programGotInput(log_, typed, "key down in \"Amino Acid Abbreviations\"", {}, 20s, 3 + 3));
     ASSERT_NO_FATAL_FAILURE(acceptAndQuit(window));
     EXPECT_EQ(storedCodes(0), "AaaA");
     EXPECT_EQ(storedCodes(1), "ArgR") << "the rest of the set beside it";

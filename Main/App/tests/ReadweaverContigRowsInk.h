@@ -1,7 +1,7 @@
 // What the contig editor's fragment rows show on the X server, for roads of any contig road kind:
 // the dark pixels (letters, and inverted selected cells) of a run of cells of a row as it stands
-// on the screen, once their number holds; the rows wheeled down from a point in the third row;
-// the whole screen kept as a picture.
+// on the screen, once their number holds; the rows wheeled down from a point in the third row,
+// once the program has handled every notch; the whole screen kept as a picture.
 #pragma once
 
 #include "Main/App/tests/ReadweaverProcessFixture.h"
@@ -33,9 +33,7 @@ protected:
     {
         auto [x, y] = this->cellPoint(3, 10);
         this->pointerTo(x, y);
-        for (int k = 0; k < clicks; ++k)
-            this->xdotool({"click", "5"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(this->wheelAndWait(Road::kEditorTitle, "5", clicks));
     }
     void rootShot(const std::string& name)
     {

@@ -22,7 +22,7 @@ std::string systemClipboard(const std::string& wanted)
         last = run({"/usr/bin/xclip", "-o", "-selection", "clipboard"});
         if (last == wanted)
             break;
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(200ms); // the look period of this ten-second wait
     }
     return last;
 }
@@ -44,10 +44,12 @@ TEST_F(ReadweaverDesktopClipboard, CopyReachesOtherProgramsAndTheirTextIsShownAs
     pointerTo(fromX, fromY);
     xdotool({"click", "1"});
     pointerTo(toX, toY);
+    const std::size_t extended = logMark(log_);
     xdotool({"keydown", "shift"});
     xdotool({"click", "1"});
     xdotool({"keyup", "shift"});
-    std::this_thread::sleep_for(300ms);
+    // The copy once the program has handled the Shift-click that made the selection.
+    ASSERT_TRUE(programTookInput(log_, extended, "mouse down at ", std::string(" in \"") + kEditorTitle + "\""));
     xdotool({"key", "--clearmodifiers", "ctrl+c"});
     EXPECT_EQ(systemClipboard("TACG"), "TACG") << readFile(log_);
 
@@ -67,18 +69,22 @@ TEST_F(ReadweaverDesktopClipboard, CopyReachesOtherProgramsAndTheirTextIsShownAs
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Edit\" chose Show Clipboard")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Clipboard\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
-    screenshot("clipboard-desktop-1.png");
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Clipboard\""));
+    const auto [left, top] = contentPoint(log_, "Clipboard", 0, 0);
     ScreenPixels::XScreen screen;
     ScreenPixels::Area area;
     ASSERT_TRUE(screen.place(screen.find("Clipboard"), &area));
-    const auto [left, top] = contentPoint(log_, "Clipboard", 0, 0);
+    screenshot("clipboard-desktop-1.png");
     const int width = area.x + area.width - left, height = area.y + area.height - top;
     // The text at the top left, the vertical scroll bar along the right edge and the horizontal
-    // one along the bottom: each shows more than the window's white.
-    EXPECT_GT(screen.colours({left + 2, top + 2, 200, 16}, 1), 1) << "no text shown";
-    EXPECT_GT(screen.colours({left + width - 15, top + 20, 15, 60}, 1), 1) << "no vertical scroll bar";
-    EXPECT_GT(screen.colours({left + 20, top + height - 15, 60, 15}, 1), 1) << "no horizontal scroll bar";
+    // one along the bottom: each shows more than the window's white once the X server shows the
+    // program's drawing.
+    const auto drawn = [&](const ScreenPixels::Area& part) {
+        return measureUntil([&] { return screen.colours(part, 1); }, [](int colours) { return colours > 1; });
+    };
+    EXPECT_GT(drawn({left + 2, top + 2, 200, 16}), 1) << "no text shown";
+    EXPECT_GT(drawn({left + width - 15, top + 20, 15, 60}), 1) << "no vertical scroll bar";
+    EXPECT_GT(drawn({left + 20, top + height - 15, 60, 15}), 1) << "no horizontal scroll bar";
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -41,12 +41,14 @@ TEST_F(ReadweaverProcess, TheAbbreviationsDialogDrawsAndThenIdles)
     ASSERT_FALSE(dialog.empty()) << readFile(log_);
     clickAt("Genetic Code", 400, 333);
     ASSERT_TRUE(waitForText(log_, "shown \"Amino Acid Abbreviations\"")) << readFile(log_);
-    std::this_thread::sleep_for(2s);
+    // The dialog once the window manager has put it where the program says.
+    (void)contentPoint(log_, "Amino Acid Abbreviations", 0, 0);
 
     ScreenPixels::XScreen screen;
     ScreenPixels::Area area;
     ASSERT_TRUE(screen.place(screen.find("Amino Acid Abbreviations"), &area)) << readFile(log_);
-    EXPECT_GT(screen.colours(area), 2) << "the dialog is not drawn on the screen";
+    EXPECT_GT(measureUntil([&] { return screen.colours(area); }, [](int colours) { return colours > 2; }), 2)
+        << "the dialog is not drawn on the screen";
     // Two seconds of nobody doing anything: a redraw that never ends would use most of them.
     const long before = processorTicks(program_.pid);
     std::this_thread::sleep_for(2s);

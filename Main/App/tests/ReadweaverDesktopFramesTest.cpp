@@ -40,7 +40,7 @@ Placed waitForSize(const fs::path& log, const std::string& title, int width, int
     const auto deadline = std::chrono::steady_clock::now() + limit;
     Placed placed = lastPlace(log, title);
     while ((placed.width < width || placed.height < height) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this deadline wait
         placed = lastPlace(log, title);
     }
     return placed;
@@ -83,7 +83,7 @@ TEST_F(ReadweaverDesktopFrames, TheProjectWindowFitsItsToolbarMaximizesAndOpensA
     int lastButton = 1;
     for (const auto drawn = std::chrono::steady_clock::now() + 5s;
          (lastButton = coloursIn("sample.rwp", opened.width - 30, 5, 25, 20)) <= 1 && std::chrono::steady_clock::now() < drawn;)
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(20ms); // the look period of this deadline wait
     EXPECT_EQ(coloursIn("sample.rwp", opened.width - 3, 2, 3, 26), 1) << "a toolbar button is cut off at " << opened.width;
     EXPECT_GT(lastButton, 1) << "the toolbar's last button is not there";
 
@@ -94,25 +94,27 @@ TEST_F(ReadweaverDesktopFrames, TheProjectWindowFitsItsToolbarMaximizesAndOpensA
         maximized = waitForSize(log_, "sample.rwp", 1200, 900, 5s);
     }
     ASSERT_GE(maximized.width, 1200) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    // The size box, drawn by the program in the content's bottom right corner, once the X server
+    // shows the drawing at the new size.
+    const int sizeBox = measureUntil([&] { return coloursIn("sample.rwp", maximized.width - 16, maximized.height - 16, 16, 16); },
+                                     [](int colours) { return colours > 1; });
     screenshot("frames-project-1.png");
-    // The size box, drawn by the program in the content's bottom right corner.
-    EXPECT_GT(coloursIn("sample.rwp", maximized.width - 16, maximized.height - 16, 16, 16), 1)
-        << "the content was not drawn at the maximized size\n" << readFile(log_);
+    EXPECT_GT(sizeBox, 1) << "the content was not drawn at the maximized size\n" << readFile(log_);
     EXPECT_GT(coloursIn("sample.rwp", opened.width - 30, 5, 25, 20), 1) << "the toolbar lost its last button";
 
     // A change (a read renamed) to save, then Ctrl+S and Ctrl+Q; started again on the file.
     EXPECT_EQ(client({"set-name", "lone one", "fragment", "lone read"}), "");
-    xdotool({"windowactivate", "--sync", window_});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    // The save runs in the key's handler: it has written the file once the program has handled it.
+    ASSERT_TRUE(keyAndAnswered("sample.rwp", "ctrl+s"));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
     const fs::path again = folder_ / "again.log";
     launchOn(project_, again, {"XDG_RUNTIME_DIR=" + runtime_.string()});
     ASSERT_TRUE(waitForText(again, "shown \"sample.rwp\"")) << readFile(again);
-    std::this_thread::sleep_for(1s);
-    const Placed reopened = lastPlace(again, "sample.rwp");
+    // Once the program says the content is about as large as it was saved (the window manager
+    // places the window after the program has shown it), or after ten seconds.
+    const Placed reopened = waitForSize(again, "sample.rwp", maximized.width - 12, maximized.height - 30, 10s);
     EXPECT_NEAR(reopened.width, maximized.width, 12) << readFile(again);
     EXPECT_NEAR(reopened.height, maximized.height, 30) << readFile(again);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(again);
@@ -138,20 +140,17 @@ TEST_F(ReadweaverDesktopFrames, TheContigEditorOpensUsableKeepsItsKeysAndClosesA
     // Read 1's fourth base (T) selected with a click; the project window brought forward and
     // the editor again, by the window manager (as a click on their frames would).
     auto [x, y] = cellPoint(1, 3);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"windowactivate", "--sync", window_});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    ASSERT_TRUE(activate(editor, kEditorTitle));
     xdotool({"type", "c"});
     const std::string typed = "ACGCACGTTTGACCA";
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
 
-    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    // The key's handler closes what it closes: once the program has handled it, the project
+    // window would be gone too.
+    ASSERT_TRUE(keyAndAnswered(kEditorTitle, "ctrl+w"));
     EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^sample\\.rwp$"}).empty()) << "the project closed";
     EXPECT_EQ(client({"count", "contigs"}), "1");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
@@ -174,7 +173,8 @@ TEST_F(ReadweaverDesktopFrames, ARefrigeratorWindowOpensAtAUsableSize)
     const bool warned = waitForText(log_, "shown \"\"");
     answerAlertWithReturn();
     const bool asked = waitForText(log_, "shown \"Name\"");
-    std::this_thread::sleep_for(500ms);
+    // The name once the dialog has the activation: typed before, it reached the window behind.
+    EXPECT_TRUE(asked && activate(shownWindowNamed("Name"), "Name")) << readFile(log_);
     xdotool({"type", "--delay", "20", "Fridge"});
     xdotool({"key", "Return"});
     put.join();

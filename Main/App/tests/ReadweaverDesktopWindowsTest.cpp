@@ -26,13 +26,13 @@ protected:
         while (!(window = screen.find(title)) || !screen.place(window, &area)) {
             if (std::chrono::steady_clock::now() > mapDeadline)
                 return "\"" + title + "\" never mapped";
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(5ms); // the look period of this deadline wait
         }
         const auto mapped = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < mapped + 1s) {
             if (screen.place(window, &area) && screen.colours(area) > 1)
                 return {};
-            std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(10ms); // the look period of the one second the drawing is given
         }
         // Said for the person reading the failure: whether it came later or not at all.
         std::this_thread::sleep_for(2s);
@@ -46,7 +46,7 @@ protected:
         for (int tries = 0; tries < 400; ++tries) {
             if (!screen.find(title))
                 return true;
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(5ms); // the look period of this two-second wait
         }
         return false;
     }
@@ -75,7 +75,7 @@ TEST_F(ReadweaverDesktopWindows, EveryOpeningShowsItsContentOnTheScreenUnderLoad
     std::ofstream(reads) << ">more\nACGTTGCAACGT\n";
     EXPECT_EQ(scriptClient(runtime, {"open", reads.string()}), "");
     for (int tries = 0; tries < 100 && scriptClient(runtime, {"count", "fragments"}, false) != "4"; ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
 
     constexpr int kOpenings = 100;
     std::vector<std::string> failures;

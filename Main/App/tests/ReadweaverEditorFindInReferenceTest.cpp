@@ -20,7 +20,7 @@ protected:
     {
         std::string last;
         for (int tries = 0; tries < 50 && (last = run({"/usr/bin/xclip", "-o", "-selection", "clipboard"})) != wanted; ++tries)
-            std::this_thread::sleep_for(200ms);
+            std::this_thread::sleep_for(200ms); // the look period of this ten-second wait
         return last;
     }
     // The X server's own pixels, for a person to look at (kept with RW_KEEP_SCREENSHOTS).
@@ -47,7 +47,8 @@ TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Project", "Find Bases")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
     (void)contentPoint(log_, "Find Bases", 0, 0);
-    std::this_thread::sleep_for(500ms);
+    // The letters once the dialog has the activation: typed before, they reached the editor.
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "acgttt"});
 
     // The switch is off at first: Find Next (Return) searches the consensus alone and says that
@@ -58,25 +59,27 @@ TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // The switch below the search modes, then Find Next again: found, no alert.
-    xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});
-    clickAt("Find Bases", 110, 124);
-    std::this_thread::sleep_for(500ms);
-    rootShot("find-in-reference-dialog");
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
+    ASSERT_TRUE(clickAndWait("Find Bases", 110, 124));
     {
+        // The switch once the X server shows the program's drawing of it.
         ScreenPixels::XScreen screen;
         const auto [left, top] = contentPoint(log_, "Find Bases", 0, 0);
-        EXPECT_GT(screen.colours({left + 100, top + 116, 200, 16}, 1), 1) << "no switch drawn below the search modes";
+        const int colours = measureUntil([&, left = left, top = top] { return screen.colours({left + 100, top + 116, 200, 16}, 1); },
+                                         [](int found) { return found > 1; });
+        rootShot("find-in-reference-dialog");
+        EXPECT_GT(colours, 1) << "no switch drawn below the search modes";
     }
+    // The alert of a failed search comes from the key's handler: none has come once the program
+    // has handled the key.
     const int alertsBefore = occurrences(log_, "shown \"\"");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(keyAndWait("Find Bases", "Return"));
     EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "the reference's match was not found\n" << readFile(log_);
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
 
     // The consensus columns 4 to 9 are selected.
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(editor, kEditorTitle));
     rootShot("find-in-reference-editor");
     xdotool({"key", "--clearmodifiers", "ctrl+c"});
     EXPECT_EQ(clipboardOnceItHolds("ACCTTT"), "ACCTTT") << readFile(log_);

@@ -50,15 +50,14 @@ protected:
     {
         ASSERT_TRUE(chooseInWindow(kEditorTitle, "Project", "Down", downs, item)) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(title)});
-        std::this_thread::sleep_for(500ms);
+        // The keys once the dialog has the activation; Escape once it has said it got the Return
+        // (it runs a loop of its own, where the program does not sleep; the keys queue in order).
+        ASSERT_TRUE(activate(shownWindowNamed(title), title));
         xdotool({"key", "--clearmodifiers", "ctrl+a"});
         xdotool({"type", "--delay", "40", text});
-        xdotool({"key", "Return"});
-        std::this_thread::sleep_for(800ms);
+        ASSERT_TRUE(keyReceived(log_, title, "Return"));
         xdotool({"key", "Escape"});
         ASSERT_TRUE(windowGone(title)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
         screenshot("editor-select-items-" + std::to_string(++shots_) + ".png");
     }
 

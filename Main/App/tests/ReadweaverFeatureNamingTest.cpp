@@ -21,14 +21,16 @@ protected:
     {
         std::string editor;
         ASSERT_NO_FATAL_FAILURE(openReadWindow(shots, "read-1 first read", kBases, editor));
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(editor, "read-1"));
         auto [fromX, fromY] = contentPoint(log_, "read-1", 7 * (7 + 20 + 2) + 2, 30 + 16 + 6);
         pointerTo(fromX, fromY);
+        // The drag's steps are the test's pace; the menu once the program has handled the release.
+        const std::size_t dragged = logMark(log_);
         xdotool({"mousedown", "1"});
         for (int step = 1; step <= 8; ++step)
             pointerTo(fromX + 7 * step, fromY);
         xdotool({"mouseup", "1"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(programTookInput(log_, dragged, "mouse up in \"read-1\"", {}));
 
         pointerTo(fromX + 20, fromY);
         const int opened = occurrences(log_, "menu \"Selection\" open");
@@ -37,7 +39,7 @@ protected:
         ASSERT_TRUE(walkMenuTo(log_, "Selection", "New Feature from Selection")) << readFile(log_);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kDialog + "\"")) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(shownWindowNamed(kDialog), kDialog));
     }
     // OK, then the read's feature text once it names `name`.
     std::string okAndFeatures(const std::string& name)
@@ -47,7 +49,7 @@ protected:
         std::string features;
         for (int attempt = 0; attempt < 50 && features.find(name) == std::string::npos; ++attempt) {
             features = client({"get", "pFea", "fragment", "1"});
-            std::this_thread::sleep_for(200ms);
+            std::this_thread::sleep_for(200ms); // the look period of this ten-second wait
         }
         return features;
     }
@@ -71,8 +73,9 @@ TEST_F(ReadweaverFeatureNaming, NewFeatureFromSelectionTakesTheNameAndLookGiven)
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "30", "my site"});
     clickAt(kDialog, 90, 132);
-    clickAt(kDialog, 240, 138);
-    std::this_thread::sleep_for(300ms);
+    // The dialog runs a loop of its own, where the program does not sleep: the picture once it has
+    // said it got the last click (the clicks and keys before it queue ahead of it).
+    ASSERT_TRUE(clickAndReceived(kDialog, 240, 138));
     screenshot("feature-naming-2.png");
     const std::string features = okAndFeatures("my site");
     EXPECT_NE(features.find("Name : my site"), std::string::npos) << features;
@@ -103,8 +106,9 @@ TEST_F(ReadweaverFeatureNaming, ChoosingAKeyTakesItsNameAndLook)
         reached = item == "CDS";
     }
     ASSERT_TRUE(reached) << readFile(log_);
+    const int chosen = occurrences(log_, "menu \"\" chose ");
     xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitForMore(log_, "menu \"\" chose ", chosen)) << readFile(log_);
     screenshot("feature-naming-key-1.png");
     // Closed, the pop-up reads "CDS" from its left edge (80 to 377 across, 15 to 33 down): the
     // indent that places the key under its parent in the open menu is not shown there.

@@ -77,6 +77,7 @@ protected:
         const int chosen = occurrences(log_, chose);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, chose, chosen)) << readFile(log_);
+        ASSERT_TRUE(programIdleAfter(log_, chose));
     }
 
     // "Other…" and a name typed into the naming dialog, taken with Return.
@@ -85,6 +86,8 @@ protected:
         const int shown = occurrences(log_, "shown \"Name\"");
         ASSERT_NO_FATAL_FAILURE(chooseEnzyme("Other"));
         ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", shown)) << readFile(log_);
+        // The name once the dialog has the activation: typed before, it reached the window behind.
+        ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
         xdotool({"type", "--delay", "40", name});
         xdotool({"key", "Return"});
     }
@@ -125,7 +128,6 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitForText(log_, "menu \"Edit\" closed without a choice")) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(chooseEnzyme("BamHI"));
-    std::this_thread::sleep_for(300ms);
     screenshot("find-enzymes-1.png");
     xdotool({"key", "Return"});
     // A click on the read's window presses Done, and the window takes the click: the letter typed
@@ -143,21 +145,23 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     ASSERT_NO_FATAL_FAILURE(openFindBases());
     ASSERT_NO_FATAL_FAILURE(askWindowToClose(editor));
     ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(windowNamed("read-1").empty());
+    // The socket answers from the run loop once the close has been handled: the window would be
+    // gone by then.
     EXPECT_EQ(bases(), first);
+    EXPECT_FALSE(windowNamed("read-1").empty());
 
     // A name the enzyme table lacks: the alert, and the field keeps what it had.
     ASSERT_NO_FATAL_FAILURE(openFindBases());
     const int alerts = occurrences(log_, "shown \"\"");
     ASSERT_NO_FATAL_FAILURE(nameEnzyme("NoSuchI"));
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
     screenshot("find-enzymes-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // Any enzyme of the table by name, case ignored: EcoRI's GAATTC, found from the first base.
     ASSERT_NO_FATAL_FAILURE(nameEnzyme("ecori"));
-    std::this_thread::sleep_for(300ms);
+    // Find once the naming dialog has gone and the program has put the site into the field.
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     clickAt("Find Bases", 295, 150);
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
@@ -170,8 +174,7 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     ASSERT_NO_FATAL_FAILURE(openFindBases());
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "40", "ggtaacc"});
-    clickAt("Find Bases", 367, 60);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("Find Bases", 367, 60));
     screenshot("find-enzymes-3.png");
     clickAt("Find Bases", 295, 150);
     xdotool({"key", "Escape"});
@@ -192,6 +195,7 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "Display", "Genetic Code"));
     ASSERT_TRUE(waitForText(log_, "shown \"Genetic Code\"")) << readFile(log_);
     clickAt("read-1", 200, 60);
+    // Nothing shows that a click was refused: the dialog is given a second to close wrongly.
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(windowNamed("Genetic Code").empty());
     screenshot("find-enzymes-4.png");
@@ -220,7 +224,7 @@ TEST_F(ReadweaverFindDialogs, OtherWindowsLoseTheirBoxesWhileAFindDialogIsUp)
             const OfferedButtons buttons = offeredButtons(window);
             if (buttons.close == both && buttons.minimise == both)
                 return true;
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the look period of this five-second wait
         }
         return false;
     };

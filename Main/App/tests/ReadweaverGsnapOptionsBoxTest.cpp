@@ -24,8 +24,9 @@ TEST_F(ReadweaverToolProcess, TheGsnapOptionsGroupOpensTheAdvancedEditor)
 
     // The group lies at (10, 335), 600 by 120: its buttons from 20 down, 20 apart; the advanced
     // button on its last line, from 470.
-    clickAt(dialog, 10 + 10 + 60, 335 + 40 + 10);
-    std::this_thread::sleep_for(500ms);
+    // The dialog runs a loop of its own, where the program does not sleep: the picture once it has
+    // said it got the click.
+    ASSERT_TRUE(clickAndReceived(dialog, 10 + 10 + 60, 335 + 40 + 10));
     screenshot("gsnap-options-1.png");
     clickAt(dialog, 10 + 470 + 60, 335 + 90 + 10);
     const std::string editor = windowNamed("GSNAP Advanced Options");

@@ -24,15 +24,16 @@ TEST_F(ReadweaverProcess, TheAmbiguityCodesEditorChangesTheProjectsLetters)
     // Row 5 of the list (13 pixels a row from y 44) is "A or C"; its letter field, then Q.
     clickAt("Ambiguity Codes", 60, 44 + 4 * 13 + 6);
     clickAt("Ambiguity Codes", 303, 116);
-    xdotool({"type", "--delay", "20", "q"});
-    std::this_thread::sleep_for(500ms);
+    // The dialog runs a loop of its own, where the program does not sleep: OK once it has said it
+    // got the letter (they queue in their order).
+    ASSERT_TRUE(typeAndReceived("Ambiguity Codes", "q", 20));
     screenshot("ambiguity-codes-2.png");
     clickAt("Ambiguity Codes", 367, 306);
     ASSERT_TRUE(windowGone("Ambiguity Codes")) << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    // Ctrl+Q once the window has taken Ctrl+S: it is handled after the save.
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 

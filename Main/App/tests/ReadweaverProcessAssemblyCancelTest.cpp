@@ -58,7 +58,7 @@ TEST_F(AssemblyCancel, EscapeOnTheProgressWindowStopsTheRunAndChangesNothing)
     std::chrono::milliseconds slowest{0};
     for (int question = 0; question < 10; ++question) {
         slowest = std::max(slowest, timedQuestion(question));
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the questions' spacing over the run is the measure
     }
     std::cout << "slowest answer during the run: " << slowest.count() << " ms, idle " << idle.count() << " ms\n";
     EXPECT_LT((slowest - idle).count(), 2000);

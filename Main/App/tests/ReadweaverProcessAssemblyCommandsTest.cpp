@@ -24,8 +24,7 @@ TEST_F(ReadweaverProcess, AssemblyParametersShowChromatogramAndTheAutomaticButto
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Assembly Parameters")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
     const std::string parameters = windowNamed("Assembly Parameters");
-    xdotool({"windowactivate", "--sync", parameters});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(parameters, "Assembly Parameters"));
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
 
@@ -38,20 +37,16 @@ TEST_F(ReadweaverProcess, AssemblyParametersShowChromatogramAndTheAutomaticButto
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Show Chromatogram")) << readFile(log_);
     ASSERT_TRUE(waitForMore(log_, untitled, alerts)) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("assembly-commands-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // One item selected: the automatic assembly wants two and says so; nothing is assembled.
-    std::this_thread::sleep_for(1s);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
     alerts = occurrences(log_, untitled);
     // The toolbar: the 90-pixel Parameters button, the 161-pixel pop-up, then this button.
     clickAt("sample.rwp", 5 + 90 + 5 + 161 + 5 + 40, 4 + 11);
     ASSERT_TRUE(waitForMore(log_, untitled, alerts)) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("assembly-commands-2.png");
     EXPECT_EQ(readFile(log_).find("shown \"Assembly Completed\""), std::string::npos) << "Assemble Selection ran";
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());

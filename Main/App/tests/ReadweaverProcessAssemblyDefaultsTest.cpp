@@ -28,14 +28,17 @@ class AssemblyDefaultsRoad : public ReadweaverPreferencesRoad {
 protected:
     // A click on the Minimum Overlap slider's track makes it take the arrow keys; the right arrow
     // held goes on to its largest value.
+    // The dialog runs a loop of its own, where the program does not sleep: the keys go once it
+    // has said it got the click, and what follows once it has said it got the first key (the
+    // rest queue behind it in their order; the quick presses pass for the key's repeats, of
+    // which the trace says nothing).
     void holdTheOverlapToItsEnd(const std::string& title, const std::string& shot)
     {
-        xdotool({"windowactivate", "--sync", windowNamed(title)});
-        std::this_thread::sleep_for(500ms);
-        clickAt(title, kOverlapSliderRight, kOverlapSliderMiddle);
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(activate(shownWindowNamed(title), title));
+        ASSERT_TRUE(clickAndReceived(title, kOverlapSliderRight, kOverlapSliderMiddle));
+        const std::size_t pressed = logMark(log_);
         xdotool({"key", "--repeat", "120", "--delay", "4", "Right"});
-        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(programGotInput(log_, pressed, "key down in \"" + title + "\"", {}));
         screenshot(shot);
     }
 
@@ -93,8 +96,7 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
     EXPECT_EQ(client({"open", other.string()}), "") << readFile(log_);
     // The adopted file's values show in the Preferences dialog, which opens on them.
     ASSERT_TRUE(ProcessDriver::waitForMore(log_, "shown \"Preferences\"", preferencesShown, 30s)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Preferences")});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed("Preferences"), "Preferences"));
     screenshot("assembly-defaults-2.png");
     clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
@@ -118,7 +120,7 @@ TEST_F(AssemblyDefaultsRoad, SaveAsDefaultsGivesTheProjectAndTheDefaultsTheValue
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Assemble", "Assembly Parameters"));
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
-    holdTheOverlapToItsEnd("Assembly Parameters", "save-as-defaults-1.png");
+    ASSERT_NO_FATAL_FAILURE(holdTheOverlapToItsEnd("Assembly Parameters", "save-as-defaults-1.png"));
     clickAt("Assembly Parameters", kSaveAsDefaultsH, kSaveAsDefaultsV);
     EXPECT_EQ(eventually({"get", "Aovr", "project", "1"}, "100"), "100") << readFile(log_);
     clickAt("Assembly Parameters", kOkH, kOkV);
@@ -143,19 +145,19 @@ TEST_F(AssemblyDefaultsRoad, AQuitTheProjectCancelsLeavesThePreferencesInUse)
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Assemble", "Assembly Parameters"));
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
-    holdTheOverlapToItsEnd("Assembly Parameters", "cancelled-quit-1.png");
+    ASSERT_NO_FATAL_FAILURE(holdTheOverlapToItsEnd("Assembly Parameters", "cancelled-quit-1.png"));
     clickAt("Assembly Parameters", kOkH, kOkV);
     ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window});
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    const int asked = occurrences(log_, "alert says");
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitForMore(log_, "alert says", asked, 20s)) << "no save question at the quit\n" << readFile(log_);
     screenshot("cancelled-quit-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
 
     ASSERT_TRUE(openPreferencesAt(window, kContigRowMiddle)) << readFile(log_);
-    clickAt("Preferences", kWideBoxH, kWideBoxV);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(clickAndWait("Preferences", kWideBoxH, kWideBoxV));
     screenshot("cancelled-quit-3.png");
     clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);

@@ -44,10 +44,10 @@ TEST_F(AssemblyGapTidying, TheReAlignerOffSlidesAJoinedContigsGapsTogether)
 
     ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Assembly Parameters"));
     ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Assembly Parameters")});
-    std::this_thread::sleep_for(500ms);
-    clickAt("Assembly Parameters", kTidyReAlignerBoxH, kTidyReAlignerBoxV);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed("Assembly Parameters"), "Assembly Parameters"));
+    // The dialog runs a loop of its own, where the program does not sleep: OK once it has said it
+    // got the box's click (they queue in their order).
+    ASSERT_TRUE(clickAndReceived("Assembly Parameters", kTidyReAlignerBoxH, kTidyReAlignerBoxV));
     screenshot("assembly-gap-tidying-1.png");
     clickAt("Assembly Parameters", kTidyParametersOkH, kTidyParametersOkV);
     ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);

@@ -49,7 +49,6 @@ TEST_F(ReadweaverProcess, TheAssemblyParameterHelpTextsWrapOntoLinesThatShow)
     };
     ScreenPixels::XScreen screen;
     ASSERT_TRUE(screen.open());
-    std::this_thread::sleep_for(1s);
     screenshot("assembly-help-1.png");
     for (const HelpText& help : texts) {
         SCOPED_TRACE(help.text);
@@ -58,7 +57,7 @@ TEST_F(ReadweaverProcess, TheAssemblyParameterHelpTextsWrapOntoLinesThatShow)
         int lines = 0;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while ((lines = HelpTextInkedLines(screen.pixels(area), area.width, area.height)) < 2 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(300ms); // the look period of this ten-second wait for the drawing
         EXPECT_EQ(lines, 2) << "the text's two lines";
     }
 

@@ -52,11 +52,9 @@ TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
     // FASTA, Import Folder, Import ContigExpress Project, Import CAF File, Import ACE File (New
     // from Template is off while the templates folder is empty, Revert to Saved while nothing
     // changed).
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "File");
-    for (int press = 0; press < 13; ++press)
-        xdotool({"key", "Down"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "File"));
+    ASSERT_TRUE(pressInMenu(log_, "File", "Down", 13));
     screenshot("import-ace-1.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import ACE File")) << readFile(log_);
@@ -64,10 +62,9 @@ TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
     for (int tries = 0; tries < 100 && scriptClient(runtime, {"count", "contigs"}, false)
                                            != std::to_string(expected.size() + 1);
          ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
     EXPECT_EQ(scriptClient(runtime, {"count", "contigs"}), std::to_string(expected.size() + 1))
         << "the file's contigs beside the project's own\n" << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("import-ace-2.png");
 
     EXPECT_EQ(scriptClient(runtime, {"quit", "save"}), "");
@@ -86,8 +83,9 @@ TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
         EXPECT_EQ(item->GetData()->GetLength(false), lengths[item->GetName()]) << item->GetName();
         for (std::int32_t member = 1; member <= item->CountChildren(); ++member) {
             CPersistentAlignment* read = item->GetChild(member);
-            if (complemented.count(read->GetName()))
+            if (complemented.count(read->GetName())) {
                 EXPECT_EQ(read->GetData()->IsComplemented(), complemented.at(read->GetName())) << read->GetName();
+            }
         }
     }
     ASSERT_EQ(saved.size(), expected.size());

@@ -38,23 +38,23 @@ protected:
         selectAll();
         ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Auto Assemble by Name"));
         ASSERT_TRUE(waitForText(log_, "shown \"Assemble by Name\"", 30s)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // Each dialog's key or click once it has the activation.
+        ASSERT_TRUE(activate(shownWindowNamed("Assemble by Name"), "Assemble by Name"));
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 60s)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(shownWindowNamed("Assembly Completed"), "Assembly Completed"));
         clickAt("Assembly Completed", 225, 220);  // Details
         ASSERT_TRUE(waitForText(log_, "shown \"Assembly Details\"")) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(shownWindowNamed("Assembly Details"), "Assembly Details"));
         screenshot(shots + "-1.png");
         clickAt("Assembly Details", 395, 425);  // Save Report...
         ASSERT_TRUE(waitForText(log_, "file dialog save open")) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
     }
     // Done in the details dialog, then a quit that leaves the new project unsaved.
     void closeAndQuit()
     {
         ASSERT_TRUE(waitForText(log_, "shown \"Assembly Details\""));
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(shownWindowNamed("Assembly Details"), "Assembly Details"));
         clickAt("Assembly Details", 500, 425);  // Done
         ASSERT_TRUE(windowGone("Assembly Details")) << readFile(log_);
         EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -34,11 +34,12 @@ TEST_F(ReadweaverProcess, AnUnansweredAutosaveQuestionSavesByItselfAfterAMinute)
              {"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("autosave").string()});
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
     for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait for the socket
     EXPECT_EQ(scriptClient(runtime, {"set", "comment", "left unattended", "fragment", "lone read"}), "");
 
     ASSERT_TRUE(waitForText(second, "shown \"Autosave\"")) << readFile(second);
     const auto asked = std::chrono::steady_clock::now();
+    // The question is to stay up while nobody answers: it is still there two seconds on.
     std::this_thread::sleep_for(2s);
     const std::string question = windowNamed("Autosave");
     ASSERT_FALSE(question.empty());
@@ -50,7 +51,7 @@ TEST_F(ReadweaverProcess, AnUnansweredAutosaveQuestionSavesByItselfAfterAMinute)
         int status = -1;
         gone = run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Autosave$"}, &status).empty();
         if (!gone)
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(250ms); // the look period of this wait for the product's own timeout
     }
     ASSERT_TRUE(gone) << "the question is still up after 90 seconds\n" << readFile(second);
     EXPECT_GE(std::chrono::steady_clock::now() - asked, 55s) << "the question stayed up for its minute first";

@@ -31,7 +31,7 @@ protected:
             if (now == last)
                 return now;
             last = now;
-            std::this_thread::sleep_for(200ms);
+            std::this_thread::sleep_for(200ms); // the look period of the settling count
         }
         return last;
     }
@@ -42,22 +42,22 @@ TEST_F(BaseBackgrounds, TheSequenceWindowFollowsTheSwitch)
     const std::string original = "ACAGCACAGCACAGCACAGC";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("base-backgrounds", "read-1 a read", original, editor));
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "g"});
+    ASSERT_TRUE(activate(editor, "read-1"));
+    ASSERT_TRUE(keyAndWait("read-1", "g"));
     ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, "G" + original), "G" + original) << readFile(log_);
 
     const int letter = settledMagenta("read-1", 80);
     rootShot("base-backgrounds-1.png");
     EXPECT_GT(letter, 5) << "the typed base is not marked in magenta\n" << readFile(log_);
     ASSERT_TRUE(chooseNamedInWindow("read-1", "Display", "Alternative Base Drawing")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Alternative Base Drawing"));
     const int filled = settledMagenta("read-1", 80);
     rootShot("base-backgrounds-2.png");
     // A bold letter's ink is under half of its cell's (which the white letter leaves magenta).
     EXPECT_GT(filled, letter + 12) << letter << " magenta pixels with the switch off, " << filled
                                   << " on: the typed base's cell is filled either way or never";
     ASSERT_TRUE(chooseNamedInWindow("read-1", "Display", "Alternative Base Drawing")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Alternative Base Drawing"));
     const int offAgain = settledMagenta("read-1", 80);
     EXPECT_LT(offAgain, filled - 8) << "off again, the typed base's cell is still filled (" << offAgain << " magenta pixels)";
 
@@ -88,7 +88,7 @@ protected:
         };
         int last = count();
         for (int tries = 0; tries < 20; ++tries) {
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(250ms); // the look period of the settling count
             const int now = count();
             if (now == last)
                 return now;
@@ -103,20 +103,19 @@ TEST_F(SummaryBackgrounds, TheSummaryFollowsTheSwitch)
 {
     ASSERT_FALSE(openContigProject("summary-backgrounds", {{"read-1", "ACGTACGTTTGACCA", 0}, {"read-2", "TTTGACCAGGTACCA", 7}}).empty());
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Colour Bases")) << readFile(log_);
-    clickStrip(kSummaryButton);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(clickStrip(kSummaryButton));
     const int letters = settledColoured();
     rootShot("summary-backgrounds-1");
     EXPECT_GT(letters, 100) << "Colour Bases colours no letters of the summary\n" << readFile(log_);
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Alternative Base Drawing"));
     const int cells = settledColoured();
     rootShot("summary-backgrounds-2");
     // A letter's ink is under half of its cell's.
     EXPECT_GT(cells, letters * 3 / 2) << letters << " coloured pixels with the switch off, " << cells
                                       << " on: the summary's coloured cells are filled either way or never";
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Alternative Base Drawing"));
     const int offAgain = settledColoured();
     EXPECT_LT(offAgain, cells * 3 / 4) << "off again, the summary's cells are still filled (" << offAgain << " coloured pixels)";
 

@@ -27,7 +27,7 @@ protected:
             bases = readBases(fragment);
             if (bases == expected)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the look period of this five-second wait
         }
         return bases;
     }
@@ -46,7 +46,6 @@ TEST_F(ReadweaverBaseDrag, AnAltDragSlidesABasePastTheGapsOfItsReadAndUndoTakesI
     dragInRowWith("alt", 2, 12, 10);
     EXPECT_EQ(readBasesEventually(2, after), after) << readFile(log_);
     EXPECT_EQ(client({"get", "length", "contig", "1"}), "19") << "the read keeps its length";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     screenshot("base-drag-2.png");
     const std::array<int, 4> placeAfter = editorContent();
     EXPECT_EQ(placeAfter[0], placeBefore[0]) << "the window manager did not take the drag to move the window";

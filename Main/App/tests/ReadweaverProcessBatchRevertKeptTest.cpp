@@ -17,8 +17,7 @@ protected:
         const int shown = occurrences(log_, "shown \"" + kBatchRevertTitle + "\"");
         ASSERT_TRUE(chooseNamedInWindow(title, "Assemble", "Batch Revert Trim Ends\xE2\x80\xA6")) << readFile(log_);
         ASSERT_TRUE(waitForMore(log_, "shown \"" + kBatchRevertTitle + "\"", shown)) << readFile(log_);
-        xdotool({"windowactivate", "--sync", windowNamed(kBatchRevertTitle)});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(shownWindowNamed(kBatchRevertTitle), kBatchRevertTitle));
     }
     const std::string kBatchRevertTitle = "Batch Revert Trim Ends Criteria";
 };
@@ -39,11 +38,12 @@ TEST_F(BatchRevertKept, TheCriteriaAreSavedWithTheProjectAndOfferedAfterARestart
 
     // 25 in the 5' field, the 3' box cleared, then Revert (Return).
     ASSERT_NO_FATAL_FAILURE(openTheDialog("Untitled Project"));
-    clickAt(kBatchRevertTitle, 280, 20);
-    xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    xdotool({"type", "--delay", "40", "25"});
-    clickAt(kBatchRevertTitle, 20, 50);
-    std::this_thread::sleep_for(300ms);
+    // The dialog runs a loop of its own, where the program does not sleep: each input once it has
+    // said it got the one before (they queue in their order).
+    ASSERT_TRUE(clickAndReceived(kBatchRevertTitle, 280, 20));
+    ASSERT_TRUE(keyReceived(log_, kBatchRevertTitle, "ctrl+a"));
+    ASSERT_TRUE(typeAndReceived(kBatchRevertTitle, "25"));
+    ASSERT_TRUE(clickAndReceived(kBatchRevertTitle, 20, 50));
     screenshot("batch-revert-kept-1.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone(kBatchRevertTitle)) << readFile(log_);

@@ -28,11 +28,13 @@ protected:
     const std::string kBatchRevertTitle = "Batch Revert Trim Ends Criteria";
 
     // One of the dialog's two amount fields (5' at y 20, 3' at y 50) given a new number.
+    // The dialog runs a loop of its own, where the program does not sleep: each input once it has
+    // said it got the one before (they queue in their order).
     void typeAmount(int y, const std::string& amount)
     {
-        clickAt(kBatchRevertTitle, 280, y);
-        xdotool({"key", "--clearmodifiers", "ctrl+a"});
-        xdotool({"type", "--delay", "40", amount});
+        ASSERT_TRUE(clickAndReceived(kBatchRevertTitle, 280, y));
+        ASSERT_TRUE(keyReceived(log_, kBatchRevertTitle, "ctrl+a"));
+        ASSERT_TRUE(typeAndReceived(kBatchRevertTitle, amount));
     }
 };
 
@@ -59,11 +61,9 @@ TEST_F(BatchRevertReversed, TheReadsFivePrimeBasesComeBackAtTheEndShownLast)
     const int shown = occurrences(log_, "shown \"" + kBatchRevertTitle + "\"");
     ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "Assemble", "Batch Revert Trim Ends\xE2\x80\xA6")) << readFile(log_);
     ASSERT_TRUE(waitForMore(log_, "shown \"" + kBatchRevertTitle + "\"", shown)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(kBatchRevertTitle)});
-    std::this_thread::sleep_for(500ms);
-    typeAmount(20, "25");
-    typeAmount(50, "10");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(shownWindowNamed(kBatchRevertTitle), kBatchRevertTitle));
+    ASSERT_NO_FATAL_FAILURE(typeAmount(20, "25"));
+    ASSERT_NO_FATAL_FAILURE(typeAmount(50, "10"));
     screenshot("batch-revert-reversed-1.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone(kBatchRevertTitle)) << readFile(log_);

@@ -33,16 +33,15 @@ TEST_F(BatchRevert, TheDialogsRestoredDefaultsBringBackTenBasesAtEachEnd)
     ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Batch Revert Trim Ends\xE2\x80\xA6"));
     const std::string title = "Batch Revert Trim Ends Criteria";
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(title)});
-    std::this_thread::sleep_for(500ms);
-    // Another 5' amount in the first field, then Restore Defaults in the strip at (10, 90).
-    clickAt(title, 280, 20);
-    xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    xdotool({"type", "--delay", "40", "30"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(shownWindowNamed(title), title));
+    // Another 5' amount in the first field, then Restore Defaults in the strip at (10, 90). The
+    // dialog runs a loop of its own, where the program does not sleep: each input once it has
+    // said it got the one before (they queue in their order).
+    ASSERT_TRUE(clickAndReceived(title, 280, 20));
+    ASSERT_TRUE(keyReceived(log_, title, "ctrl+a"));
+    ASSERT_TRUE(typeAndReceived(title, "30"));
     screenshot("batch-revert-1.png");
-    clickAt(title, 10 + 60, 90 + 10);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndReceived(title, 10 + 60, 90 + 10));
     screenshot("batch-revert-2.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone(title)) << readFile(log_);

@@ -22,6 +22,24 @@ protected:
         const auto [x, y] = contentPoint(log_, "Print Options", 123, 235);
         return screen.pixels(ScreenPixels::Area{x, y, 94, 10});
     }
+    // The same once it has held for a quarter of a second (the dialog redraws after a click), or
+    // what it was after five seconds.
+    std::vector<unsigned long> settledBindingPixels()
+    {
+        std::vector<unsigned long> last = bindingPixels();
+        for (int tries = 0; tries < 20; ++tries) {
+            std::this_thread::sleep_for(250ms); // the look period of the settling picture
+            std::vector<unsigned long> now = bindingPixels();
+            if (now == last)
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    }
+    // The dialog runs a loop of its own, where the program does not sleep: a click once the dialog
+    // has said it got it, and typing once it has said it got every key.
+    void clickInDialog(int h, int v) { ASSERT_TRUE(clickAndReceived("Print Options", h, v)); }
+    void typeInDialog(const std::string& text) { ASSERT_TRUE(typeAndReceived("Print Options", text, 60)); }
     static std::size_t differing(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
     {
         std::size_t n = 0;
@@ -39,27 +57,26 @@ TEST_F(ReadweaverBindingField, TheBindingFieldTakesTypingOnlyForFacingPages)
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "File", "Print Options"));
     ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Print Options")});
+    ASSERT_TRUE(activate(shownWindowNamed("Print Options"), "Print Options"));
     // One page alike, as a window without a layout of its own starts.
-    clickAt("Print Options", 60, 308);
-    std::this_thread::sleep_for(1s);
-    const std::vector<unsigned long> before = bindingPixels();
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(60, 308));
+    const std::vector<unsigned long> before = settledBindingPixels();
     ASSERT_FALSE(before.empty());
-    clickAt("Print Options", 200, 240);
-    xdotool({"type", "--delay", "60", "22"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(200, 240));
+    ASSERT_NO_FATAL_FAILURE(typeInDialog("22"));
+    const std::vector<unsigned long> typedDisabled = settledBindingPixels();
     screenshot("binding-field-1.png");
-    EXPECT_EQ(differing(before, bindingPixels()), 0u) << "the disabled field took the typing";
+    EXPECT_EQ(differing(before, typedDisabled), 0u) << "the disabled field took the typing";
 
     // Facing pages: the field takes the click and the typing.
-    clickAt("Print Options", 60, 338);
-    std::this_thread::sleep_for(1s);
-    const std::vector<unsigned long> enabled = bindingPixels();
-    clickAt("Print Options", 200, 240);
-    xdotool({"type", "--delay", "60", "22"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(60, 338));
+    const std::vector<unsigned long> enabled = settledBindingPixels();
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(200, 240));
+    ASSERT_NO_FATAL_FAILURE(typeInDialog("22"));
+    // The typed digits once the X server shows them.
+    const int changed = measureUntil([&] { return int(differing(enabled, bindingPixels())); }, [](int n) { return n > 0; });
     screenshot("binding-field-2.png");
-    EXPECT_GT(differing(enabled, bindingPixels()), 0u) << "facing pages' binding field shows what is typed";
+    EXPECT_GT(changed, 0) << "facing pages' binding field shows what is typed";
 
     clickAt("Print Options", 390, 430); // Cancel
     ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);

@@ -12,7 +12,8 @@ using namespace std::chrono_literals;
 class BinningMode : public ReadweaverProcess {
 protected:
     // The toolbar's binning pop-up, right of the 90-pixel parameters button, opened with a click
-    // in the window of that title; `downs` presses of Down (0: none), then Return.
+    // in the window of that title; `downs` presses of Down (0: none), each once the menu has
+    // followed the one before, then Return.
     void chooseInPopUp(const fs::path& log, const std::string& title, int downs)
     {
         const int opened = occurrences(log, "menu \"Binning\" open");
@@ -20,9 +21,7 @@ protected:
         pointerTo(x, y);
         xdotool({"click", "1"});
         ASSERT_TRUE(waitForMore(log, "menu \"Binning\" open", opened)) << readFile(log);
-        std::this_thread::sleep_for(500ms);
-        for (int press = 0; press < downs; ++press)
-            xdotool({"key", "Down"});
+        ASSERT_TRUE(pressInMenu(log, "Binning", "Down", downs));
         xdotool({"key", "Return"});
     }
 };
@@ -34,15 +33,15 @@ TEST_F(BinningMode, BinningByNameIsKeptWithTheProject)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait for the socket
     EXPECT_EQ(scriptClient(runtime, {"get", "pBMD", "project", "1"}), "pBmS");
-    xdotool({"windowactivate", "--sync", window});
-    chooseInPopUp(log_, "sample.rwp", 2);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPopUp(log_, "sample.rwp", 2));
     ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose Binning by Name")) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"get", "pBMD", "project", "1"}), "pBmN");
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    // Ctrl+Q once the window has taken Ctrl+S: it is handled after the save.
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 
@@ -51,22 +50,21 @@ TEST_F(BinningMode, BinningByNameIsKeptWithTheProject)
              {"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("binning-reopened").string()});
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
     for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait for the socket
     EXPECT_EQ(scriptClient(runtime, {"get", "pBMD", "project", "1"}), "pBmN") << "the document's mode after reopening";
     ASSERT_TRUE(waitForText(second, "screenshot written")) << readFile(second);
     // The Assemble menu's first item has the by-name title again; chosen on one item, it asks
     // for a second.
-    xdotool({"windowactivate", "--sync", windowNamed("sample.rwp")});
-    clickFirstRow(second, "sample.rwp");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(second, shownWindowNamed("sample.rwp"), "sample.rwp"));
+    ASSERT_TRUE(clickFirstRowAndWait(second, "sample.rwp"));
     openMenu(second, "sample.rwp", "Assemble");
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(second, "menu \"Assemble\" chose ")) << readFile(second);
     EXPECT_NE(readFile(second).find("menu \"Assemble\" chose Auto Assemble by Name"), std::string::npos)
         << readFile(second);
-    std::this_thread::sleep_for(1s);
-    xdotool({"key", "Return"});
+    // The question answered once it has the activation.
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
     expectCleanExit(second);
 }

@@ -24,22 +24,20 @@ TEST_F(ReadweaverProcess, AWindowThatCannotDrawIsToldOnceAndCloses)
     ASSERT_TRUE(waitForText(log_, "shown \"broken-read\"")) << readFile(log_);
     const std::string editor = windowNamed("broken-read");
     ASSERT_FALSE(editor.empty());
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "broken-read"));
 
     const std::string told = "An error occurred while drawing a window.";
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("broken-read", "Developer", "Break Drawing of Front Window"));
     ASSERT_TRUE(waitForText(log_, told, 30s)) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("broken-drawing-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // The document closes as its close box would close it: a read typed in asks whether its bases
     // are kept as its experimental data; Return keeps them.
     ASSERT_TRUE(waitForText(log_, "Keep the bases of", 30s)) << readFile(log_);
-    std::this_thread::sleep_for(300ms);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(windowGone("broken-read")) << readFile(log_);
-    // Nothing more is told: the window that kept failing is gone with its document.
+    // Nothing more is told: the window that kept failing is gone with its document. Nothing
+    // shows that no further message is coming: one is given two seconds.
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(occurrences(log_, told), 1) << readFile(log_);
     EXPECT_FALSE(windowNamed("sample.rwp").empty()) << "the project window stays";

@@ -19,7 +19,7 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheChosenFastaFile)
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Build BWA Index")) << readFile(log_);
     const std::string dialog = "Build BWA Index";
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
 
     // Without a file Build does nothing: no index folder comes.
     const fs::path indexes = folder_ / "documents" / "Brindle Works" / "Readweaver" / "BWA_Indexes";
@@ -29,18 +29,20 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheChosenFastaFile)
     clickAt(dialog, 20 + 150, 105 + 10);
     xdotool({"type", "--delay", "20", "chosen"});
     clickAt(dialog, 470 + 60, 210 + 10); // "Build", dimmed
+    // Nothing shows that the dimmed button did nothing: a build is given a second to start.
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(fs::exists(indexes / "chosen")) << readFile(log_);
 
     // The input box's button, 150 wide at (19, 30), opens the chooser.
     clickAt(dialog, 19 + 75, 30 + 10);
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", genomeFile));
-    std::this_thread::sleep_for(500ms);
+    // Build once the dialog has the activation back from the chooser.
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     screenshot("bwa-index-file-1.png");
     clickAt(dialog, 470 + 60, 210 + 10); // "Build"
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!fs::exists(indexes / "chosen" / "SUCCESS") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(500ms);
+        std::this_thread::sleep_for(500ms); // the look period of this two-minute wait for the index
     EXPECT_TRUE(fs::exists(indexes / "chosen" / "SUCCESS")) << readFile(log_);
     // The chosen file is the reference: copied into the index folder and named in its notes; bwa's
     // own files lie beside it.

@@ -210,7 +210,7 @@ TEST_F(ChromatogramPanePlacement, APaneCentresTheCursorsBaseOrSlidesUnderItAsThe
         const std::size_t grows = countOf(readFile(log_), "grow box dragged");
         xdotool({"windowsize", windowNamed(title_), std::to_string(area.width + 200), std::to_string(area.height)});
         for (int tries = 0; tries < 100 && !(screen.place(screen.find(title_), &area) && area.width - kStrip - 16 == narrow + 200); ++tries)
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
         ASSERT_EQ(area.width - kStrip - 16, narrow + 200) << "the window was not widened";
         ASSERT_TRUE(waitForMore(log_, "grow box dragged", grows)) << readFile(log_);
         const std::string content = "content \"" + title_ + "\" at ";
@@ -219,7 +219,7 @@ TEST_F(ChromatogramPanePlacement, APaneCentresTheCursorsBaseOrSlidesUnderItAsThe
             return log.find(content, log.rfind("grow box dragged")) != std::string::npos;
         };
         for (int tries = 0; tries < 300 && !laidOut(); ++tries)
-            std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+            std::this_thread::sleep_for(ProcessDriver::kLookPeriod); // the look period of this six-second wait
         ASSERT_TRUE(laidOut()) << "the program did not follow the window manager's resize\n" << readFile(log_);
     }
     plot_.width = narrow + 200;
@@ -254,7 +254,7 @@ TEST_F(ChromatogramPanePlacement, APrintedPaneNamesTheBaseItStandsAbout)
     // The pane lets go of the base once the program has taken the click and the editor has
     // selected the read, which under load comes later than an unchanged measure settles.
     for (int tries = 0; tries < 80 && selectedBaseX() != -1; ++tries)
-        std::this_thread::sleep_for(125ms);
+        std::this_thread::sleep_for(125ms); // the look period of this ten-second wait
     ASSERT_EQ(settledMeasure([this] { return selectedBaseX(); }), -1) << "the first pane still shows the editor's base\n"
                                                                       << readFile(log_);
     screenDump("chromatogram-placement-print");

@@ -56,26 +56,27 @@ TEST_F(ChromatogramWindowMenu, TheTracesMenuListsTheChromatogramWindowAndItsLayo
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     const std::string traces = "Chromatograms from Contig[0001]";
     ASSERT_TRUE(waitForText(log_, "shown \"" + traces + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    // The menu once the chromatograms have settled in their place (the editor moves beside them).
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + traces + "\""));
+    (void)contentPoint(log_, traces, 0, 0);
 
     // Window > Traces; its first item is the chromatogram window.
     ASSERT_NO_FATAL_FAILURE(openWindowMenuAt("Traces"));
-    xdotool({"key", "Right"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(openSubmenu(log_, "Traces"));
     screenshot("chromatogram-menu-1.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "chose Contig[0001]")) << readFile(log_);
     std::string active;
     for (int tries = 0; tries < 50 && (active = activeWindowName()) != traces; ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this five-second wait
     EXPECT_EQ(active, traces);
 
     // Save Chromatogram Layout: the menu's last enabled item (the review layouts are off without
     // a table).
     EXPECT_EQ(preferenceText("ContigChromatogramContigEditor"), "(none)");
-    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
     ASSERT_TRUE(chooseInWindow("sample.rwp", "Window", "Up", 1, "Save Chromatogram Layout")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "chose Save Chromatogram Layout"));
     screenshot("chromatogram-menu-2.png");
     // The quit with the chromatogram window still shown: its document goes before the windows
     // (it used to go after them, its panes already gone).

@@ -17,7 +17,7 @@ bool waitForCount(const fs::path& path, const std::string& text, int count, std:
             ++seen;
         if (seen >= count)
             return true;
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this deadline wait
     }
     return false;
 }
@@ -59,7 +59,7 @@ TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
         for (int tries = 0; tries < 50; ++tries) {
             if (visibleWindowsNamed("Clipboard").empty() != shown)
                 return true;
-            std::this_thread::sleep_for(200ms);
+            std::this_thread::sleep_for(200ms); // the look period of this ten-second wait
         }
         return false;
     };

@@ -13,21 +13,20 @@ TEST_F(ReadweaverProcess, TheMotifManagerStaysOpenWhenTheProjectCloses)
     launch({"RW_SCREENSHOT=" + screenshotPath("keeps-motifs").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
+    ASSERT_TRUE(activate(window, "sample.rwp"));
     // Nothing selected: from the bottom of Display, Show Chromatogram, Genetic Code, Ambiguity
     // Codes, then Motif Manager are the enabled items.
-    openMenu("sample.rwp", "Display");
-    for (int press = 0; press < 4; ++press)
-        xdotool({"key", "Up"});
+    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Display"));
+    ASSERT_TRUE(pressInMenu(log_, "Display", "Up", 4));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Motif Manager")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Motifs\""));
 
-    xdotool({"windowactivate", "--sync", window});
+    ASSERT_TRUE(activate(window, "sample.rwp"));
     xdotool({"key", "--clearmodifiers", "ctrl+n"});
     ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Untitled Project\""));
     screenshot("keeps-motifs-1.png");
     int status = -1;
     EXPECT_FALSE(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Motifs$"}, &status).empty())

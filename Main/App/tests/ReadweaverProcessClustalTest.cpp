@@ -39,7 +39,8 @@ protected:
         choose("Assemble", "Clustal");
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Clustal")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"ClustalW Parameters\"", 30s)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // Return once the dialog has the activation.
+        ASSERT_TRUE(activate(shownWindowNamed("ClustalW Parameters"), "ClustalW Parameters"));
         screenshot(shot);
         xdotool({"key", "Return"});
     }
@@ -52,7 +53,19 @@ protected:
     void acceptSummary(int summariesBefore, const std::string& size, const std::string& shot)
     {
         ASSERT_TRUE(waitForMore(log_, "size " + size + "\n", summariesBefore, 120s)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // Return once the summary has the activation: the program has said an untitled window
+        // active since it showed the summary, and nothing else active since.
+        const auto summaryActive = [&] {
+            const std::string text = readFile(log_);
+            const std::size_t sized = text.rfind("size " + size + "\n");
+            const std::size_t shown = sized == std::string::npos ? std::string::npos : text.rfind("screen: shown \"\"\n", sized);
+            return shown != std::string::npos && text.find("\nscreen: active \"\"\n", shown) != std::string::npos
+                && programHasActive(log_, "");
+        };
+        const auto taken = std::chrono::steady_clock::now() + 20s;
+        while (!summaryActive() && std::chrono::steady_clock::now() < taken)
+            std::this_thread::sleep_for(kLookPeriod);
+        ASSERT_TRUE(summaryActive()) << "waited 20 s for the summary to take the activation\n" << readFile(log_);
         screenshot(shot);
         xdotool({"key", "Return"});
     }
@@ -114,7 +127,7 @@ TEST_F(ReadweaverClustalProcess, ClustalByNameAlignsEachCloneIntoItsOwnContig)
     selectAll();
     startClustal("clustal-by-name-1.png");
     ASSERT_TRUE(waitForText(log_, "shown \"Assemble by Name\"", 30s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed("Assemble by Name"), "Assemble by Name"));
     screenshot("clustal-by-name-2.png");
     const int summaries = summariesShown(kSummarySize);
     xdotool({"key", "Return"});

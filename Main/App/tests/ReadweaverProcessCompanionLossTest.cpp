@@ -32,6 +32,14 @@ protected:
         return found;
     }
 
+    // Whether the process has ended (it is gone, or a zombie its parent has not reaped yet).
+    static bool ended(pid_t pid)
+    {
+        const std::string stat = readFile(fs::path("/proc") / std::to_string(pid) / "stat");
+        const std::size_t close = stat.rfind(')');
+        return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0 || stat.compare(close, 4, ") X ") == 0;
+    }
+
     // A small report of the kind FastQC writes, in the reports folder of the case.
     fs::path writeReport()
     {
@@ -103,11 +111,12 @@ TEST_F(ReadweaverCompanionLoss, ReportsTheWebViewCannotShowAreRefusedAndTheCompa
         while (status != 0 && std::chrono::steady_clock::now() < managed) {
             said = run({"/usr/bin/xdotool", "windowactivate", "--sync", box}, &status);
             if (status != 0)
-                std::this_thread::sleep_for(200ms);
+                std::this_thread::sleep_for(200ms); // the look period of this deadline wait
         }
         EXPECT_EQ(status, 0) << "the box takes the activation: " << said;
         xdotool({"key", "Return"});
         ASSERT_TRUE(windowGone("FastQC Reports")) << readFile(companionLog());
+        // Nothing shows that Readweaver will stay quiet: a message of its own is given a second.
         std::this_thread::sleep_for(1s);
         EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
     }
@@ -131,14 +140,21 @@ TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSav
     // The companion is up once it has been asked for the report.
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (companions().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(200ms); // the look period of this deadline wait
     ASSERT_FALSE(companions().empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(companionLog(), "openFastQcResultsViewer: ")) << readFile(companionLog());
     ASSERT_FALSE(visibleWindow(".*/reports/reads_fastqc.html", 30s).empty()) << "the report's window\n" << readFile(companionLog());
     EXPECT_EQ(occurrences(log_, kAlertShown), quietBefore) << readFile(log_);
-    for (pid_t companion : companions())
+    const std::vector<pid_t> killed = companions();
+    for (pid_t companion : killed)
         ::kill(companion, SIGKILL);
-    std::this_thread::sleep_for(1s);
+    // The next command once the companions have ended.
+    for (pid_t companion : killed) {
+        const auto ends = std::chrono::steady_clock::now() + 10s;
+        while (!ended(companion) && std::chrono::steady_clock::now() < ends)
+            std::this_thread::sleep_for(kLookPeriod);
+        ASSERT_TRUE(ended(companion)) << "the companion " << companion << " did not end within 10 s";
+    }
     // A change for the save question to be about.
     EXPECT_EQ(client({"open", reads.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
@@ -146,15 +162,18 @@ TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSav
     const int alertsBefore = occurrences(log_, kAlertShown);
     viewReport(report);
     ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("companion-loss-1.png"); // the message
+    const std::string message = alertActivated();
+    ASSERT_FALSE(message.empty());
     xdotool({"key", "Return"});
+    // The question is looked for once the message has left the screen.
+    EXPECT_TRUE(alertGone(message)) << readFile(log_);
     // The quit asks about the untitled project's changes: Save (the default button), then the
     // save dialog names the file.
     const fs::path saved = folder_ / "saved.rwp";
     ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore + 1, 60s)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("companion-loss-2.png"); // the save question
+    ASSERT_FALSE(alertActivated().empty());
     // One Return, not answerAlertWithReturn: its Save opens the save dialog at once, and a second
     // Return there would take the offered name.
     xdotool({"key", "Return"});

@@ -23,7 +23,6 @@ TEST_F(ReadweaverProcess, AMissingCompanionIsToldAtStartUpAndEndsTheProgram)
     const std::string said = readFile(log_);
     EXPECT_NE(said.find("Cannot start CorvantServer."), std::string::npos) << said;
     EXPECT_NE(said.find("Please re-install Readweaver."), std::string::npos) << said;
-    std::this_thread::sleep_for(500ms);
     screenshot("companion-missing-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     expectCleanExit();

@@ -58,7 +58,7 @@ TEST_F(ReadweaverContigAgentPane, TheSpaceBarsNewMessageBlinksRedBeforeItStays)
         const int red = statusInk(content).first;
         reddest = std::max(reddest, red);
         redSamples += red > 10;
-        std::this_thread::sleep_for(2ms);
+        std::this_thread::sleep_for(2ms); // the sampling period of the pixels over the watched time
     }
     ASSERT_TRUE(waitForText(log_, "menu \"Contig\" chose Next Conflict")) << readFile(log_);
     const int stayingRed = settledMeasure([&] { return statusInk(content).first; });

@@ -17,7 +17,8 @@ class ReadweaverContigCommandsProcess : public ReadweaverContigRoad {
 protected:
     // A fragment's name, in the names column left of the rows.
     static constexpr int kNameLeft = 30;
-    void clickName(int row) { clickAt(kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2); }
+    // A click on a row's name, once the program has handled it (the row is selected).
+    void clickName(int row) { ASSERT_TRUE(clickAndWait(kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2)); }
 };
 
 TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDissolvesTheContig)
@@ -32,28 +33,26 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     const std::string editor = openFirstContig();
     ASSERT_FALSE(editor.empty()) << readFile(log_);
 
-    clickName(3);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(clickName(3));
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // Return once the question has the activation.
+    ASSERT_TRUE(activate(shownWindowNamed("Remove Fragments"), "Remove Fragments"));
     screenshot("contig-commands-1.png");
     xdotool({"key", "Return"});
     EXPECT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-2"), "read-2") << readFile(log_);
     // Two fragments left in the contig: a third one is no more.
     EXPECT_NE(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-3");
-    std::this_thread::sleep_for(300ms);
     screenshot("contig-commands-2.png");
 
     // The first read removed the same way: one read would stay, so the contig is dissolved and
     // its editor closes.
-    xdotool({"windowactivate", "--sync", editor});
-    clickName(1);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(editor, kEditorTitle));
+    ASSERT_NO_FATAL_FAILURE(clickName(1));
     const int asked = occurrences(log_, "shown \"Remove Fragments\"");
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForMore(log_, "shown \"Remove Fragments\"", asked)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed("Remove Fragments"), "Remove Fragments"));
     screenshot("contig-commands-3.png");
     xdotool({"key", "Return"});
     EXPECT_TRUE(windowGone("Contig[0001]")) << readFile(log_);

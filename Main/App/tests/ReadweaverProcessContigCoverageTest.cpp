@@ -26,7 +26,9 @@ protected:
         const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
-        std::this_thread::sleep_for(700ms);
+        // The command has run once the socket answers: it answers from the run loop after it
+        // (the overview keeps the program from going to sleep for a while).
+        (void)client({"count", "windows"});
     }
     // How many colours the editor's window shows below its menu bar and strip.
     int editorColours()
@@ -89,7 +91,7 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
     answerFileDialog(log_, "save", text);
     std::string written;
     for (int tries = 0; tries < 100 && written.find("read-3") == std::string::npos; ++tries) {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait for the file
         written = readFile(text);
     }
     for (const char* name : {"read-1", "read-2", "read-3"})

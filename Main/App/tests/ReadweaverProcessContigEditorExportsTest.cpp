@@ -23,17 +23,20 @@ protected:
         EXPECT_TRUE(chooseNamedInWindow(kEditorTitle, "File", item)) << readFile(log_);
         EXPECT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown)) << readFile(log_);
         (void)contentPoint(log_, dialog, 0, 0);
-        std::this_thread::sleep_for(1s);
-        // The location's Change… button opens the folder chooser.
+        // The location's Change… button opens the folder chooser, once the dialog has the
+        // activation (and again once the chooser has answered, for the Return).
+        EXPECT_TRUE(activate(shownWindowNamed(dialog), dialog));
         clickAt(dialog, 355 + 50, 150 + 10);
         answerFileDialog(log_, "folder", folder);
-        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(activate(shownWindowNamed(dialog), dialog));
         screenshot("contig-exports-" + std::to_string(++shots_) + ".png");
         xdotool({"key", "Return"});
         const fs::path written = folder / fileName;
         for (int tries = 0; tries < 100 && !fs::exists(written); ++tries)
-            std::this_thread::sleep_for(100ms);
-        std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
+        // The whole file once the export's handler has ended: the socket answers from the run
+        // loop after it.
+        (void)client({"count", "windows"});
         std::ifstream in(written);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

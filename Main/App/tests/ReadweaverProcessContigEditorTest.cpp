@@ -44,7 +44,6 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     ASSERT_EQ(after.size(), 25u) << after;
     EXPECT_EQ(after.substr(0, 10), "ACGTACGTTT");
     EXPECT_EQ(after.substr(15), "CCAGGTACCA");
-    std::this_thread::sleep_for(300ms);
     screenshot("contig-editor-2.png");
 
     // Ctrl+Z puts the read back, and again moves it once more.

@@ -26,16 +26,18 @@ protected:
             reads.push_back({"short-" + std::to_string(k + 1), longRead.substr(0, 40), 0});
         return openContigProject(shots, reads);
     }
-    // A field of the Feature Editor emptied and typed into, key by key.
+    // A field of the Feature Editor emptied and typed into, key by key. The editor runs a loop
+    // of its own, where the program does not sleep: the keys go once the editor has said it got
+    // the click, and the next input once it has said it got every key (they queue in order).
     void typeIntoField(const std::string& dialog, int left, const std::string& text)
     {
-        clickAt(dialog, left, kFieldsTop);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(clickAndReceived(dialog, left, kFieldsTop));
+        const std::size_t typed = logMark(log_);
         xdotool({"key", "End"});
         for (int k = 0; k < 6; ++k)
             xdotool({"key", "BackSpace"});
         xdotool({"type", "--delay", "120", text});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programGotInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, 1 + 6 + int(text.size())));
     }
 };
 
@@ -47,7 +49,7 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
 {
     ASSERT_FALSE(openLongAndShortReads("contig-feature-change").empty());
     clickName(1);
-    wheelRowsDown();
+    ASSERT_NO_FATAL_FAILURE(wheelRowsDown());
     rootShot("contig-feature-change-1");
     ASSERT_GT(rowInk(1, 0, 40), 0) << "a short read's letters in the first row shown";
 
@@ -59,19 +61,17 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
             answerAlertWith("Return");
             break;
         }
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this five-second wait
     }
     ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
-    clickAt(dialog, kNewLeft, kNewTop);
-    std::this_thread::sleep_for(500ms);
-    typeIntoField(dialog, kToLeft, "510");
-    typeIntoField(dialog, kFromLeft, "501");
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kToLeft, "510"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kFromLeft, "501"));
     rootShot("contig-feature-change-2");
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     rootShot("contig-feature-change-3");
 
     EXPECT_GT(rowInk(1, 0, 40), 40 * 10) << "the long read's row is not the first shown";

@@ -43,7 +43,6 @@ TEST_F(ReadweaverContigHelpNoBrowser, HelpWithoutABrowserSaysTheEditorsPageCould
     ASSERT_TRUE(waitForText(log_, "The help page could not be opened", 30s)) << readFile(log_);
     const std::string said = readFile(log_);
     EXPECT_NE(said.find("Readweaver Help/indx_contig_chrom_editor.html\""), std::string::npos) << said;
-    std::this_thread::sleep_for(500ms);
     screenshot("contig-help-no-browser-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 

@@ -34,7 +34,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (readFile(notes).find(topic) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the look period of this deadline wait
         return readFile(notes).find(topic) != std::string::npos;
     }
 };

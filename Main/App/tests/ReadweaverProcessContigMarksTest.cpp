@@ -33,7 +33,7 @@ protected:
         };
         int last = count();
         for (int tries = 0; tries < 20; ++tries) {
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(250ms); // the look period of the settling count, not a wait for the program
             const int now = count();
             if (now == last && tries >= 1)
                 return now;
@@ -107,8 +107,7 @@ TEST_F(ReadweaverContigMarks, AfterEndTheScrollBarsThumbStandsAtTheRight)
     rootShot("contig-marks-end-1");
     EXPECT_GT(startLeft, startRight + 40) << "at the start the thumb stands left: " << startLeft << " dark pixels left, " << startRight << " right";
     clickCell(1, 3);
-    xdotool({"key", "End"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "End"));
     const int endLeft = thumbInk(false), endRight = thumbInk(true);
     rootShot("contig-marks-end-2");
     EXPECT_GT(endRight, endLeft + 40) << "after End the thumb stands right: " << endLeft << " dark pixels left, " << endRight << " right";
@@ -154,7 +153,7 @@ TEST_F(ReadweaverContigMarks, TheNamesFollowTheDoubledRowsOfTheHistogram)
     const int namesWidth = kRowsLeft - kNamesInkLeft - 6, basesWidth = int(bases.size()) * kCellWidth;
     EXPECT_EQ(band(kNamesInkLeft, namesWidth, 2 * kCellHeight, 3), 0) << "nothing below the three single rows";
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Confidence Histogram")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Confidence Histogram"));
     const int thirdName = band(kNamesInkLeft, namesWidth, 2 * kCellHeight, 3);
     const int thirdBases = band(kRowsLeft, basesWidth, 2 * kCellHeight, 3);
     rootShot("contig-marks-histogram");
@@ -206,17 +205,17 @@ TEST_F(ReadweaverContigMarks, TheBaseRowsFrameTheReferenceMarkEditsAndColourBase
     EXPECT_LT(letterInk, cellArea * 2 / 5) << letterInk << " magenta pixels: the edited cell is filled with magenta";
     EXPECT_GT(background, cellArea / 2) << background << " white pixels: the edited letter does not stand on white";
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Alternative Base Drawing"));
     const int filled = editedCell(magenta);
     rootShot("contig-marks-rows-alternative");
     EXPECT_GT(filled, letterInk + 10) << filled << " magenta pixels against the letter's " << letterInk
                                       << ": Alternative Base Drawing does not fill the edited cell with magenta";
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Alternative Base Drawing")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Alternative Base Drawing"));
 
     const int plainColours = rowPixels(2, coloured) + rowPixels(1, coloured);
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Colour Bases")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Display\" chose Colour Bases"));
     const int colours = rowPixels(2, coloured) + rowPixels(1, coloured);
     rootShot("contig-marks-rows-2");
     EXPECT_GT(colours, plainColours + 2 * int(bases.size()) * 5) << plainColours << " coloured pixels before, " << colours << " after";
@@ -262,30 +261,29 @@ TEST_F(ReadweaverContigMarks, CommandArrowsStepThroughTheColumnsTheChromatograms
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
     const std::string title = std::string("Chromatograms from ") + kEditorTitle;
     ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(1500ms);
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(500ms);
-    // Where a typed N went, as an index of the second read's bases; -1 when it went nowhere.
+    // The keys once the chromatograms have settled in their place (the editor moves beside them)
+    // and the editor has the activation back.
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
+    (void)contentPoint(log_, title, 0, 0);
+    ASSERT_TRUE(activate(editor, kEditorTitle));
+    // Where a typed N went, once the program has handled it, as an index of the second read's
+    // bases; -1 when it went nowhere.
     const auto typedAt = [&](const std::string& before) {
-        xdotool({"type", "n"});
-        std::string after = before;
-        for (int wait = 0; wait < 30 && after == before; ++wait, std::this_thread::sleep_for(200ms))
-            after = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
+        EXPECT_TRUE(keyAndWait(kEditorTitle, "n"));
+        const std::string after = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
         for (std::size_t k = 0; k < std::min(before.size(), after.size()); ++k)
             if (before[k] != after[k])
                 return int(k);
         return -1;
     };
-    xdotool({"key", "--clearmodifiers", "ctrl+Down"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "ctrl+Down"));
     rootShot("contig-marks-traces-1");
     const int down = typedAt(original);
     ASSERT_GE(down, 0) << readFile(log_);
     // The window shows some twenty bases around the selection, three kept clear at each edge.
     EXPECT_GT(down, clicked + 3) << "Ctrl+Down stayed at the clicked base";
     const std::string stepped = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
-    xdotool({"key", "--clearmodifiers", "ctrl+Up"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "ctrl+Up"));
     rootShot("contig-marks-traces-2");
     const int up = typedAt(stepped);
     EXPECT_GE(up, 0);

@@ -45,9 +45,7 @@ TEST_F(ReadweaverContigNumberingProcess, SetBaseNumberFromTheSelectionsMenuNumbe
 
     // The first read's base in column 5.
     auto [cellX, cellY] = cellPoint(1, 5);
-    pointerTo(cellX, cellY);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, cellX, cellY));
     auto [statusX, statusY] = statusLinePoint();
     pointerTo(statusX, statusY);
     const int opened = occurrences(log_, "menu \"Contig\" open");
@@ -55,21 +53,19 @@ TEST_F(ReadweaverContigNumberingProcess, SetBaseNumberFromTheSelectionsMenuNumbe
     ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
     screenshot("contig-numbering-1.png");
     // Match Other Fragments, Number Bases from Here, Set Base Number...
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Down"});
+    ASSERT_TRUE(pressInMenu(log_, "Contig", "Down", 3));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Contig\" chose Set Base Number...")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Set Base Number\"")) << readFile(log_);
     const std::string dialog = windowNamed("Set Base Number");
-    xdotool({"windowactivate", "--sync", dialog});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    xdotool({"type", "--delay", "40", "120"});
-    std::this_thread::sleep_for(300ms);
+    // The dialog runs a loop of its own, where the program does not sleep: each key once the
+    // dialog has said it got the one before (they queue in their order).
+    ASSERT_TRUE(activate(dialog, "Set Base Number"));
+    ASSERT_TRUE(keyReceived(log_, "Set Base Number", "ctrl+a"));
+    ASSERT_TRUE(typeAndReceived("Set Base Number", "120"));
     screenshot("contig-numbering-2.png");
     xdotool({"key", "Return"});
     EXPECT_TRUE(windowGone("Set Base Number")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("contig-numbering-3.png");
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
@@ -104,21 +100,19 @@ TEST_F(ReadweaverContigNumberingProcess, TheSpaceBarGoesOnToTheNextConflict)
         const int opened = occurrences(log_, "menu \"Contig\" open");
         xdotool({"click", "3"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" open", opened)) << readFile(log_);
-        for (int press = 0; press < downPresses; ++press)
-            xdotool({"key", "Down"});
+        ASSERT_TRUE(pressInMenu(log_, "Contig", "Down", downPresses));
         const int chosen = occurrences(log_, "menu \"Contig\" chose " + item);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Contig\" chose " + item, chosen)) << readFile(log_);
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(programIdleAfter(log_, "menu \"Contig\" chose " + item));
     };
     // Nothing selected: Overview, Restriction Map, Find Amino Acids..., ReAlign Contig, Next Conflict.
-    chooseFromMenu(5, "Next Conflict");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(5, "Next Conflict"));
     screenshot("contig-space-1.png");
-    xdotool({"key", "space"});
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "space"));
     screenshot("contig-space-2.png");
     // A consensus column selected: Find Amino Acids..., Overview, Number Bases from Here.
-    chooseFromMenu(3, "Number Bases from Here");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(3, "Number Bases from Here"));
     screenshot("contig-space-3.png");
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);

@@ -64,8 +64,7 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
 
     // The strip's second button (75 to 155, 6 to 26; the first hides the strip): the overview in
     // place of the rows.
-    clickAt("Contig[0001]", 115, 16);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(clickStrip(115));
     screenshot("contig-overview-1.png");
 
     // Read 3 pressed with Ctrl at its column 320 (right of the frame that marks the columns the
@@ -85,7 +84,7 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     // are, read 3 ends the contig, so the length tells how far it went.
     std::string moved = "400";
     for (int wait = 0; wait < 100 && moved == "400"; ++wait) {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
         moved = client({"get", "length", "contig", "1"});
     }
     const int shift = std::atoi(moved.c_str()) - 400;
@@ -93,7 +92,6 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     EXPECT_LE(shift, 9);
     EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), "read-3");
     EXPECT_EQ(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-2");
-    std::this_thread::sleep_for(300ms);
     screenshot("contig-overview-2.png");
 
     // Ctrl+Z puts the read back in its row and column, and again moves it once more.
@@ -143,13 +141,11 @@ TEST_F(ReadweaverContigOverviewProcess, TheBandOfReadingFramesComesWithAKeyAndIs
     ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
     const std::string editor = openFirstContig();
     ASSERT_FALSE(editor.empty()) << readFile(log_);
-    clickAt("Contig[0001]", 115, 16);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(clickStrip(115));
     screenshot("contig-overview-band-1.png");
 
-    xdotool({"windowactivate", "--sync", editor});
-    xdotool({"key", "--clearmodifiers", "super+alt+s"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, kEditorTitle));
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "super+alt+s"));
     screenshot("contig-overview-band-2.png");
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);

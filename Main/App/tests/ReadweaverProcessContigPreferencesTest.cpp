@@ -50,14 +50,15 @@ TEST_F(ReadweaverContigPreferences, OnlyTheLastChosenFragmentOrderShowsChosen)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(openPreferencesAt(window, kListTop + kContigRow * kRowHeight + kRowHeight / 2)) << readFile(log_);
-    clickAt("Preferences", kPageLeft + kRadioCircleH, kPageTop + kByNameV);
-    std::this_thread::sleep_for(400ms);
-    const int nameChosen = darkAround(kPageLeft + kRadioCircleH, kPageTop + kByNameV);
-    clickAt("Preferences", kPageLeft + kRadioCircleH, kPageTop + kByLengthV);
-    std::this_thread::sleep_for(600ms);
+    // Each button's drawing once the program has handled the click and the X server's pixels have
+    // held for half a second.
+    const auto settledDarkAround = [&](int h, int v) { return settledMeasure([&] { return darkAround(h, v); }); };
+    ASSERT_TRUE(clickAndWait("Preferences", kPageLeft + kRadioCircleH, kPageTop + kByNameV));
+    const int nameChosen = settledDarkAround(kPageLeft + kRadioCircleH, kPageTop + kByNameV);
+    ASSERT_TRUE(clickAndWait("Preferences", kPageLeft + kRadioCircleH, kPageTop + kByLengthV));
     screenshot("contig-order-1.png");
-    const int nameAfter = darkAround(kPageLeft + kRadioCircleH, kPageTop + kByNameV);
-    const int lengthAfter = darkAround(kPageLeft + kRadioCircleH, kPageTop + kByLengthV);
+    const int nameAfter = settledDarkAround(kPageLeft + kRadioCircleH, kPageTop + kByNameV);
+    const int lengthAfter = settledDarkAround(kPageLeft + kRadioCircleH, kPageTop + kByLengthV);
     EXPECT_GT(nameChosen, nameAfter) << "By name no longer drawn as chosen";
     EXPECT_GT(lengthAfter, nameAfter) << "By length drawn as chosen";
     clickAt("Preferences", 550, 395);

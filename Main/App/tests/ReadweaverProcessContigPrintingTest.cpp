@@ -62,17 +62,17 @@ TEST_F(ReadweaverContigPrinting, ThePrintedBasesStandOnBandsOfGrey)
     xdotool({"key", "--clearmodifiers", "ctrl+p"});
     // The caution about printing the bases view comes first.
     ASSERT_TRUE(waitForMore(log_, "shown \"", shown)) << readFile(log_);
-    std::this_thread::sleep_for(600ms);
     screenshot("contig-printing-1.png");
+    ASSERT_FALSE(alertActivated().empty());
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "print dialog open " + printed.string())) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Print")});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Return"});
+    // Return once the print dialog has the activation (the program says so), and the PDF once
+    // it is written whole.
+    (void)answerPrintDialog(printed);
     ASSERT_TRUE(waitForText(log_, "print dialog chose " + printed.string())) << readFile(log_);
     std::string bytes;
     for (int tries = 0; tries < 100 && bytes.find("%%EOF") == std::string::npos; ++tries) {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait for the file
         bytes = fs::exists(printed) ? readFile(printed) : "";
     }
     ASSERT_NE(bytes.find("%%EOF"), std::string::npos);

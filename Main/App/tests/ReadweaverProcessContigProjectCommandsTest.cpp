@@ -16,20 +16,26 @@ class ReadweaverContigProjectCommandsProcess : public ReadweaverContigRoad {
 protected:
     static constexpr int kNameLeft = 30;
     void clickName(int row) { clickAt(kEditorTitle, kNameLeft, kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2); }
-    // The editor's menu opened from its bar, walked with the key and chosen with Return.
+    // The editor's menu opened from its bar, walked with the key (each press once the menu has
+    // moved to the next item) and chosen with Return, until the program has run the command.
     // `shot`: the screenshot of the open menu, as the program numbers it.
     void chooseInEditor(const std::string& menu, const std::string& key, int presses, const std::string& item,
                         const std::string& shot)
     {
         const std::string chose = "menu \"" + menu + "\" chose " + item;
         const int before = occurrences(log_, chose);
-        openMenu(kEditorTitle, menu);
-        std::this_thread::sleep_for(300ms);
-        for (int press = 0; press < presses; ++press)
+        ASSERT_NO_FATAL_FAILURE(openMenu(kEditorTitle, menu));
+        const std::string at = "menu \"" + menu + "\" at ";
+        for (int press = 0; press < presses; ++press) {
+            const int moved = occurrences(log_, at);
             xdotool({"key", key});
+            ASSERT_TRUE(ProcessDriver::waitForMore(log_, at, moved, 10s))
+                << "the " << menu << " menu did not follow " << key << " " << press + 1 << "\n" << readFile(log_);
+        }
         screenshot(shot);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, chose, before)) << readFile(log_);
+        ASSERT_TRUE(programIdleAfter(log_, chose));
     }
 };
 
@@ -48,38 +54,30 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     // item offered); the question is answered with Return.
     auto [fromX, fromY] = cellPoint(1, 3);
     auto [toX, toY] = cellPoint(1, 6);
-    pointerTo(fromX, fromY);
-    xdotool({"mousedown", "1"});
-    pointerTo(toX, toY);
-    xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(dragAndWait(kEditorTitle, {fromX, fromY}, {toX, toY}));
     ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 12, "Split After Selection", "contig-project-commands-1.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("contig-project-commands-2.png");
-    xdotool({"key", "Return"});
+    ASSERT_TRUE(keyToWindow("Split After Selection", "Return"));
     EXPECT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-1 3' end"), "read-1 3' end") << readFile(log_);
     EXPECT_EQ(client({"get", "name", "fragment", "1", "of", "contig", "1"}), "read-1 5' end");
-    std::this_thread::sleep_for(300ms);
     screenshot("contig-project-commands-3.png");
 
     // The 3' piece is the selected row: Assemble > Compare Bases to Consensus, the fourth item up
     // from the bottom without a reference sequence, opens its variance table.
-    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(activate(editor, kEditorTitle));
     ASSERT_NO_FATAL_FAILURE(chooseInEditor("Assemble", "Up", 4, "Compare Bases to Consensus", "contig-project-commands-4.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Compare Bases to Consensus\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Compare Bases to Consensus\""));
     screenshot("contig-project-commands-5.png");
 
     // Assemble > Sequences from Consensus (fifth while a row is selected), its dialog's OK.
-    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     ASSERT_NO_FATAL_FAILURE(chooseInEditor("Assemble", "Down", 5, "Sequences from Consensus", "contig-project-commands-6.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Sequence from Consensus\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("contig-project-commands-7.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(shownWindowNamed("Sequence from Consensus"), "Sequence from Consensus"));
+    ASSERT_TRUE(keyAndAnswered("Sequence from Consensus", "Return"));
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -124,15 +122,11 @@ TEST_F(ReadweaverContigProjectCommandsProcess, TheSidewaysWheelMovesTheRowsAlong
 
     auto [cellX, cellY] = cellPoint(1, 0);
     pointerTo(cellX, cellY);
-    xdotool({"click", "--repeat", "10", "--delay", "60", "7"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wheelAndWait(kEditorTitle, "7", 10));
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, cellX, cellY));
     ASSERT_NO_FATAL_FAILURE(chooseInEditor("Project", "Down", 12, "Split After Selection", "contig-wheel-1.png"));
-    ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
-    xdotool({"key", "Return"});
+    ASSERT_TRUE(keyToWindow("Split After Selection", "Return"));
     EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "read-1 5' end"), "read-1 5' end") << readFile(log_);
-    std::this_thread::sleep_for(300ms);
     screenshot("contig-wheel-2.png");
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);

@@ -28,6 +28,7 @@ protected:
     std::string blastQuery(int n)
     {
         std::vector<std::string> lines;
+        // The look period of a five-second wait for the opener's note.
         for (int tries = 0; tries < 50 && int(lines.size()) < n; ++tries, std::this_thread::sleep_for(100ms)) {
             lines.clear();
             std::istringstream text(fs::exists(openedLog()) ? readFile(openedLog()) : "");
@@ -46,7 +47,7 @@ protected:
     {
         std::string now = clipboardText();
         for (int tries = 0; tries < 50 && now == before; ++tries) {
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the look period of this five-second wait
             now = clipboardText();
         }
         return now;

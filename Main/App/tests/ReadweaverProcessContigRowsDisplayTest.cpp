@@ -50,9 +50,10 @@ protected:
     {
         ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Display", "Motif Manager\u2026")) << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(openHighlighterSettingsFromTheMotifManager());
-        clickAt("Highlighter Settings", kHighlightBoxLeft, kHighlightBoxTop);
-        clickAt("Highlighter Settings", kAmbiguousBoxLeft, kAmbiguousBoxTop);
-        std::this_thread::sleep_for(300ms);
+        // The dialog runs a loop of its own, where the program does not sleep: each click once it
+        // has said it got the one before (they queue in their order).
+        ASSERT_TRUE(clickAndReceived("Highlighter Settings", kHighlightBoxLeft, kHighlightBoxTop));
+        ASSERT_TRUE(clickAndReceived("Highlighter Settings", kAmbiguousBoxLeft, kAmbiguousBoxTop));
         clickAt("Highlighter Settings", kHighlighterOkLeft, kHighlighterOkTop);
         ASSERT_TRUE(windowGone("Highlighter Settings")) << readFile(log_);
     }
@@ -62,10 +63,11 @@ protected:
     {
         std::string alert;
         for (int tries = 0; tries < 100 && (alert = alertOnScreen()).empty(); ++tries)
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
         if (alert.empty())
             return -1;
-        std::this_thread::sleep_for(700ms);
+        // Its place once the window manager has put it where the program says it is.
+        (void)contentPoint(log_, "", 0, 0);
         int x = 0, y = 0, width = 0, height = 0;
         std::istringstream fields(run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", alert}));
         for (std::string field; std::getline(fields, field);) {
@@ -127,17 +129,20 @@ TEST_F(ReadweaverContigRowsDisplay, UnderReviewTheReferenceQuestionSaysTheContig
     const int alone = inkOfTheReferenceQuestion("contig-rows-reference-1", reference);
     ASSERT_GT(alone, 0) << "no question before the reference is edited\n" << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "sample.rwp");
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
     const std::string table = "Compare Bases to Reference Sequence";
     ASSERT_TRUE(chooseNamedInWindow("sample.rwp", "Assemble", table)) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"" + table + "\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // The box once the table has the activation. The review takes the editor already open;
+    // nothing new comes on the screen but the table's tick: it has started once the program has
+    // handled the box's release.
+    ASSERT_TRUE(activate(shownWindowNamed(table), table));
     auto [boxX, boxY] = contentPoint(log_, table, 32, 15);
     pointerTo(boxX, boxY);
+    const std::size_t clicked = logMark(log_);
     xdotool({"click", "1"});
-    // The review takes the editor already open; nothing new comes on the screen but the table's tick.
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"" + table + "\"", {}));
 
     const int reviewed = inkOfTheReferenceQuestion("contig-rows-reference-2", reference);
     EXPECT_GT(reviewed, alone + alone / 5) << alone << " dark pixels in the question alone, " << reviewed << " under review";

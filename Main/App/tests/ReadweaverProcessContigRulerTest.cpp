@@ -37,21 +37,21 @@ TEST_F(ReadweaverContigRuler, APressInTheRulerHeldPastTheEdgeScrollsTheRows)
     // Held there, with the small moves a hand makes, while the rows go along.
     for (int step = 0; step < 15; ++step) {
         pointerTo(left + width + 30 + step % 2, rulerY);
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the drag's pace is the test: the rows go along while it is held
     }
+    const std::size_t released = logMark(log_);
     xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, released, std::string("mouse up in \"") + kEditorTitle + "\"", {}));
     screenshot("contig-ruler-2.png");
 
     // The first read's base two cells in from the rows' left edge, typed over with the base it
     // does not hold: the changed index says how far the rows went.
     auto [x, y] = cellPoint(1, 2);
-    pointerTo(x, y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
     std::string typed;
     for (const char base : {'C', 'A'}) {
         xdotool({"type", std::string(1, char(std::tolower(base)))});
+        // The look period of a four-second wait for the socket's answer.
         for (int wait = 0; wait < 20; ++wait, std::this_thread::sleep_for(200ms)) {
             typed = client({"get", "bases", "fragment", "1", "of", "contig", "1"});
             if (typed != read)

@@ -63,6 +63,7 @@ TEST_F(ReadweaverContigSelectionMenu, TheSelectionsMenuEditsTheSelectedBases)
     // A gap in front of the base now at column 5, which moves right with the rest.
     ASSERT_NO_FATAL_FAILURE(chooseFromSelectionMenu(kGapsInFrontUps, "Insert Gaps, Moving These Bases Right"));
     std::string gapped;
+    // The look period of a six-second wait for the socket's answer.
     for (int wait = 0; wait < 30 && gapped.size() != 15; ++wait, std::this_thread::sleep_for(200ms))
         gapped = fragmentBases(1);
     ASSERT_EQ(gapped.size(), 15u) << gapped;
@@ -77,6 +78,7 @@ TEST_F(ReadweaverContigSelectionMenu, TheSelectionsMenuEditsTheSelectedBases)
     chooseFromSelectionMenu(kExportUps, "Export Selected Bases");
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "save", exported));
     std::string written;
+    // The look period of a ten-second wait for the file.
     for (int wait = 0; wait < 50 && written.find("TTCG") == std::string::npos; ++wait, std::this_thread::sleep_for(200ms))
         written = fs::exists(exported) ? readFile(exported) : "";
     EXPECT_NE(written.find("TTCG"), std::string::npos) << written;
@@ -86,7 +88,7 @@ TEST_F(ReadweaverContigSelectionMenu, TheSelectionsMenuEditsTheSelectedBases)
     clickCell(2, 10, true);
     ASSERT_NO_FATAL_FAILURE(chooseFromSelectionMenu(kAddMotifUps, "Add to Motifs"));
     EXPECT_TRUE(waitForText(log_, "shown \"Motifs\"")) << readFile(log_);
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(programIdleAfter(log_, "shown \"Motifs\""));
     screenshot("selection-menu-3.png");
     // From the second read's base at column 18 to its start (its first base stands at column 7),
     // deleted: the read keeps its last three bases.
@@ -115,12 +117,12 @@ TEST_F(ReadweaverContigSelectionMenu, DeletingConsensusColumnsKeepsTheReferenceB
     const int shown = occurrences(log_, "shown \"");
     xdotool({"key", "BackSpace"});
     ASSERT_TRUE(waitForMore(log_, "shown \"", shown)) << readFile(log_);
-    std::this_thread::sleep_for(600ms);
     // The question ("The Undo command is not available for this deletion. Continue?", seen in
-    // the picture), answered with its default button, OK.
+    // the picture), answered with its default button, OK, once it has the activation.
     screenshot("reference-delete-2.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     std::string first;
+    // The look period of a six-second wait for the socket's answer.
     for (int wait = 0; wait < 30 && first.size() != 8; ++wait, std::this_thread::sleep_for(200ms))
         first = fragmentBases(2);
     EXPECT_EQ(fragmentBases(1), "ACGTACGT") << "the reference keeps its bases";
@@ -130,7 +132,6 @@ TEST_F(ReadweaverContigSelectionMenu, DeletingConsensusColumnsKeepsTheReferenceB
     ASSERT_EQ(second.size(), 8u) << second;
     EXPECT_EQ(second.substr(0, 4), "GTAC");
     EXPECT_EQ(second.substr(6), "CC");
-    std::this_thread::sleep_for(300ms);
     screenshot("reference-delete-3.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -47,7 +47,7 @@ protected:
     {
         int last = -2;
         for (int attempt = 0; attempt < 20; ++attempt) {
-            std::this_thread::sleep_for(400ms);
+            std::this_thread::sleep_for(400ms); // the look period of the settling count
             const int now = darkPixelsOfView();
             if (now == last)
                 return now;
@@ -110,7 +110,7 @@ TEST_F(ReadweaverContigTextView, PreferencesOverTheTextViewWithItsRulerOpenAtFor
     xdotool({"windowactivate", "--sync", editor_});
     xdotool({"key", "--clearmodifiers", "ctrl+comma"});
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(activate(shownWindowNamed("Preferences"), "Preferences"));
     screenshot("contig-text-view-preferences-1.png");
     clickAt("Preferences", 550, 395);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);

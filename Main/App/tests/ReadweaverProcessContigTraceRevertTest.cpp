@@ -24,21 +24,15 @@ protected:
 
     std::string readBases() { return client({"get", "bases", "fragment", "1", "of", "contig", "1"}); }
 
-    // Clicks the first read's base in an editor column and types a letter over it; answers which
-    // base changed (-1 when none did).
+    // Clicks the first read's base in an editor column and types a letter over it, each once the
+    // program has handled the one before; answers which base changed (-1 when none did).
     int typeOverBaseAt(int column, char letter)
     {
         const std::string before = readBases();
         auto [x, y] = cellPoint(1, column);
-        pointerTo(x, y);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(300ms);
-        xdotool({"type", std::string(1, letter)});
-        std::string after = before;
-        for (int tries = 0; tries < 50 && after == before; ++tries) {
-            std::this_thread::sleep_for(100ms);
-            after = readBases();
-        }
+        EXPECT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
+        EXPECT_TRUE(keyAndWait(kEditorTitle, std::string(1, letter)));
+        const std::string after = readBases();
         for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
             if (before[i] != after[i])
                 return int(i);
@@ -57,13 +51,11 @@ protected:
         ASSERT_GT(original_.size(), 100u) << readFile(log_);
         edit();
         auto [x, y] = cellPoint(1, column);
-        pointerTo(x, y);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
         ASSERT_TRUE(chooseInWindow(kEditorTitle, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"" + title_ + "\"")) << readFile(log_);
         ASSERT_FALSE(windowBroughtForward(title_).empty()) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title_ + "\""));
     }
 
     // The first pane's plot on the screen: right of the controller strip, 108 pixels high.
@@ -99,7 +91,7 @@ protected:
         const ScreenPixels::Area curves{plot.x, plot.y + kCurvesTop, plot.width, plot.height - kCurvesTop - 4};
         std::vector<unsigned long> last, now;
         for (int tries = 0; tries < 40; ++tries) {
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(250ms); // the look period of the settling picture
             ScreenPixels::XScreen screen;
             now = screen.open() ? screen.pixels(curves) : std::vector<unsigned long>{};
             if (!now.empty() && now == last)
@@ -179,10 +171,11 @@ TEST_F(ContigChromatogramCalls, ALetterTypedOverSelectedCallsIsRefused)
     ASSERT_NO_FATAL_FAILURE(selectCallsAboutTheMiddle());
     xdotool({"type", "c"});
     for (int tries = 0; tries < 50 && alertOnScreen().empty(); ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this five-second wait for the alert
     screenDump("contig-trace-locked-alert");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
-    std::this_thread::sleep_for(500ms);
+    // The socket's answer comes from the run loop after the answered alert's handling, where a
+    // letter let through would have reached the editor.
     EXPECT_EQ(readBases(), original_) << "the letter reached the editor\n" << readFile(log_);
     screenDump("contig-trace-locked-answered");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -40,8 +40,7 @@ TEST_F(ReadweaverContigViewsProcess, TheStripsButtonsSwitchTheViewsAndTheRowsCom
     // here through the band's middle.
     clickStrip(kHideButton);
     screenshot("contig-views-4.png");
-    clickAt("Contig[0001]", 31, 3);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(clickAndWait("Contig[0001]", 31, 3));
     screenshot("contig-views-5.png");
 
     // Read 2's base at column 9, pressed with Ctrl and released three columns right.

@@ -20,8 +20,9 @@ protected:
     void addInputFile(const fs::path& file)
     {
         clickAt(kEditor, 10 + 70, 310 + 10);
-        answerFileDialog(log_, "open", file);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", file));
+        // The file's row is there once the program has handled the chooser's answer.
+        ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose " + file.string()));
     }
     // A double click on the row's label, the label typed anew in "Edit Condition Label", OK.
     void renameRow(int row, const std::string& typed, const std::string& shot)
@@ -32,16 +33,21 @@ protected:
         pointerTo(x, y);
         xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
         ASSERT_TRUE(waitForMore(log_, prompt, before, 30s)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // The keys once the prompt has the activation; the picture once it has said it got them
+        // all (it runs a loop of its own, where the program does not sleep).
+        const std::string label = "Edit Condition Label";
+        ASSERT_TRUE(activate(shownWindowNamed(label), label));
+        const std::size_t pressed = logMark(log_);
         xdotool({"key", "End"});
         for (int press = 0; press < 20; ++press)
             xdotool({"key", "BackSpace"});
         xdotool({"type", "--delay", "50", typed});
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(programGotInput(log_, pressed, "key down in \"" + label + "\"", {}, 20s, 1 + 20 + int(typed.size())));
         screenshot(shot);
         xdotool({"key", "Return"});
-        ASSERT_TRUE(windowGone("Edit Condition Label")) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(windowGone(label)) << readFile(log_);
+        // What comes next goes to the editor once it has the activation back.
+        ASSERT_TRUE(activate(shownWindowNamed(kEditor), kEditor));
     }
     // The condition editor from the dialog's "Add/Remove Input Files": one condition for each file,
     // labelled as given, OK. The screenshots of the labels are the case's from `firstShot` on.
@@ -58,7 +64,7 @@ protected:
         }
         clickAt(kEditor, 600 + 45, 310 + 10); // OK
         ASSERT_TRUE(windowGone(kEditor)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     }
     // The first call of the stand-in that was handed labels, once there is one.
     std::string awaitCall(const std::string& tool)

@@ -17,21 +17,19 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsCutMapBoxShowsTheDigestOverTheBa
 
     // The strip's Cut Map box stands right of the Restriction Map button (10 to 130): 136 to 216,
     // 6 to 24. The digest view takes the 82 pixels under the strip; the bases move below it.
-    clickAt("read-1", 150, 15);
-    std::this_thread::sleep_for(500ms);
+    // Each click once the program has handled the one before (the box moves the bases down).
+    ASSERT_TRUE(activate(editor, "read-1"));
+    ASSERT_TRUE(clickAndWait("read-1", 150, 15));
     screenshot("cut-map-1.png");
     // A new user's window has no ruler: the first line stands right under the header (16).
-    clickAt("read-1", 10, 30 + 82 + 16 + 6);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("read-1", 10, 30 + 82 + 16 + 6));
     xdotool({"type", "--delay", "40", "gg"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);
     screenshot("cut-map-2.png");
 
     // Clicked again, the box hides the digest and the bases come back up under the strip.
-    clickAt("read-1", 150, 15);
-    std::this_thread::sleep_for(500ms);
-    clickAt("read-1", 10, 30 + 16 + 6);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait("read-1", 150, 15));
+    ASSERT_TRUE(clickAndWait("read-1", 10, 30 + 16 + 6));
     xdotool({"type", "--delay", "40", "t"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "TGG" + original), "TGG" + original) << readFile(log_);
     screenshot("cut-map-3.png");

@@ -34,8 +34,11 @@ TEST_F(ReadweaverToolProcess, DeveloperAlignUsingClustalAlignsTheSelectionThroug
     selectAll();
     // The window made wide enough for the whole menu bar (at its opening width the last menus go
     // into the bar's overflow button).
+    const std::string developerAt = "bar \"" + windowTitle_ + "\" Developer at ";
+    const int barSaid = occurrences(log_, developerAt);
     EXPECT_EQ(client({"set-bounds", "60", "40", "460", "940", "window", "1"}), "") << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    // The menu once the program has laid its bar out at the new width (it says where the title lies).
+    ASSERT_TRUE(ProcessDriver::waitForMore(log_, developerAt, barSaid, 10s)) << readFile(log_);
     // The developer menu dims nothing: the third item, below Forever Item 1 and ASSERT.
     ASSERT_TRUE(chooseInWindow(windowTitle_, "Developer", "Down", 3, "Align Using Clustal")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
@@ -68,7 +71,9 @@ TEST_F(ReadweaverToolProcess, DeveloperAlignUsingClustalAlignsTheSelectionThroug
 TEST_F(ReadweaverToolProcess, WithoutDeveloperModeThereIsNoDeveloperMenu)
 {
     launchForTools("no-developer");
-    std::this_thread::sleep_for(1s);
+    // The bar's titles are said in their order, Help the last: once it is said, a Developer
+    // title would have been said before it.
+    ASSERT_TRUE(waitForText(log_, "bar \"Untitled Project\" Help at")) << readFile(log_);
     EXPECT_EQ(readFile(log_).find("bar \"Untitled Project\" Developer at"), std::string::npos) << readFile(log_);
     EXPECT_NE(readFile(log_).find("bar \"Untitled Project\" Help at"), std::string::npos) << readFile(log_);
     EXPECT_EQ(client({"quit", "discard"}), "");

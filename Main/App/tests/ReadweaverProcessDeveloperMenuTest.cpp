@@ -24,18 +24,19 @@ TEST_F(ReadweaverProcess, TheDeveloperMenuIsThereInDeveloperModeOnly)
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
     window = windowNamed("sample.rwp");
     // The bar's last title lies beyond the window's first width: the window is made wider first.
+    // The menu once the program has laid out its bar at the new width (it says where the title
+    // lies then).
+    const int barSaid = occurrences(second, "bar \"sample.rwp\" Developer at ");
     xdotool({"windowsize", window, "900", "450"});
-    std::this_thread::sleep_for(1s);
-    xdotool({"windowactivate", "--sync", window});
+    ASSERT_TRUE(ProcessDriver::waitForMore(second, "bar \"sample.rwp\" Developer at ", barSaid, 10s)) << readFile(second);
+    ASSERT_TRUE(activate(second, window, "sample.rwp"));
     const int untitled = occurrences(second, "shown \"\"");
-    openMenu(second, "sample.rwp", "Developer");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(openMenu(second, "sample.rwp", "Developer"));
     screenshot(second, "developer-1.png");
-    xdotool({"key", "Down"});
+    ASSERT_TRUE(pressInMenu(second, "Developer", "Down", 1));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(second, "menu \"Developer\" chose Forever Item 1")) << readFile(second);
     ASSERT_TRUE(waitForMore(second, "shown \"\"", untitled)) << readFile(second);
-    std::this_thread::sleep_for(1s);
     screenshot(second, "developer-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});

@@ -31,26 +31,24 @@ TEST_F(EditorFindAgain, CtrlGRepeatsTheBaseSearchInTheEditor)
     ASSERT_FALSE(editor.empty()) << readFile(log_);
 
     // The first read's row, by its name.
-    clickAt(kEditorTitle, 30, kFirstRowTop + kCellHeight / 2);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait(kEditorTitle, 30, kFirstRowTop + kCellHeight / 2));
     // Up from the bottom of the Project menu: Edit Features (on for the one row), Feature
     // Listings, then Find Bases (Find Again is off until a find dialog has searched).
-    xdotool({"windowactivate", "--sync", editor});
+    ASSERT_TRUE(activate(editor, kEditorTitle));
     ASSERT_TRUE(chooseInWindow(kEditorTitle, "Project", "Up", 3, "Find Bases\xE2\x80\xA6")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // The letters once the dialog has the activation: typed before, they reached the editor.
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "acg"});
     xdotool({"key", "Return"});
     xdotool({"key", "Escape"});
     ASSERT_EQ(firstReadOnce("ACGTACGTTTGACCA"), "ACGTACGTTTGACCA") << readFile(log_);
 
     // Find Again: the second ACG, at the read's fifth base; a letter typed goes there.
-    xdotool({"windowactivate", "--sync", editor});
-    xdotool({"key", "--clearmodifiers", "ctrl+g"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, kEditorTitle));
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "ctrl+g"));
     screenshot("editor-find-again-1.png");
-    xdotool({"type", "t"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "t"));
     const std::string typed = firstRead();
     ASSERT_EQ(typed.substr(0, 4), "ACGT") << typed << "\n" << readFile(log_);
     EXPECT_EQ(typed.substr(4, 1), "T") << typed;
@@ -60,7 +58,6 @@ TEST_F(EditorFindAgain, CtrlGRepeatsTheBaseSearchInTheEditor)
     const int alerts = occurrences(log_, "shown \"\"");
     xdotool({"key", "--clearmodifiers", "ctrl+g"});
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
     screenshot("editor-find-again-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

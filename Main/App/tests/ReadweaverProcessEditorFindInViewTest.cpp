@@ -66,7 +66,8 @@ TEST_F(EditorFindInView, AFoundMatchStandsWholeInTheRows)
     ASSERT_TRUE(waitForText(log_, "shown \"Find Bases\"")) << readFile(log_);
     xdotool({"windowactivate", "--sync", windowNamed("Find Bases")});
     (void)contentPoint(log_, "Find Bases", 0, 0);
-    std::this_thread::sleep_for(500ms);
+    // The letters once the dialog has the activation: typed before, they reached the editor.
+    ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "aagctt"});
     const int alerts = occurrences(log_, "shown \"\"");
     xdotool({"key", "Return"});
@@ -83,7 +84,7 @@ TEST_F(EditorFindInView, AFoundMatchStandsWholeInTheRows)
             if (now == last && now.first > 0)
                 return now;
             last = now;
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(250ms); // the look period of the settling count
         }
         return last;
     }();

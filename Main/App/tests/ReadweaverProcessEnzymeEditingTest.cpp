@@ -27,22 +27,19 @@ TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
     ASSERT_FALSE(enzymes.empty()) << readFile(log_);
 
     // The Edit enzymes box, then New, the third of the file buttons above it.
-    clickAt("Restriction Enzymes", 345, 56);
-    std::this_thread::sleep_for(500ms);
-    clickAt("Restriction Enzymes", 488, 25);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndWait("Restriction Enzymes", 345, 56));
+    // With New the name field blinks its caret in a loop of the dialog's own, where the program
+    // does not sleep: the keys after it go once the dialog has said it got the one before, and
+    // queue behind it.
+    ASSERT_TRUE(clickAndReceived("Restriction Enzymes", 488, 25));
     screenshot("enzyme-editing-1.png");
     // The name field is the target; Tab goes on to the site field, where a capital turns small
     // and a digit or a hyphen is refused.
-    xdotool({"type", "--delay", "60", "ZzeI"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "Tab"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"type", "--delay", "60", "GG1ta-cc"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(typeAndReceived("Restriction Enzymes", "ZzeI", 60));
+    ASSERT_TRUE(keyReceived(log_, "Restriction Enzymes", "Tab"));
+    ASSERT_TRUE(typeAndReceived("Restriction Enzymes", "GG1ta-cc", 60));
     screenshot("enzyme-editing-2.png");
-    xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyReceived(log_, "Restriction Enzymes", "Return"));
     screenshot("enzyme-editing-3.png");
 
     // Save, the second of the file buttons.
@@ -51,7 +48,7 @@ TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
     answerFileDialog(log_, "save", saved);
     std::string bytes;
     for (int tries = 0; tries < 50 && bytes.empty(); ++tries) {
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this five-second wait for the file
         bytes = readFile(saved);
     }
     ASSERT_FALSE(bytes.empty()) << readFile(log_);
@@ -98,7 +95,8 @@ TEST_F(ReadweaverProcess, WithoutItsFontTheEnzymeDialogSaysAResourceIsMissing)
     const int messages = occurrences(log_, "shown \"Readweaver\"");
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Restriction Enzymes"));
     ASSERT_TRUE(waitForMore(log_, "shown \"Readweaver\"", messages)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // Return once the message has the activation, which it takes as the X server shows it.
+    ASSERT_TRUE(activate(shownWindowNamed("Readweaver"), "Readweaver"));
     screenshot("enzyme-font-1.png");
     EXPECT_EQ(occurrences(log_, "shown \"Restriction Enzymes\""), 0) << "the enzyme dialog came before the message";
     xdotool({"key", "Return"});

@@ -67,7 +67,7 @@ TEST_F(ReadweaverProcess, AnEnzymeChosenOutsideEditModeShowsItsNameAndSite)
         InactiveFieldInk ink;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         do {
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(300ms); // the look period of this ten-second wait for the drawing
             ink = InactiveFieldInkOf(screen.pixels(inside));
         } while (ink.letters < 20 && std::chrono::steady_clock::now() < deadline);
         EXPECT_GE(ink.letters, 20u) << "the entry's text shows in the inactive field";

@@ -28,16 +28,14 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
 
-    // Opens the File menu and walks to an item with the keys; the log names what was chosen.
+    // Opens the File menu and walks to an item with the keys, each once the menu has followed the
+    // one before; the log names what was chosen.
     auto chooseFromFile = [&](const char* key, int presses, const std::string& item, const std::string& shot = {}) {
-        xdotool({"windowactivate", "--sync", window});
-        openMenu("sample.rwp", "File");
-        for (int press = 0; press < presses; ++press)
-            xdotool({"key", key});
-        if (!shot.empty()) {
-            std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(window, "sample.rwp"));
+        ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "File"));
+        ASSERT_TRUE(pressInMenu(log_, "File", key, presses));
+        if (!shot.empty())
             screenshot(shot);
-        }
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"File\" chose " + item)) << readFile(log_);
     };
@@ -51,38 +49,38 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     // From the bottom with a contig and a read selected: Print, Page Setup, Print Options, Export
     // Translation, Export Subproject, Export Contigs, Export Consensus, Export Sequences (Print
     // Experimental Data is off).
-    chooseFromFile("Up", 8, "Export Sequences", "file-menu-1.png");
+    ASSERT_NO_FATAL_FAILURE(chooseFromFile("Up", 8, "Export Sequences", "file-menu-1.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Export Sequences\"")) << readFile(log_);
     const fs::path out = folder_ / "exported";
     fs::create_directories(out);
-    std::this_thread::sleep_for(1s);
-    // The location's Change… button opens the folder chooser.
+    // The location's Change… button opens the folder chooser, once the dialog has the activation.
+    ASSERT_TRUE(activate(shownWindowNamed("Export Sequences"), "Export Sequences"));
     clickAt("Export Sequences", 355 + 50, 150 + 10);
-    answerFileDialog(log_, "folder", out);
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "folder", out));
+    // Return for the export once the dialog has the activation back from the chooser.
+    ASSERT_TRUE(activate(shownWindowNamed("Export Sequences"), "Export Sequences"));
     screenshot("file-menu-2.png");
     xdotool({"key", "Return"});
     for (int tries = 0; tries < 100 && !fs::exists(out / "lone read.TXT"); ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait for the file
     EXPECT_NE(fileText(out / "lone read.TXT").find("TTTTGACCAGT"), std::string::npos) << readFile(log_);
     EXPECT_NE(fileText(out / "Contig[0001]" / "read-1.TXT").find("ACGTACGTTTGACCA"), std::string::npos);
     EXPECT_NE(fileText(out / "Contig[0001]" / "read-2.TXT").find("GGTACCATTGACA"), std::string::npos);
 
     // From the top: New Project, Open Project, Open Recent, Close Project, Save Project, Save
     // Project As, Save as Template (New from Template is off while the templates folder is empty).
-    chooseFromFile("Down", 7, "Save as Template");
+    ASSERT_NO_FATAL_FAILURE(chooseFromFile("Down", 7, "Save as Template"));
     const fs::path templateFile = data / "Brindle Works" / "Readweaver" / "Templates" / "Road pair.rwp";
     answerFileDialog(log_, "save", templateFile);
     for (int tries = 0; tries < 100 && !fs::exists(templateFile); ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait for the file
     ASSERT_TRUE(fs::exists(templateFile)) << readFile(log_);
 
     // New from Template, whose submenu opens on its first entry, the new template.
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "File");
-    for (const char* key : {"Down", "Down", "Down", "Down", "Right"})
-        xdotool({"key", key});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "File"));
+    ASSERT_TRUE(pressInMenu(log_, "File", "Down", 4));
+    ASSERT_TRUE(openSubmenu(log_, "New from Template"));
     screenshot("file-menu-3.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Road pair")) << readFile(log_);

@@ -36,9 +36,8 @@ TEST_F(ReadweaverProcess, TheExternalDataPageReadsWholeStartsInDocumentsAndStore
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
     const std::string dialog = windowNamed("Preferences");
     ASSERT_FALSE(dialog.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", dialog});
-    clickAt("Preferences", 50, kExternalDataRowMiddle);
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(activate(dialog, "Preferences"));
+    ASSERT_TRUE(clickAndWait("Preferences", 50, kExternalDataRowMiddle));
     screenshot("external-data-1.png");
 
     // The texts' last four columns stay blank: no line reaches the edge where it would be cut.
@@ -55,7 +54,8 @@ TEST_F(ReadweaverProcess, TheExternalDataPageReadsWholeStartsInDocumentsAndStore
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "file dialog folder chose " + chosen.string()))
         << "the dialog starts in the Documents folder: " << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // OK once the dialog has the activation back from the chooser.
+    ASSERT_TRUE(activate(dialog, "Preferences"));
     screenshot("external-data-2.png");
     clickAt("Preferences", 550, 395); // OK
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);

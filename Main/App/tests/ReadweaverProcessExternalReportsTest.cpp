@@ -38,12 +38,10 @@ TEST_F(ReadweaverProcess, ARunsItemOffersItsReportsAndSaysWhenOneIsMissing)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "GSNAP SNP Report"));
     ASSERT_TRUE(waitForText(log_, "shown \"\"", 60s)) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("external-reports-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});

@@ -24,19 +24,17 @@ TEST_F(FeatureKeyReset, ResettingThePreferencesKeepsTheKeyListInTheNewOnes)
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Default Feature Styles")) << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", preferences});
-    clickAt("Preferences", 50, kSettingsRowMiddle);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(preferences, "Preferences"));
+    ASSERT_TRUE(clickAndWait("Preferences", 50, kSettingsRowMiddle));
     screenshot("feature-key-reset-1.png");
     clickAt("Preferences", kPageLeft + 115, kPageTop + 190);
     // The alert's default is Cancel: Reset, the button at its right, is clicked (the alert lays
     // its buttons out from its bottom right corner).
     std::string alert;
     for (int tries = 0; tries < 100 && (alert = alertOnScreen()).empty(); ++tries)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
     ASSERT_FALSE(alert.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", alert});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(alert, ""));
     run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("feature-key-reset-alert").string()});
     int width = 0, height = 0;
     std::istringstream geometry(run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", alert}));
@@ -50,11 +48,10 @@ TEST_F(FeatureKeyReset, ResettingThePreferencesKeepsTheKeyListInTheNewOnes)
     xdotool({"mousemove", "--window", alert, std::to_string(width - 46), std::to_string(height - 23)});
     xdotool({"click", "1"});
     ASSERT_TRUE(alertGone(alert)) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("feature-key-reset-2.png");
 
     // The key list is asked for again after the reset (the editor lists every key).
-    xdotool({"windowactivate", "--sync", preferences});
+    ASSERT_TRUE(activate(preferences, "Preferences"));
     ASSERT_FALSE(openDefaultFeatureStyles(1).empty()) << readFile(log_);
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Default Feature Styles")) << readFile(log_);

@@ -20,20 +20,19 @@ TEST_F(ReadweaverProcess, TheDefaultFeatureStylesAreEditedFromThePreferences)
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
     const std::string preferences = windowNamed("Preferences");
     ASSERT_FALSE(preferences.empty());
-    xdotool({"windowactivate", "--sync", preferences});
+    ASSERT_TRUE(activate(preferences, "Preferences"));
     // From Settings, the down arrow walks the pages and passes over the headings: Auto-Save,
     // Confidence, External Data, Label & Name, Menu, New Project, Sound, Chromatogram, Contig
     // Chromatogram, Contig, then Feature, Motif.
+    // Each once the program has handled the one before.
     for (int press = 0; press < 11; ++press)
-        xdotool({"key", "Down"});
-    std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(keyAndWait("Preferences", "Down"));
     screenshot("feature-styles-1.png");
     // The page's button (item 6), in the page area that starts at 180, 10.
     clickAt("Preferences", 180 + 120, 10 + 242);
     ASSERT_TRUE(waitForText(log_, "shown \"Default Feature Styles\"")) << readFile(log_);
     const std::string editor = windowNamed("Default Feature Styles");
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(editor, "Default Feature Styles"));
     screenshot("feature-styles-2.png");
 
     // The outline order, then the default key's template typed on at the field's end.
@@ -44,8 +43,9 @@ TEST_F(ReadweaverProcess, TheDefaultFeatureStylesAreEditedFromThePreferences)
     // The list's second row, misc_feature, underlined: a key of the list, so the whole list is
     // written.
     clickAt("Default Feature Styles", 60, 34 + 18 + 9);
-    clickAt("Default Feature Styles", 274, 137);
-    std::this_thread::sleep_for(1s);
+    // The editor runs a loop of its own, where the program does not sleep: the picture and Return
+    // once it has said it got the last click (what came before queues ahead of it).
+    ASSERT_TRUE(clickAndReceived("Default Feature Styles", 274, 137));
     screenshot("feature-styles-3.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Default Feature Styles")) << readFile(log_);

@@ -83,7 +83,7 @@ protected:
         for (int tries = 0; tries < 100; ++tries) {
             if (lastListing() == wanted)
                 return true;
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
         }
         return false;
     }
@@ -143,8 +143,7 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
 
     choose("Display", "Ambiguity Codes");
     ASSERT_TRUE(waitForText(log_, "shown \"Ambiguity Codes\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed("Ambiguity Codes"), "Ambiguity Codes"));
     // Opened twice: with the type it starts on, and with All Documents chosen.
     for (const bool allDocuments : {false, true}) {
         const int opened = occurrences(log_, "file dialog open open");
@@ -152,8 +151,9 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
         clickAt("Ambiguity Codes", 44, 21);
         ASSERT_TRUE(waitForMore(log_, "file dialog open open", opened)) << readFile(log_);
         EXPECT_TRUE(waitForText(log_, "file dialog types \"Ambiguity Files\" \"All Documents\"")) << readFile(log_);
-        if (allDocuments)
+        if (allDocuments) {
             ASSERT_NO_FATAL_FAILURE(chooseType("open", 1, "All Documents"));
+        }
         const std::string wanted = allDocuments ? "mine.amb, notes.txt, older/" : "mine.amb, older/";
 
         // The folder typed into the name field (without a closing "/", which would make the
@@ -162,8 +162,7 @@ TEST_F(ReadweaverFileDialog, TheAmbiguityOpenDialogListsAmbiguityFiles)
         xdotool({"key", "Return"});
         EXPECT_TRUE(listingBecomes(wanted)) << lastListing() << "\n" << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(cancelFileDialog(log_, "open"));
-        xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(activate(shownWindowNamed("Ambiguity Codes"), "Ambiguity Codes"));
     }
     xdotool({"windowactivate", "--sync", windowNamed("Ambiguity Codes")});
     xdotool({"key", "Escape"});

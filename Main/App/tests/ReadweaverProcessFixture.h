@@ -661,6 +661,34 @@ protected:
             *why = "\"" + item + "\" is not an enabled item of the " + menu + " menu";
         return false;
     }
+    // Presses the key `presses` times in the open menu (or submenu) titled `menu`, each press once
+    // the menu has moved to the item before (a press sent while the menu is still taking the
+    // keyboard is lost); whether it followed every press. Fails the case, naming the press, when not.
+    bool pressInMenu(const fs::path& log, const std::string& menu, const std::string& key, int presses)
+    {
+        const std::string at = "menu \"" + menu + "\" at ";
+        for (int press = 0; press < presses; ++press) {
+            const int moved = occurrences(log, at);
+            xdotool({"key", key});
+            if (!ProcessDriver::waitForMore(log, at, moved, 10s)) {
+                ADD_FAILURE() << "the " << menu << " menu did not follow " << key << " " << press + 1 << "\n" << readFile(log);
+                return false;
+            }
+        }
+        return true;
+    }
+    // Opens the submenu titled `submenu` of the item the open menu is at, with Right, once the
+    // submenu says it is open; whether it did.
+    bool openSubmenu(const fs::path& log, const std::string& submenu)
+    {
+        const std::string opened = "menu \"" + submenu + "\" open";
+        const int before = occurrences(log, opened);
+        xdotool({"key", "Right"});
+        if (ProcessDriver::waitForMore(log, opened, before, 10s))
+            return true;
+        ADD_FAILURE() << "the " << submenu << " submenu did not open\n" << readFile(log);
+        return false;
+    }
     // Opens a menu of a window's bar, walks to the item of that title and takes it with Return.
     void chooseFromMenu(const std::string& windowTitle, const std::string& menu, const std::string& item)
     {
@@ -762,6 +790,29 @@ protected:
                       << "\"\n" << text.substr(std::min(mark, text.size()));
         return false;
     }
+    // Waits until a window of the program has said it got an input sent after `mark` (`times`
+    // lines `begins` ... `ends`), without waiting for the program to go to sleep after it: for a
+    // window that keeps the program from sleeping (a dialog running its own loop). Input sent next
+    // queues behind it and is handled after it. Fails the case, naming the input, when it does not
+    // come within the limit.
+    bool programGotInput(const fs::path& log, std::size_t mark, const std::string& begins, const std::string& ends,
+                         std::chrono::milliseconds limit = 20s, int times = 1)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string text;
+        while (std::chrono::steady_clock::now() < deadline) {
+            text = readFile(log);
+            std::size_t received = mark > 0 ? mark - 1 : std::string::npos;
+            for (int line = 0; line < times && (line == 0 || received != std::string::npos); ++line)
+                received = traceLineAfter(text, received == std::string::npos ? 0 : received + 1, begins, ends);
+            if (received != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        ADD_FAILURE() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s for the program to get "
+                      << times << " of the input it says as \"" << begins << "..." << ends << "\"\n" << text.substr(std::min(mark, text.size()));
+        return false;
+    }
     // Waits until the program has gone to sleep for want of events after the last line of the log
     // that holds `what` (a menu's choice, say): the command has run, or the dialog it opened waits
     // for the person. Fails the case, naming what it waited after, when that does not happen.
@@ -805,6 +856,49 @@ protected:
         xdotool({"key", "--clearmodifiers", key});
         return programTookInput(log, mark, title.empty() ? "key down in \"" : "key down in \"" + title + "\"", {});
     }
+    // A key (xdotool's name) pressed in the window titled `title`, which has the activation, once
+    // the window says it got it: what is sent next (Ctrl+Q after Ctrl+S) queues behind it, and the
+    // program handles it only after this key. Fails the case, naming the key, when it never comes.
+    bool keyReceived(const fs::path& log, const std::string& title, const std::string& key)
+    {
+        const std::size_t mark = logMark(log);
+        xdotool({"key", "--clearmodifiers", key});
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (traceLineAfter(readFile(log), mark, "key down in \"" + title + "\"") == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "waited 20 s for \"" << title << "\" to get " << key << "\n" << readFile(log).substr(mark);
+                return false;
+            }
+            std::this_thread::sleep_for(kLookPeriod);
+        }
+        return true;
+    }
+    // Text typed (xdotool's type, a key a letter: plain ASCII, no Return) into the window titled
+    // `title`, which has the activation, once the program has handled its last key: each letter is
+    // a key down the window says (Shift for a capital is none).
+    bool typeAndWait(const std::string& title, const std::string& text, int delayMs = 40)
+    {
+        const std::size_t mark = logMark(log_);
+        xdotool({"type", "--delay", std::to_string(delayMs), text});
+        return programTookInput(log_, mark, "key down in \"" + title + "\"", {}, 20s, int(text.size()));
+    }
+    // The same, once the window has said it got the last key (see programGotInput).
+    bool typeAndReceived(const std::string& title, const std::string& text, int delayMs = 40)
+    {
+        const std::size_t mark = logMark(log_);
+        xdotool({"type", "--delay", std::to_string(delayMs), text});
+        return programGotInput(log_, mark, "key down in \"" + title + "\"", {}, 20s, int(text.size()));
+    }
+    // A click at a point of the content of the window titled `title`, once the window has said it
+    // got the button's release (see programGotInput).
+    bool clickAndReceived(const std::string& title, int h, int v)
+    {
+        auto [x, y] = contentPoint(log_, title, h, v);
+        pointerTo(x, y);
+        const std::size_t mark = logMark(log_);
+        xdotool({"click", "1"});
+        return programGotInput(log_, mark, "mouse up in \"" + title + "\"", {});
+    }
     // Whether the program's last word on the activation gives it to its window titled `title`:
     // the window manager has given the window the activation and the program has taken it there,
     // so its keys and clicks go to that window.
@@ -824,9 +918,12 @@ protected:
     bool activate(const std::string& window, const std::string& title) { return activate(log_, window, title); }
     bool activate(const fs::path& log, const std::string& window, const std::string& title)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        // Asked again after 2, 4 and 8 s, then waited for up to 16: a window the X server already
+        // has active (a dialog back from the file chooser) may not be said active again until the
+        // window manager hands it the activation anew, and asking again costs nothing.
+        for (int attempt = 0; attempt < 4; ++attempt) {
             xdotool({"windowactivate", "--sync", window});
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 << attempt);
             while (std::chrono::steady_clock::now() < deadline) {
                 if (programHasActive(log, title))
                     return true;
@@ -835,6 +932,29 @@ protected:
         }
         ADD_FAILURE() << "waited 30 s for the program to take the activation of \"" << title << "\"\n" << readFile(log);
         return false;
+    }
+
+    // A key to the program's window titled `title` (a dialog's Return, say) once the window has
+    // shown and the program has taken its activation, and until the program has handled the key.
+    // Fails the case, naming the window, when it never shows.
+    bool keyToWindow(const std::string& title, const std::string& key)
+    {
+        if (!waitForText(log_, "shown \"" + title + "\"")) {
+            ADD_FAILURE() << "waited 30 s for \"" << title << "\" to show\n" << readFile(log_);
+            return false;
+        }
+        return activate(shownWindowNamed(title), title) && keyAndWait(title, key);
+    }
+    // A press of the mouse at one screen point and its release at another (the button held along
+    // the way), once the program has handled the release in the window titled `title`.
+    bool dragAndWait(const std::string& title, std::pair<int, int> from, std::pair<int, int> to)
+    {
+        pointerTo(from.first, from.second);
+        const std::size_t mark = logMark(log_);
+        xdotool({"mousedown", "1"});
+        pointerTo(to.first, to.second);
+        xdotool({"mouseup", "1"});
+        return programTookInput(log_, mark, "mouse up in \"" + title + "\"", {});
     }
 
     // A click at a point of the content of the window with that title.
@@ -854,6 +974,27 @@ protected:
             xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
         else
             xdotool({"click", "1"});
+    }
+    // The same, once the program has handled it: the (last) button's release in that window, and
+    // the program asleep after it (see programTookInput), so the selection the click made is there.
+    bool clickFirstRowAndWait(const fs::path& log, const std::string& projectTitle, int clicks = 1)
+    {
+        const std::size_t mark = logMark(log);
+        clickFirstRow(log, projectTitle, clicks);
+        return programTookInput(log, mark, "mouse up in \"" + projectTitle + "\"", {}, 20s, clicks);
+    }
+    // The wheel turned `turns` notches at the pointer over the window titled `title` (xdotool's
+    // button 4 up, 5 down), once the program has handled the last of them: each notch is a line
+    // of the screen trace, and the program then goes to sleep with the view scrolled.
+    bool wheelAndWait(const std::string& title, const std::string& button, int turns)
+    {
+        return wheelAndWait(log_, title, button, turns);
+    }
+    bool wheelAndWait(const fs::path& log, const std::string& title, const std::string& button, int turns)
+    {
+        const std::size_t mark = logMark(log);
+        xdotool({"click", "--repeat", std::to_string(turns), "--delay", "50", button});
+        return programTookInput(log, mark, "wheel in \"" + title + "\"", {}, 20s, turns);
     }
     // Whether no visible window has the title any more, within ten seconds. (Taken as a pattern,
     // "Contig[0001]" looked for "Contig0" or "Contig1", and the window was always gone.)
@@ -915,6 +1056,22 @@ protected:
         }
         return true;
     }
+    // The program's alert once the X server shows it, given the activation (the program has taken
+    // it): a key sent then reaches the alert. One key, not answerAlertWith's until it goes: the
+    // next question may come up in its place, or the alert stays on the screen until what its
+    // answer runs (a print dialog) is over. The alert's X window; empty when none came.
+    std::string alertActivated()
+    {
+        std::string alert;
+        for (const auto shows = std::chrono::steady_clock::now() + 10s; (alert = alertOnScreen()).empty() && std::chrono::steady_clock::now() < shows;)
+            std::this_thread::sleep_for(kLookPeriod);
+        if (alert.empty()) {
+            ADD_FAILURE() << "waited 10 s for an alert on the screen\n" << readFile(log_);
+            return {};
+        }
+        return activate(alert, "") ? alert : std::string();
+    }
+
     // A key (Return, Escape) to the alert that has come, once it has the activation, until it has
     // gone: a key sent while the window manager is still handing it the activation reaches the
     // window behind, and the alert stays in the way of what follows.
@@ -1187,6 +1344,19 @@ protected:
         return true;
     }
     std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
+    // A key (xdotool's name) pressed in the program's window titled `title`, which has the
+    // activation, once the program has handled it: the window says it got the key, and a question
+    // over the scripting socket, answered from the run loop after what came before it, has come
+    // back. For keys after which the program does not go to sleep at once (a save, a window or a
+    // dialog closed), so that keyAndWait's sign never comes. Fails the case, naming the key, when
+    // the window never gets it.
+    bool keyAndAnswered(const std::string& title, const std::string& key)
+    {
+        if (!keyReceived(log_, title, key))
+            return false;
+        (void)client({"count", "windows"});
+        return true;
+    }
     // The X window of the program's window named `title` once it has come forward as the program
     // brings it forward, so that a window activated afterwards keeps the activation; empty when it
     // did not come. The window manager gives a new window the activation as it maps it, but the

@@ -20,18 +20,15 @@ TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
     ASSERT_FALSE(window.empty()) << readFile(log_);
     const std::string vectors = dialogFromMenu(window, "Project", "Vectors", "Vectors");
     ASSERT_FALSE(vectors.empty()) << readFile(log_);
-    xdotool({"type", "--delay", "40", "pUC19"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Tab"});
-    std::this_thread::sleep_for(500ms);
-    xdotool({"type", "--delay", "40", "AAGCTTGCATGCCTGCAGG"});
-    std::this_thread::sleep_for(500ms);
+    // Each key once the program has handled the one before.
+    ASSERT_TRUE(typeAndWait("Vectors", "pUC19"));
+    ASSERT_TRUE(keyAndWait("Vectors", "Tab"));
+    ASSERT_TRUE(typeAndWait("Vectors", "AAGCTTGCATGCCTGCAGG"));
 
     // Save, the second button of the window's top row; the proposed name taken as it is.
     const int alertsBefore = occurrences(log_, "shown \"\"");
     clickAt("Vectors", 160, 20);
     ASSERT_NO_FATAL_FAILURE(focusNameField(log_, "save"));
-    std::this_thread::sleep_for(500ms);
     screenshot("fresh-home-save-1.png");
     xdotool({"key", "Return"});
     const fs::path expected = folder_ / "documents" / "Vector Sites.vct";
@@ -39,9 +36,11 @@ TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
     EXPECT_TRUE(waitForText(log_, "file dialog save chose " + expected.string(), 5s)) << "the save goes where a folder is\n" << readFile(log_);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!fs::exists(expected) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms); // the look period of this deadline wait
     EXPECT_TRUE(fs::exists(expected)) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    // A message about the save would come from the answer's handler: none has come once the
+    // program has gone to sleep after it.
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog save chose "));
     EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "no message: the save worked\n" << readFile(log_);
     EXPECT_FALSE(fs::exists(home / "Desktop")) << "no desktop is made";
     if (occurrences(log_, "shown \"\"") > alertsBefore) {
@@ -50,8 +49,12 @@ TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
 
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    std::this_thread::sleep_for(1s);
-    // The typed vector is not saved in the project: quit without saving it.
+    // The typed vector is not saved in the project: quit without saving it, should the program
+    // ask (an alert comes) rather than end (its last line comes).
+    const auto asked = std::chrono::steady_clock::now() + 20s;
+    while (occurrences(log_, "shown \"\"") == alertsBefore && readFile(log_).find("screen: stopped after") == std::string::npos
+           && std::chrono::steady_clock::now() < asked)
+        std::this_thread::sleep_for(kLookPeriod);
     if (occurrences(log_, "shown \"\"") > alertsBefore) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }

@@ -21,39 +21,38 @@ TEST_F(ReadweaverProcess, TheGeneticCodeDialogEditsChoosesAndIsKept)
     screenshot("genetic-code-1.png");
 
     // TGA (first base U, second G, third A: row 2, column 3), then Trp of the palette (row 17).
-    clickAt("Genetic Code", 42 + 3 * 60 + 30, 40 + 2 * 11 + 5);
-    clickAt("Genetic Code", 364 + 40, 40 + 17 * 13 + 6);
+    // The dialog runs a loop of its own, where the program does not sleep: each click once the
+    // dialog has said it got the one before (they queue in their order).
+    ASSERT_TRUE(clickAndReceived("Genetic Code", 42 + 3 * 60 + 30, 40 + 2 * 11 + 5));
+    ASSERT_TRUE(clickAndReceived("Genetic Code", 364 + 40, 40 + 17 * 13 + 6));
     // The three-letter naming.
-    clickAt("Genetic Code", 60, 268);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndReceived("Genetic Code", 60, 268));
     screenshot("genetic-code-2.png");
 
-    // The pop-up: the vertebrate mitochondrial code, its second item. The menu opens under the
-    // pointer with no item active once the pointer's hover has settled, so Down goes to the first
-    // item and Down again to the second.
+    // The pop-up: the vertebrate mitochondrial code, its second item, walked to by name (the menu
+    // opens under the pointer, whose hover may take an item first).
     clickAt("Genetic Code", 235, 300);
     ASSERT_TRUE(waitForText(log_, "menu \"Genetic Code\" open")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
-    xdotool({"key", "Down"});
-    xdotool({"key", "Down"});
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Genetic Code", "2. Vertebrate Mitochondrial", &why)) << why << "\n" << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Genetic Code\" chose 2. Vertebrate Mitochondrial")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("genetic-code-3.png");
 
     // The abbreviation dialog: Alanine's abbreviation typed anew, then OK by Return.
     clickAt("Genetic Code", 400, 333);
     ASSERT_TRUE(waitForText(log_, "shown \"Amino Acid Abbreviations\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
-    clickAt("Amino Acid Abbreviations", 60, 31);
-    clickAt("Amino Acid Abbreviations", 147, 244);
+    const std::string abbreviations = "Amino Acid Abbreviations";
+    ASSERT_TRUE(activate(shownWindowNamed(abbreviations), abbreviations));
+    ASSERT_TRUE(clickAndReceived(abbreviations, 60, 31));
+    ASSERT_TRUE(clickAndReceived(abbreviations, 147, 244));
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "BackSpace", "BackSpace", "BackSpace"});
     xdotool({"type", "--delay", "20", "Aaa"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programGotInput(log_, typed, "key down in \"" + abbreviations + "\"", {}, 20s, 3 + 3));
     screenshot("genetic-code-4.png");
     xdotool({"key", "Return"});
-    ASSERT_TRUE(windowGone("Amino Acid Abbreviations")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(windowGone(abbreviations)) << readFile(log_);
     screenshot("genetic-code-5.png");
 
     // Done closes the dialog; the code chosen is kept in the preferences written at quit.

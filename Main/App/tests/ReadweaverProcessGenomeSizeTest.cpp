@@ -23,22 +23,23 @@ TEST_F(ReadweaverProcess, RecentGenomeSizesAreOfferedInTheNextRun)
         launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath(shot).string()});
         const std::string window = projectWindow();
         ASSERT_FALSE(window.empty()) << readFile(log_);
-        xdotool({"windowactivate", "--sync", window});
-        clickAt("sample.rwp", 25, 74 + 16);
-        openMenu("sample.rwp", "Project");
-        for (int press = 0; press < 7; ++press)
-            xdotool({"key", "Up"});
+        ASSERT_TRUE(activate(window, "sample.rwp"));
+        ASSERT_TRUE(clickAndWait("sample.rwp", 25, 74 + 16));
+        ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Project"));
+        ASSERT_TRUE(pressInMenu(log_, "Project", "Up", 7));
+        const int said = occurrences(log_, "alert says");
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Reference Sequence")) << readFile(log_);
-        // The marking brings up a modal message (the menus stay closed until it goes): Return.
-        std::this_thread::sleep_for(1s);
+        // The marking brings up a modal message (the menus stay closed until it goes): Return
+        // once it has the activation, until it has gone.
+        ASSERT_TRUE(waitForMore(log_, "alert says", said, 20s)) << readFile(log_);
         screenshot(shot + "-1.png");
-        xdotool({"key", "Return"});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
         const std::string dialog = dialogFromMenu(window, "Project", "Circular Genome Size", "Circular Genome Size");
         ASSERT_FALSE(dialog.empty()) << readFile(log_);
-        clickAt("Circular Genome Size", 25, 23);
-        std::this_thread::sleep_for(500ms);
+        // The dialog runs a loop of its own, where the program does not sleep: what follows goes
+        // once it has said it got the click, and queues behind it.
+        ASSERT_TRUE(clickAndReceived("Circular Genome Size", 25, 23));
     };
 
     openDialog("genome-size-first");
@@ -55,9 +56,9 @@ TEST_F(ReadweaverProcess, RecentGenomeSizesAreOfferedInTheNextRun)
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Circular Genome Size")) << readFile(log_);
     const std::string window = projectWindow();
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    // The quit once the window has taken Ctrl+S: it is handled after the save.
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
     scriptClient(runtime, {"quit", "discard"});
     expectCleanExit();
 

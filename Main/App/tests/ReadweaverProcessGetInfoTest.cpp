@@ -42,37 +42,33 @@ TEST_F(ReadweaverProcess, GetInfoFromTheProjectMenuKeepsATypedComment)
     launch({"RW_SCREENSHOT=" + screenshotPath("get-info").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
 
     // Project: with the contig selected, Get Info comes after ten enabled items (Refresh Item
     // List is off).
-    openMenu("sample.rwp", "Project");
-    std::this_thread::sleep_for(300ms);
-    for (int press = 0; press < 11; ++press)
-        xdotool({"key", "Down"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Project"));
+    ASSERT_TRUE(pressInMenu(log_, "Project", "Down", 11));
     screenshot("get-info-1.png"); // the menu open on Get Info
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Get Info")) << readFile(log_);
     const std::string title = shownTitleStartingWith(log_, "Get Info - ");
     ASSERT_FALSE(title.empty()) << readFile(log_);
     const std::string item = title.substr(std::string("Get Info - ").size());
-    xdotool({"windowactivate", "--sync", windowNamed(title)});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(shownWindowNamed(title), title));
     screenshot("get-info-2.png");
 
     // The comment field is the window's target from the start.
-    xdotool({"type", "--delay", "40", "primer B"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(typeAndReceived(title, "primer B"));
     screenshot("get-info-3.png");
 
-    // Quit with the window open: the project asks to be saved, and Return saves it.
+    // Quit with the window open: the project asks to be saved, and Return saves it once the
+    // question has the activation.
+    const int asked = occurrences(log_, "alert says");
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(waitForMore(log_, "alert says", asked, 20s)) << "no question at the quit\n" << readFile(log_);
     screenshot("get-info-4.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     expectCleanExit();
 
     HXCounted<CProject> project = savedProject();

@@ -31,8 +31,9 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
     const int opened = occurrences(log_, "file dialog open open");
     // The analysis buttons lie in the enclosure from (20, 165), 20 apart; the SNP chooser at (40, 208).
     clickAt(dialog, 20 + 60, 185 + 10);
-    clickAt(dialog, 20 + 60, 185 + 10);
-    std::this_thread::sleep_for(300ms);
+    // The dialog runs a loop of its own, where the program does not sleep: the picture once it
+    // has said it got the click.
+    ASSERT_TRUE(clickAndReceived(dialog, 20 + 60, 185 + 10));
     screenshot("gsnap-1.png");
     clickAt(dialog, 40 + 80, 208 + 10);
     ASSERT_TRUE(ProcessDriver::waitForMore(log_, "file dialog open open", opened, 20s))
@@ -42,8 +43,7 @@ TEST_F(ReadweaverToolProcess, GsnapFromTheAssembleMenuBringsItsContigIntoTheProj
     ASSERT_NO_FATAL_FAILURE(cancelFileDialog(log_, "open"));
     clickAt(dialog, 20 + 60, 165 + 10); // back to "Standard alignment" for the run
     // "None" under "View Results Using" (no outside viewer here).
-    clickAt(dialog, 10 + 270 + 8, 515 + 19 + 7);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickAndReceived(dialog, 10 + 270 + 8, 515 + 19 + 7));
     screenshot("gsnap-2.png");
     xdotool({"key", "Return"});
 

@@ -109,7 +109,7 @@ protected:
         BusyCore busy({program_.pid, OurXServer()});
         EXPECT_GT(busy.pinned(), 0);
         xdotool({"keydown", chord});
-        std::this_thread::sleep_for(time);
+        std::this_thread::sleep_for(time); // the holding is the test: the repeats come meanwhile
         xdotool({"keyup", chord});
     }
 
@@ -120,7 +120,7 @@ TEST_F(HeldChordRoad, AHeldUndoInTheSequenceWindowUndoesOnce)
     const std::string original = "ACAGCACAGCACAGCACAGC";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("held-undo", "read-1 a read", original, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, "read-1"));
     for (int i = 0; i < 3; ++i)
         xdotool({"key", "g"});
     ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, "GGG" + original), "GGG" + original) << readFile(log_);
@@ -140,11 +140,12 @@ TEST_F(HeldChordRoad, AHeldUndoInTheSequenceWindowUndoesOnce)
 TEST_F(HeldChordRoad, AHeldNewProjectShortcutOpensOneProject)
 {
     ASSERT_NO_FATAL_FAILURE(launchForTools("held-new"));
-    xdotool({"windowactivate", "--sync", window_});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(window_, "Untitled Project"));
     const int before = occurrences(log_, "shown \"Untitled Project");
     holdWhileBusy("ctrl+n", 2500ms);
     ASSERT_TRUE(waitForMore(log_, "shown \"Untitled Project", before)) << readFile(log_);
+    // Nothing shows that no second project is coming from the held key's repeats: they are given
+    // two seconds.
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(occurrences(log_, "shown \"Untitled Project") - before, 1) << readFile(log_);
     rootShot("held-new.png");

@@ -22,7 +22,7 @@ protected:
     void hold(const std::string& key, std::chrono::milliseconds time)
     {
         xdotool({"keydown", key});
-        std::this_thread::sleep_for(time);
+        std::this_thread::sleep_for(time); // the holding is the test: the repeats come meanwhile
         xdotool({"keyup", key});
     }
 
@@ -67,7 +67,7 @@ protected:
                 *most = dark.empty() ? 0 : *std::max_element(dark.begin(), dark.end());
             if (fewer ? rows.size() <= wanted : rows.size() >= wanted)
                 break;
-            std::this_thread::sleep_for(150ms);
+            std::this_thread::sleep_for(150ms); // the look period of this bounded wait for the rows
         }
         return rows;
     }
@@ -86,7 +86,7 @@ TEST_F(SequenceEditorKeysRoad, AHeldKeyActsAgainWithEveryRepeatUntilLetGo)
         original += "ACAGC";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("held-keys", "read-1 a read", original, editor));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(editor, kTitle));
 
     // The caret stands before the first base: a held "g" types a G with every repeat.
     hold("g", 2000ms);
@@ -108,8 +108,7 @@ TEST_F(SequenceEditorKeysRoad, AHeldKeyActsAgainWithEveryRepeatUntilLetGo)
     EXPECT_EQ(settledBases(), original) << readFile(log_);
 
     // A click before the first base, a held Right arrow, then one "t": the T stands several bases in.
-    clickAt(kTitle, 2, kBasesTop + 5);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(clickAndWait(kTitle, 2, kBasesTop + 5));
     hold("Right", 1500ms);
     xdotool({"key", "t"});
     const std::string moved = settledBases();
@@ -129,11 +128,9 @@ TEST_F(SequenceEditorKeysRoad, ASelectionIsFramedWhileItsWindowIsBehindAnother)
     const std::string original = "ACGTTGCAACGGTACCATGA";
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(openReadWindow("framed-selection", "read-1 a read", original, editor));
-    std::this_thread::sleep_for(500ms);
     // The project window out of the way, so that it covers nothing of the read's window.
     xdotool({"windowmove", "--sync", window_, "1000", "700"});
-    xdotool({"windowactivate", "--sync", editor});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(editor, kTitle));
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
 
     // In front, the selection is an inverted band: every row of it is dark across the bases (the

@@ -28,7 +28,6 @@ TEST_F(ReadweaverProcess, HelpWithoutABrowserSaysThePageCouldNotBeOpened)
     ASSERT_TRUE(waitForText(log_, "The help page could not be opened", 30s)) << readFile(log_);
     const std::string said = readFile(log_);
     EXPECT_NE(said.find("Readweaver Help/indx_project_window.html\""), std::string::npos) << said;
-    std::this_thread::sleep_for(500ms);
     screenshot("help-page-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});

@@ -70,7 +70,7 @@ protected:
     {
         Look seen = look();
         for (int tries = 0; tries < 100 && !done(seen); ++tries) {
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
             seen = look();
         }
         return seen;

@@ -27,19 +27,19 @@ TEST_F(ReadweaverProcess, ALabelNamedInThePreferencesIsOfferedByTheNextRun)
     ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
     const std::string preferences = windowNamed("Preferences");
     ASSERT_FALSE(preferences.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", preferences});
-    std::this_thread::sleep_for(500ms);
-    // From Settings down the General group: Auto-Save, Confidence, External Data, Label & Name.
-    for (int press = 0; press < 4; ++press) {
-        xdotool({"key", "Down"});
-        std::this_thread::sleep_for(200ms);
-    }
-    clickAt("Preferences", kFirstLabelFieldRight, kFirstLabelFieldMiddle);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(activate(preferences, "Preferences"));
+    // From Settings down the General group: Auto-Save, Confidence, External Data, Label & Name,
+    // each key once the program has handled the one before.
+    for (int press = 0; press < 4; ++press)
+        ASSERT_TRUE(keyAndWait("Preferences", "Down"));
+    ASSERT_TRUE(clickAndWait("Preferences", kFirstLabelFieldRight, kFirstLabelFieldMiddle));
+    // The new name once the program has taken every key of it (the Escape below closes the
+    // dialog with what the field holds then).
+    const std::size_t typed = logMark(log_);
     for (int press = 0; press < 12; ++press)
         xdotool({"key", "BackSpace"});
     xdotool({"type", "--delay", "40", "Sequenced"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Preferences\"", {}, 20s, 12 + 9));
     screenshot("label-names-1.png");
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
@@ -53,23 +53,18 @@ TEST_F(ReadweaverProcess, ALabelNamedInThePreferencesIsOfferedByTheNextRun)
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
     window = windowNamed("sample.rwp");
     ASSERT_FALSE(window.empty()) << readFile(second);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(second, "sample.rwp");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(second, window, "sample.rwp"));
+    ASSERT_TRUE(clickFirstRowAndWait(second, "sample.rwp"));
     // Project: with the contig selected, Get Info comes after ten enabled items and Label
     // after it; its submenu opens on None, and past New Label the first label.
-    openMenu(second, "sample.rwp", "Project");
-    for (int press = 0; press < 12; ++press)
-        xdotool({"key", "Down"});
-    xdotool({"key", "Right"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "Down"});
-    xdotool({"key", "Down"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(openMenu(second, "sample.rwp", "Project"));
+    ASSERT_TRUE(pressInMenu(second, "Project", "Down", 12));
+    ASSERT_TRUE(openSubmenu(second, "Label"));
+    ASSERT_TRUE(pressInMenu(second, "Label", "Down", 2));
     screenshot(second, "label-names-next-1.png");
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitForText(second, "menu \"Project\" chose Sequenced")) << "the label menu of the next run: " << readFile(second);
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(programIdleAfter(second, "menu \"Project\" chose Sequenced"));
     screenshot(second, "label-names-next-2.png");
     scriptClient(runtime, {"quit", "save"});
     expectCleanExit(second);
@@ -110,9 +105,11 @@ TEST_F(ReadweaverProcess, ADamagedPreferenceFileIsToldOfKeptAsideAndReplaced)
     const fs::path second = folder_ / "second.log";
     launchOn(project_, second, {"RW_SCREENSHOT=" + screenshotPath("damaged-preferences").string()});
     ASSERT_TRUE(waitForText(second, "too short")) << readFile(second);
-    std::this_thread::sleep_for(1s);
+    // The alert's picture once the program has shown it, and Return once the alert has the
+    // activation (answerAlertWith waits for it on the X server).
+    ASSERT_TRUE(waitForText(second, "alert says")) << readFile(second);
     screenshot(second, "damaged-preferences-1.png");
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
     ASSERT_TRUE(waitForText(second, "shown \"sample.rwp\"")) << readFile(second);
     window = windowNamed("sample.rwp");
     ASSERT_FALSE(window.empty()) << readFile(second);

@@ -17,7 +17,7 @@ protected:
     {
         std::string last;
         for (int tries = 0; tries < 100 && (last = client(words)) != wanted; ++tries)
-            std::this_thread::sleep_for(200ms);
+            std::this_thread::sleep_for(200ms); // the look period of this twenty-second wait
         return last;
     }
     // The launch event sent while a question may come up: the answer arrives once it is answered.
@@ -55,7 +55,7 @@ TEST_F(LaunchEvents, LaunchReplacesTheProjectOnlyThroughItsSaveQuestion)
     const int again = occurrences(log_, "shown \"\"");
     std::future<std::string> accepted = launchEvent();
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", again)) << readFile(log_);
-    std::this_thread::sleep_for(800ms);
+    // The button's place once the window manager has put the question where the program says.
     auto [x, y] = contentPoint(log_, "", 120, 95);
     pointerTo(x, y);
     xdotool({"click", "1"});

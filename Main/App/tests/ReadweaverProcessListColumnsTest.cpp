@@ -33,8 +33,8 @@ protected:
         std::string why;
         EXPECT_TRUE(walkMenuTo(log_, "Display", "Columns", &why)) << why << readFile(log_);
         xdotool({"key", "Right"});
+        // The submenu says its checked items before it says it is open.
         EXPECT_TRUE(waitForMore(log_, "menu \"Columns\" open", opened)) << readFile(log_);
-        std::this_thread::sleep_for(300ms);
         std::set<std::string> checked;
         std::istringstream lines(readFile(log_).substr(from));
         const std::string mark = "menu \"Columns\" checks ";
@@ -53,13 +53,16 @@ protected:
         screenshot(shot);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "chose " + item, before)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programIdleAfter(log_, "chose " + item));
     }
+    // The submenu and the menu closed with Escape, until the menu says it closed.
     void closeMenus()
     {
+        const std::string closed = "menu \"Display\" closed without a choice";
+        const int before = occurrences(log_, closed);
         xdotool({"key", "Escape"});
         xdotool({"key", "Escape"});
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(ProcessDriver::waitForMore(log_, closed, before, 10s)) << readFile(log_);
     }
     // The toolbar's binning pop-up (right of the 90-pixel parameters button), the mode chosen by
     // name.
@@ -74,7 +77,7 @@ protected:
         ASSERT_TRUE(walkMenuTo(log_, "Binning", mode, &why)) << why << readFile(log_);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Binning\" chose " + mode)) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(programIdleAfter(log_, "menu \"Binning\" chose " + mode));
     }
     // The program quit with Ctrl+Q over the window.
     void quit(const std::string& window)

@@ -19,7 +19,6 @@ TEST_F(ReadweaverProcess, TheMakersAboutOpensFromTheApplicationMenu)
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Readweaver\" chose About BrindleWorks")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"About BrindleWorks\"")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("maker-about-1.png");
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});

@@ -56,41 +56,37 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     // Assemble, Assemble Selection, Align Manually (Assemble to Reference is off without a
     // reference).
     xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Assemble");
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Down"});
+    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Assemble"));
+    ASSERT_TRUE(pressInMenu(log_, "Assemble", "Down", 3));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Align Manually")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Manual Alignment\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed("Manual Alignment")});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(activate(shownWindowNamed("Manual Alignment"), "Manual Alignment"));
     screenshot("manual-alignment-1.png");
 
-    // The first candidate row ("left"), then the first match ("right").
-    clickAt("Manual Alignment", 60, 34);
-    std::this_thread::sleep_for(1s);
-    clickAt("Manual Alignment", 300, 50);
-    std::this_thread::sleep_for(1s);
+    // The first candidate row ("left"), then the first match ("right"), each once the program
+    // has handled the click before.
+    ASSERT_TRUE(clickAndWait("Manual Alignment", 60, 34));
+    ASSERT_TRUE(clickAndWait("Manual Alignment", 300, 50));
     screenshot("manual-alignment-2.png");
     // The upper button of the map's switch, beside the map.
-    clickAt("Manual Alignment", 592, 336);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(clickAndWait("Manual Alignment", 592, 336));
     screenshot("manual-alignment-3.png");
 
-    // Join, and the proposed name taken.
+    // Join, and the proposed name taken once the name dialog has the activation. The picture
+    // after it is taken by the program's loop once it has joined the pair.
     clickAt("Manual Alignment", 420, 435);
     ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Name")) << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("manual-alignment-4.png");
     clickAt("Manual Alignment", 510, 435);
     ASSERT_TRUE(windowGone("Manual Alignment")) << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+s"});
-    std::this_thread::sleep_for(1s);
+    // Ctrl+Q once the window has taken Ctrl+S: it is handled after the save.
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectCleanExit();
 

@@ -31,8 +31,7 @@ TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
     };
 
     // The strip's first button (10 to 130, 6 to 26): the map in place of the bases.
-    clickAt("read-1", 60, 16);
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(clickAndWait("read-1", 60, 16));
     screenshot("map-printing-1.png");
     const std::string map = printAndRead("printed-map");
     EXPECT_NE(map.find("EcoRI"), std::string::npos) << map;
@@ -40,8 +39,7 @@ TEST_F(ReadweaverToolProcess, PrintingWhileTheMapIsShownPrintsTheMap)
     EXPECT_EQ(map.find("GAATTC"), std::string::npos) << "the bases were printed:\n" << map;
 
     // The Bases tab (10 to 80): the bases print again.
-    clickAt("read-1", 45, 16);
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(clickAndWait("read-1", 45, 16));
     const std::string bases = printAndRead("printed-bases");
     std::string letters;
     for (char c : bases)

@@ -24,22 +24,20 @@ TEST_F(ReadweaverPlatformEvents, TheWheelScrollsTheProjectListAndKeepsTheSelecti
     runtime_ = privateRuntime();
     const std::string window = launchWithSocket(runtime_, "wheel");
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
+    ASSERT_TRUE(activate(window, "sample.rwp"));
 
-    clickFirstRow(log_, "sample.rwp");
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
     ASSERT_EQ(script({"get", "selected", "contig", "1"}), "true") << readFile(log_);
     screenshot("wheel-1.png");
     auto [x, y] = contentPoint(log_, "sample.rwp", 200, 200);
     pointerTo(x, y);
-    xdotool({"click", "--repeat", "6", "--delay", "100", "5"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(wheelAndWait("sample.rwp", "5", 6));
     screenshot("wheel-2.png");
     EXPECT_EQ(script({"get", "selected", "contig", "1"}), "true") << "the wheel moved the selection";
     EXPECT_EQ(script({"get", "selected", "fragment", "lone read"}), "false") << "the wheel moved the selection";
 
     // The first row shown is now a read further down: a click there selects it.
-    clickFirstRow(log_, "sample.rwp");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
     EXPECT_EQ(script({"get", "selected", "contig", "1"}), "false") << "the list did not scroll";
     bool aReadSelected = false;
     for (const auto& [name, letters] : reads)
@@ -48,10 +46,8 @@ TEST_F(ReadweaverPlatformEvents, TheWheelScrollsTheProjectListAndKeepsTheSelecti
 
     // Turned back, the list shows its first row again.
     pointerTo(x, y);
-    xdotool({"click", "--repeat", "6", "--delay", "100", "4"});
-    std::this_thread::sleep_for(1s);
-    clickFirstRow(log_, "sample.rwp");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(wheelAndWait("sample.rwp", "4", 6));
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
     EXPECT_EQ(script({"get", "selected", "contig", "1"}), "true") << readFile(log_);
     screenshot("wheel-3.png");
 
@@ -75,10 +71,8 @@ TEST_F(ReadweaverPlatformEvents, TheHelpKeyOpensTheProjectWindowsHelpPage)
     ASSERT_TRUE(activate(window, "sample.rwp"));
     // By its keysym: xdotool reads the word "Help" as a request for its own usage.
     xdotool({"key", "0xff6a"});
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (readFile(opened).find("x_project_window") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_NE(readFile(opened).find("x_project_window"), std::string::npos) << readFile(opened) << "\n" << readFile(log_);
+    EXPECT_TRUE(waitForText(opened, "x_project_window", 20s)) << "waited 20 s for the help page to be opened\n"
+                                                             << readFile(opened) << "\n" << readFile(log_);
 
     EXPECT_EQ(script({"quit", "discard"}), "");
     expectCleanExit();

@@ -33,23 +33,26 @@ protected:
         reads.push_back({"reference", reference, 0});
         ASSERT_FALSE(openContigProject(shots, reads, std::int32_t(reads.size())).empty());
 
-        xdotool({"windowactivate", "--sync", window_});
-        clickFirstRow(log_, "sample.rwp");
+        ASSERT_TRUE(activate(window_, "sample.rwp"));
+        ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
         ASSERT_TRUE(chooseNamedInWindow("sample.rwp", "Assemble", kTable)) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, "shown \"" + kTable + "\"")) << readFile(log_);
-        std::this_thread::sleep_for(500ms);
+        // The box once the table has the activation (a click before only brings it forward), and
+        // the review once the program has handled the box's release: the editor is then placed
+        // beside the table, and contentPoint waits until the X server has it there.
+        ASSERT_TRUE(activate(shownWindowNamed(kTable), kTable));
         auto [boxX, boxY] = contentPoint(log_, kTable, 32, 15);
         pointerTo(boxX, boxY);
+        const std::size_t clicked = logMark(log_);
         xdotool({"click", "1"});
-        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(programTookInput(log_, clicked, "mouse up in \"" + kTable + "\"", {}));
     }
-    // An arrow key to the table, which moves its selected cell; the review follows it.
+    // An arrow key to the table, which moves its selected cell, once the table has the activation
+    // and until the program has handled the key; the review follows it.
     void keyToTheTable(const std::string& key)
     {
-        xdotool({"windowactivate", "--sync", windowNamed(kTable)});
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", key});
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(activate(shownWindowNamed(kTable), kTable));
+        ASSERT_TRUE(keyAndWait(kTable, key));
     }
     // The dark pixels of a row over the columns that only the differing read and the reference reach.
     int inkPastTheShortReads(int row) { return rowInk(row, shortLength_, kLongLength - shortLength_); }
@@ -66,14 +69,14 @@ TEST_F(ReadweaverReviewedBaseInSight, TheReviewedReadsOwnBaseIsSelectedInItsRow)
     ASSERT_NO_FATAL_FAILURE(reviewReads("reviewed-base", 60));
 
     // The review has placed the editor beside the table; its rows wheeled down from there.
-    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
-    wheelRowsDown();
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
+    ASSERT_NO_FATAL_FAILURE(wheelRowsDown());
     rootShot("reviewed-base-1");
     ASSERT_EQ(inkPastTheShortReads(1), 0) << "the differing read is still the first row shown";
 
     // The table's selection moved to the next sequence's cell and back to the differing read's.
-    keyToTheTable("Right");
-    keyToTheTable("Left");
+    ASSERT_NO_FATAL_FAILURE(keyToTheTable("Right"));
+    ASSERT_NO_FATAL_FAILURE(keyToTheTable("Left"));
     rootShot("reviewed-base-2");
 
     EXPECT_GT(inkPastTheShortReads(1), (kLongLength - shortLength_) * 10) << "the differing read's row is not shown first";
@@ -94,9 +97,9 @@ TEST_F(ReadweaverReviewedBaseInSight, TheReviewedReadsOwnBaseIsSelectedInItsRow)
 TEST_F(ReadweaverReviewedBaseInSight, AReadThatDoesNotReachThePlaceShowsTheReferencesRow)
 {
     ASSERT_NO_FATAL_FAILURE(reviewReads("reviewed-consensus", 20));
-    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     ASSERT_GT(inkPastTheShortReads(1), (kLongLength - 20) * 10) << "review did not start with the differing read's row first";
-    keyToTheTable("Right");
+    ASSERT_NO_FATAL_FAILURE(keyToTheTable("Right"));
     rootShot("reviewed-consensus-1");
     EXPECT_EQ(inkPastTheShortReads(1), 0) << "the rows stayed at the top, away from the reference's row";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
