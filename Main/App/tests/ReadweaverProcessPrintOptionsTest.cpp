@@ -2,7 +2,6 @@
 // the bottom of the File menu (above Page Setup and Print), opens the print options dialog with
 // the margins, header and footer the printed pages get; Escape leaves it as it was.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
-#include "Main/App/tests/RoadWaits.h"
 
 
 namespace {
@@ -17,7 +16,7 @@ TEST_F(ReadweaverProcess, PrintOptionsOpensFromTheFileMenu)
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "File");
-    ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "File", {"Up", "Up", "Up"}));
+    ASSERT_TRUE(pressInMenu(log_, "File", "Up", 3));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Print Options")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);

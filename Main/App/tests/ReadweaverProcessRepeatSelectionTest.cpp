@@ -4,7 +4,6 @@
 // key in the editor, searches once more, and Shift-space the other way (Previous Conflict, whose
 // alert is its own). Next Ambiguity, chosen then, finds a column to look at.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
-#include "Main/App/tests/RoadWaits.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +31,8 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
         const int alertsBefore = occurrences(log_, "shown \"\"");
         ASSERT_TRUE(activate(editor, kEditorTitle));
         openMenu(kEditorTitle, "Navigate");
-        ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Navigate", keys));
+        for (const std::string& key : keys)
+            ASSERT_TRUE(pressInMenu(log_, "Navigate", key, 1));
         if (!shot.empty())
             screenshot(shot);
         xdotool({"key", "Return"});
@@ -65,7 +65,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     const int alertsBefore = occurrences(log_, "shown \"\"");
     ASSERT_TRUE(activate(editor, kEditorTitle));
     openMenu(kEditorTitle, "Navigate");
-    ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Navigate", {"Down"}));
+    ASSERT_TRUE(pressInMenu(log_, "Navigate", "Down", 1));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Navigate\" chose Next Ambiguity")) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "menu \"Navigate\" chose Next Ambiguity"));
@@ -90,7 +90,7 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
         const int tipsBefore = occurrences(log_, tip);
         ASSERT_TRUE(activate(editor, "read-1"));
         openMenu("read-1", "Navigate");
-        ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Navigate", {"Down"}));
+        ASSERT_TRUE(pressInMenu(log_, "Navigate", "Down", 1));
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
         std::size_t lastKey = logMark(log_);

@@ -3,7 +3,6 @@
 // there were; the program's own "Readweaver Sounds" is taken without a word; Play Test Sound then
 // plays. Neither command had a menu item before.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
-#include "Main/App/tests/RoadWaits.h"
 
 
 namespace {
@@ -20,7 +19,7 @@ protected:
         ASSERT_TRUE(activate(window, "sample.rwp"));
         const int before = occurrences(log_, "menu \"Readweaver\" chose " + item);
         openMenu("sample.rwp", "Readweaver");
-        ASSERT_NO_FATAL_FAILURE(pressInMenu(log_, "Readweaver", std::vector<std::string>(std::size_t(downs), "Down")));
+        ASSERT_TRUE(pressInMenu(log_, "Readweaver", "Down", downs));
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForMore(log_, "menu \"Readweaver\" chose " + item, before)) << readFile(log_);
     }

@@ -16,23 +16,6 @@
 
 namespace ReadweaverProcessTesting {
 
-// Presses each key in the open menu `menu` once the menu has followed the one before (it says
-// where the arrow keys have come to), so that none is lost to a menu still taking the keyboard.
-// Fails the case naming the key the menu did not follow.
-inline void pressInMenu(const fs::path& log, const std::string& menu, const std::vector<std::string>& keys)
-{
-    using namespace std::chrono_literals;
-    const std::string reached = "menu \"" + menu + "\" at ";
-    for (const std::string& key : keys) {
-        const int moved = occurrences(log, reached);
-        int status = -1;
-        (void)run({"/usr/bin/xdotool", "key", key}, &status);
-        ASSERT_EQ(status, 0) << "xdotool key " << key;
-        ASSERT_TRUE(ProcessDriver::waitForMore(log, reached, moved, 10s))
-            << "the " << menu << " menu did not follow " << key << "\n" << readFile(log);
-    }
-}
-
 // Whether a whole line of the screen trace after `mark` begins "menu \"" and ends "\" open".
 inline bool menuOpenLineAfter(const std::string& text, std::size_t mark)
 {
