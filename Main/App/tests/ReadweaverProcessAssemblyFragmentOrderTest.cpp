@@ -35,8 +35,7 @@ TEST_F(ReadweaverFragmentOrderRoad, ReadsOfANewContigFollowTheOrderChosenInThePr
     ASSERT_NO_FATAL_FAILURE(launchForTools("fragment-order"));
     ASSERT_TRUE(openPreferencesAt(window_, kOrderListTop + kOrderContigRow * kOrderRowHeight + kOrderRowHeight / 2))
         << readFile(log_);
-    clickAt("Preferences", kOrderPageLeft + kOrderCircleH, kOrderPageTop + kOrderByNameV);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(clickAndWait("Preferences", kOrderPageLeft + kOrderCircleH, kOrderPageTop + kOrderByNameV)) << readFile(log_);
     screenshot("fragment-order-1.png");
     clickAt("Preferences", 550, 395);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);

@@ -71,14 +71,14 @@ TEST_F(ReadweaverProcess, AReadWhoseBasesTheFileLostIsToldOnceAndCloses)
     EXPECT_NE(readFile(log_).find("alert says \"OK | " + told + " Error -39. The disk is full, or a file ended before its data did.\""),
               std::string::npos)
         << readFile(log_);
-    std::this_thread::sleep_for(1s);
     screenshot("damaged-project-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // The document closes as its close box would close it, but without the question whether the
     // read's bases are kept as its experimental data: keeping them would read the bases the file
     // lost, and fail again.
     EXPECT_TRUE(windowGone("long read")) << readFile(log_);
-    // Nothing more is told: the window that could not draw is gone with its document.
+    // Nothing more is told: the window that could not draw is gone with its document. A second
+    // telling would come at the next event steps; two seconds of them are given for it.
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(occurrences(log_, told), 1) << readFile(log_);
     EXPECT_EQ(occurrences(log_, "Keep the bases of"), 0) << readFile(log_);

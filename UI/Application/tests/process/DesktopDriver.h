@@ -256,7 +256,7 @@ inline bool waitUntilGone(const std::string& prefix, std::chrono::seconds limit 
 
 // Waits until the window manager has taken the screen (it names its check window on the root
 // then): windows made before are not managed, and never get the activation.
-inline bool waitForWindowManager(std::chrono::seconds limit = 10s)
+inline bool waitForWindowManager(std::chrono::seconds limit = 30s)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     do {
