@@ -46,7 +46,9 @@ status=0
 ninja -C "$build" -f compile-alone.ninja -j "$jobs" -k 0 "${objects[@]}" >"$log" 2>&1 || status=$?
 mapfile -t failed < <(sed -n 's/^FAILED: \(.*\.o\) *$/\1/p' "$log")
 if ((status != 0)); then
-  grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | head -n 200 >&2
+  # The errors and the failed edges only: the warnings of the files that compiled can fill
+  # thousands of lines before them. (head closes the pipe early, which is no failure here.)
+  { grep -E '^FAILED: |: error: |: fatal error: ' "$log" | head -n 200 >&2; } || true
   if ((${#failed[@]} > 0)); then
     echo "compile-alone: ${#failed[@]} of ${#objects[@]} files do not compile on their own with g++:" >&2
     printf '  %s\n' "${failed[@]}" >&2
