@@ -107,9 +107,6 @@ constexpr long kSaveAs = 10076;
 constexpr long kRevert = 10080;
 constexpr long kSaveAsTemplate = 10069;
 constexpr long kHelp = 10099;
-// Developer menu: every pane of the front window fails to draw from now on, as panes over damaged
-// data fail, so that the closing of a document whose drawing failed can be seen.
-constexpr long kBreakFrontWindowDrawing = 19195;
 constexpr long kFirstReviewTable = 2025, kSecondReviewTable = 2026;
 constexpr long kSendToCompanion = 19692;
 constexpr long kNewSequence = 10040;
@@ -1179,16 +1176,6 @@ void CGelApp::HandleCommand(long command)
             (void)ReportException(&failure, 4001, 19);
         }
         return;
-    case Cmd::kBreakFrontWindowDrawing:
-        if (CWindow* front = gDesktop ? gDesktop->GetTopWindow() : nullptr; front && IsDeveloperMode()) {
-            BreakDrawingOfWindow(front);
-            if (WindowPtr window = front->GetMacWindow()) {
-                Rect whole{};
-                GetWindowPortBounds(window, &whole);
-                (void)InvalWindowRect(window, &whole);
-            }
-        }
-        return;
     case kGeneticCodeCommand:
         try {
             (void)ShowGeneticCodeDialog(this);
@@ -1257,8 +1244,6 @@ void CGelApp::EnableCommands()
     for (long command : {Cmd::kShowFeatures, Cmd::kColourBases, Cmd::kShowMotifs, Cmd::kConfidenceHistogram,
              Cmd::kConfidenceHistogramSecond, Cmd::kConfidenceClasses, Cmd::kHelp, Cmd::kSendToCompanion})
         gBartender->EnableCommand(command);
-    if (IsDeveloperMode())
-        gBartender->EnableCommand(Cmd::kBreakFrontWindowDrawing);
     gBartender->CheckCommand(Cmd::kShowFeatures, ShowsFeatures());
     const std::int32_t histogram = ThePreferenceTable().GetInteger("ConfidenceHistogram");
     gBartender->CheckCommand(Cmd::kConfidenceHistogram, histogram == 1);

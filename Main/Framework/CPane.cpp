@@ -619,16 +619,6 @@ void CPane::InvalidateLongRectUnclipped(const LongRect* rect)
     InvalidateRect(&r);
 }
 
-namespace {
-
-const CWindow* gBrokenWindow = nullptr;
-
-} // namespace
-
-void BreakDrawingOfWindow(CWindow* window) { gBrokenWindow = window; }
-
-bool IsDrawingBroken(const CWindow* window) { return window && window == gBrokenWindow; }
-
 void CPane::DrawWithin(const Rect* windowArea)
 {
     if (!windowArea)
@@ -655,8 +645,6 @@ void CPane::DrawWithin(const Rect* windowArea)
         Draw(&area);
     } else {
         try {
-            if (IsDrawingBroken(GetWindow()))
-                throw CException(-1);
             Draw(&area);
         } catch (const std::exception& failure) {
             // Told once for the document, which closes at the next event step: the update that

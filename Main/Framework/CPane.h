@@ -184,11 +184,6 @@ protected:
     CTask* registeredTask_ = nullptr;
 };
 
-// The developer's switch that makes every pane of the window fail to draw from now on, as a pane
-// whose data has become unreadable fails (CException -1 from its drawing); none (null) for no
-// window. The window forgets it when it goes.
-void BreakDrawingOfWindow(CWindow* window);
-bool IsDrawingBroken(const CWindow* window);
 
 // Calls f on every subview in subviews that is a pane, in list order.
 template <typename F>

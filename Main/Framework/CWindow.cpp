@@ -49,8 +49,6 @@ CWindow::CWindow(const Rect* bounds, bool visible, SInt16 procID, bool floating,
 
 CWindow::~CWindow()
 {
-    if (IsDrawingBroken(this))
-        BreakDrawingOfWindow(nullptr);
     if (visible_)
         Hide();
     DeleteSubviews();
