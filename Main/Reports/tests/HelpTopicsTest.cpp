@@ -72,10 +72,19 @@ protected:
         ::setenv("PATH", savedPath.c_str(), 1);
         fs::remove_all(folder);
     }
+    // What the stand-in opener was given, once it has written it down: its rename is the last
+    // thing it does in the case's folder, so the folder may go after this. "" (and the case fails)
+    // when no opener has done so within five seconds.
     std::string Opened()
     {
-        for (int i = 0; i < 500 && !fs::exists(folder / "opened"); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!fs::exists(folder / "opened")) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "no opener wrote down what it was given within 5 s";
+                return {};
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::ifstream in(folder / "opened");
         std::stringstream text;
         text << in.rdbuf();
@@ -95,12 +104,17 @@ protected:
     Platform::RecordingCanvas screen;
 };
 
+// The second opening is waited for as the first is: its opener, left running, once wrote into the
+// case's folder while the teardown removed it ("Directory not empty").
 TEST_F(HelpPages, ATopicOpensItsPageOfTheProgramsBook)
 {
+    const std::string page = ExecutableFolderPath().utf8() + "/Readweaver Help/indx_default.html";
     OpenHelpTopic("x_default");
-    EXPECT_EQ(Opened(), ExecutableFolderPath().utf8() + "/Readweaver Help/indx_default.html");
+    EXPECT_EQ(Opened(), page);
     EXPECT_EQ(Platform::RegisteredHelpFolders(), std::vector<std::string>{ExecutableFolderPath().utf8()});
+    fs::remove(folder / "opened");
     OpenHelpTopic("x_default");
+    EXPECT_EQ(Opened(), page) << "opened again";
     EXPECT_EQ(Platform::RegisteredHelpFolders().size(), 1u) << "registered again, listed once";
 }
 
