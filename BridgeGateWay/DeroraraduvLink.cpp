@@ -6,14 +6,22 @@
 #include "BridgeGateWay/FailureCodes.h"
 #include "BridgeGateWay/Services/Exceptions.h"
 #include "BridgeGateWay/Services/Launcher.h"
+#include "DeroraraduvGUI/Packets/ReadweaverToDeroraraduvCommServer.h"
 #include "Utilities/Paths.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace vxr::deroraraduv {
 
@@ -42,8 +50,54 @@ void watch(const std::shared_ptr<Launched>& launched)
     }).detach();
 }
 
+// A port of the range that this program has chosen is held under a name of its own among the
+// machine's abstract local sockets (the system lets go of the name when the program ends, however
+// it ends), until the program chooses again. The bind test alone left a gap between the choice and
+// the moment its RW Zerodivovav, seconds later, bound the port: two programs choosing in that gap
+// both took the first free port, the RW Zerodivovav started second could not bind it and left, and
+// its Readweaver handed its sequences to the other program's RW Zerodivovav, whose windows are on
+// another person's screen. Held first and tested afterwards, a port is never taken twice.
+class PortReservation {
+public:
+    PortReservation() = default;
+    PortReservation(const PortReservation&) = delete;
+    PortReservation& operator=(const PortReservation&) = delete;
+    ~PortReservation() { release(); }
+
+    // Whether this program now holds the port; false while another program holds it.
+    bool take(int port)
+    {
+        release();
+        const int socketNumber = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socketNumber < 0)
+            return false;
+        // An abstract name: a leading zero byte, then the name, not terminated.
+        const std::string name = "readweaver-zerodivovav-port-" + std::to_string(port);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        name.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(socketNumber, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+            ::close(socketNumber);
+            return false;
+        }
+        held = socketNumber;
+        return true;
+    }
+    void release()
+    {
+        if (held >= 0)
+            ::close(held);
+        held = -1;
+    }
+
+private:
+    int held = -1;
+};
+
 struct State {
     std::shared_ptr<Launched> child;
+    PortReservation port;
     bool restartForbidden = false;
     bool running = false;
     std::chrono::milliseconds answerTimeout = ReadweaverToDeroraraduvCommClient::defaultAnswerTimeout;
@@ -178,6 +232,21 @@ void quit(const char* packet, int port)
     state().running = false;
 }
 
-int findAvailablePort() { return ReadweaverToDeroraraduvCommServer::findAvailableDeroraraduvPort(); }
+int findAvailablePort()
+{
+    // The first port of the range that no program holds and nothing has bound; the one this
+    // program held before is let go of first, so that it may be chosen again.
+    PortReservation& reservation = state().port;
+    reservation.release();
+    for (int port = ReadweaverToDeroraraduvCommServer::firstDeroraraduvPort; port <= ReadweaverToDeroraraduvCommServer::lastDeroraraduvPort;
+         ++port) {
+        if (!reservation.take(port))
+            continue;
+        if (ReadweaverToDeroraraduvCommServer::isLocalPortAvailable(std::uint16_t(port)))
+            return port;
+    }
+    reservation.release();
+    return -1;
+}
 
 } // namespace vxr::deroraraduv

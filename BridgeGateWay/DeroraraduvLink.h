@@ -7,6 +7,8 @@
 // while the recorded RW Zerodivovav still runs starts no second one, and an answer that was lost
 // (see DeroraraduvClient.h) is reported as code 47 instead of passing for an empty answer; a lost
 // answer does not restart RW Zerodivovav or send the packet again, since it may have been acted on.
+// The port findAvailablePort gives is held for this program until it asks again (or ends): another
+// program choosing before this one's RW Zerodivovav has bound it is given another.
 #pragma once
 
 #include <chrono>

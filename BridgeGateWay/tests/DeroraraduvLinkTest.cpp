@@ -13,7 +13,9 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace fs = boost::filesystem;
@@ -97,6 +99,24 @@ TEST(DeroraraduvLink, MissingProgramIsCode18AndChangesNothing)
     EXPECT_EQ(dllOperationFailed(), vxr::ExecutableNotFound);
     EXPECT_EQ(isDeroraraduvRunning(), before);
     EXPECT_FALSE(vxr::deroraraduv::recordedProcessRuns());
+}
+
+// Two programs that chose a port before either's RW Zerodivovav had bound it both took the first
+// free one: the second RW Zerodivovav could not listen and left, and its Readweaver's sequences
+// went to the first one's. A port this program chose is not given to another program.
+TEST(DeroraraduvLink, APortChosenAndNotYetBoundIsNotGivenToAnotherProgram)
+{
+    const int mine = findAvailableDeroraraduvPort();
+    ASSERT_GE(mine, ReadweaverToDeroraraduvCommServer::firstDeroraraduvPort) << "no port of the range is free";
+    EXPECT_TRUE(ReadweaverToDeroraraduvCommServer::isLocalPortAvailable(std::uint16_t(mine))) << "chosen, not bound";
+    RunnerTests::Scratch scratch;
+    const fs::path output = scratch / "port.txt";
+    ASSERT_EQ(RunnerTests::runTool(RW_DERORARADUV_LINK_DRIVER, {"--choose-port"}, output), 0);
+    const std::string theirs = RunnerTests::readFile(output);
+    EXPECT_NE(theirs, std::to_string(mine) + "\n") << "both programs were given port " << mine;
+    EXPECT_NE(theirs, "-1\n");
+    // Asked again, this program may have its own port back.
+    EXPECT_EQ(findAvailableDeroraraduvPort(), mine);
 }
 
 TEST(DeroraraduvLink, WholeSessionWithAStandIn)

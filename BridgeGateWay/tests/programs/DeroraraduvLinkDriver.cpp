@@ -1,15 +1,21 @@
 // Drives the RW Zerodivovav link exports through one scripted session and prints what each step
 // gave, one line per step. Run from a folder laid out like an installation, so that the program
-// started is the stand-in beside it ("../RW Zerodivovav/RW Zerodivovav").
+// started is the stand-in beside it ("../RW Zerodivovav/RW Zerodivovav"). With "--choose-port" it
+// only prints the port the link chooses for it, as a second program beside the test's would.
 #include "BridgeGateWay/DeroraraduvLink.h"
 #include "BridgeGateWay/Exports.h"
 
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <thread>
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--choose-port") {
+        std::cout << findAvailableDeroraraduvPort() << "\n";
+        return 0;
+    }
     const int port = findAvailableDeroraraduvPort();
     std::cout << "port " << (port >= 56840 && port <= 56850 ? "in range" : "out of range") << "\n";
     std::cout << "running before " << isDeroraraduvRunning() << "\n";
