@@ -110,12 +110,11 @@ protected:
         }
         return last;
     }
-    // A chord to the editor, and the socket's next answer, which comes after the program took it.
-    void pressInTheEditor(const std::string& chord)
-    {
-        xdotool({"key", "--clearmodifiers", chord});
-        (void)client({"count", "windows"});
-    }
+    // A chord to the editor, once the program has handled it and painted what it drew. (The
+    // scripting socket's next answer was no such sign: the socket's question could be answered
+    // before the X server had handed the program the key, and the pane was then read as it was
+    // before the key.)
+    void pressInTheEditor(const std::string& chord) { ASSERT_TRUE(keyAndWait(kEditorTitle, chord)) << chord; }
     void screenDump(const std::string& name)
     {
         run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()});
@@ -138,7 +137,7 @@ TEST_F(TracePaging, CommandDownAndUpLayTheTracesOutOnTheSideTheCursorGoesOn)
     ASSERT_GE(startLeft, 0) << "the pane shows no selected base\n" << readFile(log_);
     EXPECT_LE(std::abs((startLeft + startRight) / 2 - plot_.width / 2), 15) << "a clicked base stands in the pane's middle";
 
-    pressInTheEditor("ctrl+Down");
+    ASSERT_NO_FATAL_FAILURE(pressInTheEditor("ctrl+Down"));
     const auto [downLeft, downRight] = settledEnds();
     screenDump("trace-paging-down");
     EXPECT_GE(downLeft, 0) << "the pane lost the cursor";
@@ -150,11 +149,10 @@ TEST_F(TracePaging, CommandDownAndUpLayTheTracesOutOnTheSideTheCursorGoesOn)
     ASSERT_NO_FATAL_FAILURE(bringTheEditorForward());
     {
         auto [x, y] = cellPoint(1, 70);
-        pointerTo(x, y);
-        xdotool({"click", "1"});
+        ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
     }
     (void)settledEnds();
-    pressInTheEditor("ctrl+Up");
+    ASSERT_NO_FATAL_FAILURE(pressInTheEditor("ctrl+Up"));
     const auto [upLeft, upRight] = settledEnds();
     screenDump("trace-paging-up");
     EXPECT_GT(upLeft, plot_.width * 3 / 4) << "after Ctrl+Up the cursor's base should close the pane at its right edge, it stands at "
