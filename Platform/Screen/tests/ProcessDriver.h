@@ -199,7 +199,20 @@ public:
             start(openbox_, {"/bin/bash", session.string()}, environmentWith({}), log_);
         else
             start(openbox_, {"/usr/bin/openbox", "--sm-disable"}, environmentWith({}), log_);
-        std::this_thread::sleep_for(500ms);
+        // The first case's windows are made once openbox has taken the screen (it names its
+        // process on the root window then): windows made before are left unmanaged and never get
+        // the activation. Half a second's sleep was no such sign on a busy machine.
+        const std::string mine = "_OPENBOX_PID(CARDINAL) = " + std::to_string(openbox_.pid) + "\n";
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        std::string answer;
+        while ((answer = run({"/usr/bin/xprop", "-root", "_OPENBOX_PID"})).rfind(mine, 0) != 0) {
+            if (openbox_.exited || openbox_.wait(5ms) || std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "openbox did not take the screen within 30 s; the root window: " << answer
+                              << "openbox said: " << readFile(log_);
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
     }
     void TearDown() override { fs::remove(log_); }
 

@@ -107,6 +107,19 @@ public:
 
     bool started() const { return pid > 0; }
     pid_t id() const { return pid; }
+    // Whether the process still runs; one that has ended is collected here.
+    bool running()
+    {
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid)
+            pid = -1;
+        return pid > 0;
+    }
+    void signal(int number) const
+    {
+        if (pid > 0)
+            ::kill(pid, number);
+    }
     // The exit status (128 + signal when killed by one), or -1 when it did not end in time.
     int wait(std::chrono::milliseconds limit)
     {
@@ -254,19 +267,54 @@ inline bool waitUntilGone(const std::string& prefix, std::chrono::seconds limit 
     return true;
 }
 
-// Waits until the window manager has taken the screen (it names its check window on the root
-// then): windows made before are not managed, and never get the activation.
-inline bool waitForWindowManager(std::chrono::seconds limit = 30s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    do {
-        Child tool({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-        if (tool.wait(10s) == 0 && tool.output().find("window id") != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
-}
+// Openbox as the window manager of the test's X server for one case, its messages kept. It is
+// ended with SIGTERM and waited for: it then takes its check window and its hold on the screen with
+// it, so the next case's openbox finds the screen free (killed, it left both for the X server to
+// drop whenever it came to the closed connection, and the next one could meet them and leave).
+class WindowManager {
+public:
+    WindowManager() : openbox({"/usr/bin/openbox", "--sm-disable"}) {}
+    ~WindowManager()
+    {
+        openbox.signal(SIGTERM);
+        (void)openbox.wait(10s);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool started() const { return openbox.started(); }
+    // Waits until this openbox has taken the screen (it names its process on the root window
+    // then): windows made before are not managed, and never get the activation. A check window
+    // on the root is no proof, since one left by an earlier openbox may still be named there.
+    // False at once when openbox has ended, and after the limit; `said` then tells why.
+    bool tookTheScreen(std::chrono::seconds limit = 30s)
+    {
+        const std::string mine = "_OPENBOX_PID(CARDINAL) = " + std::to_string(openbox.id()) + "\n";
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        do {
+            Child tool({"/usr/bin/xprop", "-root", "_OPENBOX_PID"});
+            const int status = tool.wait(10s);
+            lastLook = tool.output() + tool.errors();
+            if (status == 0 && lastLook.find(mine) == 0)
+                return true;
+            if (!openbox.running()) {
+                lastLook += "(openbox has ended)\n";
+                return false;
+            }
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    // Openbox's own messages and the root window's last answer, for a case that failed.
+    std::string said() const
+    {
+        return "openbox said: [" + openbox.output() + openbox.errors() + "]; the root window: " + lastLook;
+    }
+
+private:
+    Child openbox;
+    std::string lastLook;
+};
 
 // A digest of the X server's pixels of the visible window whose name starts with `prefix`; ""
 // when no such window is on the screen.

@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-        ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
+        ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
     }
 
     std::unique_ptr<Child> startServer(LocalListener& bridge, const std::vector<std::string>& projects)
@@ -111,7 +111,7 @@ protected:
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }
 
-    Child windowManager {{"/usr/bin/openbox", "--sm-disable"}};
+    WindowManager windowManager;
     const OffscreenApplication application;
     QTemporaryDir folder;
 };

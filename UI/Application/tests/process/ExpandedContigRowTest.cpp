@@ -43,9 +43,9 @@ long cpuTicksOf(pid_t process)
 
 TEST(ExpandedContigRow, LeavesTheServerIdle)
 {
-    Child windowManager({"/usr/bin/openbox", "--sm-disable"});
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-    ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
+    ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
     const OffscreenApplication application;
     QTemporaryDir folder;
     const std::string path = savedProject(folder.filePath("first.rwp3").toStdString(), 2);

@@ -27,9 +27,9 @@ using namespace desktop;
 
 TEST(MenuDrivenProject, OpensReplacesAndClosesProjectsThroughTheMenus)
 {
-    Child windowManager({"/usr/bin/openbox", "--sm-disable"});
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-    ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
+    ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
 
     const OffscreenApplication application;
 
@@ -81,9 +81,9 @@ TEST(MenuDrivenProject, OpensReplacesAndClosesProjectsThroughTheMenus)
 // of the window the command acts on.
 TEST(MenuDrivenProject, EditsSavesRevertsAndReopensAProjectThroughTheMenus)
 {
-    Child windowManager({"/usr/bin/openbox", "--sm-disable"});
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-    ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
+    ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
     const OffscreenApplication application;
 
     QTemporaryDir folder;

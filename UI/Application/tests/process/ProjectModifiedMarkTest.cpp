@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
-        ASSERT_TRUE(waitForWindowManager()) << "openbox did not take the screen";
+        ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
         ASSERT_TRUE(QDir().mkpath(folder.filePath("home")));
         path = savedProject(folder.filePath("first.rwp3").toStdString(), 1);
         original = markedProjectLetters(path);
@@ -121,7 +121,7 @@ protected:
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }
 
-    Child windowManager {{"/usr/bin/openbox", "--sm-disable"}};
+    WindowManager windowManager;
     const OffscreenApplication application;
     QTemporaryDir folder;
     LocalListener bridge;
