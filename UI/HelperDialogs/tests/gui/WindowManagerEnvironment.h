@@ -7,6 +7,8 @@
 #include "UI_Common/tests/QtTestApplication.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -25,10 +27,25 @@ public:
         static char name[] = "tests";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QApplication>(argc, argv);
+        windowManager.setProcessChannelMode(QProcess::MergedChannels);
         windowManager.start(QStringLiteral("/usr/bin/openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(windowManager.waitForStarted(10000)) << "openbox is needed (scripts/install-deps.sh)";
-        QTest::qWait(500);
         RecordingAssertReporter::install();
+        // Windows are made once openbox has taken the screen (it names its process on the root
+        // window then): made before, they are left unmanaged and never get the activation. Half a
+        // second's sleep was no such sign on a busy machine.
+        const QByteArray mine = "_OPENBOX_PID(CARDINAL) = " + QByteArray::number(windowManager.processId()) + "\n";
+        QByteArray answer;
+        for (QDeadlineTimer deadline(30000); !answer.startsWith(mine);) {
+            ASSERT_FALSE(deadline.hasExpired() || windowManager.state() != QProcess::Running)
+                << "openbox did not take the screen within 30 s; the root window: " << answer.toStdString()
+                << "openbox said: " << windowManager.readAll().toStdString();
+            QProcess xprop;
+            xprop.start(QStringLiteral("/usr/bin/xprop"), {QStringLiteral("-root"), QStringLiteral("_OPENBOX_PID")});
+            answer = xprop.waitForFinished(5000) ? xprop.readAllStandardOutput() : QByteArray();
+            if (!answer.startsWith(mine))
+                QTest::qWait(50);
+        }
     }
     void TearDown() override
     {
