@@ -53,7 +53,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
         fs::create_directories(folder / "bin");
-        std::ofstream(folder / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (folder / "opened.part").string()
+        std::ofstream(folder / "bin" / "xdg-open") << "#!/bin/sh\necho >> \"" << (folder / "calls").string()
+                                                  << "\"\nprintf '%s' \"$1\" > \"" << (folder / "opened.part").string()
                                                   << "\"\nmv \"" << (folder / "opened.part").string() << "\" \""
                                                   << (folder / "opened").string() << "\"\n";
         fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
@@ -91,6 +92,17 @@ protected:
         return text.str();
     }
 
+    // How many times the stand-in opener has been started.
+    int Calls()
+    {
+        std::ifstream in(folder / "calls");
+        std::string line;
+        int count = 0;
+        while (std::getline(in, line))
+            ++count;
+        return count;
+    }
+
     static bool Said(const std::string& text)
     {
         for (const std::string& entry : Platform::ResponderLog())
@@ -116,6 +128,7 @@ TEST_F(HelpPages, ATopicOpensItsPageOfTheProgramsBook)
     OpenHelpTopic("x_default");
     EXPECT_EQ(Opened(), page) << "opened again";
     EXPECT_EQ(Platform::RegisteredHelpFolders().size(), 1u) << "registered again, listed once";
+    EXPECT_EQ(Calls(), 2) << "one opener for each opening";
 }
 
 TEST_F(HelpPages, MissingPagesAndPathsOutOfTheBookOpenNothing)
@@ -129,8 +142,10 @@ TEST_F(HelpPages, MissingPagesAndPathsOutOfTheBookOpenNothing)
     EXPECT_EQ(AHGotoPage(nullptr, escape, nullptr), paramErr);
     CFRelease(escape);
     EXPECT_EQ(AHGotoPage(nullptr, nullptr, nullptr), paramErr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(fs::exists(folder / "opened"));
+    // Nothing was started for them: the opener of a page that is there is the first one started.
+    OpenHelpTopic("x_default");
+    EXPECT_EQ(Opened(), ExecutableFolderPath().utf8() + "/Readweaver Help/indx_default.html");
+    EXPECT_EQ(Calls(), 1);
 }
 
 } // namespace
