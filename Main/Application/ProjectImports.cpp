@@ -739,10 +739,12 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
             break;
         const FSSpec& file = files[std::size_t(index)];
         try {
-            // Vector sites and enzyme files go to their managers, not into the project.
-            if (OpenManagerFile(app, Path(file)))
+            // Vector sites and enzyme files go to their managers, not into the project. (The
+            // file's path is worked out once: each time costs a walk of the file system.)
+            const Path path(file);
+            if (OpenManagerFile(app, path))
                 continue;
-            if (IsProjectFilePath(Path(file))) {
+            if (IsProjectFilePath(path)) {
                 // The open project is replaced: what the batch gathered so far goes into it first.
                 FinishFileBatch(app, batch);
                 if (ProjectFileOpens(app, file, true) && CloseProject(app, false))

@@ -99,7 +99,15 @@ std::unique_ptr<PrefetchedTrace> ReadAhead(const std::string& path, std::vector<
             for (std::int32_t i = 0; i < sampleCount; ++i)
                 channel[std::size_t(i)] = std::uint16_t(channel[std::size_t(i)] >> 1);
     for (std::size_t channel = 0; channel < 4; ++channel)
-        prefetched->encodedChannels[channel] = TraceArrayEncode(trace.channels[channel].data(), sampleCount);
+        prefetched->encodedChannels[channel] =
+            EncodedTraceArray(TraceArrayEncode(trace.channels[channel].data(), sampleCount));
+    // The bases keep their first and last peak when shared peaks are merged: the called region is
+    // known before the bases are coded.
+    const std::size_t baseCount = trace.letters.size();
+    if (baseCount > 0 && trace.peaks.size() >= baseCount)
+        prefetched->extremes = CalledRegionExtremes(
+            {trace.channels[0].data(), trace.channels[1].data(), trace.channels[2].data(), trace.channels[3].data()},
+            trace.peaks[0], std::min<std::int32_t>(trace.peaks[baseCount - 1], sampleCount));
     return prefetched;
 }
 
