@@ -25,6 +25,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -531,9 +532,34 @@ std::string StripSequenceFileExtension(const std::string& fileName)
     return fileName;
 }
 
+// Whether a regular file certainly holds no MacBinary header: every file opened is asked, twice
+// when it is opened by its type, and a look at its first 128 bytes costs less than opening its
+// stream. False when it cannot tell (a file that does not open, is not a regular file, or holds
+// the header): the stream then answers, with its errors.
+namespace {
+bool PlainlyNotMacBinary(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    bool plain = false;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        unsigned char header[128];
+        plain = status.st_size < 129
+            || (::pread(descriptor, header, sizeof header, 0) == ssize_t(sizeof header)
+                && std::memcmp(header + 102, "mBIN", 4) != 0);
+    }
+    ::close(descriptor);
+    return plain;
+}
+} // namespace
+
 bool UnwrapMacBinary(const std::string& in, std::string& out)
 {
     out = in;
+    if (PlainlyNotMacBinary(in))
+        return false;
     StdFile file(in);
     const long size = file.GetSize();
     if (size < 129)
