@@ -357,9 +357,11 @@ TEST_P(TraceSamplePackingWriter, WritesWhatOneValueAtATimeWrites)
     ASSERT_EQ(packed.substr(0, 4), "DnFx");
     EXPECT_EQ(packed, PackedOneValueAtATime(samples));
     EXPECT_EQ(Unpacked(packed, 0, std::uint32_t(row.count)), samples);
-    for (std::size_t first : {std::size_t(256), std::size_t(2048), row.count - 3})
-        if (first + 3 <= row.count)
+    for (std::size_t first : {std::size_t(256), std::size_t(2048), row.count - 3}) {
+        if (first + 3 <= row.count) {
             EXPECT_EQ(Unpacked(packed, std::uint32_t(first), 3), Slice(samples, first, 3)) << "from " << first;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TraceSamplePackingWriter, ::testing::ValuesIn(kLongValuesAt),
