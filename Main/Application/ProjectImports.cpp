@@ -269,7 +269,11 @@ void EnsureFileFormatRegistry()
 OSType RecogniseFileType(const FSSpec& file)
 {
     FInfo info{};
-    const OSType finderType = FSpGetFInfo(&file, &info) == noErr ? info.fdType : 0;
+    return RecogniseFileType(file, FSpGetFInfo(&file, &info) == noErr ? info.fdType : 0);
+}
+
+OSType RecogniseFileType(const FSSpec& file, OSType finderType)
+{
     static const OSType kKept[] = {Own("3Pr"), Own("4Pr"), Own("5Pr"), Own("6Pr"), Own("Rst"), Type("REnz"),
                                    Own("Amb"), Own("Mot"), Own("Mtf"), Type("Mtf0"), Own("Prm"), Own("Snd"),
                                    Own("Vct"), Own("tSd"), Type("APPL")};
@@ -555,7 +559,7 @@ void LoadAmbiguitySetFrom(CProject& project, const std::string& path)
 
 
 std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,
-                            HXCounted<CPersistentAlignment>& batchFolder, bool& reported)
+                            HXCounted<CPersistentAlignment>& batchFolder, bool& reported, const OSType* finderType)
 {
     CProject* project = app.GetProject();
     CPersistentAlignment* root = project ? project->GetRootFolder() : nullptr;
@@ -566,7 +570,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     }
     const std::string name = NameOf(file);
     const std::string progress = "< #" + std::to_string(index) + " of " + std::to_string(count) + " >";
-    const OSType type = RecogniseFileType(file);
+    const OSType type = finderType ? RecogniseFileType(file, *finderType) : RecogniseFileType(file);
     bool heading = false;
     const std::string quoted = "\"" + name + "\"";
 
@@ -739,10 +743,15 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
             break;
         const FSSpec& file = files[std::size_t(index)];
         try {
-            // Vector sites and enzyme files go to their managers, not into the project.
-            if (OpenManagerFile(app, Path(file)))
+            // Vector sites and enzyme files go to their managers, not into the project. (The
+            // file's path is worked out once: each time costs a walk of the file system.)
+            const Path path(file);
+            if (OpenManagerFile(app, path))
                 continue;
-            if (IsProjectFilePath(Path(file))) {
+            // Read once for both questions: whether it is a project, and how it is opened.
+            FInfo info{};
+            const OSType finderType = FSpGetFInfo(&file, &info) == noErr ? info.fdType : 0;
+            if (IsProjectFilePath(path, finderType)) {
                 // The open project is replaced: what the batch gathered so far goes into it first.
                 FinishFileBatch(app, batch);
                 if (ProjectFileOpens(app, file, true) && CloseProject(app, false))
@@ -751,7 +760,7 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
             }
             if (!TheProjectGelsDoc())
                 CreateUntitledProject(app);
-            (void)OpenFileByType(app, 2, file, index + 1, count, batch, reported);
+            (void)OpenFileByType(app, 2, file, index + 1, count, batch, reported, &finderType);
         } catch (const std::exception& failure) {
             result = ErrorCodeFromException(&failure);
         }

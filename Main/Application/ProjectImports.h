@@ -38,6 +38,8 @@ void EnsureFileFormatRegistry();
 // own, a ".rwp" name as a current project, else the type of the format that recognises its
 // contents or name; 0 when nothing does.
 OSType RecogniseFileType(const FSSpec& file);
+// The same for a file whose Finder type was read already (0 when it could not be).
+OSType RecogniseFileType(const FSSpec& file, OSType finderType);
 
 // Copies the other project's items under the current project's root; with the settings its
 // header fields too. 0, or the failure's code (10015: not a project); nothing is shown.
@@ -60,9 +62,11 @@ void ImportFromProjectFile(CProjectGelsDoc& doc);
 
 // One file of an open-documents request (mode 2) or of a drop on the project window (mode 1),
 // loaded by its type. Data files go into the batch folder, made on the first one; a preference
-// file of this application becomes the current preference file.
+// file of this application becomes the current preference file. `finderType`, when given, is the
+// file's Finder type as its caller read it just before (0 when it could not be read).
 std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,
-                            HXCounted<CPersistentAlignment>& batchFolder, bool& reported);
+                            HXCounted<CPersistentAlignment>& batchFolder, bool& reported,
+                            const OSType* finderType = nullptr);
 // The batch folder's items, sorted, to the top level of the project, and selected.
 void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder);
 // The open-documents request: project files replace the open project, other files are loaded by

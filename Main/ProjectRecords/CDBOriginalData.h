@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+class EncodedTraceArray;
+
 class CDBOriginalData : public CDBInterface {
 public:
     bool CopyFrom(CDBInterface& source, bool copyExperimentalData) override;
@@ -155,8 +157,10 @@ public:
                                    std::uint16_t* out) = 0;
     virtual void WriteTrace(std::int32_t channel, std::int32_t count, const std::uint16_t* values) = 0;
     // Stores a channel already encoded as WriteTrace encodes it (TraceArrayEncode of the same
-    // samples), so that an import can pack its channels off the main thread.
-    virtual void WriteEncodedTrace(std::int32_t channel, std::string_view encoded) = 0;
+    // samples), so that an import can pack its channels off the main thread: the record keeps the
+    // array's block as the channel's bytes and the array is left empty. A channel outside 0..3
+    // stores nothing and the array keeps its block.
+    virtual void AdoptEncodedTrace(std::int32_t channel, EncodedTraceArray& encoded) = 0;
     std::int32_t ReadTraceA(std::int32_t f, std::int32_t c, std::uint16_t* o) { return ReadTrace(0, f, c, o); }
     std::int32_t ReadTraceC(std::int32_t f, std::int32_t c, std::uint16_t* o) { return ReadTrace(1, f, c, o); }
     std::int32_t ReadTraceG(std::int32_t f, std::int32_t c, std::uint16_t* o) { return ReadTrace(2, f, c, o); }

@@ -229,11 +229,12 @@ void CNeoDBOriginalData::WriteTrace(std::int32_t channel, std::int32_t count, co
     fRecord->Array(channel + 1).SetData(encoded.data(), std::int32_t(encoded.size()), false);
 }
 
-void CNeoDBOriginalData::WriteEncodedTrace(std::int32_t channel, std::string_view encoded)
+void CNeoDBOriginalData::AdoptEncodedTrace(std::int32_t channel, EncodedTraceArray& encoded)
 {
     if (channel < 0 || channel > 3)
         return;
-    fRecord->Array(channel + 1).SetData(encoded.data(), std::int32_t(encoded.size()), false);
+    const std::int32_t size = std::int32_t(encoded.bytes().size());
+    fRecord->Array(channel + 1).SetSize(size > 0 ? encoded.release() : nullptr, size);
 }
 
 void CNeoDBOriginalData::ReadBases(std::int32_t first, std::int32_t count, std::uint8_t* out)

@@ -155,7 +155,7 @@ public:
 
     std::int32_t ReadTrace(std::int32_t channel, std::int32_t first, std::int32_t count, std::uint16_t* out) override;
     void WriteTrace(std::int32_t channel, std::int32_t count, const std::uint16_t* values) override;
-    void WriteEncodedTrace(std::int32_t channel, std::string_view encoded) override;
+    void AdoptEncodedTrace(std::int32_t channel, EncodedTraceArray& encoded) override;
     std::int32_t GetBasesLength() override { return fRecord->fBases.GetSize(); }
     void ReadBases(std::int32_t first, std::int32_t count, std::uint8_t* out) override;
     void WriteBases(std::int32_t count, const std::uint8_t* bytes) override;

@@ -1,6 +1,11 @@
 // Trace arrays over the trace sample packing.
 #include "Main/ProjectRecords/TraceArray.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
 std::string TraceArrayEncode(const std::uint16_t* samples, std::int32_t count)
 {
     return PackTraceSamples(samples, count > 0 ? std::size_t(count) : 0);
@@ -23,4 +28,41 @@ std::uint32_t TraceArraySampleCount(std::string_view encoded)
 std::uint32_t TraceArrayTotalLength(std::string_view encoded)
 {
     return PackedTraceTotalBytes(encoded);
+}
+
+EncodedTraceArray::EncodedTraceArray(std::string_view encoded)
+{
+    if (encoded.empty())
+        return;
+    fData = static_cast<char*>(std::malloc(encoded.size()));
+    if (!fData)
+        throw std::bad_alloc();
+    std::memcpy(fData, encoded.data(), encoded.size());
+    fSize = encoded.size();
+}
+
+EncodedTraceArray::EncodedTraceArray(EncodedTraceArray&& other) noexcept
+    : fData(std::exchange(other.fData, nullptr)), fSize(std::exchange(other.fSize, 0))
+{
+}
+
+EncodedTraceArray& EncodedTraceArray::operator=(EncodedTraceArray&& other) noexcept
+{
+    if (this != &other) {
+        std::free(fData);
+        fData = std::exchange(other.fData, nullptr);
+        fSize = std::exchange(other.fSize, 0);
+    }
+    return *this;
+}
+
+EncodedTraceArray::~EncodedTraceArray()
+{
+    std::free(fData);
+}
+
+char* EncodedTraceArray::release()
+{
+    fSize = 0;
+    return std::exchange(fData, nullptr);
 }

@@ -30,3 +30,27 @@ std::uint32_t TraceArraySampleCount(std::string_view encoded);
 
 // The total byte length an encoding announces in its third word (0 when it is too short).
 std::uint32_t TraceArrayTotalLength(std::string_view encoded);
+
+// An encoded trace array in a block of its own (from malloc), made where the array is encoded
+// and handed to the record, whose blob keeps the block itself: an import that packs its channels
+// on another thread does not copy them again on the main thread (nor touch their memory first).
+class EncodedTraceArray {
+public:
+    EncodedTraceArray() = default;
+    // A copy of the encoded bytes; throws std::bad_alloc.
+    explicit EncodedTraceArray(std::string_view encoded);
+    EncodedTraceArray(EncodedTraceArray&& other) noexcept;
+    EncodedTraceArray& operator=(EncodedTraceArray&& other) noexcept;
+    EncodedTraceArray(const EncodedTraceArray&) = delete;
+    EncodedTraceArray& operator=(const EncodedTraceArray&) = delete;
+    ~EncodedTraceArray();
+
+    bool empty() const { return fSize == 0; }
+    std::string_view bytes() const { return {fData, fSize}; }
+    // The block, the caller's to free with std::free from now on; the array is empty after.
+    char* release();
+
+private:
+    char* fData = nullptr;
+    std::size_t fSize = 0;
+};

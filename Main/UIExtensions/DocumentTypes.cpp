@@ -50,6 +50,13 @@ std::string LowerCaseCopy(const std::string& text)
 
 bool IsOwnDocumentType(OSType type) { return std::find(std::begin(kOwnTypes), std::end(kOwnTypes), type) != std::end(kOwnTypes); }
 
+bool IsProjectFilePath(const Path& path, OSType finderType)
+{
+    const std::string extension = std::filesystem::path(path.utf8()).extension().string();
+    return LowerCaseCopy(extension) == ".rwp"
+        || std::find(std::begin(kProjectTypes), std::end(kProjectTypes), finderType) != std::end(kProjectTypes);
+}
+
 bool IsProjectFilePath(const Path& path)
 {
     const std::string extension = std::filesystem::path(path.utf8()).extension().string();

@@ -26,3 +26,5 @@ std::string LowerCaseCopy(const std::string& text);
 bool IsOwnDocumentType(OSType type);
 // ".rwp" in any letter case, or a project's file type; a type that cannot be read is not one.
 bool IsProjectFilePath(const Path& path);
+// The same for a file whose Finder type was read already (0 when it could not be).
+bool IsProjectFilePath(const Path& path, OSType finderType);

@@ -23,6 +23,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::int16_t kAmbiguitySet = 1008;
@@ -102,27 +106,41 @@ bool AnySampleReaches32768(const std::array<std::uint16_t*, 4>& channels, std::i
     return anyBits >= 32768;
 }
 
-void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const std::uint8_t* bases,
-                          const std::uint16_t* peaks, std::int32_t sampleCount,
-                          const std::array<std::uint16_t*, 4>& channels)
+} // namespace
+
+SignalExtremes CalledRegionExtremes(const std::array<const std::uint16_t*, 4>& channels, std::int32_t first,
+                                    std::int32_t last)
 {
-    // The extremes over the called region, from the first base's peak up to the last's (0 and
-    // 65535 when it is empty or all zero).
-    const std::int32_t first = peaks[0];
-    const std::int32_t last = std::min<std::int32_t>(peaks[baseCount - 1], sampleCount);
     // A channel at a time, sixteen samples to a vector of signed 16-bit values: each sample is
     // moved by 32768, and for the minimum first lowered by one, so that a zero sample turns into
     // the highest value and is passed over. (Written as vectors: at -O2 the compiler's own
-    // vectorising leaves loops of any length alone, and these took a tenth of an import.)
+    // vectorising leaves loops of any length alone, and these took a tenth of an import. The
+    // processor's own 16-bit maximum and minimum where it has them: from the generic vectors'
+    // comparisons g++ made one compare and move per sample.)
     std::int16_t highestMoved = -32768;
     std::int16_t lowestMoved = 32766; // 65535 lowered by one, moved
     constexpr std::int16_t kLowest = std::numeric_limits<std::int16_t>::min(); // 0x8000
     SampleLanes highestLanes = SampleLanes{} + kLowest;
     SampleLanes lowestLanes = SampleLanes{} + std::int16_t(32766);
+#if defined(__SSE2__)
+    const __m128i moveBy = _mm_set1_epi16(kLowest);
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i highest[2] = {moveBy, moveBy};
+    __m128i lowest[2] = {_mm_set1_epi16(32766), _mm_set1_epi16(32766)};
+#else
     const SampleLanes moveBy = SampleLanes{} + kLowest;
+#endif
     for (const std::uint16_t* channel : channels) {
         std::int32_t sample = first;
         for (; sample + kSampleLanes <= last; sample += kSampleLanes) {
+#if defined(__SSE2__)
+            for (int half = 0; half < 2; ++half) {
+                const __m128i values =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(channel + sample + 8 * half));
+                highest[half] = _mm_max_epi16(highest[half], _mm_xor_si128(values, moveBy));
+                lowest[half] = _mm_min_epi16(lowest[half], _mm_xor_si128(_mm_sub_epi16(values, one), moveBy));
+            }
+#else
             SampleLanes values;
             std::memcpy(&values, channel + sample, sizeof values);
             const SampleLanes moved = values ^ moveBy;
@@ -131,6 +149,7 @@ void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const
             highestLanes = (moved & higher) | (highestLanes & ~higher);
             const SampleLanes lower = lowered < lowestLanes;
             lowestLanes = (lowered & lower) | (lowestLanes & ~lower);
+#endif
         }
         for (; sample < last; ++sample) {
             const std::uint16_t value = channel[sample];
@@ -138,12 +157,45 @@ void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const
             lowestMoved = std::min(lowestMoved, std::int16_t(std::uint16_t(value - 1) ^ 0x8000));
         }
     }
+#if defined(__SSE2__)
+    for (int half = 0; half < 2; ++half) {
+        std::int16_t lanes[8];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), highest[half]);
+        for (int lane = 0; lane < 8; ++lane)
+            highestLanes[8 * half + lane] = lanes[lane];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), lowest[half]);
+        for (int lane = 0; lane < 8; ++lane)
+            lowestLanes[8 * half + lane] = lanes[lane];
+    }
+#endif
     for (std::size_t lane = 0; lane < kSampleLanes; ++lane) {
         highestMoved = std::max(highestMoved, std::int16_t(highestLanes[lane]));
         lowestMoved = std::min(lowestMoved, std::int16_t(lowestLanes[lane]));
     }
-    const std::uint16_t maximum = std::uint16_t(std::uint16_t(highestMoved) ^ 0x8000);
-    const std::uint16_t minimum = std::uint16_t((std::uint16_t(lowestMoved) ^ 0x8000) + 1);
+    SignalExtremes extremes;
+    extremes.first = first;
+    extremes.last = last;
+    extremes.maximum = std::uint16_t(std::uint16_t(highestMoved) ^ 0x8000);
+    extremes.minimum = std::uint16_t((std::uint16_t(lowestMoved) ^ 0x8000) + 1);
+    return extremes;
+}
+
+namespace {
+
+void StoreTraceStatistics(CDBOriginalData& record, std::int32_t baseCount, const std::uint8_t* bases,
+                          const std::uint16_t* peaks, std::int32_t sampleCount,
+                          const std::array<std::uint16_t*, 4>& channels, const SignalExtremes* known)
+{
+    // The extremes over the called region, from the first base's peak up to the last's (0 and
+    // 65535 when it is empty or all zero). The prefetch reckons them on its worker from the same
+    // samples; they are used when they cover the same region.
+    const std::int32_t first = peaks[0];
+    const std::int32_t last = std::min<std::int32_t>(peaks[baseCount - 1], sampleCount);
+    const SignalExtremes extremes = known && known->first == first && known->last == last
+        ? *known
+        : CalledRegionExtremes({channels[0], channels[1], channels[2], channels[3]}, first, last);
+    const std::uint16_t maximum = extremes.maximum;
+    const std::uint16_t minimum = extremes.minimum;
 
     // The heights of the called peaks whose base is exactly one of A, C, G, T.
     std::uint16_t highest = 0;
@@ -254,8 +306,9 @@ void StoreRunInformation(const Abi::Trace& trace, const std::string& fileName, C
 
 // Stores a trace that was read into the fragment. `encodedChannels`, when given, holds the four
 // channels already halved (in `trace`) and encoded as the record stores them.
-std::int16_t Store(Abi::Trace& trace, const std::array<std::string, 4>* encodedChannels, const std::string& fileName,
-                   CPersistentAlignmentData& item, const std::function<bool()>& cancelled)
+std::int16_t Store(Abi::Trace& trace, std::array<EncodedTraceArray, 4>* encodedChannels,
+                   const SignalExtremes* extremes, const std::string& fileName, CPersistentAlignmentData& item,
+                   const std::function<bool()>& cancelled)
 {
     auto cancel = [&] { return cancelled && cancelled(); };
     COriginalData* original = item.GetOrCreateOriginalData();
@@ -295,7 +348,7 @@ std::int16_t Store(Abi::Trace& trace, const std::array<std::string, 4>* encodedC
         if (std::int16_t code = StoreChromatogramData(item, kSourceFormatABI, baseCount,
                                                       baseCount > 0 ? codes.data() : nullptr, basePeaks, sampleCount,
                                                       channels[0].data(), channels[1].data(), channels[2].data(),
-                                                      channels[3].data(), encodedChannels))
+                                                      channels[3].data(), encodedChannels, extremes))
             return code;
     } else {
         record.SetDataKind(DataKind::kChromatogram);
@@ -320,7 +373,7 @@ std::int16_t Parse(Abi::Source& source, const std::string& fileName, CPersistent
     Abi::Trace trace;
     if (std::int16_t code = Abi::Read(source, trace, cancelled))
         return code;
-    return Store(trace, nullptr, fileName, item, cancelled);
+    return Store(trace, nullptr, nullptr, fileName, item, cancelled);
 }
 
 } // namespace
@@ -357,7 +410,7 @@ std::string FormatABIRunTime(std::uint32_t dateWord, std::uint32_t timeWord, std
 std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t sourceFormat, std::int32_t baseCount,
                                    const std::uint8_t* bases, const std::uint16_t* peaks, std::int32_t sampleCount,
                                    std::uint16_t* a, std::uint16_t* c, std::uint16_t* g, std::uint16_t* t,
-                                   const std::array<std::string, 4>* encodedChannels)
+                                   std::array<EncodedTraceArray, 4>* encodedChannels, const SignalExtremes* extremes)
 {
     try {
         COriginalData* original = item.GetOrCreateOriginalData();
@@ -384,7 +437,7 @@ std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t 
                         channel[i] = std::uint16_t(channel[i] >> 1);
             for (std::int32_t channel = 0; channel < 4; ++channel) {
                 if (encodedChannels)
-                    record.WriteEncodedTrace(channel, (*encodedChannels)[std::size_t(channel)]);
+                    record.AdoptEncodedTrace(channel, (*encodedChannels)[std::size_t(channel)]);
                 else
                     record.WriteTrace(channel, sampleCount, channels[std::size_t(channel)]);
             }
@@ -393,7 +446,7 @@ std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t 
         record.SetTraceByteCount(hasChannels ? sampleCount * 8 : 0);
         record.SetSourceFormat(sourceFormat);
         if (bases && peaks && baseCount > 0 && hasChannels)
-            StoreTraceStatistics(record, baseCount, bases, peaks, sampleCount, channels);
+            StoreTraceStatistics(record, baseCount, bases, peaks, sampleCount, channels, extremes);
         return 0;
     } catch (const std::exception& failure) {
         return CodeOf(failure);
@@ -419,8 +472,9 @@ std::int16_t CABIFileFormat::ParseFile(StdFile& file, CPersistentAlignmentData& 
             if (ImportCancelled())
                 return FormatCodes::kUserCancelled;
             const bool encoded = !prefetched->encodedChannels[0].empty();
-            return Store(prefetched->trace, encoded ? &prefetched->encodedChannels : nullptr, file.GetFileName(),
-                         item, ImportCancelled);
+            return Store(prefetched->trace, encoded ? &prefetched->encodedChannels : nullptr,
+                         prefetched->extremes ? &*prefetched->extremes : nullptr, file.GetFileName(), item,
+                         ImportCancelled);
         }
         StdFileSource source(file);
         return ParseABIFile(source, file.GetFileName(), item, ImportCancelled);

@@ -17,6 +17,8 @@
 #include <string>
 
 class CPersistentAlignmentData;
+struct SignalExtremes;
+class EncodedTraceArray;
 namespace Abi {
 class Source;
 }
@@ -43,13 +45,15 @@ public:
 // channels may be null; peaks, when given, has one entry per base and every entry below the sample
 // count. The channels are halved once, all four alike, when any sample reaches 32768. Returns 0 or a
 // code (-108 when the original data cannot be made). `encodedChannels`, when given, are the four
-// channels (as halved) already encoded as the record stores them, which are then stored as they are.
+// channels (as halved) already encoded as the record stores them, whose blocks the record then keeps;
+// `extremes`, when given, the channels' extremes over a region, used when it is the called one.
 [[nodiscard]] std::int16_t StoreChromatogramData(CPersistentAlignmentData& item, std::uint8_t sourceFormat,
                                                  std::int32_t baseCount, const std::uint8_t* bases,
                                                  const std::uint16_t* peaks, std::int32_t sampleCount,
                                                  std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
                                                  std::uint16_t* t,
-                                                 const std::array<std::string, 4>* encodedChannels = nullptr);
+                                                 std::array<EncodedTraceArray, 4>* encodedChannels = nullptr,
+                                                 const SignalExtremes* extremes = nullptr);
 
 // The run start or stop text for the file's date and time words: the abbreviated date, two spaces
 // and the time without seconds. `seconds` (when given) receives the moment in the platform's

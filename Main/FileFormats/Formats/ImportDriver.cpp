@@ -23,6 +23,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +246,46 @@ void StampItem(CPersistentAlignmentData& item, CPersistentAlignment* owner, cons
     }
 }
 
+// Opening a file by its type identifies it (IdentifyFileType) and then imports it, and the
+// import looked for its unwrapping and its format all over again: for a thousand traces, a tenth
+// of the main thread's import. The identification of the last file identified is kept for the
+// import that follows, which takes it once, and only while the file is the one identified: the
+// same file (device and inode), size and times of change (contents and attributes, the Finder
+// type among them) and modification. A MacBinary file, identified from its unwrapped copy, is
+// not kept.
+struct Identified {
+    std::string path;
+    FormatHandle format;
+    struct stat status {};
+};
+
+std::optional<Identified>& LastIdentified()
+{
+    static std::optional<Identified> identified;
+    return identified;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mode == b.st_mode
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The format identified for `path` just before, when the file has not changed since; the kept
+// identification is used up either way.
+FormatHandle TakeIdentifiedFormat(const std::string& path)
+{
+    std::optional<Identified> identified = std::move(LastIdentified());
+    LastIdentified().reset();
+    if (!identified || identified->path != path)
+        return nullptr;
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0 || !SameFile(now, identified->status))
+        return nullptr;
+    return identified->format;
+}
+
 void DissolveContigs(const std::vector<CPersistentAlignmentData*>& items)
 {
     for (CPersistentAlignmentData* item : items) {
@@ -270,6 +313,7 @@ void RegisterFormat(std::unique_ptr<CFileFormat> owned)
     FormatHandle format(std::move(owned));
     const FormatListEntry entry{format->GetFileType(), format};
     FormatLists& lists = Lists();
+    LastIdentified().reset(); // another format may now answer first
     if (format->CanImport()) {
         if (format->ByFinderType())
             lists.finderType.push_back(entry);
@@ -284,6 +328,7 @@ void RegisterFormat(std::unique_ptr<CFileFormat> owned)
 void ClearFormatLists()
 {
     Lists() = FormatLists{};
+    LastIdentified().reset();
 }
 
 const FormatList& TextImportList() { return Lists().text; }
@@ -356,12 +401,18 @@ bool CanImportType(std::uint32_t type)
 
 std::uint32_t IdentifyFileType(const std::string& path)
 {
+    LastIdentified().reset();
+    // Taken before anything is read: a change while the file is identified shows at the import.
+    struct stat before {};
+    const bool known = ::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode);
     TemporaryFile unwrapped;
     std::string workPath;
     if (UnwrapMacBinary(path, workPath))
         unwrapped.path = workPath;
     StdFile file(workPath);
     FormatHandle format = FindFormatForFile(file);
+    if (format && known && unwrapped.path.empty())
+        LastIdentified() = Identified{path, format, before};
     return format ? format->GetFileType() : 0;
 }
 
@@ -370,17 +421,22 @@ static void ImportOneFile(ImportExportState& state, const std::string& path, std
                           Stamp stamp, Fail fail)
 {
     ReadModifierKeys(state, type);
+    // The keys change what the formats' contents checks answer: the identification made without
+    // them does not stand.
+    FormatHandle identified = TakeIdentifiedFormat(path);
+    if (type != 0 || state.forceGenentech || state.noGenentechGuess)
+        identified = nullptr;
     TemporaryFile unwrapped;
-    std::string workPath;
+    std::string workPath = path;
     try {
-        if (UnwrapMacBinary(path, workPath))
+        if (!identified && UnwrapMacBinary(path, workPath))
             unwrapped.path = workPath;
     } catch (...) {
         state.forceGenentech = state.noGenentechGuess = false;
         throw;
     }
     StdFile file(workPath);
-    FormatHandle format = ChooseFormat(state, file, type);
+    FormatHandle format = identified ? identified : ChooseFormat(state, file, type);
     try {
         DepthGuard depth(state.depth);
         run(*format, file);
@@ -476,9 +532,34 @@ std::string StripSequenceFileExtension(const std::string& fileName)
     return fileName;
 }
 
+// Whether a regular file certainly holds no MacBinary header: every file opened is asked, twice
+// when it is opened by its type, and a look at its first 128 bytes costs less than opening its
+// stream. False when it cannot tell (a file that does not open, is not a regular file, or holds
+// the header): the stream then answers, with its errors.
+namespace {
+bool PlainlyNotMacBinary(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    bool plain = false;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        unsigned char header[128];
+        plain = status.st_size < 129
+            || (::pread(descriptor, header, sizeof header, 0) == ssize_t(sizeof header)
+                && std::memcmp(header + 102, "mBIN", 4) != 0);
+    }
+    ::close(descriptor);
+    return plain;
+}
+} // namespace
+
 bool UnwrapMacBinary(const std::string& in, std::string& out)
 {
     out = in;
+    if (PlainlyNotMacBinary(in))
+        return false;
     StdFile file(in);
     const long size = file.GetSize();
     if (size < 129)

@@ -1,8 +1,8 @@
 // The trace prefetch's workers and the hand-over to the import (see TracePrefetch.h).
 //
-// Files are numbered by their place in the import. `claimed` is the next file a worker may start,
-// `taken` the first file the import may still ask for; a worker starts a file only while it lies
-// less than kFilesAhead beyond `taken`. Each file's slot goes empty -> reading -> done (with or
+// Files are numbered by their place in the import. `claimed` is the next file a worker (or the
+// import, while it waits for a worker) may start, `taken` the first file the import may still ask
+// for; a file is started only while it lies less than kFilesAhead beyond `taken`. Each file's slot goes empty -> reading -> done (with or
 // without a trace) -> handed over or dropped once the import has passed it.
 #include "Main/FileFormats/Formats/TracePrefetch.h"
 
@@ -99,7 +99,15 @@ std::unique_ptr<PrefetchedTrace> ReadAhead(const std::string& path, std::vector<
             for (std::int32_t i = 0; i < sampleCount; ++i)
                 channel[std::size_t(i)] = std::uint16_t(channel[std::size_t(i)] >> 1);
     for (std::size_t channel = 0; channel < 4; ++channel)
-        prefetched->encodedChannels[channel] = TraceArrayEncode(trace.channels[channel].data(), sampleCount);
+        prefetched->encodedChannels[channel] =
+            EncodedTraceArray(TraceArrayEncode(trace.channels[channel].data(), sampleCount));
+    // The bases keep their first and last peak when shared peaks are merged: the called region is
+    // known before the bases are coded.
+    const std::size_t baseCount = trace.letters.size();
+    if (baseCount > 0 && trace.peaks.size() >= baseCount)
+        prefetched->extremes = CalledRegionExtremes(
+            {trace.channels[0].data(), trace.channels[1].data(), trace.channels[2].data(), trace.channels[3].data()},
+            trace.peaks[0], std::min<std::int32_t>(trace.peaks[baseCount - 1], sampleCount));
     return prefetched;
 }
 
@@ -169,7 +177,30 @@ struct TracePrefetch::State {
             }
         }
         changed.notify_all(); // the window moved on
-        changed.wait(lock, [&] { return slots[index] == Slot::Done; });
+        // While a worker reads it, the import reads a later file of the window itself rather than
+        // wait: storing a trace takes less than reading and packing one, and a main thread that
+        // only waited left its processor idle for a third of a batch.
+        while (slots[index] != Slot::Done) {
+            if (claimed < paths.size() && claimed < taken + kFilesAhead) {
+                const std::size_t later = claimed++;
+                slots[later] = Slot::Reading;
+                lock.unlock();
+                std::unique_ptr<PrefetchedTrace> trace;
+                try {
+                    trace = ReadAhead(paths[later], mainThreadBytes);
+                } catch (...) {
+                    trace = nullptr; // the import reads the file itself and reports what goes wrong
+                }
+                lock.lock();
+                traces[later] = std::move(trace);
+                slots[later] = Slot::Done;
+                changed.notify_all();
+                continue;
+            }
+            changed.wait(lock, [&] {
+                return slots[index] == Slot::Done || (claimed < paths.size() && claimed < taken + kFilesAhead);
+            });
+        }
         slots[index] = Slot::Gone;
         return std::move(traces[index]);
     }

@@ -7,8 +7,9 @@
 //
 // Only files that begin with the ABIF signature are read ahead, and at most a few files beyond
 // the one the import is at, so that the memory held stays small. A trace no worker has started
-// when the import asks for it is read there and then; without a second processor to run on (the
-// process's affinity) no worker runs and every trace is read so.
+// when the import asks for it is read there and then, and while the import waits for one that a
+// worker is reading it reads a later one itself; without a second processor to run on (the
+// process's affinity) no worker runs and every trace is read by the import.
 // Not supported: reading ahead MacBinary-wrapped traces or anything else than ABIF files.
 #pragma once
 

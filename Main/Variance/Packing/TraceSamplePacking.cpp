@@ -325,6 +325,19 @@ public:
         Put(code, unsigned(4 * nibbles));
     }
 
+    // Eight short values, which take a nibble each whatever stands beside them: one store for the
+    // eight instead of eight.
+    PACKING_INLINE_MEMBER void EightShortValues(const Lanes& values)
+    {
+        // Lane k's nibble goes 28 - 4k bits up, the first value highest, as the stream runs.
+        const CountLanes shifts = {28, 24, 20, 16, 12, 8, 4, 0};
+        const CountLanes placed = (CountLanes(values) & 0xF) << shifts;
+        std::uint32_t code = 0;
+        for (std::size_t lane = 0; lane < kLaneCount; ++lane)
+            code |= placed[lane];
+        Put(code, 32);
+    }
+
 private:
     PACKING_INLINE_MEMBER void Put(std::uint64_t code, unsigned bits)
     {
@@ -365,7 +378,10 @@ PACKING_INLINE void WriteStream(const std::uint16_t* samples, std::size_t count,
         FillDifferences(rows, order, samples + start, filled);
         if (filled == n)
             values[n + 1] = kEscapeNibble;
-        for (std::size_t j = 1; j <= n; ++j) {
+        // Eight values at a time: a stretch begins at a multiple of the block size, so every
+        // checkpoint falls on the first value of an eight. Most eights of a trace's baseline are
+        // short values only, which need no look at their neighbours.
+        for (std::size_t j = 1; j <= n; j += kLaneCount) {
             const std::size_t i = start + j - 1;
             if (i % kBlockSamples == 0 && i > 0) {
                 const std::size_t entry = kPackedHeaderBytes + kCheckpointBytes * (i / kBlockSamples - 1);
@@ -374,7 +390,22 @@ PACKING_INLINE void WriteStream(const std::uint16_t* samples, std::size_t count,
                 const bool shortThere = IsShort(values[j - 1]) || IsShort(values[j]);
                 PutWord(out, entry + 10, std::uint32_t(writer.Index()) | (shortThere ? kShortModeBit : 0));
             }
-            writer.Value(values[j], IsShort(values[j - 1]), IsShort(values[j + 1]));
+            const std::size_t last = std::min(j + kLaneCount, n + 1); // one past
+            if (last - j == kLaneCount) {
+                Lanes eight;
+                std::memcpy(&eight, values + j, sizeof eight);
+                // -7..7 moved up by 7 is 0..14 unsigned; anything else wraps above it.
+                const Lanes isLong = CountLanes(eight + 7) > 14u;
+                std::int32_t anyLong = 0;
+                for (std::size_t lane = 0; lane < kLaneCount; ++lane)
+                    anyLong |= isLong[lane];
+                if (anyLong == 0) {
+                    writer.EightShortValues(eight);
+                    continue;
+                }
+            }
+            for (std::size_t k = j; k < last; ++k)
+                writer.Value(values[k], IsShort(values[k - 1]), IsShort(values[k + 1]));
         }
         for (int k = 0; k <= order; ++k)
             rows[std::size_t(k)][0] = rows[std::size_t(k)][n];

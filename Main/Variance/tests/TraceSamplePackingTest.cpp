@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -219,6 +221,162 @@ TEST(TraceSamplePacking, ReadsFromACheckpointDoNotNeedTheStreamBeforeIt)
     EXPECT_EQ(Unpacked(packed, 511, 1), Samples {samples[511]});
     EXPECT_EQ(Unpacked(packed, 300, 212), Slice(samples, 300, 212));
     EXPECT_NE(Unpacked(packed, 0, 10), Slice(samples, 0, 10));
+}
+
+// The packed form written the slow way, one value and one nibble at a time as the form's rules
+// say, with the order picked by counting every order's stream: what the writer must give byte for
+// byte, however it goes about it.
+std::string PackedOneValueAtATime(const Samples& samples)
+{
+    const std::size_t n = samples.size();
+    auto isShort = [](std::int64_t value) { return value >= -7 && value <= 7; };
+    // differences[k][i]: the k-th difference at sample i, the samples before the first being zero.
+    std::vector<std::vector<std::int64_t>> differences(5, std::vector<std::int64_t>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        differences[0][i] = samples[i];
+    for (std::size_t k = 1; k <= 4; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            differences[k][i] = differences[k - 1][i] - (i > 0 ? differences[k - 1][i - 1] : 0);
+    auto nibblesOf = [&](std::size_t k, std::vector<unsigned>* out, std::vector<std::size_t>* starts) {
+        std::size_t count = 0;
+        auto put = [&](unsigned nibble) {
+            if (out)
+                out->push_back(nibble & 0xF);
+            ++count;
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (starts)
+                starts->push_back(count);
+            const std::int64_t value = differences[k][i];
+            if (isShort(value)) {
+                put(unsigned(value));
+                continue;
+            }
+            if (i == 0 || isShort(differences[k][i - 1]))
+                put(8);
+            const unsigned back = i + 1 < n && isShort(differences[k][i + 1]) ? 0x80 : 0;
+            const std::int64_t h = value > 0 ? value - 7 : value + 7;
+            const std::int64_t magnitude = value < 0 ? -value : value;
+            unsigned head = back | unsigned(h & 0x7F);
+            int more = 0;
+            if (magnitude > 32773) {
+                head = back | 0x40;
+                more = 6;
+            } else if (magnitude > 70) {
+                head = back;
+                more = 4;
+            }
+            put(head >> 4);
+            put(head);
+            for (int shift = 4 * (more - 1); shift >= 0; shift -= 4)
+                put(unsigned(h >> shift));
+        }
+        return count;
+    };
+    std::size_t order = 0;
+    std::size_t shortest = nibblesOf(0, nullptr, nullptr);
+    for (std::size_t k = 1; k <= 4; ++k)
+        if (const std::size_t length = nibblesOf(k, nullptr, nullptr); length < shortest) {
+            shortest = length;
+            order = k;
+        }
+    const std::size_t checkpoints = n / 256;
+    const std::size_t total = (shortest + 1) / 2 + 14 * checkpoints + 28;
+    if (total >= 2 * n) {
+        std::string plain = std::string("NONE") + Word(std::uint32_t(2 * n)) + Word(std::uint32_t(2 * n + 12));
+        for (std::uint16_t sample : samples)
+            plain += Half(sample);
+        return plain;
+    }
+    std::vector<unsigned> nibbles;
+    std::vector<std::size_t> starts;
+    nibblesOf(order, &nibbles, &starts);
+    std::uint32_t sum = 0;
+    for (std::uint16_t sample : samples)
+        sum += sample;
+    std::string packed = PackedHeader("DnFx", std::uint32_t(n), std::uint32_t(total), int(order), std::uint32_t(checkpoints));
+    packed.replace(12, 4, Word(sum));
+    const std::size_t streamStart = 28 + 14 * checkpoints;
+    for (std::size_t j = 1; j <= checkpoints; ++j) {
+        const std::size_t i = 256 * j;
+        if (i == n) {
+            // A checkpoint at the end has no value to point at: it stays zero.
+            packed += std::string(14, '\0');
+            continue;
+        }
+        for (std::size_t k = 5; k > 0; --k)
+            packed += Half(samples[i - k]);
+        const bool shortThere = isShort(differences[order][i - 1]) || isShort(differences[order][i]);
+        packed += Word(std::uint32_t(2 * streamStart + starts[i]) | (shortThere ? 0x80000000u : 0));
+    }
+    nibbles.resize((nibbles.size() + 1) / 2 * 2, 0);
+    for (std::size_t k = 0; k < nibbles.size(); k += 2)
+        packed.push_back(char(nibbles[k] << 4 | nibbles[k + 1]));
+    return packed;
+}
+
+// Long values among runs of short ones, at the places where the writer's work is cut up: next to
+// and on multiples of eight, on checkpoints, at the ends of its stretches of 2048 samples, and in
+// a last group of fewer than eight. Each row puts its jumps (in the first differences) there.
+struct LongValuesAt {
+    const char* name;
+    std::size_t count;
+    std::vector<std::size_t> jumps;
+    int jump; // how far a jump goes
+};
+
+const LongValuesAt kLongValuesAt[] = {
+    {"NoneAtAll", 4101, {}, 0},
+    {"BesideEights", 600, {7, 8, 15, 16, 23, 31, 33, 40, 41, 42, 47, 48}, 40},
+    {"OnCheckpoints", 1030, {255, 256, 257, 511, 512, 767, 768, 769, 1024}, 200},
+    {"AtStretchEnds", 6200, {2047, 2048, 2049, 4095, 4096, 6143, 6144}, 100},
+    {"InTheLastFew", 2053, {2046, 2048, 2049, 2050, 2051, 2052}, 40000},
+    {"EveryNinth", 3000, {}, 9},
+};
+
+class TraceSamplePackingWriter : public ::testing::TestWithParam<LongValuesAt> {};
+
+TEST_P(TraceSamplePackingWriter, WritesWhatOneValueAtATimeWrites)
+{
+    const LongValuesAt& row = GetParam();
+    std::mt19937 random(11);
+    Samples samples(row.count);
+    int level = 30000;
+    int direction = 1;
+    for (std::size_t i = 0; i < row.count; ++i) {
+        level += int(random() % 7) - 3; // differences that take one nibble
+        const bool jump = std::find(row.jumps.begin(), row.jumps.end(), i) != row.jumps.end()
+            || (row.jumps.empty() && row.jump > 0 && i % 9 == 0);
+        if (jump) {
+            level += direction * row.jump;
+            direction = -direction;
+        }
+        samples[i] = std::uint16_t(std::clamp(level, 0, 65535));
+    }
+    const std::string packed = PackTraceSamples(samples.data(), samples.size());
+    ASSERT_EQ(packed.substr(0, 4), "DnFx");
+    EXPECT_EQ(packed, PackedOneValueAtATime(samples));
+    EXPECT_EQ(Unpacked(packed, 0, std::uint32_t(row.count)), samples);
+    for (std::size_t first : {std::size_t(256), std::size_t(2048), row.count - 3}) {
+        if (first + 3 <= row.count) {
+            EXPECT_EQ(Unpacked(packed, std::uint32_t(first), 3), Slice(samples, first, 3)) << "from " << first;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TraceSamplePackingWriter, ::testing::ValuesIn(kLongValuesAt),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every shape of the round trips, written as the slow writer writes it.
+TEST(TraceSamplePacking, EveryShapeIsWrittenAsOneValueAtATimeWritesIt)
+{
+    for (const Shape& shape : kShapes) {
+        std::mt19937 random(7);
+        Samples samples(shape.count);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = shape.sample(i, random);
+        EXPECT_EQ(PackTraceSamples(samples.data(), samples.size()), PackedOneValueAtATime(samples)) << shape.name;
+    }
 }
 
 // Damaged bytes, each built from a good packed channel by one edit.

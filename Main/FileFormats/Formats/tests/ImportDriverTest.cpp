@@ -194,6 +194,38 @@ std::string MacBinary(const std::string& storedName, const std::string& data, st
     return bytes + data;
 }
 
+// Opening a file identifies it and then imports it; the import takes the identification only
+// while the file is still the one identified, and only once.
+TEST_F(ImportDriverTest, AnImportAfterItsFileWasIdentifiedReadsTheFileAsItIsThen)
+{
+    const std::string path = folder / "x.line";
+    WriteFile(path, "r1 ACGT\n");
+    ASSERT_EQ(IdentifyFileType(path), FourCC("LINE"));
+    CAlignmentDataList identified;
+    Import(path, identified);
+    EXPECT_EQ(Names(identified), (std::vector<std::string>{"r1"}));
+
+    // Wrapped after it was identified: the import unwraps what is there now.
+    ASSERT_EQ(IdentifyFileType(path), FourCC("LINE"));
+    const std::string inner = "r2 GG\n";
+    WriteFile(path, MacBinary("inner.line", inner, std::uint32_t(inner.size())));
+    CAlignmentDataList wrapped;
+    Import(path, wrapped);
+    EXPECT_EQ(Names(wrapped), (std::vector<std::string>{"r2"}));
+    EXPECT_TRUE(TemporaryFolderEmpty());
+
+    // Another file identified in between: its identification is not this file's.
+    WriteFile(path, "r3 TT\n");
+    WriteFile(folder / "other.txt", "hello\n");
+    ASSERT_EQ(IdentifyFileType(path), FourCC("LINE"));
+    EXPECT_EQ(IdentifyFileType(folder / "other.txt"), 0u);
+    CAlignmentDataList after;
+    Import(path, after);
+    EXPECT_EQ(Names(after), (std::vector<std::string>{"r3"}));
+    CAlignmentDataList unknown;
+    EXPECT_THROW(Import(folder / "other.txt", unknown), CException) << "no format reads it";
+}
+
 TEST_F(ImportDriverTest, MacBinaryIsUnwrappedIntoTheTemporaryFolderAndRemoved)
 {
     const std::string data = "- ACGT\n";

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -109,12 +110,28 @@ TEST_F(TracePrefetchImport, BatchStoresWhatTheImportReadingEachFileStores)
     const std::vector<std::uint8_t> loudBytes = loud.Build();
     WriteFile(folder / "loud.ab1", std::string(loudBytes.begin(), loudBytes.end()));
     paths.insert(paths.begin() + 2, folder / "loud.ab1");
+    // The first two bases on one peak (merged when stored), the last on the last sample, and
+    // zero samples (passed over by the signal minimum) in the called region.
+    abi_test::Builder shared = abi_test::SmallTrace();
+    for (abi_test::Entry& entry : shared.entries) {
+        if (entry.tag == "PLOC")
+            entry.data = abi_test::BigShorts({3, 3, 10, 14, 23});
+        if (entry.tag == "DATA" && entry.number == 9) {
+            std::vector<std::uint16_t> samples(24, 0);
+            samples[3] = 7;
+            samples[12] = 9000;
+            entry.data = abi_test::BigShorts(samples);
+        }
+    }
+    const std::vector<std::uint8_t> sharedBytes = shared.Build();
+    WriteFile(folder / "shared.ab1", std::string(sharedBytes.begin(), sharedBytes.end()));
+    paths.insert(paths.begin() + 4, folder / "shared.ab1");
     // A trace cut short, which the import refuses with its code either way.
     WriteFile(folder / "cut.ab1", ReadFile(realTraces[2]).substr(0, 5000));
-    paths.insert(paths.begin() + 5, folder / "cut.ab1");
+    paths.insert(paths.begin() + 6, folder / "cut.ab1");
     WriteFile(folder / "reads.fasta", ">one\nACGTACGTTGCA\n>two\nTTGACCA\n");
-    paths.insert(paths.begin() + 7, folder / "reads.fasta");
-    paths.insert(paths.begin() + 9, paths[8]);
+    paths.insert(paths.begin() + 8, folder / "reads.fasta");
+    paths.insert(paths.begin() + 10, paths[9]);
 
     std::vector<PrefetchImported> alone;
     for (const std::string& path : paths)
@@ -128,8 +145,10 @@ TEST_F(TracePrefetchImport, BatchStoresWhatTheImportReadingEachFileStores)
     ASSERT_EQ(prefetched.size(), alone.size());
     for (std::size_t index = 0; index < paths.size(); ++index)
         EXPECT_EQ(prefetched[index], alone[index]) << paths[index];
-    EXPECT_NE(alone[5].code, 0) << "the cut trace";
-    EXPECT_EQ(alone[7].records.size(), 2u) << "the FASTA file";
+    EXPECT_EQ(alone[4].code, 0) << "the trace of shared peaks";
+    EXPECT_EQ(alone[4].records.size(), 1u) << "the trace of shared peaks";
+    EXPECT_NE(alone[6].code, 0) << "the cut trace";
+    EXPECT_EQ(alone[8].records.size(), 2u) << "the FASTA file";
 }
 
 // The hand-over: files in the import's order, a file passed over is dropped, the import never
@@ -147,6 +166,22 @@ TEST_F(TracePrefetchImport, HandsTracesOverInTheImportsOrder)
         {
             EXPECT_EQ(first->trace.SampleCount(), 9826);
             EXPECT_FALSE(first->encodedChannels[3].empty());
+            // The signal's extremes over the called region, the zero samples passed over.
+            const Abi::Trace& trace = first->trace;
+            ASSERT_TRUE(first->extremes.has_value());
+            const std::int32_t from = trace.peaks[0];
+            const std::int32_t to = std::min<std::int32_t>(trace.peaks[trace.letters.size() - 1], trace.SampleCount());
+            std::uint16_t highest = 0, lowest = 65535;
+            for (const std::vector<std::uint16_t>& channel : trace.channels)
+                for (std::int32_t i = from; i < to; ++i) {
+                    highest = std::max(highest, channel[std::size_t(i)]);
+                    if (channel[std::size_t(i)] != 0)
+                        lowest = std::min(lowest, channel[std::size_t(i)]);
+                }
+            EXPECT_EQ(first->extremes->first, from);
+            EXPECT_EQ(first->extremes->last, to);
+            EXPECT_EQ(first->extremes->maximum, highest);
+            EXPECT_EQ(first->extremes->minimum, lowest);
         }
         EXPECT_EQ(TakePrefetchedTrace(folder / "reads.fasta"), nullptr);
         EXPECT_NE(TakePrefetchedTrace(realTraces[3]), nullptr); // passing over two
