@@ -26,6 +26,7 @@ time the project window stayed unpainted.
 import argparse
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -206,6 +207,7 @@ def main():
     parser.add_argument("--no-window-manager", action="store_true", help="DISPLAY has one already")
     parser.add_argument("--passes", default=",".join(COMPARISONS),
                         help="comma-separated Assemble menu items to run on the contig after the assembly")
+    parser.add_argument("--profile", help="record each pass with perf into this folder (PASS.data)")
     parser.add_argument("--log", help="keep the program's output (its screen trace) in this file")
     parser.add_argument("reference")
     parser.add_argument("reads")
@@ -236,6 +238,12 @@ def main():
                 chosen = program.choose("Assemble", item, key)
                 for probe in probes:
                     probe.start()
+                profile = None
+                if args.profile:
+                    # The program's samples during the pass alone, to find what holds its main thread.
+                    profile = subprocess.Popen(["perf", "record", "-q", "-F", "199", "--call-graph", "dwarf,32768", "-p", str(program.process.pid),
+                                                "-o", os.path.join(args.profile, item.replace(" ", "_") + ".data")],
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 started = time.monotonic()
                 outcome = [None]
 
@@ -243,9 +251,19 @@ def main():
                     outcome[0] = ended(chosen)
                     return outcome[0] is not None
                 program.wait_for(finished, f"the end of {item}", args.timeout)
-                wall = time.monotonic() - started
-                for probe in probes:
-                    probe.stop()
+                ended = time.monotonic()
+                wall = ended - started
+                if profile:
+                    profile.send_signal(signal.SIGINT)
+                    profile.wait()
+                probes[1].stop()
+                if outcome[0].startswith("alert"):
+                    # A pass that ends in an alert (a table too large to show whole) waits for the
+                    # person: the question asked meanwhile counts up to the alert, and is answered
+                    # once the alert is.
+                    probes[0].halt()
+                    program.answer_alerts(chosen)
+                probes[0].stop(ended)
                 rows.append((item, wall, probes, outcome[0]))
                 print(f"{item}: {wall:.1f} s, {outcome[0]}", file=sys.stderr, flush=True)
                 return since
@@ -273,11 +291,15 @@ def main():
                         return f"table {title!r}"
                     said = re.findall(r'alert says "(.*)"', program.text()[since:])
                     return f"alert: {said[0]}" if said else None
+                # A table too large to show whole is announced before it opens: the pass ends there
+                # (its comparison is done), and the table is let open after the announcement.
                 since = probed(item, table, "Up")
                 if rows[-1][3].startswith("alert"):
-                    program.answer_alerts(since)
-                else:
-                    program.close_window(program.shown_after(since, "Compare .*"))
+                    said = re.findall(r'alert says "(.*)"', program.text()[since:])
+                    if not any("The window to display this data can only show" in words for words in said):
+                        continue
+                    program.wait_for(lambda: program.shown_after(since, "Compare .*"), f"the {item} table", 120)
+                program.close_window(program.shown_after(since, "Compare .*"))
             program.request("quit", "discard", limit=120)
             program.process.wait(timeout=120)
         finally:

@@ -92,9 +92,20 @@ class QueryProbe:
         self._thread.start()
         return self
 
-    def stop(self):
+    def halt(self):
+        """Asks no further question; the one waiting goes on waiting (stop() collects it)."""
+        self._stop.set()
+        return self
+
+    def stop(self, ended=None):
+        """Stops asking. With `ended` (a time.monotonic() reading), a question still waiting then
+        counts up to `ended` only: the phase ended there, and what keeps the answer afterwards (a
+        modal alert the phase ends with, say) is not the phase's."""
         self._stop.set()
         self._thread.join(timeout=120)
+        if ended is not None:
+            cut = ended - self._started
+            self.waits = [min(wait, max(0.0, cut - asked)) for wait, asked in zip(self.waits, self.at)]
         return self
 
     def largest(self):
