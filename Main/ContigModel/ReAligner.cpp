@@ -407,6 +407,10 @@ void ReAlignerProfile::ApplyToContig(const std::function<void()>& progress)
             if (result != 0)
                 throw CException(result);
             index += run;
+            // A reference of hundreds of kilobases takes thousands of these insertions, each
+            // complete in itself: the caller may answer between two as between two fragments.
+            if (progress)
+                progress();
         }
         child.GetData()->SetModified(2);
     }

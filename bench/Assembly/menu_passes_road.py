@@ -19,9 +19,12 @@ time the project window stayed unpainted.
   usage: scripts/with-xvfb.sh taskset -c 6,7 bench/Assembly/menu_passes_road.py
              --program build-rel/applications/Readweaver/Readweaver --client build-rel/tools/rwscript
              REFERENCE.fasta READS.fasta
-  Reads and a reference of the size a person meets: bench/Assembly/make_reads.py --reads 7000
-  --slice --genome <(xzcat /usr/share/doc/kleborate/examples/data/Klebs_HS11286.fna.xz) --out DIR
-  gives DIR/genome.fasta (the reference, 612 kb) and DIR/reads.fasta.
+  Reads and a reference of the size a person meets: the chromosome of Debian's kleborate-examples
+  (Klebs_HS11286.fna.xz, its first record unpacked to CHROM.fasta), then
+  bench/Assembly/make_reads.py --reads 1500 --slice --genome CHROM.fasta --out DIR gives
+  DIR/genome.fasta (the reference, 131 kb) and DIR/reads.fasta. With --reads 7000 (612 kb) the
+  reference assembly's joins alone ran for more than eight minutes (each join sorts the contig's
+  reads anew), before any comparison pass could start.
 """
 import argparse
 import os

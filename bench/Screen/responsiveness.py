@@ -12,7 +12,8 @@ uncovered window (no backing store): only the program's own repaint, which it ma
 looks at its events, brings its pixels back. Done every tenth of a second, the largest of these
 waits is the longest the program left a window unpainted.
 
-Used by the road benchmarks (bench/Formats/trace_import_road.py, bench/Assembly/readweaver_road.py)
+Used by the road benchmarks (bench/Formats/trace_import_road.py, bench/Assembly/readweaver_road.py,
+bench/Assembly/menu_passes_road.py)
 (PaintProbe under an X server of their own, scripts/with-xvfb.sh): Probe(...).start() ... .stop().
 Needs libX11 (through ctypes) and xdotool, both Debian packages the GUI tests use already.
 """
