@@ -13,6 +13,7 @@ struct ImportBatchState {
     bool cancelled = false;
     std::chrono::steady_clock::time_point lastLook{};
     ImportCancelPoll outerPoll = nullptr;
+    UserCancelLook outerLook = nullptr;
 };
 
 ImportBatchState& TheImportBatchState()
@@ -21,7 +22,8 @@ ImportBatchState& TheImportBatchState()
     return state;
 }
 
-// The readers' check (ThrowIfImportCancelled) asks this once per record or line.
+// The readers' check (ThrowIfImportCancelled) asks this once per record or line, every other
+// cancel check of the pass (UserRequestedCancel: a comparison's, per batch of columns) as often.
 bool PollImportBatch()
 {
     ImportBatchState& state = TheImportBatchState();
@@ -35,7 +37,7 @@ bool PollImportBatch()
     // between two files (the file being read is not in it yet). Every other event stays queued.
     AnswerQueriesDuringAssembly();
     ResetCancelPolling();
-    state.cancelled = UserRequestedCancel();
+    state.cancelled = UserPressedCancelKey();
     return state.cancelled;
 }
 
@@ -49,6 +51,7 @@ ImportBatchWait::ImportBatchWait()
     state.cancelled = false;
     state.lastLook = std::chrono::steady_clock::now();
     state.outerPoll = SetImportCancelPoll(PollImportBatch);
+    state.outerLook = SetUserCancelLook(PollImportBatch);
 }
 
 ImportBatchWait::~ImportBatchWait()
@@ -57,6 +60,7 @@ ImportBatchWait::~ImportBatchWait()
     if (--state.depth > 0)
         return;
     (void)SetImportCancelPoll(state.outerPoll);
+    (void)SetUserCancelLook(state.outerLook);
     state.cancelled = false;
 }
 

@@ -383,9 +383,11 @@ bool ReAlignerProfile::PreferThreePrimeGaps()
     return changed;
 }
 
-void ReAlignerProfile::ApplyToContig()
+void ReAlignerProfile::ApplyToContig(const std::function<void()>& progress)
 {
     for (const Fragment& fragment : fFragments) {
+        if (progress)
+            progress();
         CPersistentAlignment& child = *fContig->GetChild(fragment.childIndex);
         child.GetData()->StripGaps();
         const std::int32_t offset = CountColumnsBefore(fragment);
@@ -405,6 +407,10 @@ void ReAlignerProfile::ApplyToContig()
             if (result != 0)
                 throw CException(result);
             index += run;
+            // A reference of hundreds of kilobases takes thousands of these insertions, each
+            // complete in itself: the caller may answer between two as between two fragments.
+            if (progress)
+                progress();
         }
         child.GetData()->SetModified(2);
     }
@@ -429,8 +435,13 @@ bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, cons
         // A pass that does not improve the score is taken back: written as it stood, its changes
         // could leave the contig worse than the best pass (issue 10: the score never rises).
         const ReAlignerProfile best = profile;
-        for (std::size_t which = 0; which < profile.Fragments().size(); ++which)
+        // A pass over a contig of thousands of reads keeps the main thread for seconds: the caller
+        // answers the scripts and paints between two fragments (issue 73; it throttles itself).
+        for (std::size_t which = 0; which < profile.Fragments().size(); ++which) {
+            if (progress)
+                progress();
             profile.RealignFragment(which);
+        }
         profile.RemoveGapColumns();
         const std::int64_t next = profile.Score();
         if (next >= score) {
@@ -447,7 +458,7 @@ bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, cons
     if (changed) {
         if (progress)
             progress();
-        profile.ApplyToContig();
+        profile.ApplyToContig(progress);
         if (progress)
             progress();
     }

@@ -42,7 +42,9 @@ public:
     void RemoveGapColumns();
     // True when any gap moved.
     bool PreferThreePrimeGaps();
-    void ApplyToContig();
+    // `progress`, when given, is called between two fragments: a contig of thousands of reads takes
+    // long enough that the caller answers and paints there.
+    void ApplyToContig(const std::function<void()>& progress = {});
 
     bool HasLongGap() const { return fLongGap; }
     std::int64_t GetGapTotal() const { return fGapTotal; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,7 @@ void SetPString(StringPtr destination, const unsigned char* bytes, std::size_t l
 
 const bool* gAmbiguityTable = nullptr;
 UInt32 gNextCancelPoll = 0;
+UserCancelLook gUserCancelLook = nullptr;
 
 } // namespace
 
@@ -513,7 +515,11 @@ std::vector<std::string> SplitString(const std::string& text, char separator)
     }
 }
 
-bool UserRequestedCancel()
+bool UserRequestedCancel() { return gUserCancelLook ? gUserCancelLook() : UserPressedCancelKey(); }
+
+UserCancelLook SetUserCancelLook(UserCancelLook look) { return std::exchange(gUserCancelLook, look); }
+
+bool UserPressedCancelKey()
 {
     const UInt32 now = TickCount();
     if (now < gNextCancelPoll)

@@ -102,8 +102,18 @@ std::int32_t SplitGrid(const char* text, std::string* grid, std::int32_t columns
                        bool wholeRowsOnly, char columnSeparator, char rowSeparator);
 std::vector<std::string> SplitString(const std::string& text, char separator);
 
-// Cancel polling: at most one look at the event queue every 10 ticks.
+// Cancel polling: at most one look at the event queue every 10 ticks. While a long pass of the
+// main thread has installed its look (SetUserCancelLook), the look is asked instead.
 bool UserRequestedCancel();
+// Escape or Command-period waiting in the queue, which is looked at no more than every 10 ticks,
+// whatever look is installed; a cancel key found is taken from the queue.
+bool UserPressedCancelKey();
+// What a long pass of the main thread installs while it runs (Main/Application/ImportBatchWait.h:
+// a batch of imports, a variance table's comparison): every loop that asks UserRequestedCancel
+// then also answers the scripts and lets the windows paint, a few times a second, and the look
+// answers true once the person has cancelled. Answers the look it replaces.
+using UserCancelLook = bool (*)();
+UserCancelLook SetUserCancelLook(UserCancelLook look);
 void ThrowIfUserCancelled();
 void FlushInputEvents();
 bool MouseDownPending();

@@ -6,6 +6,7 @@
 #include "Main/UIExtensions/TextUtilities.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -473,5 +474,13 @@ std::string CDifferenceCollection::ProgressText() const
 
 void CDifferenceCollection::ReportProgress() const
 {
+    // Drawing the notice lays its text out anew, a millisecond or more: drawn for every read of a
+    // contig of thousands it was most of the comparison's time (issue 73). The count changes on the
+    // notice ten times a second at most, which a person reads as well.
+    static std::chrono::steady_clock::time_point lastShown{};
+    const auto now = std::chrono::steady_clock::now();
+    if (lastShown != std::chrono::steady_clock::time_point{} && now - lastShown < std::chrono::milliseconds(100))
+        return;
+    lastShown = now;
     SetWaitNoticeText(ProgressText());
 }

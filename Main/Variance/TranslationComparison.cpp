@@ -1,6 +1,7 @@
 #include "Main/Variance/TranslationComparison.h"
 
 #include "Main/ContigModel/AlignmentCodonSource.h"
+#include "Main/UIExtensions/TextUtilities.h"
 #include "Main/Variance/CodonTables.h"
 
 #include <algorithm>
@@ -172,6 +173,10 @@ void TranslationComparisonCollection::SetAminoAcidRanges(const ReadCodons& refer
 
 void TranslationComparisonCollection::CompareItem(const ReadCodons& reference, CPersistentAlignment& item, int pass)
 {
+    // A contig of thousands of reads takes seconds: between two items the person may cancel (the
+    // check costs a clock read), and the program answers and paints there while a long pass's
+    // look is installed (issue 73).
+    ThrowIfUserCancelled();
     // Every compared item has an entry, also when nothing of it reaches the compared ranges.
     SequenceEntry& entry = fSequenceTable[&item];
     if (!reference.codons || reference.codons->size() == 0)
@@ -191,6 +196,10 @@ void TranslationComparisonCollection::CompareItem(const ReadCodons& reference, C
                                                                                    referenceCodons.GetProteinPosition(first + std::ptrdiff_t(count) - 1)));
         auto itemCodon = table->codons->begin();
         for (std::size_t k = 0; k < count; ++k, ++itemCodon) {
+            // A whole contig against its reference is one item of hundreds of thousands of codons,
+            // and a codon's place in a long reference is counted from its start.
+            if ((k & 63) == 63)
+                ThrowIfUserCancelled();
             const auto referenceCodon = first + std::ptrdiff_t(k);
             Pair(pass, referenceCodons.GetProteinPosition(referenceCodon), *referenceCodon, *itemCodon, *reference.item, item);
         }

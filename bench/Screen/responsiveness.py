@@ -12,7 +12,8 @@ uncovered window (no backing store): only the program's own repaint, which it ma
 looks at its events, brings its pixels back. Done every tenth of a second, the largest of these
 waits is the longest the program left a window unpainted.
 
-Used by the road benchmarks (bench/Formats/trace_import_road.py, bench/Assembly/readweaver_road.py)
+Used by the road benchmarks (bench/Formats/trace_import_road.py, bench/Assembly/readweaver_road.py,
+bench/Assembly/menu_passes_road.py)
 (PaintProbe under an X server of their own, scripts/with-xvfb.sh): Probe(...).start() ... .stop().
 Needs libX11 (through ctypes) and xdotool, both Debian packages the GUI tests use already.
 """
@@ -92,9 +93,20 @@ class QueryProbe:
         self._thread.start()
         return self
 
-    def stop(self):
+    def halt(self):
+        """Asks no further question; the one waiting goes on waiting (stop() collects it)."""
+        self._stop.set()
+        return self
+
+    def stop(self, ended=None):
+        """Stops asking. With `ended` (a time.monotonic() reading), a question still waiting then
+        counts up to `ended` only: the phase ended there, and what keeps the answer afterwards (a
+        modal alert the phase ends with, say) is not the phase's."""
         self._stop.set()
         self._thread.join(timeout=120)
+        if ended is not None:
+            cut = ended - self._started
+            self.waits = [min(wait, max(0.0, cut - asked)) for wait, asked in zip(self.waits, self.at)]
         return self
 
     def largest(self):

@@ -28,6 +28,7 @@
 #include "Platform/Events.h"
 #include "Platform/UI/Dialogs.h"
 
+#include <chrono>
 #include <exception>
 
 namespace ProjectWindowCommands {
@@ -71,9 +72,17 @@ CPersistentAlignment* FirstReference(const CAlignmentList& list)
 }
 
 // Escape or command-period in the queue asks the running assembly to stop; other keys stay queued
-// for the dialogs that follow.
+// for the dialogs that follow. The engine asks between two pairs, millions of times in a reference
+// assembly, most of them for pairs it skips at once; each look at the queue lets the window system
+// run, which took a quarter of the main thread's time there (issue 73). The queue is looked at
+// fifty times a second at most, which a person pressing Escape cannot tell from every time.
 bool CancelKeyQueued()
 {
+    static std::chrono::steady_clock::time_point lastLook{};
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastLook < std::chrono::milliseconds(20))
+        return false;
+    lastLook = now;
     EventRecord event{};
     if (!EventAvail(keyDownMask, &event))
         return false;

@@ -176,6 +176,43 @@ TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
     EXPECT_EQ(after, ungapped);
 }
 
+// The assembly answers the scripts' questions from its progress calls (issue 73): on a contig of
+// thousands of reads a pass over every read, or the writing of a long reference's gaps, kept the
+// main thread for a quarter of a second and more between two calls. Every read is realigned and
+// written with a call before it, and what a question sees at any call is every read with its own
+// bases.
+TEST_P(ReAlignerOnRandomContigs, CallsItsCallerBeforeEachReadAndShowsWholeReadsThere)
+{
+    std::mt19937 random(GetParam());
+    std::string genome;
+    for (int i = 0; i < 300; ++i)
+        genome.push_back("ACGT"[random() % 4]);
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int r = 0; r < 12; ++r) {
+        const int offset = int(random() % 200);
+        std::string read = genome.substr(std::size_t(offset), 80);
+        for (int g = 0; g < 3; ++g)
+            read.insert(std::size_t(1 + random() % (read.size() - 2)), 1, ':');
+        reads.emplace_back(read, offset);
+    }
+    Item contig = ContigOf(reads);
+    std::vector<std::string> ungapped;
+    for (const std::string& read : Reads(*contig))
+        ungapped.push_back(Ungapped(read));
+    int calls = 0;
+    int torn = 0;
+    ASSERT_TRUE(RealignContig(*contig, false, [&] {
+        ++calls;
+        std::vector<std::string> seen;
+        for (const std::string& read : Reads(*contig))
+            seen.push_back(Ungapped(read));
+        torn += seen != ungapped;
+    }));
+    // At least one pass over the twelve reads and the writing of the reads it moved.
+    EXPECT_GE(calls, contig->CountChildren() + 1);
+    EXPECT_EQ(torn, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReAlignerOnRandomContigs, testing::Values(21u, 22u, 23u, 24u, 25u));
 
 // Residue pairs (read, residue index) x (read, residue index) that share a column.

@@ -443,6 +443,10 @@ void VarianceDoc::Refresh()
         ShowMessageAlertString("The table cannot be refreshed.  " + text);
     } catch (const std::exception&) {
         refreshFailed_ = true;
+    } catch (const UserAbortedException&) {
+        // Escape on the notice stops the comparison; the table keeps what it showed, marked as not
+        // refreshed, rather than the exception leaving the event handler.
+        refreshFailed_ = true;
     }
     CloseWaitNotice();
     UpdateDescription();
