@@ -16,6 +16,11 @@ constexpr std::int32_t kMinimumBand = 32;
 // Beyond this the score table of a long overlap would cost hundreds of megabytes.
 constexpr std::int32_t kWidestBand = 1024;
 constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min() / 4;
+// A path that lays bases out of register shows it: a stretch of this many of its columns with
+// fewer than kPoorMatches matching ones (reads of one place agree on nine in ten columns or more,
+// unrelated bases on about four in ten).
+constexpr std::int32_t kStretch = 64;
+constexpr std::int32_t kPoorMatches = 40;
 
 std::int32_t Score(std::uint8_t a, std::uint8_t b)
 {
@@ -40,6 +45,7 @@ void StoreList(std::int32_t*& list, const std::vector<std::int32_t>& positions)
 struct BandPath {
     std::int32_t score = kNone;
     bool wholeTable = false; // the band held every cell: no wider band can do better
+    bool poorStretch = false; // somewhere the path matches fewer than kPoorMatches of kStretch columns
     std::vector<std::int32_t> xGaps;
     std::vector<std::int32_t> yGaps;
 };
@@ -106,10 +112,20 @@ bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t*
     path.score = bestScore;
     std::int32_t i = bestI;
     std::int32_t j = bestJ;
+    // Whether each of the last kStretch columns of the path matched, as a ring.
+    std::vector<std::uint8_t> recent(std::size_t(kStretch), 0);
+    std::int32_t walked = 0;
+    std::int32_t matches = 0;
     while (i > 0 || j > 0) {
         if (bandBinds && (j - i == band || i - j == band))
             return false;
         const std::uint8_t how = move[at(i, j)];
+        const std::uint8_t matched = how == 1 && Score(xBases[i - 1], yBases[yStart + j - 1]) == kMatch ? 1 : 0;
+        std::uint8_t& slot = recent[std::size_t(walked % kStretch)];
+        matches += matched - slot;
+        slot = matched;
+        if (++walked >= kStretch && matches < kPoorMatches)
+            path.poorStretch = true;
         if (how == 1) {
             --i;
             --j;
@@ -145,8 +161,9 @@ std::int16_t PairwiseGapAligner(const std::uint8_t* xBases, std::int32_t xLength
         // but a drift that comes at once (a run of gap columns in one contig that the other lacks)
         // leaves the true diagonal outside the band, and the narrow band's best path then runs
         // free of its edge through bases that do not belong together, laying half an overlap out
-        // of register. So a free path is taken only when the band twice as wide finds no better
-        // one; the band doubles until then (or until the widest band).
+        // of register, which a stretch of it matching poorly shows. So such a path is taken only
+        // when the band twice as wide finds no better one; the band doubles until then (or until
+        // the widest band).
         bool haveFree = false;
         for (std::int32_t band = kMinimumBand;; band *= 2) {
             const bool widest = band >= kWidestBand;
@@ -154,7 +171,7 @@ std::int16_t PairwiseGapAligner(const std::uint8_t* xBases, std::int32_t xLength
             const bool free = AlignInBand(xBases, m, yBases, yStart, n, band, widest, path);
             if (free && haveFree && path.score <= chosen.score)
                 break;
-            const bool last = widest || (free && path.wholeTable);
+            const bool last = widest || (free && (path.wholeTable || !path.poorStretch));
             if (free || last) {
                 chosen = std::move(path);
                 haveFree = true;
