@@ -3,7 +3,8 @@
 score an assembly: each row of cases names the contigs cut from a random genome, the substitutions
 and indels put into them, and the figures evaluate.py must print for them. The consensus errors must
 come out both as bwa's edit distance and as dnadiff's SNPs plus indels, the figure assemblies are
-compared by.
+compared by. Then check_joins.py judges joins whose overlaps the comparison's rule is known to
+accept or refuse.
   usage: check_evaluate.py --work DIR
 """
 import argparse
@@ -27,6 +28,39 @@ def mutated(text, changes):
         else:
             del letters[position]
     return "".join(letters)
+
+
+# The ends of two reads an assembly of 28,000 chromosome reads joined on their last and first 22
+# columns: two mismatches and an N, which the comparison scores 86 % and accepts.
+JOINED_END = "AGGTTTATAACGATACTCGGCCGGGTAAAGTGCGCCCCACCGCAGCGGCGCTACCGCGGCCAGCTGGCCGTGCTTANCGC"
+JOINED_START = "GCCAGCTGGCCGTCCTGAGCNAGGCAGGGTGACCAGTGCATCTGGAGGCGNCCGCCCGGCAAAAGTTCTGCTGATGGCCG"
+
+
+def check_joins_cases(work):
+    """check_joins.py on one join at a time, the two reads lying far apart in the genome (a misjoin):
+    backed when the comparison's rule accepts the overlap the join lays out, not backed otherwise."""
+    rng = random.Random(7)
+    unrelated = "".join(rng.choice("ACGT") for _ in range(80))
+    # name: (first row, second row, where the second starts in the first, the tally line wanted)
+    cases = {
+        "an overlap the rule accepts with an N and mismatches at its end": (JOINED_END, JOINED_START, 58, "misjoin backed short 1"),
+        "an overlap of unrelated bases": (JOINED_END, unrelated, 58, "misjoin not backed - 1"),
+    }
+    failures = []
+    for name, (first, second, start, wanted) in cases.items():
+        joins, truth = os.path.join(work, "joins.tsv"), os.path.join(work, "truth.tsv")
+        with open(joins, "w") as out:
+            out.write("\t".join(["1", "r1", "1", str(len(first)), "0", "r2", "1", str(len(second)), str(start),
+                                 "Contig[0001]", first, second, "r1:0:+", "r2:0:+"]) + "\n")
+        with open(truth, "w") as out:
+            out.write(f"r1\t1000\t{len(first)}\t+\nr2\t50000\t{len(second)}\t+\n")
+        run = subprocess.run([sys.executable, os.path.join(HERE, "check_joins.py"), joins, truth], capture_output=True,
+                             text=True)
+        tally = [" ".join(line.split()) for line in run.stdout.splitlines() if not line.startswith("join ")]
+        if run.returncode != 0 or tally != [wanted]:
+            failures.append(f"check_joins, {name}: exit {run.returncode}, {tally or run.stderr.strip()[-300:]}, "
+                            f"not [{wanted!r}]")
+    return failures
 
 
 def main():
@@ -69,6 +103,7 @@ def main():
         for figure, value in wanted.items():
             if got[figure] != value:
                 failures.append(f"{name}: {figure} {got[figure]}, not {value}")
+    failures += check_joins_cases(args.work)
     for failure in failures:
         print(failure, file=sys.stderr)
     return 1 if failures else 0
