@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +16,11 @@ constexpr std::int32_t kMinimumBand = 32;
 // Beyond this the score table of a long overlap would cost hundreds of megabytes.
 constexpr std::int32_t kWidestBand = 1024;
 constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min() / 4;
+// A path that lays bases out of register shows it: a stretch of this many of its columns with
+// fewer than kPoorMatches matching ones (reads of one place agree on nine in ten columns or more,
+// unrelated bases on about four in ten).
+constexpr std::int32_t kStretch = 64;
+constexpr std::int32_t kPoorMatches = 40;
 
 std::int32_t Score(std::uint8_t a, std::uint8_t b)
 {
@@ -35,18 +41,31 @@ void StoreList(std::int32_t*& list, const std::vector<std::int32_t>& positions)
         list[i + 1] = positions[i];
 }
 
+// The gap columns one band's best path asks for, with its score.
+struct BandPath {
+    std::int32_t score = kNone;
+    bool wholeTable = false; // the band held every cell: no wider band can do better
+    bool poorStretch = false; // somewhere the path matches fewer than kPoorMatches of kStretch columns
+    std::vector<std::int32_t> xGaps;
+    std::vector<std::int32_t> yGaps;
+};
+
 // One banded alignment of X[0..m) against Y[yStart..yStart+n). Unless it is the widest band tried,
 // it answers false when the best path runs along the band's edge: the band may have cut a better
 // path off.
 bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t* yBases, std::int32_t yStart,
-                 std::int32_t n, std::int32_t band, bool widest, std::vector<std::int32_t>& xGaps,
-                 std::vector<std::int32_t>& yGaps)
+                 std::int32_t n, std::int32_t band, bool widest, BandPath& path)
 {
+    std::vector<std::int32_t>& xGaps = path.xGaps;
+    std::vector<std::int32_t>& yGaps = path.yGaps;
+    xGaps.clear();
+    yGaps.clear();
     // Cell (i, j) has aligned i bases of X and j of Y's tail.
     const std::int32_t overlap = std::min(m, n);
     const std::int32_t rows = std::min(m, overlap + band);
     const std::int32_t columns = std::min(n, overlap + band);
-    const bool bandBinds = !widest && band < std::max(rows, columns);
+    path.wholeTable = band >= std::max(rows, columns);
+    const bool bandBinds = !widest && !path.wholeTable;
     const std::int32_t width = 2 * band + 1;
     std::vector<std::int32_t> score(std::size_t(rows + 1) * std::size_t(width), kNone);
     std::vector<std::uint8_t> move(std::size_t(rows + 1) * std::size_t(width), 0); // 1 diag, 2 up (X base), 3 left (Y base)
@@ -90,12 +109,23 @@ bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t*
         consider(rows, j);
     for (std::int32_t i = 0; i <= rows; ++i)
         consider(i, columns);
+    path.score = bestScore;
     std::int32_t i = bestI;
     std::int32_t j = bestJ;
+    // Whether each of the last kStretch columns of the path matched, as a ring.
+    std::vector<std::uint8_t> recent(std::size_t(kStretch), 0);
+    std::int32_t walked = 0;
+    std::int32_t matches = 0;
     while (i > 0 || j > 0) {
         if (bandBinds && (j - i == band || i - j == band))
             return false;
         const std::uint8_t how = move[at(i, j)];
+        const std::uint8_t matched = how == 1 && Score(xBases[i - 1], yBases[yStart + j - 1]) == kMatch ? 1 : 0;
+        std::uint8_t& slot = recent[std::size_t(walked % kStretch)];
+        matches += matched - slot;
+        slot = matched;
+        if (++walked >= kStretch && matches < kPoorMatches)
+            path.poorStretch = true;
         if (how == 1) {
             --i;
             --j;
@@ -121,22 +151,37 @@ std::int16_t PairwiseGapAligner(const std::uint8_t* xBases, std::int32_t xLength
 {
     if (d > 0 || !xList || !yList)
         return -50;
-    std::vector<std::int32_t> xGaps;
-    std::vector<std::int32_t> yGaps;
+    BandPath chosen;
     const std::int32_t yStart = -d;
     const std::int32_t m = std::max(0, xLength);
     const std::int32_t n = std::max(0, yLength - yStart);
     if (m > 0 && n > 0) {
         // Two contigs that grew apart over a long overlap can differ by more gap columns than the
-        // first band allows; a path pressed against the band's edge means the band was too narrow,
-        // so the band doubles until the path runs free (or the widest band is reached).
+        // first band allows. A path pressed against the band's edge means the band was too narrow;
+        // but a drift that comes at once (a run of gap columns in one contig that the other lacks)
+        // leaves the true diagonal outside the band, and the narrow band's best path then runs
+        // free of its edge through bases that do not belong together, laying half an overlap out
+        // of register, which a stretch of it matching poorly shows. So such a path is taken only
+        // when the band twice as wide finds no better one; the band doubles until then (or until
+        // the widest band).
+        bool haveFree = false;
         for (std::int32_t band = kMinimumBand;; band *= 2) {
-            xGaps.clear();
-            yGaps.clear();
-            if (AlignInBand(xBases, m, yBases, yStart, n, band, band >= kWidestBand, xGaps, yGaps))
+            const bool widest = band >= kWidestBand;
+            BandPath path;
+            const bool free = AlignInBand(xBases, m, yBases, yStart, n, band, widest, path);
+            if (free && haveFree && path.score <= chosen.score)
+                break;
+            const bool last = widest || (free && (path.wholeTable || !path.poorStretch));
+            if (free || last) {
+                chosen = std::move(path);
+                haveFree = true;
+            }
+            if (last)
                 break;
         }
     }
+    std::vector<std::int32_t>& xGaps = chosen.xGaps;
+    std::vector<std::int32_t>& yGaps = chosen.yGaps;
     // Positions come out of the traceback largest first, as the join applies them.
     std::sort(xGaps.rbegin(), xGaps.rend());
     std::sort(yGaps.rbegin(), yGaps.rend());

@@ -79,8 +79,15 @@ def run(command, **options):
 def dnadiff_figures(work, genome_path, contigs_path):
     """(identity %, genome covered %, dnadiff's own breakpoint counts) from dnadiff's report."""
     run(["dnadiff", "-p", "dnadiff", genome_path, contigs_path], cwd=work)
-    section, identity, covered, features = None, None, None, {}
-    with open(os.path.join(work, "dnadiff.report")) as report:
+    return read_dnadiff_report(os.path.join(work, "dnadiff.report"))[:3]
+
+
+def read_dnadiff_report(path):
+    """(identity %, genome covered %, breakpoint counts, consensus errors) from a dnadiff report: the
+    errors are its SNPs and indels on the genome's side, both counted in the 1-to-1 alignments only
+    (the figure an assembly's accuracy is usually quoted by)."""
+    section, identity, covered, features, errors = None, None, None, {}, 0
+    with open(path) as report:
         for line in report:
             fields = line.split()
             if not fields:
@@ -97,7 +104,9 @@ def dnadiff_figures(work, genome_path, contigs_path):
                 section = None
             elif section == "[Feature" and fields[0] in ("Relocations", "Translocations", "Inversions"):
                 features[fields[0]] = int(fields[2])
-    return identity or 0.0, covered or 0.0, features
+            elif section == "[SNPs]" and fields[0] in ("TotalSNPs", "TotalIndels"):
+                errors += int(fields[1])
+    return identity or 0.0, covered or 0.0, features, errors
 
 
 def count_misjoins(work, jump):

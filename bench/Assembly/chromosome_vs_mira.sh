@@ -8,6 +8,14 @@
 # The counts default to 7000 14000 28000 (the chromosome holds 5.3 Mb, enough for 60,000 reads).
 # Run it under taskset to choose the processors, e.g.
 #   taskset -c 10-13 bench/Assembly/chromosome_vs_mira.sh --threads 4 /tmp/chromosome build-rel/bench/Assembly/AssembleReads
+# The environment of run_vs_mira.sh passes through: READWEAVER=PROGRAM RWSCRIPT=RWSCRIPT adds the row
+# of the program's own road (its own defaults: the consensus by plurality), DRIVER=no leaves the
+# driver's row out. The driver's row takes "--consensus confidence" unless ASSEMBLE_OPTIONS says
+# otherwise. That consensus keeps a single read's extra base wherever the base's quality is as high
+# as the best the gaps of the other reads score (a gap scores the mean of its two neighbours; only
+# each strand's best score counts, however many reads agree, and a gap tied with a base drops
+# out). In these reads the alignment often puts an inserted base's column on a good base beside the
+# two low-quality ones, so the driver's error counts under it are many times the road's.
 # OUT_DIR keeps the reads of each count (COUNT/) and the rows (rows-COUNT.txt).
 set -euo pipefail
 threads=2

@@ -2,12 +2,15 @@
 """Scores an assembly against the genome it came from: contig count, N50, total length, and, from
 `bwa mem` alignments of the contigs to the genome, consensus errors (edit distance of the aligned
 parts) and misjoins (contigs whose alignment is split between distant places); then, from MUMmer's
-dnadiff (as check_assembly.py measures), the 1-to-1 identity in percent and the breakpoints inside
-contigs.
+dnadiff (as check_assembly.py measures), the 1-to-1 identity in percent, the breakpoints inside
+contigs and the consensus errors dnadiff reports (its SNPs plus its indels, in the 1-to-1
+alignments). The two error counts differ by design: bwa's edit distance takes every primary
+alignment whole, ends and stretches of a joined repeat included, dnadiff's only what lies inside
+its 1-to-1 alignments.
 
 usage: evaluate.py GENOME.fasta CONTIGS.fasta [MIN_CONTIG_LENGTH]
 Prints one line: contigs N50 total_bases aligned_bases errors misjoins identity dnadiff_identity
-dnadiff_misjoins
+dnadiff_misjoins dnadiff_errors
 """
 import os
 import re
@@ -15,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-from check_assembly import count_misjoins, dnadiff_figures
+from check_assembly import count_misjoins, read_dnadiff_report, run
 
 
 def read_fasta(path):
@@ -57,10 +60,11 @@ def main():
         subprocess.run(["bwa", "index", reference], check=True, capture_output=True)
         sam = subprocess.run(["bwa", "mem", "-t", "2", reference, query], check=True, capture_output=True, text=True).stdout
         if contigs:
-            dnadiff_identity, _, _ = dnadiff_figures(work, reference, query)
+            run(["dnadiff", "-p", "dnadiff", reference, query], cwd=work)
+            dnadiff_identity, _, _, dnadiff_errors = read_dnadiff_report(os.path.join(work, "dnadiff.report"))
             dnadiff_misjoins = len(count_misjoins(work, 500))
         else:
-            dnadiff_identity, dnadiff_misjoins = 0.0, 0
+            dnadiff_identity, dnadiff_misjoins, dnadiff_errors = 0.0, 0, 0
     errors = aligned = 0
     misjoined = set()
     for line in sam.splitlines():
@@ -81,7 +85,7 @@ def main():
         errors += nm
     identity = 1 - errors / aligned if aligned else 0
     print(f"{len(contigs)} {n50} {total} {aligned} {errors} {len(misjoined)} {identity:.5f} {dnadiff_identity:.2f} "
-          f"{dnadiff_misjoins}")
+          f"{dnadiff_misjoins} {dnadiff_errors}")
 
 
 if __name__ == "__main__":

@@ -212,7 +212,7 @@ def main():
                                   os.path.join(out, "contigs.fasta"), "1000"], check=True, capture_output=True,
                                  text=True).stdout.split()
         labels = ["contigs>=1kb", "N50", "total", "aligned", "errors", "misjoins", "identity", "dnadiff_identity",
-                  "dnadiff_misjoins"]
+                  "dnadiff_misjoins", "dnadiff_errors"]
         print(" ".join(f"{label} {value}" for label, value in zip(labels, figures)))
     return 0
 

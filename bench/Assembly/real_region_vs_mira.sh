@@ -61,7 +61,7 @@ if [[ ${MIRA:-yes} == no ]]; then
         awk -F': ' '/Elapsed \(wall clock\)/ {n=split($2,t,":"); s=0; for(i=1;i<=n;i++) s=s*60+t[i]; print "seconds", s}
                     /(User|System) time \(seconds\)/ {c+=$2} /Maximum resident set size/ {r=$2/1024}
                     END {printf "cpu_s %.1f\nRSS_MB %.0f\n", c, r}' "$out/ours.time"
-        echo "contigs N50 total aligned errors misjoins identity dd_ident dd_misj:"
+        echo "contigs N50 total aligned errors misjoins identity dd_ident dd_misj dd_errors:"
         python3 "$here/evaluate.py" "$3" "$out/ours/contigs.fasta" 1000
     } > "$out/rows.txt"
 else

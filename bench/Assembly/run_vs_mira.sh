@@ -1,7 +1,7 @@
 #!/bin/bash
 # Assembles the same reads with AssembleReads and with MIRA, and prints one row for each:
 # wall seconds, CPU seconds (user and system), peak RSS, contigs (>= 1 kb), N50, consensus errors, misjoins and identity
-# against the genome by bwa mem, and identity and misjoins by dnadiff.
+# against the genome by bwa mem, and identity, misjoins and consensus errors (SNPs plus indels) by dnadiff.
 #   usage: run_vs_mira.sh [--threads N] READS.fasta READS.qual GENOME.fasta [ASSEMBLE_READS]
 # --threads (or THREADS; default 2, MIRA's -GE:not) gives both programs the same number of threads;
 # run the script under taskset to give them the same processors too. ASSEMBLE_OPTIONS go to
@@ -36,17 +36,17 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 
-printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' program seconds cpu_s RSS_MB contigs N50 errors misjoins identity \
-    dd_ident dd_misj
+printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s %8s\n' program seconds cpu_s RSS_MB contigs N50 errors misjoins identity \
+    dd_ident dd_misj dd_errors
 row() {
     local name=$1 log=$2 contigs=$3
     local seconds cpu rss
     seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {n=split($2,t,":"); s=0; for(i=1;i<=n;i++) s=s*60+t[i]; print s}' "$log")
     cpu=$(awk -F': ' '/(User|System) time \(seconds\)/ {s+=$2} END {printf "%.1f", s}' "$log")
     rss=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2/1024}' "$log")
-    read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins < <(python3 "$here/evaluate.py" "$genome" "$contigs" 1000)
-    printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' "$name" "$seconds" "$cpu" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity" \
-        "$dd_identity" "$dd_misjoins"
+    read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins dd_errors < <(python3 "$here/evaluate.py" "$genome" "$contigs" 1000)
+    printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s %8s\n' "$name" "$seconds" "$cpu" "$rss" "$count" "$n50" "$errors" "$misjoins" "$identity" \
+        "$dd_identity" "$dd_misjoins" "$dd_errors"
 }
 
 if [[ -n ${READWEAVER:-} ]]; then
@@ -57,10 +57,10 @@ if [[ -n ${READWEAVER:-} ]]; then
         "$work/road/reads.fasta" "$work/road/out" > "$work/road.txt"
     read -r _ seconds cpu _ < <(grep '^import+asm' "$work/road.txt")
     rss=$(awk '/^peak RSS/ {printf "%.0f", $3}' "$work/road.txt")
-    read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins < <(python3 "$here/evaluate.py" "$genome" \
+    read -r count n50 total aligned errors misjoins identity dd_identity dd_misjoins dd_errors < <(python3 "$here/evaluate.py" "$genome" \
         "$work/road/out/contigs.fasta" 1000)
-    printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s\n' Readweaver "$seconds" "$cpu" "$rss" "$count" "$n50" "$errors" \
-        "$misjoins" "$identity" "$dd_identity" "$dd_misjoins"
+    printf '%-14s %8s %8s %9s %7s %7s %7s %8s %8s %8s %8s %8s\n' Readweaver "$seconds" "$cpu" "$rss" "$count" "$n50" "$errors" \
+        "$misjoins" "$identity" "$dd_identity" "$dd_misjoins" "$dd_errors"
     sed 's/^/    /' "$work/road.txt"
 fi
 

@@ -22,13 +22,15 @@ std::vector<std::uint8_t> RandomBases(std::size_t length, unsigned seed)
     return bases;
 }
 
-// The bases with one base in every `every` taken out of [0, span): the copy runs ahead of the
-// original by one column more at each of those places.
-std::vector<std::uint8_t> Thinned(const std::vector<std::uint8_t>& bases, std::size_t every, std::size_t span)
+// The bases with one base in every `every` taken out of [from, from + span): the copy runs ahead
+// of the original by one column more at each of those places. With `every` 1 the whole stretch
+// goes at once, as when one contig holds a run of gap columns the other lacks.
+std::vector<std::uint8_t> Thinned(const std::vector<std::uint8_t>& bases, std::size_t every, std::size_t span,
+                                  std::size_t from)
 {
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i < bases.size(); ++i)
-        if (i >= span || i % every != every - 1)
+        if (i < from || i >= from + span || (i - from) % every != every - 1)
             out.push_back(bases[i]);
     return out;
 }
@@ -47,6 +49,7 @@ struct Drift {
     bool xThinned;  // which item lost the bases
     std::size_t every;
     std::size_t span;
+    std::size_t from;
 };
 
 }  // namespace
@@ -55,15 +58,20 @@ struct Drift {
 // must still lay every base of one over the same base of the other, however far the drift runs.
 TEST(PairwiseGapAligner, LaysEveryBaseOverItsMateWhateverTheDrift)
 {
+    // A drift that comes at once leaves the narrow band's best path free of the band's edge, in
+    // bases that do not belong together after the drift.
     const Drift drifts[] = {
-        {"X lost 10 bases (inside the first band)", true, 50, 500},
-        {"X lost 60 bases (beyond the first band)", true, 25, 1500},
-        {"Y lost 80 bases (beyond the first band)", false, 20, 1600},
+        {"X lost 10 bases (inside the first band)", true, 50, 500, 0},
+        {"X lost 60 bases (beyond the first band)", true, 25, 1500, 0},
+        {"Y lost 80 bases (beyond the first band)", false, 20, 1600, 0},
+        {"X lost 40 bases at once in the middle", true, 1, 40, 800},
+        {"Y lost 40 bases at once in the middle", false, 1, 40, 800},
+        {"Y lost 40 bases within 80 in the middle", false, 2, 80, 800},
     };
     const std::vector<std::uint8_t> full = RandomBases(2400, 11);
     for (const Drift& drift : drifts) {
         SCOPED_TRACE(drift.name);
-        const std::vector<std::uint8_t> thin = Thinned(full, drift.every, drift.span);
+        const std::vector<std::uint8_t> thin = Thinned(full, drift.every, drift.span, drift.from);
         const std::vector<std::uint8_t>& x = drift.xThinned ? thin : full;
         const std::vector<std::uint8_t>& y = drift.xThinned ? full : thin;
         auto* xList = static_cast<std::int32_t*>(AllocCountedBuffer(4010 * sizeof(std::int32_t), true));
