@@ -43,6 +43,19 @@ template <typename Visit> bool ForEachWordKey(const std::vector<std::uint8_t>& b
     std::int32_t position = 0;
     for (const std::uint8_t code : bases) {
         const std::uint8_t set = code & 0x0F;
+        // A plain base or a gap column after words of one spelling, nearly every column: the one
+        // spelling goes on, as the general step below would carry it.
+        if (spellings.size() == 1 && (set & (set - 1)) == 0) {
+            const std::uint64_t symbol = set == 0 ? kGapSymbol : std::uint64_t(__builtin_ctz(set));
+            const std::uint64_t complement = set == 0 ? kGapSymbol : 3 - symbol;
+            auto& [forward, reverse] = spellings.front();
+            forward = ((forward << 3) | symbol) & kMask;
+            reverse = (reverse >> 3) | (complement << kTopShift);
+            if (++run >= wordLength)
+                visit(KeyOf(std::min(forward, reverse)), position - (wordLength - 1));
+            ++position;
+            continue;
+        }
         next.clear();
         for (const auto& [forward, reverse] : spellings) {
             // The complement of base index b is 3 - b (A-T, C-G), entering at the word's start;
@@ -283,14 +296,17 @@ bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, st
 
 void ScoreRuleOut::SetFirst(const ItemWordKeys& first, FirstWords& table) const
 {
-    constexpr std::size_t kBits = FirstWords::kBits;
-    table.bits.resize(kBits / 64, 0);
-    if (table.first)
-        for (const std::uint64_t entry : table.first->keys)
-            table.bits[(entry >> 32) % kBits / 64] = 0;
+    // Some 32 bits a key, so that most keys of a partner find their bit clear, in a table small
+    // enough for a read's keys to stay in the nearest cache. A bit stands for the keys' top bits:
+    // a partner's keys, in order, look at the table in order.
+    std::int32_t bits = 15;
+    while (bits < 26 && (std::size_t(1) << bits) < 32 * first.keys.size())
+        ++bits;
+    table.shift = std::uint32_t(32 - bits);
+    table.bits.assign((std::size_t(1) << bits) / 64, 0);
     table.first = &first;
     for (const std::uint64_t entry : first.keys) {
-        const std::uint64_t bit = (entry >> 32) % kBits;
+        const std::uint64_t bit = (entry >> 32) >> table.shift;
         table.bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
     }
 }
@@ -316,7 +332,6 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
     const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
     const std::vector<std::uint64_t>& a = first.keys;
     const std::vector<std::uint64_t>& b = second.keys;
-    constexpr std::size_t kBits = FirstWords::kBits;
     // Most of the second item's words are not the first's: one look at the first's bit table
     // passes them over, and only the others are looked up in its keys, which both run in order.
     std::size_t i = 0;
@@ -325,7 +340,7 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
         std::size_t endB = j + 1;
         while (endB < b.size() && (b[endB] >> 32) == key)
             ++endB;
-        const std::uint64_t bit = key % kBits;
+        const std::uint64_t bit = key >> table.shift;
         if (!(table.bits[bit / 64] >> (bit % 64) & 1)) {
             j = endB;
             continue;

@@ -62,9 +62,9 @@ public:
     bool IsUsable() const { return fUsable; }
     // The first item's keys in a table of bits, set once for all its partners (one a thread).
     struct FirstWords {
-        static constexpr std::size_t kBits = std::size_t(1) << 21;
         const ItemWordKeys* first = nullptr;
         std::vector<std::uint64_t> bits;
+        std::uint32_t shift = 32; // a key's bit is key >> shift
     };
     void SetFirst(const ItemWordKeys& first, FirstWords& table) const;
     bool RulesOut(const FirstWords& first, const ItemWordKeys& second) const;
