@@ -363,10 +363,14 @@ TEST(ScoreRuleOut, NamedPairs)
     ASSERT_TRUE(ruleOut.IsUsable());
     for (const Case& k : cases) {
         EXPECT_EQ(RuledOut(ruleOut, 16, k.first, k.second), k.ruledOut) << k.name;
-        if (k.ruledOut)
-            EXPECT_LT(BestScoreOfPair(k.first, k.second), 9978) << k.name;
-        else if (std::string(k.name).find("spellings") == std::string::npos)
-            EXPECT_GE(BestScoreOfPair(k.first, k.second), 9978) << k.name;
+        // The comparison itself agrees: what is ruled out scores under 9978, the rest (but the
+        // pair kept for its spellings alone) at least that.
+        const std::int32_t best = BestScoreOfPair(k.first, k.second);
+        if (k.ruledOut) {
+            EXPECT_LT(best, 9978) << k.name;
+        } else if (std::string(k.name).find("spellings") == std::string::npos) {
+            EXPECT_GE(best, 9978) << k.name;
+        }
     }
 }
 
