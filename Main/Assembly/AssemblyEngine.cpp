@@ -644,6 +644,23 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
         if (failure)
             std::rethrow_exception(failure);
     }
+    // A staged join takes only the overlaps at its floor or more now: a pair whose words rule such an
+    // overlap out waits for a later stage, which compares it only if both items are still unjoined
+    // then (most repeats' pairs, whose reads join elsewhere first). The keys of every member's words
+    // are listed by the workers before the pairs.
+    std::unique_ptr<ScoreRuleOut> ruleOut;
+    std::vector<ItemWordKeys> memberWords;
+    if (candidates && floor > 0) {
+        std::size_t longest = 0;
+        for (std::size_t x = 0; x < total; ++x)
+            longest = std::max(longest, preparedOf(x).bases.size());
+        ruleOut = std::make_unique<ScoreRuleOut>(wordLength, floor, GetProjectMinOverlap(),
+                                                 std::int32_t(std::min<std::size_t>(longest, INT32_MAX)));
+        if (ruleOut->IsUsable())
+            memberWords.resize(total);
+        else
+            ruleOut.reset();
+    }
     // The pairs of the pass, in the order the pass's own loop counts them: every pair with a group item first.
     const std::size_t passTotal = pass.Count();
     const auto pairsOfFirst = [&](std::size_t x) { return std::uint64_t(passTotal - members[x] - 1); };
@@ -671,6 +688,8 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
         thread_local std::vector<std::uint32_t> everyPartner;
         thread_local std::vector<std::size_t> taskStarts;
         thread_local std::vector<std::uint32_t> todo;
+        // Set for each first item; its keys are the stage's, so it starts afresh with the stage.
+        ScoreRuleOut::FirstWords firstTable;
         for (std::size_t x; !stop && (x = nextRow++) < rows;) {
             if (x > firstFailedRow)
                 break;
@@ -703,6 +722,8 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
                     taskStarts.push_back(n);
             taskStarts.push_back(pairs);
             const std::size_t tasks = taskStarts.size() - 1;
+            if (ruleOut && pairs > 0)
+                ruleOut->SetFirst(memberWords[x], firstTable);
             PassWordIndex::FirstWords firstWords;
             if (passWords && pairs > 0)
                 firstWords = PassWordIndex::WordsOfFirst(f.bases.data(), std::int32_t(f.bases.size()));
@@ -737,6 +758,8 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
                         strands[0] = &counts.forward[slot];
                         strands[1] = &counts.reverse[slot];
                     }
+                    if (ruleOut && ruleOut->RulesOut(firstTable, memberWords[partners[n]]))
+                        continue;
                     PairFinding finding;
                     try {
                         FindPairOverlap(0, false, f.side, t.side, bases, nullptr, finding, wordsCounted ? strands : nullptr);
@@ -775,6 +798,23 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
         AnswerQueriesDuringAssembly();
     };
     between();
+    if (!userCancelled && rows > 0 && ruleOut) {
+        std::atomic<std::size_t> nextItem{0};
+        std::atomic<bool> listFailed{false};
+        const std::function<void()> listWords = [&] {
+            try {
+                for (std::size_t x; !stop && !listFailed && (x = nextItem++) < total;)
+                    memberWords[x] = WordKeysOf(preparedOf(x).bases, preparedOf(x).complement, wordLength);
+            } catch (...) {
+                listFailed = true; // out of memory: every pair is compared
+            }
+        };
+        workers.RunOnAll(listWords, between);
+        if (listFailed) {
+            ruleOut.reset();
+            memberWords.clear();
+        }
+    }
     if (!userCancelled && rows > 0)
         workers.RunOnAll(work, between);
     if (userCancelled) {

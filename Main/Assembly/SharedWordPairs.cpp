@@ -1,6 +1,9 @@
 #include "Main/Assembly/SharedWordPairs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 static_assert(3 * kSharedWordLength <= 64, "a word's code fits 64 bits");
@@ -20,15 +23,14 @@ std::uint32_t KeyOf(std::uint64_t code)
     return std::uint32_t(code >> 32);
 }
 
-// Appends (key << 32 | item) for every word of the sequence, each word read on the strand where
-// its code is lower, so that a word and its reverse complement meet. Three bits a column: A, C, G,
-// T and a contig's gap column, which the comparison counts as equal to a gap column and as a
-// mismatch against anything else. A word holding an ambiguity code is listed under each plain
-// spelling it stands for: the comparison counts an ambiguity code against a base it may stand for
-// as no mismatch, so the equal runs an accepted overlap is sure to hold may run through it. False
-// when a word has more than kMostSpellings spellings: the item is then compared with every other.
-bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength, std::uint32_t item,
-                 std::vector<std::uint64_t>& out)
+// Calls visit(key, start) for every word of the sequence and every spelling of it, each spelling
+// read on the strand where its code is lower, so that a word and its reverse complement meet. Three
+// bits a column: A, C, G, T and a contig's gap column, which the comparison counts as equal to a gap
+// column and as a mismatch against anything else. A word holding an ambiguity code is listed under
+// each plain spelling it stands for: the comparison counts an ambiguity code against a base it may
+// stand for as no mismatch, so the equal runs an accepted overlap is sure to hold may run through
+// it. False when a word has more than kMostSpellings spellings (the words after it are not visited).
+template <typename Visit> bool ForEachWordKey(const std::vector<std::uint8_t>& bases, std::int32_t wordLength, Visit&& visit)
 {
     constexpr std::uint64_t kGapSymbol = 4;
     const std::uint64_t kMask = wordLength * 3 == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (3 * wordLength)) - 1;
@@ -38,8 +40,22 @@ bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength
     std::vector<std::pair<std::uint64_t, std::uint64_t>> spellings{{0, 0}};
     std::vector<std::pair<std::uint64_t, std::uint64_t>> next;
     std::int32_t run = 0;
+    std::int32_t position = 0;
     for (const std::uint8_t code : bases) {
         const std::uint8_t set = code & 0x0F;
+        // A plain base or a gap column after words of one spelling, nearly every column: the one
+        // spelling goes on, as the general step below would carry it.
+        if (spellings.size() == 1 && (set & (set - 1)) == 0) {
+            const std::uint64_t symbol = set == 0 ? kGapSymbol : std::uint64_t(__builtin_ctz(set));
+            const std::uint64_t complement = set == 0 ? kGapSymbol : 3 - symbol;
+            auto& [forward, reverse] = spellings.front();
+            forward = ((forward << 3) | symbol) & kMask;
+            reverse = (reverse >> 3) | (complement << kTopShift);
+            if (++run >= wordLength)
+                visit(KeyOf(std::min(forward, reverse)), position - (wordLength - 1));
+            ++position;
+            continue;
+        }
         next.clear();
         for (const auto& [forward, reverse] : spellings) {
             // The complement of base index b is 3 - b (A-T, C-G), entering at the word's start;
@@ -62,9 +78,46 @@ bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength
         spellings.swap(next);
         if (++run >= wordLength)
             for (const auto& [forward, reverse] : spellings)
-                out.push_back(std::uint64_t(KeyOf(std::min(forward, reverse))) << 32 | item);
+                visit(KeyOf(std::min(forward, reverse)), position - (wordLength - 1));
+        ++position;
     }
     return true;
+}
+
+// Appends (key << 32 | item) for every word of the sequence (ForEachWordKey); false when the item
+// is to be compared with every other.
+bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength, std::uint32_t item,
+                 std::vector<std::uint64_t>& out)
+{
+    return ForEachWordKey(bases, wordLength,
+                          [&](std::uint32_t key, std::int32_t) { out.push_back(std::uint64_t(key) << 32 | item); });
+}
+
+// The low four bits of the code of a base's complement: A (1) and T (8), C (2) and G (4) swapped.
+std::uint8_t ComplementSet(std::uint8_t code)
+{
+    const std::uint8_t set = code & 0x0F;
+    return std::uint8_t((set & 1) << 3 | (set & 2) << 1 | (set & 4) >> 1 | (set & 8) >> 3);
+}
+
+// The most units of cost an overlap of n columns may have and still score `score` (of 10000):
+// 10000 - 100 units / n >= score.
+std::int64_t MostUnits(std::int64_t n, std::int32_t score) { return (10000 - std::int64_t(score)) * n / 100; }
+
+// The fewest runs of `wordLength` equal columns, each beginning at a different base of the second
+// sequence, that every path of the band ending on a diagonal of n bases holds when it costs at most
+// MostUnits(n, score): it covers at least n - G of that diagonal's rows, G its gap steps, so at least
+// n - G columns, of which its G gap columns and M mismatches (7 units each, a gap step 13) each end
+// at most `wordLength` of the runs. Ambiguous matches (2 units) end none: the words list every spelling.
+std::int64_t FewestRuns(std::int64_t n, std::int32_t wordLength, std::int32_t score)
+{
+    const std::int64_t units = MostUnits(n, score);
+    std::int64_t lost = 0;
+    // More gaps than one lose fewer runs than mismatches of the same cost (13 units end
+    // wordLength + 1 runs as a gap, 2 * wordLength as mismatches); three are tried to be sure.
+    for (std::int64_t gaps = 0; gaps <= 3 && 13 * gaps <= units; ++gaps)
+        lost = std::max(lost, (wordLength + 1) * gaps + wordLength * ((units - 13 * gaps) / 7));
+    return n - (wordLength - 1) - lost;
 }
 } // namespace
 
@@ -166,4 +219,153 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         std::sort(partners.begin(), partners.end());
         fPairCount += partners.size();
     }
+}
+
+ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& complement,
+                        std::int32_t wordLength)
+{
+    ItemWordKeys words;
+    words.length = std::int32_t(bases.size());
+    wordLength = std::clamp(wordLength, 1, kSharedWordLength);
+    if (complement.size() != bases.size())
+        return words;
+    // The other strand's words are read from this strand's, which holds only while the complement
+    // turns every code into the code of the complementary bases.
+    const std::size_t length = bases.size();
+    for (std::size_t j = 0; j < length; ++j)
+        if ((complement[length - 1 - j] & 0x0F) != ComplementSet(bases[j]))
+            return words;
+    words.usable = ForEachWordKey(bases, wordLength, [&](std::uint32_t key, std::int32_t start) {
+        words.keys.push_back(std::uint64_t(key) << 32 | std::uint32_t(start));
+    });
+    if (!words.usable) {
+        words.keys.clear();
+        return words;
+    }
+    std::sort(words.keys.begin(), words.keys.end());
+    return words;
+}
+
+ScoreRuleOut::ScoreRuleOut(std::int32_t wordLength, std::int32_t score, std::int32_t minimumOverlap, std::int32_t longest)
+    : fWordLength(std::clamp(wordLength, 1, kSharedWordLength)), fScore(score),
+      fMinimumOverlap(std::max(minimumOverlap, 1)), fLongest(std::max(longest, 0))
+{
+    fFewest.assign(std::size_t(fLongest) + 1, 0);
+    // A diagonal without a run is ruled out only when every overlap length needs one.
+    fUsable = score > 0 && score <= 10000;
+    for (std::int32_t n = fMinimumOverlap; n <= fLongest; ++n) {
+        const std::int64_t fewest = FewestRuns(n, fWordLength, score);
+        fFewest[std::size_t(n)] = std::int32_t(std::clamp<std::int64_t>(fewest, INT32_MIN, INT32_MAX));
+        if (fewest < 1)
+            fUsable = false;
+    }
+}
+
+bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, std::int32_t length1,
+                                  std::int32_t length2) const
+{
+    const std::int64_t shorter = std::min(length1, length2);
+    // The path's runs lie on diagonals at most its gap steps from the one it ends on.
+    const std::int64_t reach = MostUnits(shorter, fScore) / 13;
+    const std::int64_t lowest = 1 - std::int64_t(length2);
+    const std::int64_t highest = std::int64_t(length1) - 1;
+    const std::size_t count = diagonals.size();
+    std::size_t low = 0;
+    std::size_t high = 0;
+    std::int64_t next = lowest;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int64_t from = std::max({next, diagonals[k] - reach, lowest});
+        const std::int64_t to = std::min(diagonals[k] + reach, highest);
+        for (std::int64_t d = from; d <= to; ++d) {
+            while (low < count && diagonals[low] < d - reach)
+                ++low;
+            while (high < count && diagonals[high] <= d + reach)
+                ++high;
+            const std::int64_t overlap = d <= 0 ? std::min<std::int64_t>(length2 + d, length1)
+                                                : std::min<std::int64_t>(length1 - d, length2);
+            if (overlap >= fMinimumOverlap && overlap <= fLongest &&
+                std::int64_t(high - low) >= fFewest[std::size_t(overlap)])
+                return false;
+            if (overlap > fLongest)
+                return false; // past the table: not ruled out
+        }
+        next = std::max(next, to + 1);
+    }
+    return true;
+}
+
+void ScoreRuleOut::SetFirst(const ItemWordKeys& first, FirstWords& table) const
+{
+    // Some 32 bits a key, so that most keys of a partner find their bit clear, in a table small
+    // enough for a read's keys to stay in the nearest cache. A bit stands for the keys' top bits:
+    // a partner's keys, in order, look at the table in order.
+    std::int32_t bits = 15;
+    while (bits < 26 && (std::size_t(1) << bits) < 32 * first.keys.size())
+        ++bits;
+    table.shift = std::uint32_t(32 - bits);
+    table.bits.assign((std::size_t(1) << bits) / 64, 0);
+    table.first = &first;
+    for (const std::uint64_t entry : first.keys) {
+        const std::uint64_t bit = (entry >> 32) >> table.shift;
+        table.bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    }
+}
+
+bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second) const
+{
+    if (!fUsable || !table.first || !table.first->usable || !second.usable)
+        return false;
+    const ItemWordKeys& first = *table.first;
+    const std::int32_t length1 = first.length;
+    const std::int32_t length2 = second.length;
+    if (std::min(length1, length2) > fLongest)
+        return false;
+    // Each pair of equal keys is a run on both strands: as it stands (S1 start p, S2 start q, on
+    // diagonal p - q) and on the second item's complement, whose start for the same word is
+    // L2 - W - q. A key two different words share only adds runs.
+    thread_local std::vector<std::int64_t> forward;
+    thread_local std::vector<std::int64_t> reverse;
+    forward.clear();
+    reverse.clear();
+    // Low-complexity words met many times in both would make the runs outnumber the bases; such a
+    // pair is compared as it is.
+    const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
+    const std::vector<std::uint64_t>& a = first.keys;
+    const std::vector<std::uint64_t>& b = second.keys;
+    // Most of the second item's words are not the first's: one look at the first's bit table
+    // passes them over, and only the others are looked up in its keys, which both run in order.
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < b.size();) {
+        const std::uint64_t key = b[j] >> 32;
+        std::size_t endB = j + 1;
+        while (endB < b.size() && (b[endB] >> 32) == key)
+            ++endB;
+        const std::uint64_t bit = key >> table.shift;
+        if (!(table.bits[bit / 64] >> (bit % 64) & 1)) {
+            j = endB;
+            continue;
+        }
+        i = std::size_t(std::lower_bound(a.begin() + std::ptrdiff_t(i), a.end(), key << 32) - a.begin());
+        std::size_t endA = i;
+        while (endA < a.size() && (a[endA] >> 32) == key)
+            ++endA;
+        if (forward.size() + (endA - i) * (endB - j) > mostRuns)
+            return false;
+        for (std::size_t x = i; x < endA; ++x) {
+            const std::int64_t p = std::int64_t(std::uint32_t(a[x]));
+            for (std::size_t y = j; y < endB; ++y) {
+                const std::int64_t q = std::int64_t(std::uint32_t(b[y]));
+                forward.push_back(p - q);
+                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
+            }
+        }
+        i = endA;
+        j = endB;
+    }
+    for (std::vector<std::int64_t>* diagonals : {&forward, &reverse}) {
+        std::sort(diagonals->begin(), diagonals->end());
+        if (!StrandRuledOut(*diagonals, length1, length2))
+            return false;
+    }
+    return true;
 }

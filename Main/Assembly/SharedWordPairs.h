@@ -34,6 +34,51 @@ std::int32_t GuaranteedWordLength(std::int32_t minimumOverlap, std::int32_t minM
 // overlaps best first, so the pairs that can score this high are all it needs until none is left.
 std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int32_t score, std::int32_t longest);
 
+// One item's words as the pairs are filtered by them, (key << 32 | start) in ascending order, for
+// ScoreRuleOut. Not usable when a word has too many spellings (the item is then every item's
+// partner) or when `complement` is not the item's reverse complement code for code (the other
+// strand's words are read from this one's).
+struct ItemWordKeys {
+    std::vector<std::uint64_t> keys;
+    std::int32_t length = 0;
+    bool usable = false;
+};
+ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& complement,
+                        std::int32_t wordLength);
+
+// Which pairs that share a word cannot have an overlap scoring `score` or more, on either strand of
+// the second item. The band's path ending on a diagonal of n bases covers at least n - G of its rows
+// (G its gap steps), and each of its mismatch and gap columns ends at most W of its runs of W equal
+// columns (W the word length), so a path that costs at most (10000 - score) n / 100 units holds
+// FewestRuns(n) runs, each a pair of equal words on a diagonal at most G from the path's end. A
+// pair whose equal words are too few near every diagonal is ruled out. A staged join needs only
+// the overlaps at its score or more; a pair ruled out there is compared later, when both items are
+// still unjoined.
+class ScoreRuleOut {
+public:
+    // `longest` bounds the items' lengths: longer items are never ruled out.
+    ScoreRuleOut(std::int32_t wordLength, std::int32_t score, std::int32_t minimumOverlap, std::int32_t longest);
+    // False where the bound cannot rule a pair out: every pair is then compared.
+    bool IsUsable() const { return fUsable; }
+    // The first item's keys in a table of bits, set once for all its partners (one a thread).
+    struct FirstWords {
+        const ItemWordKeys* first = nullptr;
+        std::vector<std::uint64_t> bits;
+        std::uint32_t shift = 32; // a key's bit is key >> shift
+    };
+    void SetFirst(const ItemWordKeys& first, FirstWords& table) const;
+    bool RulesOut(const FirstWords& first, const ItemWordKeys& second) const;
+
+private:
+    bool StrandRuledOut(const std::vector<std::int64_t>& diagonals, std::int32_t length1, std::int32_t length2) const;
+    std::int32_t fWordLength;
+    std::int32_t fScore;
+    std::int32_t fMinimumOverlap;
+    std::int32_t fLongest;
+    std::vector<std::int32_t> fFewest; // by overlap length
+    bool fUsable = false;
+};
+
 class SharedWordPairs {
 public:
     // `sequences` holds each item's base codes, in any orientation; partners are listed for the

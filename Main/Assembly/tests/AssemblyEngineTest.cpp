@@ -142,17 +142,24 @@ TEST(AssembleItems, SameInputGivesTheSameContigs)
 TEST(AssembleItems, TheWordFilterChangesNoContig)
 {
     const std::string genome = SampleReference().substr(0, 3000);
-    const std::vector<SimulatedRead> reads = SimulateReads(genome, 4.0, 1.0, 4242);
+    // The same with a 40-base repeat at six places: the reads that hold it share its words, and
+    // the staged joins leave most of those pairs for later, when one of the two has joined.
+    std::string repeated = genome;
+    for (const std::size_t at : {2500, 2050, 1600, 1150, 700, 250})
+        repeated.insert(at, RandomBases(40, 77));
     const unsigned threadsBefore = GetAssemblyThreads();
     struct Case {
         const char* name;
         std::int16_t minimumOverlap;
         std::int16_t minMatch;
-    } cases[] = {{"95 %, 40 bases", 40, 95}, {"97 %, 20 bases", 20, 97},
+        const std::string* genome;
+    } cases[] = {{"95 %, 40 bases", 40, 95, &genome}, {"97 %, 20 bases", 20, 97, &genome},
                  // Here the minimum match leaves no word sure: the pass joins the best scores
                  // first, found by their words, and compares every pair of the items left after.
-                 {"the built-in 85 %, 20 bases: joined best first", 20, 85}};
+                 {"the built-in 85 %, 20 bases: joined best first", 20, 85, &genome},
+                 {"the built-in 85 %, a short repeat", 20, 85, &repeated}};
     for (const Case& c : cases) {
+        const std::vector<SimulatedRead> reads = SimulateReads(*c.genome, 4.0, 1.0, 4242);
         std::map<std::string, std::string> runs;
         for (const auto& [filter, threads] : {std::pair{false, 1u}, std::pair{true, 1u}, std::pair{true, 3u}}) {
                 SetAssemblyThreads(threads);

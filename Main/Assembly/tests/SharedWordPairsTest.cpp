@@ -287,3 +287,133 @@ TEST(SharedWordPairs, KeepsEveryTrulyOverlappingPairOfReads)
 }
 
 } // namespace
+
+namespace {
+// The best score the comparison itself gives the pair, the second item on either strand (0: none).
+std::int32_t BestScoreOfPair(const std::string& first, const std::string& second)
+{
+    const auto s1 = Codes(first);
+    std::int32_t best = 0;
+    for (const std::string& s : {second, ReverseComplement(second)}) {
+        const auto s2 = Codes(s);
+        std::int32_t score = 0;
+        PairOverlap result;
+        if (CompareDirtyData(s1.data(), std::int32_t(s1.size()), &s1, false, s2.data(), std::int32_t(s2.size()), score,
+                             result))
+            best = std::max(best, score);
+    }
+    ReleaseWordIndex();
+    return best;
+}
+
+bool RuledOut(const ScoreRuleOut& ruleOut, std::int32_t wordLength, const std::string& first, const std::string& second)
+{
+    const auto a = Codes(first);
+    const auto b = Codes(second);
+    const ItemWordKeys firstWords = WordKeysOf(a, Codes(ReverseComplement(first)), wordLength);
+    const ItemWordKeys secondWords = WordKeysOf(b, Codes(ReverseComplement(second)), wordLength);
+    ScoreRuleOut::FirstWords table;
+    ruleOut.SetFirst(firstWords, table);
+    return ruleOut.RulesOut(table, secondWords);
+}
+
+std::string WithMismatches(std::string bases, std::size_t from, std::size_t length, std::int32_t count)
+{
+    for (std::int32_t e = 0; e < count; ++e) {
+        const std::size_t at = from + std::size_t(e + 1) * length / std::size_t(count + 1);
+        bases[at] = bases[at] == 'A' ? 'C' : 'A';
+    }
+    return bases;
+}
+} // namespace
+
+// A pair is ruled out of a stage only when the comparison itself gives it no overlap at the stage's
+// score; pairs that share a short repeat inside both are ruled out, true overlaps (either strand,
+// errors up to the score's limit, a repeat at both ends) are not.
+TEST(ScoreRuleOut, NamedPairs)
+{
+    const std::string repeat = RandomBases(40, 31);
+    const std::string x = RandomBases(300, 32);
+    const std::string a = RandomBases(300, 33);
+    const std::string b = RandomBases(300, 34);
+    const std::string c = RandomBases(300, 35);
+    const std::string d = RandomBases(300, 36);
+    // 320 columns with ten mismatches score 10000 - 100 * 70 / 320 = 9978.
+    const std::string limit = RandomBases(320, 37);
+    std::string manyNs = a + x;
+    manyNs[100] = manyNs[104] = manyNs[108] = 'N';
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string second;
+        bool ruledOut;
+    } cases[] = {
+        {"a true overlap of 300 bases", a + x, x + b, false},
+        {"the same overlap on the other strand", a + x, ReverseComplement(x + b), false},
+        {"a read inside another", a + x + b, x, false},
+        {"a 40-base repeat inside both", a + repeat + b, c + repeat + d, true},
+        {"the repeat inside both, on the other strand", a + repeat + b, ReverseComplement(c + repeat + d), true},
+        {"the repeat at both ends: a true overlap of 40 bases", a + b + repeat, repeat + c + d, false},
+        {"errors up to the score's limit", a + limit, WithMismatches(limit, 0, 320, 10) + b, false},
+        {"one error past the limit", a + limit, WithMismatches(limit, 0, 320, 11) + b, true},
+        {"nothing in common", a + b, c + d, true},
+        {"a word of too many spellings is never ruled out", manyNs, c + d, false},
+    };
+    const ScoreRuleOut ruleOut(16, 9978, 20, 2000);
+    ASSERT_TRUE(ruleOut.IsUsable());
+    for (const Case& k : cases) {
+        EXPECT_EQ(RuledOut(ruleOut, 16, k.first, k.second), k.ruledOut) << k.name;
+        // The comparison itself agrees: what is ruled out scores under 9978, the rest (but the
+        // pair kept for its spellings alone) at least that.
+        const std::int32_t best = BestScoreOfPair(k.first, k.second);
+        if (k.ruledOut) {
+            EXPECT_LT(best, 9978) << k.name;
+        } else if (std::string(k.name).find("spellings") == std::string::npos) {
+            EXPECT_GE(best, 9978) << k.name;
+        }
+    }
+}
+
+// Against the comparison itself, at each staged score and its word: overlaps of many lengths and
+// error counts around the score's limit, with and without a gap, at the ends or with a repeat
+// inside; whatever is ruled out scores under the stage's score, and something is.
+TEST(ScoreRuleOut, NothingRuledOutScoresSoHigh)
+{
+    struct Stage {
+        std::int32_t wordLength;
+        std::int32_t score;
+    } stages[] = {{16, 9978}, {14, 9975}, {12, 9970}};
+    for (const Stage& stage : stages) {
+        const ScoreRuleOut ruleOut(stage.wordLength, stage.score, 20, 2000);
+        ASSERT_TRUE(ruleOut.IsUsable()) << stage.score;
+        std::size_t ruledOut = 0;
+        std::size_t tried = 0;
+        for (std::int32_t overlap = 20; overlap <= 420; overlap += 25) {
+            const std::int32_t limit = std::int32_t((10000 - stage.score) * overlap / 700);
+            for (std::int32_t errors = 0; errors <= limit + 2; ++errors)
+                for (const bool gap : {false, true}) {
+                    const unsigned seed = unsigned(stage.score + overlap * 10 + errors);
+                    const std::string shared = RandomBases(std::size_t(overlap), seed);
+                    std::string copy = WithMismatches(shared, 0, std::size_t(overlap), errors);
+                    if (gap && overlap > 40)
+                        copy.erase(std::size_t(overlap / 2), 1);
+                    const std::string left = RandomBases(350, seed + 1);
+                    const std::string right = RandomBases(350, seed + 2);
+                    const std::pair<std::string, std::string> pairs[] = {
+                        {left + shared, copy + right},                      // a dovetail
+                        {left + shared + right, RandomBases(200, seed + 3) + copy + RandomBases(200, seed + 4)},
+                        {left + shared, ReverseComplement(copy + right)},   // on the other strand
+                    };
+                    for (const auto& [first, second] : pairs) {
+                        ++tried;
+                        if (!RuledOut(ruleOut, stage.wordLength, first, second))
+                            continue;
+                        ++ruledOut;
+                        EXPECT_LT(BestScoreOfPair(first, second), stage.score)
+                            << stage.score << ": " << overlap << " bases, " << errors << " errors" << (gap ? ", a gap" : "");
+                    }
+                }
+        }
+        EXPECT_GT(ruledOut, tried / 4) << stage.score;
+    }
+}
