@@ -729,9 +729,11 @@ TEST_F(CNeoSpillTest, AClosedDatabaseLetsGoOfAllThatNothingElseHolds)
         EXPECT_EQ(static_cast<TestItem*>(item.Get())->fRank, itemRank);
         if (held == kIDLeaf) {
             auto* leaf = static_cast<CNeoIDIndex*>(node.Get());
-            for (int16_t e = 0; e < leaf->GetCount(); ++e)
-                if (CNeoPersist* object = leaf->GetEntryRef(e).object)
+            for (int16_t e = 0; e < leaf->GetCount(); ++e) {
+                if (CNeoPersist* object = leaf->GetEntryRef(e).object) {
                     EXPECT_EQ(object, item.Get()) << "an item nothing else holds stayed";
+                }
+            }
             EXPECT_NE(LeafHolding(leaf, item.Get()), nullptr);
         }
         if (held == kInnerNode) {
@@ -868,13 +870,16 @@ TEST_F(CNeoSpillTest, ALeafBelowHalfFullReadsNoNeighbourThatHasNoRoomForItsEntri
             if (ids.size() - removed.size() >= size_t(kHalf) || row.which == kNeighbourWithRoom)
                 continue;
             ASSERT_EQ(parent->GetCount(), before) << "the leaf joined a neighbour without room";
-            if (chosen > 0)
+            if (chosen > 0) {
                 EXPECT_EQ(parent->GetLoadedChild(static_cast<int16_t>(chosen - 1)), nullptr) << "neighbour before read";
-            if (chosen < count - 1)
+            }
+            if (chosen < count - 1) {
                 EXPECT_EQ(parent->GetLoadedChild(static_cast<int16_t>(chosen + 1)), nullptr) << "neighbour after read";
+            }
         }
-        if (row.which == kNeighbourWithRoom)
+        if (row.which == kNeighbourWithRoom) {
             EXPECT_EQ(parent->GetCount(), before - 1) << "the leaf did not join its neighbour";
+        }
         holdParent = NeoRef();
         for (NeoID id : ids) {
             NeoRef found = NeoRef::Adopt(database->FindObjectByID(kItemClass, id, false));
@@ -888,8 +893,9 @@ TEST_F(CNeoSpillTest, ALeafBelowHalfFullReadsNoNeighbourThatHasNoRoomForItsEntri
         const size_t left = kItemCount - removed.size();
         EXPECT_EQ(Walk(*database).size(), left);
         EXPECT_TRUE(std::filesystem::exists(CNeoFileStream::JournalPath(fPath))) << "nothing was written ahead";
-        if (commit)
+        if (commit) {
             ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        }
         (void)database->Close(0);
         auto reopened = Open(false);
         NeoDatabaseScope reopenedScope(reopened.get());
