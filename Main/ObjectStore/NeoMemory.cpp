@@ -7,79 +7,12 @@
 #include <cstring>
 #include <unistd.h>
 
-#include <new>
-#include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RW_NEO_POOL_POISONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RW_NEO_POOL_POISONS 1
-#endif
-#endif
-#ifdef RW_NEO_POOL_POISONS
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace {
 
 size_t gBudget = kNeoDefaultMemoryBudget;
 size_t gBytesInUse = 0;
 NeoPurgeFunction gPurge = nullptr;
 NeoPurgeState gPurgeState;
-
-// Freed blocks of the sizes resident objects come in (index nodes and stored objects, each size
-// rounded up to 8 bytes), kept for the next object of the size. A purge frees a megabyte of nodes
-// at once and the searches after it allocate them again one by one: the allocator's own small
-// caches hold seven blocks a size, and the rest went through its general bins, each free joined
-// to its neighbours and each allocation cut from a larger block again (a tenth of removing and
-// adding again half of 10^6 records under 8 MiB). At most kPoolBytes stay kept; the budget counts
-// only the blocks in use.
-constexpr size_t kPooledLargest = 1024;
-constexpr size_t kPoolBytes = 1 << 20;
-size_t gPooledBytes = 0;
-
-size_t PooledSize(size_t size) { return (size + 7) & ~size_t(7); }
-
-// The kept blocks of size's class, listed outside them: a freed block holds nothing of its own,
-// and under the address sanitizer it stays poisoned while kept. The lists are never destroyed, so
-// that what they hold stays reachable to the end (a block kept is not a leak).
-std::vector<void*>& PoolOf(size_t size)
-{
-    static auto* const pools = new std::vector<void*>[kPooledLargest / 8 + 1];
-    return pools[PooledSize(size) / 8];
-}
-
-void* TakePooled(size_t size)
-{
-    std::vector<void*>& kept = PoolOf(size);
-    if (kept.empty())
-        return nullptr;
-    void* block = kept.back();
-    kept.pop_back();
-#ifdef RW_NEO_POOL_POISONS
-    ASAN_UNPOISON_MEMORY_REGION(block, PooledSize(size));
-#endif
-    gPooledBytes -= PooledSize(size);
-    return block;
-}
-
-bool KeepPooled(void* memory, size_t size)
-{
-    if (size == 0 || size > kPooledLargest || gPooledBytes + PooledSize(size) > kPoolBytes)
-        return false;
-    std::vector<void*>& kept = PoolOf(size);
-    try {
-        kept.push_back(memory);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    gPooledBytes += PooledSize(size);
-#ifdef RW_NEO_POOL_POISONS
-    ASAN_POISON_MEMORY_REGION(memory, PooledSize(size));  // a use after free is still caught
-#endif
-    return true;
-}
 
 bool PurgeFor(size_t excess)
 {
@@ -115,10 +48,7 @@ void* NeoAllocObject(size_t size)
         if (gBytesInUse + size <= limit) {
             // Not calloc: the allocator's per-thread cache, which serves the nodes a search reads
             // and purges by the thousand, never answers calloc.
-            void* memory = size <= kPooledLargest ? TakePooled(size) : nullptr;
-            if (memory == nullptr)
-                memory = std::malloc(size <= kPooledLargest ? PooledSize(size > 0 ? size : 1) : size);
-            if (memory != nullptr) {
+            if (void* memory = std::malloc(size > 0 ? size : 1)) {
                 std::memset(memory, 0, size);
                 gBytesInUse += size;
                 gPurgeState.failedAllocations = 0;
@@ -149,8 +79,7 @@ void NeoFreeObject(void* memory, size_t size)
     if (memory == nullptr)
         return;
     gBytesInUse = gBytesInUse >= size ? gBytesInUse - size : 0;
-    if (!KeepPooled(memory, size))
-        std::free(memory);
+    std::free(memory);
 }
 
 void NeoReserveResident(size_t n)
@@ -175,21 +104,6 @@ void NeoReserveResident(size_t n)
             throw CException(kNeoErrOutOfMemory);
     }
     gBytesInUse += n;
-}
-
-void NeoReleaseKeptBlocks()
-{
-    for (size_t size = 8; size <= kPooledLargest; size += 8) {
-        std::vector<void*>& kept = PoolOf(size);
-        for (void* block : kept) {
-#ifdef RW_NEO_POOL_POISONS
-            ASAN_UNPOISON_MEMORY_REGION(block, size);
-#endif
-            std::free(block);
-        }
-        kept.clear();
-    }
-    gPooledBytes = 0;
 }
 
 void NeoReleaseResident(size_t n)

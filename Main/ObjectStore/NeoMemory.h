@@ -26,9 +26,6 @@ size_t NeoBytesInUse();
 // five fruitless rounds, then gives up the reserve, then throws CException -108.
 void* NeoAllocObject(size_t size);
 void NeoFreeObject(void* memory, size_t size);
-// Freed blocks of up to a kilobyte are kept (at most a megabyte of them) for the next objects of
-// their size; this gives them back to the system.
-void NeoReleaseKeptBlocks();
 
 // Counts n resident blob bytes, purging first while the budget is short; the fifth fruitless
 // round throws CException -108 and leaves the count unchanged.
